@@ -3,6 +3,8 @@
 //   manual-weight   the manual weight dialog; prints the weight and the Manual box on OK
 //   compact-screen  the compact weighing screen in a main window as wide as the screen
 //   ticket-screen   the standard weighing screen in such a window
+//   agri-screen     the agricultural weighing screen in such a window, its scale silent, two
+//                   simulated web cameras in its camera frame and one load on its weighed-in list
 //   ticket-editor   the ticket editor of the Tickets tile over "shipment_ticket" (tickets of
 //                   yesterday and today); "deleted" after it lists the deleted tickets (one is
 //                   deleted first), "editing" leaves the first ticket being edited
@@ -90,6 +92,8 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
+#include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicketCompact.h"
 #include "Accounting/Screens/FramePivotGrid.h"
@@ -209,6 +213,42 @@ int showScreen(QApplication &app)
     layout->addWidget(screen);
     main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main.show();
+    const int result = app.exec();
+    Ui::SetMainForm(nullptr);
+    delete screen;
+    return result;
+}
+
+// The agricultural screen in such a window: a scale set up that has sent nothing yet, the web
+// camera frame over two simulated cameras and one load of truck T7 waiting on the weighed-in list.
+int showAgriScreen(QApplication &app)
+{
+    FakeVideoDevices cameras({QStringLiteral("Gate Cam"), QStringLiteral("Yard Cam")});
+    {
+        TWeighOutSettings settings;
+        settings.AllowInOut = QStringLiteral("True");
+        settings.WebCameraCaptureEnabled = true;
+        settings.DefaultTicketTable = QStringLiteral("shipment_ticket");
+        settings.Save();
+    }
+    MenuImages = new TMenuImages;
+    prepareDatabase();
+    DMDatabase->SchemaUpdateEnabled = true;
+    delete new TDMWeighedIn(nullptr);
+    DMDatabase->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (ticket_table, truck_id, tare, weight_in, time_in, ml_uuid) "
+                                                        "VALUES ('shipment_ticket', 'T7', 14200, 36500, CURRENT_TIMESTAMP, :u)"),
+                                         {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Vendrel"));
+    Ui::SetMainForm(&main);
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *screen = Ui::Create<TFrameTicketAgri>(&main);
+    layout->addWidget(screen);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    // As the Ticket tile does once the screen shows.
+    screen->TimerOpenScale->start();
     const int result = app.exec();
     Ui::SetMainForm(nullptr);
     delete screen;
@@ -669,6 +709,8 @@ int main(int argc, char *argv[])
         return showScreen<TFrameTicketCompact>(app);
     if (window == QLatin1String("ticket-screen"))
         return showScreen<TFrameTicket>(app);
+    if (window == QLatin1String("agri-screen"))
+        return showAgriScreen(app);
     if (window == QLatin1String("pivot-grid"))
         return showPivot(app);
     if (window == QLatin1String("invoice-editor"))
@@ -683,7 +725,7 @@ int main(int argc, char *argv[])
         return showRetailTicketEditor(app, plain.mid(1));
     if (window == QLatin1String("map"))
         return showMap(app, arguments, plain.mid(1));
-    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
+    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|agri-screen|pivot-grid|invoice-editor|"
            "ticket-table-editor|ticket-editor|agri-ticket-editor|retail-ticket-editor|map|device-settings|card-reader-settings|system-settings|scale-settings|"
            "web-camera-settings|truck-editor "
            "[weights...|deleted|editing|background /dev/pts/N]"

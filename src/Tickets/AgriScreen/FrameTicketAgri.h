@@ -92,6 +92,9 @@ public:
     // Live weight (whole numbers in the scale unit).
     void ShowScaleWeight();
     void SetCurrentWeight(int weight);
+    // The weight a weighing takes: an entered weight in effect (shown at once), else the
+    // current weight.
+    int WeightOnScale();
     void ShowOverUnder(int amount);
     void SetAllowedWeight(int allowedWeight);
     void SetManualWeight(bool flag);
@@ -428,10 +431,10 @@ private:
     bool takeTransactionWeights(int &tare, int &net);
     bool takeScaleWeights(int &weight, int &tare, int &net);
     // Stores the ticket with its companion rows; the serial number or -1 (failures told).
-    // `complete` tells that every step succeeded.
-    int storeOnePassTicket(int tare, TFrameSigCapture *signature, bool &complete);
+    // `stored` tells that the ticket row is in the database, whatever failed after it.
+    int storeOnePassTicket(int tare, TFrameSigCapture *signature, bool &stored);
     void stampCompletion();
-    void resetAfterCompletion(bool complete);
+    void resetAfterCompletion();
     void followStoredOrder();
     void initWeighOut();
     // The weigh-out's steps from the insert on, under one guard.

@@ -141,8 +141,7 @@ bool TFrameTicketAgri::takeScaleWeights(int &weight, int &tare, int &net)
     if (ConfirmOverload() == Ui::mrNo)
         return false;
     if (FDMScale && FDMScale->ManualWeight) {
-        weight = FDMScale->GetManualWeight();
-        SetCurrentWeight(weight);
+        weight = WeightOnScale();
     } else if (const TFormSplitWeigh *window = splitWindowWithReadings()) {
         weight = window->Total();
         SetCurrentWeight(weight);
@@ -198,10 +197,12 @@ int TFrameTicketAgri::CompleteTicket()
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        bool complete = false;
-        serial = storeOnePassTicket(tare, signature.get(), complete);
-        if (serial > 0)
-            resetAfterCompletion(complete);
+        bool stored = false;
+        serial = storeOnePassTicket(tare, signature.get(), stored);
+        // A stored ticket has used the weight, whatever failed after it: the next truck is
+        // weighed afresh.
+        if (stored)
+            resetAfterCompletion();
     }
     followStoredOrder();
     return serial;
@@ -222,12 +223,11 @@ void TFrameTicketAgri::stampCompletion()
     Set(FieldConversionFactor2, factor2);
 }
 
-int TFrameTicketAgri::storeOnePassTicket(int tare, TFrameSigCapture *signature, bool &complete)
+int TFrameTicketAgri::storeOnePassTicket(int tare, TFrameSigCapture *signature, bool &stored)
 {
-    complete = false;
+    stored = false;
     TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
     Data::Query *row = nullptr;
-    bool stored = false;
     int serial = -1;
     QString table;
     QString step;
@@ -259,7 +259,6 @@ int TFrameTicketAgri::storeOnePassTicket(int tare, TFrameSigCapture *signature, 
         TicketSave::SaveCompanionRows(companions, signature, serial, table, &step);
         step.clear();
         transaction->Commit();
-        complete = true;
     } catch (const std::exception &error) {
         if (row && !stored)
             TicketInsert::Abandon(row);
@@ -270,14 +269,8 @@ int TFrameTicketAgri::storeOnePassTicket(int tare, TFrameSigCapture *signature, 
     return serial;
 }
 
-void TFrameTicketAgri::resetAfterCompletion(bool complete)
+void TFrameTicketAgri::resetAfterCompletion()
 {
-    // A stored ticket has used its transaction, whatever failed after: it is not taken twice.
-    if (!complete) {
-        if (FolderMonitor && HasRows(FolderMonitor->QueryTransOut))
-            DeleteUsedTransaction(FolderMonitor, TransOutGrid);
-        return;
-    }
     if (FDMScale) {
         if (FDMScale->ManualWeight)
             ActionManualWeightClear->trigger();
@@ -289,6 +282,7 @@ void TFrameTicketAgri::resetAfterCompletion(bool complete)
         Set(FieldNote, QVariant());
     cxDBMemoNote->clear();
     RestartSplitWindow();
+    // Its transaction is used: it is not taken twice.
     if (FolderMonitor && HasRows(FolderMonitor->QueryTransOut))
         DeleteUsedTransaction(FolderMonitor, TransOutGrid);
 }

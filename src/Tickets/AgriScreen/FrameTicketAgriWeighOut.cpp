@@ -115,7 +115,7 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
         if (!FDMScale->ManualWeight)
             return;
     }
-    const int weight = CurrentWeight;
+    const int weight = WeightOnScale();
     const bool manual = ManualWeight;
     const int weightIn = PadSteps::IntegerOf(list->fieldByName(QStringLiteral("weight_in")));
     const int inWeight = InWeightOf(list);

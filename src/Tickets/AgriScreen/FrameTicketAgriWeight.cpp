@@ -116,6 +116,17 @@ void TFrameTicketAgri::SetCurrentWeight(int weight)
     }
 }
 
+int TFrameTicketAgri::WeightOnScale()
+{
+    // A weight just typed reaches the scale's display only with its next message, which a
+    // silent scale never sends: an entered weight is read from the scale's own record.
+    if (!FDMScale || !FDMScale->ManualWeight)
+        return CurrentWeight;
+    const int weight = FDMScale->GetManualWeight();
+    SetCurrentWeight(weight);
+    return weight;
+}
+
 void TFrameTicketAgri::ShowOverUnder(int amount)
 {
     OverUnder = amount;
@@ -158,7 +169,10 @@ void TFrameTicketAgri::ActionManualWeightEnterExecute()
     if (!FDMScale)
         return;
     FDMScale->ScaleManualWeightEnter->trigger();
-    SetCurrentWeight(FDMScale->GetWeight());
+    if (FDMScale->ManualWeight)
+        WeightOnScale();
+    else
+        SetCurrentWeight(FDMScale->GetWeight());
     SetManualWeight(FDMScale->ManualWeight && FDMScale->IsManualWeight());
     ActionManualWeightClear->setEnabled(ManualWeight);
 }

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPdfDocument>
+#include <QPushButton>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -26,6 +28,9 @@
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "support/Alerts.h"
 #include "support/SmallTicketLayout.h"
 #include "support/WaitFor.h"
@@ -74,6 +79,8 @@ protected:
         changeSettings([](TWeighOutSettings &s) {
             s.RZVFServerFolder.clear();
             s.SetSignatureCaptureEnabled(false);
+            s.SetAllowSplitWeigh(false);
+            s.WebCameraCaptureEnabled = false;
         });
         useMeasurementSystem(measurementSystem);
         delete DMPrinter;
@@ -403,6 +410,134 @@ TEST_P(AgriScreenComplete, TheDriverSignsForTheWeightsUnlessCaptureIsOffOrTheTru
     clickPrint();
     EXPECT_EQ(tickets(), 4);
     EXPECT_EQ(pad.captures.size(), 3);
+}
+
+TEST_P(AgriScreenComplete, ASilentScaleAsksForTheWeightAndTheTicketIsWeighedWithIt)
+{
+    changeSettings([](TWeighOutSettings &s) { s.PromptForScaleWeight = true; });
+    ASSERT_NO_FATAL_FAILURE(openOnSilentScale());
+    keyLoad(10000);
+    answerManualWeight("30000");
+    const qsizetype told = answerer->texts().size();
+    clickPrint();
+
+    ASSERT_EQ(tickets(), 1) << textsSince(told).join("\n").toStdString();
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 30000);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 20000);
+    EXPECT_EQ(stored("SELECT manual_gross FROM grain_a").toInt(), 1);
+    EXPECT_EQ(screen->ScaleModule()->ManualWeight, nullptr) << "the next truck is asked again";
+    EXPECT_FALSE(screen->ManualWeight);
+
+    // Cancelled, nothing is stored.
+    answerManualWeight("30000", false);
+    clickPrint();
+    EXPECT_EQ(tickets(), 1);
+}
+
+TEST_P(AgriScreenComplete, TheContainersAreTheFirstTrailersTareAndAreStoredWithTheTicket)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+    screen->cxGridContainer->AddLine(QStringLiteral("Tote"), 2.3, 25);
+    ASSERT_EQ(screen->FieldTrailer1Tare->asInteger(), 58) << "57.5, rounded";
+    clickPrint();
+
+    ASSERT_EQ(tickets(), 1) << answerer->texts().join("\n").toStdString();
+    EXPECT_EQ(stored("SELECT trailer_1_tare FROM grain_a").toInt(), 58);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 19942);
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 30000);
+    const int serial = screen->LastSerialNumber;
+    ASSERT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM grain_a_container WHERE serial_number = %1").arg(serial)).toInt(), 1);
+    EXPECT_EQ(stored("SELECT description FROM grain_a_container").toString(), "Tote");
+    EXPECT_DOUBLE_EQ(stored("SELECT tare FROM grain_a_container").toDouble(), 2.3);
+    EXPECT_DOUBLE_EQ(stored("SELECT qty FROM grain_a_container").toDouble(), 25);
+    ASSERT_EQ(screen->cxGridContainer->Lines().size(), 1) << "the containers stay for the next load";
+    EXPECT_EQ(screen->cxGridContainer->Lines().first().quantity, 0);
+}
+
+// Whatever fails after the ticket row is stored, the weight it was weighed with is used up: the
+// typed weight, the lock and the split readings are not offered to the next truck.
+TEST_P(AgriScreenComplete, AStoredTicketReleasesItsWeightEvenWhenALaterStepFails)
+{
+    enum class Weighing { Typed, Split };
+    struct ReleaseCase {
+        const char *what;
+        Weighing weighing;
+        bool containerStepFails;
+        int gross;
+    };
+    // The failing cases drop the container table: they come last.
+    const ReleaseCase cases[] = {
+        {"a typed weight", Weighing::Typed, false, 30000},
+        {"three split readings of 15000", Weighing::Split, false, 45000},
+        {"a typed weight, the container step failing", Weighing::Typed, true, 30000},
+        {"split readings, the container step failing", Weighing::Split, true, 45000},
+    };
+    changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(true); });
+    for (const ReleaseCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        screen.reset();
+        db()->execSQL("DELETE FROM grain_a");
+        ASSERT_NO_FATAL_FAILURE(openOnScale(15000));
+        // After the screen has made its tables.
+        if (c.containerStepFails)
+            db()->execSQL("DROP TABLE IF EXISTS grain_a_container");
+        auto *split = qobject_cast<TFormSplitWeigh *>(SplitWeighWindow.data());
+        ASSERT_NE(split, nullptr);
+        split->ActionClear->trigger();
+        keyLoad(10000);
+        screen->cxGridContainer->AddLine(QStringLiteral("Tote"), 2.3, 25);
+        screen->cxButtonScaleLockWeight->click();
+        ASSERT_TRUE(screen->ScaleModule()->ScaleLockWeight->isChecked());
+        if (c.weighing == Weighing::Typed) {
+            answerManualWeight("30000");
+            screen->ActionManualWeightEnter->trigger();
+            ASSERT_TRUE(screen->ManualWeight);
+        } else {
+            for (int reading = 0; reading < 3; ++reading)
+                screen->ActionSplitWeighAdd->trigger();
+            ASSERT_EQ(split->Total(), 45000);
+        }
+        const qsizetype told = answerer->texts().size();
+        clickPrint();
+
+        ASSERT_EQ(tickets(), 1) << textsSince(told).join("\n").toStdString();
+        EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), c.gross);
+        EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), c.gross - 10058);
+        EXPECT_EQ(stored("SELECT manual_gross FROM grain_a").toInt(), c.weighing == Weighing::Typed ? 1 : 0);
+        const QString words = textsSince(told).join("\n");
+        if (c.containerStepFails) {
+            EXPECT_TRUE(words.contains(QStringLiteral("serial number %1").arg(screen->LastSerialNumber))) << words.toStdString();
+            EXPECT_TRUE(words.contains("storing the containers")) << words.toStdString();
+        } else {
+            EXPECT_TRUE(words.isEmpty()) << words.toStdString();
+        }
+        EXPECT_EQ(screen->ScaleModule()->ManualWeight, nullptr);
+        EXPECT_FALSE(screen->ManualWeight);
+        EXPECT_FALSE(screen->ScaleModule()->ScaleLockWeight->isChecked()) << "the lock is released";
+        EXPECT_EQ(split->cxListBox1->count(), 0) << "the split readings are used";
+        EXPECT_TRUE(screen->ActionPrintTicket->isEnabled());
+    }
+}
+
+// A site with neither camera nor printer: the ticket is stored and Print is there for the next.
+TEST_P(AgriScreenComplete, WithoutCameraOrPrinterTheTicketIsStoredAndPrintOfferedAgain)
+{
+    changeSettings([](TWeighOutSettings &s) { s.WebCameraCaptureEnabled = true; });
+    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    ASSERT_EQ(screen->CameraFrame, nullptr) << "no camera here";
+    keyLoad(10000);
+    const qsizetype told = answerer->texts().size();
+    clickPrint();
+    ASSERT_EQ(tickets(), 1) << textsSince(told).join("\n").toStdString();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM grain_a_attachment").toInt(), 0);
+    EXPECT_TRUE(textsSince(told).isEmpty()) << textsSince(told).join("\n").toStdString();
+    ASSERT_TRUE(screen->ActionPrintTicket->isEnabled());
+    ASSERT_TRUE(screen->cxButtonPrint->isEnabled());
+    clickPrint();
+    EXPECT_EQ(tickets(), 2);
+    EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenComplete, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -17,6 +24,7 @@
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/TicketsPrintFixture.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -40,6 +48,7 @@ protected:
     {
         screen.reset();
         indicator.reset();
+        silentIndicator.reset();
         delete MenuImages;
         MenuImages = nullptr;
         AgriCameraFrame() = [](QWidget *) -> QWidget * { return nullptr; };
@@ -110,6 +119,40 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == weight; }, 10000)) << "the screen shows " << weight;
     }
 
+    // The screen with one scale whose indicator is connected and sends nothing.
+    void openOnSilentScale()
+    {
+        silentIndicator = std::make_unique<QTcpServer>();
+        ASSERT_TRUE(silentIndicator->listen(QHostAddress::LocalHost));
+        addTcpScales({QStringLiteral("Scale1")}, QString::number(silentIndicator->serverPort()));
+        makeScreen();
+        screen->TimerOpenScaleTimer();
+        ASSERT_NE(screen->ScaleModule(), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return silentIndicator->hasPendingConnections(); }, 10000)) << "the scale connects";
+        ASSERT_TRUE(screen->ScaleModule()->NoData);
+    }
+
+    // The operator's answer to the manual-weight dialog, once it opens: the weight typed key by
+    // key over what it shows, then OK (or Cancel).
+    static void answerManualWeight(const QString &typed, bool ok = true)
+    {
+        QTimer::singleShot(0, [typed, ok] {
+            TFrameLayoutManualWeight *frame = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    auto *host = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    frame = host ? host->findChild<TFrameLayoutManualWeight *>() : nullptr;
+                    return frame != nullptr;
+                },
+                10000))
+                << "the manual-weight dialog opens";
+            frame->EditWeight->selectAll();
+            QTest::keyClick(frame->EditWeight, Qt::Key_Backspace);
+            QTest::keyClicks(frame->EditWeight, typed);
+            (ok ? frame->cxButtonOk : frame->cxButtonCancel)->click();
+        });
+    }
+
     // The indicator sends another weight; the screen's scale reconnects to it.
     void sendWeight(int weight)
     {
@@ -132,4 +175,5 @@ protected:
 
     std::unique_ptr<TFrameTicketAgri> screen;
     std::unique_ptr<IndicatorSimulator> indicator;
+    std::unique_ptr<QTcpServer> silentIndicator;
 };

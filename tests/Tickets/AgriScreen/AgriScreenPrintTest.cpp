@@ -154,15 +154,16 @@ protected:
                       {QUuid::createUuid().toString(QUuid::WithoutBraces)});
         return db()->execSQLScalar("SELECT MAX(serial_number) FROM grain_a").toInt();
     }
-    // "By Number" of the table's menu entry, the number typed into its dialog.
-    void printByNumber(int serial)
+    // "By Number" of the table's menu entry, the number typed into its dialog, then OK (or
+    // Cancel).
+    void printByNumber(int serial, bool ok = true)
     {
         QTimer typing;
         typing.setInterval(50);
-        QObject::connect(&typing, &QTimer::timeout, [serial] {
+        QObject::connect(&typing, &QTimer::timeout, [serial, ok] {
             if (auto *dialog = qobject_cast<TSerialNumber *>(QApplication::activeModalWidget())) {
                 dialog->TextEditSerialNumber->setText(QString::number(serial));
-                dialog->cxButtonOk->click();
+                (ok ? dialog->cxButtonOk : dialog->cxButtonCancel)->click();
             }
         });
         typing.start();
@@ -247,6 +248,16 @@ TEST_P(AgriScreenPrint, APrinterSetUpWhileTheScreenIsOpenPrintsAndOneTakenAwayNo
     db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
     ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
     EXPECT_TRUE(jobsSettleAt(1)) << "a printer taken away prints no more; " << jobs() << " jobs";
+}
+
+TEST_P(AgriScreenPrint, ByNumberCancelledPrintsNothing)
+{
+    addPrinter({.enabled = 1});
+    const int serial = storeTicket();
+    makeScreen();
+    ASSERT_NO_FATAL_FAILURE(printByNumber(serial, false));
+    EXPECT_TRUE(jobsSettleAt(0)) << jobs() << " jobs";
+    EXPECT_FALSE(screen->ActionPrintLastTicket->isEnabled()) << "nothing was printed";
 }
 
 TEST_P(AgriScreenPrint, AnUnknownSerialIsTicketZeroAndABadTableNameIsRefused)

@@ -94,6 +94,22 @@ TEST_P(AgriScreenWeighIn, AnEmptyScaleWeighsTheTruckInAtItsStoredTaresForTheDefa
     EXPECT_FALSE(screen->ActionWeighIn->isEnabled()) << "until the truck field is entered again";
 }
 
+// The scale has sent nothing: Weigh In asks for the weight, and the load comes in with what
+// was typed, not at its stored tares for the display's 0.
+TEST_P(AgriScreenWeighIn, ASilentScaleWeighsTheTruckInWithTheWeightTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnSilentScale());
+    setPad("truck_id", QStringLiteral("T1"));
+    setPad("tare", 14000);
+    answerManualWeight("38500");
+    clickWeighIn();
+
+    ASSERT_EQ(weighedInRows(), 1);
+    EXPECT_EQ(stored("SELECT weight_in FROM vndrel30_weighed_in").toInt(), 38500);
+    EXPECT_EQ(stored("SELECT is_manual FROM vndrel30_weighed_in").toInt(), 1);
+    EXPECT_EQ(screen->ScaleModule()->ManualWeight, nullptr) << "the next truck is asked again";
+}
+
 TEST_P(AgriScreenWeighIn, TheSplitWindowsTotalIsWeighedInAndTheWindowStartsAgain)
 {
     changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(true); });

@@ -3,6 +3,10 @@
 // signature, the containers, the weighed-in row marked with the ticket's serial number, and what
 // the operator is told when the database refuses a step.
 #include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QUuid>
@@ -13,6 +17,9 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
+#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
+#include "Media/Screens/Cameras/VdDevExCameraControl.h"
+#include "Platform/Video/CameraControl.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -24,6 +31,7 @@
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "support/Alerts.h"
+#include "support/FakeVideoDevices.h"
 
 namespace {
 
@@ -74,6 +82,23 @@ protected:
         ASSERT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "a load is listed";
         ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled());
         screen->cxButtonWeighOut->click();
+    }
+    // The container list of one bin of 20, as the weigh-in keeps it with the load.
+    static QString oneBin()
+    {
+        Data::MemTable lines;
+        lines.addFieldDef("description", Data::FieldType::String, 60);
+        for (const char *name : {"tare", "qty", "total"})
+            lines.addFieldDef(QLatin1String(name), Data::FieldType::Float);
+        lines.updateOptions().checkRequired = false;
+        lines.open();
+        lines.append();
+        lines.fieldByName("description")->setAsString("Bin");
+        lines.fieldByName("tare")->setAsFloat(20);
+        lines.fieldByName("qty")->setAsFloat(1);
+        lines.fieldByName("total")->setAsFloat(20);
+        lines.post();
+        return ContainerStorage::ToXml(lines);
     }
     QVariant stored(const QString &sql) { return db()->execSQLScalar(sql); }
     int count(const QString &table) { return stored(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
@@ -266,20 +291,8 @@ TEST_P(AgriScreenWeighOut, ARefusedTicketRowLeavesTheLoadUnmarkedWithTheDatabase
 TEST_P(AgriScreenWeighOut, AFailedContainerStepKeepsTheTicketAndMarksTheLoad)
 {
     ASSERT_NO_FATAL_FAILURE(openOnScale(40000));
-    Data::MemTable lines;
-    lines.addFieldDef("description", Data::FieldType::String, 60);
-    for (const char *name : {"tare", "qty", "total"})
-        lines.addFieldDef(QLatin1String(name), Data::FieldType::Float);
-    lines.updateOptions().checkRequired = false;
-    lines.open();
-    lines.append();
-    lines.fieldByName("description")->setAsString("Bin");
-    lines.fieldByName("tare")->setAsFloat(20);
-    lines.fieldByName("qty")->setAsFloat(1);
-    lines.fieldByName("total")->setAsFloat(20);
-    lines.post();
     addLoad({{"truck_id", "T1"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"},
-             {"container_data", ContainerStorage::ToXml(lines)}});
+             {"container_data", oneBin()}});
     db()->execSQL("DROP TABLE grain_a_container");
     const qsizetype before = answerer->texts().size();
     ASSERT_NO_FATAL_FAILURE(weighOut());
@@ -432,6 +445,153 @@ TEST_P(AgriScreenWeighOut, TheGradingOnTheScreenAtWeighOutIsTheTickets)
                 EXPECT_DOUBLE_EQ(value.toDouble(), grade.expected.toDouble()) << grade.column;
         }
     }
+}
+
+// The scale has sent nothing: Weigh Out asks for the weight, and the ticket is weighed with
+// what the operator typed, not with the display the scale has not yet redrawn.
+TEST_P(AgriScreenWeighOut, ASilentScaleWeighsOutWithTheWeightTypedInTheDialog)
+{
+    struct TypedCase {
+        const char *what;
+        QString typed;
+        bool ok;
+        bool containerStepFails;
+        int gross, tare, net; // gross -1: nothing stored
+    };
+    const TypedCase cases[] = {
+        {"typed and confirmed", "15000", true, false, 42000, 15000, 27000},
+        {"the dialog cancelled", "15000", false, false, -1, 0, 0},
+        // The bin's 20 is the first trailer's tare, off the net.
+        {"stored, the container step failing", "16000", true, true, 42000, 16000, 25980},
+    };
+    ASSERT_NO_FATAL_FAILURE(openOnSilentScale());
+    for (const TypedCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        db()->execSQL("DELETE FROM vndrel30_weighed_in");
+        db()->execSQL("DELETE FROM grain_a");
+        QVariantMap load{{"truck_id", "T1"}, {"weight_in", 42000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}};
+        if (c.containerStepFails) {
+            load.insert("container_data", oneBin());
+            db()->execSQL("DROP TABLE grain_a_container");
+        }
+        addLoad(load);
+        const qsizetype before = answerer->texts().size();
+        answerManualWeight(c.typed, c.ok);
+        ASSERT_NO_FATAL_FAILURE(weighOut());
+
+        if (c.gross < 0) {
+            EXPECT_EQ(count("grain_a"), 0) << "nothing is stored";
+            EXPECT_TRUE(told(before).isEmpty()) << told(before).toStdString();
+            EXPECT_TRUE(stored("SELECT serial_number FROM vndrel30_weighed_in").isNull());
+            EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "the load can be weighed out";
+            continue;
+        }
+        ASSERT_EQ(count("grain_a"), 1) << told(before).toStdString();
+        EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), c.gross);
+        EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), c.tare) << "the typed weight, not the display's 0";
+        EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), c.net);
+        EXPECT_EQ(stored("SELECT manual_gross FROM grain_a").toInt(), 1);
+        const int serial = stored("SELECT serial_number FROM grain_a").toInt();
+        EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial);
+        if (c.containerStepFails)
+            EXPECT_TRUE(told(before).contains(QStringLiteral("serial number %1").arg(serial))) << told(before).toStdString();
+        else
+            EXPECT_TRUE(told(before).isEmpty()) << told(before).toStdString();
+        // The stored ticket has used the weight: the next load is weighed afresh.
+        EXPECT_EQ(screen->ScaleModule()->ManualWeight, nullptr);
+        EXPECT_FALSE(screen->ManualWeight);
+        EXPECT_FALSE(screen->cxCheckBoxManualScaleWeight->isChecked());
+    }
+}
+
+// The operator types a weight over a scale that reads, and weighs out before the scale's next
+// message: the typed weight is the one stored.
+TEST_P(AgriScreenWeighOut, AWeightTypedWhileTheScaleReadsIsTheOneWeighedOut)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    addLoad({{"truck_id", "T1"}, {"weight_in", 42000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    screen->WeighedInGridEnter();
+    answerManualWeight("15500");
+    screen->ActionManualWeightEnter->trigger();
+    EXPECT_EQ(screen->CurrentWeight, 15500) << "shown at once";
+    EXPECT_TRUE(screen->ManualWeight);
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 15500);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 26500);
+    EXPECT_EQ(stored("SELECT manual_gross FROM grain_a").toInt(), 1);
+    EXPECT_FALSE(screen->ManualWeight);
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 20000; }, 10000)) << "the scale's own weight is back";
+}
+
+// A pad that reports the driver signed and draws nothing.
+class BlankSignaturePad : public FakeSignaturePad {
+public:
+    using FakeSignaturePad::FakeSignaturePad;
+    QImage Picture(const TSignatureRendering &) const override { return {}; }
+};
+
+TEST_P(AgriScreenWeighOut, ASignatureWithoutAPictureStoresTheTicketAndNoSignature)
+{
+    changeSettings([](TWeighOutSettings &s) { s.SetSignatureCaptureEnabled(true); });
+    FakePadScript script;
+    const TSignaturePadFactory saved = SignaturePadFactory();
+    SignaturePadFactory() = [&script] { return std::make_unique<BlankSignaturePad>(script); };
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, use_image_driver_signature) VALUES ('T7', 'TRUCK', 11000, 0, 1)");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    addLoad({{"truck_id", "T7"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+    SignaturePadFactory() = saved;
+
+    EXPECT_EQ(script.captures.size(), 1);
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(count("grain_a_image_driver_signature"), 0);
+    EXPECT_TRUE(stored("SELECT image_driver_signature FROM vndrel30_truck WHERE truck_id = 'T7'").isNull()) << "nor on the truck";
+    EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), stored("SELECT serial_number FROM grain_a").toInt());
+}
+
+// Two cameras, the yard's switched off by its group's check box: the ticket keeps the gate's
+// snapshot only.
+TEST_P(AgriScreenWeighOut, OnlyTheActiveCamerasSnapshotIsKeptWithTheTicket)
+{
+    FakeVideoDevices devices({QStringLiteral("Gate Cam"), QStringLiteral("Yard Cam")});
+    changeSettings([](TWeighOutSettings &s) { s.WebCameraCaptureEnabled = true; });
+    AgriCameraFrame() = [](QWidget *parent) -> QWidget * { return new TFrameDevExpressCamera(parent); };
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    changeSettings([](TWeighOutSettings &s) { s.WebCameraCaptureEnabled = false; });
+    screen->resize(1366, 768);
+    screen->show();
+    auto *cameras = qobject_cast<TFrameDevExpressCamera *>(screen->CameraFrame.data());
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_EQ(cameras->GetCameraCount(), 2);
+    const auto running = [&](int index) {
+        const Video::CameraControl *camera = cameras->GetCameraControl(index)->CameraControl;
+        return camera->state() == Video::CameraControl::State::Running && !camera->capture().isNull();
+    };
+    ASSERT_TRUE(waitUntil([&] { return running(0) && running(1); }, 10000)) << "both cameras show their pictures";
+    QGroupBox *yard = nullptr;
+    for (QGroupBox *box : cameras->findChildren<QGroupBox *>())
+        if (box->title() == QStringLiteral("Yard Cam"))
+            yard = box;
+    ASSERT_TRUE(yard && yard->isCheckable());
+    yard->setChecked(false); // the operator's click
+    ASSERT_FALSE(cameras->GetCameraControl(1)->GetActive());
+    addLoad({{"truck_id", "T1"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    const int serial = stored("SELECT serial_number FROM grain_a").toInt();
+    ASSERT_EQ(count("grain_a_attachment WHERE serial_number = " + QString::number(serial)), 1);
+    QBuffer jpeg;
+    jpeg.setData(stored("SELECT attachment_data FROM grain_a_attachment").toByteArray());
+    QImageReader reader(&jpeg);
+    const QImage snapshot = reader.read();
+    ASSERT_FALSE(snapshot.isNull()) << reader.errorString().toStdString();
+    const QColor seen = snapshot.pixelColor(snapshot.width() / 2, snapshot.height() / 2);
+    const QColor gate = FakeVideoDevices::colourOf(0);
+    EXPECT_LT(std::abs(seen.red() - gate.red()) + std::abs(seen.green() - gate.green()) + std::abs(seen.blue() - gate.blue()), 40)
+        << "the gate camera's picture: " << seen.name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOut, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

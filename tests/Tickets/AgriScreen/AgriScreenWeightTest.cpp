@@ -2,9 +2,6 @@
 // net and the over/under amount against an allowed weight, the ticket-unit captions, split
 // weighing, the scale's silence and the scale and manual-weight items.
 #include <QAction>
-#include <QApplication>
-#include <QDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +19,6 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
-#include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 
@@ -189,18 +185,7 @@ TEST_P(AgriScreenWeight, TheManualWeightItemShowsWhileTheFlagIsSet)
 
     // The operator enters a manual weight in the scale's dialog.
     ASSERT_NO_FATAL_FAILURE(openOnScale(5000));
-    QTimer::singleShot(0, [] {
-        TFrameLayoutManualWeight *frame = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                auto *host = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                frame = host ? host->findChild<TFrameLayoutManualWeight *>() : nullptr;
-                return frame != nullptr;
-            },
-            10000));
-        frame->EditWeight->setText(QStringLiteral("24680"));
-        frame->cxButtonOk->click();
-    });
+    answerManualWeight(QStringLiteral("24680"));
     screen->ActionManualWeightEnter->trigger();
     EXPECT_TRUE(screen->ManualWeight);
     EXPECT_TRUE(screen->cxCheckBoxManualScaleWeight->isChecked());
