@@ -1,5 +1,6 @@
 // Rendering the default ticket to a PDF file through its layout, beside QPdfWriter drawing the
-// same texts at the same places directly: what the layout engine costs over plain drawing.
+// same texts at the same places directly: what the layout engine costs over plain drawing. Goal
+// (Release build): the ticket's PDF within 1.5x of the direct drawing.
 // Then a list of 50 tickets prepared by the agricultural ticket report beside the standard one
 // over the same SQLite database (each list sent to a PDF printer once).
 #include <QFile>

@@ -4,6 +4,15 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# vendrel_test_runs(target program...): the test program starts these programs, so they are built
+# before it is linked. Its units compile meanwhile: a dependency of the target itself would make
+# every unit wait until the programs are linked.
+function(vendrel_test_runs target)
+  foreach(program IN LISTS ARGN)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:${program}>")
+  endforeach()
+endfunction()
+
 function(vendrel_add_test_folder)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;LIBRARIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -16,6 +25,10 @@ function(vendrel_add_test_folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE vendrel_testsupport ${ARG_LIBRARIES})
   vendrel_autogen_follows_sources(${target})
+  vendrel_reuse_precompiled_headers(${target} vendrel_test_precompiled_headers)
+  set_target_properties(${target} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
+  # Tests that start the program need it built.
+  vendrel_test_runs(${target} vendrel)
   # The discovered tests lose the separators of a list property, so a folder has one label.
   list(LENGTH ARG_LABELS label_count)
   if(NOT label_count EQUAL 1)

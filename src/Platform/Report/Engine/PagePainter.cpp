@@ -5,6 +5,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cmath>
+#include <memory>
 #include <optional>
 
 #include "Platform/Report/Layout/Barcode.h"
@@ -50,6 +52,18 @@ QFont PagePainter::deviceFont(const Font &font) const
     return f;
 }
 
+PagePainter::FontMetrics &PagePainter::metricsOf(const QFont &font)
+{
+    // Kept for the program's run: a font's metrics do not change, and the advances of its
+    // characters are read from the font file one glyph at a time.
+    static std::vector<std::unique_ptr<FontMetrics>> known;
+    for (const std::unique_ptr<FontMetrics> &metrics : known)
+        if (metrics->font == font)
+            return *metrics;
+    known.push_back(std::make_unique<FontMetrics>(FontMetrics{font, QFontMetricsF(font), std::vector<double>(PlainCharacters, std::nan(""))}));
+    return *known.back();
+}
+
 QPen PagePainter::pen(const FrameLine &line) const
 {
     QPen p(line.color.isValid() ? line.color : QColor(Qt::black));
@@ -75,12 +89,16 @@ void PagePainter::paint(const PreparedPage &page)
         case PreparedItem::Fill:
             paintFill(item);
             break;
-        case PreparedItem::Text: {
-            PreparedItem resolved = item;
-            resolved.text = PageText(item.text, page);
-            paintText(resolved);
+        case PreparedItem::Text:
+            // Most texts carry no page marks: only those are copied to be filled in.
+            if (item.text.contains(PageNumberMark) || item.text.contains(TotalPagesMark)) {
+                PreparedItem resolved = item;
+                resolved.text = PageText(item.text, page);
+                paintText(resolved);
+            } else {
+                paintText(item);
+            }
             break;
-        }
         case PreparedItem::Image: paintImage(item); break;
         case PreparedItem::Line: paintLine(item); break;
         case PreparedItem::Shape: paintShape(item); break;
@@ -172,7 +190,11 @@ void PagePainter::paintText(const PreparedItem &item)
         // Most boxes hold one short line well inside them: their clip would cut nothing, and the
         // PDF writer pays for every clip and saved state it is given. Each drawing step sets the
         // pen it needs, so the text's own font and pen may stay behind.
-        if (!rotated && !item.htmlTags && (!item.clipped || standsInside(item, rect, box, flags)))
+        QPointF origin;
+        if (!rotated && !item.htmlTags && item.clipped && standsInside(item, rect, box, flags, &origin))
+            // One line that fits: drawn at its baseline, without the painter laying it out again.
+            m_painter.drawText(origin, item.text);
+        else if (!rotated && !item.htmlTags && !item.clipped)
             m_painter.drawText(box, flags, item.text);
         else
             paintTextInState(item, rect, box, flags, rotated);
@@ -180,18 +202,26 @@ void PagePainter::paintText(const PreparedItem &item)
     paintFrame(rect, item.frame);
 }
 
-bool PagePainter::standsInside(const PreparedItem &item, const QRectF &rect, const QRectF &box, int flags) const
+bool PagePainter::standsInside(const PreparedItem &item, const QRectF &rect, const QRectF &box, int flags, QPointF *origin) const
 {
-    if (item.hAlign == HAlign::Block)
+    // A line aligned right or centred is placed without its trailing spaces: left to the layout.
+    if (item.hAlign == HAlign::Block || (item.hAlign != HAlign::Left && item.text.endsWith(QLatin1Char(' '))))
         return false;
-    const QFontMetricsF metrics(m_painter.font());
+    FontMetrics &known = metricsOf(m_painter.font());
+    const QFontMetricsF &metrics = known.metrics;
     // One line of characters the font itself has (a stand-in font's glyphs could run taller):
     // the sum of their advances is the line's width, kerning only narrowing it.
     double width = 0;
     for (const QChar c : item.text) {
-        if (c.unicode() < 0x20 || c.unicode() >= 0x250 || (c.unicode() >= 0x7f && c.unicode() < 0xa0) || !metrics.inFont(c))
+        const ushort u = c.unicode();
+        if (u < 0x20 || u >= PlainCharacters || (u >= 0x7f && u < 0xa0))
             return false;
-        width += metrics.horizontalAdvance(c);
+        double &advance = known.advances[u];
+        if (std::isnan(advance))
+            advance = metrics.inFont(c) ? metrics.horizontalAdvance(c) : -1;
+        if (advance < 0)
+            return false;
+        width += advance;
     }
     // Room for a glyph's ink beyond its advance: a little for an upright font, an italic's lean.
     const double room = metrics.height() * (item.font.style & Font::Italic ? 0.25 : 0.05);
@@ -199,17 +229,19 @@ bool PagePainter::standsInside(const PreparedItem &item, const QRectF &rect, con
     if (flags & Qt::AlignRight)
         left = box.right() - width;
     else if (flags & Qt::AlignHCenter)
-        left = box.center().x() - width / 2;
+        left = box.left() + (box.width() - width) / 2;
     if (width + room > box.width() || left - room < rect.left() || left + width + room > rect.right())
         return false;
     // The clip takes in the whole line of a baseline within the box and its allowance (textClip).
+    const double height = metrics.ascent() + metrics.descent();
     double top = box.top();
     if (flags & Qt::AlignBottom)
-        top = box.bottom() - metrics.height();
+        top = box.bottom() - height;
     else if (flags & Qt::AlignVCenter)
-        top = box.center().y() - metrics.height() / 2;
+        top = box.top() + (box.height() - height) / 2;
     const double baseline = top + metrics.ascent();
     const double slack = device(item.font.pixelHeight) * 0.25;
+    *origin = QPointF(left, baseline);
     return baseline >= rect.top() - slack + 1 && baseline <= rect.bottom() + slack - 1;
 }
 

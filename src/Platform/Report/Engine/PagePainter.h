@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
 #include <vector>
@@ -34,8 +35,9 @@ private:
     void layOutTaggedText(QTextDocument &document, const PreparedItem &item, double width, int flags) const;
     static double taggedTextTop(const QTextDocument &document, const QRectF &box, int flags);
     void paintText(const PreparedItem &item);
-    // Whether a plain text's line lies inside the box's clip with room to spare.
-    bool standsInside(const PreparedItem &item, const QRectF &rect, const QRectF &box, int flags) const;
+    // Whether a plain text's line lies inside the box's clip with room to spare, and where its
+    // baseline starts.
+    bool standsInside(const PreparedItem &item, const QRectF &rect, const QRectF &box, int flags, QPointF *origin) const;
     // A text that is turned, tagged or may reach beyond its box: drawn in a saved state of its own.
     void paintTextInState(const PreparedItem &item, const QRectF &rect, QRectF box, int flags, bool rotated);
     void paintTaggedText(const QTextDocument &document, const PreparedItem &item, const QRectF &box, int flags);
@@ -55,6 +57,15 @@ private:
         QFont font;
     };
     mutable std::vector<MadeFont> m_fonts;
+    // A font's metrics and the advances of the characters a plain line may hold, each looked up
+    // once.
+    struct FontMetrics {
+        QFont font;
+        QFontMetricsF metrics;
+        std::vector<double> advances; // by character below PlainCharacters; < 0: not in the font
+    };
+    static constexpr int PlainCharacters = 0x250;
+    static FontMetrics &metricsOf(const QFont &font);
 };
 
 // The text of a prepared item with its page number and page count filled in.

@@ -2,13 +2,57 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <optional>
 
 #include "Platform/Report/Engine/PagePainter.h"
 #include "Platform/Report/Export/PdfInfoWriter.h"
+#include "Platform/Report/Export/PdfWriter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/Files/FileWriter.h"
 
 namespace Report {
+
+namespace {
+
+constexpr int Resolution = 600;
+
+// Draws the pages on a PDF writer (ours or Qt's), each on its own paper.
+template <class Writer>
+bool PaintPages(Writer &writer, const std::vector<PreparedPage> &pages)
+{
+    QPainter painter;
+    // One page painter for all pages: the fonts and their metrics are made once.
+    std::optional<PagePainter> pagePainter;
+    for (const PreparedPage &page : pages) {
+        writer.setPageLayout(PaperLayout(page));
+        if (!pagePainter) {
+            if (!painter.begin(&writer))
+                return false;
+            pagePainter.emplace(painter, writer.resolution());
+        } else {
+            writer.newPage();
+        }
+        pagePainter->paint(page);
+    }
+    painter.end();
+    return true;
+}
+
+// Qt's writer: for pages that draw what ours does not hold (gradients, patterns, stencils).
+QByteArray QtPdf(const std::vector<PreparedPage> &pages, const PdfInfo &info)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(Resolution);
+    writer.setTitle(info.title);
+    writer.setCreator(info.creator);
+    if (!PaintPages(writer, pages))
+        return {};
+    return buffer.data();
+}
+
+} // namespace
 
 bool ReportEngine::exportToPdf(const QString &fileName, const PdfInfo &info, QString *error)
 {
@@ -19,31 +63,21 @@ bool ReportEngine::exportToPdf(const QString &fileName, const PdfInfo &info, QSt
     };
     if (m_pages.empty())
         return failed(QStringLiteral("The report has no prepared pages."));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    // Our writer is the fast road: Qt's embeds every font by walking all its characters and
+    // handles much report pages never draw.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(600);
-        writer.setTitle(info.title);
-        writer.setCreator(info.creator);
-        QPainter painter;
-        bool first = true;
-        for (const PreparedPage &page : m_pages) {
-            writer.setPageLayout(PaperLayout(page));
-            if (first) {
-                if (!painter.begin(&writer))
-                    return failed(QStringLiteral("The PDF writer did not start."));
-                first = false;
-            } else {
-                writer.newPage();
-            }
-            PagePainter(painter, writer.resolution()).paint(page);
-        }
-        painter.end();
+        PdfWriter writer(Resolution);
+        if (PaintPages(writer, m_pages) && writer.complete())
+            pdf = writer.document();
     }
+    if (pdf.isEmpty())
+        pdf = QtPdf(m_pages, info);
+    if (pdf.isEmpty())
+        return failed(QStringLiteral("The PDF writer did not start."));
     // The file is whole or the one before stays: a full disk never leaves an empty PDF.
     try {
-        Sys::WriteFileReplacing(fileName, WithPdfInfo(buffer.data(), info));
+        Sys::WriteFileReplacing(fileName, WithPdfInfo(pdf, info));
     } catch (const Sys::FileWriteError &e) {
         return failed(e.message());
     }
