@@ -1,5 +1,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,11 +52,14 @@ void SetCurrentCommonSQLFolder(const QString &folder)
 // characters that a path may not hold on the systems the program runs on.
 QString CombinePath(const QString &folder, const QString &name)
 {
-    static const QString invalid = QStringLiteral("<>\"|?*");
-    for (const QString &part : {folder, name})
-        for (QChar c : part)
-            if (c.unicode() < 32 || invalid.contains(c))
-                throw VdError(QStringLiteral("Illegal characters in path: %1").arg(part));
+    // Every open of a list with label and settings files joins its paths: a plain scan.
+    const auto illegal = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 32 || u == u'<' || u == u'>' || u == u'"' || u == u'|' || u == u'?' || u == u'*';
+    };
+    for (const QString *part : {&folder, &name})
+        if (std::any_of(part->cbegin(), part->cend(), illegal))
+            throw VdError(QStringLiteral("Illegal characters in path: %1").arg(*part));
     if (folder.isEmpty())
         return name;
     return QDir(folder).filePath(name);

@@ -231,6 +231,7 @@ private:
     void itemChanged();
     void materialChanged();
     void recordChanged();
+    void readTicketRows(Data::Query *rows, const QString &condition, const QList<std::pair<QString, QString>> &tables, int serial);
 
     Data::Field *f(const char *name) const;
     Data::Field *carrierField() const { return FCarrier; }

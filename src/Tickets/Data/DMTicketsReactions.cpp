@@ -252,12 +252,36 @@ void TDMTickets::recordChanged()
     // Every row change reads the lists again, also for the same ticket: an edit begun or ended
     // shows the attachments and containers another computer added meanwhile.
     const int serial = f("serial_number")->isNull() ? 0 : f("serial_number")->asInteger();
-    QueryTicketAttachment->close();
-    QueryTicketAttachment->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE attachment_.serial_number = %1").arg(serial));
-    QueryTicketAttachment->open();
-    QueryTicketContainer->close();
-    QueryTicketContainer->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE serial_number = %1").arg(serial));
-    QueryTicketContainer->open();
+    const QString table = tableName();
+    readTicketRows(QueryTicketAttachment, QStringLiteral("WHERE attachment_.serial_number = :vd_ticket_serial_number"),
+                   {{QStringLiteral("table_name"), table}, {QStringLiteral("table_name_attachment"), table + QStringLiteral("_attachment")}}, serial);
+    readTicketRows(QueryTicketContainer, QStringLiteral("WHERE serial_number = :vd_ticket_serial_number"),
+                   {{QStringLiteral("table_name_container"), table + QStringLiteral("_container")}}, serial);
+}
+
+// The rows of one ticket in a list of the ticket's own rows (attachments, containers). A list
+// open on the same table, with nothing being changed in it, is read again with the ticket's
+// number as its parameter; otherwise it is opened afresh, and its opening names the tables and
+// reads its labels and settings.
+void TDMTickets::readTicketRows(Data::Query *rows, const QString &condition, const QList<std::pair<QString, QString>> &tables, int serial)
+{
+    const QString parameter = QStringLiteral("vd_ticket_serial_number");
+    bool same = rows->isActive() && rows->state() == Data::DatasetState::Browse && !rows->updatesPending();
+    if (const Data::Macro *where = rows->findMacro(QStringLiteral("where_clause")); same)
+        same = where && where->value() == condition;
+    for (const auto &[name, value] : tables) {
+        const Data::Macro *macro = same ? rows->findMacro(name) : nullptr;
+        same = macro && macro->value() == value;
+    }
+    if (same) {
+        rows->paramByName(parameter).setValue(serial);
+        rows->refresh();
+        return;
+    }
+    rows->close();
+    rows->macroByName(QStringLiteral("where_clause")).setAsRaw(condition);
+    rows->paramByName(parameter).setValue(serial);
+    rows->open();
 }
 
 // ---- weights ----

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QElapsedTimer>
 
 #include "EngineFixture.h"
@@ -69,6 +71,33 @@ TEST_P(Queries, MacrosNameTheTableAndMayCarryParameters)
     query.setSql(query.sql());
     query.macroByName(QStringLiteral("serial_number_list")).setAsIntegerList({1, 3});
     EXPECT_EQ(query.macroByName(QStringLiteral("serial_number_list")).value(), QStringLiteral("1, 3"));
+}
+
+// The statement stays made while its text and macros do: each change of a macro, also one to a
+// text of the same length or one copied from another query's macro, reads with the new text,
+// and a macro set back to what it held reads as before.
+TEST_P(Queries, EachChangeOfAMacroReadsWithItsNewValue)
+{
+    query.setSql(QStringLiteral("SELECT * FROM vndrel30_ticket &where_clause"));
+    Query other;
+    other.setSql(query.sql());
+    other.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE gross <> 2000"));
+    const struct {
+        std::function<void()> change;
+        int rows;
+    } steps[] = {
+        {[&] { query.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE gross >= 2000")); }, 2},
+        {[&] { query.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE gross >= 3000")); }, 1},
+        {[&] { query.macroByName(QStringLiteral("where_clause")) = other.macroByName(QStringLiteral("where_clause")); }, 2},
+        {[&] { query.macroByName(QStringLiteral("where_clause")).clear(); }, 3},
+        {[&] { query.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE gross >= 3000")); }, 1},
+    };
+    for (const auto &step : steps) {
+        query.close();
+        step.change();
+        query.open();
+        EXPECT_EQ(query.recordCount(), step.rows) << query.preparedText().toStdString();
+    }
 }
 
 TEST_P(Queries, AMacroThatIsNotANameIsRefused)

@@ -1,6 +1,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 
 namespace Data {
 
@@ -27,7 +28,7 @@ void DataSource::setDataSet(Dataset *dataset)
     if (m_dataset)
         m_dataset->attachSource(this);
     emit stateChange(this);
-    emit dataChange(this, nullptr);
+    tellData(nullptr);
 }
 
 void DataSource::setEnabled(bool on)
@@ -36,12 +37,48 @@ void DataSource::setEnabled(bool on)
         return;
     m_enabled = on;
     emit stateChange(this);
-    emit dataChange(this, nullptr);
+    tellData(nullptr);
 }
 
 DatasetState DataSource::state() const
 {
     return m_dataset && m_enabled ? m_dataset->state() : DatasetState::Inactive;
+}
+
+void DataSource::addFieldListener(const QString &fieldName, FieldListener *listener, QObject *owner)
+{
+    m_listenersByField[fieldName] << int(m_listeners.size());
+    m_listeners << Listener{listener, owner, fieldName};
+}
+
+void DataSource::removeFieldListener(FieldListener *listener)
+{
+    m_listeners.removeIf([listener](const Listener &entry) { return entry.listener == listener; });
+    m_listenersByField.clear();
+    for (int i = 0; i < m_listeners.size(); ++i)
+        m_listenersByField[m_listeners[i].fieldName] << i;
+}
+
+// A row of many fields loaded value by value tells each field's change: the listeners of that
+// field alone are told, not every control of the row.
+void DataSource::tellData(Field *field)
+{
+    QList<Listener> told;
+    if (!field) {
+        told = m_listeners;
+    } else if (const auto found = m_listenersByField.constFind(field->fieldName()); found != m_listenersByField.cend()) {
+        for (const int index : *found)
+            told << m_listeners[index];
+    }
+    const QPointer<DataSource> self(this);
+    for (const Listener &entry : std::as_const(told)) {
+        if (!self)
+            return;
+        if (entry.owner)
+            entry.listener->fieldDataChanged(field);
+    }
+    if (self)
+        emit dataChange(this, field);
 }
 
 } // namespace Data

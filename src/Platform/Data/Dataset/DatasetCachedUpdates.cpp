@@ -245,7 +245,7 @@ void Dataset::notifyData(Field *field)
     const QList<QPointer<DataSource>> sources = m_sources;
     for (const QPointer<DataSource> &source : sources)
         if (source && source->m_enabled)
-            emit source->dataChange(source, field);
+            source->tellData(field);
 }
 
 void Dataset::notifyState()

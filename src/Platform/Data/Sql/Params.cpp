@@ -1,5 +1,7 @@
 #include "Platform/Data/Sql/Params.h"
 
+#include <atomic>
+
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Sys/Program/VdError.h"
 
@@ -146,18 +148,33 @@ void ParamList::setArraySize(int size)
         p->setSlotCount(m_arraySize);
 }
 
+quint64 Macro::nextStamp()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+// Setting the value a macro already has keeps its stamp: a save that sets its condition again
+// each time leaves its statement prepared.
+void Macro::set(Kind kind, const QString &value)
+{
+    if (kind == m_kind && value == m_value)
+        return;
+    m_kind = kind;
+    m_value = value;
+    m_stamp = nextStamp();
+}
+
 void Macro::setAsRaw(const QString &text)
 {
-    m_kind = Kind::Raw;
-    m_value = text;
+    set(Kind::Raw, text);
 }
 
 void Macro::setAsIdentifier(const QString &name)
 {
     if (!SqlPreprocessor::isIdentifier(name))
         throw VdError(QStringLiteral("\"%1\" is not a valid name for the macro %2.").arg(name, m_name));
-    m_kind = Kind::Identifier;
-    m_value = name;
+    set(Kind::Identifier, name);
 }
 
 void Macro::setAsIntegerList(const QList<qint64> &values)
@@ -166,20 +183,17 @@ void Macro::setAsIntegerList(const QList<qint64> &values)
     texts.reserve(values.size());
     for (qint64 v : values)
         texts << QString::number(v);
-    m_kind = Kind::IntegerList;
-    m_value = texts.join(QStringLiteral(", "));
+    set(Kind::IntegerList, texts.join(QStringLiteral(", ")));
 }
 
 void Macro::setAsText(const QString &text)
 {
-    m_kind = Kind::Text;
-    m_value = text;
+    set(Kind::Text, text);
 }
 
 void Macro::clear()
 {
-    m_kind = Kind::Raw;
-    m_value.clear();
+    set(Kind::Raw, QString());
 }
 
 Macro *MacroList::find(const QString &name) const
@@ -214,6 +228,15 @@ QString MacroList::signature() const
     for (const auto &m : m_macros)
         s += m->name() + QChar(0x1f) + QString::number(int(m->kind())) + QChar(0x1f) + m->value() + QChar(0x1e);
     return s;
+}
+
+std::vector<quint64> MacroList::stamps() const
+{
+    std::vector<quint64> all;
+    all.reserve(m_macros.size());
+    for (const auto &m : m_macros)
+        all.push_back(m->stamp());
+    return all;
 }
 
 } // namespace Data

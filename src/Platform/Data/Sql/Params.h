@@ -89,12 +89,15 @@ private:
 class Macro {
 public:
     enum class Kind { Raw, Identifier, IntegerList, Text };
-    explicit Macro(QString name) : m_name(std::move(name)) {}
+    explicit Macro(QString name) : m_name(std::move(name)), m_stamp(nextStamp()) {}
 
     const QString &name() const { return m_name; }
     Kind kind() const { return m_kind; }
     const QString &value() const { return m_value; }
     bool isEmpty() const { return m_value.isEmpty(); }
+    // Changes whenever the kind or value does (a copy carries the stamp of what it copies), so a
+    // statement made from the macros is known current without comparing their texts.
+    quint64 stamp() const { return m_stamp; }
 
     // Program-built SQL (a WHERE clause); never text that a user typed.
     void setAsRaw(const QString &text);
@@ -108,9 +111,13 @@ public:
     void clear();
 
 private:
+    static quint64 nextStamp();
+    void set(Kind kind, const QString &value);
+
     QString m_name;
     Kind m_kind = Kind::Raw;
     QString m_value;
+    quint64 m_stamp;
 };
 
 class MacroList {
@@ -124,6 +131,8 @@ public:
 
     // The values joined, to tell whether a prepared statement is still current.
     QString signature() const;
+    // The stamps of the macros in order: equal lists mean the same macros with the same values.
+    std::vector<quint64> stamps() const;
 
 private:
     std::vector<std::unique_ptr<Macro>> m_macros;

@@ -131,7 +131,7 @@ void Query::setConnection(Connection *connection)
     m_connection = connection;
     if (m_connection)
         m_connection->attach(this);
-    m_preparedKey.clear();
+    m_preparedValid = false;
 }
 
 void Query::connectionGone()
@@ -152,7 +152,7 @@ void Query::setSql(const QString &sql)
         close();
     m_sql = sql;
     m_macros.syncNames(SqlPreprocessor::macroNames(sql));
-    m_preparedKey.clear();
+    m_preparedValid = false;
     m_target.reset();
     m_insertPlans.clear();
 }
@@ -167,8 +167,13 @@ Connection &Query::liveConnection() const
 const PreparedSql &Query::prepared()
 {
     const Engine engine = m_connection ? m_connection->rdbmsKind() : Engine::Unknown;
-    const QString key = QString::number(int(engine)) + QChar(0x1d) + m_sql + QChar(0x1d) + m_macros.signature();
-    if (key != m_preparedKey) {
+    // Asked for at every open, apply and parameter look-up: the check compares stamps, not the
+    // statement's text with its macros joined to it.
+    std::vector<quint64> stamps = m_macros.stamps();
+    const bool current = m_preparedValid && engine == m_preparedEngine && stamps == m_preparedStamps
+        && (m_preparedSql.isSharedWith(m_sql) || m_preparedSql == m_sql);
+    if (!current) {
+        m_preparedValid = false;
         const auto macroText = [this](const QString &name) -> std::optional<QString> {
             if (const Macro *macro = m_macros.find(name))
                 return macro->value();
@@ -183,7 +188,10 @@ const PreparedSql &Query::prepared()
         if (!m_selectOnly)
             CheckSingleStatement(m_prepared, engine);
         m_params.syncNames(m_prepared.paramNames());
-        m_preparedKey = key;
+        m_preparedEngine = engine;
+        m_preparedSql = m_sql;
+        m_preparedStamps = std::move(stamps);
+        m_preparedValid = true;
     }
     return m_prepared;
 }

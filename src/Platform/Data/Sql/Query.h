@@ -161,7 +161,11 @@ private:
     MacroList m_macros;
     ParamList m_params;
     PreparedSql m_prepared;
-    QString m_preparedKey;
+    // What m_prepared was made from: the engine, the text and the macros' stamps.
+    bool m_preparedValid = false;
+    Engine m_preparedEngine = Engine::Unknown;
+    QString m_preparedSql;
+    std::vector<quint64> m_preparedStamps;
     PreparedSql m_openSql; // the statement the rows were fetched with
     bool m_selectOnly = false;
     UpdateRecordHandler m_updateRecordHandler;

@@ -21,7 +21,10 @@ namespace Ui {
 FieldLink::FieldLink(QWidget *editor, Data::DataSource *source, const QString &fieldName, bool immediatePost)
     : QObject(editor), m_editor(editor), m_source(source), m_fieldName(fieldName), m_immediatePost(immediatePost)
 {
-    connect(source, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) { rowChanged(field); });
+    // Told of its own field's changes only: a row loaded field by field does not ask every
+    // control of the screen about every field.
+    if (source)
+        source->addFieldListener(fieldName, this, this);
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         connect(edit, &QLineEdit::editingFinished, this, &FieldLink::userChanged);
         // A button that sets the value (a chosen file, a cleared name) hands it on at once.
@@ -43,6 +46,12 @@ FieldLink::FieldLink(QWidget *editor, Data::DataSource *source, const QString &f
     else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(editor))
         connect(doubleSpin, &QDoubleSpinBox::editingFinished, this, &FieldLink::userChanged);
     refresh();
+}
+
+FieldLink::~FieldLink()
+{
+    if (m_source)
+        m_source->removeFieldListener(this);
 }
 
 void FieldLink::setLookup(Data::Dataset *list, const QString &keyField, const QString &listField)

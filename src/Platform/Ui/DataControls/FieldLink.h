@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "Platform/Data/Dataset/DataSource.h"
+
 class QComboBox;
 class QEvent;
 class QWidget;
@@ -26,10 +28,11 @@ namespace Ui {
 
 class EditRepositoryItem;
 
-class FieldLink : public QObject {
+class FieldLink : public QObject, private Data::FieldListener {
     Q_OBJECT
 public:
     FieldLink(QWidget *editor, Data::DataSource *source, const QString &fieldName, bool immediatePost = true);
+    ~FieldLink() override;
 
     // A combo box that lists the rows of `list` (shown field), storing the key field's value. The
     // items follow the list: rows it gains or loses later (a truck added elsewhere, a refresh)
@@ -66,6 +69,7 @@ private:
     void startEdit();
     static bool editsText(const QEvent *event);
     void rowChanged(Data::Field *field);
+    void fieldDataChanged(Data::Field *field) override { rowChanged(field); }
     void userChanged();
     QVariant editorValue() const;
     void showValue(const QVariant &value);

@@ -48,9 +48,10 @@ void SavedTicketRows::follow(Data::Query &list)
 void SavedTicketRows::ReadInto(Data::Query &list, qint64 serialNumber)
 {
     follow(list);
-    for (int i = 0; i < list.params().count(); ++i)
-        if (Data::Param *param = m_reader.findParam(list.params()[i].name()))
-            *param = list.params()[i];
+    const Data::ParamList &given = list.params();
+    for (int i = 0; i < given.count(); ++i)
+        if (Data::Param *param = m_reader.findParam(given[i].name()))
+            *param = given[i];
     m_reader.paramByName(SerialParam).setValue(serialNumber);
     if (m_reader.isActive())
         m_reader.refresh();

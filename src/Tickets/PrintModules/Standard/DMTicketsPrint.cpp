@@ -416,9 +416,9 @@ void TDMTicketsPrint::prepareQueries()
     caption(QueryTicketInbound, "Ticket Table (Incomplete)");
     LoadQuerySQL(ModuleFolderName, QueryTicketInbound);
     requireMacro(QueryTicketInbound, "where_clause")
-        .setAsRaw(QStringLiteral("WHERE parent_serial_number = :status_1 OR parent_serial_number = :status_2"));
-    QueryTicketInbound->paramByName(QStringLiteral("status_1")).setValue(-1);
-    QueryTicketInbound->paramByName(QStringLiteral("status_2")).setValue(-4);
+        .setAsRaw(InboundListCondition);
+    QueryTicketInbound->paramByName(QStringLiteral("status_1")).setValue(InboundStates[0]);
+    QueryTicketInbound->paramByName(QStringLiteral("status_2")).setValue(InboundStates[1]);
     caption(QueryTicketInsert, "Ticket Table (Print)");
     copyOfTicket(QueryTicketInsert, "ticket_print");
     caption(QueryTicketAttachment, "Ticket Attachment Table");

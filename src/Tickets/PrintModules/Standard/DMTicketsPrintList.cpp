@@ -73,19 +73,23 @@ void TDMTicketsPrint::QueryTicketInsertAfterPost(Data::Dataset *dataset)
         LastSerialNumber = dataset->updatesPending() || serial->isNull() ? 0 : serial->asInteger();
         if (alerterActive() || dataset->updatesPending())
             return;
-        ListsChangedBySave(serial->value());
+        const Data::Field *parent = dataset->findField(QStringLiteral("parent_serial_number"));
+        const bool complete = parent && !parent->isNull() && (parent->asInteger() == 0 || parent->asInteger() == -2);
+        ListsChangedBySave(serial->value(), complete);
     } catch (const std::exception &) {
         // The row is stored; the lists catch up at their next refresh.
     }
 }
 
-void TDMTicketsPrint::ListsChangedBySave(const QVariant &serialNumber)
+void TDMTicketsPrint::ListsChangedBySave(const QVariant &serialNumber, bool newCompleteTicket)
 {
     bool known = false;
     const qint64 serial = serialNumber.toLongLong(&known);
     if (known && serial > 0) {
         if (!FSavedSerialNumbers.contains(serial))
             FSavedSerialNumbers << serial;
+        if (newCompleteTicket && !FSavedNewCompleteTickets.contains(serial))
+            FSavedNewCompleteTickets << serial;
     } else {
         FSavedListsWhole = true;
     }
@@ -115,6 +119,7 @@ void TDMTicketsPrint::TicketTransactionEnded(Data::Connection *connection)
 void TDMTicketsPrint::refreshSavedTickets()
 {
     const QList<qint64> serials = std::exchange(FSavedSerialNumbers, {});
+    const QList<qint64> newComplete = std::exchange(FSavedNewCompleteTickets, {});
     const bool whole = std::exchange(FSavedListsWhole, false);
     if (whole) {
         refreshUnlessPending(QueryTicket);
@@ -126,10 +131,30 @@ void TDMTicketsPrint::refreshSavedTickets()
     const auto ready = [](Data::Query *list) {
         return list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending();
     };
-    if (ready(QueryTicketInbound))
-        refreshTicketRows(QueryTicketInbound, serials, false);
+    if (ready(QueryTicketInbound)) {
+        QList<qint64> inbound = serials;
+        if (listsWeighedInOnly(QueryTicketInbound))
+            inbound.removeIf([&](qint64 serial) { return newComplete.contains(serial); });
+        if (!inbound.isEmpty())
+            refreshTicketRows(QueryTicketInbound, inbound, false);
+    }
     if (ready(QueryTicket))
         refreshTicketRows(QueryTicket, serials, true);
+}
+
+// Whether the list holds the weighed-in tickets only, as the module made it.
+bool TDMTicketsPrint::listsWeighedInOnly(Data::Query *list)
+{
+    const Data::Macro *where = list->findMacro(QStringLiteral("where_clause"));
+    if (!where || where->value() != InboundListCondition)
+        return false;
+    const Data::Param *first = list->findParam(QStringLiteral("status_1"));
+    const Data::Param *second = list->findParam(QStringLiteral("status_2"));
+    const auto holds = [](const Data::Param *param, int state) {
+        bool whole = false;
+        return param && param->value().toInt(&whole) == state && whole;
+    };
+    return holds(first, InboundStates[0]) && holds(second, InboundStates[1]);
 }
 
 // The saved tickets as the list's own statement reads them, narrowed to their serial numbers;

@@ -18,6 +18,9 @@ namespace TicketsPrint {
 inline const QString ModuleFolderName = QStringLiteral("DMTickets");
 inline constexpr const char *LookupPrefix = "cxEditRepositoryTicketLookupComboBox";
 inline const QString ScratchPadTableName = QStringLiteral("ticket_scratch_pad");
+// The list of weighed-in tickets: those of the two incomplete states.
+inline const QString InboundListCondition = QStringLiteral("WHERE parent_serial_number = :status_1 OR parent_serial_number = :status_2");
+inline constexpr int InboundStates[] = {-1, -4};
 
 struct TicketEvent {
     const char *name;

@@ -146,7 +146,6 @@ int TFrameTicket::CompleteInboundTicket()
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         SnapshotsTaken = 0;
-        transaction = std::make_unique<TTicketTransaction>(inbound->connection());
         InboundTableName = cxLookupComboBoxTicketInboundTableName->currentData().toString();
         if (InboundTableName.isEmpty())
             InboundTableName = cxLookupComboBoxTicketInboundTableName->currentText();
@@ -200,6 +199,9 @@ int TFrameTicket::CompleteInboundTicket()
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
             ActionCompleteInboundTicketCashSale->setChecked(false);
         }
+        // The write lock is taken once the completion is made: the update carries the version
+        // the list read, so a change another computer made meanwhile is still refused.
+        transaction = std::make_unique<TTicketTransaction>(inbound->connection());
         TicketInsert::PostAndApply(inbound);
         stored = true;
         if (serial <= 0)

@@ -302,7 +302,6 @@ int TFrameTicket::SaveOnePassTicket()
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         SnapshotsTaken = 0;
-        transaction = std::make_unique<TTicketTransaction>(FDMTicketsPrint->QueryTicketInsert->connection());
         LastTableName = TicketTableName();
         TicketSave::StampScratchPad(*this, false);
         row = TicketInsert::Begin(FDMTicketsPrint->QueryTicketInsert, LastTableName, pad);
@@ -342,6 +341,9 @@ int TFrameTicket::SaveOnePassTicket()
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
             ActionAddOutboundTicketCashSale->setChecked(false);
         }
+        // The write lock is taken once the row is made: another computer saving meanwhile waits
+        // for the insert and its companion rows only.
+        transaction = std::make_unique<TTicketTransaction>(row->connection());
         TicketInsert::PostAndApply(row);
         stored = true;
         serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
