@@ -52,6 +52,13 @@
 
 TDMDatabase *DMDatabase = nullptr;
 
+Data::Connection *SharedConnection()
+{
+    if (!DMDatabase || !DMDatabase->GetConnection())
+        throw VdError(QStringLiteral("There is no database connection."));
+    return DMDatabase->GetConnection();
+}
+
 TUserRightsReader &UserRightsReader()
 {
     static TUserRightsReader reader;

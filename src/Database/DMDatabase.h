@@ -344,6 +344,9 @@ private:
 
 // The module that serves the data modules (made by the main window's log-in).
 extern TDMDatabase *DMDatabase;
+// The shared connection of that module; throws "There is no database connection." (VdError)
+// when there is no module or it has no connection yet.
+Data::Connection *SharedConnection();
 
 // The DBA and resource authority of a user as the database's user list holds them.
 struct TUserRights {

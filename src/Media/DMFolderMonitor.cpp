@@ -68,9 +68,7 @@ std::unique_ptr<TVdMonitoredItem> TDMFolderMonitor::CreateItem(const QString &pa
 {
     auto item = std::make_unique<TVdMonitoredItem>();
     item->SetFileName(path);
-    if (!DMDatabase || !DMDatabase->GetConnection())
-        throw VdError(QStringLiteral("There is no database connection."));
-    item->Query->setConnection(DMDatabase->GetConnection());
+    item->Query->setConnection(SharedConnection());
     item->Query->open();
     return item;
 }

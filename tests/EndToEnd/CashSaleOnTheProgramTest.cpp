@@ -8,8 +8,8 @@
 
 #include "FirstStart.h"
 #include "OfficeComputer.h"
+#include "RoadHome.h"
 #include "SiteSetup.h"
-#include "support/DataFolder.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -22,11 +22,7 @@ class CashSaleOnTheProgram : public testing::TestWithParam<QSize> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
+        ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
     }
     void TearDown() override
     {

@@ -2,75 +2,40 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
-#include "CupsScheduler.h"
 #include "Database/DMDatabase.h"
-#include "Devices/ToolProcess.h"
 #include "FirstStart.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "Platform/Data/Sql/Connection.h"
+#include "KioskRoad.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteDatabase.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
-#include "support/ScratchDatabase.h"
-#include "support/TestEnvironment.h"
 
 namespace {
-
-const QString Kiosk = QStringLiteral("Unattended Kiosk");
 
 // A fuel depot's kiosk on its first day: the embedded database with one carrier's truck and
 // trailer, a customer's order of diesel with its load numbers, an indicator on a
 // pseudo-terminal that the scale settings name, the traffic light's I/O module, a print queue
 // and the built program on its own X server, worked through X as a driver does.
-enum class DepotEngine { SQLite, PostgreSQL };
-
-std::string DepotEngineName(const testing::TestParamInfo<DepotEngine> &info)
-{
-    return info.param == DepotEngine::SQLite ? "SQLite" : "PostgreSQL";
-}
-
-class FuelDepotKioskRoad : public testing::TestWithParam<DepotEngine> {
+class FuelDepotKioskRoad : public KioskRoad {
 protected:
-    void SetUp() override
+    FuelDepotKioskRoad() : KioskRoad(QStringLiteral("fuel-depot"), QStringLiteral("Depot_Printer")) {}
+
+    void setUpTheYard() override
     {
-        ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
-        if (GetParam() == DepotEngine::PostgreSQL) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-            database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
-            UseTheServerDatabase(*database);
-        }
-        module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
-        const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
-        ASSERT_FALSE(listen.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(startTheLightModule());
         {
             TWeighOutSettings settings;
             settings.WeighOutViewType = 7;
-            settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
             settings.SetAllowInOut(true);
             settings.Save();
         }
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
-        cups = std::make_unique<CupsScheduler>();
-        ASSERT_TRUE(cups->isRunning()) << cups->error().toStdString();
-        ASSERT_TRUE(cups->addQueue(Queue, true)) << cups->error().toStdString();
-        computer = std::make_unique<OfficeComputer>(QStringLiteral("depot"), home.path());
-        ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
-        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+        ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("depot")));
     }
 
     void seedDepot()
@@ -93,8 +58,7 @@ protected:
                 .arg(Queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder,
                      TDMDatabase::GetMachineID()),
         };
-        for (const QString &row : rows)
-            ASSERT_NO_FATAL_FAILURE(siteExec(row));
+        ASSERT_NO_FATAL_FAILURE(siteExec(rows));
         pdfs = [pdfFolder] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
         // The depot's own queries, which the kiosk keeps open while it runs; one of them is named
         // so that no query may carry its name.
@@ -105,38 +69,10 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("SELECT serial_number, truck_id, tare FROM shipment_ticket &where_clause\n");
         }
-        // The program reads this computer's printer rows as it starts.
-        computer->stop();
-        ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(restartTheProgram());
     }
 
-    // A statement on the site's database, as the office computer would run it.
-    void siteExec(const QString &sql)
-    {
-        const QString refused = site().exec(sql);
-        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString() << "\n" << sql.toStdString();
-    }
-    int siteCount(const QString &sql) { return site().scalar(sql).toInt(); }
-    SiteDatabase &site()
-    {
-        if (!siteDatabase)
-            siteDatabase = std::make_unique<SiteDatabase>(database.get());
-        return *siteDatabase;
-    }
-
-    QString shot(const QString &name)
-    {
-        QTest::qWait(400);
-        const QString engine = GetParam() == DepotEngine::SQLite ? QString() : QStringLiteral("-postgresql");
-        const QString path = QDir(shots).filePath(QStringLiteral("fuel-depot-%1%2.png").arg(name, engine));
-        EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
-        return path;
-    }
-
-    bool pageShown(const QString &title, int timeoutMs = 15000)
-    {
-        return computer->screen().waitFor(Look::showing(title, Kiosk).ofClass(QStringLiteral("QLabel")), timeoutMs).has_value();
-    }
+    int siteCount(const QString &sql) { return siteScalar(sql).toInt(); }
 
     // A tap on the card that shows the text, then Next.
     void tapAndGoOn(const QString &card)
@@ -146,16 +82,7 @@ protected:
         ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk))) << screen.why().toStdString();
     }
 
-    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-depot-XXXXXX")};
-    QString shots;
-    const QString Queue = QStringLiteral("Depot_Printer");
     std::function<QStringList()> pdfs;
-    std::unique_ptr<Tool> module;
-    std::unique_ptr<CupsScheduler> cups;
-    std::unique_ptr<ScratchDatabase> database;
-    std::unique_ptr<SiteDatabase> siteDatabase;
-    IndicatorProcess indicator;
-    std::unique_ptr<OfficeComputer> computer;
 };
 
 // The start screen's kiosk tile opens the fuel-depot kiosk; a driver weighs in with his
@@ -252,6 +179,6 @@ TEST_P(FuelDepotKioskRoad, ADriverWeighsInAndOutAtTheKioskTheTileOpens)
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the completion";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(DepotEngine::SQLite, DepotEngine::PostgreSQL), DepotEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 
 } // namespace

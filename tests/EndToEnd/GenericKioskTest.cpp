@@ -1,26 +1,12 @@
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
-#include "CupsScheduler.h"
-#include "Database/DMDatabase.h"
-#include "Devices/ToolProcess.h"
 #include "FirstStart.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "Platform/Data/Sql/Connection.h"
-#include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Data/Dataset/Field.h"
+#include "KioskRoad.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteDatabase.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
-#include "support/ScratchDatabase.h"
-#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -28,58 +14,25 @@ namespace {
 // (industry view 0) in the main window, with the traffic light on the I/O module simulator, the
 // indicator on a pseudo-terminal and the ticket table's printer a queue of a scheduler of the
 // test's own.
-enum class YardEngine { SQLite, PostgreSQL };
-
-std::string YardEngineName(const testing::TestParamInfo<YardEngine> &info)
-{
-    return info.param == YardEngine::SQLite ? "SQLite" : "PostgreSQL";
-}
-
-class GenericKioskRoad : public testing::TestWithParam<YardEngine> {
+class GenericKioskRoad : public KioskRoad {
 protected:
-    void SetUp() override
+    GenericKioskRoad() : KioskRoad(QStringLiteral("generic"), QStringLiteral("Generic_Printer")) {}
+
+    void setUpTheYard() override
     {
-        ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
-        if (GetParam() == YardEngine::PostgreSQL) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-            database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
-            UseTheServerDatabase(*database);
-        }
-        module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
-        const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
-        ASSERT_FALSE(listen.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(startTheLightModule());
         {
             TWeighOutSettings settings;
-            settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
             settings.WeighOutViewType = 0;
             settings.UnattendedNewWindow = false;
             settings.Save();
         }
-        cups = std::make_unique<CupsScheduler>();
-        ASSERT_TRUE(cups->isRunning()) << cups->error().toStdString();
-        ASSERT_TRUE(cups->addQueue(Queue, true)) << cups->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
-        computer = std::make_unique<OfficeComputer>(QStringLiteral("kiosk"), home.path());
-        ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
-        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("kiosk")));
         ASSERT_NO_FATAL_FAILURE(openTheOrderEditorOnce());
         ASSERT_NO_FATAL_FAILURE(seedYard());
-    }
-
-    // The office opens the order editor once before the site's orders are entered: its tables
-    // are made as it opens.
-    void openTheOrderEditorOnce()
-    {
-        ProbedScreen &screen = computer->screen();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemEditorOrder"), MainWindowTitle()), 30000)) << screen.why().toStdString();
-        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("BackButton"), MainWindowTitle()), 30000)) << screen.why().toStdString();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), MainWindowTitle()))) << screen.why().toStdString();
-        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), MainWindowTitle()), 30000)) << screen.why().toStdString();
     }
 
     void seedYard()
@@ -102,63 +55,11 @@ protected:
                            "copies = 1, pdf_write = 1, pdf_folder = '%3', pdf_file_name_format = 'Ticket %05d.pdf' WHERE table_name = 'shipment_ticket'")
                 .arg(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report")), Queue, pdfFolder),
         };
-        for (const QString &row : rows)
-            ASSERT_NO_FATAL_FAILURE(siteExec(row));
+        ASSERT_NO_FATAL_FAILURE(siteExec(rows));
     }
 
-    // A statement on the site's database, as another computer would run it.
-    void siteExec(const QString &sql)
-    {
-        const QString refused = site().exec(sql);
-        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString() << "\n" << sql.toStdString();
-    }
-    QVariant siteScalar(const QString &sql) { return site().scalar(sql); }
-    SiteDatabase &site()
-    {
-        if (!siteDatabase)
-            siteDatabase = std::make_unique<SiteDatabase>(database.get());
-        return *siteDatabase;
-    }
-
-    QString shot(const QString &name)
-    {
-        QTest::qWait(400);
-        // Each engine's run has its own pictures: the two may run at once.
-        const QString engine = GetParam() == YardEngine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg");
-        const QString path = QDir(shots).filePath(QStringLiteral("generic-%1-%2.png").arg(engine, name));
-        EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
-        return path;
-    }
-    bool showing(const QString &text, int timeoutMs = 20000)
-    {
-        return computer->screen().waitFor(Look::containing(text, MainWindowTitle()), timeoutMs).has_value();
-    }
-    bool click(const Look &look) { return computer->screen().click(look, 20000); }
     bool clickCard(const QString &text) { return click(Look::containing(text, MainWindowTitle())); }
-    Look named(const QString &name) const { return Look::named(name, MainWindowTitle()); }
-    // The lamp lines the module printed within the time.
-    QStringList outputsWithin(int milliseconds)
-    {
-        QStringList lines;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            const QString line = module->nextLine(int(qMax<qint64>(1, milliseconds - timer.elapsed())));
-            if (line.startsWith(QLatin1String("OUTPUTS ")))
-                lines << line;
-        }
-        return lines;
-    }
-
-    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-generic-XXXXXX")};
-    QString shots, pdfFolder;
-    const QString Queue = QStringLiteral("Generic_Printer");
-    std::unique_ptr<ScratchDatabase> database;
-    std::unique_ptr<Tool> module;
-    std::unique_ptr<CupsScheduler> cups;
-    std::unique_ptr<SiteDatabase> siteDatabase;
-    IndicatorProcess indicator;
-    std::unique_ptr<OfficeComputer> computer;
+    QString pdfFolder;
 };
 
 TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
@@ -236,6 +137,6 @@ TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
     ASSERT_TRUE(showing(QStringLiteral("Checking zero, please wait..."), 30000)) << screen.why().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskRoad, testing::Values(YardEngine::SQLite, YardEngine::PostgreSQL), YardEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 
 } // namespace

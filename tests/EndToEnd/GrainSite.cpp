@@ -3,8 +3,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "RoadHome.h"
 #include "SiteSetup.h"
-#include "support/DataFolder.h"
 #include "support/TestEnvironment.h"
 
 GrainSite::GrainSite(const QString &homeTemplate)
@@ -14,11 +14,7 @@ GrainSite::GrainSite(const QString &homeTemplate)
 
 void GrainSite::prepare(bool postgres, int pounds)
 {
-    ASSERT_TRUE(home.isValid());
-    TestEnvironment::usePrivateHome(home.path());
-    PrepareTestDataFolder();
-    shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-    QDir().mkpath(shots);
+    ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
     if (postgres) {
         VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
         scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());

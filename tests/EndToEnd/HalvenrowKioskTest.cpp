@@ -1,26 +1,15 @@
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
-#include "CupsScheduler.h"
 #include "Database/DMDatabase.h"
-#include "Devices/Readers/DMCardReader2Settings.h"
-#include "Devices/ToolProcess.h"
 #include "FirstStart.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "Platform/Data/Sql/Connection.h"
-#include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Data/Dataset/Field.h"
+#include "KioskRoad.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteDatabase.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
-#include "support/ScratchDatabase.h"
-#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -28,53 +17,22 @@ namespace {
 // view 8) in the main window, with the traffic light on the I/O module simulator, the indicator
 // on a pseudo-terminal, a card reader that sends each card once, a print queue of a scheduler of
 // the test's own and the customer's CSV folder.
-enum class YardEngine { SQLite, PostgreSQL };
-
-std::string YardEngineName(const testing::TestParamInfo<YardEngine> &info)
-{
-    return info.param == YardEngine::SQLite ? "SQLite" : "PostgreSQL";
-}
-
-class HalvenrowKioskRoad : public testing::TestWithParam<YardEngine> {
+class HalvenrowKioskRoad : public KioskRoad {
 protected:
-    void SetUp() override
+    HalvenrowKioskRoad() : KioskRoad(QStringLiteral("halvenrow"), QStringLiteral("Yard_Printer")) {}
+
+    void setUpTheYard() override
     {
-        ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
-        if (GetParam() == YardEngine::PostgreSQL) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-            database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
-            UseTheServerDatabase(*database);
-        }
-        module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
-        const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
-        ASSERT_FALSE(listen.isEmpty());
-        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-        const QString pty = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
-        ASSERT_FALSE(pty.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(startTheLightModule());
+        ASSERT_NO_FATAL_FAILURE(startTheCardReader());
         {
             TWeighOutSettings settings;
-            settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
             settings.WeighOutViewType = 8;
             settings.UnattendedNewWindow = false;
             settings.SetAllowInOut(true);
             settings.Save();
         }
-        {
-            TDMCardReader2Settings cards;
-            cards.Open();
-            cards.EnsureDevice(QStringLiteral("Gate"));
-            Data::Dataset *port = cards.QueryPort;
-            port->edit();
-            port->fieldByName(QStringLiteral("port_name"))->setValue(pty);
-            port->post();
-        }
-        cups = std::make_unique<CupsScheduler>();
-        ASSERT_TRUE(cups->isRunning()) << cups->error().toStdString();
-        ASSERT_TRUE(cups->addQueue(Queue, true)) << cups->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
         // The customer's own system picks up its copies here.
@@ -84,26 +42,10 @@ protected:
         ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
         csv.write("[CSV]\npath=" + csvFolder.toUtf8() + "\n");
         csv.close();
-        computer = std::make_unique<OfficeComputer>(QStringLiteral("kiosk"), home.path());
-        computer->setArguments({QStringLiteral("--cardreader-name"), QStringLiteral("Gate")});
-        ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
-        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("kiosk"), {QStringLiteral("--cardreader-name"), QStringLiteral("Gate")}));
         ASSERT_NO_FATAL_FAILURE(openTheOrderEditorOnce());
         ASSERT_NO_FATAL_FAILURE(seedYard());
-        // The program reads this computer's printer rows as it starts.
-        computer->stop();
-        ASSERT_TRUE(computer->start()) << computer->error().toStdString();
-    }
-
-    // The office opens the order editor once before the site's orders are entered: its tables
-    // are made as it opens.
-    void openTheOrderEditorOnce()
-    {
-        ProbedScreen &screen = computer->screen();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemEditorOrder"), MainWindowTitle()), 30000)) << screen.why().toStdString();
-        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("BackButton"), MainWindowTitle()), 30000)) << screen.why().toStdString();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), MainWindowTitle()))) << screen.why().toStdString();
-        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), MainWindowTitle()), 30000)) << screen.why().toStdString();
+        ASSERT_NO_FATAL_FAILURE(restartTheProgram());
     }
 
     void seedYard()
@@ -130,39 +72,9 @@ protected:
                 .arg(Queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder,
                      TDMDatabase::GetMachineID()),
         };
-        for (const QString &row : rows)
-            ASSERT_NO_FATAL_FAILURE(siteExec(row));
+        ASSERT_NO_FATAL_FAILURE(siteExec(rows));
     }
 
-    // A statement on the site's database, as another computer would run it.
-    void siteExec(const QString &sql)
-    {
-        const QString refused = site().exec(sql);
-        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString() << "\n" << sql.toStdString();
-    }
-    QVariant siteScalar(const QString &sql) { return site().scalar(sql); }
-    SiteDatabase &site()
-    {
-        if (!siteDatabase)
-            siteDatabase = std::make_unique<SiteDatabase>(database.get());
-        return *siteDatabase;
-    }
-
-    QString shot(const QString &name)
-    {
-        QTest::qWait(400);
-        // The engines' runs of a road may run at once: each keeps its own pictures.
-        const QString engine = GetParam() == YardEngine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
-        const QString path = QDir(shots).filePath(QStringLiteral("halvenrow-%1-%2.png").arg(engine, name));
-        EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
-        return path;
-    }
-    bool showing(const QString &text, int timeoutMs = 20000)
-    {
-        return computer->screen().waitFor(Look::containing(text, MainWindowTitle()), timeoutMs).has_value();
-    }
-    bool click(const Look &look) { return computer->screen().click(look, 20000); }
-    Look named(const QString &name) const { return Look::named(name, MainWindowTitle()); }
     // The truck stands on the scale and the reader has opened at the vehicle timer's tick.
     void holdCard(int weight, const QByteArray &card)
     {
@@ -210,16 +122,7 @@ protected:
         ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << computer->screen().why().toStdString();
     }
 
-    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-yard-XXXXXX")};
-    QString shots, csvFolder, pdfFolder;
-    const QString Queue = QStringLiteral("Yard_Printer");
-    std::unique_ptr<ScratchDatabase> database;
-    std::unique_ptr<Tool> module;
-    std::unique_ptr<Tool> reader;
-    std::unique_ptr<CupsScheduler> cups;
-    std::unique_ptr<SiteDatabase> siteDatabase;
-    IndicatorProcess indicator;
-    std::unique_ptr<OfficeComputer> computer;
+    QString csvFolder, pdfFolder;
 };
 
 TEST_P(HalvenrowKioskRoad, ACardTruckPrintsAtOnceAndATouchTruckWeighsInAndOut)
@@ -308,6 +211,6 @@ TEST_P(HalvenrowKioskRoad, ACardTruckPrintsAtOnceAndATouchTruckWeighsInAndOut)
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T200'")).toInt(), 14520);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKioskRoad, testing::Values(YardEngine::SQLite, YardEngine::PostgreSQL), YardEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 
 } // namespace

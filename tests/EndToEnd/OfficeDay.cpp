@@ -10,8 +10,8 @@
 #include <iostream>
 
 #include "FirstStart.h"
+#include "RoadHome.h"
 #include "SiteSetup.h"
-#include "support/DataFolder.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -27,13 +27,9 @@ std::string EngineName(SiteEngine engine)
 
 void OfficeDay::SetUp()
 {
-    ASSERT_TRUE(home.isValid());
     // Kept for a look after the run when asked.
     home.setAutoRemove(qEnvironmentVariableIsEmpty("VENDREL_ROAD_KEEP"));
-    TestEnvironment::usePrivateHome(home.path());
-    dataFolder = PrepareTestDataFolder();
-    shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-    QDir().mkpath(shots);
+    ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots, &dataFolder));
     if (postgres()) {
         VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
         usePostgres();

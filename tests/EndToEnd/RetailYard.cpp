@@ -17,10 +17,10 @@
 #include "Media/DMRVMedia.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "RoadHome.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -42,12 +42,8 @@ QString RetailYard::mainWindow()
 
 void RetailYard::SetUp()
 {
-    ASSERT_TRUE(home.isValid());
     home.setAutoRemove(qEnvironmentVariableIsEmpty("VENDREL_ROAD_KEEP"));
-    TestEnvironment::usePrivateHome(home.path());
-    dataFolder = PrepareTestDataFolder();
-    shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-    QDir().mkpath(shots);
+    ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots, &dataFolder));
     pdfFolder = home.filePath(QStringLiteral("Documents/Tickets"));
     QDir().mkpath(pdfFolder);
     if (postgres()) {

@@ -9,8 +9,8 @@
 #include "Database/PrivatePostgres.h"
 #include "FirstStart.h"
 #include "OfficeComputer.h"
+#include "RoadHome.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "support/DataFolder.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -22,11 +22,7 @@ class ServerOnTheStatusBar : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
+        ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
     }
 
     void startTheProgram()

@@ -7,10 +7,9 @@
 
 #include "FirstStart.h"
 #include "OfficeComputer.h"
+#include "RoadHome.h"
 #include "SiteDatabase.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
-#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -36,11 +35,7 @@ class TicketDesignerFirstStart : public testing::TestWithParam<Industry> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
+        ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
         TWeighOutSettings settings;
         settings.WeighOutViewType = GetParam().viewType;
     }

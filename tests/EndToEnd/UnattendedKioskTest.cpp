@@ -1,69 +1,35 @@
 #include <QDir>
-#include <QImage>
-#include <iostream>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
+#include <iostream>
 
-#include "CupsScheduler.h"
 #include "Database/DMDatabase.h"
-#include "Devices/Readers/DMCardReader2Settings.h"
 #include "FirstStart.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "Platform/Data/Sql/Connection.h"
+#include "KioskRoad.h"
+#include "Media/DMRVMedia.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteDatabase.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "Devices/ToolProcess.h"
-#include "Media/DMRVMedia.h"
 #include "support/CameraSimulator.h"
-#include "support/DataFolder.h"
-#include "support/ScratchDatabase.h"
-#include "support/TestEnvironment.h"
 
 namespace {
-
-const QString Kiosk = QStringLiteral("Unattended Kiosk");
 
 // A scale house's unattended terminal on its first day: the embedded database with two vehicle
 // types and three trucks of one carrier, an indicator on a pseudo-terminal that the scale
 // settings name, and the built program on its own X server, worked through X as a driver does.
-enum class KioskEngine { SQLite, PostgreSQL };
-
-std::string KioskEngineName(const testing::TestParamInfo<KioskEngine> &info)
-{
-    return info.param == KioskEngine::SQLite ? "SQLite" : "PostgreSQL";
-}
-
-class UnattendedKioskRoad : public testing::TestWithParam<KioskEngine> {
+class UnattendedKioskRoad : public KioskRoad {
 protected:
-    void SetUp() override
+    UnattendedKioskRoad() : KioskRoad(QStringLiteral("unattended"), QStringLiteral("Kiosk_Printer")) {}
+
+    void setUpTheYard() override
     {
-        ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
-        if (GetParam() == KioskEngine::PostgreSQL) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-            database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
-            UseTheServerDatabase(*database);
-        }
         // The traffic light's I/O module, whose lamps the simulator prints as "OUTPUTS 0x.." lines.
-        module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
-        const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
-        ASSERT_FALSE(listen.isEmpty());
-        {
-            TWeighOutSettings settings;
-            settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
-            settings.Save();
-        }
+        ASSERT_NO_FATAL_FAILURE(startTheLightModule());
         // The scale reads a name that stays when the indicator is unplugged and plugged in again.
         ASSERT_TRUE(indicator.start(5000, scaleLink())) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
@@ -71,14 +37,13 @@ protected:
         if (test.find("UnattendedMode") != std::string::npos)
             startInUnattendedMode();
         const bool weighs = test.find("Weighs") != std::string::npos;
-        if (weighs)
+        QStringList arguments;
+        if (weighs) {
             ASSERT_NO_FATAL_FAILURE(prepareTheWeighing());
-        computer = std::make_unique<OfficeComputer>(QStringLiteral("kiosk"), home.path());
-        if (weighs)
-            computer->setArguments({QStringLiteral("--cardreader-name"), QStringLiteral("Gate")});
-        ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
-        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
-        seedYard();
+            arguments = {QStringLiteral("--cardreader-name"), QStringLiteral("Gate")};
+        }
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("kiosk"), arguments));
+        ASSERT_NO_FATAL_FAILURE(seedYard());
     }
 
     // Written as another computer would, through the database's own triggers.
@@ -92,8 +57,7 @@ protected:
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T-103', 'Tandem', 'Granite Haulers', 15000)"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('S-201', 'Semi', 'Ridge Transport', 16500)"),
         };
-        for (const QString &row : rows)
-            ASSERT_NO_FATAL_FAILURE(siteExec(row));
+        ASSERT_NO_FATAL_FAILURE(siteExec(rows));
     }
 
     QString scaleLink() const { return home.filePath(QStringLiteral("ttyScale")); }
@@ -123,50 +87,8 @@ protected:
             cameras->fieldByName(QStringLiteral("enabled"))->setAsInteger(1);
             cameras->post();
         }
-        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-        const QString pty = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
-        ASSERT_FALSE(pty.isEmpty());
-        {
-            TDMCardReader2Settings cards;
-            cards.Open();
-            cards.EnsureDevice(QStringLiteral("Gate"));
-            Data::Dataset *port = cards.QueryPort;
-            port->edit();
-            port->fieldByName(QStringLiteral("port_name"))->setValue(pty);
-            port->post();
-        }
-        cups = std::make_unique<CupsScheduler>();
-        ASSERT_TRUE(cups->isRunning()) << cups->error().toStdString();
-        ASSERT_TRUE(cups->addQueue(Queue, true)) << cups->error().toStdString();
-    }
-
-    // A statement on the site's database, as another computer would run it.
-    void siteExec(const QString &sql)
-    {
-        const QString refused = site().exec(sql);
-        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString() << "\n" << sql.toStdString();
-    }
-    QVariant siteScalar(const QString &sql) { return site().scalar(sql); }
-    SiteDatabase &site()
-    {
-        if (!siteDatabase)
-            siteDatabase = std::make_unique<SiteDatabase>(database.get());
-        return *siteDatabase;
-    }
-
-    QString shot(const QString &name)
-    {
-        QTest::qWait(400);
-        // The engines' runs of a road may run at once: each keeps its own pictures.
-        const QString engine = GetParam() == KioskEngine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
-        const QString path = QDir(shots).filePath(QStringLiteral("unattended-%1-%2.png").arg(engine, name));
-        EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
-        return path;
-    }
-
-    bool pageShown(const QString &title, int timeoutMs = 15000)
-    {
-        return computer->screen().waitFor(Look::showing(title, Kiosk).ofClass(QStringLiteral("QLabel")), timeoutMs).has_value();
+        ASSERT_NO_FATAL_FAILURE(startTheCardReader());
+        ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
     }
 
     // The site's own settings, written before the program starts.
@@ -175,22 +97,6 @@ protected:
         TWeighOutSettings settings;
         settings.DetectVehiclePosition = 1;
         settings.Save();
-    }
-
-    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-kiosk-XXXXXX")};
-    QString shots;
-    // The lamp lines the module printed within the time.
-    QStringList outputsWithin(int milliseconds)
-    {
-        QStringList lines;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            const QString line = module->nextLine(int(qMax<qint64>(1, milliseconds - timer.elapsed())));
-            if (line.startsWith(QLatin1String("OUTPUTS ")))
-                lines << line;
-        }
-        return lines;
     }
 
     // The snapshots stored with a ticket, each a picture mostly of the camera's green.
@@ -232,15 +138,7 @@ protected:
             10000);
     }
 
-    const QString Queue = QStringLiteral("Kiosk_Printer");
     std::unique_ptr<CameraSimulator> camera;
-    std::unique_ptr<ScratchDatabase> database;
-    std::unique_ptr<Tool> module;
-    std::unique_ptr<Tool> reader;
-    std::unique_ptr<CupsScheduler> cups;
-    std::unique_ptr<SiteDatabase> siteDatabase;
-    IndicatorProcess indicator;
-    std::unique_ptr<OfficeComputer> computer;
 };
 
 TEST_P(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffChordsAct)

@@ -21,13 +21,13 @@
 
 #include "CupsScheduler.h"
 #include "IndicatorProcess.h"
+#include "RoadHome.h"
 #include "SiteSetup.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteTotals.h"
 #include "UiProbeClient.h"
 #include "XDisplay.h"
-#include "support/DataFolder.h"
 #include "support/PrivateXServer.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
@@ -58,11 +58,7 @@ class SiteRoad : public testing::TestWithParam<Site> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        TestEnvironment::usePrivateHome(home.path());
-        dataFolder = PrepareTestDataFolder();
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
+        ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots, &dataFolder));
         if (GetParam().engine == SiteEngine::PostgreSQL) {
             VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
             usePostgres();

@@ -82,13 +82,7 @@ void TFrameEditorTicket::createActions()
 {
     auto add = [this](const char *name, const QString &caption, const QString &hint, void (TFrameEditorTicket::*handler)()) {
         QAction *action = ActionListUser->add(QString::fromLatin1(name), caption, hint);
-        connect(action, &QAction::triggered, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception &error) {
-                Ui::ShowException(error);
-            }
-        });
+        connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
         return action;
     };
     ActionFilterBeforeApply = add("ActionFilterBeforeApply", QStringLiteral("ActionFilterBeforeApply"), QString(),

@@ -42,16 +42,6 @@ constexpr int filterPanelNarrowest = 260;
 // Pixels between the buttons of the navigator row.
 constexpr int navigatorRowSpacing = 2;
 
-// An error of the operator's action reaches the operator; the slot returns normally.
-void showingErrors(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &error) {
-        Ui::ShowException(error);
-    }
-}
-
 void information(const QString &text)
 {
     Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
@@ -96,7 +86,7 @@ QAction *TFrameEditorTicketAgri::filterAction(const char *name, const QString &c
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
-    connect(action, &QAction::triggered, this, [this, handler] { showingErrors([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
     return action;
 }
 
@@ -122,7 +112,7 @@ void TFrameEditorTicketAgri::createActions()
     ActionFilterDateCurrentYear =
         filterAction("ActionFilterDateCurrentYear", QStringLiteral("Year for selected date"), &F::ActionFilterDateCurrentYearExecute);
     ActionCashSale = ActionListUser->add(QStringLiteral("ActionCashSale"), QStringLiteral("Cash Sale"), QStringLiteral("Cash Sale"));
-    connect(ActionCashSale, &QAction::triggered, this, [this] { showingErrors([this] { ActionCashSaleExecute(); }); });
+    connect(ActionCashSale, &QAction::triggered, this, [this] { Ui::RunShowingErrors([this] { ActionCashSaleExecute(); }); });
     ActionEmail->setText(QStringLiteral("Ticket"));
 }
 
@@ -159,10 +149,10 @@ void TFrameEditorTicketAgri::createControls()
     cxPropertiesStore1->addProperty(cxCheckBoxUseSelectedDate, QStringLiteral("cxCheckBoxUseSelectedDate.Checked"), "checked");
 
     connect(cxLookupComboBoxTicketTable, &QComboBox::activated, this, [this](int index) {
-        showingErrors([this, index] { ChooseTicketTable(cxLookupComboBoxTicketTable->itemData(index).toString()); });
+        Ui::RunShowingErrors([this, index] { ChooseTicketTable(cxLookupComboBoxTicketTable->itemData(index).toString()); });
     });
     for (QRadioButton *choice : {RadioButtonActive, RadioButtonDeleted})
-        connect(choice, &QRadioButton::clicked, this, [this] { showingErrors([this] { cxComboBoxTicketTablePropertiesChange(); }); });
+        connect(choice, &QRadioButton::clicked, this, [this] { Ui::RunShowingErrors([this] { cxComboBoxTicketTablePropertiesChange(); }); });
     connect(cxDateNavigator1, &Ui::DateNavigator::daySelectionChanged, this, [this] {
         if (FFilterOnSelection)
             ActionTicketsFilter->trigger();
@@ -302,7 +292,7 @@ void TFrameEditorTicketAgri::AfterConstruction()
             }
         }
     }
-    showingErrors([this] { ChooseTicketTable(TWeighOutSettings().DefaultTicketTable); });
+    Ui::RunShowingErrors([this] { ChooseTicketTable(TWeighOutSettings().DefaultTicketTable); });
 }
 
 void TFrameEditorTicketAgri::ChooseTicketTable(const QString &tableName)

@@ -550,6 +550,11 @@ void TFrameTicketAgri::_DataSourceContractStateChange(Data::DataSource *source)
         ActionUpdateContract->trigger();
 }
 
+void TFrameTicketAgri::connectHandler(QAction *action, void (TFrameTicketAgri::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
+}
+
 void RegisterAgriTicketScreen()
 {
     TTileScreen screen;

@@ -463,6 +463,9 @@ private:
     void ApplyWeighOutDefaults();
     void LoadMaterialContainers();
     void installComposing();
+    // Runs the handler when the action fires and shows an error it raises: passed on through
+    // the action's trigger, the error left the action's guard of itself behind.
+    void connectHandler(QAction *action, void (TFrameTicketAgri::*handler)());
     void reactToColumn(Data::Field *field);
     int FReactionDepth = 0;
     void installLookupHandlers();

@@ -69,7 +69,7 @@ TFormSplitWeigh *splitWindowWithReadings()
 
 void TFrameTicketAgri::initCompleting()
 {
-    connect(ActionPrintTicket, &QAction::triggered, this, &TFrameTicketAgri::ActionPrintTicketExecute);
+    connectHandler(ActionPrintTicket, &TFrameTicketAgri::ActionPrintTicketExecute);
 }
 
 void TFrameTicketAgri::ActionPrintTicketExecute()

@@ -152,9 +152,9 @@ void TFrameTicketAgri::createActions()
         {ActionZoomReset, &TFrameTicketAgri::ActionFontZoomResetExecute},
     };
     for (const auto &[action, handler] : handlers)
-        connect(action, &QAction::triggered, this, handler);
+        connectHandler(action, handler);
     disconnect(ActionFontChoose, &QAction::triggered, this, nullptr);
-    connect(ActionFontChoose, &QAction::triggered, this, &TFrameTicketAgri::ActionFontChooseExecute);
+    connectHandler(ActionFontChoose, &TFrameTicketAgri::ActionFontChooseExecute);
     for (QAction *kept : {ActionDebug, ActionEnableGrossTareDetection, ActionLayoutKeepCentered})
         cxPropertiesStoreFrameLayout->addProperties(kept, {QStringLiteral("checked")});
 }

@@ -63,8 +63,8 @@ void tellCopiesNotWritten(const QString &what, const QStringList &failed)
 
 void TFrameTicketAgri::initEmail()
 {
-    connect(ActionEmailTodaysTotals, &QAction::triggered, this, &TFrameTicketAgri::ActionEmailTodaysTotalsExecute);
-    connect(ActionEmailTicket, &QAction::triggered, this, &TFrameTicketAgri::ActionEmailTicketExecute);
+    connectHandler(ActionEmailTodaysTotals, &TFrameTicketAgri::ActionEmailTodaysTotalsExecute);
+    connectHandler(ActionEmailTicket, &TFrameTicketAgri::ActionEmailTicketExecute);
 }
 
 void TFrameTicketAgri::ActionEmailTicketExecute()

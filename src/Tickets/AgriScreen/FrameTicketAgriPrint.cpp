@@ -34,19 +34,12 @@ namespace Row = TicketPrinterRow;
 
 namespace {
 
-Data::Connection *sharedConnection()
-{
-    if (!DMDatabase || !DMDatabase->GetConnection())
-        throw VdError(QStringLiteral("There is no database connection."));
-    return DMDatabase->GetConnection();
-}
-
 // A read-only query of the module's scripts on the shared connection.
 void prepare(Data::Query &query, const char *script)
 {
     query.setObjectName(QLatin1String(script));
     query.updateOptions().readOnly = true;
-    query.setConnection(sharedConnection());
+    query.setConnection(SharedConnection());
     LoadQuerySQL(TDMTicketsAgriPrint::ModuleFolderName, &query);
 }
 
@@ -99,13 +92,13 @@ void alertMail(const QString &text)
 
 void TFrameTicketAgri::initPrinting()
 {
-    connect(ActionPrintLastTicket, &QAction::triggered, this, &TFrameTicketAgri::ActionPrintLastTicketExecute);
-    connect(ActionPrintTicketByNumber, &QAction::triggered, this, &TFrameTicketAgri::ActionPrintTicketByNumberExecute);
+    connectHandler(ActionPrintLastTicket, &TFrameTicketAgri::ActionPrintLastTicketExecute);
+    connectHandler(ActionPrintTicketByNumber, &TFrameTicketAgri::ActionPrintTicketByNumberExecute);
 }
 
 int TFrameTicketAgri::GetTicketNumber(int serialNumber, const QString &tableName)
 {
-    const QVariant number = ReadTicketNumberBySerial(sharedConnection(), tableName, serialNumber);
+    const QVariant number = ReadTicketNumberBySerial(SharedConnection(), tableName, serialNumber);
     return number.isNull() ? 0 : number.toInt();
 }
 

@@ -54,7 +54,7 @@ void TFrameTicketAgri::installComposing()
         {ActionUpdateMaterial, &TFrameTicketAgri::ActionUpdateMaterialExecute}, {ActionTicketNew, &TFrameTicketAgri::ActionTicketNewExecute},
     };
     for (const auto &[action, handler] : handlers)
-        connect(action, &QAction::triggered, this, handler);
+        connectHandler(action, handler);
     for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare, dxLayoutItemTotalTare})
         showTareMark(tare, TareMarkStored);
     // The tare edits hand each keystroke to the data module's tare editors, which write the

@@ -42,8 +42,8 @@ void TFrameTicketAgri::initTotals()
 {
     connect(cxComboBoxDailyTotalsGroupByName, &QComboBox::currentIndexChanged, this, &TFrameTicketAgri::cxComboBox1PropertiesChange);
     connect(cxDateEditDailyTotalsFilterDate, &QDateEdit::editingFinished, this, &TFrameTicketAgri::cxDateEditFilterDatePropertiesCloseUp);
-    connect(ActionPrintTodaysTotals, &QAction::triggered, this, &TFrameTicketAgri::ActionPrintTodaysTotalsExecute);
-    connect(ActionSplitWeighAdd, &QAction::triggered, this, &TFrameTicketAgri::ActionSplitWeighAddExecute);
+    connectHandler(ActionPrintTodaysTotals, &TFrameTicketAgri::ActionPrintTodaysTotalsExecute);
+    connectHandler(ActionSplitWeighAdd, &TFrameTicketAgri::ActionSplitWeighAddExecute);
     const std::pair<Ui::LayoutGroup *, void (TFrameTicketAgri::*)()> panels[] = {
         {dxLayoutGroupInspector, &TFrameTicketAgri::dxLayoutGroupInspectorButton0Click},
         {dxLayoutGroupTodaysTotals, &TFrameTicketAgri::dxLayoutGroupTodaysTotalsButton0Click},

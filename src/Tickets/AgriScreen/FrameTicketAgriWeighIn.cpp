@@ -53,8 +53,8 @@ TFormSplitWeigh *splitWindow()
 
 void TFrameTicketAgri::initWeighing()
 {
-    connect(ActionTareIn, &QAction::triggered, this, &TFrameTicketAgri::ActionTareInExecute);
-    connect(ActionWeighIn, &QAction::triggered, this, &TFrameTicketAgri::ActionWeighInExecute);
+    connectHandler(ActionTareIn, &TFrameTicketAgri::ActionTareInExecute);
+    connectHandler(ActionWeighIn, &TFrameTicketAgri::ActionWeighInExecute);
     connect(_DataSourceWeighedIn, &Data::DataSource::dataChange, this,
             [this](Data::DataSource *, Data::Field *field) { _DataSourceWeighedInDataChange(field); });
     // The ticket table the load is weighed in for is the shared list's current row.

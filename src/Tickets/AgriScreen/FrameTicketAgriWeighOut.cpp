@@ -47,7 +47,7 @@ const char *const GradingColumns[] = {"moisture", "shrinkage", "drying_cost", "t
 
 void TFrameTicketAgri::initWeighOut()
 {
-    connect(ActionPrintWeighedInTicket, &QAction::triggered, this, &TFrameTicketAgri::ActionPrintWeighedInTicketExecute);
+    connectHandler(ActionPrintWeighedInTicket, &TFrameTicketAgri::ActionPrintWeighedInTicketExecute);
 }
 
 Data::Dataset *TFrameTicketAgri::TicketTruckRow() const

@@ -25,7 +25,6 @@
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Grid/Grid.h"
@@ -260,19 +259,14 @@ TEST_P(AgriScreenTotals, PrintPreviewsTheChosenTicketsOrTheTotalsGrid)
     for (int record : {0, 2, 3})
         chosen << ticketList()->valueAt(record, serial).toString();
     chosen.sort();
-    try {
-        closingModals([&] { screen->ActionPrintTodaysTotals->trigger(); });
-    } catch (const VdError &) {
-        // A site without a Ticket Format has nothing to preview; the tickets were still chosen.
-    }
+    // A site without a Ticket Format has nothing to preview and says so in a box, closed with
+    // the previews; the tickets were still chosen.
+    closingModals([&] { screen->ActionPrintTodaysTotals->trigger(); });
     EXPECT_EQ(screen->SelectedTickets, chosen);
 
     view->selectRecords({1});
     ticketList()->first();
-    try {
-        closingModals([&] { screen->ActionPrintTodaysTotals->trigger(); });
-    } catch (const VdError &) {
-    }
+    closingModals([&] { screen->ActionPrintTodaysTotals->trigger(); });
     EXPECT_EQ(screen->SelectedTickets, QStringList{ticketList()->fieldByName("serial_number")->asString()}) << "one chosen: the current row";
 
     screen->cxComboBoxDailyTotalsGroupByName->setCurrentText("Material");

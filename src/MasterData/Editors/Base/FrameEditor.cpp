@@ -439,13 +439,7 @@ void TFrameEditor::createMenus()
 void TFrameEditor::connectHandlers()
 {
     auto bind = [this](QAction *action, void (TFrameEditor::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception &error) {
-                Ui::ShowException(error);
-            }
-        });
+        connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
     };
     bind(ActionLayoutVisibleEditControls, &TFrameEditor::ActionLayoutVisibleEditControlsExecute);
     bind(ActionLayoutVisibleInspector, &TFrameEditor::ActionLayoutVisibleInspectorExecute);

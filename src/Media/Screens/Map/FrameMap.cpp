@@ -123,13 +123,7 @@ void TFrameMap::createActions()
         action->setCheckable(true);
 
     const auto guarded = [this](QAction *action, void (TFrameMap::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception &error) {
-                Ui::ShowException(error);
-            }
-        });
+        connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
     };
     guarded(ActionMapSearch, &TFrameMap::ActionMapSearchExecute);
     guarded(ActionMapViewArea, &TFrameMap::ActionMapViewAreaExecute);

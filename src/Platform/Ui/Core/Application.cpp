@@ -52,6 +52,15 @@ void ShowException(const std::exception &error)
     ShowErrorMessage(message);
 }
 
+void RunShowingErrors(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &error) {
+        ShowException(error);
+    }
+}
+
 void ShowErrorMessage(const QString &message)
 {
     MessageDlg(message, MsgDlgType::Error, mbOK);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <exception>
+#include <functional>
 
 // The application object of the program: it shows an exception that escapes an event handler
 // in the standard error box and goes on with the event loop, and it knows the program's main
@@ -20,6 +21,10 @@ public:
 // The standard error box with the exception's message.
 void ShowException(const std::exception &error);
 void ShowErrorMessage(const QString &message);
+// Runs the work of a handler that Qt calls (an action's trigger, a button's click) and shows an
+// error it raises in the standard error box. Passed on, the error would cross Qt's own code,
+// which is built without exceptions and leaves behind what its frames hold.
+void RunShowingErrors(const std::function<void()> &work);
 
 // The first form the program creates; view commands and dialogs act on it.
 void SetMainForm(QWidget *form);

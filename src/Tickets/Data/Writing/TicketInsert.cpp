@@ -8,20 +8,8 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Tables/TicketTableFamily.h"
-
-namespace {
-
-Data::Connection *sharedConnection()
-{
-    if (!DMDatabase || !DMDatabase->GetConnection())
-        throw VdError(QStringLiteral("There is no database connection."));
-    return DMDatabase->GetConnection();
-}
-
-} // namespace
 
 namespace TicketInsert {
 
@@ -48,14 +36,14 @@ Data::Query *Begin(Data::Query *row, const QString &tableName, const Data::Datas
 QVariant NewUuid()
 {
     const QVariant made = DMDatabase ? DMDatabase->NewGuid() : QVariant(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    if (sharedConnection()->rdbmsKind() == Data::Engine::MSSQL)
+    if (SharedConnection()->rdbmsKind() == Data::Engine::MSSQL)
         return QVariant::fromValue(QUuid::fromString(made.toString()));
     return made;
 }
 
 void FillItemFromMaterial(Data::Query *row)
 {
-    if (sharedConnection()->rdbmsKind() != Data::Engine::SQLite)
+    if (SharedConnection()->rdbmsKind() != Data::Engine::SQLite)
         return;
     Data::Field *item = row->fieldByName(QStringLiteral("item"));
     if (item->isNull())

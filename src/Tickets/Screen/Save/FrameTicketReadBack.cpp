@@ -14,7 +14,6 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -24,21 +23,9 @@
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
-namespace {
-
-Data::Connection *sharedConnection()
-{
-    if (!DMDatabase || !DMDatabase->GetConnection())
-        throw VdError(QStringLiteral("There is no database connection."));
-    return DMDatabase->GetConnection();
-}
-
-} // namespace
-
-
 int TFrameTicket::GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName)
 {
-    return ReadSerialNumberByUuid(sharedConnection(), tableName, uuid);
+    return ReadSerialNumberByUuid(SharedConnection(), tableName, uuid);
 }
 
 void TFrameTicket::SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg)
