@@ -246,7 +246,10 @@ void RetailYard::putTheCameraWindowAside(QPoint aside)
     };
     settle();
     for (int attempt = 0; attempt < 6 && !isAside(); ++attempt) {
-        const std::optional<QRect> now = where();
+        // A busy display may answer one query with no window: that is asked again, not taken
+        // for a window that went.
+        std::optional<QRect> now;
+        QTest::qWaitFor([&] { return (now = where()).has_value(); }, 10000);
         if (!now)
             break;
         const QPoint title(now->center().x(), now->top() - 9);
@@ -262,7 +265,13 @@ void RetailYard::putTheCameraWindowAside(QPoint aside)
         QTest::qWaitFor(isAside, 10000);
         settle();
     }
-    ASSERT_TRUE(isAside()) << "the camera window stays where it was";
+    // The last answer may come from a query the busy display left unanswered: the place is
+    // read again for a while before the window is taken to stay where it was.
+    const bool wentAside = QTest::qWaitFor(isAside, 10000);
+    const std::optional<QRect> last = where();
+    ASSERT_TRUE(wentAside) << "the camera window stays where it was: "
+                        << (last ? QStringLiteral("%1,%2 %3x%4").arg(last->x()).arg(last->y()).arg(last->width()).arg(last->height()).toStdString()
+                                 : std::string("not found"));
 }
 
 QString RetailYard::writeTheInvoicePdf(int number)
