@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include "LayoutXml.h"
@@ -227,6 +229,34 @@ TEST_F(ReportEngineTest, AMissingLayoutFileLeavesTheReportEmpty)
     EXPECT_EQ(report.findObject(QStringLiteral("MD")), nullptr);
     EXPECT_FALSE(report.prepareReport());
     EXPECT_TRUE(report.preparedPages().empty());
+}
+
+// A format file is parsed once while it stays as it is; every load is a layout of its own, and a
+// file written again is read again, even at its old size and modification time.
+TEST_F(ReportEngineTest, ALayoutFileIsReadAgainOnlyAfterItChanged)
+{
+    const QString path = dir.filePath(QStringLiteral("loads.fr3"));
+    const auto write = [&](const char *label) {
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\">"
+                             + memo("L", label) + "</TfrxMasterData>"));
+        ASSERT_TRUE(file.flush());
+        if (modified.isValid())
+            ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const auto printed = [&] {
+        EXPECT_TRUE(report.loadFromFile(path));
+        report.prepareReport();
+        return texts();
+    };
+    write("A [Load.&#34;net&#34;]");
+    EXPECT_EQ(printed(), (QStringList{"A 100", "A 250", "A 40"}));
+    static_cast<MemoObject *>(report.findObject(QStringLiteral("L")))->text = QStringLiteral("changed in memory");
+    EXPECT_EQ(printed(), (QStringList{"A 100", "A 250", "A 40"})) << "a load is not given the layout another load changed";
+    write("B [Load.&#34;net&#34;]");
+    EXPECT_EQ(printed(), (QStringList{"B 100", "B 250", "B 40"}));
 }
 
 TEST_F(ReportEngineTest, PagesTurnWithTheirOrientation)

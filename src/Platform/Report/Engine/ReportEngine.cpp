@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 
 #include "Platform/Report/Layout/LayoutReader.h"
+#include "Platform/Report/Layout/LayoutFileCache.h"
 #include "Platform/Report/Engine/PagePainter.h"
 #include "Platform/Report/Engine/ReportBuilder.h"
 #include "Platform/Report/Preview/PreviewControl.h"
@@ -158,7 +159,7 @@ bool ReportEngine::loadFromFile(const QString &fileName)
     clear();
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
-    setLayout(LayoutReader::readFile(fileName));
+    setLayout(LayoutFileCache::read(fileName));
     return true;
 }
 

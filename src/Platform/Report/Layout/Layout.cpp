@@ -20,6 +20,31 @@ FrameLine &Frame::line(Side side)
     return const_cast<FrameLine &>(static_cast<const Frame *>(this)->line(side));
 }
 
+std::unique_ptr<LayoutObject> CopyOf(const LayoutObject &object)
+{
+    switch (object.kind()) {
+    case ComponentKind::Memo: return std::make_unique<MemoObject>(static_cast<const MemoObject &>(object));
+    case ComponentKind::Picture: return std::make_unique<PictureObject>(static_cast<const PictureObject &>(object));
+    case ComponentKind::Line: return std::make_unique<LineObject>(static_cast<const LineObject &>(object));
+    case ComponentKind::Shape: return std::make_unique<ShapeObject>(static_cast<const ShapeObject &>(object));
+    case ComponentKind::Barcode: return std::make_unique<BarcodeObject>(static_cast<const BarcodeObject &>(object));
+    case ComponentKind::Subreport: return std::make_unique<SubreportObject>(static_cast<const SubreportObject &>(object));
+    case ComponentKind::Page:
+    case ComponentKind::Band: break;
+    }
+    return std::make_unique<LayoutObject>(object);
+}
+
+std::unique_ptr<Band> CopyOf(const Band &band)
+{
+    return std::make_unique<Band>(band);
+}
+
+std::unique_ptr<Page> CopyOf(const Page &page)
+{
+    return std::make_unique<Page>(page);
+}
+
 bool Band::isDataBand() const
 {
     return bandKind == BandKind::MasterData || bandKind == BandKind::DetailData

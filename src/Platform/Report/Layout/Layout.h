@@ -16,6 +16,43 @@ constexpr double PixelsPerMm = PixelsPerInch / 25.4;
 
 enum class ComponentKind { Page, Band, Memo, Picture, Line, Shape, Barcode, Subreport };
 
+class LayoutObject;
+class Band;
+class Page;
+
+// The parts a layout owns (a band's objects, a page's bands, the pages), which a copy of the
+// layout copies too: each part is copied as the kind it is.
+std::unique_ptr<LayoutObject> CopyOf(const LayoutObject &object);
+std::unique_ptr<Band> CopyOf(const Band &band);
+std::unique_ptr<Page> CopyOf(const Page &page);
+
+template <class T>
+class OwnedParts : public std::vector<std::unique_ptr<T>> {
+public:
+    using List = std::vector<std::unique_ptr<T>>;
+    OwnedParts() = default;
+    OwnedParts(List &&parts) : List(std::move(parts)) {}
+    OwnedParts(const OwnedParts &other) : List()
+    {
+        this->reserve(other.size());
+        for (const std::unique_ptr<T> &part : other)
+            this->push_back(CopyOf(*part));
+    }
+    OwnedParts(OwnedParts &&) = default;
+    OwnedParts &operator=(const OwnedParts &other)
+    {
+        OwnedParts copy(other);
+        List::swap(copy);
+        return *this;
+    }
+    OwnedParts &operator=(OwnedParts &&) = default;
+    OwnedParts &operator=(List &&parts)
+    {
+        List::operator=(std::move(parts));
+        return *this;
+    }
+};
+
 // Anything of a layout that carries a name: pages, bands and the objects on them.
 class Component {
 public:
@@ -185,7 +222,7 @@ public:
     QString outlineText; // an expression: the band's entry in the preview's outline
     Frame frame;
     QColor fill;
-    std::vector<std::unique_ptr<LayoutObject>> objects;
+    OwnedParts<LayoutObject> objects;
 };
 
 enum class Orientation { Portrait, Landscape };
@@ -210,7 +247,7 @@ public:
     bool endlessHeight = false; // the page grows with its bands and ends after the last one
     Frame frame;
     QColor fill;
-    std::vector<std::unique_ptr<Band>> bands;
+    OwnedParts<Band> bands;
 };
 
 // A loaded layout file: its pages (a data page first, as files keep it), the datasets it names
@@ -229,7 +266,7 @@ public:
     QString scriptText;
     QStringList dataSetNames;
     bool doublePass = false;
-    std::vector<std::unique_ptr<Page>> pages;
+    OwnedParts<Page> pages;
     QStringList warnings; // objects and properties the reader skipped
 };
 
