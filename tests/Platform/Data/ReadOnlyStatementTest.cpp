@@ -54,6 +54,21 @@ TEST(ReadOnlyStatement, EachEngineSplitsTheTextAsItsServerDoes)
     ExpectReasons(cases);
 }
 
+// Texts found to only read are remembered; what one engine lets run another may refuse, and a
+// refused text stays refused when it comes again.
+TEST(ReadOnlyStatement, AnAnswerIsTheEnginesOwnEachTime)
+{
+    const Case cases[] = {
+        {MySQL, "SELECT 'a\\'; DELETE FROM t --'", ""},
+        {PG, "SELECT 'a\\'; DELETE FROM t --'", "it holds more than one statement"},
+        {MySQL, "SELECT 'a\\'; DELETE FROM t --'", ""},
+        {PG, "SELECT 'a\\'; DELETE FROM t --'", "it holds more than one statement"},
+        {SQLite, "DELETE FROM t", "DELETE is not a query"},
+        {SQLite, "DELETE FROM t", "DELETE is not a query"},
+    };
+    ExpectReasons(cases);
+}
+
 TEST(ReadOnlyStatement, OnlyAQueryThatChangesNothingRuns)
 {
     const Case cases[] = {

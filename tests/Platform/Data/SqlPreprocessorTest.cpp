@@ -224,6 +224,34 @@ TEST(SqlPreprocessor, ATextMacroStandsOnlyInsideTheLiteralEscape)
     }
 }
 
+// A statement the program runs again is remembered with what its macros held; it is written
+// afresh whenever a macro holds another value or has turned into text someone typed.
+TEST(SqlPreprocessor, AStatementRunAgainFollowsItsMacrosAsTheyAreNow)
+{
+    QString table = QStringLiteral("ticket");
+    bool typed = false;
+    const auto macros = [&](const QString &name) -> std::optional<QString> {
+        if (name == "table_name")
+            return table;
+        return std::nullopt;
+    };
+    const auto text = [&](const QString &name) { return typed && name == "table_name"; };
+    const QString sql = QStringLiteral("SELECT * FROM &table_name WHERE n = :n &unknown");
+    const auto run = [&] { return SqlPreprocessor::process(sql, Engine::SQLite, macros, text).text; };
+    EXPECT_EQ(run(), QStringLiteral("SELECT * FROM ticket WHERE n = ? &unknown"));
+    table = QStringLiteral("agri_ticket");
+    EXPECT_EQ(run(), QStringLiteral("SELECT * FROM agri_ticket WHERE n = ? &unknown"));
+    table = QStringLiteral("ticket");
+    EXPECT_EQ(run(), QStringLiteral("SELECT * FROM ticket WHERE n = ? &unknown"));
+    typed = true;
+    EXPECT_THROW(run(), VdError);
+    EXPECT_THROW(run(), VdError);
+    typed = false;
+    EXPECT_EQ(run(), QStringLiteral("SELECT * FROM ticket WHERE n = ? &unknown"));
+    EXPECT_EQ(SqlPreprocessor::process(sql, Engine::PostgreSQL, macros, text).text, QStringLiteral("SELECT * FROM ticket WHERE n = ? &unknown"));
+    EXPECT_EQ(SqlPreprocessor::process(sql, Engine::SQLite).text, QStringLiteral("SELECT * FROM &table_name WHERE n = ? &unknown"));
+}
+
 TEST(SqlPreprocessor, UnbalancedBlocksAreErrors)
 {
     EXPECT_THROW(SqlPreprocessor::process(QStringLiteral("a {IF ASA} b"), Engine::ASA), VdError);

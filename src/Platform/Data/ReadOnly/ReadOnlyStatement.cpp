@@ -1,5 +1,7 @@
 #include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QStringList>
 
 #include "Platform/Data/ReadOnly/SqlTokenizer.h"
@@ -89,9 +91,7 @@ QString refusalOfQuery(const Tokens &statement, Engine engine)
     return {};
 }
 
-} // namespace
-
-QString ReadOnlyRefusal(const QString &text, Engine engine)
+QString RefusalOf(const QString &text, Engine engine)
 {
     const SqlTokens tokens = TokenizeSql(text, engine);
     if (!tokens.unclosed.isEmpty())
@@ -107,6 +107,42 @@ QString ReadOnlyRefusal(const QString &text, Engine engine)
     if (lead->text != QLatin1String("SELECT") && lead->text != QLatin1String("WITH"))
         return QStringLiteral("%1 is not a query").arg(lead->text);
     return refusalOfQuery(statements.front(), engine);
+}
+
+// The texts found to only read, per engine: a report or module runs the same statements again
+// and again, and reading one is the same each time. Refused texts are read each time.
+struct ReadingTexts {
+    QMutex lock;
+    QSet<QString> texts;
+};
+
+ReadingTexts &Reading()
+{
+    static ReadingTexts reading;
+    return reading;
+}
+
+constexpr int MostReadingTexts = 512;
+
+} // namespace
+
+QString ReadOnlyRefusal(const QString &text, Engine engine)
+{
+    ReadingTexts &reading = Reading();
+    const QString key = QString::number(int(engine)) + QLatin1Char(':') + text;
+    {
+        const QMutexLocker locker(&reading.lock);
+        if (reading.texts.contains(key))
+            return {};
+    }
+    QString reason = RefusalOf(text, engine);
+    if (reason.isEmpty()) {
+        const QMutexLocker locker(&reading.lock);
+        if (reading.texts.size() >= MostReadingTexts)
+            reading.texts.clear();
+        reading.texts.insert(key);
+    }
+    return reason;
 }
 
 QString ReadOnlyRefusalMessage(const QString &fileKind, const QString &fileName, const QString &queryName, const QString &reason)

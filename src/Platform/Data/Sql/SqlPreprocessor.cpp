@@ -1,5 +1,9 @@
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 
+#include <QHash>
+#include <QMutex>
+#include <vector>
+
 #include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
@@ -441,7 +445,61 @@ QStringList PreparedSql::paramNames() const
     return names;
 }
 
-PreparedSql SqlPreprocessor::process(const QString &sql, Engine engine, const MacroText &macros, const LiteralOnly &literalOnly)
+namespace {
+
+// What one run asked of its caller, in the order it asked: a macro's text or whether a macro
+// holds text. A run is a function of the statement, the engine and these answers alone, so a
+// run that gets the same answers to the same questions gives the same statement.
+struct Question {
+    bool literalOnly = false;
+    QString name;
+    std::optional<QString> text;
+    bool holdsText = false;
+    bool operator==(const Question &other) const = default;
+};
+
+struct Answered {
+    std::vector<Question> questions;
+    PreparedSql result;
+};
+
+// The runs of the statements a program runs again and again (every module loads the same
+// script files); statements built afresh each time make it start over once it holds this many.
+constexpr int MostStatements = 512;
+constexpr size_t MostVariants = 8;
+
+struct RunCache {
+    QMutex lock;
+    QHash<QString, std::vector<Answered>> runs; // by engine and statement
+    QHash<QString, QStringList> macroNames;      // by statement
+};
+
+RunCache &Runs()
+{
+    static RunCache cache;
+    return cache;
+}
+
+QString RunKey(const QString &sql, Engine engine)
+{
+    return QString::number(int(engine)) + QLatin1Char(':') + sql;
+}
+
+bool AnswersAgain(const std::vector<Question> &questions, const SqlPreprocessor::MacroText &macros,
+                  const SqlPreprocessor::LiteralOnly &literalOnly)
+{
+    for (const Question &question : questions) {
+        if (question.literalOnly) {
+            if ((literalOnly && literalOnly(question.name)) != question.holdsText)
+                return false;
+        } else if ((macros ? macros(question.name) : std::nullopt) != question.text) {
+            return false;
+        }
+    }
+    return true;
+}
+
+PreparedSql Run(const QString &sql, Engine engine, const SqlPreprocessor::MacroText &macros, const SqlPreprocessor::LiteralOnly &literalOnly)
 {
     const SqlDialect &dialect = SqlDialect::of(engine);
     MacroExpander expander(sql, dialect, macros, literalOnly);
@@ -449,12 +507,59 @@ PreparedSql SqlPreprocessor::process(const QString &sql, Engine engine, const Ma
     return Translator(expanded, dialect).run();
 }
 
+} // namespace
+
+PreparedSql SqlPreprocessor::process(const QString &sql, Engine engine, const MacroText &macros, const LiteralOnly &literalOnly)
+{
+    RunCache &cache = Runs();
+    const QString key = RunKey(sql, engine);
+    {
+        const QMutexLocker locker(&cache.lock);
+        const auto found = cache.runs.constFind(key);
+        if (found != cache.runs.constEnd())
+            for (const Answered &answered : *found)
+                if (AnswersAgain(answered.questions, macros, literalOnly))
+                    return answered.result;
+    }
+    std::vector<Question> questions;
+    const MacroText asked = !macros ? MacroText() : MacroText([&](const QString &name) {
+        std::optional<QString> text = macros(name);
+        questions.push_back({false, name, text, false});
+        return text;
+    });
+    const LiteralOnly askedText = !literalOnly ? LiteralOnly() : LiteralOnly([&](const QString &name) {
+        const bool holdsText = literalOnly(name);
+        questions.push_back({true, name, std::nullopt, holdsText});
+        return holdsText;
+    });
+    PreparedSql result = Run(sql, engine, asked, askedText);
+    const QMutexLocker locker(&cache.lock);
+    if (cache.runs.size() >= MostStatements)
+        cache.runs.clear();
+    std::vector<Answered> &variants = cache.runs[key];
+    if (variants.size() >= MostVariants)
+        variants.erase(variants.begin());
+    variants.push_back({std::move(questions), result});
+    return result;
+}
+
 QStringList SqlPreprocessor::macroNames(const QString &sql)
 {
+    RunCache &cache = Runs();
+    {
+        const QMutexLocker locker(&cache.lock);
+        const auto found = cache.macroNames.constFind(sql);
+        if (found != cache.macroNames.constEnd())
+            return *found;
+    }
     const MacroText none;
     const LiteralOnly noText;
     MacroExpander expander(sql, SqlDialect::of(Engine::Unknown), none, noText);
     expander.run();
+    const QMutexLocker locker(&cache.lock);
+    if (cache.macroNames.size() >= MostStatements)
+        cache.macroNames.clear();
+    cache.macroNames.insert(sql, expander.names);
     return expander.names;
 }
 
