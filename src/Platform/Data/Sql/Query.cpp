@@ -544,7 +544,12 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
     // back whatever it might have done, settings of the session included.
     const auto end = [&](bool ok) {
         if (ownTransaction) {
-            connection.runPlain(ok && !m_selectOnly ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+            QString closing = ok && !m_selectOnly ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
+            // What was prepared for the statement goes in the same trip to the server: the
+            // transaction ends first, and a failed end lets go of nothing, as before.
+            if (!cleanUp.isEmpty())
+                closing += QStringLiteral("; ") + std::exchange(cleanUp, QString());
+            connection.runPlain(closing);
         } else {
             if (!ok || m_selectOnly)
                 connection.runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT vd_guard"));
