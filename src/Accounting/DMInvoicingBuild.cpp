@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "Accounting/DMInvoicing.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -127,6 +128,26 @@ std::unique_ptr<Data::Query> localQuery(Data::Connection *local, Data::LocalSql 
     query->setSql(sql);
     query->open();
     return query;
+}
+
+// The rows of a line table by invoice number, those of one invoice in table order, as the
+// engine's ORDER BY Invoice lists them (its sort keeps rows of equal keys in order; no invoice
+// number comes first).
+std::vector<int> rowsByInvoice(Data::Dataset *table)
+{
+    const Data::Field *invoice = table->fieldByName(QStringLiteral("Invoice"));
+    std::vector<std::pair<std::optional<qint64>, int>> keyed;
+    keyed.reserve(size_t(table->recordCount()));
+    for (int row = 0; row < table->recordCount(); ++row) {
+        const QVariant value = table->valueAt(row, invoice);
+        keyed.emplace_back(value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong()), row);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<int> rows;
+    rows.reserve(keyed.size());
+    for (const auto &entry : keyed)
+        rows.push_back(entry.second);
+    return rows;
 }
 
 } // namespace
@@ -370,47 +391,28 @@ void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
 
 void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
 {
-    ConnectLocalSql();
-    Data::LocalSql engine(FDConnectionLocalSQL);
-    struct Disconnect {
-        Data::LocalSql &engine;
-        Data::Connection *local;
-        ~Disconnect()
-        {
-            engine.setActive(false);
-            local->close();
-        }
-    } disconnect{engine, FDConnectionLocalSQL};
     Data::MemTable *items = FFDMemTableInvoiceLineItem;
-    // The lines as they stand now: the tax lines added below are not taxed again.
-    const QStringList listedNames = {QStringLiteral("Invoice"), QStringLiteral("Invoice Date"), QStringLiteral("Ship Date"),
-                                     QStringLiteral("Truck ID"), QStringLiteral("Customer ID"), QStringLiteral("Customer Name"),
-                                     QStringLiteral("Account"), QStringLiteral("Ship Method"), QStringLiteral("Other1"),
-                                     QStringLiteral("Taxes"), QStringLiteral("Item Total"), QStringLiteral("Cash Sale")};
-    const std::unique_ptr<Data::MemTable> listedColumns = columnsOf(items, listedNames);
-    const std::unique_ptr<Data::Query> listed =
-        localQuery(FDConnectionLocalSQL, engine, listedColumns.get(),
-                   QStringLiteral("SELECT Invoice, [Invoice Date], [Ship Date], [Truck ID], [Customer ID], [Customer Name], Account, "
-                                  "[Ship Method], Other1, Taxes, [Item Total], [Cash Sale] FROM\n"
-                                  "FFDMemTableInvoiceLineItem\nORDER BY Invoice"));
+    // The lines as they stand now, by invoice and in table order within one: the tax lines added
+    // below are not taxed again.
+    const std::vector<int> listed = rowsByInvoice(items);
     const Data::ControlsDisabled quiet(items);
-    const Data::Field *listedTaxes = listed->fieldByName(QStringLiteral("Taxes"));
-    const Data::Field *listedTotal = listed->fieldByName(QStringLiteral("Item Total"));
+    const Data::Field *listedTaxes = items->fieldByName(QStringLiteral("Taxes"));
+    const Data::Field *listedTotal = items->fieldByName(QStringLiteral("Item Total"));
     // Each line's taxes read once, not once per tax.
-    std::vector<QStringList> lineTaxes(size_t(listed->recordCount()));
-    for (int row = 0; row < listed->recordCount(); ++row)
-        lineTaxes[size_t(row)] = TaxList::Entries(listed->valueAt(row, listedTaxes).toString());
+    std::vector<QStringList> lineTaxes(listed.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+        lineTaxes[i] = TaxList::Entries(items->valueAt(listed[i], listedTaxes).toString());
 
     NewRows lines(items);
     // The listed values that a tax line keeps, read once for all the taxes; the columns that it
     // clears are not read at all.
-    const QStringList clearedNames = {QStringLiteral("Ship Date"), QStringLiteral("Truck ID"), QStringLiteral("Customer ID"),
-                                      QStringLiteral("Customer Name"), QStringLiteral("Taxes")};
+    const QStringList keptNames = {QStringLiteral("Invoice"), QStringLiteral("Invoice Date"), QStringLiteral("Account"),
+                                   QStringLiteral("Ship Method"), QStringLiteral("Other1"), QStringLiteral("Item Total"),
+                                   QStringLiteral("Cash Sale")};
     std::vector<std::pair<const Data::Field *, int>> columns;
-    for (const Data::Field *field : listed->fields())
-        if (!clearedNames.contains(field->fieldName()))
-            columns.emplace_back(field, lines.column(field->fieldName()));
-    std::vector<QVariantList> kept(size_t(listed->recordCount()));
+    for (const QString &name : keptNames)
+        columns.emplace_back(items->fieldByName(name), lines.column(name));
+    std::vector<QVariantList> kept(listed.size());
     const int cShipMethod = lines.column(QStringLiteral("Ship Method")), cQuantity = lines.column(QStringLiteral("Quantity")),
               cItem = lines.column(QStringLiteral("Item")), cDescription = lines.column(QStringLiteral("Description")),
               cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total")),
@@ -421,14 +423,14 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
         const int taxCategory = category++;
         if (IsZero(tax->Rate))
             continue;
-        for (int row = 0; row < listed->recordCount(); ++row) {
-            const double amount = floatAt(listed.get(), row, listedTotal);
-            if (IsZero(amount) || !lineTaxes[size_t(row)].contains(tax->TaxID()))
+        for (size_t i = 0; i < listed.size(); ++i) {
+            const double amount = floatAt(items, listed[i], listedTotal);
+            if (IsZero(amount) || !lineTaxes[i].contains(tax->TaxID()))
                 continue;
-            QVariantList &values = kept[size_t(row)];
+            QVariantList &values = kept[i];
             if (values.isEmpty())
                 for (const auto &column : columns)
-                    values << listed->valueAt(row, column.first);
+                    values << items->valueAt(listed[i], column.first);
             QVariantList &line = lines.add();
             for (size_t c = 0; c < columns.size(); ++c)
                 NewRows::set(line, columns[c].second, values[qsizetype(c)]);
@@ -448,4 +450,7 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
     // The lines carry no pending change.
     if (items->updatesPending() && items->applyUpdates(0) == 0)
         items->commitUpdates();
+    // The local engine a surcharge summed its lines in is let go with the build.
+    if (FDConnectionLocalSQL->isConnected())
+        FDConnectionLocalSQL->close();
 }

@@ -176,6 +176,37 @@ TEST_P(InvoiceDatasets, TaxTotalsSumTheSurchargeAndTaxLinesOfEachInvoice)
     }
 }
 
+// Each group of one tax is summed unrounded and rounded to cents once, as the program always
+// did: two lines of 0.004 make 0.01, not the 0.00 of their rounded cents; a half cent goes away
+// from zero, also where the stored number lies just below it (2.675 is kept as 2.67499...).
+TEST_P(InvoiceDatasets, TaxTotalsRoundEachGroupsSumOnce)
+{
+    struct Case {
+        std::vector<double> values; // the quantity and the amount of each line
+        const char *rounded;
+    };
+    const Case cases[] = {
+        {{0.004, 0.004}, "0.01"},  {{1.004, 1.004}, "2.01"},   {{2.675}, "2.68"},          {{-2.675}, "-2.68"},
+        {{0.125}, "0.13"},         {{-0.125}, "-0.13"},        {{10.0185, 10.0165}, "20.04"}, {{1.005}, "1.01"},
+        {{0.1, 0.2}, "0.3"},       {{123.4567, 0.092}, "123.55"},
+    };
+    makeReport();
+    for (const Case &c : cases) {
+        std::vector<QVariantList> lines;
+        for (const double value : c.values)
+            lines.push_back({5, "GST", "", "GST", value, 0.05, 11, value});
+        fillLineItems(lines);
+        report->BuildTaxTotals();
+        const QStringList rows = rowsOf(report->FDMemTableTaxByWeightInvoiceTotal);
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("5|GST|%1|0.05|11|%1").arg(QLatin1String(c.rounded))})) << c.rounded;
+    }
+    // Lines without an amount: no total.
+    fillLineItems({{5, "GST", "", "GST", QVariant(QMetaType(QMetaType::Double)), 0.05, 11, QVariant(QMetaType(QMetaType::Double))}});
+    report->BuildTaxTotals();
+    ASSERT_EQ(report->FDMemTableTaxByWeightInvoiceTotal->recordCount(), 1);
+    EXPECT_TRUE(report->FDMemTableTaxByWeightInvoiceTotal->fieldByName("Item Total")->isNull());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceDatasets, testing::Values("SQLite", "PG"));
 
 } // namespace

@@ -131,9 +131,6 @@ void TDMReportCustomInvoice::createDatasets()
     FDMemTableTaxByWeightItemTotal = makeTable("FDMemTableTaxByWeightItemTotal", "TaxByWeightItemTotal");
     FDMemTableTaxByWeightInvoiceTotal = makeTable("FDMemTableTaxByWeightInvoiceTotal", "TaxByWeightInvoiceTotal");
     FDMemTableTaxByWeightMaterialTotal = makeTable("FDMemTableTaxByWeightMaterialTotal", "TaxByWeightMaterialTotal");
-    FDConnectionLocalSQL = new Data::Connection(this);
-    FDConnectionLocalSQL->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
-    FDConnectionLocalSQL->setLoginPrompt(false);
 
     connect(FDQueryInvoice, &Data::Dataset::afterOpen, this, &TDMReportCustomInvoice::FDQueryInvoiceAfterOpen);
     connect(FDQueryTicket, &Data::Dataset::afterOpen, this, &TDMReportCustomInvoice::FDQueryTicketAfterOpen);

@@ -75,7 +75,8 @@ public:
 
     // Ticket prices with the surcharges of the tax-rate list folded in, in the dataset's cache.
     void AddSurchargesToTicketPrices(Data::Dataset *tickets);
-    // The three tax-total tables from the surcharge and tax lines of FDMemTableInvoiceItem.
+    // The three tax-total tables from the surcharge and tax lines of FDMemTableInvoiceItem,
+    // grouped in memory (InvoiceTaxTotals).
     void BuildTaxTotals();
 
     // The report dataset a layout reads the dataset through.
@@ -103,7 +104,6 @@ public:
     Data::MemTable *FDMemTableTaxByWeightItemTotal = nullptr;
     Data::MemTable *FDMemTableTaxByWeightInvoiceTotal = nullptr;
     Data::MemTable *FDMemTableTaxByWeightMaterialTotal = nullptr;
-    Data::Connection *FDConnectionLocalSQL = nullptr;
 
 public slots:
     void ActionReportDesignerExecute();

@@ -14,6 +14,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/InvoiceReportCommon.h"
+#include "Reports/Invoices/InvoiceTaxTotals.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Tickets/Pricing/TaxList.h"
 #include "Tickets/Pricing/VdTaxRate.h"
@@ -35,27 +36,13 @@ const char *const PriceFields[] = {"Material Rate", "Material: Discounted Unit P
 const Data::MemTable::CopyOptions CopyWhole(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
                                             Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart);
 
-// The sums of the surcharge and tax lines (categories above 4), per invoice and category.
-const QStringList MaterialTotalStatement = {
-    QStringLiteral("SELECT Invoice, Item, [Material ID], Description, ROUND(SUM([Quantity]), 2) AS [Quantity], Price, Other2, "
-                   "ROUND(SUM([Item Total]), 2) AS [Item Total] FROM"),
-    QStringLiteral("FDMemTableInvoiceItem"), QStringLiteral("WHERE Other2 > 4"),
-    QStringLiteral("GROUP BY Invoice, Item, [Material ID], Description, Price, Other2"), QStringLiteral("ORDER BY Invoice, Other2")};
-const QStringList ItemTotalStatement = {
-    QStringLiteral("SELECT Invoice, [Material ID], Description, ROUND(SUM([Quantity]), 2) AS [Quantity], Price, Other2, "
-                   "ROUND(SUM([Item Total]), 2) AS [Item Total] FROM"),
-    QStringLiteral("FDMemTableInvoiceItem"), QStringLiteral("WHERE Other2 > 4"),
-    QStringLiteral("GROUP BY Invoice, [Material ID], Description, Price, Other2"), QStringLiteral("ORDER BY Invoice, Other2")};
-const QStringList InvoiceTotalStatement = {
-    QStringLiteral("SELECT Invoice, Description, ROUND(SUM([Quantity]), 2) AS [Quantity], Price, Other2, "
-                   "ROUND(SUM([Item Total]), 2) AS [Item Total] FROM"),
-    QStringLiteral("FDMemTableInvoiceItem"), QStringLiteral("WHERE Other2 > 4"),
-    QStringLiteral("GROUP BY Invoice, Description, Price, Other2"), QStringLiteral("ORDER BY Invoice, Other2")};
-
-// The invoice line columns the three statements read.
-const QStringList TotalsColumns = {QStringLiteral("Invoice"),  QStringLiteral("Item"),     QStringLiteral("Material ID"),
-                                   QStringLiteral("Description"), QStringLiteral("Quantity"), QStringLiteral("Price"),
-                                   QStringLiteral("Other2"),   QStringLiteral("Item Total")};
+// The columns each of the three totals groups the lines by.
+const QStringList MaterialTotalColumns = {QStringLiteral("Invoice"), QStringLiteral("Item"), QStringLiteral("Material ID"),
+                                          QStringLiteral("Description"), QStringLiteral("Price"), QStringLiteral("Other2")};
+const QStringList ItemTotalColumns = {QStringLiteral("Invoice"), QStringLiteral("Material ID"), QStringLiteral("Description"),
+                                      QStringLiteral("Price"), QStringLiteral("Other2")};
+const QStringList InvoiceTotalColumns = {QStringLiteral("Invoice"), QStringLiteral("Description"), QStringLiteral("Price"),
+                                         QStringLiteral("Other2")};
 
 const QString MaterialQuantity = QStringLiteral("Quantity");
 const QString DeliveryQuantity = QStringLiteral("Delivery Quantity");
@@ -130,10 +117,9 @@ void TDMReportCustomInvoice::buildLineItems()
 
 void TDMReportCustomInvoice::BuildTaxTotals()
 {
-    InvoiceReport::RunLocalSql(FDConnectionLocalSQL, FDMemTableInvoiceItem, TotalsColumns,
-                               {{MaterialTotalStatement, FDMemTableTaxByWeightMaterialTotal},
-                                {ItemTotalStatement, FDMemTableTaxByWeightItemTotal},
-                                {InvoiceTotalStatement, FDMemTableTaxByWeightInvoiceTotal}});
+    InvoiceTaxTotals::Group(*FDMemTableInvoiceItem, MaterialTotalColumns, *FDMemTableTaxByWeightMaterialTotal);
+    InvoiceTaxTotals::Group(*FDMemTableInvoiceItem, ItemTotalColumns, *FDMemTableTaxByWeightItemTotal);
+    InvoiceTaxTotals::Group(*FDMemTableInvoiceItem, InvoiceTotalColumns, *FDMemTableTaxByWeightInvoiceTotal);
 }
 
 void TDMReportCustomInvoice::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
