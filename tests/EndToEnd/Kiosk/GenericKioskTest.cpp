@@ -2,10 +2,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "FirstStart.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "KioskRoad.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "CupsScheduler.h"
-#include "FirstStart.h"
-#include "IndicatorProcess.h"
-#include "OfficeBooks.h"
-#include "OfficeComputer.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Books/OfficeBooks.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
 #include "OfficeMasterData.h"
-#include "PostingWizard.h"
+#include "EndToEnd/Harness/PostingWizard.h"
 #include "support/ScratchDatabase.h"
 
 enum class SiteEngine { SQLite, PostgreSQL };

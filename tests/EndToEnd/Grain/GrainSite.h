@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "IndicatorProcess.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
 #include "support/ScratchDatabase.h"
 
 // A grain site's computer before the program first starts: a private home with the data folder,

@@ -13,13 +13,13 @@
 #include <sqlite3.h>
 
 #include "Database/DMDatabase.h"
-#include "FirstStart.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "Media/DMRVMedia.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "RoadHome.h"
+#include "EndToEnd/Harness/RoadHome.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/TestEnvironment.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "FirstStart.h"
-#include "OfficeComputer.h"
-#include "RoadHome.h"
-#include "SiteDatabase.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteDatabase.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

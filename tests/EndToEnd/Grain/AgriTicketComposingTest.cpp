@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "Database/DMDatabase.h"
-#include "FirstStart.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "GrainSite.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "SiteDatabase.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Site/SiteDatabase.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
 #include "support/SmallTicketLayout.h"

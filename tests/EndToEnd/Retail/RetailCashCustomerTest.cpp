@@ -11,10 +11,10 @@
 #include <QTest>
 #include <iostream>
 
-#include "OfficeBooksExact.h"
+#include "EndToEnd/Books/OfficeBooksExact.h"
 #include "RetailYard.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteTotals.h"
+#include "EndToEnd/Site/SiteTotals.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "CupsScheduler.h"
-#include "FirstStart.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "support/DataFolder.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"

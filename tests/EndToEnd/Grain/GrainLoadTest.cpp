@@ -18,12 +18,12 @@
 
 #include "CupsScheduler.h"
 #include "Database/DMDatabase.h"
-#include "FirstStart.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "GrainSite.h"
-#include "OfficeBooksExact.h"
-#include "OfficeComputer.h"
-#include "SiteDatabase.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Books/OfficeBooksExact.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Site/SiteDatabase.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

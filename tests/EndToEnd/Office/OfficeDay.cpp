@@ -9,9 +9,9 @@
 #include <QTest>
 #include <iostream>
 
-#include "FirstStart.h"
-#include "RoadHome.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include "OfficeBooks.h"
+#include "EndToEnd/Books/OfficeBooks.h"
 #include "OfficeDay.h"
 
 namespace {

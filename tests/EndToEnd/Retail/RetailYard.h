@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "CupsScheduler.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "PostingWizard.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/PostingWizard.h"
 #include "support/CameraSimulator.h"
 #include "support/ScratchDatabase.h"
 

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
-#include "FirstStart.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "KioskRoad.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <iostream>
 #include <memory>
 
-#include "FirstStart.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "SiteDatabase.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Site/SiteDatabase.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "support/DataFolder.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"

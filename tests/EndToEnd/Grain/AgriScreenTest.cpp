@@ -13,13 +13,13 @@
 #include <memory>
 
 #include "CupsScheduler.h"
-#include "FirstStart.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "GrainSite.h"
-#include "IndicatorProcess.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
 #include "Media/SmtpSinkMail.h"
-#include "OfficeComputer.h"
-#include "SiteDatabase.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Site/SiteDatabase.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"

@@ -6,14 +6,14 @@
 #include <iostream>
 
 #include "Database/DMDatabase.h"
-#include "FirstStart.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "KioskRoad.h"
 #include "Media/DMRVMedia.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/CameraSimulator.h"
 

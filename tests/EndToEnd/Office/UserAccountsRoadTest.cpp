@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "FirstStart.h"
-#include "OfficeComputer.h"
-#include "RoadHome.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/RoadHome.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"

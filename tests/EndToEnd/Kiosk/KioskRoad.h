@@ -10,10 +10,10 @@
 
 #include "CupsScheduler.h"
 #include "Devices/ToolProcess.h"
-#include "IndicatorProcess.h"
-#include "OfficeComputer.h"
-#include "ProbedScreen.h"
-#include "SiteDatabase.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/ProbedScreen.h"
+#include "EndToEnd/Site/SiteDatabase.h"
 #include "support/ScratchDatabase.h"
 
 // The database a kiosk road's site runs on: the embedded file, or a database of the test's

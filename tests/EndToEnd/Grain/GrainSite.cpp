@@ -3,8 +3,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-#include "RoadHome.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "support/TestEnvironment.h"
 
 GrainSite::GrainSite(const QString &homeTemplate)

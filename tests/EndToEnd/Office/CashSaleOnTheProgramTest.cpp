@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "FirstStart.h"
-#include "OfficeComputer.h"
-#include "RoadHome.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 

@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "Devices/Readers/DMCardReader2Settings.h"
-#include "FirstStart.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "RoadHome.h"
-#include "SiteSetup.h"
+#include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/TestEnvironment.h"
 
