@@ -22,9 +22,9 @@
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
-#include "support/SmallTicketLayout.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/DataFolder.h"
+#include "support/Data/SmallTicketLayout.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "EndToEnd/Site/SiteDatabase.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
-#include "support/SmallTicketLayout.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/DataFolder.h"
+#include "support/Data/SmallTicketLayout.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "EndToEnd/Site/IndicatorProcess.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 
 // A grain site's computer before the program first starts: a private home with the data folder,
 // a folder for the screenshots (VENDREL_SCREENSHOT_DIR, else one in the home), the test server's

@@ -7,7 +7,7 @@
 #include "ProbedScreen.h"
 #include "UiProbeClient.h"
 #include "XDisplay.h"
-#include "support/PrivateXServer.h"
+#include "support/Display/PrivateXServer.h"
 
 // One computer of the site: a home folder of its own (its data folder and settings), an X
 // server of its own with a window manager, and the built program on it with its test probe.

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 #include "support/TestEnvironment.h"
 
 void PrepareRoadHome(const QTemporaryDir &home, QString *shots, QString *dataFolder)

@@ -14,7 +14,7 @@
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Harness/ProbedScreen.h"
 #include "EndToEnd/Site/SiteDatabase.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 
 // The database a kiosk road's site runs on: the embedded file, or a database of the test's
 // PostgreSQL server.

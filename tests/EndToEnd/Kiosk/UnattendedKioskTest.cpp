@@ -15,7 +15,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/CameraSimulator.h"
+#include "support/Fakes/CameraSimulator.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Harness/RoadHome.h"
 #include "EndToEnd/Site/SiteSetup.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "OfficeMasterData.h"
 #include "EndToEnd/Harness/PostingWizard.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 
 enum class SiteEngine { SQLite, PostgreSQL };
 std::string EngineName(SiteEngine engine);

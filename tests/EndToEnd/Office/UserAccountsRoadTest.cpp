@@ -11,7 +11,7 @@
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Harness/RoadHome.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {

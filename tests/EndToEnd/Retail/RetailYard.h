@@ -13,8 +13,8 @@
 #include "EndToEnd/Site/IndicatorProcess.h"
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Harness/PostingWizard.h"
-#include "support/CameraSimulator.h"
-#include "support/ScratchDatabase.h"
+#include "support/Fakes/CameraSimulator.h"
+#include "support/Data/ScratchDatabase.h"
 
 enum class RetailEngine { SQLite, PostgreSQL };
 std::string RetailEngineName(const testing::TestParamInfo<RetailEngine> &info);

@@ -5,7 +5,7 @@
 
 #include "Platform/Data/Sql/Connection.h"
 #include "SiteSetup.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 
 SiteDatabase::SiteDatabase(const ScratchDatabase *server) : m_server(server) {}
 

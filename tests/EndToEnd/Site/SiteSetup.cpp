@@ -14,8 +14,8 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/DataFolder.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 void PointTheScaleAt(const QString &device)

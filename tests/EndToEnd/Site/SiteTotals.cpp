@@ -13,7 +13,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

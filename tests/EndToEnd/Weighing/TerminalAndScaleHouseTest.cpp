@@ -11,8 +11,8 @@
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Site/SiteDatabase.h"
 #include "EndToEnd/Site/SiteSetup.h"
-#include "support/DataFolder.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/DataFolder.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "EndToEnd/Site/SiteTotals.h"
 #include "EndToEnd/Harness/UiProbeClient.h"
 #include "EndToEnd/Harness/XDisplay.h"
-#include "support/PrivateXServer.h"
-#include "support/ScratchDatabase.h"
+#include "support/Display/PrivateXServer.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "support/HostileReports.h"
+#include "support/Data/HostileReports.h"
 
 #include <QDir>
 

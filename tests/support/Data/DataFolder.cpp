@@ -1,4 +1,4 @@
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"

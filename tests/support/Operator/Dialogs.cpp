@@ -1,4 +1,4 @@
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>

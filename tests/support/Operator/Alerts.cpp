@@ -1,4 +1,4 @@
-#include "support/Alerts.h"
+#include "support/Operator/Alerts.h"
 
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"

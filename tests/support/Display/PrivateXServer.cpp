@@ -1,4 +1,4 @@
-#include "support/PrivateXServer.h"
+#include "support/Display/PrivateXServer.h"
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>

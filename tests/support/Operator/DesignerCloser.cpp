@@ -1,4 +1,4 @@
-#include "support/DesignerCloser.h"
+#include "support/Operator/DesignerCloser.h"
 
 #include <QApplication>
 

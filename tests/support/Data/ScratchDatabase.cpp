@@ -1,4 +1,4 @@
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>

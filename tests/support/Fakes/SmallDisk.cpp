@@ -1,4 +1,4 @@
-#include "support/SmallDisk.h"
+#include "support/Fakes/SmallDisk.h"
 
 #include <QByteArray>
 #include <QFile>

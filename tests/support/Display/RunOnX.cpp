@@ -1,10 +1,10 @@
-#include "support/RunOnX.h"
+#include "support/Display/RunOnX.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "support/PrivateXServer.h"
+#include "support/Display/PrivateXServer.h"
 
 OnXRun RunCurrentTestOnX()
 {

@@ -1,4 +1,4 @@
-#include "support/UnreachableServer.h"
+#include "support/Fakes/UnreachableServer.h"
 
 #include <QTcpServer>
 
