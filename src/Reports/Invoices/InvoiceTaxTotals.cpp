@@ -40,6 +40,28 @@ int Rank(const QVariant &value)
     }
 }
 
+// The next character of a text as a code point; a lone surrogate is the replacement character,
+// as in the text's UTF-8.
+char32_t NextCodePoint(QStringView text, qsizetype &at)
+{
+    const QChar c = text[at++];
+    if (c.isHighSurrogate() && at < text.size() && text[at].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[at++]);
+    return c.isSurrogate() ? char32_t(0xFFFD) : char32_t(c.unicode());
+}
+
+// Texts in the order of their UTF-8 bytes, which is the order of their code points.
+int CompareTexts(QStringView a, QStringView b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = NextCodePoint(a, i), y = NextCodePoint(b, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return i < a.size() ? 1 : j < b.size() ? -1 : 0;
+}
+
 int Compare(const QVariant &a, const QVariant &b)
 {
     const int rankA = Rank(a), rankB = Rank(b);
@@ -57,8 +79,9 @@ int Compare(const QVariant &a, const QVariant &b)
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : x > y ? 1 : 0;
     }
-    const QByteArray x = a.toString().toUtf8(), y = b.toString().toUtf8();
-    return x < y ? -1 : x > y ? 1 : 0;
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return CompareTexts(*static_cast<const QString *>(a.constData()), *static_cast<const QString *>(b.constData()));
+    return CompareTexts(a.toString(), b.toString());
 }
 
 // SUM of the engine: the numbers added up in floating point in the order they come; NULL when
