@@ -243,7 +243,10 @@ bool noWeight(QString &weightText)
 // Written into the caller's string, whose room a reading of every 50 ms reuses, in one resize.
 void writeWeight(QString &weightText, bool negative, QStringView number)
 {
-    weightText.resize(number.size() + (negative ? 1 : 0));
+    const qsizetype size = number.size() + (negative ? 1 : 0);
+    // The same length as the reading before (the common case): no call to resize at all.
+    if (weightText.size() != size)
+        weightText.resize(size);
     char16_t *out = reinterpret_cast<char16_t *>(weightText.data());
     if (negative)
         *out++ = u'-';
