@@ -7,6 +7,7 @@
 // temporary folder).
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,11 +56,12 @@ struct Program {
     std::unique_ptr<TDMDatabase> database;
     std::unique_ptr<TDMTicketsAgriPrint> agri;
     int days = 0;
+    QString file;
 
     Program()
     {
         InstallShippedFiles(QStringLiteral(VENDREL_SOURCE_DATA_DIR), TDMFolderUtils().GetDataFolder());
-        const QString file = QDir::temp().filePath(QStringLiteral("vendrel-bench-agri-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        file = QDir::temp().filePath(QStringLiteral("vendrel-bench-agri-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128)));
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
             settings.SetDriverID(QStringLiteral("SQLite"));
@@ -168,5 +170,7 @@ int main(int argc, char **argv)
         DMLookupTables = nullptr;
         program().database.reset();
         DMDatabase = nullptr;
+        // The run's database goes with it.
+        QFile::remove(program().file);
     });
 }
