@@ -11,7 +11,8 @@ namespace Ui {
 // A font's metrics and the advances of the characters a plain line of text holds (Latin
 // letters, digits, punctuation), each read from the font once and kept for the program's run:
 // a font's metrics do not change, and the font file is read one glyph at a time. The width of
-// such a line is then a sum instead of a layout of the text.
+// such a line is then a sum instead of a layout of the text. Kept without a lock: screens and
+// reports measure and paint on the application's thread.
 class PlainTextWidths {
 public:
     // The widths of the font, made at its first use.
