@@ -65,7 +65,6 @@ TEST(DBNavigator, AChangeOfFontFitsTheButtonsAgain)
     larger.setPointSizeF(usual.pointSizeF() * 2);
     for (const QFont &font : {larger, usual}) {
         navigator.setFont(font);
-        navigator.resize(width + 1, 30); // a fit, as the grid's layout gives after a change of font
         QApplication::processEvents();
         EXPECT_EQ(refresh->toolButtonStyle(), font == usual ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly) << font.pointSizeF();
     }

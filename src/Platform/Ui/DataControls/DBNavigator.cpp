@@ -118,8 +118,12 @@ void DBNavigator::refreshPictures()
 void DBNavigator::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    // The names take another room in another font: measured again and fitted at once.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_namedWidths.clear();
+        if (m_info) // made: the buttons are all there
+            fitButtons(width());
+    }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         refreshPictures();
 }

@@ -62,7 +62,7 @@ private:
     mutable QHash<Button, int> m_namedWidths;
     QPointer<Data::DataSource> m_source;
     QHash<Button, QToolButton *> m_buttons;
-    QLabel *m_info;
+    QLabel *m_info = nullptr;
     bool m_confirmDelete = true;
     QList<QMetaObject::Connection> m_connections;
 };
