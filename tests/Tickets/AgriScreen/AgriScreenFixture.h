@@ -17,6 +17,7 @@
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Helper/Ui/MenuImages.h"
+#include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
@@ -41,8 +42,11 @@ protected:
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
         MenuImages = new TMenuImages;
         AgriCameraFrame() = nullptr;
-        // This computer's scales, as a test leaves them, are not the next test's.
+        // This computer's scales, as a test leaves them, are not the next test's; nor are the
+        // terminal's transactions it took in (the screen keeps them in a file of the data
+        // folder, which outlives the test in a program that runs several).
         QFile::remove(TDMScaleSettings::ChooseSettingsFileName());
+        QFile::remove(TDMRZVFolderMonitor::ChooseDatabaseFileName());
     }
     void TearDown() override
     {
@@ -85,7 +89,11 @@ protected:
         dataset->post();
     }
 
-    // Scales of those names reading a TCP indicator on the port, framed STX ... CR.
+    // Scales of those names reading a TCP indicator on the port, framed STX ... CR. The scale
+    // takes an indicator for silent only after ten seconds without a reading: the screen's own
+    // work (a ticket stored and mailed under the sanitizers on a loaded machine) may keep the
+    // readings waiting longer than the indicator's 50 ms, and a scale that went blank meanwhile
+    // asks for a typed weight that no test answers.
     static void addTcpScales(const QStringList &names, const QString &port)
     {
         TDMScale settingsOwner(nullptr, nullptr, nullptr);
@@ -96,7 +104,7 @@ protected:
             writeRow(settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
             writeRow(settings->QueryScalePort, {{QStringLiteral("device_layer"), 1}});
             writeRow(settings->QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), port},
-                                                {QStringLiteral("time_out"), 500}});
+                                                {QStringLiteral("time_out"), 10000}});
         }
     }
 
