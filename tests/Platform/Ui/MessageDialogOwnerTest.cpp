@@ -1,0 +1,48 @@
+// A message asked while an alert window is up: the alert closes itself on its timer, and the
+// message stays until the user answers it.
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "Platform/Ui/Dialogs/AlertWindow.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return condition();
+}
+
+TEST(MessageDialogOwner, AnAlertThatClosesWhileAMessageIsOpenLeavesTheMessageToBeAnswered)
+{
+    Ui::AlertWindowManager alerts;
+    QPointer<Ui::AlertWindow> alert = alerts.show(QStringLiteral("Truck"), QStringLiteral("Truck T1 added"), -1);
+    ASSERT_TRUE(alert);
+    // The alert is the active window when the message opens (as a desktop may make it).
+    alert->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == alert; })) << "the alert is active";
+
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget()) != nullptr; }))
+            << "the message opens";
+        // The alert's display time ends while the user reads.
+        alert->close();
+        ASSERT_TRUE(waitUntil([&] { return alert.isNull(); })) << "the alert goes";
+        auto *message = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(message, nullptr) << "the message is still open";
+        answered = true;
+        message->press(Ui::mbYes);
+    });
+    const int result = Ui::MessageDlg(QStringLiteral("Print the ticket?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(result, Ui::mrYes) << "the user's answer, not one the closing alert gave";
+}
+
+} // namespace
