@@ -1,23 +1,15 @@
 // A message asked while an alert window is up: the alert closes itself on its timer, and the
 // message stays until the user answers it.
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "support/WaitFor.h"
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
 
 TEST(MessageDialogOwner, AnAlertThatClosesWhileAMessageIsOpenLeavesTheMessageToBeAnswered)
 {
@@ -26,15 +18,15 @@ TEST(MessageDialogOwner, AnAlertThatClosesWhileAMessageIsOpenLeavesTheMessageToB
     ASSERT_TRUE(alert);
     // The alert is the active window when the message opens (as a desktop may make it).
     alert->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == alert; })) << "the alert is active";
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == alert; })) << "the alert is active";
 
     bool answered = false;
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(waitUntil([] { return qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget()) != nullptr; }))
+        ASSERT_TRUE(WaitFor([] { return qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget()) != nullptr; }))
             << "the message opens";
         // The alert's display time ends while the user reads.
         alert->close();
-        ASSERT_TRUE(waitUntil([&] { return alert.isNull(); })) << "the alert goes";
+        ASSERT_TRUE(WaitFor([&] { return alert.isNull(); })) << "the alert goes";
         auto *message = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget());
         ASSERT_NE(message, nullptr) << "the message is still open";
         answered = true;
