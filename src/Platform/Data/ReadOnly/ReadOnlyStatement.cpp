@@ -1,6 +1,7 @@
 #include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
 
 #include <QStringList>
+#include <array>
 
 #include "Platform/Data/ReadOnly/SqlTokenizer.h"
 
@@ -89,9 +90,7 @@ QString refusalOfQuery(const Tokens &statement, Engine engine)
     return {};
 }
 
-} // namespace
-
-QString ReadOnlyRefusal(const QString &text, Engine engine)
+QString refusalOf(const QString &text, Engine engine)
 {
     const SqlTokens tokens = TokenizeSql(text, engine);
     if (!tokens.unclosed.isEmpty())
@@ -107,6 +106,28 @@ QString ReadOnlyRefusal(const QString &text, Engine engine)
     if (lead->text != QLatin1String("SELECT") && lead->text != QLatin1String("WITH"))
         return QStringLiteral("%1 is not a query").arg(lead->text);
     return refusalOfQuery(statements.front(), engine);
+}
+
+} // namespace
+
+// A read-only query is checked at every run, and a list runs the same few texts again and
+// again (after each save): the answers for the last texts are kept.
+QString ReadOnlyRefusal(const QString &text, Engine engine)
+{
+    struct Checked {
+        QString text;
+        Engine engine;
+        QString reason;
+    };
+    thread_local std::array<Checked, 8> checked{};
+    thread_local size_t next = 0;
+    for (const Checked &entry : checked)
+        if (entry.engine == engine && entry.text == text && !entry.text.isNull())
+            return entry.reason;
+    Checked &entry = checked[next];
+    next = (next + 1) % checked.size();
+    entry = {text, engine, refusalOf(text, engine)};
+    return entry.reason;
 }
 
 QString ReadOnlyRefusalMessage(const QString &fileKind, const QString &fileName, const QString &queryName, const QString &reason)
