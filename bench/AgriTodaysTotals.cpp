@@ -25,7 +25,7 @@
 #include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "BenchMain.h"
 #include "ConnectedProgram.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

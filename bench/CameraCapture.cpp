@@ -27,7 +27,7 @@
 #include "Platform/Video/SampleImage.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
-#include "support/FakeVideoDevices.h"
+#include "support/Fakes/FakeVideoDevices.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 // The start-up pieces that a benchmark of the program's modules needs, as the program makes
 // them: the alert and driver modules, the message dialog (answered by `answerer`), the database

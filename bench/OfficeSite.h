@@ -38,8 +38,8 @@
 #include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Tables/TicketTableFamily.h"
-#include "support/Dialogs.h"
-#include "support/ScratchDatabase.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Data/ScratchDatabase.h"
 
 class OfficeSite {
 public:

@@ -11,7 +11,7 @@
 
 #include "BenchMain.h"
 #include "PostingBench.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Tables/TicketTableFamily.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

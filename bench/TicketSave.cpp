@@ -68,7 +68,7 @@
 #include "Unattended/DMUnattended.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

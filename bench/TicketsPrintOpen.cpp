@@ -34,7 +34,7 @@
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "BenchMain.h"
 #include "ConnectedProgram.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
-# vendrel_add_test_folder(LABELS label [TIMEOUT seconds, 300 unless given] [LIBRARIES ...])
+# vendrel_add_test_folder(LABELS label [TIMEOUT seconds, 300 unless given] [LIBRARIES ...]
+#                         [WITH_SUBFOLDERS])
 # Builds every *.cpp of the calling folder into one GoogleTest program named after the folder
-# and registers each of its tests with CTest under the folder's label.
+# and registers each of its tests with CTest under the folder's label. WITH_SUBFOLDERS takes in
+# the sources of the folders below it too, for a program large enough to sort its files by role
+# (such subfolders have no CMakeLists.txt of their own: that would make them programs).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -14,14 +17,18 @@ function(vendrel_test_runs target)
 endfunction()
 
 function(vendrel_add_test_folder)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_SUBFOLDERS" "TIMEOUT" "LABELS;LIBRARIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
   string(REPLACE "/" "_" name "${rel}")
   string(TOLOWER "test_${name}" target)
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(ARG_WITH_SUBFOLDERS)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE vendrel_testsupport ${ARG_LIBRARIES})
   vendrel_autogen_follows_sources(${target})

@@ -33,7 +33,7 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Filter/TicketFilterFixture.h"
-#include "support/HostileReports.h"
+#include "support/Data/HostileReports.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -30,8 +30,8 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Settings/Store/AppSettings.h"
-#include "support/DataFolder.h"
-#include "support/MemTableRows.h"
+#include "support/Data/DataFolder.h"
+#include "support/Data/MemTableRows.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "support/HostileReports.h"
-#include "support/SmallDisk.h"
+#include "support/Data/HostileReports.h"
+#include "support/Fakes/SmallDisk.h"
 
 namespace {
 

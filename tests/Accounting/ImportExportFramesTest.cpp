@@ -12,7 +12,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Store/AppSettings.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "PivotFixture.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/Dialogs.h"
-#include "support/SmallDisk.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Fakes/SmallDisk.h"
 
 namespace {
 

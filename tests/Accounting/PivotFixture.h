@@ -16,7 +16,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
-#include "support/MemTableRows.h"
+#include "support/Data/MemTableRows.h"
 
 // Eight invoice lines of three customers over two months, in a pivot frame shown in a host
 // window, bound as a summary screen binds it. Worked out by hand:

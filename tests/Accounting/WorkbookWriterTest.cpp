@@ -7,7 +7,7 @@
 #include "Accounting/XlsxWorkbook.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "Platform/Sys/Desktop/MemoryStatus.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 // The program's process-wide modules as start-up makes them, with the settings and layout
 // folders of the test's own.

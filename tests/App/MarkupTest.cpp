@@ -11,9 +11,9 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "support/Dialogs.h"
-#include "support/RunOnX.h"
-#include "support/FakeOpener.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Display/RunOnX.h"
+#include "support/Fakes/FakeOpener.h"
 
 namespace {
 

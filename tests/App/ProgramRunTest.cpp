@@ -11,9 +11,9 @@
 #include "Platform/Sys/Program/InstanceMarker.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "support/PrivateXServer.h"
-#include "support/SmallDisk.h"
-#include "support/UnreachableServer.h"
+#include "support/Display/PrivateXServer.h"
+#include "support/Fakes/SmallDisk.h"
+#include "support/Fakes/UnreachableServer.h"
 
 namespace {
 

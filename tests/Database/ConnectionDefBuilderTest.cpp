@@ -3,7 +3,7 @@
 
 #include "Database/ConnectionDefBuilder.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
-#include "support/UnreachableServer.h"
+#include "support/Fakes/UnreachableServer.h"
 
 namespace {
 

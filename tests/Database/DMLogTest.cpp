@@ -18,8 +18,8 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "support/Dialogs.h"
-#include "support/SmallDisk.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Fakes/SmallDisk.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

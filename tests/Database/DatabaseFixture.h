@@ -27,10 +27,10 @@
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "support/Alerts.h"
-#include "support/DataFolder.h"
-#include "support/Dialogs.h"
-#include "support/ScratchDatabase.h"
+#include "support/Operator/Alerts.h"
+#include "support/Data/DataFolder.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 // A window that keeps the numbers of the messages it receives.

@@ -23,8 +23,8 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "PortDeviceFixture.h"
 #include "ToolProcess.h"
-#include "support/Dialogs.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "ScaleFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/CommandLine.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 void WriteRow(Data::Dataset *dataset, const QVariantMap &values)
 {

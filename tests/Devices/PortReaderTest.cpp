@@ -14,8 +14,8 @@
 #include "Platform/Ports/UdpServer.h"
 #include "PortDeviceFixture.h"
 #include "ToolProcess.h"
-#include "support/Alerts.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Alerts.h"
+#include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "PortDeviceFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/CommandLine.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 PseudoTerminal::PseudoTerminal()
 {

@@ -7,7 +7,7 @@
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/UdpServer.h"
 #include "ScaleFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

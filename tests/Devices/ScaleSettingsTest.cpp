@@ -6,7 +6,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "ScaleFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "ScaleFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

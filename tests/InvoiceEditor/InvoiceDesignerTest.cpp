@@ -9,8 +9,8 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Platform/Report/Designer/DataTree.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
-#include "support/DesignerCloser.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/DesignerCloser.h"
+#include "support/Operator/FileDialogAnswer.h"
 
 namespace {
 

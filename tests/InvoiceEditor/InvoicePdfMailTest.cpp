@@ -10,7 +10,7 @@
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Media/SmtpSinkMail.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "support/DesignerCloser.h"
+#include "support/Operator/DesignerCloser.h"
 #include "InvoiceReportFixture.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 

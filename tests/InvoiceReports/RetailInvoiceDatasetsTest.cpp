@@ -8,7 +8,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "RetailInvoiceReportFixture.h"
-#include "support/DesignerCloser.h"
+#include "support/Operator/DesignerCloser.h"
 
 namespace {
 

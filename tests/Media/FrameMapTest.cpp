@@ -20,11 +20,11 @@
 #include "Platform/Ui/Controls/MapControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Store/AppSettings.h"
-#include "support/DataFolder.h"
-#include "support/Dialogs.h"
-#include "support/FakeOpener.h"
-#include "support/MapTileServer.h"
-#include "support/MemTableRows.h"
+#include "support/Data/DataFolder.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Fakes/FakeOpener.h"
+#include "support/Fakes/MapTileServer.h"
+#include "support/Data/MemTableRows.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "Media/DMEmailSettings.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/Alerts.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Alerts.h"
+#include "support/Operator/Dialogs.h"
 
 // The program's log and alert windows, and e-mail settings of the test's own.
 class MailFixture : public testing::Test {

@@ -19,7 +19,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 #include "Settings/Store/AppSettings.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

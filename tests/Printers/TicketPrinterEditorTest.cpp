@@ -32,7 +32,7 @@
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "TicketPrinterFixture.h"
-#include "support/DesignerCloser.h"
+#include "support/Operator/DesignerCloser.h"
 
 namespace {
 

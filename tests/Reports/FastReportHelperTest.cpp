@@ -5,7 +5,7 @@
 #include "ReportFixture.h"
 #include "Reports/Tickets/EmbeddedRetailTicketLayout.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 using namespace Report;
 

@@ -8,8 +8,8 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "ReportFixture.h"
-#include "support/Dialogs.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Operator/FileDialogAnswer.h"
 
 using namespace Report;
 

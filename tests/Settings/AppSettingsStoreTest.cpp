@@ -7,7 +7,7 @@
 
 #include "Settings/Store/DMAppSettings.h"
 #include "Settings/SettingsFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 #include "support/TestEnvironment.h"
 
 namespace {

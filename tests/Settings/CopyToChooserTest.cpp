@@ -5,8 +5,8 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
-#include "support/DataFolder.h"
-#include "support/MemTableRows.h"
+#include "support/Data/DataFolder.h"
+#include "support/Data/MemTableRows.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Platform/Sys/Security/SecretProtection.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/SettingsFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/Dialogs.h"
-#include "support/SmallDisk.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Fakes/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/Program/CommandLine.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 // A test of the settings store: the data folder holds the shipped scripts, and a connection of
 // the test's own looks into app-settings.sqlite behind the store's back.

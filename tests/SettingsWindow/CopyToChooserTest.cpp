@@ -8,7 +8,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

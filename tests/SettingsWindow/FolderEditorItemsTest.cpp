@@ -7,7 +7,7 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Pages/FrameSettingsFolders.h"
 #include "Settings/Pages/FrameSettingsSystem.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

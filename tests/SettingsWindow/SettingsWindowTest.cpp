@@ -26,8 +26,8 @@
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/FileDialogAnswer.h"
-#include "support/MenuSteps.h"
+#include "support/Operator/FileDialogAnswer.h"
+#include "support/Operator/MenuSteps.h"
 
 namespace {
 

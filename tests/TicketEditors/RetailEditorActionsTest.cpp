@@ -8,7 +8,7 @@
 #include "EditorFixture.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
-#include "support/PreviewCloser.h"
+#include "support/Operator/PreviewCloser.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Core/SkinController.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "MasterData/TicketEditors/TicketEditorSelection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "support/MemTableRows.h"
+#include "support/Data/MemTableRows.h"
 
 namespace {
 

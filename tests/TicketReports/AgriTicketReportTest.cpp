@@ -25,8 +25,8 @@
 #include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "TicketReportFixture.h"
-#include "support/FileDialogAnswer.h"
-#include "support/RunOnX.h"
+#include "support/Operator/FileDialogAnswer.h"
+#include "support/Display/RunOnX.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "TicketReportFixture.h"
-#include "support/SmallDisk.h"
+#include "support/Fakes/SmallDisk.h"
 
 namespace {
 

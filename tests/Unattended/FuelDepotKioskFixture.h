@@ -18,8 +18,8 @@
 #include "Devices/DigitalIO/ModbusServerThread.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Devices/ToolProcess.h"
-#include "EndToEnd/IndicatorProcess.h"
-#include "EndToEnd/SiteSetup.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "FuelDepotFixture.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/SmtpSink.h"
@@ -35,7 +35,7 @@
 #include "Printers/CupsScheduler.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Unattended/Screens/FrameUnattendedTouchQOV.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 // The fuel-depot kiosk as the unattended tile opens it, on the depot of the module's tests: its
 // scale reads the indicator simulator on a pseudo-terminal, with an I/O module its lamps are the

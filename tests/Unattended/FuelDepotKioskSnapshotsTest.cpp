@@ -5,7 +5,7 @@
 #include "Media/Screens/Cameras/FrameIPCamera.h"
 #include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/CameraSimulator.h"
+#include "support/Fakes/CameraSimulator.h"
 
 namespace {
 

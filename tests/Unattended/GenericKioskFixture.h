@@ -14,8 +14,8 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
-#include "EndToEnd/IndicatorProcess.h"
-#include "EndToEnd/SiteSetup.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
@@ -29,7 +29,7 @@
 #include "Reports/Printers/DMPrinter.h"
 #include "UnattendedFixture.h"
 #include "Unattended/Screens/FrameUnattendedTouchXARN.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 // The Generic industry's terminal on the yard of the module's tests: its scale reads the
 // indicator simulator on a pseudo-terminal; with an I/O module its lamps are the coils of a

@@ -2,7 +2,7 @@
 // its ticket-unit weights, its print on the register row's printer and its PDF file.
 #include "GenericKioskFixture.h"
 
-#include "support/Alerts.h"
+#include "support/Operator/Alerts.h"
 
 class GenericKioskWeighing : public GenericKioskFixture {
 protected:

@@ -10,7 +10,7 @@
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Unattended/TicketCsvExport.h"
 #include "UnattendedFixture.h"
-#include "support/Alerts.h"
+#include "support/Operator/Alerts.h"
 
 namespace {
 

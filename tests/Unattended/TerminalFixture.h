@@ -14,8 +14,8 @@
 #include "Devices/DigitalIO/ModbusServerThread.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Devices/ToolProcess.h"
-#include "EndToEnd/IndicatorProcess.h"
-#include "EndToEnd/SiteSetup.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
@@ -27,7 +27,7 @@
 #include "UnattendedFixture.h"
 #include "Unattended/Screens/FrameUnattendedTouch2.h"
 #include "Unattended/Screens/FrameUnattendedTouchHalvenrow.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 // The terminal as the Unattended Kiosk tile opens it, on the yard of the module's tests: its
 // scale reads the indicator simulator on a pseudo-terminal, its card reader a second simulator

@@ -8,7 +8,7 @@
 #include "Platform/Sys/Files/KnownFolders.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "UnattendedFixture.h"
-#include "support/SmallDisk.h"
+#include "support/Fakes/SmallDisk.h"
 
 namespace {
 

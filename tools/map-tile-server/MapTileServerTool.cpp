@@ -1,5 +1,5 @@
 // vendrel-map-tile-server [--port N]
-// Serves the tests' map tiles and address searches on 127.0.0.1 (see tests/support/MapTileServer.h)
+// Serves the tests' map tiles and address searches on 127.0.0.1 (see tests/support/Fakes/MapTileServer.h)
 // so that a person can look at the map without any outside service. Prints the base address.
 #include <QGuiApplication>
 #include <QTextStream>

@@ -118,7 +118,7 @@
 #include "Platform/Ui/Print/ReportNote.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
 #include "Media/Screens/Cameras/FrameSettingsCamera.h"
-#include "support/FakeVideoDevices.h"
+#include "support/Fakes/FakeVideoDevices.h"
 #include <QHBoxLayout>
 #include <QToolButton>
 

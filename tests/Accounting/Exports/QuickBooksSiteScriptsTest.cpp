@@ -3,7 +3,7 @@
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "QuickBooksFixture.h"
-#include "support/SmallDisk.h"
+#include "support/Fakes/SmallDisk.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "support/HostileReports.h"
+#include "support/Data/HostileReports.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 

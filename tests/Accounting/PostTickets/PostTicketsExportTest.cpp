@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/Files/FileWriter.h"
-#include "support/SmallDisk.h"
+#include "support/Fakes/SmallDisk.h"
 
 #include "PostTicketsWizardFixture.h"
 

@@ -11,7 +11,7 @@
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "PostTicketsWizardFixture.h"
 #include "Shell/FrameLayoutRTTI.h"
-#include "support/FakeOpener.h"
+#include "support/Fakes/FakeOpener.h"
 
 namespace {
 

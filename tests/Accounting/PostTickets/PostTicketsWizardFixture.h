@@ -21,7 +21,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 // Readable failures: texts and lists of texts as text.
 inline void PrintTo(const QString &text, std::ostream *os)

@@ -8,7 +8,7 @@
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 
 namespace {
 

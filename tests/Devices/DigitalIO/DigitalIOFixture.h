@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Devices/DigitalIO/Seamaxhelpers.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 // Leaves the program's shared search and device as a fresh start has them, and names the

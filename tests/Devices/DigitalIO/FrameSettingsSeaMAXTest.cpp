@@ -14,7 +14,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/DataFolder.h"
-#include "support/Dialogs.h"
+#include "support/Data/DataFolder.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "Platform/Ui/Grid/Table/GridRulesManagerDialog.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/DataFolder.h"
-#include "support/SmallDisk.h"
+#include "support/Data/DataFolder.h"
+#include "support/Fakes/SmallDisk.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Platform/Ui/VerticalGrid/VerticalGridDelegate.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

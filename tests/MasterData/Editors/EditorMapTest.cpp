@@ -17,7 +17,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Store/AppSettings.h"
-#include "support/FakeOpener.h"
+#include "support/Fakes/FakeOpener.h"
 #include "support/WaitFor.h"
 
 namespace {

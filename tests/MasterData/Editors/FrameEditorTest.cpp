@@ -10,7 +10,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/DataFolder.h"
-#include "support/Dialogs.h"
+#include "support/Data/DataFolder.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "support/DesignerCloser.h"
+#include "support/Operator/DesignerCloser.h"
 #include "EditorFixture.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
 #include "MasterData/Modules/ChooserAnswerer.h"
@@ -20,7 +20,7 @@
 #include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Store/AppSettings.h"
-#include "support/MapTileServer.h"
+#include "support/Fakes/MapTileServer.h"
 #include "support/WaitFor.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridColumn.h"
@@ -36,7 +36,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Tables/TicketTableFamily.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/FileDialogAnswer.h"
 
 namespace {
 

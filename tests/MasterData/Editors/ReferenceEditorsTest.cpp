@@ -16,7 +16,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

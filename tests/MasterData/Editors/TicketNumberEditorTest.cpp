@@ -27,7 +27,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/SkinController.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 
 namespace {

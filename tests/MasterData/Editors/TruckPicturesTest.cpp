@@ -12,8 +12,8 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"
-#include "support/FakeVideoDevices.h"
-#include "support/MemTableRows.h"
+#include "support/Fakes/FakeVideoDevices.h"
+#include "support/Data/MemTableRows.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Ui/Core/Component.h"
-#include "support/FakeOpener.h"
+#include "support/Fakes/FakeOpener.h"
 #include "support/TestEnvironment.h"
 
 namespace {

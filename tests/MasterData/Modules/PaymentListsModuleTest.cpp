@@ -6,7 +6,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 namespace {
 

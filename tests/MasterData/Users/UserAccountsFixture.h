@@ -26,7 +26,7 @@
 #include "MasterData/Users/Screens/UserPassword.h"
 #include "MasterData/Users/Screens/VdWizardUserNew.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "support/MemTableRows.h"
+#include "support/Data/MemTableRows.h"
 #include "Platform/Ui/Core/Component.h"
 
 // Acts on the first modal dialog of the type that opens, as a user at the screen would.

@@ -11,8 +11,8 @@
 
 #include "Media/DMRVMedia.h"
 #include "Platform/Sys/Program/CommandLine.h"
-#include "support/CameraSimulator.h"
-#include "support/DataFolder.h"
+#include "support/Fakes/CameraSimulator.h"
+#include "support/Data/DataFolder.h"
 
 // A fresh data folder without camera or scale file, and a look into the camera file; on a
 // fixture of the caller's choice (one with the database module, for example).

@@ -5,8 +5,8 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Security/SecretProtection.h"
-#include "support/Dialogs.h"
-#include "support/FakeVideoDevices.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Fakes/FakeVideoDevices.h"
 
 namespace {
 

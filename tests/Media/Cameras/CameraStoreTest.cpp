@@ -5,8 +5,8 @@
 #include "Media/DMIPCameraSettings.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "support/FakeVideoDevices.h"
-#include "support/GStreamerRegistry.h"
+#include "support/Fakes/FakeVideoDevices.h"
+#include "support/Fakes/GStreamerRegistry.h"
 
 namespace {
 

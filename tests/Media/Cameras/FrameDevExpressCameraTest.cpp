@@ -10,8 +10,8 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Video/CameraControl.h"
-#include "support/FakeVideoDevices.h"
-#include "support/MemTableRows.h"
+#include "support/Fakes/FakeVideoDevices.h"
+#include "support/Data/MemTableRows.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"
-#include "support/FakeVideoDevices.h"
+#include "support/Fakes/FakeVideoDevices.h"
 #include "support/WaitFor.h"
 
 namespace {

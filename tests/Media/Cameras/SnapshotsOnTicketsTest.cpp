@@ -10,7 +10,7 @@
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/TicketScreenFixture.h"
-#include "support/CameraSimulator.h"
+#include "support/Fakes/CameraSimulator.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 

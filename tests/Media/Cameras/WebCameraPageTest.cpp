@@ -6,7 +6,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"
-#include "support/FakeVideoDevices.h"
+#include "support/Fakes/FakeVideoDevices.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "Platform/Ui/Controls/Markup.h"
 #include "Tickets/Data/Moves/ModalWindow.h"
 #include "ViewerFixture.h"
-#include "support/FakeOpener.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Fakes/FakeOpener.h"
+#include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/Moves/ModalWindow.h"
 #include "ViewerFixture.h"
-#include "support/FakeVideoDevices.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Fakes/FakeVideoDevices.h"
+#include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 
 namespace {

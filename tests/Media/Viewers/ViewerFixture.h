@@ -4,7 +4,7 @@
 
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/TicketsFixture.h"
-#include "support/MenuSteps.h"
+#include "support/Operator/MenuSteps.h"
 
 // Two tickets in tickets_a and the attachment module of the weigh tickets over them, as the
 // ticket screens make it.

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Platform/Data/Sql/Connection.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 // A connection to a scratch database ("PG" or "MySQL"), opened.

@@ -7,7 +7,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/ReadOnly/PostgresPrepared.h"
-#include "support/HostileReports.h"
+#include "support/Data/HostileReports.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Sql/SqlScript.h"
-#include "support/ScratchDatabase.h"
+#include "support/Data/ScratchDatabase.h"
 
 namespace {
 

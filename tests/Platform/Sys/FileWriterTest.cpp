@@ -8,7 +8,7 @@
 
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Sys/Files/IniFile.h"
-#include "support/SmallDisk.h"
+#include "support/Fakes/SmallDisk.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "Platform/Video/CameraSettings.h"
 #include "Platform/Video/CameraView.h"
 #include "Platform/Video/GstStreamSource.h"
-#include "support/CameraSimulator.h"
-#include "support/GStreamerRegistry.h"
+#include "support/Fakes/CameraSimulator.h"
+#include "support/Fakes/GStreamerRegistry.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "Platform/Video/Camera.h"
 #include "Platform/Video/VideoDevices.h"
-#include "support/FakeVideoDevices.h"
+#include "support/Fakes/FakeVideoDevices.h"
 #include "support/WaitFor.h"
 
 namespace {

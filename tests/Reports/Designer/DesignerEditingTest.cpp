@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "DesignerFixture.h"
-#include "support/FileDialogAnswer.h"
-#include "support/PreviewCloser.h"
+#include "support/Operator/FileDialogAnswer.h"
+#include "support/Operator/PreviewCloser.h"
 #include "Platform/Report/Designer/DataTree.h"
 #include "Platform/Report/Designer/DesignerCanvas.h"
 #include "Platform/Report/Designer/DesignerDocument.h"

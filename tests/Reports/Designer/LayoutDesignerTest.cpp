@@ -10,8 +10,8 @@
 #include <sys/mount.h>
 
 #include "DesignerFixture.h"
-#include "support/Dialogs.h"
-#include "support/SmallDisk.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Fakes/SmallDisk.h"
 #include "Platform/Report/Designer/DesignerCanvas.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"

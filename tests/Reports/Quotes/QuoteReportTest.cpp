@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "support/DesignerCloser.h"
+#include "support/Operator/DesignerCloser.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
@@ -10,7 +10,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "QuoteFixture.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/FileDialogAnswer.h"
 
 // The layouts are resources of a static library: they must be asked for by name.
 static void InitReportLayouts()

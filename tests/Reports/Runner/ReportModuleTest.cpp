@@ -17,8 +17,8 @@
 #include "Platform/Report/Preview/PreviewPages.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "RunnerFixture.h"
-#include "support/Alerts.h"
-#include "support/DesignerCloser.h"
+#include "support/Operator/Alerts.h"
+#include "support/Operator/DesignerCloser.h"
 #include "support/WaitFor.h"
 
 namespace {

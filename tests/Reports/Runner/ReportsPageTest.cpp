@@ -24,7 +24,7 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
-#include "support/DesignerCloser.h"
+#include "support/Operator/DesignerCloser.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Reports/Tickets/DMFastReportTicket.h"
 #include "TicketReports/TicketReportFixture.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/FileDialogAnswer.h"
 
 // One memo of a layout.
 inline QByteArray Memo(const char *name, const char *text, int left = 0, int top = 0, int width = 200)

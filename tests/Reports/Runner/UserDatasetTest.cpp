@@ -3,7 +3,7 @@
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "RunnerFixture.h"
-#include "support/HostileReports.h"
+#include "support/Data/HostileReports.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/PrintModules/Shared/SerialNumber.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Data/SmallTicketLayout.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
-#include "support/Alerts.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Operator/Alerts.h"
+#include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 
 namespace {

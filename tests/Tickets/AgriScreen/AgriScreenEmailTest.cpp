@@ -32,7 +32,7 @@
 #include "Reports/Printers/DMPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -32,8 +32,8 @@
 #include "Reports/Printers/DMPrinter.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/PrintModules/Shared/SerialNumber.h"
-#include "support/Alerts.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Operator/Alerts.h"
+#include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -30,8 +30,8 @@
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
-#include "support/Alerts.h"
-#include "support/FakeVideoDevices.h"
+#include "support/Operator/Alerts.h"
+#include "support/Fakes/FakeVideoDevices.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "Platform/Data/Sql/SqliteFunctions.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
 #include "TicketsFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -1,7 +1,7 @@
 #include <QAction>
 
 #include "TicketsFixture.h"
-#include "support/MemTableRows.h"
+#include "support/Data/MemTableRows.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "WeightCases.h"
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "support/MemTableRows.h"
+#include "support/Data/MemTableRows.h"
 #include "support/WaitFor.h"
 #include "TicketFilterFixture.h"
 #include "Tickets/Data/DMTickets.h"

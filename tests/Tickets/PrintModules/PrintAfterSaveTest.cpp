@@ -6,7 +6,7 @@
 
 #include "PrintFixture.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "support/SmallDisk.h"
+#include "support/Fakes/SmallDisk.h"
 #include "support/WaitFor.h"
 
 namespace {

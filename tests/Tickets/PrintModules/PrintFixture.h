@@ -27,8 +27,8 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Data/TicketsFixture.h"
-#include "support/PreviewCloser.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Operator/PreviewCloser.h"
+#include "support/Data/SmallTicketLayout.h"
 
 // One printer row of the ticket table "yard_a" on this computer.
 struct PrinterRow {

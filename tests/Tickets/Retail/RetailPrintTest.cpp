@@ -21,9 +21,9 @@
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "RetailFixture.h"
-#include "support/Dialogs.h"
-#include "support/PreviewCloser.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Operator/PreviewCloser.h"
+#include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "RetailFixture.h"
-#include "support/Dialogs.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Data/SmallTicketLayout.h"
 
 // The retail module over "tickets_a" with master data a sale's header reads: the truck T1 (owner
 // CAR1, driver D1) and the trailers TR1 (tare 3000) and TR2 (type in lower case, tare 2500);

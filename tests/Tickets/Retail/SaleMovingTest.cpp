@@ -2,7 +2,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "RetailFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

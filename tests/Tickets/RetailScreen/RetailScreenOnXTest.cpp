@@ -13,7 +13,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
-#include "support/RunOnX.h"
+#include "support/Display/RunOnX.h"
 
 namespace {
 

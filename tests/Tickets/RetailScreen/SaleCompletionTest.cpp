@@ -27,10 +27,10 @@
 #include "RetailScreenFixture.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Media/Screens/Viewers/AttachmentViewers.h"
-#include "support/Dialogs.h"
-#include "support/RunOnX.h"
-#include "support/PreviewCloser.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Display/RunOnX.h"
+#include "support/Operator/PreviewCloser.h"
+#include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "support/Alerts.h"
+#include "support/Operator/Alerts.h"
 #include "support/TestEnvironment.h"
 
 namespace {

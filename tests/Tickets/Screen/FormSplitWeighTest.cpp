@@ -8,7 +8,7 @@
 
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "WindowFixture.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Frame/FrameTicketModules.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "support/Alerts.h"
+#include "support/Operator/Alerts.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ScreenFixture.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 

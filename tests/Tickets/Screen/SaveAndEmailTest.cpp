@@ -24,8 +24,8 @@
 #include "ScreenFixture.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "support/Dialogs.h"
-#include "support/SmallTicketLayout.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 
 namespace {

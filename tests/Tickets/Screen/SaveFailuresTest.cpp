@@ -11,8 +11,8 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "TicketScreenFixture.h"
-#include "support/Alerts.h"
-#include "support/SmallDisk.h"
+#include "support/Operator/Alerts.h"
+#include "support/Fakes/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 namespace {

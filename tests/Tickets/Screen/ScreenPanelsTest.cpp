@@ -38,7 +38,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
-#include "support/Dialogs.h"
+#include "support/Operator/Dialogs.h"
 #include "Tickets/Screen/Frame/FrameTicketCompact.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

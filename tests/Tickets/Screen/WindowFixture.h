@@ -6,7 +6,7 @@
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "support/DataFolder.h"
+#include "support/Data/DataFolder.h"
 
 // Settings and layout folders of the test's own, and the program's message dialog form.
 class WindowFixture : public testing::Test {

@@ -23,7 +23,7 @@
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/TicketsFixture.h"
-#include "support/FileDialogAnswer.h"
+#include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 
 namespace {

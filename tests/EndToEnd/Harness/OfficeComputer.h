@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <memory>
+
+#include "ProbedScreen.h"
+#include "UiProbeClient.h"
+#include "XDisplay.h"
+#include "support/Display/PrivateXServer.h"
+
+// One computer of the site: a home folder of its own (its data folder and settings), an X
+// server of its own with a window manager, and the built program on it with its test probe.
+class OfficeComputer {
+public:
+    // name: for file names; home: the computer's home folder, made ready by the caller.
+    // The X screen is 1366 x 768 unless given.
+    OfficeComputer(const QString &name, const QString &home, QSize screen = QSize(1366, 768));
+    ~OfficeComputer();
+    OfficeComputer(const OfficeComputer &) = delete;
+    OfficeComputer &operator=(const OfficeComputer &) = delete;
+
+    QString name() const { return m_name; }
+    QString home() const { return m_home; }
+    QString error() const { return m_error; }
+
+    // Starts the program and connects to its probe; false (see error) when it does not come up.
+    bool start();
+    // The switches the program is started with (none unless set before start).
+    void setArguments(const QStringList &arguments) { m_arguments = arguments; }
+    // Closes the program as its user would (the window manager's close), then ends it.
+    void stop();
+    bool isRunning() const { return m_program.state() != QProcess::NotRunning; }
+
+    ProbedScreen &screen() { return *m_screen; }
+    XDisplay &display() { return *m_display; }
+
+    // The environment of a process that runs as this computer's user.
+    QProcessEnvironment environment() const;
+
+private:
+    QString m_name;
+    QString m_home;
+    PrivateXServer m_x;
+    std::unique_ptr<XDisplay> m_display;
+    UiProbeClient m_probe;
+    std::unique_ptr<ProbedScreen> m_screen;
+    QProcess m_program;
+    QStringList m_arguments;
+    QString m_error;
+};

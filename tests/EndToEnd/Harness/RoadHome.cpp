@@ -1,0 +1,19 @@
+#include "RoadHome.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/Data/DataFolder.h"
+#include "support/TestEnvironment.h"
+
+void PrepareRoadHome(const QTemporaryDir &home, QString *shots, QString *dataFolder)
+{
+    ASSERT_TRUE(home.isValid()) << home.errorString().toStdString();
+    TestEnvironment::usePrivateHome(home.path());
+    const QString data = PrepareTestDataFolder();
+    if (dataFolder)
+        *dataFolder = data;
+    *shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
+    QDir().mkpath(*shots);
+}

@@ -1,0 +1,184 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "Database/DMDatabase.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "KioskRoad.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "EndToEnd/Site/SiteSetup.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+// A fuel depot's kiosk on its first day: the embedded database with one carrier's truck and
+// trailer, a customer's order of diesel with its load numbers, an indicator on a
+// pseudo-terminal that the scale settings name, the traffic light's I/O module, a print queue
+// and the built program on its own X server, worked through X as a driver does.
+class FuelDepotKioskRoad : public KioskRoad {
+protected:
+    FuelDepotKioskRoad() : KioskRoad(QStringLiteral("fuel-depot"), QStringLiteral("Depot_Printer")) {}
+
+    void setUpTheYard() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startTheLightModule());
+        {
+            TWeighOutSettings settings;
+            settings.WeighOutViewType = 7;
+            settings.SetAllowInOut(true);
+            settings.Save();
+        }
+        ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
+        PointTheScaleAt(indicator.device());
+        ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("depot")));
+    }
+
+    void seedDepot()
+    {
+        const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
+        const QStringList rows = {
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T1', 'Tandem', 'ACME', 15000)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('TR1', 'Trailer', 'ACME', 6000)"),
+            QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C1', 'Cole Fuels')"),
+            QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) "
+                           "SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C1'"),
+            QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, parent_name) "
+                           "SELECT row_id, contract_id, 'DIESEL', 'Fuels' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+            QStringLiteral("INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) "
+                           "SELECT row_id, contract_id, 'DIESEL', 'L1' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+            QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"),
+            QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, printer_name, description, enabled, report_path, "
+                           "report_file_name, pdf_write, pdf_folder, pdf_folder_include, ticket_operation, num_of_pages, machine_id) "
+                           "VALUES ('shipment_ticket', '%1', 'Depot', 1, '', '%2', 1, '%3', 0, 3, 1, '%4')")
+                .arg(Queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder,
+                     TDMDatabase::GetMachineID()),
+        };
+        ASSERT_NO_FATAL_FAILURE(siteExec(rows));
+        pdfs = [pdfFolder] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+        // The depot's own queries, which the kiosk keeps open while it runs; one of them is named
+        // so that no query may carry its name.
+        const QString monitored = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("SQL/DMFolderMonitor"));
+        ASSERT_TRUE(QDir().mkpath(monitored));
+        for (const char *name : {"Depot_Loads.sql", "Depot Loads.sql"}) {
+            QFile file(QDir(monitored).filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("SELECT serial_number, truck_id, tare FROM shipment_ticket &where_clause\n");
+        }
+        ASSERT_NO_FATAL_FAILURE(restartTheProgram());
+    }
+
+    int siteCount(const QString &sql) { return siteScalar(sql).toInt(); }
+
+    // A tap on the card that shows the text, then Next.
+    void tapAndGoOn(const QString &card)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(Look::containing(card, Kiosk))) << card.toStdString() << ": " << screen.why().toStdString();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk))) << screen.why().toStdString();
+    }
+
+    std::function<QStringList()> pdfs;
+};
+
+// The start screen's kiosk tile opens the fuel-depot kiosk; a driver weighs in with his
+// selections and the ticket is stored, printed and filed as PDF; back loaded, he weighs out and
+// the completed ticket carries the load's net and his choices.
+TEST_P(FuelDepotKioskRoad, ADriverWeighsInAndOutAtTheKioskTheTileOpens)
+{
+    ProbedScreen &screen = computer->screen();
+    // On the site's first day the kiosk opens on an empty database without a word of SQL.
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    EXPECT_FALSE(screen.waitFor(Look::containing(QStringLiteral("not available"), QString()), 1500).has_value());
+    EXPECT_FALSE(screen.answerBox(QStringLiteral("Error"), QStringLiteral("OK"), 1500).has_value()) << "an error was shown";
+    shot(QStringLiteral("first-day"));
+
+    // The office has entered its carrier, customer, order and load numbers.
+    ASSERT_NO_FATAL_FAILURE(seedDepot());
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    // The file whose name is no query's is refused by name; the other is read and kept.
+    const std::optional<QString> refused = screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 30000);
+    ASSERT_TRUE(refused.has_value()) << screen.why().toStdString();
+    EXPECT_TRUE(refused->startsWith(QStringLiteral("Depot Loads.sql must be renamed"))) << refused->toStdString();
+    EXPECT_FALSE(refused->contains(QStringLiteral("Depot_Loads"))) << refused->toStdString();
+    EXPECT_FALSE(screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 2000).has_value()) << "a second file was refused";
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    shot(QStringLiteral("zero"));
+
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(14000));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Category"))) << screen.why().toStdString();
+    shot(QStringLiteral("category"));
+    // The one order of the customer is passed over.
+    for (const char *card : {"Category: Fuels", "Customer ID: C1", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME", "Truck ID: T1"})
+        ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QString::fromUtf8(card)));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Trailer"))) << screen.why().toStdString();
+    shot(QStringLiteral("trailer"));
+    ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QStringLiteral("Trailer ID: TR1")));
+    ASSERT_TRUE(pageShown(QStringLiteral("Create an Inbound Ticket"))) << screen.why().toStdString();
+    QTest::qWait(600);
+    shot(QStringLiteral("print-weigh-in"));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("weighed-in"));
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND carrier_id = 'ACME' AND trailer_1 = 'TR1' "
+                                       "AND station = 'L1' AND tare = 14000 AND parent_serial_number = -1")),
+              1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000)) << "no PDF of the weigh-in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job";
+
+    // The truck comes back loaded: the driver picks his weigh-in and weighs out.
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(36000));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("operation"));
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Complete the Ticket"))) << screen.why().toStdString();
+    QTest::qWait(600);
+    shot(QStringLiteral("print-weigh-out"));
+    const QDateTime beforeWeighOut = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND gross = 36000 AND tare = 14000 "
+                                       "AND parent_serial_number = -2")),
+              1);
+    // The completed ticket: the load's net and what the driver chose at the weigh-in.
+    const auto completed = [&](const char *column) {
+        return site().scalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE truck_id = 'T1' AND parent_serial_number = -2").arg(QLatin1String(column)));
+    };
+    EXPECT_EQ(completed("net").toInt(), 22000);
+    EXPECT_EQ(completed("customer_id").toString(), "C1");
+    EXPECT_EQ(completed("contract_id").toString(), "O-17");
+    EXPECT_EQ(completed("item").toString(), "DIESEL");
+    EXPECT_EQ(completed("station").toString(), "L1");
+    EXPECT_EQ(completed("carrier_id").toString(), "ACME");
+    EXPECT_EQ(completed("trailer_1").toString(), "TR1");
+    EXPECT_GT(completed("ticket_number").toInt(), 0) << "the completed ticket has its number";
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND parent_serial_number = -1")), 0)
+        << "no weigh-in of the truck is left open";
+    const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QFileInfo &pdf : QDir(pdfFolder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+                if (pdf.lastModified() > beforeWeighOut && pdf.size() > 0)
+                    return true;
+            return false;
+        },
+        30000))
+        << "no PDF of the completion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the completion";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
+
+} // namespace

@@ -1,0 +1,142 @@
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "EndToEnd/Harness/FirstStart.h"
+#include "KioskRoad.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "EndToEnd/Site/SiteSetup.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+// A yard of the Generic industry: its terminal opens from the start screen's unattended tile
+// (industry view 0) in the main window, with the traffic light on the I/O module simulator, the
+// indicator on a pseudo-terminal and the ticket table's printer a queue of a scheduler of the
+// test's own.
+class GenericKioskRoad : public KioskRoad {
+protected:
+    GenericKioskRoad() : KioskRoad(QStringLiteral("generic"), QStringLiteral("Generic_Printer")) {}
+
+    void setUpTheYard() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startTheLightModule());
+        {
+            TWeighOutSettings settings;
+            settings.WeighOutViewType = 0;
+            settings.UnattendedNewWindow = false;
+            settings.Save();
+        }
+        ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
+        ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
+        PointTheScaleAt(indicator.device());
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("kiosk")));
+        ASSERT_NO_FATAL_FAILURE(openTheOrderEditorOnce());
+        ASSERT_NO_FATAL_FAILURE(seedYard());
+    }
+
+    void seedYard()
+    {
+        pdfFolder = QDir(home.path()).filePath(QStringLiteral("generic-pdf"));
+        const QStringList rows = {
+            QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')"),
+            QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')"),
+            QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C01', 'North Farms')"),
+            QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) "
+                           "SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C01'"),
+            QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, ticket_table) "
+                           "SELECT row_id, contract_id, 'LOT-4', 'BARLEY', 'shipment_ticket' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+            QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, ticket_table) "
+                           "SELECT row_id, contract_id, 'LOT-5', 'BARLEY', 'shipment_ticket' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T200', 'Tandem', 'Granite Haulers', 15000)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T201', 'Tandem', 'Granite Haulers', 15500)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T300', 'Semi', 'Ridge Lines', 16000)"),
+            QStringLiteral("UPDATE vndrel30_ticket_number SET report_path = '%1', report_file_name = 'default_ticket-2025.fr3', printer_name = '%2', "
+                           "copies = 1, pdf_write = 1, pdf_folder = '%3', pdf_file_name_format = 'Ticket %05d.pdf' WHERE table_name = 'shipment_ticket'")
+                .arg(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report")), Queue, pdfFolder),
+        };
+        ASSERT_NO_FATAL_FAILURE(siteExec(rows));
+    }
+
+    bool clickCard(const QString &text) { return click(Look::containing(text, MainWindowTitle())); }
+    QString pdfFolder;
+};
+
+TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(showing(QStringLiteral("Checking zero, please wait..."))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(named(QStringLiteral("cxButtonZeroScale"))).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("zero"));
+
+    // The truck before drives off: weight 0 ends the wait, and the green lamp is held.
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_TRUE(clickCard(QStringLiteral("Vehicle Type: Tandem"))) << screen.why().toStdString();
+    shot(QStringLiteral("vehicle-type"));
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(showing(QStringLiteral("Select an Owner"))) << screen.why().toStdString();
+    shot(QStringLiteral("owner"));
+    const QStringList begun = outputsWithin(1500);
+    ASSERT_FALSE(begun.isEmpty());
+    EXPECT_EQ(begun.last(), "OUTPUTS 0x01") << begun.join(", ").toStdString();
+    ASSERT_TRUE(clickCard(QStringLiteral("Owner: Granite Haulers"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Truck"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID: T201"), MainWindowTitle())).has_value()) << screen.why().toStdString();
+    ASSERT_TRUE(clickCard(QStringLiteral("Truck ID: T200"))) << screen.why().toStdString();
+    shot(QStringLiteral("truck"));
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    shot(QStringLiteral("operation"));
+
+    // Loaded, the truck weighs out: the single customer and order are passed over.
+    ASSERT_TRUE(indicator.playWeight(36000));
+    QTest::qWait(600);
+    ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighOut")))) << screen.why().toStdString();
+    ASSERT_TRUE(showing(QStringLiteral("Select a Lot Number"))) << screen.why().toStdString();
+    ASSERT_TRUE(clickCard(QStringLiteral("Lot Number: LOT-5"))) << screen.why().toStdString();
+    shot(QStringLiteral("lot"));
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(showing(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("LOT-5"), MainWindowTitle())).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("print"));
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish"))));
+    ASSERT_TRUE(showing(QStringLiteral("Ticket has been printed. Please move off scale."))) << screen.why().toStdString();
+    shot(QStringLiteral("printed"));
+
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T200' AND gross = 36000 AND tare = 15000 "
+                                        "AND net = 21000 AND item = 'LOT-5' AND contract_id = 'O-17' AND customer_id = 'C01'"))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job";
+    const int ticket = siteScalar(QStringLiteral("SELECT ticket_number FROM shipment_ticket")).toInt();
+    EXPECT_EQ(QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList{QString::asprintf("Ticket %05d.pdf", ticket)});
+
+    // The printed message goes after its time, and the terminal waits for zero again.
+    ASSERT_TRUE(showing(QStringLiteral("Checking zero, please wait..."), 30000)) << screen.why().toStdString();
+
+    // The next truck stores its tare.
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_TRUE(clickCard(QStringLiteral("Vehicle Type: Semi"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(clickCard(QStringLiteral("Owner: Ridge Lines"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(clickCard(QStringLiteral("Truck ID: T300"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(16500));
+    QTest::qWait(600);
+    ASSERT_TRUE(click(named(QStringLiteral("cxButtonTare")))) << screen.why().toStdString();
+    ASSERT_TRUE(showing(QStringLiteral("Tare weight has been updated. Please move off scale."))) << screen.why().toStdString();
+    shot(QStringLiteral("tare-updated"));
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T300'")).toInt(), 16500);
+    ASSERT_TRUE(showing(QStringLiteral("Checking zero, please wait..."), 30000)) << screen.why().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
+
+} // namespace

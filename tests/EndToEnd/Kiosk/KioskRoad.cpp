@@ -1,0 +1,164 @@
+#include "KioskRoad.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "Devices/Readers/DMCardReader2Settings.h"
+#include "EndToEnd/Harness/FirstStart.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteSetup.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "support/TestEnvironment.h"
+
+const QString Kiosk = QStringLiteral("Unattended Kiosk");
+
+std::string KioskEngineName(const testing::TestParamInfo<KioskEngine> &info)
+{
+    return info.param == KioskEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+KioskRoad::KioskRoad(const QString &road, const QString &queue)
+    : road(road), Queue(queue), home(QDir::tempPath() + QStringLiteral("/vendrel-%1-XXXXXX").arg(road))
+{
+}
+
+void KioskRoad::SetUp()
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
+    if (GetParam() == KioskEngine::PostgreSQL) {
+        VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+        database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
+        UseTheServerDatabase(*database);
+    }
+    ASSERT_NO_FATAL_FAILURE(setUpTheYard());
+}
+
+void KioskRoad::TearDown()
+{
+    // The program goes first, before the simulators of a road's own that it may still read.
+    computer.reset();
+}
+
+void KioskRoad::startTheLightModule()
+{
+    module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
+    const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
+    ASSERT_FALSE(listen.isEmpty());
+    TWeighOutSettings settings;
+    settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
+    settings.Save();
+}
+
+void KioskRoad::startTheCardReader()
+{
+    reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
+    const QString pty = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    ASSERT_FALSE(pty.isEmpty());
+    TDMCardReader2Settings cards;
+    cards.Open();
+    cards.EnsureDevice(QStringLiteral("Gate"));
+    Data::Dataset *port = cards.QueryPort;
+    port->edit();
+    port->fieldByName(QStringLiteral("port_name"))->setValue(pty);
+    port->post();
+}
+
+void KioskRoad::startThePrintQueue()
+{
+    cups = std::make_unique<CupsScheduler>();
+    ASSERT_TRUE(cups->isRunning()) << cups->error().toStdString();
+    ASSERT_TRUE(cups->addQueue(Queue, true)) << cups->error().toStdString();
+}
+
+void KioskRoad::startTheProgram(const QString &computerName, const QStringList &arguments)
+{
+    computer = std::make_unique<OfficeComputer>(computerName, home.path());
+    if (!arguments.isEmpty())
+        computer->setArguments(arguments);
+    ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+}
+
+void KioskRoad::restartTheProgram()
+{
+    computer->stop();
+    ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+}
+
+void KioskRoad::openTheOrderEditorOnce()
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(named(QStringLiteral("dxTileControl1ItemEditorOrder")), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(named(QStringLiteral("BackButton")), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(named(QStringLiteral("BackButton")))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(named(QStringLiteral("dxTileControl1ItemPostTickets")), 30000)) << screen.why().toStdString();
+}
+
+void KioskRoad::siteExec(const QString &sql)
+{
+    const QString refused = site().exec(sql);
+    ASSERT_TRUE(refused.isEmpty()) << refused.toStdString() << "\n" << sql.toStdString();
+}
+
+void KioskRoad::siteExec(const QStringList &statements)
+{
+    for (const QString &sql : statements)
+        ASSERT_NO_FATAL_FAILURE(siteExec(sql));
+}
+
+QVariant KioskRoad::siteScalar(const QString &sql)
+{
+    return site().scalar(sql);
+}
+
+SiteDatabase &KioskRoad::site()
+{
+    if (!siteDatabase)
+        siteDatabase = std::make_unique<SiteDatabase>(database.get());
+    return *siteDatabase;
+}
+
+QString KioskRoad::shot(const QString &name)
+{
+    QTest::qWait(400);
+    const QString engine = GetParam() == KioskEngine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+    const QString path = QDir(shots).filePath(QStringLiteral("%1-%2-%3.png").arg(road, engine, name));
+    EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
+    return path;
+}
+
+bool KioskRoad::pageShown(const QString &title, int timeoutMs)
+{
+    return computer->screen().waitFor(Look::showing(title, Kiosk).ofClass(QStringLiteral("QLabel")), timeoutMs).has_value();
+}
+
+bool KioskRoad::showing(const QString &text, int timeoutMs)
+{
+    return computer->screen().waitFor(Look::containing(text, MainWindowTitle()), timeoutMs).has_value();
+}
+
+bool KioskRoad::click(const Look &look)
+{
+    return computer->screen().click(look, 20000);
+}
+
+Look KioskRoad::named(const QString &name) const
+{
+    return Look::named(name, MainWindowTitle());
+}
+
+QStringList KioskRoad::outputsWithin(int milliseconds)
+{
+    QStringList lines;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        const QString line = module->nextLine(int(qMax<qint64>(1, milliseconds - timer.elapsed())));
+        if (line.startsWith(QLatin1String("OUTPUTS ")))
+            lines << line;
+    }
+    return lines;
+}

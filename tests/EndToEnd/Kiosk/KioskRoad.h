@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include "CupsScheduler.h"
+#include "Devices/ToolProcess.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/ProbedScreen.h"
+#include "EndToEnd/Site/SiteDatabase.h"
+#include "support/Data/ScratchDatabase.h"
+
+// The database a kiosk road's site runs on: the embedded file, or a database of the test's
+// PostgreSQL server.
+enum class KioskEngine { SQLite, PostgreSQL };
+std::string KioskEngineName(const testing::TestParamInfo<KioskEngine> &info);
+
+// What the roads of a site's unattended terminal share: a private home with the site's database
+// on the road's engine, the traffic light's I/O module simulator, an indicator on a
+// pseudo-terminal, a card reader, a print queue of a scheduler of the test's own and the built
+// program on its own X server, with the helpers that reach the site's database and the kiosk's
+// window. Each road sets up its own yard in setUpTheYard, after the home and the database.
+class KioskRoad : public testing::TestWithParam<KioskEngine> {
+protected:
+    // road: the name the road's folders and screenshots carry; queue: its print queue's name.
+    KioskRoad(const QString &road, const QString &queue);
+
+    void SetUp() final;
+    void TearDown() override;
+    virtual void setUpTheYard() = 0;
+
+    // The traffic light's I/O module, its address written to the weigh-out settings.
+    void startTheLightModule();
+    // A card reader "Gate" on a pseudo-terminal that sends each card it is given once.
+    void startTheCardReader();
+    // The scheduler with the road's queue.
+    void startThePrintQueue();
+    // The program as a computer of that name, walked through its first start.
+    void startTheProgram(const QString &computerName, const QStringList &arguments = {});
+    // The program reads this computer's printer rows as it starts.
+    void restartTheProgram();
+    // The office opens the order editor once before the site's orders are entered: its tables
+    // are made as it opens.
+    void openTheOrderEditorOnce();
+
+    // Statements on the site's database, as another computer would run them.
+    void siteExec(const QString &sql);
+    void siteExec(const QStringList &statements);
+    QVariant siteScalar(const QString &sql);
+    SiteDatabase &site();
+
+    // A screenshot "<road>-<engine>-<name>.png": the engines' runs of a road may run at once.
+    QString shot(const QString &name);
+    // The kiosk's own window shows a page with that title.
+    bool pageShown(const QString &title, int timeoutMs = 15000);
+    // The main window, in which some sites' kiosks open.
+    bool showing(const QString &text, int timeoutMs = 20000);
+    bool click(const Look &look);
+    Look named(const QString &name) const;
+    // The lamp lines the light module printed within the time.
+    QStringList outputsWithin(int milliseconds);
+
+    const QString road;
+    const QString Queue;
+    QTemporaryDir home;
+    QString shots;
+    std::unique_ptr<ScratchDatabase> database;
+    std::unique_ptr<Tool> module;
+    std::unique_ptr<Tool> reader;
+    std::unique_ptr<CupsScheduler> cups;
+    std::unique_ptr<SiteDatabase> siteDatabase;
+    IndicatorProcess indicator;
+    std::unique_ptr<OfficeComputer> computer;
+};
+
+// The title of the window the unattended terminal opens in of its own.
+extern const QString Kiosk;

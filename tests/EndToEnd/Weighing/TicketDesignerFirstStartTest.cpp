@@ -1,0 +1,114 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteDatabase.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+// A site's industry and what its ticket designer shows on a database without tickets.
+struct Industry {
+    const char *name;
+    int viewType;
+    // The retail module tells that the newest ticket has no data before the designer opens.
+    bool toldNoTicketData;
+    // A companion table only that industry's ticket screen makes.
+    const char *ownCompanion;
+};
+
+std::string IndustryName(const testing::TestParamInfo<Industry> &info)
+{
+    return info.param.name;
+}
+
+// The office computer of a new site: the program's first start on a new embedded database, and
+// at once the Ticket Printers tile's "Open Ticket Designer..." on the shipped printer row, before
+// any ticket screen has been opened (so before anything has made the ticket tables).
+class TicketDesignerFirstStart : public testing::TestWithParam<Industry> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = GetParam().viewType;
+    }
+
+    QString shot(const QString &name)
+    {
+        QTest::qWait(400);
+        const QString path = QDir(shots).filePath(QStringLiteral("ticket-designer-first-start-%1-%2.png").arg(GetParam().name, name));
+        EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
+        return path;
+    }
+
+    static bool tableExists(const QString &name)
+    {
+        return SiteDatabase().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(name)).toInt() == 1;
+    }
+
+    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-designer-XXXXXX")};
+    QString shots;
+    std::unique_ptr<OfficeComputer> computer;
+};
+
+TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicketTablesMade)
+{
+    computer = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
+    ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ASSERT_FALSE(tableExists(QStringLiteral("shipment_ticket"))) << "no screen has made the ticket table yet";
+
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemEditorTicketPrinter"), main), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.clickCell(QStringLiteral("cxGridFrameQGrid"), main, QStringLiteral("Ticket Format"), QStringLiteral("default_ticket-2025.fr3")))
+        << screen.why().toStdString();
+    std::optional<ShownThing> tab;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const ShownThing &thing : screen.probe().find(Look::showing(QStringLiteral("Ticket Format"), main)))
+                if (thing.kind == QLatin1String("tab"))
+                    return (tab = thing).has_value();
+            return false;
+        },
+        15000))
+        << screen.shownWindows().toStdString();
+    screen.click(*tab);
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonReportDesigner"), main))) << screen.why().toStdString();
+
+    const QString designer = QStringLiteral("^Report Designer - default_ticket-2025\\.fr3$");
+    if (GetParam().toldNoTicketData) {
+        const std::optional<QString> told = screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("OK"), 30000);
+        ASSERT_TRUE(told) << screen.why().toStdString();
+        EXPECT_TRUE(told->startsWith(QStringLiteral("The Ticket data are not available."))) << told->toStdString();
+        EXPECT_TRUE(told->contains(QStringLiteral("FDQueryTicket is empty."))) << told->toStdString();
+    }
+    ASSERT_TRUE(screen.waitForWindow(designer, 30000)) << screen.why().toStdString();
+    EXPECT_FALSE(screen.isShown(QStringLiteral("^Error$"))) << screen.boxText(QStringLiteral("^Error$")).toStdString();
+    shot(QStringLiteral("designer"));
+
+    for (const QString &table : {QStringLiteral("shipment_ticket"), QStringLiteral("shipment_ticket_item"),
+                                 QStringLiteral("shipment_ticket_image_driver_signature"), QStringLiteral("vndrel30_contract")})
+        EXPECT_TRUE(tableExists(table)) << table.toStdString();
+    if (GetParam().ownCompanion)
+        EXPECT_TRUE(tableExists(QString::fromLatin1(GetParam().ownCompanion))) << GetParam().ownCompanion;
+
+    ASSERT_TRUE(screen.keyIn(designer, QStringLiteral("alt+F4"))) << screen.why().toStdString();
+    EXPECT_TRUE(screen.waitUntilGone(designer, 15000)) << screen.shownWindows().toStdString();
+    EXPECT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonReportDesigner"), main), 10000)) << screen.why().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Industries, TicketDesignerFirstStart,
+                         testing::Values(Industry{"Standard", 1, false, nullptr},
+                                         Industry{"Retail", 5, true, "shipment_ticket_item_attachment"},
+                                         Industry{"Agricultural", 2, false, nullptr}),
+                         IndustryName);
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "support/Operator/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+
+DialogAnswerer::DialogAnswerer(Ui::MsgDlgBtn button) : m_button(button)
+{
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start();
+}
+
+void DialogAnswerer::answer()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    auto *dialog = qobject_cast<Ui::MessageDialogForm *>(modal);
+    if (!dialog) {
+        if (auto *other = qobject_cast<QDialog *>(modal); other && m_closesOthers) {
+            m_texts.append(QStringLiteral("[%1]").arg(other->windowTitle()));
+            m_leftOffsets.append(-1);
+            other->reject();
+        }
+        return;
+    }
+    m_texts.append(dialog->message());
+    m_leftOffsets.append(dialog->messageHostLeftOffset());
+    if (m_beforeAnswer) {
+        // Not again for this dialog while the action runs.
+        m_timer.stop();
+        m_beforeAnswer();
+        m_timer.start();
+    }
+    if (m_button == NoAnswer) {
+        dialog->reject();
+        return;
+    }
+    Ui::MsgDlgBtn button = m_button;
+    if (!dialog->button(button)) {
+        for (Ui::MsgDlgBtn other : {Ui::mbOK, Ui::mbClose, Ui::mbYes, Ui::mbNo}) {
+            if (dialog->button(other)) {
+                button = other;
+                break;
+            }
+        }
+    }
+    dialog->press(button);
+}
