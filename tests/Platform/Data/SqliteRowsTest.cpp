@@ -1,5 +1,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 
 #include "EngineFixture.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -106,6 +107,11 @@ TEST_P(SqliteRowValues, AListReadAgainBindsItsParametersAsTheDriverDoes)
         QVariant(QDateTime(QDate(2026, 11, 2), QTime(7, 30, 0, 250))),
         QVariant(QTime(7, 30, 15, 5)),
         QVariant(uint(4000000000u)),
+        QVariant(QByteArray()),
+        QVariant(QDate()),
+        QVariant(QDateTime()),
+        QVariant(QUuid()),
+        QVariant(QUuid(QStringLiteral("{6a3c1e0e-0000-4000-8000-000000001207}"))),
         QVariant(),
     };
     for (const QVariant &value : values) {

@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <QUuid>
 #include <atomic>
 
 #include <QRegularExpression>
@@ -829,6 +830,27 @@ void Statement::resetStepped()
     m_steppedOnRow = false;
 }
 
+namespace {
+
+// A value the driver binds as NULL: a null variant, and a null text, bytes, date or identifier
+// or a moment or time of day that is no valid one.
+bool boundAsNull(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString: return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(value.constData())->isNull();
+    case QMetaType::QDateTime: return !value.toDateTime().isValid();
+    case QMetaType::QDate: return static_cast<const QDate *>(value.constData())->isNull();
+    case QMetaType::QTime: return !value.toTime().isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid *>(value.constData())->isNull();
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool Statement::stepOnSqlite(const QVariantList &boundValues, DbError &failure)
 {
     sqlite3_stmt *stmt = SqliteStatementOf(m_query);
@@ -842,7 +864,7 @@ bool Statement::stepOnSqlite(const QVariantList &boundValues, DbError &failure)
     for (int i = 0; i < boundValues.size(); ++i) {
         const QVariant &value = boundValues[i];
         int result = SQLITE_OK;
-        if (value.isNull()) {
+        if (boundAsNull(value)) {
             result = sqlite3_bind_null(stmt, i + 1);
         } else {
             switch (value.userType()) {
