@@ -175,7 +175,10 @@ TEST_P(FuelDepotKioskWeighing, TheMailHasTheDepotsLinesAndOnlyThePdfsWritten)
     for (const char *to : {"RCPT TO:<a@x.test>", "RCPT TO:<b@y.test>", "RCPT TO:<fleet@acme.test>"})
         EXPECT_TRUE(sink.sawCommand(QString::fromLatin1(to))) << to;
     EXPECT_EQ(sink.messages().at(0).count("Content-Disposition: attachment"), 1);
-    EXPECT_THAT(frameLogText("PrintTicket()"), testing::HasSubstr("The PDF folder could not be made."));
+    // The first row's mail may leave before the second row has tried its folder.
+    const std::string missingFolder = "The PDF folder could not be made.";
+    EXPECT_TRUE(WaitFor([&] { return frameLogText("PrintTicket()").find(missingFolder) != std::string::npos; }, 10000))
+        << frameLogText("PrintTicket()");
 
     // The completed ticket's summary, line by line.
     frame->TimerClearTicketPrinted->setInterval(50);

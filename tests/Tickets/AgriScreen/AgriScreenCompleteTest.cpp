@@ -44,7 +44,6 @@ protected:
         AgriScreenFixture::SetUp();
         if (IsSkipped())
             return;
-        QFile::remove(TDMRZVFolderMonitor::ChooseDatabaseFileName());
         if (!DMLog) {
             DMLog = new TDMLog;
             ownLog = true;

@@ -17,6 +17,7 @@
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Helper/Ui/MenuImages.h"
+#include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
@@ -41,8 +42,11 @@ protected:
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
         MenuImages = new TMenuImages;
         AgriCameraFrame() = nullptr;
-        // This computer's scales, as a test leaves them, are not the next test's.
+        // This computer's scales, as a test leaves them, are not the next test's; nor are the
+        // terminal's transactions it took in (the screen keeps them in a file of the data
+        // folder, which outlives the test in a program that runs several).
         QFile::remove(TDMScaleSettings::ChooseSettingsFileName());
+        QFile::remove(TDMRZVFolderMonitor::ChooseDatabaseFileName());
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Devices/Scale/ManualWeight.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "WindowFixture.h"
 #include "support/WaitFor.h"
@@ -103,6 +104,25 @@ TEST_F(ManualWeightDialogTest, AnEmptyWeightCannotBeConfirmedAndCancelLeavesTheR
     EXPECT_EQ(result, 2);
     EXPECT_EQ(record.Weight, "4500");
     EXPECT_TRUE(record.RecordAsManual);
+}
+
+// The window is as tall as the monitor's shape makes it, more than its items need: the spare
+// room lies below the instructions, and the weight, the line and the buttons stand at its foot.
+TEST_F(ManualWeightDialogTest, TheButtonsStandAtTheFootOfTheWindow)
+{
+    TManualWeight record;
+    record.Weight = "0.00";
+    runDialog(record, [](TFrameLayoutManualWeight *frame) {
+        QWidget *window = frame->window();
+        ASSERT_TRUE(WaitFor([&] { return frame->cxButtonCancel->isVisible() && frame->cxButtonCancel->height() > 0; }));
+        const auto bottomOf = [window](QWidget *widget) { return widget->mapTo(window, QPoint(0, widget->height())).y(); };
+        const auto topOf = [window](QWidget *widget) { return widget->mapTo(window, QPoint(0, 0)).y(); };
+        EXPECT_GT(window->height(), 300) << "the window is shorter than the monitor's shape makes it";
+        EXPECT_LE(window->height() - bottomOf(frame->cxButtonCancel), 16);
+        EXPECT_LE(topOf(frame->cxCheckBoxManual) - bottomOf(frame->EditWeight), 16);
+        EXPECT_GE(topOf(frame->EditWeight) - bottomOf(frame->dxFormattedLabelInstructions), 0);
+        frame->cxButtonCancel->click();
+    });
 }
 
 } // namespace

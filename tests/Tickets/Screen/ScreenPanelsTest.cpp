@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QMenu>
 #include <QTabWidget>
@@ -461,6 +462,26 @@ TEST_F(CompactScreenTest, TheTicketTileOfIndustrySixMakesTheCompactScreen)
     ASSERT_NE(compact, nullptr);
     EXPECT_EQ(compact->parent(), &mainWindow);
     TileScreens::Unregister("TFrameTicketCompact");
+}
+
+// Where the root has no margin (a small display), the ticket's side keeps at the screen's right
+// edge the room the main window's splitter keeps at its left: its last controls do not stand on
+// the window's last pixels. The lists at the left still start at the screen's edge.
+TEST_F(ScreenPanelsTest, TheTicketSideKeepsRoomAtTheRightEdgeOfASmallDisplay)
+{
+    makeScreen();
+    screen->resize(1294, 690);
+    screen->show();
+    QApplication::processEvents();
+    const int room = screen->style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, screen.get());
+    ASSERT_GT(room, 0);
+    for (QWidget *control : std::initializer_list<QWidget *>{screen->cxButtonPrint, screen->LabelTareValue, screen->cxDBTextEditTare}) {
+        const int right = control->mapTo(screen.get(), QPoint(control->width(), 0)).x();
+        EXPECT_EQ(screen->width() - right, room) << control->objectName().toStdString();
+    }
+    const QWidget *lists = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupLeft"));
+    ASSERT_NE(lists, nullptr);
+    EXPECT_EQ(lists->mapTo(screen.get(), QPoint(0, 0)).x(), 0);
 }
 
 } // namespace

@@ -192,11 +192,7 @@ void TDMTicketsAgriPrint::createQueries()
 
 void TDMTicketsAgriPrint::createDataSources()
 {
-    const auto source = [this](Data::Dataset *dataset, const char *name) {
-        auto *s = new Data::DataSource(dataset, this);
-        s->setObjectName(QString::fromLatin1(name));
-        return s;
-    };
+    const auto source = [this](Data::Dataset *dataset, const char *name) { return TicketModuleParts::MakeDataSource(this, dataset, name); };
     DataSourceTicket = source(QueryTicket, "DataSourceTicket");
     DataSourceTicketPrint = source(QueryTicketPrint, "DataSourceTicketPrint");
     DataSourceTicketScratchPad = source(QueryTicketScratchPad, "DataSourceTicketScratchPad");
@@ -215,24 +211,8 @@ void TDMTicketsAgriPrint::createDataSources()
 
 void TDMTicketsAgriPrint::createTotalsTables()
 {
-    struct Total {
-        Data::MemTable *&table;
-        Data::DataSource *&source;
-        const char *suffix;
-    };
-    const Total totals[] = {
-        {FDMemTableTodaysTotalsByMaterial, DataSourceTodaysTotalsByMaterial, "TodaysTotalsByMaterial"},
-        {FDMemTableTodaysTotalsByCustomer, DataSourceTodaysTotalsByCustomer, "TodaysTotalsByCustomer"},
-        {FDMemTableTodaysTotalsByOrder, DataSourceTodaysTotalsByOrder, "TodaysTotalsByOrder"},
-        {FDMemTableTodaysTotalsByTruck, DataSourceTodaysTotalsByTruck, "TodaysTotalsByTruck"},
-        {FDMemTableTodaysTotalsByPlacedAt, DataSourceTodaysTotalsByPlacedAt, "TodaysTotalsByPlacedAt"},
-        {FDMemTableTodaysTotalsByStation, DataSourceTodaysTotalsByStation, "TodaysTotalsByStation"},
-    };
-    for (const Total &total : totals)
-        TicketModuleParts::MakeTotalsTable(this, total.suffix, total.table, total.source);
-    FDConnectionLocalSQL = new Data::Connection(this);
-    FDConnectionLocalSQL->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
-    FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
+    TicketModuleParts::MakeTodaysTotalsTables(this);
+    FDConnectionLocalSQL = TicketModuleParts::MakeLocalSqlConnection(this);
 }
 
 void TDMTicketsAgriPrint::createEditRepository()
@@ -240,18 +220,8 @@ void TDMTicketsAgriPrint::createEditRepository()
     using Item = Ui::EditRepositoryItem;
     cxEditRepositoryTicket = new Ui::EditRepository(this);
     cxEditRepositoryTicket->setObjectName(QStringLiteral("cxEditRepositoryTicket"));
-    struct Column {
-        const char *name;
-        int width;
-    };
-    struct Lookup {
-        Item *&member;
-        const char *name;
-        const char *key;
-        std::initializer_list<Column> columns;
-        bool plainList; // no header, no grid lines, drop-down not auto-sized
-    };
-    const Lookup lookups[] = {
+    // Named in full: the moisture lookup has a prefix of its own.
+    const TicketModuleParts::Lookup lookups[] = {
         {cxEditRepositoryTicketLookupComboBoxTruckID, "cxEditRepositoryTicketLookupComboBoxTruckID", "truck_id",
          {{"truck_id", 100}, {"vehicle_licence", 0}, {"driver", 72}, {"owner", 72}, {"description", 72}, {"total_tare", 0}, {"allowed", 0}}, false},
         {cxEditRepositoryTicketLookupComboBoxTrailer1, "cxEditRepositoryTicketLookupComboBoxTrailer1", "truck_id",
@@ -274,12 +244,7 @@ void TDMTicketsAgriPrint::createEditRepository()
         {cxEditRepositoryTicketLookupComboBoxPurchaseOrder, "cxEditRepositoryTicketLookupComboBoxPurchaseOrder", "purchase_order",
          {{"purchase_order", 0}}, true},
     };
-    for (const Lookup &lookup : lookups) {
-        Item *item = TicketModuleParts::MakeLookupItem(cxEditRepositoryTicket, QString::fromLatin1(lookup.name), lookup.key, lookup.plainList);
-        for (const Column &column : lookup.columns)
-            item->listColumns.append(Item::ListColumn{QString::fromLatin1(column.name), column.width, 0, !lookup.plainList});
-        lookup.member = item;
-    }
+    TicketModuleParts::MakeLookupItems(cxEditRepositoryTicket, "", lookups);
     cxEditRepositoryTicketLookupComboBoxZoneID->listStyle = Item::ListStyle::Fixed;
     cxEditRepositoryTicketLookupComboBoxPurchaseOrder->dropDownSizeable = false;
     cxEditRepositoryTicketLookupComboBoxWeighedBy->listSource = DataSourceWeighedBy;

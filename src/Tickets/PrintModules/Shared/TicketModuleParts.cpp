@@ -2,9 +2,17 @@
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace TicketModuleParts {
+
+Data::DataSource *MakeDataSource(QObject *owner, Data::Dataset *dataset, const char *name)
+{
+    auto *source = new Data::DataSource(dataset, owner);
+    source->setObjectName(QString::fromLatin1(name));
+    return source;
+}
 
 void MakeTotalsTable(QObject *owner, const char *suffix, Data::MemTable *&table, Data::DataSource *&source)
 {
@@ -19,6 +27,14 @@ void MakeTotalsTable(QObject *owner, const char *suffix, Data::MemTable *&table,
     source->setObjectName(QStringLiteral("DataSource") + QLatin1String(suffix));
 }
 
+Data::Connection *MakeLocalSqlConnection(QObject *owner)
+{
+    auto *connection = new Data::Connection(owner);
+    connection->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
+    connection->setDriverName(QStringLiteral("SQLite"));
+    return connection;
+}
+
 Ui::EditRepositoryItem *MakeLookupItem(Ui::EditRepository *repository, const QString &name, const char *keyField, bool plainList)
 {
     using Item = Ui::EditRepositoryItem;
@@ -30,6 +46,17 @@ Ui::EditRepositoryItem *MakeLookupItem(Ui::EditRepository *repository, const QSt
     item->dropDownAutoSize = !plainList;
     item->gridLines = !plainList;
     return item;
+}
+
+void MakeLookupItems(Ui::EditRepository *repository, const char *prefix, std::span<const Lookup> lookups)
+{
+    using Item = Ui::EditRepositoryItem;
+    for (const Lookup &lookup : lookups) {
+        Item *item = MakeLookupItem(repository, QString::fromLatin1(prefix) + QLatin1String(lookup.name), lookup.key, lookup.plainList);
+        for (const LookupColumn &column : lookup.columns)
+            item->listColumns.append(Item::ListColumn{QString::fromLatin1(column.field), column.width, 0, !lookup.plainList});
+        lookup.member = item;
+    }
 }
 
 } // namespace TicketModuleParts

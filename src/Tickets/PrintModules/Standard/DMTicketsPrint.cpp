@@ -147,11 +147,7 @@ void TDMTicketsPrint::createQueries()
 
 void TDMTicketsPrint::createDataSources()
 {
-    const auto source = [this](Data::Dataset *dataset, const char *name) {
-        auto *s = new Data::DataSource(dataset, this);
-        s->setObjectName(QString::fromLatin1(name));
-        return s;
-    };
+    const auto source = [this](Data::Dataset *dataset, const char *name) { return TicketModuleParts::MakeDataSource(this, dataset, name); };
     DataSourceTicket = source(QueryTicket, "DataSourceTicket");
     DataSourceTicketPrint_ = source(QueryTicketInsert, "DataSourceTicketPrint_");
     DataSourceTicketScratchPad = source(QueryTicketScratchPad, "DataSourceTicketScratchPad");
@@ -176,25 +172,9 @@ void TDMTicketsPrint::createDataSources()
 
 void TDMTicketsPrint::createTotalsTables()
 {
-    struct Total {
-        Data::MemTable *&table;
-        Data::DataSource *&source;
-        const char *suffix;
-    };
-    const Total totals[] = {
-        {FDMemTableTodaysTotalsByMaterial, DataSourceTodaysTotalsByMaterial, "TodaysTotalsByMaterial"},
-        {FDMemTableTodaysTotalsByCustomer, DataSourceTodaysTotalsByCustomer, "TodaysTotalsByCustomer"},
-        {FDMemTableTodaysTotalsByOrder, DataSourceTodaysTotalsByOrder, "TodaysTotalsByOrder"},
-        {FDMemTableTodaysTotalsByTruck, DataSourceTodaysTotalsByTruck, "TodaysTotalsByTruck"},
-        {FDMemTableTodaysTotalsByPlacedAt, DataSourceTodaysTotalsByPlacedAt, "TodaysTotalsByPlacedAt"},
-        {FDMemTableTodaysTotalsByStation, DataSourceTodaysTotalsByStation, "TodaysTotalsByStation"},
-        {FDMemTableTotalByHour, DataSourceTotalByHour, "TotalByHour"},
-    };
-    for (const Total &total : totals)
-        TicketModuleParts::MakeTotalsTable(this, total.suffix, total.table, total.source);
-    FDConnectionLocalSQL = new Data::Connection(this);
-    FDConnectionLocalSQL->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
-    FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
+    TicketModuleParts::MakeTodaysTotalsTables(this);
+    TicketModuleParts::MakeTotalsTable(this, "TotalByHour", FDMemTableTotalByHour, DataSourceTotalByHour);
+    FDConnectionLocalSQL = TicketModuleParts::MakeLocalSqlConnection(this);
 }
 
 void TDMTicketsPrint::createEditRepository()
@@ -202,14 +182,7 @@ void TDMTicketsPrint::createEditRepository()
     using Item = Ui::EditRepositoryItem;
     cxEditRepositoryTicket = new Ui::EditRepository(this);
     cxEditRepositoryTicket->setObjectName(QStringLiteral("cxEditRepositoryTicket"));
-    struct Lookup {
-        Item *&member;
-        const char *suffix;
-        const char *key;
-        std::initializer_list<const char *> columns;
-        bool plainList; // no header, no grid lines, drop-down not auto-sized
-    };
-    const Lookup lookups[] = {
+    const TicketModuleParts::Lookup lookups[] = {
         {cxEditRepositoryTicketLookupComboBoxTruckID, "TruckID", "truck_id",
          {"truck_id", "vehicle_licence", "owner", "driver", "description", "total_tare", "allowed"}, false},
         {cxEditRepositoryTicketLookupComboBoxTrailer1, "Trailer1", "truck_id", {"truck_id", "vehicle_licence", "owner", "description", "tare"}, false},
@@ -231,13 +204,7 @@ void TDMTicketsPrint::createEditRepository()
         {cxEditRepositoryTicketLookupComboBoxWeighedBy, "WeighedBy", "weighed_by", {"weighed_by"}, true},
         {cxEditRepositoryTicketLookupComboBoxPurchaseOrder, "PurchaseOrder", "purchase_order", {"purchase_order"}, true},
     };
-    for (const Lookup &lookup : lookups) {
-        Item *item = TicketModuleParts::MakeLookupItem(cxEditRepositoryTicket, QString::fromLatin1(LookupPrefix) + QLatin1String(lookup.suffix),
-                                                       lookup.key, lookup.plainList);
-        for (const char *column : lookup.columns)
-            item->listColumns.append(Item::ListColumn{QString::fromLatin1(column), 0, 0, !lookup.plainList});
-        lookup.member = item;
-    }
+    TicketModuleParts::MakeLookupItems(cxEditRepositoryTicket, LookupPrefix, lookups);
     cxEditRepositoryTicketLookupComboBoxPurchaseOrder->dropDownSizeable = false;
     cxEditRepositoryTicketLookupComboBoxWeighedBy->listSource = DataSourceWeighedBy;
     cxEditRepositoryTicketLookupComboBoxPurchaseOrder->listSource = DataSourceDistinctPurchaseOrder;

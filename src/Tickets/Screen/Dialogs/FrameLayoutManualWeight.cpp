@@ -39,6 +39,8 @@ TFrameLayoutManualWeight::TFrameLayoutManualWeight(QWidget *owner)
         this);
     dxFormattedLabelInstructions->setObjectName(QStringLiteral("dxFormattedLabelInstructions"));
     dxFormattedLabelInstructions->setWordWrap(true);
+    dxFormattedLabelInstructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    dxFormattedLabelInstructions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     EditWeight = new QLineEdit(QStringLiteral("0"), this);
     EditWeight->setObjectName(QStringLiteral("EditWeight"));
     EditWeight->setAlignment(Qt::AlignRight);
@@ -62,6 +64,10 @@ TFrameLayoutManualWeight::TFrameLayoutManualWeight(QWidget *owner)
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     Ui::LayoutGroup *top = root->addGroup(QStringLiteral("dxLayoutGroupTop"), QStringLiteral("New Group"));
     top->setCaptionVisible(false);
+    // The window is as tall as the monitor's shape makes it, more than the items need: the top
+    // group takes what is left, below the instructions, so that the weight, the line and the
+    // buttons stand at the window's foot.
+    top->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
     Ui::LayoutGroup *warning = top->addGroup(QStringLiteral("dxLayoutGroupWarning"), QStringLiteral("New Group"));
     warning->setCaptionVisible(false);
     warning->setDirection(Ui::LayoutGroup::Direction::Horizontal);
