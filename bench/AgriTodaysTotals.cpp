@@ -1,11 +1,13 @@
-// The agricultural screen's today's totals over 1,000 loaded tickets: the module's computation
-// (the list copied into the local database and the six groupings read into their tables) beside
+// The agricultural screen's today's totals over a day of 500 and of 2,000 loaded tickets: the
+// module's computation (the day's list counted into the six groupings and their tables) beside
 // the six bare GROUP BY statements on the same rows already in an in-memory SQLite database.
+// Goal: within 3x of the bare grouping at each day size.
 //
-// Run: build-release/bench/bench_AgriTodaysTotals (SQLite, a fresh database in the temporary
-// folder).
+// Run headless: build-release/bench/bench_AgriTodaysTotals (SQLite, a fresh database in the
+// temporary folder).
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,7 +31,6 @@
 
 namespace {
 
-constexpr int ticketCount = 1000;
 
 const QStringList bareStatements = {
     "SELECT ticket_date_date c1, material_code c2, COUNT(*), SUM(CAST(net_3 AS REAL)) FROM tickets GROUP BY c1, c2",
@@ -54,11 +55,13 @@ struct Program {
     std::unique_ptr<DialogAnswerer> answerer;
     std::unique_ptr<TDMDatabase> database;
     std::unique_ptr<TDMTicketsAgriPrint> agri;
+    int days = 0;
+    QString file;
 
     Program()
     {
         InstallShippedFiles(QStringLiteral(VENDREL_SOURCE_DATA_DIR), TDMFolderUtils().GetDataFolder());
-        const QString file = QDir::temp().filePath(QStringLiteral("vendrel-bench-agri-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        file = QDir::temp().filePath(QStringLiteral("vendrel-bench-agri-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128)));
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
             settings.SetDriverID(QStringLiteral("SQLite"));
@@ -70,15 +73,26 @@ struct Program {
         DMLookupTables = new TDMLookupTables;
         DMLookupTables->LoadTicketTables();
         agri = std::make_unique<TDMTicketsAgriPrint>();
-        // A busy harvest day: 1,000 tickets of 8 materials, 60 customers, 150 trucks, 200 orders.
-        QSqlQuery query(db->database());
+    }
+
+    // A busy harvest day of `count` tickets: 8 materials, 60 customers, 150 trucks, 200 orders.
+    void fillDay(int count)
+    {
+        Data::Query *tickets = agri->QueryTicket;
+        if (tickets->isActive() && tickets->recordCount() == count)
+            return;
+        QSqlQuery query(database->GetConnection()->database());
+        // The deleted tickets are kept by their identifier: each day's tickets have their own.
+        ++days;
+        run(query, QStringLiteral("DELETE FROM grain_ticket"));
         run(query, QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
                                   "INSERT INTO grain_ticket (ml_uuid, parent_serial_number, ticket_date, truck_id, customer_id, contract_id, "
                                   "item, material_code, placed_at, station, gross, tare, conversion_factor_1, conversion_factor_2) "
-                                  "SELECT 'u' || n, 0, datetime('now', 'localtime'), 'T' || (n % 150), 'C' || (n % 60), 'O' || (n % 200), "
+                                  "SELECT 'u%2-' || n, 0, datetime('now', 'localtime'), 'T' || (n % 150), 'C' || (n % 60), 'O' || (n % 200), "
                                   "'M' || (n % 8), 'M' || (n % 8), 'Field ' || (n % 30), '', 30000 + n, 12000, 1, 0.001 FROM s")
-                               .arg(ticketCount));
-        Data::Query *tickets = agri->QueryTicket;
+                               .arg(count)
+                               .arg(days));
+        tickets->close();
         tickets->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("grain_ticket"));
         tickets->macroByName(QStringLiteral("where_clause")).setAsRaw(QString());
         tickets->open();
@@ -94,6 +108,7 @@ Program &program()
 // After a stored ticket the list has changed: it is copied into the local database again.
 void BM_UpdateTodaysTotals(benchmark::State &state)
 {
+    program().fillDay(int(state.range(0)));
     TDMTicketsAgriPrint &agri = *program().agri;
     Data::Query *tickets = agri.QueryTicket;
     for (auto _ : state) {
@@ -105,11 +120,12 @@ void BM_UpdateTodaysTotals(benchmark::State &state)
     state.counters["tickets"] = tickets->recordCount();
     state.counters["material_rows"] = agri.FDMemTableTodaysTotalsByMaterial->recordCount();
 }
-BENCHMARK(BM_UpdateTodaysTotals)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_UpdateTodaysTotals)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The bare path: the six groupings on the same rows, already in an in-memory SQLite database.
 void BM_BareGroupBy(benchmark::State &state)
 {
+    program().fillDay(int(state.range(0)));
     QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-bare"));
     memory.setDatabaseName(QStringLiteral(":memory:"));
     memory.open();
@@ -142,7 +158,7 @@ void BM_BareGroupBy(benchmark::State &state)
     memory = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench-bare"));
 }
-BENCHMARK(BM_BareGroupBy)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_BareGroupBy)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 
@@ -154,5 +170,7 @@ int main(int argc, char **argv)
         DMLookupTables = nullptr;
         program().database.reset();
         DMDatabase = nullptr;
+        // The run's database goes with it.
+        QFile::remove(program().file);
     });
 }

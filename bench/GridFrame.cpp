@@ -1,6 +1,7 @@
 // The grid frame over 100,000 ticket rows against a bare QTableView over the same values: the
 // first paint after building the columns and binding the rows, one scroll step of a page, and
-// the scroll to the end. Run: build-release/bench/bench_GridFrame
+// the scroll to the end. Goal: the grid frame's first paint within 2x of the bare view's.
+// Run headless (offscreen unless QT_QPA_PLATFORM says otherwise): build-release/bench/bench_GridFrame
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -76,6 +77,13 @@ private:
     std::vector<QString> m_texts;
 };
 
+// Made once, as the ticket table is: its million texts are the same for every benchmark.
+BareModel &bareModel()
+{
+    static BareModel *model = new BareModel;
+    return *model;
+}
+
 QObject &owner()
 {
     static QObject o;
@@ -105,10 +113,9 @@ void paint(QTableView *table)
 
 void BM_BareTableViewFirstPaint(benchmark::State &state)
 {
-    BareModel model;
     for (auto _ : state) {
         QTableView view;
-        view.setModel(&model);
+        view.setModel(&bareModel());
         view.resize(1366, 700);
         view.show();
         paint(&view);
@@ -142,9 +149,8 @@ void scrollSteps(benchmark::State &state, QTableView *table)
 
 void BM_BareTableViewScrollStep(benchmark::State &state)
 {
-    BareModel model;
     QTableView view;
-    view.setModel(&model);
+    view.setModel(&bareModel());
     view.resize(1366, 700);
     view.show();
     scrollSteps(state, &view);
@@ -207,6 +213,7 @@ int main(int argc, char **argv)
     // The system module, whose styles read-only columns take, reads the shipped lists.
     InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());
     tickets();
+    bareModel();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

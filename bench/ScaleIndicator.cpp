@@ -1,7 +1,8 @@
 // The indicator path: frames parsed per second by the framer and parser, beside a bare split
 // and number read; and the time from the last byte written on a pseudo-terminal to the
-// new-weight message, beside a bare poll and read of the same terminal.
-// Run (Release build): build-release/bench/bench_ScaleIndicator
+// new-weight message, beside a bare poll and read of the same terminal. Goal: the framer and
+// parser within 5x of the bare split and number read.
+// Run headless (Release build): build-release/bench/bench_ScaleIndicator
 
 #include <QApplication>
 #include <QDeadlineTimer>

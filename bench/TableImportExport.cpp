@@ -2,8 +2,9 @@
 // a 100,000-row CSV imported into an empty SQLite table (against a prepared INSERT loop in one
 // transaction), the same file imported again into the table that holds its rows, every row an
 // update (against an INSERT ... ON CONFLICT DO UPDATE loop), and a 100,000-row Excel export
-// (against a bare libxlsxwriter loop over the same values).
-// Run: build/bench/bench_TableImportExport
+// (against a bare libxlsxwriter loop over the same values). Goal: the import into the empty
+// table within 2x of the bare prepared INSERT loop.
+// Run headless (Release build): build-release/bench/bench_TableImportExport
 
 #include <QAction>
 #include <QDir>

@@ -5,6 +5,10 @@
 
 namespace {
 
+// The steps of a reading below are each called once or twice a frame, with the same few
+// markers: made part of the reading itself (Q_ALWAYS_INLINE), they cost no calls and their
+// repeated checks of the markers fold together, about a sixth of a reading.
+
 // The markers are a character or a few, the frames a few dozen: a plain scan over the
 // characters finds them sooner than the general search, whose set-up costs more than such a
 // search.
@@ -27,7 +31,7 @@ bool standsAt(QStringView text, qsizetype at, QStringView marker)
     return sameChars(text.utf16() + at, marker.utf16(), marker.size());
 }
 
-qsizetype indexIn(QStringView text, QStringView marker, qsizetype from = 0)
+Q_ALWAYS_INLINE qsizetype indexIn(QStringView text, QStringView marker, qsizetype from = 0)
 {
     if (marker.size() > ShortMarker || marker.isEmpty())
         return text.indexOf(marker, from);
@@ -88,7 +92,7 @@ qsizetype cutStart(const QString &text, const QString &startString, qsizetype en
 // Where the cut string begins and where the end marker stands (each -1 when not found). The
 // common frame, a control character before and one after, is cut in one pass that notes the
 // last start marker before the first end marker.
-std::pair<qsizetype, qsizetype> cutBounds(const QString &text, const QString &startString, const QString &endString)
+Q_ALWAYS_INLINE std::pair<qsizetype, qsizetype> cutBounds(const QString &text, const QString &startString, const QString &endString)
 {
     if (startString.size() == 1 && endString.size() == 1 && startString.front().unicode() < 32) {
         const char16_t start = startString.front().unicode();
@@ -145,7 +149,7 @@ BitMarker bitMarkerOf(const QString &marker)
     return {position - 1, mask, set};
 }
 
-bool found(const QString &marker, int position, QStringView cut)
+Q_ALWAYS_INLINE bool found(const QString &marker, int position, QStringView cut)
 {
     if (marker.isEmpty())
         return false;
@@ -163,7 +167,7 @@ bool found(const QString &marker, int position, QStringView cut)
 // Whether the units marker stands in the cut string, when the weight's search already found out.
 enum class UnitsSeen { Unknown, Yes, No };
 
-qint32 statusBits(const ScaleParseSettings &s, QStringView cut, UnitsSeen units)
+Q_ALWAYS_INLINE qint32 statusBits(const ScaleParseSettings &s, QStringView cut, UnitsSeen units)
 {
     qint32 bits = 0;
     if (s.statusGross.isEmpty() || found(s.statusGross, s.grossPosition, cut))
@@ -181,7 +185,7 @@ qint32 statusBits(const ScaleParseSettings &s, QStringView cut, UnitsSeen units)
 // The whole number a run of digits and points stands for, or an empty view when it stands for
 // none: "0100" and "100.000" give "0100" and "100" (leading zeros stay), "7.650" and "1.2.3"
 // nothing; "." alone gives "0".
-QStringView wholeNumber(QStringView run)
+Q_ALWAYS_INLINE QStringView wholeNumber(QStringView run)
 {
     static const QChar zero = QLatin1Char('0');
     const char16_t *const begin = run.utf16();
@@ -198,7 +202,7 @@ QStringView wholeNumber(QStringView run)
     return whole.isEmpty() ? QStringView(&zero, 1) : whole;
 }
 
-qsizetype lastDigitBefore(QStringView field, qsizetype end)
+Q_ALWAYS_INLINE qsizetype lastDigitBefore(QStringView field, qsizetype end)
 {
     // By index: a pointer walked back past the field's start (or from the null start of an empty
     // field) is undefined.
@@ -212,7 +216,7 @@ qsizetype lastDigitBefore(QStringView field, qsizetype end)
 // before the first units marker that has one before it, so numbers after it (a tare, a scale
 // number, a time) are not taken for the weight; otherwise it is the last number of the field.
 // `seen` learns whether the units marker stands in the field, where the search found out.
-qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s, UnitsSeen &seen)
+Q_ALWAYS_INLINE qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s, UnitsSeen &seen)
 {
     const QString &units = s.statusUnits;
     if (!units.isEmpty() && (!mayBeBitMarker(units) || bitMarkerOf(units).index < 0)) {
@@ -243,7 +247,10 @@ bool noWeight(QString &weightText)
 // Written into the caller's string, whose room a reading of every 50 ms reuses, in one resize.
 void writeWeight(QString &weightText, bool negative, QStringView number)
 {
-    weightText.resize(number.size() + (negative ? 1 : 0));
+    const qsizetype size = number.size() + (negative ? 1 : 0);
+    // The same length as the reading before (the common case): no call to resize at all.
+    if (weightText.size() != size)
+        weightText.resize(size);
     char16_t *out = reinterpret_cast<char16_t *>(weightText.data());
     if (negative)
         *out++ = u'-';

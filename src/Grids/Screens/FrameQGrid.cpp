@@ -296,8 +296,15 @@ void TFrameQGrid::SaveLayout(const QString &fileName)
         applyDefaultPrintSettings(link);
         return;
     }
-    // Whole or not at all: a full disk keeps the print settings saved before.
-    Sys::WriteFileReplacing(FPrintFileName, link->settingsBytes());
+    // Written only when they changed: a screen closed as it was opened leaves the file alone
+    // (each write waits for the disk). Whole or not at all: a full disk keeps the print
+    // settings saved before.
+    const QByteArray settings = link->settingsBytes();
+    QFile saved(FPrintFileName);
+    if (saved.open(QIODevice::ReadOnly) && saved.readAll() == settings)
+        return;
+    saved.close();
+    Sys::WriteFileReplacing(FPrintFileName, settings);
 }
 
 void TFrameQGrid::restoreSnapshot()

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 #include "GridFixtures.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -107,6 +108,23 @@ TEST_F(FrameQGridTest, AnUnchangedGridWritesThePrintSettingsButNoLayout)
     frame.reset();
     EXPECT_TRUE(QFile::exists(printFile()));
     EXPECT_FALSE(QFile::exists(gridFile()));
+}
+
+TEST_F(FrameQGridTest, ThePrintSettingsAreWrittenAgainOnlyWhenTheyChanged)
+{
+    // The file's identity: a write replaces the file by a new one.
+    const auto fileId = [this] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(printFile()).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    openGrid().reset();
+    const ino_t written = fileId();
+    ASSERT_NE(written, ino_t(0));
+    openGrid().reset();
+    EXPECT_EQ(fileId(), written) << "a grid closed as it was opened leaves its print settings alone";
+    openGrid()->dxComponentPrinterFrameQGrid->currentLink()->settings.reportTitle = QStringLiteral("Loads of the day");
+    EXPECT_NE(fileId(), written) << "a change is written";
+    EXPECT_EQ(openGrid()->dxComponentPrinterFrameQGrid->currentLink()->settings.reportTitle, QStringLiteral("Loads of the day"));
 }
 
 TEST_F(FrameQGridTest, ASortOrderPersistsAcrossARebuildUntilReset)

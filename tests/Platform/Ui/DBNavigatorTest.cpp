@@ -38,6 +38,38 @@ TEST(DBNavigator, NamesWhereTheyFitPicturesWhereTheyWouldBeCut)
     }
 }
 
+// The names' room is measured in the navigator's font: a larger font set on a navigator whose
+// names just fit turns them to pictures, the smaller one back to names.
+TEST(DBNavigator, AChangeOfFontFitsTheButtonsAgain)
+{
+    QWidget host;
+    host.resize(1500, 40);
+    auto &navigator = *new Ui::DBNavigator(&host);
+    auto *refresh = navigator.findChild<QToolButton *>(QStringLiteral("ButtonRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    host.show();
+    // The narrowest width that still carries the names in the usual font.
+    int width = 1400;
+    while (width > 200) {
+        navigator.resize(width - 20, 30);
+        QApplication::processEvents();
+        if (refresh->toolButtonStyle() != Qt::ToolButtonTextOnly)
+            break;
+        width -= 20;
+    }
+    navigator.resize(width, 30);
+    QApplication::processEvents();
+    ASSERT_EQ(refresh->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    const QFont usual = navigator.font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 2);
+    for (const QFont &font : {larger, usual}) {
+        navigator.setFont(font);
+        QApplication::processEvents();
+        EXPECT_EQ(refresh->toolButtonStyle(), font == usual ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly) << font.pointSizeF();
+    }
+}
+
 // Under a dark skin the arrows are drawn in the skin's text colour: the style's own dark
 // pictures would all but vanish on the dark background. A light palette brings them back.
 TEST(DBNavigator, UnderADarkPaletteThePicturesTakeTheTextColour)

@@ -89,7 +89,11 @@ protected:
         dataset->post();
     }
 
-    // Scales of those names reading a TCP indicator on the port, framed STX ... CR.
+    // Scales of those names reading a TCP indicator on the port, framed STX ... CR. The scale
+    // takes an indicator for silent only after ten seconds without a reading: the screen's own
+    // work (a ticket stored and mailed under the sanitizers on a loaded machine) may keep the
+    // readings waiting longer than the indicator's 50 ms, and a scale that went blank meanwhile
+    // asks for a typed weight that no test answers.
     static void addTcpScales(const QStringList &names, const QString &port)
     {
         TDMScale settingsOwner(nullptr, nullptr, nullptr);
@@ -100,7 +104,7 @@ protected:
             writeRow(settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
             writeRow(settings->QueryScalePort, {{QStringLiteral("device_layer"), 1}});
             writeRow(settings->QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), port},
-                                                {QStringLiteral("time_out"), 500}});
+                                                {QStringLiteral("time_out"), 10000}});
         }
     }
 

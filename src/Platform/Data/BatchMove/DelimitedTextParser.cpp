@@ -29,14 +29,16 @@ QString DelimitedTextParser::readQuoted(qsizetype &i)
     QString value;
     const qsizetype opened = i;
     const int lineOfQuote = m_line;
-    qsizetype lineStart = opened;
-    while (lineStart > 0 && m_text[lineStart - 1] != QLatin1Char('\n') && m_text[lineStart - 1] != QLatin1Char('\r'))
-        --lineStart;
+    // The value is taken a run at a time, from the quote to the next doubled quote or the
+    // closing one, rather than character by character.
+    qsizetype run = i + 1;
     for (++i; i < m_text.size(); ++i) {
         const QChar c = m_text[i];
         if (c == m_quote) {
+            value += QStringView(m_text).mid(run, i - run);
             if (i + 1 < m_text.size() && m_text[i + 1] == m_quote) {
-                value += m_quote;
+                // A doubled quote is one quote of the value: the second starts the next run.
+                run = i + 1;
                 ++i;
                 continue;
             }
@@ -45,12 +47,14 @@ QString DelimitedTextParser::readQuoted(qsizetype &i)
         }
         if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < m_text.size() && m_text[i + 1] == QLatin1Char('\n'))))
             ++m_line;
-        value += c;
     }
     // Never closed: the value is what its own line holds after the quote, and the record ends
     // with that line.
     m_line = lineOfQuote;
     const qsizetype end = lineEndFrom(opened);
+    qsizetype lineStart = opened;
+    while (lineStart > 0 && m_text[lineStart - 1] != QLatin1Char('\n') && m_text[lineStart - 1] != QLatin1Char('\r'))
+        --lineStart;
     m_problem = QStringLiteral("The quote opened in column %1 is never closed.").arg(opened - lineStart + 1);
     i = end;
     return m_text.mid(opened + 1, end - opened - 1);

@@ -11,6 +11,7 @@
 
 #include "Platform/Report/Layout/Barcode.h"
 #include "Platform/Report/Layout/TextTags.h"
+#include "Platform/Ui/Core/PlainTextWidths.h"
 
 namespace Report {
 
@@ -50,18 +51,6 @@ QFont PagePainter::deviceFont(const Font &font) const
     f.setStrikeOut(font.style & Font::StrikeOut);
     m_fonts.push_back({font.name, pixels, font.style, f});
     return f;
-}
-
-PagePainter::FontMetrics &PagePainter::metricsOf(const QFont &font)
-{
-    // Kept for the program's run: a font's metrics do not change, and the advances of its
-    // characters are read from the font file one glyph at a time.
-    static std::vector<std::unique_ptr<FontMetrics>> known;
-    for (const std::unique_ptr<FontMetrics> &metrics : known)
-        if (metrics->font == font)
-            return *metrics;
-    known.push_back(std::make_unique<FontMetrics>(FontMetrics{font, QFontMetricsF(font), std::vector<double>(PlainCharacters, std::nan(""))}));
-    return *known.back();
 }
 
 QPen PagePainter::pen(const FrameLine &line) const
@@ -207,22 +196,13 @@ bool PagePainter::standsInside(const PreparedItem &item, const QRectF &rect, con
     // A line aligned right or centred is placed without its trailing spaces: left to the layout.
     if (item.hAlign == HAlign::Block || (item.hAlign != HAlign::Left && item.text.endsWith(QLatin1Char(' '))))
         return false;
-    FontMetrics &known = metricsOf(m_painter.font());
-    const QFontMetricsF &metrics = known.metrics;
-    // One line of characters the font itself has (a stand-in font's glyphs could run taller):
-    // the sum of their advances is the line's width, kerning only narrowing it.
-    double width = 0;
-    for (const QChar c : item.text) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || u >= PlainCharacters || (u >= 0x7f && u < 0xa0))
-            return false;
-        double &advance = known.advances[u];
-        if (std::isnan(advance))
-            advance = metrics.inFont(c) ? metrics.horizontalAdvance(c) : -1;
-        if (advance < 0)
-            return false;
-        width += advance;
-    }
+    Ui::PlainTextWidths &widths = Ui::PlainTextWidths::of(m_painter.font());
+    const QFontMetricsF &metrics = widths.metrics();
+    // One line of characters the font itself has (a stand-in font's glyphs could run taller).
+    const std::optional<double> plainWidth = widths.width(item.text);
+    if (!plainWidth)
+        return false;
+    const double width = *plainWidth;
     // Room for a glyph's ink beyond its advance: a little for an upright font, an italic's lean.
     const double room = metrics.height() * (item.font.style & Font::Italic ? 0.25 : 0.05);
     double left = box.left();

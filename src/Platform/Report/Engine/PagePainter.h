@@ -57,15 +57,6 @@ private:
         QFont font;
     };
     mutable std::vector<MadeFont> m_fonts;
-    // A font's metrics and the advances of the characters a plain line may hold, each looked up
-    // once.
-    struct FontMetrics {
-        QFont font;
-        QFontMetricsF metrics;
-        std::vector<double> advances; // by character below PlainCharacters; < 0: not in the font
-    };
-    static constexpr int PlainCharacters = 0x250;
-    static FontMetrics &metricsOf(const QFont &font);
 };
 
 // The text of a prepared item with its page number and page count filled in.

@@ -118,6 +118,12 @@ void DBNavigator::refreshPictures()
 void DBNavigator::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // The names take another room in another font: measured again and fitted at once.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_namedWidths.clear();
+        if (m_info) // made: the buttons are all there
+            fitButtons(width());
+    }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         refreshPictures();
 }
@@ -128,13 +134,26 @@ void DBNavigator::resizeEvent(QResizeEvent *event)
     fitButtons(event->size().width());
 }
 
+int DBNavigator::namedWidth(Button button) const
+{
+    // Measured once per font and name: the buttons are fitted again at every change of one of
+    // them, and a screen sets up several navigators a few buttons at a time.
+    auto found = m_namedWidths.constFind(button);
+    if (found == m_namedWidths.constEnd()) {
+        const QToolButton *tool = m_buttons.value(button);
+        const auto *box = static_cast<const QHBoxLayout *>(layout());
+        found = m_namedWidths.insert(button, tool->fontMetrics().horizontalAdvance(tool->text())
+                                                 + 2 * tool->style()->pixelMetric(QStyle::PM_ButtonMargin) + box->spacing());
+    }
+    return found.value();
+}
+
 void DBNavigator::fitButtons(int width)
 {
-    const auto *box = static_cast<QHBoxLayout *>(layout());
     int named = m_info->isHidden() ? 0 : m_info->sizeHint().width();
-    for (QToolButton *tool : std::as_const(m_buttons)) {
-        if (!tool->isHidden())
-            named += tool->fontMetrics().horizontalAdvance(tool->text()) + 2 * tool->style()->pixelMetric(QStyle::PM_ButtonMargin) + box->spacing();
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        if (!it.value()->isHidden())
+            named += namedWidth(it.key());
     }
     const Qt::ToolButtonStyle style = width >= named ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
     for (QToolButton *tool : std::as_const(m_buttons)) {
@@ -191,8 +210,10 @@ void DBNavigator::setButtonHint(Button button, const QString &hint)
 {
     m_buttons.value(button)->setToolTip(hint);
     // A custom button has no picture of its own: it says what its hint says.
-    if (button == Button::Custom)
+    if (button == Button::Custom) {
         m_buttons.value(button)->setText(hint);
+        m_namedWidths.remove(button);
+    }
 }
 
 void DBNavigator::clickButton(Button button)

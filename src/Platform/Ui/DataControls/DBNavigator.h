@@ -57,9 +57,12 @@ private:
     // Names on the buttons where they fit side by side, the style's pictures (with the names as
     // tips) where the navigator is narrower than that.
     void fitButtons(int width);
+    // The room a button takes with its name beside the others.
+    int namedWidth(Button button) const;
+    mutable QHash<Button, int> m_namedWidths;
     QPointer<Data::DataSource> m_source;
     QHash<Button, QToolButton *> m_buttons;
-    QLabel *m_info;
+    QLabel *m_info = nullptr;
     bool m_confirmDelete = true;
     QList<QMetaObject::Connection> m_connections;
 };

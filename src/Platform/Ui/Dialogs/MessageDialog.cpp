@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -158,10 +159,25 @@ void SetMessageDialogFormClass(MessageDialogFormClass factory)
     formClass() = std::move(factory);
 }
 
+namespace {
+
+// The window a message belongs to: the one the user works in. A window that takes no input (an
+// alert popping up in the corner) is no owner: it closes itself on a timer and would take the
+// unanswered message with it.
+QWidget *messageOwner()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return active;
+    return MainForm();
+}
+
+} // namespace
+
 MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, MsgDlgButtons buttons,
                                        unsigned defaultButton)
 {
-    QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : MainForm();
+    QWidget *owner = messageOwner();
     MessageDialogForm *dialog = formClass() ? formClass()(owner, type, buttons, defaultButton)
                                             : new MessageDialogForm(owner, type, buttons, defaultButton);
     dialog->setMessage(message);
@@ -171,8 +187,11 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
 int MessageDlg(const QString &message, MsgDlgType type, MsgDlgButtons buttons, int helpContext, unsigned defaultButton)
 {
     Q_UNUSED(helpContext)
-    std::unique_ptr<MessageDialogForm> dialog(CreateMessageDialog(message, type, buttons, defaultButton));
+    // An owner that goes while the message is open takes the message with it (exec then answers
+    // Rejected): what is left is deleted only when it is still there.
+    const QPointer<MessageDialogForm> dialog(CreateMessageDialog(message, type, buttons, defaultButton));
     const int result = dialog->exec();
+    delete dialog.data();
     if (result == QDialog::Rejected)
         return (buttons & mbCancel) || !(buttons & mbNo) ? mrCancel : mrNo;
     return result;

@@ -307,16 +307,7 @@ void TDMTicketsAgriPrint::bindHandlers()
     connect(QueryTicketNumberPrinter, &D::afterOpen, this, &M::QueryTicketNumberPrinterAfterOpen);
     connect(QueryTicketNumberPrinter, &D::afterScroll, this, &M::QueryTicketNumberPrinterAfterScroll);
 
-    const std::pair<Data::MemTable *, void (M::*)(Data::Dataset *)> totals[] = {
-        {FDMemTableTodaysTotalsByMaterial, &M::FDMemTableTodaysTotalsByMaterialAfterOpen},
-        {FDMemTableTodaysTotalsByCustomer, &M::FDMemTableTodaysTotalsByCustomerAfterOpen},
-        {FDMemTableTodaysTotalsByOrder, &M::FDMemTableTodaysTotalsByOrderAfterOpen},
-        {FDMemTableTodaysTotalsByTruck, &M::FDMemTableTodaysTotalsByTruckAfterOpen},
-        {FDMemTableTodaysTotalsByPlacedAt, &M::FDMemTableTodaysTotalsByPlacedAtAfterOpen},
-        {FDMemTableTodaysTotalsByStation, &M::FDMemTableTodaysTotalsByStationAfterOpen},
-    };
-    for (const auto &[table, handler] : totals)
-        connect(table, &D::afterOpen, this, handler);
+    TicketModuleParts::ConnectTodaysTotalsOpened(this);
 
     using Item = Ui::EditRepositoryItem;
     const std::pair<Item *, void (M::*)(QWidget *)> editors[] = {

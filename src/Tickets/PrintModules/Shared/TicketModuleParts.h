@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
+#include <utility>
 
-class QObject;
 namespace Data {
 class Connection;
 class DataSource;
@@ -37,6 +39,25 @@ void MakeTodaysTotalsTables(Module *module)
     MakeTotalsTable(module, "TodaysTotalsByTruck", module->FDMemTableTodaysTotalsByTruck, module->DataSourceTodaysTotalsByTruck);
     MakeTotalsTable(module, "TodaysTotalsByPlacedAt", module->FDMemTableTodaysTotalsByPlacedAt, module->DataSourceTodaysTotalsByPlacedAt);
     MakeTotalsTable(module, "TodaysTotalsByStation", module->FDMemTableTodaysTotalsByStation, module->DataSourceTodaysTotalsByStation);
+}
+
+// Each of those tables, when it opens, runs the module's handler of its name
+// (FDMemTableTodaysTotalsBy...AfterOpen). The tables' class must be complete where this is used.
+template <class Module>
+void ConnectTodaysTotalsOpened(Module *module)
+{
+    const std::pair<Data::MemTable *, void (Module::*)(Data::Dataset *)> totals[] = {
+        {module->FDMemTableTodaysTotalsByMaterial, &Module::FDMemTableTodaysTotalsByMaterialAfterOpen},
+        {module->FDMemTableTodaysTotalsByCustomer, &Module::FDMemTableTodaysTotalsByCustomerAfterOpen},
+        {module->FDMemTableTodaysTotalsByOrder, &Module::FDMemTableTodaysTotalsByOrderAfterOpen},
+        {module->FDMemTableTodaysTotalsByTruck, &Module::FDMemTableTodaysTotalsByTruckAfterOpen},
+        {module->FDMemTableTodaysTotalsByPlacedAt, &Module::FDMemTableTodaysTotalsByPlacedAtAfterOpen},
+        {module->FDMemTableTodaysTotalsByStation, &Module::FDMemTableTodaysTotalsByStationAfterOpen},
+    };
+    for (const auto &[table, handler] : totals) {
+        using Table = std::remove_pointer_t<std::remove_cvref_t<decltype(table)>>;
+        QObject::connect(table, &Table::afterOpen, module, handler);
+    }
 }
 
 // The SQLite connection the module joins today's totals on ("FDConnectionLocalSQL").

@@ -279,17 +279,8 @@ void TDMTicketsPrint::bindHandlers()
     connect(DataSourceTicketPrint_, &Data::DataSource::stateChange, this, &TDMTicketsPrint::DataSourceTicketPrint_StateChange);
     connect(DataSourceTicketScratchPad, &Data::DataSource::stateChange, this, &TDMTicketsPrint::DataSourceTicketScratchPadStateChange);
 
-    const std::pair<Data::MemTable *, void (TDMTicketsPrint::*)(Data::Dataset *)> totals[] = {
-        {FDMemTableTodaysTotalsByMaterial, &TDMTicketsPrint::FDMemTableTodaysTotalsByMaterialAfterOpen},
-        {FDMemTableTodaysTotalsByCustomer, &TDMTicketsPrint::FDMemTableTodaysTotalsByCustomerAfterOpen},
-        {FDMemTableTodaysTotalsByOrder, &TDMTicketsPrint::FDMemTableTodaysTotalsByOrderAfterOpen},
-        {FDMemTableTodaysTotalsByTruck, &TDMTicketsPrint::FDMemTableTodaysTotalsByTruckAfterOpen},
-        {FDMemTableTodaysTotalsByPlacedAt, &TDMTicketsPrint::FDMemTableTodaysTotalsByPlacedAtAfterOpen},
-        {FDMemTableTodaysTotalsByStation, &TDMTicketsPrint::FDMemTableTodaysTotalsByStationAfterOpen},
-        {FDMemTableTotalByHour, &TDMTicketsPrint::FDMemTableTodaysTotalsByStationAfterOpen},
-    };
-    for (const auto &[table, handler] : totals)
-        connect(table, &D::afterOpen, this, handler);
+    TicketModuleParts::ConnectTodaysTotalsOpened(this);
+    connect(FDMemTableTotalByHour, &D::afterOpen, this, &TDMTicketsPrint::FDMemTableTodaysTotalsByStationAfterOpen);
 
     using Item = Ui::EditRepositoryItem;
     const std::pair<Item *, void (TDMTicketsPrint::*)(QWidget *)> lookups[] = {

@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sample{"SemicolonQuotedWithDecimalCommas", "\"Number\";\"Truck\";\"Net\"\n\"1001\";\"T; 1\";\"24,5\"\n\"1002\";\"T \"\"2\"\"\";\"18,25\"\n",
                ';', '"', true, {"Number", "Truck", "Net"}, {FieldType::Integer, FieldType::String, FieldType::Float},
                {{"1001", "T; 1", 24.5}, {"1002", "T \"2\"", 18.25}}},
+        Sample{"DoubledQuotesAtTheEdgesOfAValue", "Id,Note\n1,\"\"\"a\"\" b\"\"\"\n2,\"\"\"\"\n", ',', '"', true, {"Id", "Note"},
+               {FieldType::Integer, FieldType::String}, {{"1", "\"a\" b\""}, {"2", "\""}}},
         Sample{"TabsBetweenValuesThatHoldCommas", "Number\tNote\n1\tx,y\n2\tz,w\n", '\t', '"', true, {"Number", "Note"},
                {FieldType::Integer, FieldType::String}, {{"1", "x,y"}, {"2", "z,w"}}},
         Sample{"NoHeaderRow", "1001,T1,24360\n1002,T2,18000\n", ',', '"', false, {none, none, none},

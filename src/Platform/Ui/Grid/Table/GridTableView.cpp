@@ -12,11 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/PlainTextWidths.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"
@@ -81,7 +84,6 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(m_table, 1);
     m_rowChecks = new GridRowCheckBoxes(this, m_table);
-    m_frozen = new GridFrozenColumns(this, m_table);
 
     m_footer = new GridFooter(this);
     m_footer->hide();
@@ -122,7 +124,6 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     // A click on a group row opens or closes it and leaves the selection as it is: the group's
     // rows are ticked by its check box.
     m_table->viewport()->installEventFilter(this);
-    m_frozen->viewport()->installEventFilter(this);
     // An editor open in the grid is hidden by the reset, and the table moves its current cell
     // on; the dataset keeps its row and the view follows it once the reset is over.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_modelResetting = true; });
@@ -151,7 +152,7 @@ GridTableView::~GridTableView() = default;
 
 bool GridTableView::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_table->viewport() || watched == m_frozen->viewport()) &&
+    if ((watched == m_table->viewport() || (m_frozen && watched == m_frozen->viewport())) &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QTableView *table = watched == m_table->viewport() ? m_table : m_frozen;
@@ -287,13 +288,26 @@ void GridTableView::rebuildModelColumns()
     columnsChanged();
 }
 
+void GridTableView::refreshFrozenColumns()
+{
+    // The second table is made when a column is first fixed: most grids fix none, and it would
+    // lay out a row of its own for every row of the list at each reset.
+    if (!m_frozen) {
+        if (std::none_of(m_columns.cbegin(), m_columns.cend(), [](const GridColumn *c) { return c->fixed; }))
+            return;
+        m_frozen = new GridFrozenColumns(this, m_table);
+        m_frozen->viewport()->installEventFilter(this);
+    }
+    m_frozen->refresh();
+}
+
 void GridTableView::applyColumnsToTable()
 {
     QHeaderView *header = m_table->horizontalHeader();
     if (m_columns.isEmpty()) {
         for (int i = 0; i < header->count(); ++i)
             m_table->setColumnHidden(i, true);
-        m_frozen->refresh();
+        refreshFrozenColumns();
         return;
     }
     header->setTextElideMode(options.headerEllipsis ? Qt::ElideRight : Qt::ElideNone);
@@ -308,7 +322,7 @@ void GridTableView::applyColumnsToTable()
         header->setSortIndicatorShown(false);
     }
     updateGroupSpans();
-    m_frozen->refresh();
+    refreshFrozenColumns();
     // A hidden filter row makes its edits when it is shown (updatePanels).
     if (m_filterRowVisible)
         updateFilterRow();
@@ -800,9 +814,13 @@ void GridTableView::applyBestFit()
     for (int i = 0; rest > 0 && i < std::min(rest, spread); ++i)
         sample.push_back(first + inSight + int(qint64(i) * rest / std::min(rest, spread)));
     std::erase_if(sample, [this](int row) { return m_model->isGroupRow(row); });
-    // The same text (a truck, a material, a state) comes again and again down a column.
+    // A plain text's width is the sum of its characters' advances, kept per font; the same
+    // other text (a name in another script) comes again and again down a column.
+    PlainTextWidths &plain = PlainTextWidths::of(m_table->font());
     QHash<QString, int> measured;
     const auto textWidth = [&](const QString &text) {
+        if (const std::optional<double> width = plain.width(text))
+            return int(std::ceil(*width));
         auto found = measured.constFind(text);
         if (found == measured.constEnd())
             found = measured.insert(text, metrics.horizontalAdvance(text));
@@ -811,11 +829,13 @@ void GridTableView::applyBestFit()
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         if (header->isSectionHidden(logical))
             continue;
-        int width = headerMetrics.horizontalAdvance(m_columns[logical]->shownCaption()) + 24;
+        const QString caption = m_columns[logical]->shownCaption();
+        const std::optional<double> plainCaption = PlainTextWidths::of(header->font()).width(caption);
+        int width = (plainCaption ? int(std::ceil(*plainCaption)) : headerMetrics.horizontalAdvance(caption)) + 24;
         for (int row : sample)
             width = std::max(width, textWidth(m_model->data(m_model->index(row, logical)).toString()) + 12);
         if (m_footerVisible)
-            width = std::max(width, metrics.horizontalAdvance(footerText(m_columns[logical])) + 12);
+            width = std::max(width, textWidth(footerText(m_columns[logical])) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
             width = std::max(width, 28);
         // A column whose cells carry icons needs the icon's room beside the widest text.

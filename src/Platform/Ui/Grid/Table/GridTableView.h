@@ -241,6 +241,7 @@ public:
     // The inner view (for painting and tests).
     QTableView *table() const { return m_table; }
     GridFooter *footer() const { return m_footer; }
+    // Null until a column is first fixed.
     GridFrozenColumns *frozenColumns() const { return m_frozen; }
     GridFilterRow *filterRow() const { return m_filterRow; }
     GridRowCheckBoxes *rowCheckBoxes() const { return m_rowChecks; }
@@ -265,6 +266,7 @@ private:
     friend class GridFooter;
     void rebuildModelColumns();
     void applyColumnsToTable();
+    void refreshFrozenColumns();
     void applyOptionsToTable();
     void refreshRows();
     // Builds the rows again (a change of order, grouping, filter or open groups) with the same
@@ -290,7 +292,7 @@ private:
     GridGroupingModel *m_model;
     QTableView *m_table;
     GridFooter *m_footer;
-    GridFrozenColumns *m_frozen;
+    GridFrozenColumns *m_frozen = nullptr;
     GridRowCheckBoxes *m_rowChecks;
     QLabel *m_groupByBox;
     QWidget *m_findPanel;
