@@ -1,4 +1,6 @@
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -321,6 +323,42 @@ TEST(DataPackets, UnfinishedPacketTimesOutWithWhatCame)
     for (int i = 0; i < 100 && timedOut.isEmpty(); ++i)
         Pump(10);
     EXPECT_EQ(timedOut, QList<QByteArray>{"12"});
+}
+
+// A line is read by one port at a time, whatever name it is opened under: a second port on a
+// link to the open line is refused (two readers would split the indicator's strings), and opens
+// once the first has closed, reading every string.
+TEST(SerialPorts, ALinkToAnOpenLineIsRefusedUntilTheLineIsClosed)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttyScale"));
+    ASSERT_TRUE(QFile::link(pty.slavePath(), link));
+    Ports::Port first;
+    first.setSerialDevice(pty.slavePath());
+    first.open();
+    ASSERT_TRUE(first.isOpen());
+    Ports::Port second;
+    second.setSerialDevice(link);
+    try {
+        second.open();
+        ADD_FAILURE() << "the link opened the line a port has open";
+    } catch (const Ports::PortError &error) {
+        EXPECT_EQ(error.kind(), Ports::PortError::Kind::AlreadyOpen);
+    }
+    EXPECT_FALSE(second.isOpen());
+
+    first.close();
+    second.open();
+    ASSERT_TRUE(second.isOpen());
+    QByteArray received;
+    QObject::connect(&second, &Ports::Port::dataReceived, [&](const QByteArray &bytes) { received += bytes; });
+    const QByteArray frames("\x02     100lbG\r\x02     200lbG\r");
+    pty.write(frames);
+    for (int i = 0; i < 300 && received.size() < frames.size(); ++i)
+        Pump(10);
+    EXPECT_EQ(received, frames);
 }
 
 } // namespace

@@ -151,7 +151,7 @@ protected:
     void weigh(int weight, bool moving = false)
     {
         ASSERT_TRUE(indicator.playWeight(weight, moving));
-        ASSERT_TRUE(WaitFor([&] { return frame->Weight() == weight && !frame->ScaleModule()->NoData; }, 5000))
+        ASSERT_TRUE(WaitFor([&] { return frame->Weight() == weight && !frame->ScaleModule()->NoData; }, 30000))
             << "weight " << weight << " not taken, have " << frame->Weight();
         // The indicator sends every 100 ms: a weight equal to the last one is taken by then too.
         WaitFor([] { return false; }, 250);

@@ -123,11 +123,12 @@ protected:
             db()->execSQL(QStringLiteral("UPDATE vndrel30_ticket_number SET %1 = :v WHERE table_name = 'tickets_a'").arg(it.key()), {it.value()});
     }
 
-    // The indicator shows the weight and the terminal's gauge has taken it.
+    // The indicator shows the weight and the terminal's gauge has taken it. The bound is generous:
+    // on a loaded machine the terminal may read late, and the wait ends as soon as it has read.
     void weigh(int weight)
     {
         ASSERT_TRUE(indicator.playWeight(weight));
-        ASSERT_TRUE(WaitFor([&] { return frame->Weight() == weight && frame->ScaleModule()->GetWeight() == weight; }, 5000))
+        ASSERT_TRUE(WaitFor([&] { return frame->Weight() == weight && frame->ScaleModule()->GetWeight() == weight; }, 30000))
             << "weight " << weight << " not taken, have " << frame->Weight();
     }
 

@@ -4,7 +4,9 @@
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cerrno>
 #include <netdb.h>
+#include <sys/file.h>
 #include <time.h>
 
 namespace Ports {
@@ -194,6 +196,16 @@ void Port::openSerial()
         if (error == QSerialPort::PermissionError)
             throw PortError(PortError::Kind::AlreadyOpen, message);
         throw PortError(PortError::Kind::Other, message);
+    }
+    // The device lock goes by the name the port was opened under; a second name for the same
+    // device (a link such as /dev/serial/by-id/...) passes it. Two readers of one line split its
+    // strings between them and one of them soon reads nothing at all, so the device itself is
+    // locked too. Only a lock that another holder has refuses the port.
+    if (::flock(int(m_serial->handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        const QString message = QStringLiteral("%1: the port is in use by another program").arg(m_serialDevice);
+        delete m_serial;
+        m_serial = nullptr;
+        throw PortError(PortError::Kind::AlreadyOpen, message);
     }
     // Some devices (pseudo-terminals) refuse one of the line settings; the port works anyway.
     m_serial->clearError();

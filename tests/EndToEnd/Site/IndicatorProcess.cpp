@@ -20,6 +20,17 @@ void IndicatorProcess::stop()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+    // An unplugged adapter's name goes with it. A link left pointing at the pseudo-terminal
+    // would lead the program's scale, which keeps opening its port name again, to the next
+    // pseudo-terminal of that number: another test's indicator, whose strings the two programs
+    // would then share.
+    if (m_link.isEmpty())
+        return;
+    const QByteArray link = QFile::encodeName(m_link);
+    char target[256] = {};
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+    if (length > 0 && QFile::decodeName(QByteArray(target, int(length))) == m_device)
+        ::unlink(link.constData());
 }
 
 QString IndicatorProcess::frameOf(int pounds, bool moving)

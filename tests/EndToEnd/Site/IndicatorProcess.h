@@ -26,7 +26,7 @@ public:
     // string from the moment the simulator started (a closed serial port keeps none), so a
     // scale opened later would first read weights of the past.
     bool drain();
-    // The indicator unplugged: the simulator and its pseudo-terminal go.
+    // The indicator unplugged: the simulator, its pseudo-terminal and the link to it go.
     void stop();
     QString error() const { return m_error; }
 
