@@ -1,5 +1,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 
 #include "EngineFixture.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -77,10 +78,57 @@ TEST_P(SqliteRowValues, EveryValueIsTheOneTheSqlLayerGives)
     query.setSql(select);
     query.open();
     ASSERT_EQ(query.recordCount(), int(expected.size()));
-    for (int row = 0; row < query.recordCount(); ++row)
-        for (const Field *field : query.fields())
-            EXPECT_EQ(described(query.storedValueAt(row, field)), described(expected[size_t(row)][size_t(field->index())]))
-                << "row " << row + 1 << ", " << field->fieldName().toStdString();
+    // Opened, the rows come through the SQL layer's statement; read again, SQLite runs it alone.
+    for (const char *read : {"open", "refresh"}) {
+        if (QLatin1String(read) == QLatin1String("refresh"))
+            query.refresh();
+        ASSERT_EQ(query.recordCount(), int(expected.size())) << read;
+        for (int row = 0; row < query.recordCount(); ++row)
+            for (const Field *field : query.fields())
+                EXPECT_EQ(described(query.storedValueAt(row, field)), described(expected[size_t(row)][size_t(field->index())]))
+                    << read << ": row " << row + 1 << ", " << field->fieldName().toStdString();
+    }
+}
+
+// A list read again binds its parameters as the SQL layer's driver does when it opens: each
+// kind of value reaches SQLite as the same value of the same storage class.
+TEST_P(SqliteRowValues, AListReadAgainBindsItsParametersAsTheDriverDoes)
+{
+    const QVariant values[] = {
+        QVariant(7),
+        QVariant(qlonglong(9223372036854775807LL)),
+        QVariant(2.5),
+        QVariant(true),
+        QVariant(QStringLiteral("Größe")),
+        QVariant(QString()),
+        QVariant(QStringLiteral("")),
+        QVariant(QByteArray("\x00\xff", 2)),
+        QVariant(QDate(2026, 11, 2)),
+        QVariant(QDateTime(QDate(2026, 11, 2), QTime(7, 30, 0, 250))),
+        QVariant(QTime(7, 30, 15, 5)),
+        QVariant(uint(4000000000u)),
+        QVariant(QByteArray()),
+        QVariant(QDate()),
+        QVariant(QDateTime()),
+        QVariant(QUuid()),
+        QVariant(QUuid(QStringLiteral("{6a3c1e0e-0000-4000-8000-000000001207}"))),
+        QVariant(),
+    };
+    for (const QVariant &value : values) {
+        Query query;
+        query.setConnection(&connection);
+        query.setSql(QStringLiteral("SELECT :p AS v, typeof(:p) AS kind"));
+        query.paramByName(QStringLiteral("p")).setValue(value);
+        query.open();
+        const auto read = [&query] {
+            return described(query.storedValueAt(0, query.fieldByName(QStringLiteral("v")))) + " / "
+                + described(query.storedValueAt(0, query.fieldByName(QStringLiteral("kind"))));
+        };
+        const std::string opened = read();
+        query.refresh();
+        const std::string again = read();
+        EXPECT_EQ(again, opened) << value.metaType().name();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SqliteRowValues, testing::Values("UTF-8", "UTF-16"),
@@ -115,6 +163,25 @@ TEST(SqliteRows, AnErrorOnARowFailsTheOpenWithTheEnginesMessage)
             EXPECT_EQ(error.message(), QStringLiteral("integer overflow")) << "row " << failing;
         }
         EXPECT_FALSE(query.isActive()) << "row " << failing;
+        EXPECT_NO_THROW(writer.execSQL(QStringLiteral("UPDATE t SET n = n WHERE n = 1"))) << "row " << failing;
+    }
+    // Read again, where SQLite runs the statement alone: the failing row fails the read, the list
+    // keeps the rows it had, and the statement is let go.
+    for (int failing : {1, 2, 4}) {
+        Query query;
+        query.setConnection(&connection);
+        query.setSql(QStringLiteral("SELECT n, CASE WHEN n = :failing THEN abs(-9223372036854775807 - 1) ELSE n END AS v FROM t ORDER BY n"));
+        query.paramByName(QStringLiteral("failing")).setValue(0);
+        query.open();
+        ASSERT_EQ(query.recordCount(), 5);
+        query.paramByName(QStringLiteral("failing")).setValue(failing);
+        try {
+            query.refresh();
+            ADD_FAILURE() << "row " << failing << ": the refresh went through with " << query.recordCount() << " rows";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("integer overflow")) << "row " << failing;
+        }
+        EXPECT_EQ(query.recordCount(), 5) << "row " << failing;
         EXPECT_NO_THROW(writer.execSQL(QStringLiteral("UPDATE t SET n = n WHERE n = 1"))) << "row " << failing;
     }
 }

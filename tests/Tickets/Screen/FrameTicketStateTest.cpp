@@ -55,6 +55,7 @@ TEST_F(TicketHeader, ANewTicketStartsEmptyOnTheDefaultTable)
     EXPECT_TRUE(screen->dxFormattedLabelTicketNumber->markup().endsWith(QStringLiteral("]New[/COLOR][/B]")))
         << screen->dxFormattedLabelTicketNumber->markup().toStdString();
     EXPECT_EQ(screen->LabelTareValue->text(), QStringLiteral("0"));
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), QStringLiteral("0")) << "the tare editor shows the new ticket, not the tare given up";
     EXPECT_EQ(screen->TotalTare, 0);
     EXPECT_TRUE(screen->LabelAllowed->text().isEmpty());
     EXPECT_EQ(screen->TicketTableName(), QStringLiteral("shipment_ticket"));
@@ -140,6 +141,41 @@ TEST_F(TicketHeader, EnteringTheWeighedInListLoadsItsTicketAndCompletesIt)
     EXPECT_EQ(screen->GetPrintButtonAction()->toolTip(), QStringLiteral("Complete Inbound Ticket"));
     screen->ActionTicketNew->trigger();
     EXPECT_EQ(screen->GetPrintButtonAction()->toolTip(), QStringLiteral("Print"));
+}
+
+// The completed ticket leaves the weighed-in list at once (it is not read back: it is stored
+// complete) and joins the day's list; the other weighed-in truck stays listed and is not loaded
+// into the new ticket by the list's change.
+TEST_F(TicketHeader, ACompletedTicketLeavesTheWeighedInListAndJoinsTheDay)
+{
+    db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_number, parent_serial_number, truck_id, tare, net, total_tare, gross) VALUES "
+                  "('6a3c1e0e-0000-4000-8000-000000001207', 1207, -1, 'T1', 14000, 14000, 14000, 0), "
+                  "('6a3c1e0e-0000-4000-8000-000000001208', 1208, -1, 'T2', 15000, 15000, 15000, 0)");
+    const int completing = db()->execSQLScalar("SELECT serial_number FROM shipment_ticket WHERE ticket_number = 1207").toInt();
+    Data::Query *list = screen->DataModule()->QueryTicketInbound;
+    list->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+    list->close();
+    list->open();
+    ASSERT_EQ(list->recordCount(), 2);
+    ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), completing));
+    screen->WeighOutSettings->PromptForScaleWeight = false;
+    screen->IncompleteGridEnter();
+    ASSERT_EQ(screen->FieldTicketNumber->asInteger(), 1207);
+    screen->SetScaleWeight(36000);
+
+    screen->ActionCompleteInboundTicket->trigger();
+
+    EXPECT_EQ(db()->execSQLScalar("SELECT parent_serial_number FROM shipment_ticket WHERE ticket_number = 1207").toInt(), -2)
+        << answerer->texts().join(" | ").toStdString();
+    ASSERT_EQ(list->recordCount(), 1);
+    EXPECT_EQ(list->fieldByName(QStringLiteral("ticket_number"))->asInteger(), 1208);
+    Data::Query *day = screen->DataModule()->QueryTicket;
+    ASSERT_TRUE(day->isActive());
+    EXPECT_FALSE(day->lookup(QStringLiteral("serial_number"), completing, QStringLiteral("gross")).isNull()) << "the day's list holds it";
+    EXPECT_EQ(day->lookup(QStringLiteral("serial_number"), completing, QStringLiteral("gross")).toInt(), 36000);
+    EXPECT_TRUE(screen->dxFormattedLabelTicketNumber->markup().endsWith(QStringLiteral("]New[/COLOR][/B]")))
+        << screen->dxFormattedLabelTicketNumber->markup().toStdString();
+    EXPECT_TRUE(screen->FieldTruckID->isNull()) << "the other weighed-in truck is not loaded";
 }
 
 class WeighedByUsers : public TicketScreenFixture, public testing::WithParamInterface<QStringList> {};

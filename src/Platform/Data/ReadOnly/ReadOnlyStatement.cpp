@@ -1,8 +1,7 @@
 #include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
 
-#include <QMutex>
-#include <QSet>
 #include <QStringList>
+#include <array>
 
 #include "Platform/Data/ReadOnly/SqlTokenizer.h"
 
@@ -91,7 +90,7 @@ QString refusalOfQuery(const Tokens &statement, Engine engine)
     return {};
 }
 
-QString RefusalOf(const QString &text, Engine engine)
+QString refusalOf(const QString &text, Engine engine)
 {
     const SqlTokens tokens = TokenizeSql(text, engine);
     if (!tokens.unclosed.isEmpty())
@@ -109,40 +108,27 @@ QString RefusalOf(const QString &text, Engine engine)
     return refusalOfQuery(statements.front(), engine);
 }
 
-// The texts found to only read, per engine: a report or module runs the same statements again
-// and again, and reading one is the same each time. Refused texts are read each time.
-struct ReadingTexts {
-    QMutex lock;
-    QSet<QString> texts;
-};
-
-ReadingTexts &Reading()
-{
-    static ReadingTexts reading;
-    return reading;
-}
-
-constexpr int MostReadingTexts = 512;
-
 } // namespace
 
+// A read-only query is checked at every run, and a list runs the same few texts again and
+// again (after each save; an invoice runs ten scripts for every file): the answers for the
+// last texts are kept.
 QString ReadOnlyRefusal(const QString &text, Engine engine)
 {
-    ReadingTexts &reading = Reading();
-    const QString key = QString::number(int(engine)) + QLatin1Char(':') + text;
-    {
-        const QMutexLocker locker(&reading.lock);
-        if (reading.texts.contains(key))
-            return {};
-    }
-    QString reason = RefusalOf(text, engine);
-    if (reason.isEmpty()) {
-        const QMutexLocker locker(&reading.lock);
-        if (reading.texts.size() >= MostReadingTexts)
-            reading.texts.clear();
-        reading.texts.insert(key);
-    }
-    return reason;
+    struct Checked {
+        QString text;
+        Engine engine;
+        QString reason;
+    };
+    thread_local std::array<Checked, 32> checked{};
+    thread_local size_t next = 0;
+    for (const Checked &entry : checked)
+        if (entry.engine == engine && entry.text == text && !entry.text.isNull())
+            return entry.reason;
+    Checked &entry = checked[next];
+    next = (next + 1) % checked.size();
+    entry = {text, engine, refusalOf(text, engine)};
+    return entry.reason;
 }
 
 QString ReadOnlyRefusalMessage(const QString &fileKind, const QString &fileName, const QString &queryName, const QString &reason)

@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <QUuid>
 #include <atomic>
 
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlScript.h"
+#include "Platform/Data/Sql/SqliteRows.h"
 
 namespace Data {
 
@@ -797,6 +799,7 @@ Statement::~Statement()
 
 void Statement::spare()
 {
+    resetStepped();
     if (m_generation != m_connection.generation() || m_schemaChanges != SchemaChangeCount())
         return;
     // Its rows are let go first: a statement kept with rows pending would hold SQLite's read lock.
@@ -807,8 +810,104 @@ void Statement::spare()
 
 void Statement::discard()
 {
+    resetStepped();
     m_query.clear();
     m_generation = -1;
+}
+
+void Statement::finish()
+{
+    resetStepped();
+    m_query.finish();
+}
+
+// A statement left on a row would keep SQLite's read lock.
+void Statement::resetStepped()
+{
+    if (m_stepped)
+        sqlite3_reset(m_stepped);
+    m_stepped = nullptr;
+    m_steppedOnRow = false;
+}
+
+namespace {
+
+// A value the driver binds as NULL: a null variant, and a null text, bytes, date or identifier
+// or a moment or time of day that is no valid one.
+bool boundAsNull(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString: return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(value.constData())->isNull();
+    case QMetaType::QDateTime: return !value.toDateTime().isValid();
+    case QMetaType::QDate: return static_cast<const QDate *>(value.constData())->isNull();
+    case QMetaType::QTime: return !value.toTime().isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid *>(value.constData())->isNull();
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool Statement::stepOnSqlite(const QVariantList &boundValues, DbError &failure)
+{
+    sqlite3_stmt *stmt = SqliteStatementOf(m_query);
+    sqlite3 *db = sqlite3_db_handle(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (sqlite3_bind_parameter_count(stmt) != boundValues.size()) {
+        failure = DbError(QStringLiteral("Parameter count mismatch"));
+        return false;
+    }
+    for (int i = 0; i < boundValues.size(); ++i) {
+        const QVariant &value = boundValues[i];
+        int result = SQLITE_OK;
+        if (boundAsNull(value)) {
+            result = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (value.userType()) {
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                result = sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::Bool: result = sqlite3_bind_int(stmt, i + 1, value.toInt()); break;
+            case QMetaType::Double: result = sqlite3_bind_double(stmt, i + 1, value.toDouble()); break;
+            case QMetaType::UInt:
+            case QMetaType::LongLong: result = sqlite3_bind_int64(stmt, i + 1, value.toLongLong()); break;
+            default: {
+                // As the driver writes them: a moment with its milliseconds, a time of day with
+                // them too, anything else as its text.
+                QString text;
+                if (value.userType() == QMetaType::QDateTime)
+                    text = value.toDateTime().toString(Qt::ISODateWithMs);
+                else if (value.userType() == QMetaType::QTime)
+                    text = value.toTime().toString(u"hh:mm:ss.zzz");
+                else
+                    text = value.toString();
+                result = sqlite3_bind_text16(stmt, i + 1, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (result != SQLITE_OK) {
+            failure = DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+            sqlite3_clear_bindings(stmt);
+            return false;
+        }
+    }
+    const int stepped = sqlite3_step(stmt);
+    if (stepped != SQLITE_ROW && stepped != SQLITE_DONE) {
+        failure = DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db)));
+        sqlite3_reset(stmt);
+        return false;
+    }
+    m_stepped = stmt;
+    m_steppedOnRow = stepped == SQLITE_ROW;
+    return true;
 }
 
 
@@ -903,6 +1002,18 @@ void Statement::exec(const QString &text, const QVariantList &boundValues, bool 
             ok = m_query.exec(text);
         } else {
             ok = prepared(text, forwardOnly);
+            resetStepped();
+            const QSql::NumericalPrecisionPolicy precision = m_query.numericalPrecisionPolicy();
+            if (ok && m_rowsFromSqlite && m_query.isForwardOnly() && (precision == QSql::LowPrecisionDouble || precision == QSql::HighPrecision)
+                && SqliteStatementOf(m_query)) {
+                DbError failure{QString()};
+                if (stepOnSqlite(boundValues, failure))
+                    return;
+                m_generation = -1;
+                if (attempt == 0 && m_connection.recover(failure, m_initiator))
+                    continue;
+                m_connection.raise(m_connection.failureOf(failure), m_initiator);
+            }
             if (ok) {
                 for (int i = 0; i < boundValues.size(); ++i)
                     m_query.bindValue(i, boundValues[i]);

@@ -17,6 +17,7 @@
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 
 struct sqlite3_context;
+struct sqlite3_stmt;
 struct sqlite3_value;
 
 namespace Data {
@@ -258,7 +259,17 @@ public:
     // Prepares when needed and runs the statement with the values bound to the markers in order.
     void exec(const QString &text, const QVariantList &boundValues, bool forwardOnly = true);
     QSqlQuery &query() { return m_query; }
-    void finish() { m_query.finish(); }
+    void finish();
+
+    // While on, a run on SQLite goes to SQLite itself and stops on the first row, which is read
+    // from steppedRows(): QtSql's SQLite driver makes a record of every column again at each run
+    // of a prepared statement, the cost of reading a short list again. Other engines, and queries
+    // whose values the driver converts (scrolling, low-precision numbers), run through QtSql.
+    void setRowsFromSqlite(bool on) { m_rowsFromSqlite = on; }
+    // The SQLite statement the last run stepped itself, on its first row or past the last;
+    // null when QtSql ran it.
+    sqlite3_stmt *steppedRows() const { return m_stepped; }
+    bool steppedOnRow() const { return m_steppedOnRow; }
 
 private:
     friend class Connection;
@@ -268,6 +279,10 @@ private:
     void spare();
     // Whether the text alters, makes or drops a table (ChangesSchema), asked once per text.
     bool changesSchema(const QString &text);
+    // Binds the values as QtSql's SQLite driver does and steps to the first row; false with
+    // the error in `failure`.
+    bool stepOnSqlite(const QVariantList &boundValues, DbError &failure);
+    void resetStepped();
 
     Connection &m_connection;
     QObject *m_initiator;
@@ -277,6 +292,9 @@ private:
     int m_schemaChanges = -1;
     QString m_checkedText;
     bool m_checkedChangesSchema = false;
+    bool m_rowsFromSqlite = false;
+    sqlite3_stmt *m_stepped = nullptr;
+    bool m_steppedOnRow = false;
 };
 
 // Statements that alter, make or drop tables, views, indexes or triggers, run on any connection

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
@@ -280,12 +281,23 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
     const Engine engine = connection.rdbmsKind();
     const QVariantList bound = boundValues(m_openSql, 0);
     const int width = dataFieldCount();
+    // A read into fields already made (a refresh, a read-back) needs no description of the
+    // columns: on SQLite it runs without QtSql's record of them.
+    m_statement->setRowsFromSqlite(!defs);
+    const auto plainRuns = qScopeGuard([this] { m_statement->setRowsFromSqlite(false); });
     runGuarded(*m_statement, m_openSql.text, bound, [&] {
         QSqlQuery &query = m_statement->query();
-        if (!query.isSelect())
+        sqlite3_stmt *stepped = m_statement->steppedRows();
+        if (stepped ? sqlite3_column_count(stepped) == 0 : !query.isSelect())
             throw DbError(QStringLiteral("%1: the statement returned no rows").arg(objectName()));
-        const QSqlRecord record = query.record();
-        const int count = record.count();
+        const QSqlRecord record = stepped ? QSqlRecord() : query.record();
+        const int count = stepped ? sqlite3_column_count(stepped) : record.count();
+        const auto columnName = [&](int column) {
+            if (!stepped)
+                return record.fieldName(column);
+            // As the driver names them: without the quotes of a quoted name.
+            return QString(static_cast<const QChar *>(sqlite3_column_name16(stepped, column))).remove(QLatin1Char('"'));
+        };
         if (defs) {
             sqlite3_stmt *stmt = engine == Engine::SQLite ? SqliteStatementOf(query) : nullptr;
             for (int i = 0; i < count; ++i) {
@@ -352,15 +364,15 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
         QStringList names;
         if (m_readRule)
             for (int i = 0; i < columns; ++i)
-                names << record.fieldName(i);
+                names << columnName(i);
         // An error partway through the rows fails the read as a failed statement does; the rows
         // read so far are not the list.
-        SqliteRows read(query);
+        SqliteRows read = stepped ? SqliteRows(query, stepped, m_statement->steppedOnRow()) : SqliteRows(query);
         const auto nextRow = [&] {
             try {
                 return read.next();
             } catch (const DbError &e) {
-                query.finish();
+                m_statement->finish();
                 connection.recover(e, this);
                 connection.raise(connection.failureOf(e), this);
             }
@@ -372,7 +384,7 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
                 row->values.push_back(read.value(i));
             for (const auto &[column, type] : mapped)
                 if (column < columns)
-                    row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, record.fieldName(column));
+                    row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, columnName(column));
             if (m_readRule)
                 m_readRule(names, row->values);
             rows.push_back(std::move(row));

@@ -50,8 +50,24 @@ SqliteRows::SqliteRows(QSqlQuery &query) : m_query(query)
         m_db = sqlite3_db_handle(m_statement);
 }
 
+SqliteRows::SqliteRows(QSqlQuery &query, sqlite3_stmt *stepped, bool onRow) : m_query(query), m_statement(stepped)
+{
+    m_db = sqlite3_db_handle(stepped);
+    m_firstStepped = true;
+    m_firstOnRow = onRow;
+}
+
 bool SqliteRows::next()
 {
+    if (m_firstStepped && !m_started) {
+        m_started = true;
+        m_onStatement = true;
+        m_done = !m_firstOnRow;
+        return m_firstOnRow;
+    }
+    // A statement past its last row would run again if stepped once more.
+    if (m_done)
+        return false;
     if (!m_started || !m_statement) {
         // The driver stepped to the first row when it ran the statement.
         m_started = true;
@@ -64,7 +80,7 @@ bool SqliteRows::next()
     m_onStatement = true;
     switch (sqlite3_step(m_statement)) {
     case SQLITE_ROW: return true;
-    case SQLITE_DONE: return false;
+    case SQLITE_DONE: m_done = true; return false;
     default: fail();
     }
 }

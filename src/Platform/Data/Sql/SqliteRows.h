@@ -25,6 +25,9 @@ sqlite3_stmt *SqliteStatementOf(const QSqlQuery &query);
 class SqliteRows {
 public:
     explicit SqliteRows(QSqlQuery &query);
+    // The rows of a statement that was stepped to its first row (`onRow`) or past its last
+    // outside the SQL layer (Statement::steppedRows()).
+    SqliteRows(QSqlQuery &query, sqlite3_stmt *stepped, bool onRow);
     SqliteRows(const SqliteRows &) = delete;
     SqliteRows &operator=(const SqliteRows &) = delete;
 
@@ -42,6 +45,9 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_started = false;
     bool m_onStatement = false; // the row is read from the statement (not the SQL layer's first)
+    bool m_firstStepped = false; // stepped to the first row outside the SQL layer
+    bool m_firstOnRow = false;
+    bool m_done = false;
     mutable int m_encoding = 0; // SQLite's code of the texts' encoding; 0 until asked
 };
 

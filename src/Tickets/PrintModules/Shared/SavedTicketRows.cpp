@@ -59,3 +59,12 @@ void SavedTicketRows::ReadInto(Data::Query &list, qint64 serialNumber)
         m_reader.open();
     list.refreshKeyRows(QStringLiteral("serial_number"), serialNumber, m_reader);
 }
+
+void SavedTicketRows::DropFrom(Data::Query &list, qint64 serialNumber)
+{
+    if (!m_none.isActive()) {
+        m_none.addFieldDef(QStringLiteral("serial_number"), Data::FieldType::Integer);
+        m_none.createDataSet();
+    }
+    list.refreshKeyRows(QStringLiteral("serial_number"), serialNumber, m_none);
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 
 // Reads one ticket of a ticket list again, through the list's own statement narrowed to the
@@ -15,6 +16,9 @@ public:
     static bool CanNarrow(Data::Query &list);
     // The ticket's rows as the database now has them take the place of its rows in the list.
     void ReadInto(Data::Query &list, qint64 serialNumber);
+    // The ticket's rows leave the list unread: the ticket is stored in a state the list's
+    // condition does not take.
+    void DropFrom(Data::Query &list, qint64 serialNumber);
     // The rows of the last read.
     Data::Dataset &Rows() { return m_reader; }
 
@@ -23,4 +27,6 @@ private:
 
     Data::Query m_reader;
     QString m_followed;
+    // A read that found no row, for a ticket that leaves the list.
+    Data::MemTable m_none;
 };

@@ -402,17 +402,18 @@ private:
     void refreshUnlessPending(Data::Dataset *dataset);
     // The lists after a save: only the saved ticket's rows are read again, once its transaction
     // has ended (before, the reads and the totals held the database's write lock).
-    // A new complete ticket is told as such: the list of weighed-in tickets never held it and
-    // has nothing of it to read.
-    void ListsChangedBySave(const QVariant &serialNumber, bool newCompleteTicket = false);
+    // A ticket stored complete is told as such: the list of weighed-in tickets has nothing of it
+    // to read (a new one it never held; a completed one leaves it without a read).
+    void ListsChangedBySave(const QVariant &serialNumber, bool complete = false);
     void TicketTransactionEnded(Data::Connection *connection);
     void refreshSavedTickets();
     static bool listsWeighedInOnly(Data::Query *list);
     // Reads the saved tickets into the list; with today's totals, they take those tickets out
     // before and put them back as stored after.
     void refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals);
+    SavedTicketRows &savedTicketRowsOf(Data::Query *list);
     QList<qint64> FSavedSerialNumbers;
-    QList<qint64> FSavedNewCompleteTickets;
+    QList<qint64> FSavedCompleteTickets;
     bool FSavedListsWhole = false;
     // The narrowed read of each list, kept prepared between saves.
     std::map<Data::Query *, std::unique_ptr<SavedTicketRows>> FSavedTicketRows;

@@ -81,15 +81,15 @@ void TDMTicketsPrint::QueryTicketInsertAfterPost(Data::Dataset *dataset)
     }
 }
 
-void TDMTicketsPrint::ListsChangedBySave(const QVariant &serialNumber, bool newCompleteTicket)
+void TDMTicketsPrint::ListsChangedBySave(const QVariant &serialNumber, bool complete)
 {
     bool known = false;
     const qint64 serial = serialNumber.toLongLong(&known);
     if (known && serial > 0) {
         if (!FSavedSerialNumbers.contains(serial))
             FSavedSerialNumbers << serial;
-        if (newCompleteTicket && !FSavedNewCompleteTickets.contains(serial))
-            FSavedNewCompleteTickets << serial;
+        if (complete && !FSavedCompleteTickets.contains(serial))
+            FSavedCompleteTickets << serial;
     } else {
         FSavedListsWhole = true;
     }
@@ -119,7 +119,7 @@ void TDMTicketsPrint::TicketTransactionEnded(Data::Connection *connection)
 void TDMTicketsPrint::refreshSavedTickets()
 {
     const QList<qint64> serials = std::exchange(FSavedSerialNumbers, {});
-    const QList<qint64> newComplete = std::exchange(FSavedNewCompleteTickets, {});
+    const QList<qint64> complete = std::exchange(FSavedCompleteTickets, {});
     const bool whole = std::exchange(FSavedListsWhole, false);
     if (whole) {
         refreshUnlessPending(QueryTicket);
@@ -133,8 +133,13 @@ void TDMTicketsPrint::refreshSavedTickets()
     };
     if (ready(QueryTicketInbound)) {
         QList<qint64> inbound = serials;
-        if (listsWeighedInOnly(QueryTicketInbound))
-            inbound.removeIf([&](qint64 serial) { return newComplete.contains(serial); });
+        if (listsWeighedInOnly(QueryTicketInbound)) {
+            // A ticket stored complete is in the weighed-in list no more: its rows go unread.
+            inbound.removeIf([&](qint64 serial) { return complete.contains(serial); });
+            for (const qint64 serial : complete)
+                if (serials.contains(serial))
+                    savedTicketRowsOf(QueryTicketInbound).DropFrom(*QueryTicketInbound, serial);
+        }
         if (!inbound.isEmpty())
             refreshTicketRows(QueryTicketInbound, inbound, false);
     }
@@ -170,16 +175,22 @@ void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &
             addToTodaysTotals(list, list, serialNumbers);
         return;
     }
-    std::unique_ptr<SavedTicketRows> &reader = FSavedTicketRows[list];
-    if (!reader)
-        reader = std::make_unique<SavedTicketRows>();
+    SavedTicketRows &reader = savedTicketRowsOf(list);
     for (const qint64 serial : serialNumbers) {
-        reader->ReadInto(*list, serial);
+        reader.ReadInto(*list, serial);
         // The read holds the ticket's rows as the list now does, without the list's filter
         // (the totals count complete tickets only, as the filter shows them).
         if (totals)
-            addToTodaysTotals(list, &reader->Rows(), {serial});
+            addToTodaysTotals(list, &reader.Rows(), {serial});
     }
+}
+
+SavedTicketRows &TDMTicketsPrint::savedTicketRowsOf(Data::Query *list)
+{
+    std::unique_ptr<SavedTicketRows> &reader = FSavedTicketRows[list];
+    if (!reader)
+        reader = std::make_unique<SavedTicketRows>();
+    return *reader;
 }
 
 void TDMTicketsPrint::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)

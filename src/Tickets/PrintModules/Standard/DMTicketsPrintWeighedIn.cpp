@@ -68,7 +68,10 @@ void TDMTicketsPrint::QueryTicketInboundAfterPost(Data::Dataset *dataset)
     LastSerialNumber = dataset->fieldByName(QStringLiteral("serial_number"))->asInteger();
     if (DMDatabase && DMDatabase->IsEventAlerterActive())
         return;
-    ListsChangedBySave(dataset->fieldByName(QStringLiteral("serial_number"))->value());
+    // A completion is stored complete: it leaves the weighed-in list unread.
+    const Data::Field *parent = dataset->findField(QStringLiteral("parent_serial_number"));
+    const bool complete = parent && !parent->isNull() && (parent->asInteger() == 0 || parent->asInteger() == -2);
+    ListsChangedBySave(dataset->fieldByName(QStringLiteral("serial_number"))->value(), complete);
 }
 
 void TDMTicketsPrint::QueryTicketInboundAfterDelete(Data::Dataset *dataset)

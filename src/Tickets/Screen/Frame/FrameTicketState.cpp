@@ -312,9 +312,15 @@ void TFrameTicket::ActionTicketNewExecute()
     if (pad) {
         if (!pad->isActive())
             pad->open();
-        if (pad->isEditing())
-            pad->cancel();
-        pad->append();
+        {
+            // The controls are told once of the new row, not of the cancel and then again of the
+            // append: neither the row given up nor the new row's defaults have a reaction of the
+            // screen's own, and the fields stay the same between the two.
+            const Data::ControlsDisabled once(pad);
+            if (pad->isEditing())
+                pad->cancel();
+            pad->append();
+        }
         setFocus();
     }
     for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
