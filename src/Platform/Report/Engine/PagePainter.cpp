@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/Report/Engine/TextReplay.h"
 #include "Platform/Report/Layout/Barcode.h"
 #include "Platform/Report/Layout/TextTags.h"
 #include "Platform/Ui/Core/PlainTextWidths.h"
@@ -182,13 +184,21 @@ void PagePainter::paintText(const PreparedItem &item)
         QPointF origin;
         if (!rotated && !item.htmlTags && item.clipped && standsInside(item, rect, box, flags, &origin))
             // One line that fits: drawn at its baseline, without the painter laying it out again.
-            m_painter.drawText(origin, item.text);
+            paintLineAt(origin, item.text);
         else if (!rotated && !item.htmlTags && !item.clipped)
             m_painter.drawText(box, flags, item.text);
         else
             paintTextInState(item, rect, box, flags, rotated);
     }
     paintFrame(rect, item.frame);
+}
+
+void PagePainter::paintLineAt(const QPointF &baseline, const QString &text)
+{
+    // A text the engine has drawn before needs no second layout by the painter.
+    auto *replay = dynamic_cast<TextReplay *>(m_painter.paintEngine());
+    if (!replay || !replay->replayText(baseline, text))
+        m_painter.drawText(baseline, text);
 }
 
 bool PagePainter::standsInside(const PreparedItem &item, const QRectF &rect, const QRectF &box, int flags, QPointF *origin) const

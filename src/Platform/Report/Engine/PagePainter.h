@@ -38,6 +38,8 @@ private:
     // Whether a plain text's line lies inside the box's clip with room to spare, and where its
     // baseline starts.
     bool standsInside(const PreparedItem &item, const QRectF &rect, const QRectF &box, int flags, QPointF *origin) const;
+    // One line of text drawn with its baseline starting at the point.
+    void paintLineAt(const QPointF &baseline, const QString &text);
     // A text that is turned, tagged or may reach beyond its box: drawn in a saved state of its own.
     void paintTextInState(const PreparedItem &item, const QRectF &rect, QRectF box, int flags, bool rotated);
     void paintTaggedText(const QTextDocument &document, const PreparedItem &item, const QRectF &box, int flags);

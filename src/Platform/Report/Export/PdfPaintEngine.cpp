@@ -543,7 +543,50 @@ void PdfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
     const QString text = textItem.text();
     if (text.isEmpty() || m_pen.style() == Qt::NoPen)
         return;
-    const std::vector<Run> &runs = shaped(textItem.font(), text, textItem.width());
+    drawRuns(p, shaped(textItem.font(), text, textItem.width()));
+}
+
+const std::vector<PdfPaintEngine::Run> *PdfPaintEngine::shapedBefore(const QFont &font, const QString &text) const
+{
+    const auto known = m_shaped.constFind(text);
+    if (known == m_shaped.constEnd())
+        return nullptr;
+    const std::vector<Run> *runs = nullptr;
+    for (const Shaped &s : *known)
+        if (s.font == font) {
+            if (runs)
+                return nullptr;
+            runs = &s.runs;
+        }
+    return runs;
+}
+
+bool PdfPaintEngine::replayText(const QPointF &baseline, const QString &text)
+{
+    // The painter hands its changes over only when it draws. A new pen, brush, font or hint is
+    // taken here as the painter would hand it over (it hands the same again at its next step);
+    // a new place, clip, opacity or way of painting is left to the painter's own drawing.
+    constexpr DirtyFlags handedHere = DirtyPen | DirtyBrush | DirtyFont | DirtyHints | DirtyBackground;
+    if (!state || (state->state() & ~handedHere) || state->backgroundMode() != Qt::TransparentMode)
+        return false;
+    const QFont font = state->font();
+    // Lines and small capitals are the painter's own work around the glyphs.
+    if (font.underline() || font.overline() || font.strikeOut() || font.capitalization() != QFont::MixedCase)
+        return false;
+    if (text.isEmpty() || state->pen().style() == Qt::NoPen || !shapesPlainly(text))
+        return false;
+    const std::vector<Run> *runs = shapedBefore(font, text);
+    if (!runs)
+        return false;
+    if (state->state())
+        updateState(*state);
+    // The painter starts a line at a 64th of a dot, cut towards zero, and its baseline as given.
+    drawRuns(QPointF(int(baseline.x() * 64) / 64.0, baseline.y()), *runs);
+    return true;
+}
+
+void PdfPaintEngine::drawRuns(const QPointF &p, const std::vector<Run> &runs)
+{
     applyClip();
     if (m_pen.brush().style() != Qt::SolidPattern)
         m_complete = false;

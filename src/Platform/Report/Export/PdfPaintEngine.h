@@ -10,6 +10,8 @@
 #include <QTransform>
 #include <vector>
 
+#include "Platform/Report/Engine/TextReplay.h"
+
 namespace Report {
 
 class PdfFontSubset;
@@ -18,7 +20,7 @@ class PdfWriter;
 // Turns a painter's drawing into the content of a PDF page for PdfWriter. Geometry comes in the
 // painter's coordinates and is written in the device's (dots, y down); the page's first step
 // turns those into the file's points.
-class PdfPaintEngine : public QPaintEngine {
+class PdfPaintEngine : public QPaintEngine, public TextReplay {
 public:
     explicit PdfPaintEngine(PdfWriter &writer);
 
@@ -35,6 +37,7 @@ public:
     void drawImage(const QRectF &r, const QImage &image, const QRectF &source, Qt::ImageConversionFlags flags) override;
     void drawTiledPixmap(const QRectF &r, const QPixmap &pixmap, const QPointF &offset) override;
     void drawTextItem(const QPointF &p, const QTextItem &textItem) override;
+    bool replayText(const QPointF &baseline, const QString &text) override;
 
     // The page drawn so far goes to the writer; the next starts on the writer's paper.
     void finishPage();
@@ -56,6 +59,10 @@ private:
         std::vector<Run> runs;
     };
     const std::vector<Run> &shaped(const QFont &font, const QString &text, double width);
+    // What the text was made of in the font when it was drawn before; none when it was not, or
+    // when it was drawn at more than one width (justified, say).
+    const std::vector<Run> *shapedBefore(const QFont &font, const QString &text) const;
+    void drawRuns(const QPointF &p, const std::vector<Run> &runs);
     std::vector<Run> shapedByLayout(const QFont &font, const QString &text) const;
     const QRawFont &faceOf(const QFont &font);
     struct UsedFont {
