@@ -93,6 +93,37 @@ TEST_F(ReportEngineTest, GroupsPrintHeadersFootersAndTheirSums)
                                     "3. 40", "Sum 40 of 1", "Total 390"}));
 }
 
+// The report's datasets stay bound while their queries change between two runs: a name the
+// layout reads means the field of that name (or alias) as the dataset has it now.
+TEST_F(ReportEngineTest, AFieldNameFollowsTheDatasetAsItIsAtEachRun)
+{
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\">"
+                             + memo("L", "[Load.&#34;customer&#34;]/[Load.&#34;net&#34;]") + "</TfrxMasterData>"));
+    ASSERT_TRUE(report.prepareReport());
+    EXPECT_EQ(texts(), (QStringList{"Acme/100", "Acme/250", "Birch/40"}));
+
+    // Reopened with its columns the other way round and "net" gone.
+    loads.close();
+    loads.clearFieldDefs();
+    loads.addFieldDef(QStringLiteral("gross"), Data::FieldType::Integer);
+    loads.addFieldDef(QStringLiteral("customer"), Data::FieldType::String, 20);
+    loads.open();
+    loads.appendRecord({7, QStringLiteral("Cedar")});
+    ASSERT_TRUE(report.prepareReport());
+    EXPECT_EQ(texts(), (QStringList{"Cedar/"}));
+
+    // An alias given afterwards is what the name means; without it the field's own name again.
+    dataset->addFieldAlias(QStringLiteral("gross"), QStringLiteral("net"));
+    ASSERT_TRUE(report.prepareReport());
+    EXPECT_EQ(texts(), (QStringList{"Cedar/7"}));
+    dataset->addFieldAlias(QStringLiteral("gross"), QStringLiteral("customer"));
+    ASSERT_TRUE(report.prepareReport());
+    EXPECT_EQ(texts(), (QStringList{"7/7"}));
+    dataset->clearFieldAliases();
+    ASSERT_TRUE(report.prepareReport());
+    EXPECT_EQ(texts(), (QStringList{"Cedar/"}));
+}
+
 TEST_F(ReportEngineTest, FullPagesBreakAndNumberTheirPages)
 {
     for (int i = 0; i < 40; ++i)

@@ -423,9 +423,19 @@ QVariant ReportBuilder::aggregate(const ExpressionNode &node)
     return a.sum;
 }
 
+ReportDataset *ReportBuilder::datasetNamed(const QString &name)
+{
+    // Every text of every row names its dataset: the search through the report's datasets is
+    // made once a name, and holds while that dataset is there under that name.
+    QPointer<ReportDataset> &known = m_datasetsByName[name];
+    if (!known || known->userName().compare(name, Qt::CaseInsensitive) != 0)
+        known = m_env.findDataset(name);
+    return known;
+}
+
 QVariant ReportBuilder::fieldValue(const QString &dataSet, const QString &field)
 {
-    ReportDataset *ds = m_env.findDataset(dataSet);
+    ReportDataset *ds = datasetNamed(dataSet);
     if (!ds) {
         warn(QStringLiteral("Dataset %1 is not bound").arg(dataSet));
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <functional>
 #include <map>
@@ -67,6 +68,7 @@ private:
     std::shared_ptr<Expression> compile(const QString &text, const QString &owner);
     const std::vector<TextPart> &parts(const MemoObject &memo);
     void warn(const QString &text);
+    ReportDataset *datasetNamed(const QString &name);
     void collectAggregates(const Page &page);
 
     const Layout &m_layout;
@@ -94,6 +96,7 @@ private:
     std::vector<int> m_runStarts; // page indexes where numbering restarts
 
     QHash<QString, std::shared_ptr<Expression>> m_compiled;
+    QHash<QString, QPointer<ReportDataset>> m_datasetsByName;
     std::map<const MemoObject *, std::vector<TextPart>> m_parts;
     std::map<const ExpressionNode *, std::unique_ptr<Aggregate>> m_aggregates;
     QHash<const Band *, std::vector<Aggregate *>> m_aggregatesOfDataBand;

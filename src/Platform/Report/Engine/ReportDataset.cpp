@@ -13,6 +13,18 @@ Data::Field *ReportDataset::fieldFor(const QString &name) const
 {
     if (!m_dataset || !m_dataset->isActive())
         return nullptr;
+    const QList<Data::Field *> &fields = m_dataset->fields();
+    if (const auto known = m_resolved.constFind(name); known != m_resolved.constEnd())
+        if (known->index < fields.size() && fields[known->index]->fieldName() == known->fieldName)
+            return fields[known->index];
+    Data::Field *field = lookUp(name);
+    if (const qsizetype index = fields.indexOf(field); field && index >= 0)
+        m_resolved.insert(name, {int(index), field->fieldName()});
+    return field;
+}
+
+Data::Field *ReportDataset::lookUp(const QString &name) const
+{
     for (const auto &[fieldName, alias] : m_aliases)
         if (alias.compare(name, Qt::CaseInsensitive) == 0)
             return m_dataset->findField(fieldName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -21,12 +22,24 @@ public:
     QString userName() const { return m_userName; }
     void setUserName(const QString &name) { m_userName = name; }
     Data::Dataset *dataSet() const { return m_dataset; }
-    void setDataSet(Data::Dataset *dataset) { m_dataset = dataset; }
+    void setDataSet(Data::Dataset *dataset)
+    {
+        m_dataset = dataset;
+        m_resolved.clear();
+    }
 
     // Field name and alias pairs, in field order.
     const QList<QPair<QString, QString>> &fieldAliases() const { return m_aliases; }
-    void clearFieldAliases() { m_aliases.clear(); }
-    void addFieldAlias(const QString &fieldName, const QString &alias) { m_aliases.append({fieldName, alias}); }
+    void clearFieldAliases()
+    {
+        m_aliases.clear();
+        m_resolved.clear();
+    }
+    void addFieldAlias(const QString &fieldName, const QString &alias)
+    {
+        m_aliases.append({fieldName, alias});
+        m_resolved.clear();
+    }
 
     // The field a layout means by a name: an alias (letter case ignored), else a field name.
     Data::Field *fieldFor(const QString &name) const;
@@ -41,6 +54,15 @@ private:
     QPointer<Data::Dataset> m_dataset;
     QList<QPair<QString, QString>> m_aliases;
     bool m_openOnRead = true;
+    // A layout reads the same few names for every row: each is looked up once, and the answer
+    // holds while the dataset has a field of that name at that place (it makes its fields anew
+    // when it opens, and the aliases are the same; a change of them forgets every answer).
+    struct Resolved {
+        int index;
+        QString fieldName;
+    };
+    mutable QHash<QString, Resolved> m_resolved;
+    Data::Field *lookUp(const QString &name) const;
 };
 
 } // namespace Report
