@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <cmath>
 
 #include "Platform/Report/Export/PdfFontSubset.h"
@@ -11,12 +12,35 @@ namespace Report {
 
 namespace {
 
-void appendHexGlyph(QByteArray &out, quint16 glyph)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const char hex[4] = {digits[glyph >> 12], digits[(glyph >> 8) & 0xf], digits[(glyph >> 4) & 0xf], digits[glyph & 0xf]};
-    out.append(hex, 4);
-}
+// The operators of one text, gathered before they join the page: the page grows once a text
+// instead of once an operator, number and glyph.
+class TextOperators {
+public:
+    template <qsizetype N>
+    void add(const char (&text)[N])
+    {
+        m_bytes.append(text, N - 1);
+    }
+    void add(char c) { m_bytes.append(c); }
+    void add(const QByteArray &bytes) { m_bytes.append(bytes.constData(), bytes.size()); }
+    void number(double value)
+    {
+        char buffer[PdfNumberRoom];
+        char *end = buffer + sizeof buffer;
+        const char *start = PdfNumberBefore(end, value);
+        m_bytes.append(start, end - start);
+    }
+    void glyph(quint16 glyph)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        const char hex[4] = {digits[glyph >> 12], digits[(glyph >> 8) & 0xf], digits[(glyph >> 4) & 0xf], digits[glyph & 0xf]};
+        m_bytes.append(hex, 4);
+    }
+    void appendTo(QByteArray &page) const { page.append(m_bytes.constData(), m_bytes.size()); }
+
+private:
+    QVarLengthArray<char, 1024> m_bytes;
+};
 
 bool isIdentity(const QTransform &t)
 {
@@ -592,49 +616,51 @@ void PdfPaintEngine::drawRuns(const QPointF &p, const std::vector<Run> &runs)
         m_complete = false;
     setAlpha(m_written.strokeAlpha, qRound(m_pen.color().alpha() * m_opacity));
     setFill(m_pen.color());
-    m_page += "BT\n";
+    TextOperators out;
+    out.add("BT\n");
     for (const Run &run : runs) {
         if (run.glyphs.empty())
             continue;
         const UsedFont &font = fontOf(run.face);
         const double size = run.face.pixelSize();
-        m_page += '/';
-        m_page += font.name;
-        m_page += ' ';
-        AppendPdfNumber(m_page, size);
-        m_page += "Tf\n";
+        out.add('/');
+        out.add(font.name);
+        out.add(' ');
+        out.number(size);
+        out.add("Tf\n");
         // Glyphs stand upright on the baseline in the device's y-down space.
         const double x = p.x() + run.x.front();
         if (isIdentity(m_transform)) {
-            m_page += "1 0 0 -1 ";
-            AppendPdfNumber(m_page, x);
-            AppendPdfNumber(m_page, p.y());
+            out.add("1 0 0 -1 ");
+            out.number(x);
+            out.number(p.y());
         } else {
             const QTransform placed = QTransform(1, 0, 0, -1, x, p.y()) * m_transform;
             for (const double v : {placed.m11(), placed.m12(), placed.m21(), placed.m22(), placed.dx(), placed.dy()})
-                AppendPdfNumber(m_page, v);
+                out.number(v);
         }
-        m_page += "Tm\n[<";
+        out.add("Tm\n[<");
         qsizetype at = 0;
         for (size_t i = 0; i < run.glyphs.size(); ++i) {
             const qsizetype end = run.text.indexOf(QChar(0), at);
             const quint16 glyph = font.subset->glyph(run.glyphs[i], QStringView(run.text).mid(at, end - at));
             at = end + 1;
-            appendHexGlyph(m_page, glyph);
+            out.glyph(glyph);
             if (i + 1 < run.glyphs.size()) {
                 // The file moves on by the glyph's width; the layout placed the next one here.
                 const double moved = font.subset->width(glyph) * size / 1000.0;
                 const double adjust = (moved - (run.x[i + 1] - run.x[i])) * 1000.0 / size;
                 if (std::abs(adjust) >= 0.05) {
-                    m_page += "> ";
-                    AppendPdfNumber(m_page, adjust);
-                    m_page += '<';
+                    out.add("> ");
+                    out.number(adjust);
+                    out.add('<');
                 }
             }
         }
-        m_page += ">] TJ\n";
+        out.add(">] TJ\n");
     }
-    m_page += "ET\n";
+    out.add("ET\n");
+    out.appendTo(m_page);
 }
 
 } // namespace Report

@@ -9,17 +9,23 @@ namespace Report {
 
 void AppendPdfNumber(QByteArray &out, double value)
 {
+    char buffer[PdfNumberRoom];
+    char *end = buffer + sizeof buffer;
+    const char *p = PdfNumberBefore(end, value);
+    out.append(p, end - p);
+}
+
+char *PdfNumberBefore(char *end, double value)
+{
     // Thousandths as a whole number, written digit by digit: far cheaper than a general
     // conversion, and the file holds many thousands of numbers.
-    if (!std::isfinite(value) || std::abs(value) > 1e12) {
-        out += "0 ";
-        return;
-    }
-    long long scaled = std::llround(value * 1000);
-    char buffer[32];
-    char *end = buffer + sizeof buffer;
     char *p = end;
     *--p = ' ';
+    if (!std::isfinite(value) || std::abs(value) > 1e12) {
+        *--p = '0';
+        return p;
+    }
+    long long scaled = std::llround(value * 1000);
     const bool negative = scaled < 0;
     if (negative)
         scaled = -scaled;
@@ -41,7 +47,7 @@ void AppendPdfNumber(QByteArray &out, double value)
     } while (whole);
     if (negative && (scaled != 0))
         *--p = '-';
-    out.append(p, end - p);
+    return p;
 }
 
 namespace {

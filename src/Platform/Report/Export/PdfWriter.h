@@ -74,5 +74,8 @@ private:
 
 // A number of a PDF file: at most three decimals, no trailing zeros, a space after it.
 void AppendPdfNumber(QByteArray &out, double value);
+// The same written at the end of the buffer; returns where it begins (it ends at the buffer's end).
+char *PdfNumberBefore(char *end, double value);
+constexpr int PdfNumberRoom = 32;
 
 } // namespace Report
