@@ -125,7 +125,9 @@ QByteArray writeFont(ObjectFile &file, const PdfFontSubset &subset)
                                 + (subset.italic() ? "-12" : "0") + " /Ascent " + numbers({subset.ascent()}) + " /Descent "
                                 + numbers({subset.descent()}) + " /CapHeight " + numbers({subset.capHeight()})
                                 + " /StemV 80 /FontFile2 " + QByteArray::number(program) + " 0 R >>");
-    file.stream(program, "/Length1 " + QByteArray::number(trueType.size()), trueType);
+    // The glyph outlines are stored as they are: they pack by about a quarter only, and packing
+    // them took as long as packing the pages.
+    file.stream(program, "/Length1 " + QByteArray::number(trueType.size()), trueType, false);
     file.stream(unicode, QByteArray(), subset.toUnicode());
     return QByteArray::number(font) + " 0 R";
 }
