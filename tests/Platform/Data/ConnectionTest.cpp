@@ -204,24 +204,12 @@ TEST_P(Catalogue, TellsKeysAndAssignedColumns)
 
 VENDREL_ALL_ENGINES(Catalogue);
 
-// Kills the test's own session from a second connection.
-void killSession(TestEngine engine, Connection &victim, Connection &killer)
-{
-    if (engine == TestEngine::PostgreSQL) {
-        const QVariant pid = victim.execSQLScalar(QStringLiteral("SELECT pg_backend_pid()"));
-        killer.execSQL(QStringLiteral("SELECT pg_terminate_backend(:pid)"), {pid});
-    } else {
-        const QVariant id = victim.execSQLScalar(QStringLiteral("SELECT CONNECTION_ID()"));
-        killer.execSQL(QStringLiteral("KILL ") + QString::number(id.toLongLong()));
-    }
-}
-
 TEST_P(ServerConnection, LostSessionWithoutReconnectFailsAndTellsLostOnce)
 {
     auto killer = secondConnection();
     int lost = 0;
     QObject::connect(connection.get(), &Connection::lost, [&] { ++lost; });
-    killSession(GetParam(), *connection, *killer);
+    KillSession(GetParam(), *connection, *killer);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             connection->execSQL(QStringLiteral("SELECT 1"));
@@ -256,7 +244,7 @@ TEST_P(ServerConnection, StatementsOfTheLostSessionLeaveTheNewSessionAlone)
     writer.paramByName(QStringLiteral("v")).setValue(1);
     writer.execute();
 
-    killSession(GetParam(), *connection, *killer);
+    KillSession(GetParam(), *connection, *killer);
     EXPECT_FALSE(connection->isSessionLost()) << "nobody has noticed yet";
     // The first work after the loss is a transaction: it begins in a new session, and the
     // statements of the old one do not abort it.
@@ -281,14 +269,14 @@ TEST_P(ServerConnection, RecoveredSessionRunsTheStatementAgain)
         action = Data::RecoverAction::Retry;
     });
     QObject::connect(connection.get(), &Connection::restored, [&] { ++restored; });
-    killSession(GetParam(), *connection, *killer);
+    KillSession(GetParam(), *connection, *killer);
     EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT 41 + 1")).toInt(), 42);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(restored, 1);
 
     // A transaction does not survive: the session comes back, the statement is not run again.
     connection->startTransaction();
-    killSession(GetParam(), *connection, *killer);
+    KillSession(GetParam(), *connection, *killer);
     EXPECT_THROW(connection->execSQL(QStringLiteral("SELECT 1")), DbError);
     EXPECT_EQ(restored, 2);
     EXPECT_FALSE(connection->inTransaction());
@@ -297,7 +285,7 @@ TEST_P(ServerConnection, RecoveredSessionRunsTheStatementAgain)
     connection->setRecoverHandler([&](Connection &, QObject *, const DbError &, Data::RecoverAction &action) {
         action = Data::RecoverAction::Fail;
     });
-    killSession(GetParam(), *connection, *killer);
+    KillSession(GetParam(), *connection, *killer);
     EXPECT_THROW(connection->execSQL(QStringLiteral("SELECT 1")), DbError);
 }
 

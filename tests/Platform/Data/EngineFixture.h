@@ -36,6 +36,19 @@ inline std::string EngineName(const testing::TestParamInfo<TestEngine> &info)
     return "Unknown";
 }
 
+// Kills a session of a server engine from a second connection, as a server restart or a network
+// cut would end it.
+inline void KillSession(TestEngine engine, Data::Connection &victim, Data::Connection &killer)
+{
+    if (engine == TestEngine::PostgreSQL) {
+        const QVariant pid = victim.execSQLScalar(QStringLiteral("SELECT pg_backend_pid()"));
+        killer.execSQL(QStringLiteral("SELECT pg_terminate_backend(:pid)"), {pid});
+    } else {
+        const QVariant id = victim.execSQLScalar(QStringLiteral("SELECT CONNECTION_ID()"));
+        killer.execSQL(QStringLiteral("KILL ") + QString::number(id.toLongLong()));
+    }
+}
+
 #define VENDREL_ALL_ENGINES(Suite)                                                                          \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                \
                              testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), \

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "EngineFixture.h"
@@ -98,7 +99,8 @@ TEST_P(ReadOnlyGuard, AQueryRunsWithItsValuesAndLeavesTheSessionAsItWas)
     EXPECT_EQ(CanaryRows(*connection), "1,2,3");
 }
 
-// Behind the check, PostgreSQL itself takes one statement only, with or without values.
+// Behind the check, PostgreSQL itself takes one statement only, with or without values, whether
+// prepared alone or in the trip that begins the read-only transaction.
 TEST_P(ReadOnlyGuard, ThePostgresServerRefusesASecondStatementItself)
 {
     if (GetParam() != TestEngine::PostgreSQL)
@@ -112,8 +114,54 @@ TEST_P(ReadOnlyGuard, ThePostgresServerRefusesASecondStatementItself)
             EXPECT_TRUE(Data::PostgresPrepared::isSeveralStatements(e.nativeCode(), e.message())) << e.message().toStdString();
         }
         EXPECT_FALSE(prepared.isPrepared());
+
+        Data::PostgresPrepared begun(connection->database());
+        const Data::PostgresPrepared::Begun outcome = begun.beginAndPrepare(QStringLiteral("BEGIN READ ONLY"), QString::fromLatin1(sql));
+        EXPECT_EQ(outcome.outcome, Data::PostgresPrepared::Begun::PrepareFailed) << sql;
+        ASSERT_TRUE(outcome.error);
+        EXPECT_TRUE(Data::PostgresPrepared::isSeveralStatements(outcome.error->nativeCode(), outcome.error->message()))
+            << outcome.error->message().toStdString();
+        EXPECT_FALSE(begun.isPrepared());
+        QSqlQuery(connection->database()).exec(QStringLiteral("ROLLBACK"));
     }
     EXPECT_EQ(CanaryRows(*connection), "1,2,3");
+}
+
+// A session lost before a read-only query is recovered before the query begins, once, and the
+// query then runs in the new session; told not to recover, the query fails as lost.
+TEST_P(ReadOnlyGuard, ASessionLostBeforeTheQueryIsRecoveredOnceAndTheQueryRuns)
+{
+    if (GetParam() == TestEngine::SQLite)
+        GTEST_SKIP() << "a server's session";
+    auto killer = secondConnection();
+    connection->setAutoReconnect(true);
+    int asked = 0;
+    auto action = Data::RecoverAction::Retry;
+    connection->setRecoverHandler([&](Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &told) {
+        ++asked;
+        told = action;
+    });
+    const QStringList before = SessionState(*connection);
+    query.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM canary WHERE n >= :low"));
+    query.paramByName(QStringLiteral("low")).setAsInteger(2);
+    KillSession(GetParam(), *connection, *killer);
+    query.open();
+    EXPECT_EQ(query.fieldByName(QStringLiteral("c"))->asInteger(), 2);
+    query.close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_EQ(SessionState(*connection).join('|').toStdString(), before.join('|').toStdString());
+
+    action = Data::RecoverAction::Fail;
+    KillSession(GetParam(), *connection, *killer);
+    try {
+        query.open();
+        ADD_FAILURE() << "ran on a lost session";
+    } catch (const Data::DbError &e) {
+        EXPECT_EQ(e.kind(), Data::DbError::Kind::ConnectionLost);
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(CanaryRows(*killer), "1,2,3");
 }
 
 VENDREL_ALL_ENGINES(ReadOnlyGuard);

@@ -20,6 +20,19 @@ PGconn *connectionHandle(const QSqlDatabase &db)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
+DbError errorOf(PGconn *connection, PGresult *result)
+{
+    QString message, state;
+    if (result) {
+        message = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    }
+    if (message.isEmpty())
+        message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    const bool lost = PQstatus(connection) != CONNECTION_OK;
+    return DbError(message, state, lost ? DbError::Kind::ConnectionLost : DbError::Kind::General);
+}
+
 QString uniqueName()
 {
     static QAtomicInteger<quint64> counter;
@@ -46,16 +59,66 @@ void PostgresPrepared::prepare(const QString &text)
         m_prepared = true;
         return;
     }
-    QString message, state;
-    if (result) {
-        message = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-        state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-        PQclear(result);
+    const DbError error = errorOf(connection, result);
+    PQclear(result);
+    throw error;
+}
+
+PostgresPrepared::Begun PostgresPrepared::beginAndPrepare(const QString &begin, const QString &text)
+{
+    Begun begun;
+#ifdef LIBPQ_HAS_PIPELINING
+    PGconn *connection = connectionHandle(m_db);
+    if (!connection || PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) != PQTRANS_IDLE)
+        return begun;
+    // Both go out together and the server answers both at its sync; a refused beginning makes
+    // it skip the preparing.
+    if (!PQenterPipelineMode(connection))
+        return begun;
+    const QByteArray beginning = begin.toUtf8(), sql = NumberedMarkers(text).toUtf8(), name = m_name.toUtf8();
+    const bool sent = PQsendQueryParams(connection, beginning.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+        && PQsendPrepare(connection, name.constData(), sql.constData(), 0, nullptr) && PQpipelineSync(connection);
+    // The first answer to each of the two, the rest of each read to its end, then the sync.
+    PGresult *answers[2] = {nullptr, nullptr};
+    if (sent) {
+        for (PGresult *&answer : answers) {
+            answer = PQgetResult(connection);
+            if (!answer)
+                break;
+            while (PGresult *more = PQgetResult(connection))
+                PQclear(more);
+        }
+        while (PGresult *result = PQgetResult(connection)) {
+            const bool sync = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+            if (sync)
+                break;
+        }
     }
-    if (message.isEmpty())
-        message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
-    const bool lost = PQstatus(connection) != CONNECTION_OK;
-    throw DbError(message, state, lost ? DbError::Kind::ConnectionLost : DbError::Kind::General);
+    if (!PQexitPipelineMode(connection)) {
+        // Whatever is still owed is read, so that the driver finds the session idle.
+        while (PGresult *result = PQgetResult(connection))
+            PQclear(result);
+        PQexitPipelineMode(connection);
+    }
+    const auto ok = [](PGresult *answer) { return answer && PQresultStatus(answer) == PGRES_COMMAND_OK; };
+    if (!ok(answers[0])) {
+        begun.outcome = Begun::BeginFailed;
+        begun.error = errorOf(connection, answers[0]);
+    } else if (!ok(answers[1])) {
+        begun.outcome = Begun::PrepareFailed;
+        begun.error = errorOf(connection, answers[1]);
+    } else {
+        begun.outcome = Begun::Prepared;
+        m_prepared = true;
+    }
+    PQclear(answers[0]);
+    PQclear(answers[1]);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(text);
+#endif
+    return begun;
 }
 
 QString PostgresPrepared::executeText(const QVariantList &values) const

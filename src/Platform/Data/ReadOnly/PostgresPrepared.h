@@ -3,6 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <optional>
+
+#include "Platform/Data/Dataset/DataError.h"
 
 namespace Data {
 
@@ -21,6 +24,19 @@ public:
     // message and SQLSTATE when the server refuses it.
     void prepare(const QString &text);
     bool isPrepared() const { return m_prepared; }
+
+    // Begins the transaction (`begin`, one statement) and prepares the text in one trip to the
+    // server. Raises nothing: what failed is told, with the server's error.
+    struct Begun {
+        enum Outcome {
+            NotTried,      // the session could not take both at once: nothing was sent
+            BeginFailed,   // the transaction did not begin, nothing was prepared
+            PrepareFailed, // the transaction began, the text was refused
+            Prepared,
+        } outcome = NotTried;
+        std::optional<DbError> error;
+    };
+    Begun beginAndPrepare(const QString &begin, const QString &text);
     // The statement that runs the prepared one with these values, formatted as the driver
     // formats bound values.
     QString executeText(const QVariantList &values) const;

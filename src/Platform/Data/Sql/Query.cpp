@@ -1,6 +1,7 @@
 #include "Platform/Data/Sql/Query.h"
 
 #include <QElapsedTimer>
+#include <optional>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -426,13 +427,16 @@ void Query::refuseReadOnly(const QString &reason) const
 // PostgreSQL: the server prepares the text itself and takes one statement only; the prepared
 // statement is let go with the clean-up statement once the transaction has ended.
 void Query::runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
-                        QString &cleanUp)
+                        QString &cleanUp, PostgresPrepared &prepared, const PostgresPrepared::Begun &begun)
 {
-    Connection &connection = liveConnection();
-    PostgresPrepared prepared(connection.database());
     try {
-        prepared.prepare(text);
+        // Prepared already in the trip that began the transaction, or refused there.
+        if (begun.outcome == PostgresPrepared::Begun::PrepareFailed)
+            throw *begun.error;
+        if (begun.outcome != PostgresPrepared::Begun::Prepared)
+            prepared.prepare(text);
     } catch (const DbError &e) {
+        Connection &connection = liveConnection();
         if (PostgresPrepared::isSeveralStatements(e.nativeCode(), e.message()))
             refuseReadOnly(QStringLiteral("it holds more than one statement"));
         connection.recover(e, this);
@@ -539,9 +543,24 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
         runTimed(statement, text, bound, consume);
         return;
     }
+    // A read-only statement on PostgreSQL is prepared in the trip that begins its transaction.
+    std::optional<PostgresPrepared> prepared;
+    PostgresPrepared::Begun begun;
+    if (m_selectOnly && engine == Engine::PostgreSQL)
+        prepared.emplace(connection.database());
+    if (ownTransaction && prepared && timeoutSetting.isEmpty())
+        begun = prepared->beginAndPrepare(begin, text);
     // A session found lost at the start is recovered, as under a statement: nothing has run yet.
-    if (ownTransaction)
+    if (begun.outcome == PostgresPrepared::Begun::BeginFailed) {
+        const DbError error = *begun.error;
+        if (!connection.recover(error, this))
+            connection.raise(connection.failureOf(error), this);
+        connection.runPlain(begin);
+        prepared.emplace(connection.database());
+        begun = {};
+    } else if (ownTransaction && begun.outcome == PostgresPrepared::Begun::NotTried) {
         connection.runPlainRecovering(begin);
+    }
     // Then the session is pinned: after a lost session the statement must not run again outside
     // the read-only transaction.
     Connection::SessionPin pin(connection);
@@ -577,7 +596,7 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
         if (!timeoutSetting.isEmpty())
             connection.runPlain(timeoutSetting);
         if (m_selectOnly && engine == Engine::PostgreSQL)
-            runReadOnly(statement, text, bound, consume, cleanUp);
+            runReadOnly(statement, text, bound, consume, cleanUp, *prepared, begun);
         else
             runTimed(statement, text, bound, consume);
         statement.finish();

@@ -7,6 +7,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/ReadOnly/PostgresPrepared.h"
 
 namespace Data {
 
@@ -127,7 +128,7 @@ private:
     QVariant mappedValue(const QVariant &value, FieldType type, const QString &column) const;
     [[noreturn]] void refuseReadOnly(const QString &reason) const;
     void runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
-                     QString &cleanUp);
+                     QString &cleanUp, PostgresPrepared &prepared, const PostgresPrepared::Begun &begun);
     void runTimed(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
 
     // Applying changes.
