@@ -40,10 +40,11 @@
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Data/ScratchDatabase.h"
+#include "BenchDatabase.h"
 
 class OfficeSite {
 public:
-    enum class Engine { SQLite, PostgreSQL };
+    using Engine = BenchDatabase::Engine;
 
     static constexpr int FirstInvoice = 1000;
     static constexpr int Customers = 50;
@@ -59,13 +60,8 @@ public:
             return current.get();
         current.reset();
         std::optional<TestEnvironment::ServerAddress> server;
-        if (engine == Engine::PostgreSQL) {
-            server = TestEnvironment::postgres();
-            if (!server) {
-                std::fprintf(stderr, "no PostgreSQL test server: set VENDREL_TEST_PG_HOST, _PORT, _USER and _PASSWORD (see bench/README.md)\n");
-                return nullptr;
-            }
-        }
+        if (engine == Engine::PostgreSQL && !(server = BenchDatabase::PostgresServer()))
+            return nullptr;
         current.reset(new OfficeSite(engine, server));
         return current.get();
     }
@@ -102,21 +98,7 @@ private:
             started = true;
         }
         m_answerer = std::make_unique<DialogAnswerer>();
-        {
-            TFDConnectionSettings settings(QStringLiteral("DataSource"));
-            if (engine == Engine::SQLite) {
-                settings.SetDriverID(QStringLiteral("SQLite"));
-                settings.DatabaseFile = m_folder.filePath(QStringLiteral("site.sqlite"));
-            } else {
-                m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
-                settings.SetDriverID(QStringLiteral("PG"));
-                settings.Server = server->host;
-                settings.Database = m_scratch->name();
-                settings.User_Name = server->user;
-                settings.Password = server->password;
-                settings.ODBCAdvanced = QStringLiteral("port=%1").arg(server->port);
-            }
-        }
+        BenchDatabase::UseDataSource(engine, m_folder.filePath(QStringLiteral("site.sqlite")), server, m_scratch);
         m_database.reset(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
         DMDatabase = m_database.get();
         m_database->ActionDatabaseConnectExecute();

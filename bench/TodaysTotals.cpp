@@ -6,8 +6,7 @@
 // - today's list with its totals (the list opened on today's tickets, which counts the totals)
 //   against the same bare grouped SQL, and against the bare list read beside it (SELECT * of
 //   today's tickets, every value read, then the seven groupings).
-// Fixed workload: each day size (across 20 materials, 60 customers, 150 trucks, 30 orders and the
-// hours of a working day) is made afresh before each benchmark.
+// Fixed workload: each day size (DayOfTickets.h) is made afresh before the benchmarks of its size.
 // Goal (Release build, medians of five): today's totals and today's list with totals within 3x
 // of the bare grouped SQL at 500 and 2,000 tickets, on each engine.
 //
@@ -19,15 +18,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 #include "ConnectedProgram.h"
+#include "DayOfTickets.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
@@ -35,22 +35,19 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Store/ShippedFiles.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
-#include "support/Data/ScratchDatabase.h"
 
 namespace {
 
-enum class Engine { SQLite, PostgreSQL };
+using BenchDatabase::Engine;
 
-constexpr int materials = 20, customers = 60, trucks = 150, orders = 30;
 const QString table = QStringLiteral("shipment_ticket");
 
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return DayOfTickets::Today();
 }
 
 // The program connected to one engine, its weighing screen's data module made, the material,
@@ -66,13 +63,8 @@ public:
             return current.get();
         current.reset();
         std::optional<TestEnvironment::ServerAddress> server;
-        if (engine == Engine::PostgreSQL) {
-            server = TestEnvironment::postgres();
-            if (!server) {
-                std::fprintf(stderr, "no PostgreSQL test server: set VENDREL_TEST_PG_HOST, _PORT, _USER and _PASSWORD (see bench/README.md)\n");
-                return nullptr;
-            }
-        }
+        if (engine == Engine::PostgreSQL && !(server = BenchDatabase::PostgresServer()))
+            return nullptr;
         current.reset(new Site(engine, server));
         return current.get();
     }
@@ -97,34 +89,11 @@ public:
     {
         if (m_day == count)
             return;
-        QSqlDatabase db = database();
-        db.transaction();
-        QSqlQuery q(db);
-        exec(q, QStringLiteral("DELETE FROM shipment_ticket"));
-        q.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, customer_id, "
-                                 "contract_id, material_code, item, placed_at, station, gross, tare, net, net_3, ticket_unit, item_uom, driver_on_scale) "
-                                 "VALUES (?, -2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 12000, ?, ?, 'kg', 'MT', 1)"));
-        for (int i = 0; i < count; ++i) {
-            const int hour = 6 + i * 12 / std::max(count, 1);
-            const int gross = 20000 + (i * 37) % 20000;
-            q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
-            q.addBindValue(QStringLiteral("%1 %2:%3:00").arg(today()).arg(hour, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')));
-            q.addBindValue(today());
-            q.addBindValue(QStringLiteral("T%1").arg(i % trucks));
-            q.addBindValue(QStringLiteral("C%1").arg(i % customers));
-            q.addBindValue(QStringLiteral("O%1").arg(i % orders));
-            q.addBindValue(QStringLiteral("M%1").arg(i % materials));
-            q.addBindValue(QStringLiteral("M%1").arg(i % materials));
-            q.addBindValue(i % 7 == 0 ? QString() : QStringLiteral("Site %1").arg(i % 10));
-            q.addBindValue(i % 5 == 0 ? QStringLiteral("Gate %1").arg(i % 3) : QString());
-            q.addBindValue(gross);
-            q.addBindValue(gross - 12000);
-            q.addBindValue((gross - 12000) / 1000.0);
-            exec(q);
-        }
-        db.commit();
-        if (postgres())
-            exec(q, QStringLiteral("ANALYZE shipment_ticket"));
+        QSqlQuery q(database());
+        if (!DayOfTickets::Make(database(), count, q))
+            fail(q);
+        if (postgres() && !q.exec(QStringLiteral("ANALYZE shipment_ticket")))
+            fail(q);
         m_day = count;
         openList();
     }
@@ -150,21 +119,7 @@ private:
             InstallOrderModuleLists();
             started = true;
         }
-        {
-            TFDConnectionSettings settings(QStringLiteral("DataSource"));
-            if (engine == Engine::SQLite) {
-                settings.SetDriverID(QStringLiteral("SQLite"));
-                settings.DatabaseFile = m_folder.filePath(QStringLiteral("site.sqlite"));
-            } else {
-                m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
-                settings.SetDriverID(QStringLiteral("PG"));
-                settings.Server = server->host;
-                settings.Database = m_scratch->name();
-                settings.User_Name = server->user;
-                settings.Password = server->password;
-                settings.ODBCAdvanced = QStringLiteral("port=%1").arg(server->port);
-            }
-        }
+        BenchDatabase::UseDataSource(engine, m_folder.filePath(QStringLiteral("site.sqlite")), server, m_scratch);
         ConnectProgram(m_answerer, m_database);
         if (!m_database->IsConnected()) {
             std::fprintf(stderr, "the site's database does not connect\n");
@@ -172,7 +127,9 @@ private:
         }
         UpdateMasterDataSchemas();
         TDMOrder::UpdateSchema();
-        fillLists();
+        QSqlQuery lists(database());
+        if (!DayOfTickets::MakeLists(database(), lists))
+            fail(lists);
         DMLookupTables = new TDMLookupTables;
         DMLookupTables->LoadTicketTables();
         // The module makes the ticket tables and their indexes, and opens the lists it joins.
@@ -185,26 +142,10 @@ private:
         return current;
     }
 
-    static void exec(QSqlQuery &q, const QString &sql = {})
+    static void fail(const QSqlQuery &q)
     {
-        if (!(sql.isEmpty() ? q.exec() : q.exec(sql))) {
-            std::fprintf(stderr, "%s\n%s\n", qPrintable(sql.isEmpty() ? q.lastQuery() : sql), qPrintable(q.lastError().text()));
-            std::exit(1);
-        }
-    }
-
-    void fillLists()
-    {
-        QSqlDatabase db = database();
-        db.transaction();
-        QSqlQuery q(db);
-        for (int i = 0; i < materials; ++i)
-            exec(q, QStringLiteral("INSERT INTO vndrel30_material (material_code, description) VALUES ('M%1', 'Material %1')").arg(i));
-        for (int i = 0; i < customers; ++i)
-            exec(q, QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C%1', 'Customer %1')").arg(i));
-        for (int i = 0; i < trucks; ++i)
-            exec(q, QStringLiteral("INSERT INTO vndrel30_truck (truck_id, owner) VALUES ('T%1', 'Owner %1')").arg(i));
-        db.commit();
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastQuery()), qPrintable(q.lastError().text()));
+        std::exit(1);
     }
 
     Engine m_engine;
