@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Data/ScratchDatabase.h"
 
@@ -42,6 +44,46 @@ inline void UseDataSource(Engine engine, const QString &sqliteFile, const std::o
     settings.User_Name = server->user;
     settings.Password = server->password;
     settings.ODBCAdvanced = QStringLiteral("port=%1").arg(server->port);
+}
+
+// One site of type S at a time (the program has one database module): Open gives the site on
+// that engine, made on the first call for it (the one before goes first); none when the
+// PostgreSQL test server is not given. S is made from the engine and the server, and tells its
+// engine by engine(); it makes this class its friend when its constructor is private.
+template <typename S>
+class OneSite {
+public:
+    static S *Open(Engine engine)
+    {
+        std::unique_ptr<S> &site = current();
+        if (site && site->engine() == engine)
+            return site.get();
+        site.reset();
+        std::optional<TestEnvironment::ServerAddress> server;
+        if (engine == Engine::PostgreSQL && !(server = PostgresServer()))
+            return nullptr;
+        site.reset(new S(engine, server));
+        return site.get();
+    }
+    // Before the application goes.
+    static void Close() { current().reset(); }
+
+private:
+    static std::unique_ptr<S> &current()
+    {
+        static std::unique_ptr<S> site;
+        return site;
+    }
+};
+
+// The program's lookups and database module gone, then the scratch database dropped.
+inline void Disconnect(std::unique_ptr<TDMDatabase> &database, std::unique_ptr<ScratchDatabase> &scratch)
+{
+    delete DMLookupTables;
+    DMLookupTables = nullptr;
+    database.reset();
+    DMDatabase = nullptr;
+    scratch.reset();
 }
 
 } // namespace BenchDatabase

@@ -53,36 +53,20 @@ public:
 
     // The site on that engine, made on the first call for the engine; none (and a note on
     // stderr) when the PostgreSQL test server is not given.
-    static OfficeSite *Open(Engine engine)
-    {
-        std::unique_ptr<OfficeSite> &current = site();
-        if (current && current->m_engine == engine)
-            return current.get();
-        current.reset();
-        std::optional<TestEnvironment::ServerAddress> server;
-        if (engine == Engine::PostgreSQL && !(server = BenchDatabase::PostgresServer()))
-            return nullptr;
-        current.reset(new OfficeSite(engine, server));
-        return current.get();
-    }
+    static OfficeSite *Open(Engine engine) { return BenchDatabase::OneSite<OfficeSite>::Open(engine); }
     // Before the application goes.
-    static void Close() { site().reset(); }
+    static void Close() { BenchDatabase::OneSite<OfficeSite>::Close(); }
 
-    ~OfficeSite()
-    {
-        delete DMLookupTables;
-        DMLookupTables = nullptr;
-        m_database.reset();
-        DMDatabase = nullptr;
-        m_scratch.reset();
-    }
+    ~OfficeSite() { BenchDatabase::Disconnect(m_database, m_scratch); }
 
+    Engine engine() const { return m_engine; }
     Data::Connection *connection() const { return m_database->GetConnection(); }
     QString folder() const { return m_folder.path(); }
     // The invoice of the first customer: its 12 tickets.
     static int BigInvoice() { return FirstInvoice; }
 
 private:
+    friend class BenchDatabase::OneSite<OfficeSite>;
     OfficeSite(Engine engine, const std::optional<TestEnvironment::ServerAddress> &server) : m_engine(engine)
     {
         if (qEnvironmentVariableIntValue("VENDREL_BENCH_KEEP_FILES") != 0) {
@@ -123,12 +107,6 @@ private:
         DMLookupTables->LoadTicketTables();
         DMLookupTables->LoadTaxRates();
         post();
-    }
-
-    static std::unique_ptr<OfficeSite> &site()
-    {
-        static std::unique_ptr<OfficeSite> current;
-        return current;
     }
 
     void exec(const QString &sql, const QVariantList &values = {}) { connection()->execSQL(sql, values); }

@@ -50,36 +50,20 @@ QString today()
     return DayOfTickets::Today();
 }
 
-// The program connected to one engine, its weighing screen's data module made, the material,
-// customer and truck lists filled. One lives at a time (the program has one database module).
+// The program connected to one engine (one at a time, BenchDatabase::OneSite), its weighing
+// screen's data module made, the material, customer and truck lists filled.
 class Site {
 public:
-    // The site on that engine, made on the first call for it; none when the PostgreSQL test
-    // server is not given.
-    static Site *Open(Engine engine)
-    {
-        std::unique_ptr<Site> &current = site();
-        if (current && current->m_engine == engine)
-            return current.get();
-        current.reset();
-        std::optional<TestEnvironment::ServerAddress> server;
-        if (engine == Engine::PostgreSQL && !(server = BenchDatabase::PostgresServer()))
-            return nullptr;
-        current.reset(new Site(engine, server));
-        return current.get();
-    }
-    static void Close() { site().reset(); }
+    static Site *Open(Engine engine) { return BenchDatabase::OneSite<Site>::Open(engine); }
+    static void Close() { BenchDatabase::OneSite<Site>::Close(); }
 
     ~Site()
     {
         m_module.reset();
-        delete DMLookupTables;
-        DMLookupTables = nullptr;
-        m_database.reset();
-        DMDatabase = nullptr;
-        m_scratch.reset();
+        BenchDatabase::Disconnect(m_database, m_scratch);
     }
 
+    Engine engine() const { return m_engine; }
     bool postgres() const { return m_engine == Engine::PostgreSQL; }
     QSqlDatabase database() const { return m_database->GetConnection()->database(); }
     TDMTicketsPrint &module() const { return *m_module; }
@@ -111,6 +95,7 @@ public:
     }
 
 private:
+    friend class BenchDatabase::OneSite<Site>;
     Site(Engine engine, const std::optional<TestEnvironment::ServerAddress> &server) : m_engine(engine)
     {
         static bool started = false;
@@ -134,12 +119,6 @@ private:
         DMLookupTables->LoadTicketTables();
         // The module makes the ticket tables and their indexes, and opens the lists it joins.
         m_module.reset(Ui::Create<TDMTicketsPrint>(nullptr));
-    }
-
-    static std::unique_ptr<Site> &site()
-    {
-        static std::unique_ptr<Site> current;
-        return current;
     }
 
     static void fail(const QSqlQuery &q)
