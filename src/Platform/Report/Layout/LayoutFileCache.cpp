@@ -1,6 +1,6 @@
 #include "Platform/Report/Layout/LayoutFileCache.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -11,21 +11,11 @@ namespace Report {
 
 namespace {
 
-// What tells a file's versions apart without reading it.
-struct FileStamp {
-    QDateTime modified;
-    QDateTime changed;
-    qint64 size = -1;
-    bool operator==(const FileStamp &other) const = default;
-};
-
-FileStamp StampOf(const QFileInfo &info)
-{
-    return {info.lastModified(), info.metadataChangeTime(), info.size()};
-}
-
+// A file's version is its bytes: a file written again within one tick of the file system's
+// clock at its old size (or given back its old times) keeps its stamp, but not its bytes.
+// Reading them costs little beside parsing them.
 struct Entry {
-    FileStamp stamp;
+    QByteArray bytes;
     std::shared_ptr<const Layout> layout;
 };
 
@@ -49,23 +39,23 @@ QHash<QString, Entry> &Entries()
 
 std::unique_ptr<Layout> LayoutFileCache::read(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    const QString key = info.absoluteFilePath();
-    const FileStamp before = StampOf(info);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw LayoutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const QString key = QFileInfo(fileName).absoluteFilePath();
     {
         const QMutexLocker locker(&CacheLock());
         const auto found = Entries().constFind(key);
-        if (found != Entries().constEnd() && found->stamp == before)
+        if (found != Entries().constEnd() && found->bytes == bytes)
             return std::make_unique<Layout>(*found->layout);
     }
-    std::shared_ptr<const Layout> layout = LayoutReader::readFile(fileName);
-    // A file written while it was being read is not kept: the next read reads it again.
-    QFileInfo after(fileName);
-    if (StampOf(after) == before) {
+    std::shared_ptr<const Layout> layout = LayoutReader::read(bytes, fileName);
+    {
         const QMutexLocker locker(&CacheLock());
         if (Entries().size() >= MostFiles)
             Entries().clear();
-        Entries().insert(key, {before, layout});
+        Entries().insert(key, {bytes, layout});
     }
     return std::make_unique<Layout>(*layout);
 }

@@ -8,7 +8,7 @@
 namespace Report {
 
 // The layout files the program has read, kept for its run: a file read again while it is
-// unchanged (the same path, modification and change times and size) is a copy of the one read
+// unchanged (the same path and the same bytes) is a copy of the one read
 // before instead of being parsed again; an edited or replaced file is read afresh. Every caller
 // gets a layout of its own, which it may change.
 class LayoutFileCache {
