@@ -248,7 +248,7 @@ TEST_P(AgriTicketEditorFrame, TheInspectorHasRowsOnlyWhileItShowsAndFillsWithout
 }
 
 // The list's columns fit the tickets the chosen days bring, not the list as it stood before it
-// reopened: each date and number shows whole, on opening and after another day is chosen.
+// reopened (empty, once closed): each date and number shows whole whenever days are chosen.
 TEST_P(AgriTicketEditorFrame, TheColumnsFitTheTicketsOfTheChosenDays)
 {
     addTicket(1, "2025-03-05 05:00:00");
@@ -268,9 +268,9 @@ TEST_P(AgriTicketEditorFrame, TheColumnsFitTheTicketsOfTheChosenDays)
             EXPECT_GE(table->columnWidth(column), static_cast<QAbstractItemView *>(table)->sizeHintForColumn(column)) << when << ": " << field;
         }
     };
-    expectWholeTexts("opened on the newest day");
     agriEditor->cxDateNavigator1->setDate(QDate(2025, 3, 5));
     ASSERT_EQ(agriNumbers(), QList<int>{1});
+    expectWholeTexts("one day chosen");
     agriEditor->cxDateNavigator1->selectDays(QDate(2025, 3, 5), 2);
     ASSERT_EQ(agriNumbers(), (QList<int>{1, 22222}));
     expectWholeTexts("two days chosen");
