@@ -69,7 +69,7 @@ TEST_F(PtyScale, BurstEndsOnTheNewestString)
     ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
     Pump(200);
     EXPECT_EQ(scale->GetWeight(), 5000);
-    EXPECT_TRUE(scale->ReceivedStrings.isEmpty());
+    EXPECT_FALSE(scale->StringWaiting);
     EXPECT_LE(screen.count(WM_SCALE_WEIGHT), 5);
     EXPECT_EQ(scale->RawString, QString::fromLatin1(frameOf(5000)));
 }
