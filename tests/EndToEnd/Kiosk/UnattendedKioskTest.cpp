@@ -122,7 +122,15 @@ protected:
         const QColor colour = picture.pixelColor(picture.width() / 2, 4);
         return colour.green() > 150 && colour.red() < 100 && colour.blue() < 100;
     }
-    // The process log (Ctrl+Alt+L) holds a row with that text.
+    // The kiosk opens its card reader at the vehicle timer's tick once a truck stands on the
+    // scale, and says "Ready" beside the reader's picture. The card is swiped then, as a driver
+    // does, so what follows does not hang on when that tick comes on a loaded machine.
+    bool cardReaderReady()
+    {
+        return computer->screen().waitFor(Look::showing(QStringLiteral("Ready"), Kiosk), 30000).has_value();
+    }
+
+    // The process log (Ctrl+Alt+L) holds a row with that text; logRows keeps what it last held.
     bool processLogShows(const QString &text)
     {
         return QTest::qWaitFor(
@@ -130,15 +138,16 @@ protected:
                 const auto rows = computer->screen().probe().rows(QStringLiteral("cxGridLogDBTableView1"), Kiosk);
                 if (!rows)
                     return false;
+                logRows.clear();
                 for (const QStringList &row : rows->rows)
-                    if (row.join(QLatin1Char('|')).contains(text))
-                        return true;
-                return false;
+                    logRows << row.join(QLatin1Char('|'));
+                return !logRows.filter(text).isEmpty();
             },
             10000);
     }
 
     std::unique_ptr<CameraSimulator> camera;
+    QStringList logRows;
 };
 
 TEST_P(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffChordsAct)
@@ -242,6 +251,7 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     const QStringList waiting = outputsWithin(6000);
     ASSERT_FALSE(waiting.isEmpty());
     EXPECT_EQ(waiting.last(), "OUTPUTS 0x04") << waiting.join(", ").toStdString();
+    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
     reader->writeLine("\\x020012345678\\r\\n");
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
     shot(QStringLiteral("window-card-operation"));
@@ -281,7 +291,7 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     ASSERT_TRUE(indicator.playWeight(0));
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
     ASSERT_TRUE(indicator.playWeight(36000));
-    QTest::qWait(6000);
+    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
     reader->writeLine("\\x020012345678\\r\\n");
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh Out"), Kiosk))) << screen.why().toStdString();
@@ -314,15 +324,16 @@ TEST_P(UnattendedKioskRoad, AnUnknownCardIsRefusedAndAnUnpluggedIndicatorWeighsN
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
     ASSERT_TRUE(indicator.playWeight(14000));
-    QTest::qWait(6000);
+    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
     reader->writeLine("\\x020099999999\\r\\n");
-    QTest::qWait(3000);
-    EXPECT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 1000)) << "the unknown card moved the wizard";
-    EXPECT_FALSE(pageShown(QStringLiteral("Select an Operation"), 500));
+    // The refusal is logged once the card is read; the wizard must not have moved by then.
     ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
-    EXPECT_TRUE(processLogShows(QStringLiteral("Card Not Found|0099999999"))) << "the refusal is not in the process log";
+    EXPECT_TRUE(processLogShows(QStringLiteral("Card Not Found|0099999999"))) << "the refusal is not in the process log:\n"
+                                                                                 << logRows.join(QLatin1Char('\n')).toStdString();
     shot(QStringLiteral("unknown-card"));
     ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
+    EXPECT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 1000)) << "the unknown card moved the wizard";
+    EXPECT_FALSE(pageShown(QStringLiteral("Select an Operation"), 500));
 
     // The driver goes on by touch.
     ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Vehicle Type: Tandem"), Kiosk))) << screen.why().toStdString();
