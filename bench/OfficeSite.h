@@ -40,10 +40,11 @@
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Data/ScratchDatabase.h"
+#include "BenchDatabase.h"
 
 class OfficeSite {
 public:
-    enum class Engine { SQLite, PostgreSQL };
+    using Engine = BenchDatabase::Engine;
 
     static constexpr int FirstInvoice = 1000;
     static constexpr int Customers = 50;
@@ -52,41 +53,20 @@ public:
 
     // The site on that engine, made on the first call for the engine; none (and a note on
     // stderr) when the PostgreSQL test server is not given.
-    static OfficeSite *Open(Engine engine)
-    {
-        std::unique_ptr<OfficeSite> &current = site();
-        if (current && current->m_engine == engine)
-            return current.get();
-        current.reset();
-        std::optional<TestEnvironment::ServerAddress> server;
-        if (engine == Engine::PostgreSQL) {
-            server = TestEnvironment::postgres();
-            if (!server) {
-                std::fprintf(stderr, "no PostgreSQL test server: set VENDREL_TEST_PG_HOST, _PORT, _USER and _PASSWORD (see bench/README.md)\n");
-                return nullptr;
-            }
-        }
-        current.reset(new OfficeSite(engine, server));
-        return current.get();
-    }
+    static OfficeSite *Open(Engine engine) { return BenchDatabase::OneSite<OfficeSite>::Open(engine); }
     // Before the application goes.
-    static void Close() { site().reset(); }
+    static void Close() { BenchDatabase::OneSite<OfficeSite>::Close(); }
 
-    ~OfficeSite()
-    {
-        delete DMLookupTables;
-        DMLookupTables = nullptr;
-        m_database.reset();
-        DMDatabase = nullptr;
-        m_scratch.reset();
-    }
+    ~OfficeSite() { BenchDatabase::Disconnect(m_database, m_scratch); }
 
+    Engine engine() const { return m_engine; }
     Data::Connection *connection() const { return m_database->GetConnection(); }
     QString folder() const { return m_folder.path(); }
     // The invoice of the first customer: its 12 tickets.
     static int BigInvoice() { return FirstInvoice; }
 
 private:
+    friend class BenchDatabase::OneSite<OfficeSite>;
     OfficeSite(Engine engine, const std::optional<TestEnvironment::ServerAddress> &server) : m_engine(engine)
     {
         if (qEnvironmentVariableIntValue("VENDREL_BENCH_KEEP_FILES") != 0) {
@@ -102,21 +82,7 @@ private:
             started = true;
         }
         m_answerer = std::make_unique<DialogAnswerer>();
-        {
-            TFDConnectionSettings settings(QStringLiteral("DataSource"));
-            if (engine == Engine::SQLite) {
-                settings.SetDriverID(QStringLiteral("SQLite"));
-                settings.DatabaseFile = m_folder.filePath(QStringLiteral("site.sqlite"));
-            } else {
-                m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
-                settings.SetDriverID(QStringLiteral("PG"));
-                settings.Server = server->host;
-                settings.Database = m_scratch->name();
-                settings.User_Name = server->user;
-                settings.Password = server->password;
-                settings.ODBCAdvanced = QStringLiteral("port=%1").arg(server->port);
-            }
-        }
+        BenchDatabase::UseDataSource(engine, m_folder.filePath(QStringLiteral("site.sqlite")), server, m_scratch);
         m_database.reset(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
         DMDatabase = m_database.get();
         m_database->ActionDatabaseConnectExecute();
@@ -141,12 +107,6 @@ private:
         DMLookupTables->LoadTicketTables();
         DMLookupTables->LoadTaxRates();
         post();
-    }
-
-    static std::unique_ptr<OfficeSite> &site()
-    {
-        static std::unique_ptr<OfficeSite> current;
-        return current;
     }
 
     void exec(const QString &sql, const QVariantList &values = {}) { connection()->execSQL(sql, values); }

@@ -59,6 +59,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
 #include "BenchMain.h"
+#include "DayOfTickets.h"
 #include "ConnectedProgram.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
@@ -111,7 +112,6 @@ Program &program()
 }
 
 constexpr int savesPerRun = 40;
-constexpr int materials = 20, customers = 60, trucks = 150, orders = 30;
 
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
@@ -140,7 +140,7 @@ QSqlDatabase bareConnection(const QString &name)
 
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return DayOfTickets::Today();
 }
 
 // The lists the totals join: materials, customers and trucks, made once.
@@ -150,45 +150,14 @@ void makeMasterRows()
     if (made)
         return;
     made = true;
-    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
-    db.transaction();
-    QSqlQuery q(db);
-    for (int i = 0; i < materials; ++i)
-        q.exec(QStringLiteral("INSERT OR IGNORE INTO vndrel30_material (material_code, description) VALUES ('M%1', 'Material %1')").arg(i));
-    for (int i = 0; i < customers; ++i)
-        q.exec(QStringLiteral("INSERT OR IGNORE INTO vndrel30_customer (customer_id, name) VALUES ('C%1', 'Customer %1')").arg(i));
-    for (int i = 0; i < trucks; ++i)
-        q.exec(QStringLiteral("INSERT OR IGNORE INTO vndrel30_truck (truck_id, owner) VALUES ('T%1', 'Owner %1')").arg(i));
-    db.commit();
+    QSqlQuery q(bareConnection(QStringLiteral("bare")));
+    DayOfTickets::MakeLists(bareConnection(QStringLiteral("bare")), q);
 }
 
-// Today holds exactly `count` complete tickets, spread over the materials, customers, trucks,
-// orders, locations and the hours of a working day.
 void makeDayOfTickets(int count)
 {
-    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
-    QSqlQuery q(db);
-    db.transaction();
-    q.exec(QStringLiteral("DELETE FROM shipment_ticket"));
-    q.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, customer_id, "
-                             "contract_id, material_code, item, placed_at, station, gross, tare, ticket_unit, item_uom, driver_on_scale) "
-                             "VALUES (?, -2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 12000, 'kg', 'MT', 1)"));
-    for (int i = 0; i < count; ++i) {
-        const int hour = 6 + i * 12 / std::max(count, 1);
-        q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        q.addBindValue(QStringLiteral("%1 %2:%3:00").arg(today()).arg(hour, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')));
-        q.addBindValue(today());
-        q.addBindValue(QStringLiteral("T%1").arg(i % trucks));
-        q.addBindValue(QStringLiteral("C%1").arg(i % customers));
-        q.addBindValue(QStringLiteral("O%1").arg(i % orders));
-        q.addBindValue(QStringLiteral("M%1").arg(i % materials));
-        q.addBindValue(QStringLiteral("M%1").arg(i % materials));
-        q.addBindValue(i % 7 == 0 ? QString() : QStringLiteral("Site %1").arg(i % 10));
-        q.addBindValue(i % 5 == 0 ? QStringLiteral("Gate %1").arg(i % 3) : QString());
-        q.addBindValue(20000 + (i * 37) % 20000);
-        q.exec();
-    }
-    db.commit();
+    QSqlQuery q(bareConnection(QStringLiteral("bare")));
+    DayOfTickets::Make(bareConnection(QStringLiteral("bare")), count, q);
 }
 
 void BM_TicketModuleSave(benchmark::State &state)

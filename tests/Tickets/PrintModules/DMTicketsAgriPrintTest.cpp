@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -641,6 +642,32 @@ TEST_F(AgriPrintTotals, TicketsAddUpByDateAndKeyEveryTicketCounted)
     EXPECT_EQ(placedAt[0][3].toString(), "") << "an empty Location 1 is a group of its own";
     EXPECT_EQ(placedAt[0][4].toInt(), 1);
     EXPECT_EQ(placedAt[1][4].toInt(), 2);
+}
+
+// The groups of texts that sort differently by UTF-16 units, by case and as numbers, a null and
+// an empty key among them: the table shows them as the engine's own grouping orders them.
+TEST_F(AgriPrintTotals, GroupsComeInTheOrderOfTheEnginesOwnGrouping)
+{
+    const QVariant customers[] = {QStringLiteral("b"), QVariant(QMetaType(QMetaType::QString)), QStringLiteral("\U0001F600"),
+                                  QStringLiteral("B"), QStringLiteral(""), QStringLiteral("\uFF21"), QStringLiteral("10"),
+                                  QStringLiteral("9"), QStringLiteral("\u00C4"), QStringLiteral("a"), QStringLiteral("b"),
+                                  QVariant(QMetaType(QMetaType::QString)), QStringLiteral("\U0001F600"), QStringLiteral("C1")};
+    for (const QVariant &customer : customers)
+        db()->execSQL("INSERT INTO grain_a (ml_uuid, ticket_date, material_code, customer_id, gross, tare, conversion_factor_1, "
+                      "conversion_factor_2, parent_serial_number) VALUES (:u, :d, 'SAND', :c, 1000, 0, 1, 0.001, 0)",
+                      {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime(QDate(2026, 12, 19), QTime(9, 0)), customer});
+    QStringList expected;
+    QSqlQuery grouped(db()->database());
+    ASSERT_TRUE(grouped.exec("SELECT customer_id, COUNT(*) FROM grain_a GROUP BY ticket_date_date, customer_id ORDER BY ticket_date_date, customer_id"));
+    while (grouped.next())
+        expected << (grouped.value(0).isNull() ? QStringLiteral("<null>") : grouped.value(0).toString()) + ':' + grouped.value(1).toString();
+    ASSERT_EQ(expected.size(), 11);
+
+    openTickets();
+    QStringList shown;
+    for (const QVariantList &row : rows(agri->FDMemTableTodaysTotalsByCustomer))
+        shown << (row[1].isNull() ? QStringLiteral("<null>") : row[1].toString()) + ':' + row[3].toString();
+    EXPECT_EQ(shown.join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
 
 TEST_F(AgriPrintTotals, ALabelsFileDoesNotRenameTheColumns)

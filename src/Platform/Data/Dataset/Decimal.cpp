@@ -76,14 +76,26 @@ Units dividedRounded(Units num, Units den, RoundingMode mode)
     return quotient;
 }
 
-QString digitsOf(Units value)
+// Room for the text of any decimal: a sign, 39 digits of 128 bits, the point and the zeros
+// before the digits of a scale longer than them.
+constexpr int TextRoom = 1 + 39 + 1 + Decimal::MaxScale + 1;
+
+// The text of a decimal written backwards from `end`, every digit of the scale ("2.50",
+// "-0.025", "40"); where it starts. Written into a buffer of the caller's, as a sum's conversion
+// to a double runs once for every group of a day's totals.
+char *writeText(Units units, int scale, char *end)
 {
-    if (value == 0)
-        return QStringLiteral("0");
-    QString digits;
-    for (Units rest = magnitude(value); rest > 0; rest /= 10)
-        digits.prepend(QChar(u'0' + int(rest % 10)));
-    return digits;
+    char *at = end;
+    int written = 0;
+    for (Units rest = magnitude(units); rest > 0 || written == 0 || written <= scale; rest /= 10) {
+        if (scale > 0 && written == scale)
+            *--at = '.';
+        *--at = char('0' + int(rest % 10));
+        ++written;
+    }
+    if (units < 0)
+        *--at = '-';
+    return at;
 }
 
 } // namespace
@@ -105,7 +117,13 @@ Decimal Decimal::fromDouble(double value)
         throw DecimalError(QStringLiteral("%1 is not a number that can be computed with.").arg(value));
     char text[64];
     const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    const std::optional<Decimal> parsed = parse(QString::fromLatin1(text, written.ptr - text));
+    // The shortest text read in place: a double becomes a decimal once for every ticket a day's
+    // totals count.
+    char16_t wide[sizeof text];
+    const qsizetype length = written.ptr - text;
+    for (qsizetype i = 0; i < length; ++i)
+        wide[i] = char16_t(text[i]);
+    const std::optional<Decimal> parsed = parse(QStringView(wide, length));
     if (!parsed)
         tooLarge();
     return *parsed;
@@ -235,21 +253,18 @@ qint64 Decimal::toInt64(RoundingMode mode) const
 
 double Decimal::toDouble() const
 {
-    const QByteArray text = toString().toLatin1();
+    char text[TextRoom];
+    const char *start = writeText(m_units, m_scale, text + TextRoom);
     double value = 0.0;
-    std::from_chars(text.constData(), text.constData() + text.size(), value);
+    std::from_chars(start, text + TextRoom, value);
     return value;
 }
 
 QString Decimal::toString() const
 {
-    QString digits = digitsOf(m_units);
-    if (m_scale > 0) {
-        if (digits.size() <= m_scale)
-            digits.prepend(QString(m_scale - digits.size() + 1, u'0'));
-        digits.insert(digits.size() - m_scale, u'.');
-    }
-    return m_units < 0 ? u'-' + digits : digits;
+    char text[TextRoom];
+    const char *start = writeText(m_units, m_scale, text + TextRoom);
+    return QString::fromLatin1(start, text + TextRoom - start);
 }
 
 Decimal Decimal::operator-() const

@@ -1,5 +1,8 @@
 #include "Tickets/PrintModules/Agri/AgriTodaysTotals.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"
@@ -97,6 +100,21 @@ int compareKey(const QVariant &a, const QVariant &b)
     return compareText(a.toString(), b.toString());
 }
 
+// The same order over key values whose type and nullness are known: texts and days of the same
+// type compared in place, anything else as above.
+int compareKeyValues(const TodaysTotals::KeyValue &a, const TodaysTotals::KeyValue &b)
+{
+    if (a.null || b.null)
+        return int(b.null) - int(a.null);
+    if (a.type == b.type) {
+        if (a.type == QMetaType::QString)
+            return compareText(a.text(), b.text());
+        if (a.type == QMetaType::QDate)
+            return a.day() < b.day() ? -1 : (a.day() > b.day() ? 1 : 0);
+    }
+    return compareKey(a.value, b.value);
+}
+
 Data::Dataset *joinedList(const AgriTodaysTotals::Lists &lists, Joined joined)
 {
     switch (joined) {
@@ -178,7 +196,10 @@ void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, 
 
 QVariantList rowOf(const AgriTodaysTotals::Key &key, const AgriTodaysTotals::Sum &sum)
 {
-    QVariantList row(key.begin(), key.end());
+    QVariantList row;
+    row.reserve(qsizetype(key.size()) + 2);
+    for (const TodaysTotals::KeyValue &part : key)
+        row << part.value;
     row << QVariant(int(sum.loads)) << (sum.quantities > 0 ? QVariant(sum.quantity.toDouble()) : QVariant());
     return row;
 }
@@ -202,7 +223,7 @@ bool rewriteTouched(const std::map<AgriTodaysTotals::Key, AgriTodaysTotals::Sum,
             return false;
         const int row = int(std::distance(sums.begin(), it));
         for (qsizetype i = 0; i < keyCount; ++i)
-            if (compareKey(table.valueAt(row, table.fields()[i]), key[size_t(i)]) != 0)
+            if (compareKey(table.valueAt(row, table.fields()[i]), key[size_t(i)].value) != 0)
                 return false;
     }
     for (const AgriTodaysTotals::Key &key : touched) {
@@ -219,7 +240,7 @@ bool rewriteTouched(const std::map<AgriTodaysTotals::Key, AgriTodaysTotals::Sum,
 bool AgriTodaysTotals::KeyLess::operator()(const Key &a, const Key &b) const
 {
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (const int c = compareKey(a[i], b[i]); c != 0)
+        if (const int c = compareKeyValues(a[i], b[i]); c != 0)
             return c < 0;
     return a.size() < b.size();
 }
@@ -247,20 +268,28 @@ void AgriTodaysTotals::addUp(const Contribution &contribution, int sign)
     }
 }
 
-// The columns of a dataset the totals read, found once for a pass over its rows.
+// The columns of a dataset the totals read, found once for a pass over its rows: each key column
+// once (a row's value of it is read once for all the groupings), and per grouping where its key
+// columns are among them.
 struct AgriTodaysTotals::Columns {
     const Data::Field *serial;
     const Data::Field *quantity;
-    std::vector<std::vector<const Data::Field *>> keys; // per grouping
+    std::vector<const Data::Field *> fields;
+    std::vector<std::vector<size_t>> keys; // per grouping
 
     explicit Columns(Data::Dataset &rows)
         : serial(rows.fieldByName(QStringLiteral("serial_number"))), quantity(rows.fieldByName(QStringLiteral("net_3")))
     {
         for (const Grouping &grouping : groupings()) {
-            std::vector<const Data::Field *> fields;
-            for (const char *column : grouping.keys)
-                fields.push_back(rows.fieldByName(QString::fromLatin1(column)));
-            keys.push_back(std::move(fields));
+            std::vector<size_t> at;
+            for (const char *column : grouping.keys) {
+                const Data::Field *field = rows.fieldByName(QString::fromLatin1(column));
+                const auto known = std::find(fields.begin(), fields.end(), field);
+                at.push_back(size_t(known - fields.begin()));
+                if (known == fields.end())
+                    fields.push_back(field);
+            }
+            keys.push_back(std::move(at));
         }
     }
 };
@@ -288,15 +317,18 @@ void AgriTodaysTotals::count(Data::Dataset &rows, int row, const Columns &column
     const QVariant quantity = rows.valueAt(row, columns.quantity);
     if (!isNull(quantity))
         contribution.quantity = Data::Decimal::fromVariant(quantity);
+    QVarLengthArray<TodaysTotals::KeyValue, 8> values;
+    for (const Data::Field *field : columns.fields)
+        values.emplace_back(rows.valueAt(row, field));
     contribution.keys.reserve(groupings().size());
     for (size_t g = 0; g < groupings().size(); ++g) {
         const Grouping &grouping = groupings()[g];
         Key key;
         key.reserve(4);
-        for (const Data::Field *field : columns.keys[g])
-            key.push_back(rows.valueAt(row, field));
+        for (const size_t at : columns.keys[g])
+            key.push_back(values[at]);
         if (grouping.joined != None)
-            key.push_back(isNull(key[1]) ? QVariant() : shownOf(grouping.joined, lists).value(key[1].toString()));
+            key.push_back(key[1].null ? QVariant() : shownOf(grouping.joined, lists).value(key[1].value.toString()));
         contribution.keys.push_back(std::move(key));
     }
     const qint64 serial = rows.valueAt(row, columns.serial).toLongLong();

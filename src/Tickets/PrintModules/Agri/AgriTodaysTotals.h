@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Tickets/PrintModules/Shared/TodaysTotalsKey.h"
 
 namespace Data {
 class Dataset;
@@ -49,7 +50,7 @@ public:
         Data::Decimal quantity;
         qint64 quantities = 0; // tickets with a net_3: none gives a null quantity
     };
-    using Key = std::vector<QVariant>;
+    using Key = std::vector<TodaysTotals::KeyValue>;
     struct KeyLess {
         bool operator()(const Key &a, const Key &b) const;
     };

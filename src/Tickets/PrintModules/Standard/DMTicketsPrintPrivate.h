@@ -10,6 +10,7 @@
 
 #include "Platform/Data/Dataset/Field.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/TodaysTotalsKey.h"
 #include "Tickets/Data/Reactions/TicketMessages.h"
 
 namespace TicketsPrint {
@@ -50,7 +51,7 @@ struct TDMTicketsPrint::ScratchPadFields {
 // Today's totals, grouping by grouping: the sums of each group, and what each ticket of the list
 // put into them (its group in each grouping and its quantity), so that it can be taken out again.
 struct TDMTicketsPrint::TodaysTotalsState {
-    using Key = std::vector<QVariant>;
+    using Key = std::vector<TodaysTotals::KeyValue>;
     // The order of a GROUP BY result: null first, then numbers and days by value, then texts.
     struct KeyLess {
         bool operator()(const Key &a, const Key &b) const;

@@ -33,6 +33,9 @@ struct Grouping {
     const char *shown;
     const char *required;
     std::vector<std::pair<const char *, const char *>> captions; // result column and caption
+    // The key columns and the required column among the columns a pass reads, found once.
+    std::vector<int> keyColumns = {};
+    int requiredColumn = -1;
 };
 
 // The columns of the list one pass reads, once per row.
@@ -66,6 +69,27 @@ int compareKey(const QVariant &a, const QVariant &b)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     return Data::CompareValues(a, b);
+}
+
+// The same order over key values whose type and nullness are known: texts and days of the same
+// type compared in place, anything else as above.
+int compareKeyValues(const TodaysTotals::KeyValue &a, const TodaysTotals::KeyValue &b)
+{
+    if (a.null || b.null)
+        return int(b.null) - int(a.null);
+    if (a.type == b.type) {
+        if (a.type == QMetaType::QString) {
+            const int c = QString::compare(a.text(), b.text());
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        if (a.type == QMetaType::QDate)
+            return a.day() < b.day() ? -1 : (a.day() > b.day() ? 1 : 0);
+        if (a.type == QMetaType::Int) {
+            const int x = *static_cast<const int *>(a.value.constData()), y = *static_cast<const int *>(b.value.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+    }
+    return compareKey(a.value, b.value);
 }
 
 Data::Dataset *listOf(const QPointer<Data::DataSource> &source)
@@ -126,7 +150,7 @@ using State = TDMTicketsPrint::TodaysTotalsState;
 bool State::KeyLess::operator()(const Key &a, const Key &b) const
 {
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (const int c = compareKey(a[i], b[i]); c != 0)
+        if (const int c = compareKeyValues(a[i], b[i]); c != 0)
             return c < 0;
     return a.size() < b.size();
 }
@@ -136,7 +160,7 @@ namespace {
 std::vector<Grouping> groupingsOf(const TDMTicketsPrint &module)
 {
     const std::pair<const char *, const char *> date{"c1", "Date"}, loads{"loads_today", "Loads"}, quantity{"quantity_today", "Quantity"};
-    return {
+    std::vector<Grouping> all = {
         {module.FDMemTableTodaysTotalsByMaterial, {"ticket_date_date", "material_code"}, 1, "description", nullptr,
          {date, {"Group Name", "Material ID"}, {"c3", "Description"}, loads, quantity}},
         {module.FDMemTableTodaysTotalsByCustomer, {"ticket_date_date", "customer_id"}, 2, "name", nullptr,
@@ -151,6 +175,12 @@ std::vector<Grouping> groupingsOf(const TDMTicketsPrint &module)
          {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 2"}, loads, quantity}},
         {module.FDMemTableTotalByHour, {"ticket_date"}, 0, nullptr, nullptr, {{"Group Name", "Hour"}, loads, quantity}},
     };
+    for (Grouping &grouping : all) {
+        for (const char *name : grouping.keys)
+            grouping.keyColumns.push_back(columnOf(name));
+        grouping.requiredColumn = grouping.required ? columnOf(grouping.required) : -1;
+    }
+    return all;
 }
 
 const std::pair<const char *, const char *> joinColumns[4] = {{nullptr, nullptr}, {"material_code", "description"}, {"customer_id", "name"}, {"truck_id", "owner"}};
@@ -189,29 +219,28 @@ struct TicketColumns {
 bool contributionOf(Data::Dataset *tickets, int row, const TicketColumns &columns, const std::vector<Grouping> &groupings,
                     const JoinedLists &joined, State::Contribution &contribution)
 {
-    QVariant values[ColumnCount];
-    values[Parent] = tickets->valueAt(row, columns.fields[Parent]);
-    const int parent = values[Parent].toInt();
-    if (isNull(values[Parent]) || (parent != 0 && parent != -2))
+    const QVariant parentValue = tickets->valueAt(row, columns.fields[Parent]);
+    const int parent = parentValue.toInt();
+    if (isNull(parentValue) || (parent != 0 && parent != -2))
         return false;
+    TodaysTotals::KeyValue values[ColumnCount];
     for (int i = Day; i < ColumnCount; ++i)
-        values[i] = tickets->valueAt(row, columns.fields[i]);
-    values[Hour] = hourOf(values[Hour]);
-    contribution.quantity = isNull(values[Quantity]) ? QVariant() : QVariant(values[Quantity].toDouble());
+        values[i] = i == Hour ? hourOf(tickets->valueAt(row, columns.fields[i])) : tickets->valueAt(row, columns.fields[i]);
+    contribution.quantity = values[Quantity].null ? QVariant() : QVariant(values[Quantity].value.toDouble());
     contribution.keys.assign(groupings.size(), {});
     for (size_t g = 0; g < groupings.size(); ++g) {
         const Grouping &grouping = groupings[g];
         if (grouping.required) {
-            const QVariant &required = values[columnOf(grouping.required)];
-            if (isNull(required) || required.toString().isEmpty())
+            const TodaysTotals::KeyValue &required = values[grouping.requiredColumn];
+            if (required.null || required.value.toString().isEmpty())
                 continue;
         }
         State::Key &key = contribution.keys[g];
         key.reserve(grouping.keys.size() + 1);
-        for (const char *name : grouping.keys)
-            key.push_back(values[columnOf(name)]);
+        for (const int column : grouping.keyColumns)
+            key.push_back(values[column]);
         if (grouping.joined)
-            key.push_back(isNull(key[1]) ? QVariant() : joined.shown[grouping.joined].value(key[1].toString()));
+            key.push_back(key[1].null ? QVariant() : joined.shown[grouping.joined].value(key[1].value.toString()));
     }
     return true;
 }
@@ -344,7 +373,7 @@ QVariant valueOf(int source, const State::Key &key, const State::Sum &sum)
         return QVariant(sum.loads);
     if (source == FromQuantity)
         return sum.quantities > 0 ? QVariant(sum.quantity) : QVariant();
-    return key[size_t(source)];
+    return key[size_t(source)].value;
 }
 
 // The groups whose sums changed written into their rows of the table, which shows the groups in
@@ -368,7 +397,7 @@ bool rewriteTouched(Data::MemTable *table, const std::map<State::Key, State::Sum
             const Data::Field *field = table->fields()[qsizetype(i)];
             if (sources[i] >= 0) {
                 // The row must be the group's: a table shown in another order is filled whole.
-                if (compareKey(table->valueAt(row, field), key[size_t(sources[i])]) != 0)
+                if (compareKey(table->valueAt(row, field), key[size_t(sources[i])].value) != 0)
                     return false;
                 continue;
             }
