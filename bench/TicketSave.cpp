@@ -21,7 +21,9 @@
 // terminal's weigh-in within 3x of the bare insert and select at every day size; the agricultural
 // one-pass completion within 1.2x of the weighing screen's one-pass save; today's totals
 // within 3x of the bare grouped SQL at 500 and 2,000; a second computer waits under 10 ms for the
-// write lock at 2,000 (the counter wait_max_ms).
+// write lock at 2,000 (the counter wait_max_ms). The one-pass save and its bare path also give
+// the user and system CPU, page faults and context switches of a save (user_us, sys_us, faults,
+// ctx_sw): the part of a ratio the instruction counts do not show.
 // Run: build/bench/bench_TicketSave
 
 #include <QApplication>
@@ -40,6 +42,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
@@ -113,6 +116,28 @@ Program &program()
 
 constexpr int savesPerRun = 40;
 
+// The loop's own use of the machine beside its times: user and system CPU a save, the page
+// faults and the context switches, so that what a ratio is made of shows in the same run.
+class LoopUsage {
+public:
+    explicit LoopUsage(benchmark::State &state) : FState(state) { getrusage(RUSAGE_SELF, &FStart); }
+    ~LoopUsage()
+    {
+        rusage end{};
+        getrusage(RUSAGE_SELF, &end);
+        const double n = double(std::max<benchmark::IterationCount>(FState.iterations(), 1));
+        auto us = [](const timeval &a, const timeval &b) { return double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_usec - a.tv_usec); };
+        FState.counters["user_us"] = us(FStart.ru_utime, end.ru_utime) / n;
+        FState.counters["sys_us"] = us(FStart.ru_stime, end.ru_stime) / n;
+        FState.counters["faults"] = double(end.ru_minflt - FStart.ru_minflt) / n;
+        FState.counters["ctx_sw"] = double(end.ru_nvcsw - FStart.ru_nvcsw + end.ru_nivcsw - FStart.ru_nivcsw) / n;
+    }
+
+private:
+    benchmark::State &FState;
+    rusage FStart{};
+};
+
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
     return *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
@@ -126,7 +151,9 @@ void registerTriggerFunctions(sqlite3 *handle)
         nullptr, nullptr);
 }
 
-// A connection of the bench's own on the program's file, as a bare program would have it.
+// A connection of the bench's own on the program's file, as a bare program would have it, with
+// the settings a site's SQLite connection runs with (the program's defaults: its syncs at each
+// commit as the program's, foreign keys checked), so that the bare path does the same writes.
 QSqlDatabase bareConnection(const QString &name)
 {
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name) : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -134,6 +161,9 @@ QSqlDatabase bareConnection(const QString &name)
         db.setDatabaseName(program().file);
         db.open();
         registerTriggerFunctions(handleOf(db));
+        QSqlQuery settings(db);
+        settings.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        settings.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     }
     return db;
 }
@@ -240,9 +270,12 @@ int saveOnePass(TFrameTicket &ticket)
 void BM_WeighingScreenOnePassSave(benchmark::State &state)
 {
     TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
-    for (auto _ : state)
-        if (saveOnePass(ticket) <= 0)
-            state.SkipWithError("the ticket was not saved");
+    {
+        LoopUsage usage(state);
+        for (auto _ : state)
+            if (saveOnePass(ticket) <= 0)
+                state.SkipWithError("the ticket was not saved");
+    }
     state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
 }
 BENCHMARK(BM_WeighingScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -335,6 +368,7 @@ void BM_BarePreparedInsertAndSelect(benchmark::State &state)
         insert.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, "
                                       "gross, tare, ticket_unit, item_uom, driver_on_scale) VALUES (?, -2, ?, ?, 'T1', 30000, 12000, 'kg', 'MT', 1)"));
         select.prepare(QStringLiteral("SELECT * FROM shipment_ticket WHERE ml_uuid = ?"));
+        LoopUsage usage(state);
         for (auto _ : state) {
             const QString uuid = QUuid::createUuid().toString(QUuid::Id128);
             const QDateTime now = QDateTime::currentDateTime();

@@ -1,9 +1,11 @@
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
 
 #include "EngineFixture.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 
@@ -129,6 +131,85 @@ TEST_P(SqliteRowValues, AListReadAgainBindsItsParametersAsTheDriverDoes)
         const std::string again = read();
         EXPECT_EQ(again, opened) << value.metaType().name();
     }
+}
+
+// A row inserted on SQLite is bound as the SQL layer's driver binds it: each value reaches the
+// table as the same value of the same storage class as through a bare prepared insert. What
+// the database assigned comes back: the row id alone, or with a default left to the table.
+TEST_P(SqliteRowValues, ARowInsertedIsStoredAsTheDriverBindsIt)
+{
+    connection.execSQL(QStringLiteral("CREATE TABLE w (n INTEGER PRIMARY KEY, i BIGINT, r REAL, t VARCHAR(20), b BLOB, d DATETIME, "
+                                      "s VARCHAR(10) DEFAULT 'open')"));
+    connection.execSQL(QStringLiteral("CREATE TABLE bare (n INTEGER PRIMARY KEY, i BIGINT, r REAL, t VARCHAR(20), b BLOB, d DATETIME, "
+                                      "s VARCHAR(10) DEFAULT 'open')"));
+    struct Case {
+        QVariant i, r, t, b, d, s;
+    };
+    const Case cases[] = {
+        {7, 2.5, QStringLiteral("Größe"), QByteArray("\x00\xff", 2), QDateTime(QDate(2026, 11, 2), QTime(7, 30, 0, 250)), QStringLiteral("shut")},
+        {qlonglong(9223372036854775807LL), -0.0, QStringLiteral(""), QByteArray(""), QDate(2026, 11, 2), QVariant()},
+        {QVariant(), QVariant(), QString(), QVariant(), QVariant(), QStringLiteral("")},
+        {true, 1e300, QStringLiteral("日本の🚚"), QByteArray("A"), QStringLiteral("2026-11-02 07:30:00"), QVariant()},
+    };
+    const char *const columns[] = {"i", "r", "t", "b", "d", "s"};
+    Query query;
+    query.setConnection(&connection);
+    query.setSql(QStringLiteral("SELECT * FROM w"));
+    query.open();
+    QSqlQuery bare(connection.database());
+    ASSERT_TRUE(bare.prepare(QStringLiteral("INSERT INTO bare (i, r, t, b, d, s) VALUES (?, ?, ?, ?, ?, ?)")));
+    int caseNumber = 0;
+    for (const Case &c : cases) {
+        ++caseNumber;
+        query.append();
+        const QVariant values[] = {c.i, c.r, c.t, c.b, c.d, c.s};
+        // A null state is left unset: the row leaves it to the table's default.
+        const bool stateLeft = c.s.isNull();
+        for (size_t k = 0; k < std::size(columns); ++k)
+            if (!(stateLeft && k + 1 == std::size(columns)))
+                query.fieldByName(QLatin1String(columns[k]))->setValue(values[k]);
+        // The bare insert binds what the row holds, as the insert of a row does.
+        for (size_t k = 0; k < std::size(columns); ++k) {
+            const QVariant held = query.storedValueAt(query.recNo() - 1, query.fieldByName(QLatin1String(columns[k])));
+            bare.bindValue(int(k), stateLeft && k + 1 == std::size(columns) ? QVariant(QStringLiteral("open")) : BoundValue(held, Engine::SQLite));
+        }
+        query.post();
+        ASSERT_TRUE(bare.exec()) << bare.lastError().text().toStdString();
+        EXPECT_EQ(query.fieldByName(QStringLiteral("n"))->asInteger(), caseNumber) << "case " << caseNumber << ": the row id is read back";
+        EXPECT_EQ(query.fieldByName(QStringLiteral("s"))->asString(), stateLeft ? QStringLiteral("open") : c.s.toString())
+            << "case " << caseNumber << ": the default is read back";
+        for (const char *column : columns) {
+            const auto stored = [&](const char *table) {
+                QSqlQuery look(connection.database());
+                const QString read = QStringLiteral("SELECT typeof(%1), %1 FROM %2 WHERE n = %3")
+                                         .arg(QLatin1String(column), QLatin1String(table), QString::number(caseNumber));
+                if (!look.exec(read) || !look.next())
+                    return std::string("not found");
+                return described(look.value(0)) + " / " + described(look.value(1));
+            };
+            EXPECT_EQ(stored("w"), stored("bare")) << "case " << caseNumber << ", " << column;
+        }
+    }
+
+    // A refused row fails with the engine's own message and code, as through the SQL layer.
+    connection.execSQL(QStringLiteral("CREATE TABLE strict (n INTEGER PRIMARY KEY, t VARCHAR(20) NOT NULL)"));
+    QSqlQuery refused(connection.database());
+    ASSERT_FALSE(refused.exec(QStringLiteral("INSERT INTO strict (t) VALUES (NULL)")));
+    Query strict;
+    strict.setConnection(&connection);
+    strict.setSql(QStringLiteral("SELECT * FROM strict"));
+    strict.open();
+    strict.append();
+    strict.fieldByName(QStringLiteral("t"))->setAsString(QString());
+    try {
+        strict.post();
+        ADD_FAILURE() << "a row without its text was stored";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.message(), refused.lastError().databaseText());
+        EXPECT_EQ(error.nativeCode(), refused.lastError().nativeErrorCode());
+        EXPECT_EQ(error.columnRefusedNull(), QStringLiteral("t"));
+    }
+    EXPECT_EQ(strict.state(), DatasetState::Insert) << "the refused row stays open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SqliteRowValues, testing::Values("UTF-8", "UTF-16"),

@@ -167,6 +167,10 @@ Dataset::~Dataset()
 
 Field *Dataset::findField(const QString &name) const
 {
+    // The index holds the names in lower case, and the program mostly asks by those: a name
+    // found as it is needs no lower-case copy.
+    if (Field *field = m_fieldIndex.value(name, nullptr))
+        return field;
     return m_fieldIndex.value(name.toLower(), nullptr);
 }
 
@@ -593,12 +597,17 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
         it = m_rows.erase(it);
     }
     // The columns are matched by name: the two reads share their text, not their field objects.
-    // They are mostly in the same places, so the name at the same place is tried first.
+    // They mostly come in the same order (the one read may have columns more or fewer than the
+    // other), so the column after the last one matched is tried first.
     std::vector<const Field *> sources;
     const QList<Field *> &offered = fetched.fields();
+    qsizetype next = 0;
     for (int i = 0; i < dataFieldCount(); ++i) {
         const QString &name = m_fields[i]->fieldName();
-        sources.push_back(i < offered.size() && offered[i]->fieldName() == name ? offered[i] : fetched.findField(name));
+        const Field *source = next < offered.size() && offered[next]->fieldName() == name ? offered[next] : fetched.findField(name);
+        if (source)
+            next = source->index() + 1;
+        sources.push_back(source);
     }
     Row *arrived = nullptr;
     std::vector<Row *> arrivals;

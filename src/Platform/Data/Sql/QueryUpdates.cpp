@@ -1,8 +1,10 @@
 // Sending a query's cached changes back to its update table.
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqliteRows.h"
 
 namespace Data {
 
@@ -336,23 +338,38 @@ void Query::applyInsert(Row &row, const UpdateTarget &target)
     if (plan.explicitIdentity && engine == Engine::MSSQL)
         connection.runPlain(QStringLiteral("SET IDENTITY_INSERT %1 ON").arg(target.tableText));
     Statement &statement = applyStatement(plan.text);
-    statement.exec(plan.text, bound);
+    {
+        // On SQLite the row is bound and run by SQLite itself: QtSql's positional bind makes
+        // the name of every parameter again at each run, the most of a wide row's insert.
+        statement.setRowsFromSqlite(engine == Engine::SQLite);
+        const auto plainRuns = qScopeGuard([&statement] { statement.setRowsFromSqlite(false); });
+        statement.exec(plan.text, bound);
+    }
     if (plan.explicitIdentity && engine == Engine::MSSQL)
         connection.runPlain(QStringLiteral("SET IDENTITY_INSERT %1 OFF").arg(target.tableText));
 
     row.readBack.assign(row.values.size(), QVariant());
     QSqlQuery &query = statement.query();
+    sqlite3_stmt *stepped = statement.steppedRows();
     auto take = [&](int field, const QVariant &v) { row.readBack[size_t(field)] = ConvertValue(v, fields()[field]->dataType()); };
     std::vector<int> remaining = readBack;
     if (mode == ReadBack::Returning || mode == ReadBack::Output) {
-        if (query.next())
+        if (stepped) {
+            SqliteRows returned(query, stepped, statement.steppedOnRow());
+            if (returned.next())
+                for (size_t k = 0; k < readBack.size(); ++k)
+                    take(readBack[k], returned.value(int(k)));
+        } else if (query.next()) {
             for (size_t k = 0; k < readBack.size(); ++k)
                 take(readBack[k], query.value(int(k)));
+        }
         remaining.clear();
     } else if (mode == ReadBack::LastInsertId) {
         const auto automatic = std::find_if(readBack.begin(), readBack.end(), [&](int f) { return contains(target.autoIncrement, f); });
         if (automatic != readBack.end()) {
-            const QVariant id = engine == Engine::ASA ? connection.execSQLScalar(dialect.lastInsertIdQuery()) : query.lastInsertId();
+            const QVariant id = engine == Engine::ASA ? connection.execSQLScalar(dialect.lastInsertIdQuery())
+                                : stepped         ? SqliteLastInsertId(stepped)
+                                                  : query.lastInsertId();
             take(*automatic, id);
             remaining.erase(std::find(remaining.begin(), remaining.end(), *automatic));
         }

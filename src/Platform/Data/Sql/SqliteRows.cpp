@@ -37,6 +37,12 @@ sqlite3_stmt *SqliteStatementOf(const QSqlQuery &query)
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
+QVariant SqliteLastInsertId(sqlite3_stmt *statement)
+{
+    const qint64 id = sqlite3_last_insert_rowid(sqlite3_db_handle(statement));
+    return id ? QVariant(id) : QVariant();
+}
+
 SqliteRows::SqliteRows(QSqlQuery &query) : m_query(query)
 {
     // The driver turns floating values into whole numbers under the low-precision integer

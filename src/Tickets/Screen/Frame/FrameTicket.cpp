@@ -738,6 +738,19 @@ void TFrameTicket::SetPrintButtonAction(QAction *action)
 {
     if (!action)
         return;
+    // The same action again (a new ticket after each save) with the same look: only its state
+    // may have moved. The button, its handler and its shortcut stay as they were made.
+    if (action == FPrintButtonSource && FPrintButtonSourceIcon == action->icon().cacheKey() && PrintButtonAction->text() == action->text()
+        && PrintButtonAction->toolTip() == action->toolTip()
+        && Ui::ActionList::imageIndexOf(PrintButtonAction) == Ui::ActionList::imageIndexOf(action)) {
+        PrintButtonAction->setEnabled(action->isEnabled());
+        PrintButtonAction->setVisible(action->isVisible());
+        PrintButtonAction->setCheckable(action->isCheckable());
+        PrintButtonAction->setChecked(action->isChecked());
+        return;
+    }
+    FPrintButtonSource = action;
+    FPrintButtonSourceIcon = action->icon().cacheKey();
     PrintButtonAction->setText(action->text());
     PrintButtonAction->setToolTip(action->toolTip());
     PrintButtonAction->setIcon(action->icon());
@@ -813,8 +826,11 @@ void TFrameTicket::MessageHandler(Sys::WindowMessage &message)
 
 void TFrameTicket::setTicketNumberCaption(const QString &text)
 {
-    dxFormattedLabelTicketNumber->setMarkup(
-        QStringLiteral("[B][COLOR=#%1]%2[/COLOR][/B]").arg(GetSkinColorHex(QStringLiteral("Editors"), QStringLiteral("HyperLinkTextColor"), Qt::blue), text));
+    const QString markup =
+        QStringLiteral("[B][COLOR=#%1]%2[/COLOR][/B]").arg(GetSkinColorHex(QStringLiteral("Editors"), QStringLiteral("HyperLinkTextColor"), Qt::blue), text);
+    // The caption of each new ticket is the one the last new ticket showed: the label keeps it.
+    if (dxFormattedLabelTicketNumber->markup() != markup)
+        dxFormattedLabelTicketNumber->setMarkup(markup);
 }
 
 int TFrameTicket::ItemImageIndex(const Ui::LayoutItemBase *item) const

@@ -149,6 +149,9 @@ public:
     // Owned objects.
     TWeighOutSettings *WeighOutSettings = nullptr;
     QAction *PrintButtonAction = nullptr;
+    // The action the print button last copied, and the key of that action's icon then.
+    QPointer<QAction> FPrintButtonSource;
+    qint64 FPrintButtonSourceIcon = 0;
     TFrameQGrid *IncompleteGrid = nullptr;
     TDMRZVFolderMonitor *FolderMonitor = nullptr;
     TFrameQGrid *TransOutGrid = nullptr;
