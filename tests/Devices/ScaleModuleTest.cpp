@@ -162,9 +162,25 @@ TEST_F(PtyScale, BurstEndsOnTheNewestString)
     ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
     Pump(200);
     EXPECT_EQ(scale->GetWeight(), 5000);
-    EXPECT_TRUE(scale->ReceivedStrings.isEmpty());
+    EXPECT_FALSE(scale->StringWaiting);
     EXPECT_LE(screen.count(WM_SCALE_WEIGHT), 5);
     EXPECT_EQ(scale->RawString, QString::fromLatin1(frameOf(5000)));
+}
+
+// The strings are written one over the other into the string the scale keeps: a short one after
+// a long one, and bytes above 127, arrive as sent.
+TEST_F(PtyScale, EachStringArrivesWholeWhateverCameBefore)
+{
+    connectTo();
+    const QByteArray frames[] = {QByteArray("\x02  12340lbGM T 4000lb \xb0" "C\r"), QByteArray("\x02 5lbG\r"), QByteArray("\x02 \xe9" "70lbG\r")};
+    const qint32 weights[] = {12340, 5, 70};
+    for (int n = 0; n < 3; ++n) {
+        pty.write(frames[n]);
+        for (int i = 0; i < 150 && scale->RawString != QString::fromLatin1(frames[n]); ++i)
+            Pump(20);
+        EXPECT_EQ(scale->RawString, QString::fromLatin1(frames[n])) << n;
+        EXPECT_EQ(scale->GetWeight(), weights[n]) << n;
+    }
 }
 
 TEST_F(PtyScale, SilenceGivesTheTimeOutMessageAfterTimeOut)
