@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Devices/Packethelpers.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Scale/ScaleStringParser.h"
@@ -69,15 +70,18 @@ ScaleParseSettings exampleSettings()
 void BM_FramesParsed(benchmark::State &state)
 {
     const QByteArray stream = frameStream();
-    const ScaleParseSettings settings = exampleSettings();
+    const ScaleStringParser parser(exampleSettings());
     Ports::PacketFramer framer;
     framer.configure(0, QByteArray("\n"), true);
+    // As the scale module does: each packet written into the one string it keeps, then read.
+    QString received;
     QString weight;
     qint32 status = 0;
     qint64 sum = 0;
     for (auto _ : state) {
         framer.feed(stream, [&](const QByteArray &packet) {
-            ParseIndicatorString(QString::fromLatin1(packet), settings, weight, status);
+            Latin1IntoString(packet, received);
+            parser.parse(received, weight, status);
             sum += weight.size();
         });
     }

@@ -69,6 +69,7 @@ void framing(const QByteArray &bytes)
     settings.grossPosition = (bytes.at(5) >> 3) & 0x07;
     settings.motionPosition = (bytes.at(0) >> 5) & 0x07;
 
+    const ScaleStringParser parser(settings);
     Ports::PacketFramer framer;
     framer.configure(size, settings.endString.toLatin1(), true);
     const QByteArray stream = bytes.mid(6);
@@ -79,7 +80,7 @@ void framing(const QByteArray &bytes)
             check(packet.size() == size);
         QString weight = QStringLiteral("before");
         qint32 status = -1;
-        if (ParseIndicatorString(QString::fromLatin1(packet), settings, weight, status)) {
+        if (parser.parse(QString::fromLatin1(packet), weight, status)) {
             check(isWholeNumberText(weight));
             check((status & ~(ScaleStatusMotion | ScaleStatusNegative | ScaleStatusGross | ScaleStatusUnits)) == 0);
         } else {

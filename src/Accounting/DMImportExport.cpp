@@ -286,7 +286,8 @@ void TDMImportExport::ShowResultMessages()
     if (ResultMessages.isEmpty())
         return;
     const QString text = ResultMessages.join(QLatin1Char('\n'));
-    std::unique_ptr<Ui::MessageDialogForm> dialog(Ui::CreateMessageDialog(text, Ui::MsgDlgType::Information, Ui::mbClose));
+    Ui::MessageDialogForm *dialog = Ui::CreateMessageDialog(text, Ui::MsgDlgType::Information, Ui::mbClose);
     dialog->messageLabel()->setMarkupWithFileLinks(text);
-    dialog->exec();
+    // The run's own window may close itself while the lines are read.
+    Ui::ExecMessageDialog(dialog);
 }

@@ -504,9 +504,9 @@ void TDMDatabase::FDConnection1Recover(Data::Connection &sender, QObject *, cons
         action = Data::RecoverAction::OfflineAbort;
         return;
     }
-    std::unique_ptr<Ui::MessageDialogForm> dialog(
-        Ui::CreateMessageDialog(recoveryQuestion(), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
-    const int answer = dialog->exec();
+    // The connection can go while any window is active, one that closes itself too.
+    const int answer =
+        Ui::ExecMessageDialog(Ui::CreateMessageDialog(recoveryQuestion(), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
     if (answer == Ui::mrYes) {
         postToConnectionWindows(WM_DB_RECOVER);
         Recovering = true;
@@ -551,16 +551,13 @@ void TDMDatabase::ActionDatabaseDisconnectExecute()
         const QString format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
         const QString text = QStringLiteral("Do you want to disconnect from the active Data Source?\n\nNow: %1\n\nStarted: %2")
                                  .arg(locale.toString(QDateTime::currentDateTime(), format), locale.toString(ConnectTime, format));
-        std::unique_ptr<Ui::MessageDialogForm> dialog(
-            Ui::CreateMessageDialog(text, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
-        if (dialog->exec() != Ui::mrYes)
+        if (Ui::ExecMessageDialog(Ui::CreateMessageDialog(text, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo)) != Ui::mrYes)
             return;
     }
     if (ActionDatabaseBackup->isEnabled() && settings.PromptForBackupOnDisconnect) {
-        std::unique_ptr<Ui::MessageDialogForm> dialog(Ui::CreateMessageDialog(
-            QStringLiteral("Would you like to back up your Data Source before disconnecting?"), Ui::MsgDlgType::Confirmation,
-            Ui::mbYes | Ui::mbNo, Ui::mbYes));
-        if (dialog->exec() == Ui::mrYes) {
+        if (Ui::ExecMessageDialog(Ui::CreateMessageDialog(QStringLiteral("Would you like to back up your Data Source before disconnecting?"),
+                                                          Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbYes))
+            == Ui::mrYes) {
             if (QWidget *main = Ui::MainForm())
                 main->repaint();
             ActionDatabaseBackupExecute();

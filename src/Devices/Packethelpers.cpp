@@ -112,3 +112,12 @@ QString ComPortNoToStr(unsigned portNumber)
 {
     return QStringLiteral("COM%1").arg(portNumber);
 }
+
+void Latin1IntoString(QByteArrayView bytes, QString &text)
+{
+    if (text.size() != bytes.size())
+        text.resize(bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char byte : bytes)
+        *out++ = char16_t(uchar(byte));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include "Platform/Sys/Program/VdError.h"
@@ -24,3 +25,8 @@ QString StrToCtrlStr(const QString &text);
 
 // "COM" followed by the number.
 QString ComPortNoToStr(unsigned portNumber);
+
+// The bytes as Latin-1 text, written into `text`'s own room when it has it to itself: a reader
+// that receives a packet every few milliseconds keeps one string for them instead of making one
+// for each.
+void Latin1IntoString(QByteArrayView bytes, QString &text);

@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 #include "Database/DMEventAlerter.h"
 #include "DatabaseFixture.h"
 #include "support/WaitFor.h"
@@ -84,6 +88,41 @@ TEST_F(DMDatabaseRecoveryTest, TheQuestionAndItsAnswers)
     Data::RecoverAction action = Data::RecoverAction::Default;
     db->FDConnection1Recover(*db->GetConnection(), nullptr, Data::DbError(QStringLiteral("gone")), action);
     EXPECT_TRUE(answerer->texts().back().endsWith("\n\nStarted: ")) << "no connect time, no start";
+}
+
+// The connection can go while a window that closes itself is the active one: the question goes
+// with that window. The statement then fails as when nobody answers, the program goes on, and
+// the next loss asks again.
+TEST_F(DMDatabaseRecoveryTest, AWindowThatClosesWhileTheQuestionIsOpenTakesOnlyTheQuestion)
+{
+    useFreshSqliteFile();
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Truck"));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window; })) << "the window is active";
+
+    answerer->setBeforeAnswer([&] {
+        if (window)
+            window->close();
+        WaitFor([&] { return window.isNull(); });
+    });
+    answerer->setButton(Ui::mbYes);
+    Data::RecoverAction action = Data::RecoverAction::Default;
+    db->FDConnection1Recover(*db->GetConnection(), nullptr, Data::DbError(QStringLiteral("gone")), action);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(action, Data::RecoverAction::Fail);
+    EXPECT_FALSE(db->Recovering);
+
+    answerer->setBeforeAnswer({});
+    answerer->setButton(Ui::mbNo);
+    const qsizetype asked = answerer->texts().size();
+    db->FDConnection1Recover(*db->GetConnection(), nullptr, Data::DbError(QStringLiteral("gone")), action);
+    EXPECT_EQ(answerer->texts().size(), asked + 1);
+    EXPECT_EQ(action, Data::RecoverAction::OfflineAbort);
 }
 
 TEST_F(DMDatabaseRecoveryTest, AChosenRecoveryRestoresTheSessionAndItsEvents)

@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "Devices/Screens/FrameSettingsScale.h"
@@ -373,6 +375,73 @@ TEST_F(SettingsPage, APickedTypeReadsItsIndicatorsOutput)
     EXPECT_EQ(reading(overTcp, "\r+012340  " + unit + " g  \x03"), Reading("012340", 0x60));
     EXPECT_EQ(reading(overTcp, "\r-000120m " + unit + " g  \x03"), Reading("-000120", 0x71));
     EXPECT_EQ(reading(overTcp, "\r+008000  " + unit + " n  \x03"), Reading("008000", 0x40));
+    page->dxToggleSwitchPortOpenClose->setChecked(false);
+}
+
+// The page's scale reads every frame with what its settings mean, worked out when they change: a
+// condition edited in the grid and saved, a start marker picked in the Start box, a position
+// range typed in, each while the port stays open, reads the very next frame the new way.
+TEST_F(SettingsPage, AChangedSettingReadsTheNextFrame)
+{
+    page = std::make_unique<TFrameSettingsScale>();
+    TDMScale *module = page->GetScaleModule();
+    PseudoTerminal serial;
+    writePort({{QStringLiteral("port_name"), serial.slavePath()}});
+    page->dxToggleSwitchPortOpenClose->setChecked(true);
+    ASSERT_TRUE(page->dxToggleSwitchPortOpenClose->isChecked());
+    auto reading = [&](const QByteArray &frame) {
+        module->RawString.clear();
+        serial.write(frame);
+        for (int i = 0; i < 150 && module->RawString != QString::fromLatin1(frame); ++i)
+            Pump(20);
+        EXPECT_EQ(module->RawString, QString::fromLatin1(frame)) << frame.toHex().constData();
+        return std::pair{module->WeightText, module->Status};
+    };
+    using Reading = std::pair<QString, qint32>;
+    const QByteArray unit = module->GetSettings()->GetMeasurementSystem() == 1 ? "lb" : "kg";
+    const QByteArray signedFrame = "\x02-   120 " + unit + "\n";
+    // The new scale's rows: STX ... LF, the "Negative" condition "-", the site's units.
+    EXPECT_EQ(reading(signedFrame), Reading("-120", 0x70));
+
+    auto *grid = page->findChild<QTableView *>(QStringLiteral("cxGridStatusConditions"));
+    ASSERT_TRUE(grid);
+    int stringColumn = -1;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (grid->model()->headerData(column, Qt::Horizontal).toString() == QLatin1String("String"))
+            stringColumn = column;
+    ASSERT_GE(stringColumn, 0);
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, stringColumn), QStringLiteral("N")));
+    QToolButton *save = nullptr;
+    for (QToolButton *button : grid->parentWidget()->findChildren<QToolButton *>())
+        if (button->text() == QLatin1String("Save"))
+            save = button;
+    ASSERT_TRUE(save);
+    save->click();
+    EXPECT_EQ(scalar("SELECT count(*) FROM scale_condition WHERE name = 'Scale1' AND description = 'Negative' AND condition_str = 'N'"), 1);
+    EXPECT_EQ(reading(signedFrame), Reading("120", 0x60)) << "the dash is no sign any more";
+    EXPECT_EQ(reading("\x02N   120 " + unit + "\n"), Reading("-120", 0x70));
+
+    auto *start = page->findChild<QComboBox *>(QStringLiteral("start_string"));
+    ASSERT_TRUE(start);
+    const QByteArray bare = "N   340 " + unit + "\n";
+    EXPECT_EQ(reading(bare), Reading("-120", 0x70)) << "no start character: no reading, the weight stays";
+    start->setCurrentIndex(start->findText(QStringLiteral("Start of packet")));
+    emit start->activated(start->currentIndex());
+    EXPECT_EQ(reading(bare), Reading("-340", 0x70));
+
+    // Start position 2 and end position 4: the weight is the digits there alone.
+    QList<QSpinBox *> positions;
+    for (QSpinBox *spin : start->parentWidget()->findChildren<QSpinBox *>())
+        if (spin->maximum() == 256)
+            positions << spin;
+    ASSERT_EQ(positions.size(), 2);
+    for (const auto &[spin, typed] : {std::pair{positions[1], "4"}, std::pair{positions[0], "2"}}) {
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, QLatin1String(typed));
+        QTest::keyClick(spin, Qt::Key_Return);
+    }
+    EXPECT_EQ(reading("N12345 " + unit + "\n"), Reading("-123", 0x70));
     page->dxToggleSwitchPortOpenClose->setChecked(false);
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/Ports/Port.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "ScaleFixture.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -49,6 +50,28 @@ TEST_F(TcpScale, ClientReadsTheIndicatorAndRefusesANewAddressWhileOpen)
     EXPECT_TRUE(scale->IsPortOpen()) << "a line setting keeps the connection";
     port->post();
     EXPECT_FALSE(scale->IsPortOpen()) << "the posted row is applied whole, which disconnects";
+}
+
+// A connection the indicator breaks while it sends is made again at once: its next strings are
+// weighed without the operator connecting the scale again.
+TEST_F(TcpScale, AClientConnectsAgainAtOnceWhenTheIndicatorBreaksTheConnection)
+{
+    QTcpServer indicator;
+    ASSERT_TRUE(indicator.listen(QHostAddress::LocalHost, 0));
+    setPort({{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(indicator.serverPort())},
+             {QStringLiteral("time_out"), 60000}});
+    scale->PortConnect->trigger();
+    ASSERT_TRUE(WaitFor([&] { return indicator.hasPendingConnections(); }));
+    QTcpSocket *first = indicator.nextPendingConnection();
+    first->write("\x02 880 kg\r");
+    ASSERT_TRUE(WaitFor([&] { return scale->GetWeight() == 880; }));
+
+    first->abort();
+    ASSERT_TRUE(WaitFor([&] { return indicator.hasPendingConnections(); })) << "the scale connects again";
+    QTcpSocket *second = indicator.nextPendingConnection();
+    second->write("\x02 990 kg\r");
+    EXPECT_TRUE(WaitFor([&] { return scale->GetWeight() == 990; })) << "the scale shows " << scale->GetWeight();
+    EXPECT_TRUE(scale->IsPortOpen());
 }
 
 TEST_F(TcpScale, ServerWaitsForTheIndicatorToConnect)

@@ -1,8 +1,14 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
 
 #include "Devices/Packethelpers.h"
 #include "Platform/Ports/DataPacket.h"
@@ -10,6 +16,7 @@
 #include "Platform/Ports/UdpServer.h"
 #include "ScaleFixture.h"
 #include "support/Operator/Dialogs.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -45,6 +52,92 @@ protected:
     PseudoTerminal pty;
 };
 
+// A second reader of the line, as another program that opens the device: made before the
+// scale's port, it is told of the indicator's bytes first and takes them, so the port's own read
+// finds the line empty. With `lastCallFoundNothing` its read ends on a non-blocking call that
+// found nothing, as the event loop's own calls often do, and the thread's last error number is
+// then "try again" when the port looks at it.
+class OtherReader {
+public:
+    OtherReader(const QString &device, bool lastCallFoundNothing)
+    {
+        m_line = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NONBLOCK | O_NOCTTY);
+        if (m_line < 0 || ::pipe2(m_empty, O_NONBLOCK) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(m_line, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this, lastCallFoundNothing] {
+            char buffer[256];
+            if (::read(m_line, buffer, sizeof buffer) > 0)
+                took = true;
+            char nothing;
+            if (lastCallFoundNothing)
+                (void)::read(m_empty[0], &nothing, 1);
+        });
+    }
+    ~OtherReader()
+    {
+        leave();
+        for (int end : m_empty)
+            if (end >= 0)
+                ::close(end);
+    }
+    bool isOpen() const { return m_notifier != nullptr; }
+    void leave()
+    {
+        m_notifier.reset();
+        if (m_line >= 0)
+            ::close(m_line);
+        m_line = -1;
+    }
+    bool took = false;
+
+private:
+    int m_line = -1;
+    int m_empty[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+// A read that finds the line empty is a read error of the port. Whatever the error says, the
+// port goes on reading: once the other reader has gone, the indicator's next frame is weighed
+// at once, long before the scale's time-out would open the line again. The reopened line is
+// still refused to a second port.
+TEST_F(PtyScale, AReadErrorLeavesThePortReadingTheNextFrames)
+{
+    struct Case {
+        const char *name;
+        bool lastCallFoundNothing;
+        int weight;
+    };
+    for (const Case &c : {Case{"a resource error", true, 4321}, Case{"a plain read error", false, 4322}}) {
+        SCOPED_TRACE(c.name);
+        OtherReader other(pty.slavePath(), c.lastCallFoundNothing);
+        ASSERT_TRUE(other.isOpen());
+        connectTo(60000);
+        QPointer<QSerialPort> line;
+        for (QSerialPort *candidate : scale->ApdWinsockPort1->findChildren<QSerialPort *>())
+            if (candidate->isOpen()) // not the line of the last connect, which is on its way out
+                line = candidate;
+        ASSERT_TRUE(line);
+        bool failed = false;
+        QObject::connect(line, &QSerialPort::errorOccurred, [&](QSerialPort::SerialPortError error) {
+            if (error == QSerialPort::NoError)
+                return;
+            failed = true;
+            other.leave();
+        });
+        pty.write(frameOf(100));
+        ASSERT_TRUE(WaitFor([&] { return failed; })) << "the other reader took the frame: " << other.took;
+
+        pty.write(frameOf(c.weight));
+        EXPECT_TRUE(WaitFor([&] { return scale->GetWeight() == c.weight; }, 20000)) << "the scale shows " << scale->GetWeight();
+        EXPECT_TRUE(scale->IsPortOpen());
+        Ports::Port second;
+        second.setSerialDevice(pty.slavePath());
+        EXPECT_THROW(second.open(), Ports::PortError) << "the line is still held by the scale";
+        scale->PortDisconnect->trigger();
+    }
+}
+
 TEST_F(PtyScale, ExampleStringGivesWeightStatusAndOneMessage)
 {
     connectTo();
@@ -69,9 +162,25 @@ TEST_F(PtyScale, BurstEndsOnTheNewestString)
     ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
     Pump(200);
     EXPECT_EQ(scale->GetWeight(), 5000);
-    EXPECT_TRUE(scale->ReceivedStrings.isEmpty());
+    EXPECT_FALSE(scale->StringWaiting);
     EXPECT_LE(screen.count(WM_SCALE_WEIGHT), 5);
     EXPECT_EQ(scale->RawString, QString::fromLatin1(frameOf(5000)));
+}
+
+// The strings are written one over the other into the string the scale keeps: a short one after
+// a long one, and bytes above 127, arrive as sent.
+TEST_F(PtyScale, EachStringArrivesWholeWhateverCameBefore)
+{
+    connectTo();
+    const QByteArray frames[] = {QByteArray("\x02  12340lbGM T 4000lb \xb0" "C\r"), QByteArray("\x02 5lbG\r"), QByteArray("\x02 \xe9" "70lbG\r")};
+    const qint32 weights[] = {12340, 5, 70};
+    for (int n = 0; n < 3; ++n) {
+        pty.write(frames[n]);
+        for (int i = 0; i < 150 && scale->RawString != QString::fromLatin1(frames[n]); ++i)
+            Pump(20);
+        EXPECT_EQ(scale->RawString, QString::fromLatin1(frames[n])) << n;
+        EXPECT_EQ(scale->GetWeight(), weights[n]) << n;
+    }
 }
 
 TEST_F(PtyScale, SilenceGivesTheTimeOutMessageAfterTimeOut)

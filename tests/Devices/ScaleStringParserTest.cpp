@@ -36,7 +36,7 @@ void expectReadings(const ScaleParseSettings &settings, std::initializer_list<Re
         const QString text = QString::fromLatin1(c.text, qsizetype(strlen(c.text)));
         QString weight = QStringLiteral("unchanged");
         qint32 status = previous;
-        EXPECT_EQ(ParseIndicatorString(text, settings, weight, status), c.found) << family << ": " << c.text;
+        EXPECT_EQ(ScaleStringParser(settings).parse(text, weight, status), c.found) << family << ": " << c.text;
         EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << family << ": " << c.text;
         EXPECT_EQ(status, c.status) << family << ": " << c.text;
     }
@@ -68,7 +68,7 @@ TEST(IndicatorStrings, NegativeMarkerSignsTheWeight)
     settings.statusNegative = QStringLiteral("-");
     QString weight;
     qint32 status = 0;
-    ASSERT_TRUE(ParseIndicatorString(QStringLiteral("\x02 -120lbG\r"), settings, weight, status));
+    ASSERT_TRUE(ScaleStringParser(settings).parse(QStringLiteral("\x02 -120lbG\r"), weight, status));
     EXPECT_EQ(weight, QStringLiteral("-120"));
     EXPECT_EQ(status, ScaleStatusNegative | ScaleStatusGross | ScaleStatusUnits);
 }
@@ -115,7 +115,7 @@ TEST(IndicatorStrings, NoiseBeforeAFrameLeavesItsReadingAlone)
             QString weight;
             qint32 status = 0;
             ASSERT_TRUE(lastPacket.endsWith(frame)) << "seed " << seed;
-            EXPECT_TRUE(ParseIndicatorString(QString::fromLatin1(lastPacket), settings, weight, status)) << "seed " << seed;
+            EXPECT_TRUE(ScaleStringParser(settings).parse(QString::fromLatin1(lastPacket), weight, status)) << "seed " << seed;
             EXPECT_EQ(weight, QString::fromLatin1(expected.weight)) << "seed " << seed << " " << lastPacket.toHex().constData();
             EXPECT_EQ(status, expected.status) << "seed " << seed << " " << lastPacket.toHex().constData();
         }
@@ -221,7 +221,7 @@ TEST(IndicatorStrings, NulEndMarkerFramesAndCuts)
         ASSERT_EQ(packets.size(), 2) << notation;
         QString weight;
         qint32 status = 0;
-        ASSERT_TRUE(ParseIndicatorString(packets[1], settings, weight, status)) << notation;
+        ASSERT_TRUE(ScaleStringParser(settings).parse(packets[1], weight, status)) << notation;
         EXPECT_EQ(weight, QStringLiteral("12360")) << notation;
         EXPECT_EQ(status, 0x61) << notation;
     }
@@ -330,7 +330,7 @@ TEST(IndicatorStrings, EveryFamilyReadsWithItsPreset)
             QString weight = QStringLiteral("unchanged");
             qint32 status = previous;
             const QString text = QString::fromLatin1(frame);
-            EXPECT_EQ(ParseIndicatorString(text, settings, weight, status), expected.found) << family.name << ": " << frame.toHex().constData();
+            EXPECT_EQ(ScaleStringParser(settings).parse(text, weight, status), expected.found) << family.name << ": " << frame.toHex().constData();
             EXPECT_EQ(weight, QString::fromLatin1(expected.weight)) << family.name << ": " << frame.toHex().constData();
             EXPECT_EQ(status, expected.status) << family.name << ": " << frame.toHex().constData();
         }

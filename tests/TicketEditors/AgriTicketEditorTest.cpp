@@ -1,5 +1,6 @@
 #include <QLocale>
 #include <QMenu>
+#include <QTableView>
 
 #include "AgriEditorFixture.h"
 #include "Database/DMDatabase.h"
@@ -244,6 +245,35 @@ TEST_P(AgriTicketEditorFrame, TheInspectorHasRowsOnlyWhileItShowsAndFillsWithout
     agriEditor->ActionLayoutVisibleGrid->trigger();
     EXPECT_NE(agriEditor->dxLayoutControl1GroupInspector->alignVert(), Ui::LayoutGroup::AlignVert::Client);
     EXPECT_TRUE(agriEditor->dxLayoutControl1SplitterItemGridControls->isVisible());
+}
+
+// The list's columns fit the tickets the chosen days bring, not the list as it stood before it
+// reopened (empty, once closed): each date and number shows whole whenever days are chosen.
+TEST_P(AgriTicketEditorFrame, TheColumnsFitTheTicketsOfTheChosenDays)
+{
+    addTicket(1, "2025-03-05 05:00:00");
+    addTicket(22222, "2025-03-06 16:45:30");
+    openAgri();
+    agriEditor->show();
+    QApplication::processEvents();
+    QTableView *table = agriView()->table();
+    const auto expectWholeTexts = [&](const char *when) {
+        ASSERT_GT(table->model()->rowCount(), 0) << when;
+        for (const char *field : {"ticket_date", "ticket_date_date", "ticket_number"}) {
+            int column = 0;
+            while (agriView()->column(column) && agriView()->column(column)->fieldName != QLatin1String(field))
+                ++column;
+            ASSERT_NE(agriView()->column(column), nullptr) << field;
+            // What the table's own cells ask to show their texts whole.
+            EXPECT_GE(table->columnWidth(column), static_cast<QAbstractItemView *>(table)->sizeHintForColumn(column)) << when << ": " << field;
+        }
+    };
+    agriEditor->cxDateNavigator1->setDate(QDate(2025, 3, 5));
+    ASSERT_EQ(agriNumbers(), QList<int>{1});
+    expectWholeTexts("one day chosen");
+    agriEditor->cxDateNavigator1->selectDays(QDate(2025, 3, 5), 2);
+    ASSERT_EQ(agriNumbers(), (QList<int>{1, 22222}));
+    expectWholeTexts("two days chosen");
 }
 
 TEST_P(AgriTicketEditorFrame, NewTicketsTakeTheChosenDayWhileAsked)

@@ -3,6 +3,7 @@
 //   manual-weight   the manual weight dialog; prints the weight and the Manual box on OK
 //   compact-screen  the compact weighing screen in a main window as wide as the screen
 //   ticket-screen   the standard weighing screen in such a window
+//   retail-screen   the retail weighing screen in such a window
 //   agri-screen     the agricultural weighing screen in such a window, its scale silent, two
 //                   simulated web cameras in its camera frame and one load on its weighed-in list
 //   ticket-editor   the ticket editor of the Tickets tile over "shipment_ticket" (tickets of
@@ -44,6 +45,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <QTimer>
@@ -71,6 +73,7 @@
 #include "MasterData/TicketEditors/TicketNumberTileScreen.h"
 #include <QTableView>
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
+#include "Tickets/RetailScreen/FrameTicketRetail.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Grid/GridColumn.h"
@@ -200,10 +203,12 @@ void prepareDatabase()
 
 // A weighing screen in a main window as large as the screen.
 template <typename Screen>
-int showScreen(QApplication &app)
+int showScreen(QApplication &app, const std::function<void()> &afterDatabase = {})
 {
     MenuImages = new TMenuImages;
     prepareDatabase();
+    if (afterDatabase)
+        afterDatabase();
     QWidget main;
     main.setWindowTitle(QStringLiteral("Vendrel"));
     Ui::SetMainForm(&main);
@@ -367,22 +372,27 @@ int showAgriTicketEditor(QApplication &app, const QStringList &options)
 }
 
 // Sales of "retail_sales" of yesterday and today, two or three lines each, in the retail editor.
-int showRetailTicketEditor(QApplication &app, const QStringList &options)
+// The retail ticket table "retail_sales", the weigh-out default.
+void prepareRetailTable()
 {
-    MenuImages = new TMenuImages;
-    prepareDatabase();
-    Data::Connection *db = DMDatabase->GetConnection();
-    db->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('retail_sales', 'Retail Sales')"));
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('retail_sales', 'Retail Sales')"));
     DMDatabase->SchemaUpdateEnabled = true;
     TicketTableFamily::UpdateFamily(QStringLiteral("retail_sales"), TicketTableFamily::Family::Retail);
     DMDatabase->SchemaUpdateEnabled = false;
     DMLookupTables->LoadTicketTables();
-    {
-        TWeighOutSettings settings;
-        settings.DefaultTicketTable = QStringLiteral("retail_sales");
-        settings.WeighOutViewType = 5;
-        settings.Save();
-    }
+    TWeighOutSettings settings;
+    settings.DefaultTicketTable = QStringLiteral("retail_sales");
+    settings.WeighOutViewType = 5;
+    settings.Save();
+}
+
+int showRetailTicketEditor(QApplication &app, const QStringList &options)
+{
+    MenuImages = new TMenuImages;
+    prepareDatabase();
+    prepareRetailTable();
+    Data::Connection *db = DMDatabase->GetConnection();
     struct Line {
         const char *material, *description;
         double quantity, total;
@@ -711,6 +721,8 @@ int main(int argc, char *argv[])
         return showScreen<TFrameTicket>(app);
     if (window == QLatin1String("agri-screen"))
         return showAgriScreen(app);
+    if (window == QLatin1String("retail-screen"))
+        return showScreen<TFrameTicketRetail>(app, prepareRetailTable);
     if (window == QLatin1String("pivot-grid"))
         return showPivot(app);
     if (window == QLatin1String("invoice-editor"))
@@ -725,7 +737,7 @@ int main(int argc, char *argv[])
         return showRetailTicketEditor(app, plain.mid(1));
     if (window == QLatin1String("map"))
         return showMap(app, arguments, plain.mid(1));
-    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|agri-screen|pivot-grid|invoice-editor|"
+    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|agri-screen|retail-screen|pivot-grid|invoice-editor|"
            "ticket-table-editor|ticket-editor|agri-ticket-editor|retail-ticket-editor|map|device-settings|card-reader-settings|system-settings|scale-settings|"
            "web-camera-settings|truck-editor "
            "[weights...|deleted|editing|background /dev/pts/N]"

@@ -92,7 +92,7 @@ TDMScale::~TDMScale()
     cxEditRepositoryScaleLookupComboBoxScaleName->listSource = nullptr;
     for (Data::DataSource *source : dataSources())
         source->setDataSet(nullptr);
-    ReceivedStrings.clear();
+    StringWaiting = false;
     ManualWeight.reset();
     delete Settings;
     Settings = nullptr;
@@ -261,6 +261,7 @@ void TDMScale::takeOverConditions()
     ScaleTare->setEnabled(!CommandTare.isEmpty());
     ScaleUnits->setEnabled(!CommandUnits.isEmpty());
     ScaleRead->setEnabled(!CommandRead.isEmpty());
+    prepareParser();
 }
 
 void TDMScale::SetScaleName(const QString &name)
@@ -350,6 +351,7 @@ void TDMScale::DataSourceScaleDataPacketDataChange(Data::DataSource *source, Dat
         StartCondition = integerOf(packet, "start_condition");
     if (!field || column == QLatin1String("end_condition"))
         EndCondition = integerOf(packet, "end_condition");
+    prepareParser();
 
     ReaderCore::ConfigureFramer(ApdDataPacket1, PacketLength, EndString);
 }
@@ -457,7 +459,8 @@ void TDMScale::PortDisconnectExecute()
         IdTCPServer1->setDefaultPort(0);
     }
     UDPClient1->setActive(false);
-    ReceivedStrings.clear();
+    StringWaiting = false;
+    ReceivedString.clear();
     RawString.clear();
     WeightText = IdleWeightText;
     Status = 0;
@@ -474,27 +477,28 @@ void TDMScale::PortDisconnectApdComPortExecute()
 // ---- receiving ----
 
 // Strings that arrive before the message is handled wait for that one message, which takes the
-// newest of them.
-void TDMScale::queueString(const QString &text)
+// newest of them: each string is written over the one before, into the same room.
+void TDMScale::queueString(QByteArrayView bytes)
 {
-    const bool messagePending = !ReceivedStrings.isEmpty();
-    ReceivedStrings.append(text);
-    if (!messagePending)
-        Sys::PostMessage(MessageWindow, WM_SCALE_WEIGHT);
+    Latin1IntoString(bytes, ReceivedString);
+    if (StringWaiting)
+        return;
+    StringWaiting = true;
+    Sys::PostMessage(MessageWindow, WM_SCALE_WEIGHT);
 }
 
 void TDMScale::ApdDataPacket1StringPacket(const QByteArray &packet)
 {
     if (QCoreApplication::closingDown() || !MessageWindow || !Receiving || packet.isEmpty())
         return;
-    queueString(QString::fromLatin1(packet));
+    queueString(packet);
 }
 
 void TDMScale::ApdDataPacket1Timeout(const QByteArray &collected)
 {
     if (!MessageWindow)
         return;
-    queueString(QString::fromLatin1(collected));
+    queueString(collected);
 }
 
 void TDMScale::UDPServer1UDPRead(const QByteArray &datagram)
@@ -502,10 +506,12 @@ void TDMScale::UDPServer1UDPRead(const QByteArray &datagram)
     LastDataNanoseconds = Ports::Port::monotonicNanoseconds();
     if (!Receiving || !MessageWindow)
         return;
-    queueString(QString::fromLatin1(datagram));
+    queueString(datagram);
 }
 
-ScaleParseSettings TDMScale::parseSettings() const
+// What the settings mean for reading a string is worked out here, once per change of them, not
+// at every string the indicator sends.
+void TDMScale::prepareParser()
 {
     ScaleParseSettings settings;
     settings.startString = StartString;
@@ -521,7 +527,7 @@ ScaleParseSettings TDMScale::parseSettings() const
     settings.negativePosition = StatusNegativePosition;
     settings.unitsPosition = StatusUnitsPosition;
     settings.markersRequired = StatusMarkersRequired;
-    return settings;
+    m_parser = ScaleStringParser(settings);
 }
 
 // Only the newest string counts: after a burst the weight is the latest, and the older strings
@@ -532,13 +538,13 @@ void TDMScale::UpdateWeight()
         RawString = ManualWeight->Weight;
         WeightText = ManualWeight->Weight;
         Status = 0;
-    } else if (!ReceivedStrings.isEmpty()) {
-        ParseScaleString(ReceivedStrings.constLast());
+    } else if (StringWaiting) {
+        ParseScaleString(ReceivedString);
     }
     showWeight();
-    if (!ReceivedStrings.isEmpty()) {
-        AddToLog(ReceivedStrings.constLast());
-        ReceivedStrings.clear();
+    if (StringWaiting) {
+        StringWaiting = false;
+        AddToLog(ReceivedString);
     }
 }
 
@@ -555,7 +561,7 @@ void TDMScale::ParseScaleString(const QString &rawString)
     if (sendRaw)
         writeRemoteDisplay(rawString);
     RawString = rawString;
-    if (!ParseIndicatorString(rawString, parseSettings(), WeightText, Status))
+    if (!m_parser.parse(rawString, WeightText, Status))
         return;
     if (ScaleRead->isEnabled())
         TimerSendStringCmdRead->start();

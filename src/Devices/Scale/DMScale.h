@@ -112,7 +112,9 @@ public:
     QString CommandRead;
     qint32 UpdateInterval = 0;
     qint32 DeviceLayer = 0;
-    QStringList ReceivedStrings;
+    // The newest string received since the weight message was last handled, and whether one is.
+    QString ReceivedString;
+    bool StringWaiting = false;
     // When the last byte or datagram of the indicator arrived (monotonic nanoseconds); 0 before any.
     qint64 LastDataNanoseconds = 0;
     // The caption of the gauge, as its settings row gives it.
@@ -221,7 +223,7 @@ private:
     void scaleChosen(QWidget *editor);
     void WndProc(Sys::WindowMessage &message);
     void forward(quint32 message);
-    void queueString(const QString &text);
+    void queueString(QByteArrayView bytes);
     void takeOverConditions();
     void applyPortColumn(const QString &column, Data::Field *field);
     void applyPortRow(Data::Dataset *port);
@@ -231,7 +233,7 @@ private:
     void restartTimeout();
     void showWeight();
     QList<Data::DataSource *> dataSources() const;
-    ScaleParseSettings parseSettings() const;
+    void prepareParser();
     void setLayerOfPort(int layer);
     void createSharing();
     void applyRemoteDisplayColumn(const QString &column, const Data::Field *field);
@@ -241,4 +243,7 @@ private:
     void showIdleOnGauge();
 
     int m_delayAfterPortClose = 0;
+    // The strings are read with this, made again whenever the packet or the condition settings
+    // above change.
+    ScaleStringParser m_parser;
 };

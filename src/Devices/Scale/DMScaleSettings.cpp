@@ -401,6 +401,10 @@ void TDMScaleSettings::writeNewScale(const QString &name)
     });
     if (!written)
         return;
+    // The new scale's markers are collected before the refresh tells the data sources of its
+    // rows, as after a post: the scale module takes them over then, and reads the new scale's
+    // strings with its "Negative" row from the first one on.
+    QueryScaleGeneralAfterScroll(QueryScaleGeneral);
     for (Data::Query *query : Queries())
         query->refresh();
     QueryScaleGeneralAfterScroll(QueryScaleGeneral);

@@ -5,9 +5,10 @@
 
 namespace {
 
-// The steps of a reading below are each called once or twice a frame, with the same few
-// markers: made part of the reading itself (Q_ALWAYS_INLINE), they cost no calls and their
-// repeated checks of the markers fold together, about a sixth of a reading.
+using Marker = ScaleStringParser::Marker;
+
+// A string is read every 50 ms or faster, in a few dozen characters: the small steps of a reading
+// are made part of it (Q_ALWAYS_INLINE), which saves their calls and folds their checks together.
 
 // The markers are a character or a few, the frames a few dozen: a plain scan over the
 // characters finds them sooner than the general search, whose set-up costs more than such a
@@ -16,7 +17,7 @@ constexpr qsizetype ShortMarker = 4;
 
 // Whether the `count` characters at a and b are the same; markers are too short for memcmp's
 // call to pay.
-bool sameChars(const char16_t *a, const char16_t *b, qsizetype count)
+Q_ALWAYS_INLINE bool sameChars(const char16_t *a, const char16_t *b, qsizetype count)
 {
     for (qsizetype j = 0; j < count; ++j)
         if (a[j] != b[j])
@@ -24,7 +25,7 @@ bool sameChars(const char16_t *a, const char16_t *b, qsizetype count)
     return true;
 }
 
-bool standsAt(QStringView text, qsizetype at, QStringView marker)
+Q_ALWAYS_INLINE bool standsAt(QStringView text, qsizetype at, QStringView marker)
 {
     if (at < 0 || at + marker.size() > text.size())
         return false;
@@ -60,9 +61,9 @@ qsizetype lastIndexIn(QStringView text, QStringView marker, qsizetype from)
     return -1;
 }
 
-bool isDigit(QChar c)
+Q_ALWAYS_INLINE bool isDigit(char16_t c)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return c >= u'0' && c <= u'9';
 }
 
 bool holdsControlCharacter(const QString &marker)
@@ -73,113 +74,48 @@ bool holdsControlCharacter(const QString &marker)
     return false;
 }
 
-// Where the cut string begins, or -1. A control character never stands inside a frame's text,
-// so a start marker made with one that comes again before the end marker means the earlier
-// frame broke off: the packet is taken from the last one. A printable marker (a blank, a
-// letter) may stand inside the frame itself, so there the first one starts it.
-qsizetype cutStart(const QString &text, const QString &startString, qsizetype endAt)
+// A status byte's bits: "@", a position of 1 to 3 digits, "&" or "!", one or two hexadecimal
+// digits; the start marker's first character is the first. Anything else is no bit marker
+// (kind stays Absent).
+Marker bitMarkerOf(const QString &marker)
 {
-    if (endAt < 1)
-        return -1;
-    if (startString.isEmpty())
-        return 0;
-    if (holdsControlCharacter(startString))
-        return lastIndexIn(text, startString, endAt - 1);
-    const qsizetype first = indexIn(text, startString);
-    return first < endAt ? first : -1;
-}
-
-// Where the cut string begins and where the end marker stands (each -1 when not found). The
-// common frame, a control character before and one after, is cut in one pass that notes the
-// last start marker before the first end marker.
-Q_ALWAYS_INLINE std::pair<qsizetype, qsizetype> cutBounds(const QString &text, const QString &startString, const QString &endString)
-{
-    if (startString.size() == 1 && endString.size() == 1 && startString.front().unicode() < 32) {
-        const char16_t start = startString.front().unicode();
-        const char16_t end = endString.front().unicode();
-        const char16_t *const begin = QStringView(text).utf16();
-        const char16_t *const stop = begin + text.size();
-        const char16_t *last = nullptr;
-        for (const char16_t *c = begin; c < stop; ++c) {
-            if (*c == end)
-                return {last ? last - begin : -1, c - begin};
-            if (*c == start)
-                last = c;
-        }
-        return {-1, -1};
-    }
-    const qsizetype q = indexIn(text, endString);
-    return {q < 0 ? -1 : cutStart(text, startString, q), q};
-}
-
-// A status byte's bits (the indicator packs gross/net, sign, motion and units into one
-// character): "@3&08" is set when any of the bits 08 (hexadecimal) of the third character of
-// the cut string is set, "@3!01" when the bits 01 are all clear. The start marker's first
-// character is the first.
-struct BitMarker {
-    qsizetype index = -1;
-    int mask = 0;
-    bool set = true;
-};
-
-// Whether the marker may be a bit marker at all; a plain marker (the common "G", "lb") is told
-// apart at a glance rather than parsed at every frame.
-inline bool mayBeBitMarker(const QString &marker)
-{
-    return marker.size() >= 4 && marker.front() == QLatin1Char('@');
-}
-
-BitMarker bitMarkerOf(const QString &marker)
-{
-    // "@", a position of 1 to 3 digits, "&" or "!", one or two hexadecimal digits.
-    if (!mayBeBitMarker(marker))
-        return {};
+    Marker bits;
+    if (marker.size() < 4 || marker.front() != QLatin1Char('@'))
+        return bits;
     qsizetype i = 1;
     int position = 0;
-    while (i < marker.size() && i <= 3 && isDigit(marker.at(i)))
+    while (i < marker.size() && i <= 3 && isDigit(marker.at(i).unicode()))
         position = position * 10 + (marker.at(i++).unicode() - '0');
     if (position < 1 || i >= marker.size() || (marker.at(i) != QLatin1Char('&') && marker.at(i) != QLatin1Char('!')))
-        return {};
+        return bits;
     const bool set = marker.at(i) == QLatin1Char('&');
     bool ok = false;
     const QStringView hex = QStringView(marker).mid(i + 1);
     const int mask = hex.size() <= 2 ? hex.toInt(&ok, 16) : 0;
     if (!ok || mask <= 0 || hex.startsWith(QLatin1Char('+')) || hex.startsWith(QLatin1Char('-')))
-        return {};
-    return {position - 1, mask, set};
-}
-
-Q_ALWAYS_INLINE bool found(const QString &marker, int position, QStringView cut)
-{
-    if (marker.isEmpty())
-        return false;
-    if (const BitMarker bits = mayBeBitMarker(marker) ? bitMarkerOf(marker) : BitMarker{}; bits.index >= 0) {
-        if (bits.index >= cut.size())
-            return false;
-        const int value = cut.at(bits.index).unicode() & bits.mask;
-        return bits.set ? value != 0 : value == 0;
-    }
-    if (position >= 1)
-        return standsAt(cut, position - 1, marker);
-    return indexIn(cut, marker) >= 0;
-}
-
-// Whether the units marker stands in the cut string, when the weight's search already found out.
-enum class UnitsSeen { Unknown, Yes, No };
-
-Q_ALWAYS_INLINE qint32 statusBits(const ScaleParseSettings &s, QStringView cut, UnitsSeen units)
-{
-    qint32 bits = 0;
-    if (s.statusGross.isEmpty() || found(s.statusGross, s.grossPosition, cut))
-        bits |= ScaleStatusGross;
-    if (found(s.statusMotion, s.motionPosition, cut))
-        bits |= ScaleStatusMotion;
-    if (found(s.statusNegative, s.negativePosition, cut))
-        bits |= ScaleStatusNegative;
-    const bool unitsFound = units == UnitsSeen::Unknown ? found(s.statusUnits, s.unitsPosition, cut) : units == UnitsSeen::Yes;
-    if (s.statusUnits.isEmpty() || unitsFound)
-        bits |= ScaleStatusUnits;
+        return bits;
+    bits.kind = Marker::Kind::Bits;
+    bits.at = position - 1;
+    bits.mask = mask;
+    bits.set = set;
     return bits;
+}
+
+Marker markerOf(const QString &text, int position)
+{
+    if (text.isEmpty())
+        return {};
+    if (Marker bits = bitMarkerOf(text); bits.kind == Marker::Kind::Bits)
+        return bits;
+    Marker marker;
+    marker.text = text;
+    if (position >= 1) {
+        marker.kind = Marker::Kind::AtPosition;
+        marker.at = position - 1;
+    } else {
+        marker.kind = Marker::Kind::Anywhere;
+    }
+    return marker;
 }
 
 // The whole number a run of digits and points stands for, or an empty view when it stands for
@@ -193,12 +129,9 @@ Q_ALWAYS_INLINE QStringView wholeNumber(QStringView run)
     const char16_t *const dot = std::find(begin, end, u'.');
     if (dot == end)
         return run;
-    const qsizetype point = dot - begin;
-    const QStringView fraction = run.mid(point + 1);
-    for (const QChar c : fraction)
-        if (c != QLatin1Char('0'))
-            return {};
-    const QStringView whole = run.left(point);
+    if (std::any_of(dot + 1, end, [](char16_t c) { return c != u'0'; }))
+        return {};
+    const QStringView whole = run.left(dot - begin);
     return whole.isEmpty() ? QStringView(&zero, 1) : whole;
 }
 
@@ -206,35 +139,11 @@ Q_ALWAYS_INLINE qsizetype lastDigitBefore(QStringView field, qsizetype end)
 {
     // By index: a pointer walked back past the field's start (or from the null start of an empty
     // field) is undefined.
+    const char16_t *const c = field.utf16();
     for (qsizetype i = end - 1; i >= 0; --i)
-        if (field[i] >= u'0' && field[i] <= u'9')
+        if (isDigit(c[i]))
             return i;
     return -1;
-}
-
-// The last digit of the weight. Where the units follow the weight, the weight is the number
-// before the first units marker that has one before it, so numbers after it (a tare, a scale
-// number, a time) are not taken for the weight; otherwise it is the last number of the field.
-// `seen` learns whether the units marker stands in the field, where the search found out.
-Q_ALWAYS_INLINE qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s, UnitsSeen &seen)
-{
-    const QString &units = s.statusUnits;
-    if (!units.isEmpty() && (!mayBeBitMarker(units) || bitMarkerOf(units).index < 0)) {
-        if (s.unitsPosition >= 1) {
-            const bool stands = standsAt(field, s.unitsPosition - 1, units);
-            seen = stands ? UnitsSeen::Yes : UnitsSeen::No;
-            if (stands)
-                if (const qsizetype k = lastDigitBefore(field, s.unitsPosition - 1); k >= 0)
-                    return k;
-        } else {
-            qsizetype at = indexIn(field, units);
-            seen = at >= 0 ? UnitsSeen::Yes : UnitsSeen::No;
-            for (; at >= 0; at = indexIn(field, units, at + 1))
-                if (const qsizetype k = lastDigitBefore(field, at); k >= 0)
-                    return k;
-        }
-    }
-    return lastDigitBefore(field, field.size());
 }
 
 // A reading with a status and no weight: the caller's weight text is emptied.
@@ -245,7 +154,7 @@ bool noWeight(QString &weightText)
 }
 
 // Written into the caller's string, whose room a reading of every 50 ms reuses, in one resize.
-void writeWeight(QString &weightText, bool negative, QStringView number)
+Q_ALWAYS_INLINE void writeWeight(QString &weightText, bool negative, QStringView number)
 {
     const qsizetype size = number.size() + (negative ? 1 : 0);
     // The same length as the reading before (the common case): no call to resize at all.
@@ -259,48 +168,195 @@ void writeWeight(QString &weightText, bool negative, QStringView number)
 
 } // namespace
 
-bool ParseIndicatorString(const QString &text, const ScaleParseSettings &settings, QString &weightText, qint32 &status)
+ScaleStringParser::ScaleStringParser(const ScaleParseSettings &settings)
+    : m_readable(!settings.endString.isEmpty()), m_start(settings.startString), m_end(settings.endString),
+      m_ranged(settings.startCondition >= 2 && settings.endCondition >= settings.startCondition),
+      m_rangeFrom(settings.startCondition - 1), m_rangeLength(settings.endCondition - settings.startCondition + 1),
+      m_gross(markerOf(settings.statusGross, settings.grossPosition)),
+      m_motion(markerOf(settings.statusMotion, settings.motionPosition)),
+      m_negative(markerOf(settings.statusNegative, settings.negativePosition)),
+      m_units(markerOf(settings.statusUnits, settings.unitsPosition)), m_markersRequired(settings.markersRequired)
 {
-    if (settings.endString.isEmpty())
+    if (m_start.isEmpty())
+        m_startKind = StartKind::StartOfPacket;
+    else if (m_start.size() == 1 && m_end.size() == 1 && m_start.front().unicode() < 32)
+        m_startKind = StartKind::OneControlCharacterEach;
+    else
+        m_startKind = holdsControlCharacter(m_start) ? StartKind::Control : StartKind::Printable;
+    // The units are searched for where they stand, since the weight is the number before them.
+    addRole(m_gross, 0x01);
+    addRole(m_motion, 0x02);
+    addRole(m_negative, 0x04);
+}
+
+// A marker of one plain character is seen by a look into the table as the frame is cut, however
+// many such markers there are, instead of a search of its own over the cut string.
+void ScaleStringParser::addRole(Marker &marker, quint8 role)
+{
+    if (marker.kind != Marker::Kind::Anywhere || marker.text.size() != 1 || marker.text.front().unicode() >= m_roles.size())
+        return;
+    marker.kind = Marker::Kind::OneCharacter;
+    marker.role = role;
+    m_roles[marker.text.front().unicode()] |= role;
+    m_anyRoles = true;
+}
+
+quint8 ScaleStringParser::rolesIn(QStringView cut) const
+{
+    quint8 roles = 0;
+    if (m_anyRoles)
+        for (const QChar c : cut)
+            roles |= c.unicode() < m_roles.size() ? m_roles[c.unicode()] : 0;
+    return roles;
+}
+
+Q_ALWAYS_INLINE bool ScaleStringParser::found(const Marker &marker, QStringView cut, quint8 roles) const
+{
+    switch (marker.kind) {
+    case Marker::Kind::Absent: return false;
+    case Marker::Kind::OneCharacter: return roles & marker.role;
+    case Marker::Kind::Bits: {
+        if (marker.at >= cut.size())
+            return false;
+        const int value = cut.utf16()[marker.at] & marker.mask;
+        return marker.set ? value != 0 : value == 0;
+    }
+    case Marker::Kind::AtPosition: return standsAt(cut, marker.at, marker.text);
+    case Marker::Kind::Anywhere: return indexIn(cut, marker.text) >= 0;
+    }
+    return false;
+}
+
+// Where the cut string begins and where the end marker stands. A control character never stands
+// inside a frame's text, so a start marker made with one that comes again before the end marker
+// means the earlier frame broke off: the packet is taken from the last one. A printable marker
+// (a blank, a letter) may stand inside the frame itself, so there the first one starts it. The
+// common frame, a control character before and one after, is cut in one pass that notes the last
+// start marker before the first end marker and the one-character markers after it.
+Q_ALWAYS_INLINE ScaleStringParser::Cut ScaleStringParser::cutOf(QStringView text) const
+{
+    Cut cut;
+    if (m_startKind == StartKind::OneControlCharacterEach) {
+        const char16_t start = m_start.front().unicode();
+        const char16_t end = m_end.front().unicode();
+        const char16_t *const begin = text.utf16();
+        const char16_t *const stop = begin + text.size();
+        const char16_t *last = nullptr;
+        quint8 roles = 0;
+        for (const char16_t *c = begin; c < stop; ++c) {
+            const quint8 role = *c < m_roles.size() ? m_roles[*c] : 0;
+            if (*c == end) {
+                if (last)
+                    cut = {last - begin, c - begin, quint8(roles | role)};
+                else
+                    cut.end = c - begin;
+                return cut;
+            }
+            if (*c == start) {
+                last = c;
+                roles = 0;
+            }
+            roles |= role;
+        }
+        return cut;
+    }
+    cut.end = indexIn(text, m_end);
+    if (cut.end < 1)
+        return cut;
+    switch (m_startKind) {
+    case StartKind::StartOfPacket: cut.from = 0; break;
+    case StartKind::Control: cut.from = lastIndexIn(text, m_start, cut.end - 1); break;
+    default: {
+        const qsizetype first = indexIn(text, m_start);
+        cut.from = first < cut.end ? first : -1;
+    }
+    }
+    if (cut.from >= 0)
+        cut.roles = rolesIn(text.mid(cut.from, cut.end - cut.from + 1));
+    return cut;
+}
+
+// The last digit of the weight. Where the units follow the weight, the weight is the number
+// before the first units marker that has one before it, so numbers after it (a tare, a scale
+// number, a time) are not taken for the weight; otherwise it is the last number of the field.
+// `unitsSeen` learns whether the units marker stands in the field, where the search found out.
+Q_ALWAYS_INLINE qsizetype ScaleStringParser::lastDigitOfWeight(QStringView field, bool &unitsSeen) const
+{
+    if (m_units.kind == Marker::Kind::AtPosition) {
+        unitsSeen = standsAt(field, m_units.at, m_units.text);
+        if (unitsSeen)
+            if (const qsizetype k = lastDigitBefore(field, m_units.at); k >= 0)
+                return k;
+    } else if (m_units.kind == Marker::Kind::Anywhere) {
+        qsizetype at = indexIn(field, m_units.text);
+        unitsSeen = at >= 0;
+        for (; at >= 0; at = indexIn(field, m_units.text, at + 1))
+            if (const qsizetype k = lastDigitBefore(field, at); k >= 0)
+                return k;
+    }
+    return lastDigitBefore(field, field.size());
+}
+
+// `unitsSeen` is what the weight's search found out about a plain units marker over the same
+// cut string; a units marker of bits is read here.
+Q_ALWAYS_INLINE qint32 ScaleStringParser::statusBits(QStringView cut, quint8 roles, bool unitsSeen) const
+{
+    qint32 bits = 0;
+    if (m_gross.kind == Marker::Kind::Absent || found(m_gross, cut, roles))
+        bits |= ScaleStatusGross;
+    if (found(m_motion, cut, roles))
+        bits |= ScaleStatusMotion;
+    if (found(m_negative, cut, roles))
+        bits |= ScaleStatusNegative;
+    const bool units = m_units.kind == Marker::Kind::Bits ? found(m_units, cut, roles) : unitsSeen;
+    if (m_units.kind == Marker::Kind::Absent || units)
+        bits |= ScaleStatusUnits;
+    return bits;
+}
+
+bool ScaleStringParser::parse(QStringView text, QString &weightText, qint32 &status) const
+{
+    if (!m_readable)
         return false;
-    const auto [p, q] = cutBounds(text, settings.startString, settings.endString);
-    if (q < 0 || p < 0)
+    const Cut bounds = cutOf(text);
+    if (bounds.end < 0 || bounds.from < 0)
         return false;
 
     // From the start marker to the first character of the end marker.
-    const QStringView cut = QStringView(text).mid(p, q - p + 1);
-    if (settings.markersRequired && !found(settings.statusGross, settings.grossPosition, cut)
-        && !found(settings.statusUnits, settings.unitsPosition, cut))
+    const QStringView cut = text.mid(bounds.from, bounds.end - bounds.from + 1);
+    if (m_markersRequired && !found(m_gross, cut, bounds.roles) && !found(m_units, cut, bounds.roles))
         return false;
-
-    const bool ranged = settings.startCondition >= 2 && settings.endCondition >= settings.startCondition;
-    const QStringView field = ranged
-        ? cut.mid(settings.startCondition - 1, settings.endCondition - settings.startCondition + 1)
-        : cut;
 
     // In a position range the weight is all number; the units are looked for in the whole cut
     // string, which only the search without a range has gone through.
-    static const ScaleParseSettings plainNumber;
-    UnitsSeen unitsSeen = UnitsSeen::Unknown;
-    UnitsSeen rangeUnits = UnitsSeen::Unknown;
-    const qsizetype last = ranged ? lastDigitOfWeight(field, plainNumber, rangeUnits) : lastDigitOfWeight(field, settings, unitsSeen);
+    bool unitsSeen = false;
+    qsizetype last = -1;
+    QStringView field = cut;
+    if (m_ranged) {
+        field = cut.mid(m_rangeFrom, m_rangeLength);
+        last = lastDigitBefore(field, field.size());
+        unitsSeen = found(m_units, cut, bounds.roles);
+    } else {
+        last = lastDigitOfWeight(field, unitsSeen);
+    }
     if (last < 0) {
         weightText.truncate(0);
         status = 0;
         return true;
     }
-    const qint32 bits = statusBits(settings, cut, unitsSeen);
+    const qint32 bits = statusBits(cut, bounds.roles, unitsSeen);
     status = bits;
 
+    const char16_t *const c = field.utf16();
     qsizetype k = last - 1;
-    while (k >= 0 && (isDigit(field.at(k)) || field.at(k) == QLatin1Char('.')))
+    while (k >= 0 && (isDigit(c[k]) || c[k] == u'.'))
         --k;
     // A number that reaches back to the first character is the weight only where that
     // character is not the start marker's: in a position range, or from the start of the packet.
-    if (k < 0 && !ranged && !settings.startString.isEmpty())
+    if (k < 0 && !m_ranged && m_startKind != StartKind::StartOfPacket)
         return noWeight(weightText);
     // The 340 of 12,340 is not the indicator's weight.
-    if (k > 0 && field.at(k) == QLatin1Char(',') && isDigit(field.at(k - 1)))
+    if (k > 0 && c[k] == u',' && isDigit(c[k - 1]))
         return noWeight(weightText);
     const QStringView number = wholeNumber(field.mid(k + 1, last - k));
     if (number.isEmpty())

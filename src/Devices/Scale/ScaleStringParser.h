@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <array>
+#include <utility>
 
 // Status bits of a weight.
 constexpr qint32 ScaleStatusMotion = 0x01;
@@ -34,14 +37,70 @@ struct ScaleParseSettings {
     bool markersRequired = false;
 };
 
-// Reads one indicator string. The cut string runs from the start marker to the first end
-// marker after it; the weight is the run of digits that ends at the last digit before the units
-// marker (a tare, a scale number or a time may follow the units), or at the last digit of the
-// cut string when no units follow a number, or of its sub-range, which then is all number; a
-// "-" is put before it when the negative marker is present, wherever the indicator writes its
-// sign. Status markers are looked for over the whole cut string.
+// Reads indicator strings with one scale's settings. An indicator sends a string every 50 ms or
+// faster, and its settings change only on the settings screen: what the settings mean (which
+// marker is a status byte's bits, which one stands at a position, how a frame is cut) is worked
+// out once, when the parser is made from them, not at every string.
 //
-// Returns false, touching nothing, when the markers are not both found or the packet is noise.
-// A reading that is not a whole number (7.650, 12,340) gives no weight text, but its status
-// bits; a whole number written with decimals (100.000) is that number.
-bool ParseIndicatorString(const QString &text, const ScaleParseSettings &settings, QString &weightText, qint32 &status);
+// The cut string runs from the start marker to the first end marker after it; the weight is the
+// run of digits that ends at the last digit before the units marker (a tare, a scale number or a
+// time may follow the units), or at the last digit of the cut string when no units follow a
+// number, or of its sub-range, which then is all number; a "-" is put before it when the negative
+// marker is present, wherever the indicator writes its sign. Status markers are looked for over
+// the whole cut string.
+//
+// parse() returns false, touching nothing, when the markers are not both found or the packet is
+// noise. A reading that is not a whole number (7.650, 12,340) gives no weight text, but its
+// status bits; a whole number written with decimals (100.000) is that number. A parser made
+// without settings reads nothing.
+class ScaleStringParser {
+public:
+    ScaleStringParser() = default;
+    explicit ScaleStringParser(const ScaleParseSettings &settings);
+
+    bool parse(QStringView text, QString &weightText, qint32 &status) const;
+
+    // A marker as the settings give it, told apart once.
+    struct Marker {
+        // OneCharacter: a single character (below U+0100) that may stand anywhere, seen in the
+        // pass that cuts the frame.
+        enum class Kind : quint8 { Absent, Bits, AtPosition, Anywhere, OneCharacter };
+        Kind kind = Kind::Absent;
+        QString text;
+        qsizetype at = 0; // the character of the cut string: of the bits, or where the text stands
+        int mask = 0;
+        bool set = true; // the bits: any of them set, or all of them clear
+        quint8 role = 0;  // OneCharacter: its bit in the parser's table of characters
+    };
+
+private:
+    enum class StartKind : quint8 { StartOfPacket, Control, Printable, OneControlCharacterEach };
+
+    struct Cut {
+        qsizetype from = -1; // where the cut string begins, or -1
+        qsizetype end = -1;  // where the end marker stands, or -1
+        quint8 roles = 0;    // the one-character markers seen in the cut string
+    };
+    void addRole(Marker &marker, quint8 role);
+    Cut cutOf(QStringView text) const;
+    quint8 rolesIn(QStringView cut) const;
+    bool found(const Marker &marker, QStringView cut, quint8 roles) const;
+    qsizetype lastDigitOfWeight(QStringView field, bool &unitsSeen) const;
+    qint32 statusBits(QStringView cut, quint8 roles, bool unitsSeen) const;
+
+    bool m_readable = false;
+    StartKind m_startKind = StartKind::StartOfPacket;
+    QString m_start;
+    QString m_end;
+    bool m_ranged = false;
+    qsizetype m_rangeFrom = 0;
+    qsizetype m_rangeLength = 0;
+    Marker m_gross;
+    Marker m_motion;
+    Marker m_negative;
+    Marker m_units;
+    bool m_markersRequired = false;
+    // For each character below U+0100, the bits of the one-character markers it is.
+    std::array<quint8, 256> m_roles{};
+    bool m_anyRoles = false;
+};

@@ -1,6 +1,9 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 
+#include <QLayout>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 #include "Platform/Ui/Layout/LayoutControl.h"
 
@@ -71,4 +74,15 @@ void SetLayoutControlEnabled(Ui::LayoutControl *layoutControl, QWidget *control,
         }
     }
     control->setEnabled(enabled);
+}
+
+void SetLayoutControlMargins(Ui::LayoutControl *layoutControl, int margin)
+{
+    // On the content's layout: the scroll area's own margins are its frame's, which the style
+    // sets again when it polishes the area.
+    QWidget *content = layoutControl ? layoutControl->widget() : nullptr;
+    if (!content || !content->layout())
+        return;
+    const int right = std::max(margin, layoutControl->style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, layoutControl));
+    content->layout()->setContentsMargins(margin, margin, right, margin);
 }

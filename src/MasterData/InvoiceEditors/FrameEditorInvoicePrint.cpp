@@ -60,9 +60,9 @@ const QString PdfFolderIntro = QStringLiteral("PDF files were created in the fol
 void ShowPdfFolder(const QString &folder)
 {
     const QString text = PdfFolderMessage.arg(PdfFolderIntro, folder, folder);
-    std::unique_ptr<Ui::MessageDialogForm> dialog(Ui::CreateMessageDialog(text, Ui::MsgDlgType::Information, Ui::mbOK));
+    Ui::MessageDialogForm *dialog = Ui::CreateMessageDialog(text, Ui::MsgDlgType::Information, Ui::mbOK);
     dialog->messageLabel()->setMarkupWithFileLinks(text);
-    dialog->exec();
+    Ui::ExecMessageDialog(dialog);
 }
 
 bool AskOnePdfPerInvoice()

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <cerrno>
 #include <netdb.h>
+#include <utility>
 #include <sys/file.h>
 #include <time.h>
 
@@ -166,6 +167,8 @@ void Port::open()
 {
     if (isOpen())
         return;
+    m_reopenPending = false;
+    m_clientConnected = false;
     if (m_layer == DeviceLayer::Serial)
         openSerial();
     else if (m_mode == SocketMode::Server)
@@ -210,6 +213,14 @@ void Port::openSerial()
     // Some devices (pseudo-terminals) refuse one of the line settings; the port works anyway.
     m_serial->clearError();
     connect(m_serial, &QSerialPort::readyRead, this, [this] { deliver(m_serial->readAll()); });
+    // A read that finds nothing although the line was signalled (another reader took the bytes,
+    // the adapter glitched) is a resource error when the thread's last error number says
+    // "try again", and QSerialPort then stops watching the device while the port stays open:
+    // nothing more would be read until the owner reopens it. It is opened again at once.
+    connect(m_serial, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError)
+            reopenAfterFailure();
+    });
 }
 
 void Port::openClient()
@@ -218,7 +229,14 @@ void Port::openClient()
     m_client = new QTcpSocket(this);
     m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     watchSocket(m_client);
+    connect(m_client, &QTcpSocket::connected, this, [this] { m_clientConnected = true; });
     connect(m_client, &QTcpSocket::connected, this, &Port::socketConnected);
+    // A connection that breaks while the device sends (a read error, a reset) is not taken up
+    // again by anything else: the client connects again at once.
+    connect(m_client, &QTcpSocket::errorOccurred, this, [this] {
+        if (std::exchange(m_clientConnected, false))
+            reopenAfterFailure();
+    });
     connect(m_client, &QTcpSocket::disconnected, this, &Port::socketDisconnected);
     m_client->connectToHost(m_address.trimmed(), socketPortNumber());
 }
@@ -250,16 +268,40 @@ void Port::watchSocket(QTcpSocket *socket)
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { deliver(socket->readAll()); });
 }
 
+void Port::reopenAfterFailure()
+{
+    // A line that fails again before a byte has come through the reopened one is left to its
+    // owner: opening it again and again would only spin.
+    if (m_reopenedAfterFailure || m_reopenPending)
+        return;
+    m_reopenPending = true;
+    // Not from inside the failing device's own signal: closing deletes it.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!std::exchange(m_reopenPending, false))
+            return; // closed or opened by its owner meanwhile
+        close();
+        try {
+            open();
+            m_reopenedAfterFailure = true;
+        } catch (const PortError &) {
+            // Gone or taken by another program: the owner's own reopening tries again.
+        }
+    }, Qt::QueuedConnection);
+}
+
 void Port::deliver(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
+    m_reopenedAfterFailure = false;
     m_lastByteNs = monotonicNanoseconds();
     emit dataReceived(bytes);
 }
 
 void Port::close()
 {
+    m_reopenPending = false;
+    m_clientConnected = false;
     if (m_serial) {
         m_serial->disconnect(this);
         m_serial->close();

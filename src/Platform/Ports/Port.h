@@ -33,7 +33,9 @@ enum class StopBits { OneAndHalf = 0, One = 1, Two = 2 };
 // One connection to a device: a serial port or a TCP socket (as client, or as server waiting for
 // the device to connect). Received bytes come out as dataReceived on the main thread, in the
 // order they arrived. Line settings apply to an open serial port at once; the socket address,
-// port and mode are refused while the socket is open.
+// port and mode are refused while the socket is open. A line that fails while it is read (a
+// serial port that stops watching its device, a client connection that breaks) is opened again
+// at once; if it fails again before a byte has come, it stays as it is for its owner to reopen.
 class Port : public QObject {
     Q_OBJECT
 public:
@@ -93,6 +95,7 @@ private:
     void checkSocketClosed(const char *setting) const;
     void watchSocket(QTcpSocket *socket);
     void deliver(const QByteArray &bytes);
+    void reopenAfterFailure();
 
     DeviceLayer m_layer = DeviceLayer::Serial;
     QString m_serialDevice;
@@ -109,6 +112,9 @@ private:
     QTcpServer *m_server = nullptr;
     QList<QPointer<QTcpSocket>> m_accepted;
     qint64 m_lastByteNs = 0;
+    bool m_clientConnected = false; // the client's connection is up (set on connected)
+    bool m_reopenPending = false;   // a failed line is to be opened again; close() drops it
+    bool m_reopenedAfterFailure = false; // opened again after a failure, no byte since
 };
 
 } // namespace Ports

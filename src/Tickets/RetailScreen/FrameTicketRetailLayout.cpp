@@ -25,7 +25,7 @@ TRetailMonitorLayout RetailMonitorLayout(qreal dotsPerInch, int widthPixels)
 void TFrameTicketRetail::ApplyMonitorLayout(qreal dotsPerInch, int widthPixels)
 {
     const TRetailMonitorLayout layout = RetailMonitorLayout(dotsPerInch, widthPixels);
-    dxLayoutControlFrameLayout->setContentsMargins(layout.Spacing, layout.Spacing, layout.Spacing, layout.Spacing);
+    SetLayoutControlMargins(dxLayoutControlFrameLayout, layout.Spacing);
     // There are no picture glyphs: the narrow buttons keep their short word as the glyph.
     const std::pair<QPushButton *, QAction *> buttons[] = {
         {cxButtonUpdateGross2, ActionReadGross},

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 
@@ -298,13 +300,26 @@ TEST_P(SaleHeaderChanges, TheMonitorDecidesSpacingAndButtons)
         EXPECT_EQ(got.ButtonCaptions, c.layout.ButtonCaptions) << c.dpi << " " << c.width;
     }
     makeScreen();
+    screen->resize(1294, 690);
+    screen->show();
+    QApplication::processEvents();
+    // Where the screen's controls stand once it is shown and the style has polished it: inside
+    // the margin, the right side keeping at least the room of the main window's splitter.
+    QWidget *content = screen->dxLayoutControlFrameLayout->widget();
+    ASSERT_TRUE(content && content->layout() && content->layout()->count() > 0);
+    const auto controlsPlace = [&] {
+        content->layout()->activate();
+        const QRect place = content->layout()->itemAt(0)->geometry();
+        return QMargins(place.left(), place.top(), content->width() - place.right() - 1, 0);
+    };
+    const int splitter = screen->style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, screen.get());
     screen->ApplyMonitorLayout(96, 1920);
     EXPECT_EQ(screen->cxButtonUpdateGross2->width(), 200);
     EXPECT_EQ(screen->cxButtonUpdateGross2->text(), "Update Ticket Gross");
-    EXPECT_EQ(screen->dxLayoutControlFrameLayout->contentsMargins().left(), 12);
+    EXPECT_EQ(controlsPlace(), QMargins(12, 12, std::max(12, splitter), 0)) << "the large monitor's margin";
     screen->ApplyMonitorLayout(96, 1366);
     EXPECT_EQ(screen->cxButtonUpdateItemTare2->width(), 50);
-    EXPECT_EQ(screen->dxLayoutControlFrameLayout->contentsMargins().top(), 0);
+    EXPECT_EQ(controlsPlace(), QMargins(0, 0, splitter, 0)) << "no margin but the splitter's room at the right";
 }
 
 TEST_P(SaleHeaderChanges, ALayoutResetKeepsTheScreensOwnAdditions)

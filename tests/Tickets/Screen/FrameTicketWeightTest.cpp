@@ -68,7 +68,7 @@ TEST_F(WeighingScreen, AnIndicatorThatStopsSendingShowsZero)
     screen->ActivateScale();
     ASSERT_TRUE(waitUntil([&] { return net() == QStringLiteral("25000"); }, 5000));
     // The simulator has sent its three strings; the data time-out follows.
-    EXPECT_TRUE(waitUntil([&] { return net() == QStringLiteral("0"); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return net() == QStringLiteral("0"); }, 20000));
     EXPECT_EQ(screen->GrossWeight, 0);
     EXPECT_EQ(scale->GetWeight(), 0);
 }

@@ -51,7 +51,8 @@ protected:
     }
 
     // A scale of that name and description, framing STX ... CR, reading a TCP indicator, with
-    // a data time-out of half a second.
+    // a data time-out of three seconds. A shorter one ran out on a loaded machine while a save
+    // held the event loop, and the next weighing then asked for a manual weight.
     void addTcpScale(const QString &name, const QString &description, const QString &port)
     {
         TDMScaleSettings *settings = scale->Settings;
@@ -60,7 +61,7 @@ protected:
         writeRow(settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
         writeRow(settings->QueryScalePort, {{QStringLiteral("device_layer"), 1}});
         writeRow(settings->QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), port},
-                                            {QStringLiteral("time_out"), 500}});
+                                            {QStringLiteral("time_out"), 3000}});
     }
 
     // The simulator sends the weight; the screen shows it.

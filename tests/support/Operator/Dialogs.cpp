@@ -1,6 +1,7 @@
 #include "support/Operator/Dialogs.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDialog>
 
 DialogAnswerer::DialogAnswerer(Ui::MsgDlgBtn button) : m_button(button)
@@ -13,7 +14,8 @@ DialogAnswerer::DialogAnswerer(Ui::MsgDlgBtn button) : m_button(button)
 void DialogAnswerer::answer()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    auto *dialog = qobject_cast<Ui::MessageDialogForm *>(modal);
+    // Held weakly: what runs before the answer may close the dialog's owner, and the dialog with it.
+    const QPointer<Ui::MessageDialogForm> dialog = qobject_cast<Ui::MessageDialogForm *>(modal);
     if (!dialog) {
         if (auto *other = qobject_cast<QDialog *>(modal); other && m_closesOthers) {
             m_texts.append(QStringLiteral("[%1]").arg(other->windowTitle()));
@@ -29,6 +31,8 @@ void DialogAnswerer::answer()
         m_timer.stop();
         m_beforeAnswer();
         m_timer.start();
+        if (!dialog)
+            return;
     }
     if (m_button == NoAnswer) {
         dialog->reject();

@@ -184,14 +184,18 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
     return dialog;
 }
 
+int ExecMessageDialog(MessageDialogForm *dialog)
+{
+    const QPointer<MessageDialogForm> shown(dialog);
+    const int result = shown->exec();
+    delete shown.data();
+    return result;
+}
+
 int MessageDlg(const QString &message, MsgDlgType type, MsgDlgButtons buttons, int helpContext, unsigned defaultButton)
 {
     Q_UNUSED(helpContext)
-    // An owner that goes while the message is open takes the message with it (exec then answers
-    // Rejected): what is left is deleted only when it is still there.
-    const QPointer<MessageDialogForm> dialog(CreateMessageDialog(message, type, buttons, defaultButton));
-    const int result = dialog->exec();
-    delete dialog.data();
+    const int result = ExecMessageDialog(CreateMessageDialog(message, type, buttons, defaultButton));
     if (result == QDialog::Rejected)
         return (buttons & mbCancel) || !(buttons & mbNo) ? mrCancel : mrNo;
     return result;

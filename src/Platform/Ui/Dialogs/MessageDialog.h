@@ -84,6 +84,10 @@ using MessageDialogFormClass = std::function<MessageDialogForm *(QWidget *, MsgD
 void SetMessageDialogFormClass(MessageDialogFormClass formClass);
 MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, MsgDlgButtons buttons,
                                        unsigned defaultButton = 0);
+// Shows a dialog that CreateMessageDialog made modally, deletes it and returns what exec
+// returned. Its owner may go while it is open (a window that closes itself) and take the
+// dialog with it; exec then returns Rejected and the dialog is not deleted a second time.
+int ExecMessageDialog(MessageDialogForm *dialog);
 
 // Shows the dialog modally over the active window and returns the result of the pressed button
 // (mrCancel, or mrNo without a Cancel button, when the dialog is closed otherwise). The default

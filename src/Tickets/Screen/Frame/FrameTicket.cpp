@@ -14,9 +14,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QStyle>
 #include <QToolButton>
-#include <algorithm>
 
 #include "Shell/TileScreens.h"
 #include "Devices/Scale/DMScale.h"
@@ -915,16 +913,7 @@ void TFrameTicket::applyMargins()
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
     const int width = screen ? screen->geometry().width() : 0;
-    const int margin = RootMargin(width, dpi);
-    // Where the root has no margin, the right side's last controls (the Print button's arrow,
-    // the tare figure) would stand on the window's last pixels, which a window frame takes: the
-    // screen keeps at its right the room the main window's splitter keeps at its left, between
-    // the navigation bar and the screen.
-    const int right = std::max(margin, style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, this));
-    // On the content's layout: the scroll area's own margins are its frame's, which the style
-    // sets again when it polishes the area.
-    if (QLayout *content = dxLayoutControlFrameLayout->widget() ? dxLayoutControlFrameLayout->widget()->layout() : nullptr)
-        content->setContentsMargins(margin, margin, right, margin);
+    SetLayoutControlMargins(dxLayoutControlFrameLayout, RootMargin(width, dpi));
 }
 
 void TFrameTicket::applyWeighedBy()

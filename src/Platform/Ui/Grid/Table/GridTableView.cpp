@@ -134,6 +134,10 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
         updatePanels();
         if (Data::Dataset *d = dataSet())
             syncCurrentFromDataset(d->currentRow());
+        if (m_pendingBestFit && !updating()) {
+            m_pendingBestFit = false;
+            applyBestFit();
+        }
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &GridTableView::invalidateSummaries);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::invalidateSummaries);
@@ -790,10 +794,22 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
 
 // ---- best fit ----
 
+namespace {
+
+// The dataset has rows the grid's model has not taken in yet (the dataset is opening).
+bool RowsOnTheirWay(const Data::Dataset *dataset, const QAbstractItemModel *model)
+{
+    return dataset && dataset->isActive() && model->rowCount() != dataset->recordCount();
+}
+
+} // namespace
+
 void GridTableView::applyBestFit()
 {
-    // Asked during an update (a list being reopened), the fit waits for the rows it brings.
-    if (updating() && !m_columns.isEmpty()) {
+    // Asked during an update (a list being reopened), the fit waits for the rows it brings. So
+    // does a fit asked while the dataset opens: it tells its new state before its rows reach the
+    // grid, and a fit then would measure the rows of before (none, after a close).
+    if ((updating() || RowsOnTheirWay(dataSet(), m_sourceModel)) && !m_columns.isEmpty()) {
         m_pendingBestFit = true;
         return;
     }
