@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -46,6 +47,7 @@
 #include <thread>
 #include <vector>
 #include <algorithm>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -209,10 +211,17 @@ void makeMasterRows()
     DayOfTickets::MakeLists(bareConnection(QStringLiteral("bare")), q);
 }
 
+// The day's tickets, and no copies of the day before's: the ticket table's delete trigger copies
+// every ticket it had into the table of deleted tickets, which would otherwise grow with each
+// case run before (to 30 MB in a whole run). No VACUUM: it would make the program's statements
+// prepare again inside the first save of each repetition.
 void makeDayOfTickets(int count)
 {
-    QSqlQuery q(bareConnection(QStringLiteral("bare")));
-    DayOfTickets::Make(bareConnection(QStringLiteral("bare")), count, q);
+    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
+    QSqlQuery q(db);
+    DayOfTickets::Make(db, count, q);
+    if (!q.exec(QStringLiteral("DELETE FROM shipment_ticket_deleted")))
+        std::fprintf(stderr, "the copies of the deleted tickets stay: %s\n", qPrintable(q.lastError().text()));
 }
 
 // The bare path: a prepared INSERT of a ticket and a SELECT of its row by the identifier, the
