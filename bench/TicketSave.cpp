@@ -21,11 +21,11 @@
 // - the wait of a second computer that saves while this one saves (two connections on one file).
 // Fixed workloads: each repetition makes its day afresh (0, 500 or 2,000 tickets of today, across
 // 20 materials, 60 customers, 150 trucks and the day's hours) and saves 40 tickets, so a figure
-// does not depend on what ran before it: a case run alone and the same case in the whole run do
-// the same work to within half a percent of their instructions. Their times still move with the
+// depends little on what ran before it: a case run alone and the same case in the whole run do
+// the same work to within 1.5 % of their instructions. Their times still move with the
 // machine (a pure CPU loop varies by a third from one minute to the next on a shared machine),
 // so the weighing screen's two saves also run the bare insert and select beside them, one bare
-// save after each of theirs on the program's own connection: the counter ratio is the screen's
+// save beside each of theirs on the program's own connection: the counter ratio is the screen's
 // time over the bare path's in the same loop (bare_ms), the figure for their goal. The database
 // file lies in /dev/shm where there is one, so that a shared disk's syncs do not drown the
 // figures; the file keeps SQLite's rollback journal (no write-ahead log), as the program's.
@@ -371,14 +371,20 @@ TFrameTicket &screenOnDay(int count, benchmark::State &state)
     return ticket;
 }
 
-int saveOnePass(TFrameTicket &ticket)
+// The operator's entries for a truck: its number and tare typed, the scale's weight.
+void enterTruck(TFrameTicket &ticket, int tare, int weight)
 {
     Data::Dataset *pad = ticket.DataSourceTicketScratchPad->dataSet();
     if (pad->state() == Data::DatasetState::Browse)
         pad->edit();
     ticket.FieldTruckID->setAsString(QStringLiteral("T1"));
-    ticket.FieldTare->setAsInteger(12040);
-    ticket.SetScaleWeight(31250);
+    ticket.FieldTare->setAsInteger(tare);
+    ticket.SetScaleWeight(weight);
+}
+
+int saveOnePass(TFrameTicket &ticket)
+{
+    enterTruck(ticket, 12040, 31250);
     const int serial = ticket.SaveOnePassTicket();
     ticket.ActionTicketNew->trigger();
     return serial;
@@ -409,17 +415,13 @@ void BM_WeighingScreenWeighOutSave(benchmark::State &state)
         inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
         inbound->open();
     }
+    // The weighed-in tickets the day starts with (none).
     state.counters["weighed_in_rows"] = double(inbound->recordCount());
     {
         BareBeside bare(state);
         for (auto _ : state) {
             state.PauseTiming();
-            Data::Dataset *pad = ticket.DataSourceTicketScratchPad->dataSet();
-            if (pad->state() == Data::DatasetState::Browse)
-                pad->edit();
-            ticket.FieldTruckID->setAsString(QStringLiteral("T1"));
-            ticket.FieldTare->setAsInteger(0);
-            ticket.SetScaleWeight(14000);
+            enterTruck(ticket, 0, 14000);
             ticket.ActionAddInboundTicket->trigger();
             const int weighedIn = ticket.LastSerialNumber;
             if (weighedIn <= 0 || !inbound->locate(QStringLiteral("serial_number"), weighedIn)) {
