@@ -422,6 +422,42 @@ TEST(SerialList, EachReadTakesTheRowOfItsSerialNumberWhateverChangedTheListBefor
     }
 }
 
+// The list takes the same read after every save; when either of the two makes its fields again
+// (other columns, another order), the next read still puts each value under its own column.
+TEST(SerialList, ColumnsAreMatchedAgainWhenEitherSideMakesItsFieldsAgain)
+{
+    const auto make = [](MemTable &table, const QStringList &columns) {
+        table.close();
+        table.clearFieldDefs();
+        for (const QString &name : columns)
+            table.addFieldDef(name, name == QLatin1String("truck_id") ? FieldType::String : FieldType::Integer, 20);
+        table.createDataSet();
+    };
+    MemTable list, read;
+    make(list, {"serial_number", "net", "truck_id"});
+    make(read, {"serial_number", "net", "truck_id"});
+    const auto readAgain = [&](const QVariantList &row) {
+        read.emptyDataSet();
+        read.appendRecord(row);
+        list.refreshKeyRows(QStringLiteral("serial_number"), 1, read);
+        EXPECT_EQ(list.recordCount(), 1);
+        list.first();
+        return QStringList{list.fieldByName(QStringLiteral("net"))->asString(), list.fieldByName(QStringLiteral("truck_id"))->asString()};
+    };
+    EXPECT_EQ(readAgain({1, 100, QStringLiteral("T1")}), (QStringList{"100", "T1"}));
+    EXPECT_EQ(readAgain({1, 101, QStringLiteral("T1")}), (QStringList{"101", "T1"})) << "the kept match";
+
+    make(read, {"truck_id", "serial_number", "net"});
+    EXPECT_EQ(readAgain({QStringLiteral("T2"), 1, 200}), (QStringList{"200", "T2"})) << "the read in another order";
+
+    make(read, {"serial_number", "truck_id"});
+    EXPECT_EQ(readAgain({1, QStringLiteral("T3")}), (QStringList{"", "T3"})) << "a column the read no longer has";
+
+    make(list, {"net", "serial_number", "truck_id"});
+    make(read, {"serial_number", "net", "truck_id"});
+    EXPECT_EQ(readAgain({1, 400, QStringLiteral("T4")}), (QStringList{"400", "T4"})) << "the list in another order";
+}
+
 TEST_F(Trucks, TheCurrentRowReadAgainStaysCurrent)
 {
     ASSERT_TRUE(table.locate(QStringLiteral("truck_id"), QStringLiteral("T3")));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 
 #include "Platform/Data/Dataset/DatasetPrivate.h"
 #include "Platform/Data/Dataset/FilterExpression.h"
@@ -218,6 +219,16 @@ void Dataset::addLookupField(const QString &name, FieldType type, int size, cons
     m_extraDefs.push_back(def);
 }
 
+namespace {
+// Each making of a dataset's fields gets a number no other making has, so that what is worked
+// out from a dataset's fields can tell they were not made again since, even at the same address.
+quint64 nextFieldLayout()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+}
+
 void Dataset::createFields()
 {
     destroyFields();
@@ -242,6 +253,7 @@ void Dataset::destroyFields()
     const QList<Field *> fields = m_fields;
     m_fields.clear();
     m_fieldIndex.clear();
+    m_layout = nextFieldLayout();
     qDeleteAll(fields);
 }
 
@@ -583,32 +595,19 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     }
     const quint64 indexedAt = m_version;
     bool currentLeft = false, changed = false;
-    size_t taken = 0;
-    for (auto it = m_rows.begin(); taken < leaving.size() && it != m_rows.end();) {
-        if (std::find(leaving.begin(), leaving.end(), it->get()) == leaving.end()) {
-            ++it;
+    // The rows leaving are mostly the ones saved last, so each is looked for from the end: a
+    // pass from the start would walk the whole day at every save.
+    for (Row *row : leaving) {
+        const auto held = std::find_if(m_rows.rbegin(), m_rows.rend(), [row](const std::unique_ptr<Row> &r) { return r.get() == row; });
+        if (held == m_rows.rend())
             continue;
-        }
-        ++taken;
-        currentLeft = currentLeft || it->get() == current;
+        currentLeft = currentLeft || row == current;
         changed = true;
-        if (const int shown = rowIndex(it->get()); shown >= 0)
+        if (const int shown = rowIndex(row); shown >= 0)
             viewErase(shown);
-        it = m_rows.erase(it);
+        m_rows.erase(std::next(held).base());
     }
-    // The columns are matched by name: the two reads share their text, not their field objects.
-    // They mostly come in the same order (the one read may have columns more or fewer than the
-    // other), so the column after the last one matched is tried first.
-    std::vector<const Field *> sources;
-    const QList<Field *> &offered = fetched.fields();
-    qsizetype next = 0;
-    for (int i = 0; i < dataFieldCount(); ++i) {
-        const QString &name = m_fields[i]->fieldName();
-        const Field *source = next < offered.size() && offered[next]->fieldName() == name ? offered[next] : fetched.findField(name);
-        if (source)
-            next = source->index() + 1;
-        sources.push_back(source);
-    }
+    const std::vector<const Field *> &sources = columnsFrom(fetched);
     Row *arrived = nullptr;
     std::vector<Row *> arrivals;
     for (int r = 0; r < fetched.recordCount(); ++r) {
@@ -651,6 +650,31 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     if (m_cur != before || activeRow() != current)
         notifyCurrent();
     notifyData(nullptr);
+}
+
+// The columns are matched by name: the two reads share their text, not their field objects.
+// They mostly come in the same order (the one read may have columns more or fewer than the
+// other), so the column after the last one matched is tried first. The match is kept while
+// neither side has made its fields again: a list takes the same read after every save.
+const std::vector<const Field *> &Dataset::columnsFrom(const Dataset &fetched)
+{
+    ColumnMatch &match = m_columnMatch;
+    if (match.from == &fetched && match.fromLayout == fetched.m_layout && match.layout == m_layout)
+        return match.sources;
+    match.sources.clear();
+    const QList<Field *> &offered = fetched.fields();
+    qsizetype next = 0;
+    for (int i = 0; i < dataFieldCount(); ++i) {
+        const QString &name = m_fields[i]->fieldName();
+        const Field *source = next < offered.size() && offered[next]->fieldName() == name ? offered[next] : fetched.findField(name);
+        if (source)
+            next = source->index() + 1;
+        match.sources.push_back(source);
+    }
+    match.from = &fetched;
+    match.fromLayout = fetched.m_layout;
+    match.layout = m_layout;
+    return match.sources;
 }
 
 Dataset::WholeKeyIndex &Dataset::wholeKeyIndex(int field)
