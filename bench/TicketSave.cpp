@@ -1,3 +1,9 @@
+// Goals (ratios in one run, medians of five): the weighing screen's saves (one-pass and
+// weigh-out) and the terminal's weigh-in within 3x of the bare prepared insert and select at 0,
+// 500 and 2,000 tickets of today; the agricultural one-pass completion within 1.2x of the
+// weighing screen's one-pass save; today's totals within 3x of the bare grouped SQL at 500 and
+// 2,000; a second computer waits under 10 ms for the write lock at 2,000 (wait_max_ms).
+//
 // Saving a ticket on a day of tickets like a busy site's, on SQLite with the ticket table's
 // triggers in place, each path beside its bare form in the same run:
 // - the ticket data module's save (insert with its defaults, apply, read-back of the serial
@@ -13,17 +19,18 @@
 // - today's totals (the seven groupings of the ticket list) against the same seven groupings in
 //   bare SQL on the ticket table;
 // - the wait of a second computer that saves while this one saves (two connections on one file).
-// Fixed workloads: each day size (0, 500 and 2,000 tickets of today, across 20 materials, 60
-// customers, 150 trucks and the day's hours) is made afresh before each run, and every run saves
-// 40 tickets, so a figure does not depend on what ran before it. The database file lies in
-// /dev/shm where there is one, so that a shared disk's syncs do not drown the figures.
-// Goals (ratios in one run, medians of five): the screen's saves (one-pass and weigh-out) and the
-// terminal's weigh-in within 3x of the bare insert and select at every day size; the agricultural
-// one-pass completion within 1.2x of the weighing screen's one-pass save; today's totals
-// within 3x of the bare grouped SQL at 500 and 2,000; a second computer waits under 10 ms for the
-// write lock at 2,000 (the counter wait_max_ms). The one-pass save and its bare path also give
-// the user and system CPU, page faults and context switches of a save (user_us, sys_us, faults,
-// ctx_sw): the part of a ratio the instruction counts do not show.
+// Fixed workloads: each repetition makes its day afresh (0, 500 or 2,000 tickets of today, across
+// 20 materials, 60 customers, 150 trucks and the day's hours) and saves 40 tickets, so a figure
+// depends little on what ran before it: a case run alone and the same case in the whole run do
+// the same work to within 1.5 % of their instructions. Their times still move with the
+// machine (a pure CPU loop varies by a third from one minute to the next on a shared machine),
+// so the weighing screen's two saves also run the bare insert and select beside them, one bare
+// save beside each of theirs on the program's own connection: the counter ratio is the screen's
+// time over the bare path's in the same loop (bare_ms), the figure for their goal. The database
+// file lies in /dev/shm where there is one, so that a shared disk's syncs do not drown the
+// figures; the file keeps SQLite's rollback journal (no write-ahead log), as the program's.
+// The screen's saves and the bare path also give their CPU time, page faults and context
+// switches a save (cpu_us, faults, ctx_sw).
 // Run: build/bench/bench_TicketSave
 
 #include <QApplication>
@@ -31,6 +38,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -39,6 +47,7 @@
 #include <thread>
 #include <vector>
 #include <algorithm>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -116,26 +125,44 @@ Program &program()
 
 constexpr int savesPerRun = 40;
 
-// The loop's own use of the machine beside its times: user and system CPU a save, the page
-// faults and the context switches, so that what a ratio is made of shows in the same run.
-class LoopUsage {
+// The wall clock and the process's use of the machine over the parts of a loop it is told of.
+class SectionUsage {
 public:
-    explicit LoopUsage(benchmark::State &state) : FState(state) { getrusage(RUSAGE_SELF, &FStart); }
-    ~LoopUsage()
+    void start()
+    {
+        FClock.start();
+        getrusage(RUSAGE_SELF, &FStart);
+    }
+    void stop()
     {
         rusage end{};
         getrusage(RUSAGE_SELF, &end);
-        const double n = double(std::max<benchmark::IterationCount>(FState.iterations(), 1));
-        auto us = [](const timeval &a, const timeval &b) { return double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_usec - a.tv_usec); };
-        FState.counters["user_us"] = us(FStart.ru_utime, end.ru_utime) / n;
-        FState.counters["sys_us"] = us(FStart.ru_stime, end.ru_stime) / n;
-        FState.counters["faults"] = double(end.ru_minflt - FStart.ru_minflt) / n;
-        FState.counters["ctx_sw"] = double(end.ru_nvcsw - FStart.ru_nvcsw + end.ru_nivcsw - FStart.ru_nivcsw) / n;
+        FWallNs += FClock.nsecsElapsed();
+        FUserUs += microseconds(FStart.ru_utime, end.ru_utime);
+        FSysUs += microseconds(FStart.ru_stime, end.ru_stime);
+        FFaults += end.ru_minflt - FStart.ru_minflt;
+        FSwitches += end.ru_nvcsw - FStart.ru_nvcsw + end.ru_nivcsw - FStart.ru_nivcsw;
+    }
+    double wallNs() const { return double(FWallNs); }
+
+    // A save's CPU time, page faults and context switches: what a ratio is made of beside its
+    // times. The CPU time is user and system together: their sum is exact, but the kernel splits
+    // it between the two by the clock ticks that fell in each, a handful in a loop of 40 saves.
+    void report(benchmark::State &state, const std::string &prefix) const
+    {
+        const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters[prefix + "cpu_us"] = (FUserUs + FSysUs) / n;
+        state.counters[prefix + "faults"] = double(FFaults) / n;
+        state.counters[prefix + "ctx_sw"] = double(FSwitches) / n;
     }
 
 private:
-    benchmark::State &FState;
+    static double microseconds(const timeval &a, const timeval &b) { return double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_usec - a.tv_usec); }
+    QElapsedTimer FClock;
     rusage FStart{};
+    qint64 FWallNs = 0;
+    double FUserUs = 0, FSysUs = 0;
+    long FFaults = 0, FSwitches = 0;
 };
 
 sqlite3 *handleOf(const QSqlDatabase &db)
@@ -184,11 +211,93 @@ void makeMasterRows()
     DayOfTickets::MakeLists(bareConnection(QStringLiteral("bare")), q);
 }
 
+// The day's tickets, and no copies of the day before's: the ticket table's delete trigger copies
+// every ticket it had into the table of deleted tickets, which would otherwise grow with each
+// case run before (to 30 MB in a whole run). No VACUUM: it would make the program's statements
+// prepare again inside the first save of each repetition.
 void makeDayOfTickets(int count)
 {
-    QSqlQuery q(bareConnection(QStringLiteral("bare")));
-    DayOfTickets::Make(bareConnection(QStringLiteral("bare")), count, q);
+    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
+    QSqlQuery q(db);
+    DayOfTickets::Make(db, count, q);
+    if (!q.exec(QStringLiteral("DELETE FROM shipment_ticket_deleted")))
+        std::fprintf(stderr, "the copies of the deleted tickets stay: %s\n", qPrintable(q.lastError().text()));
 }
+
+// The bare path: a prepared INSERT of a ticket and a SELECT of its row by the identifier, the
+// statements prepared once on the connection given.
+class BareSave {
+public:
+    explicit BareSave(const QSqlDatabase &db) : FInsert(db), FSelect(db)
+    {
+        FInsert.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, "
+                                       "gross, tare, ticket_unit, item_uom, driver_on_scale) VALUES (?, -2, ?, ?, 'T1', 30000, 12000, 'kg', 'MT', 1)"));
+        FSelect.prepare(QStringLiteral("SELECT * FROM shipment_ticket WHERE ml_uuid = ?"));
+    }
+
+    // Out of line, so that a profile of the run finds it on its own.
+    [[gnu::noinline]] void save()
+    {
+        const QString uuid = QUuid::createUuid().toString(QUuid::Id128);
+        const QDateTime now = QDateTime::currentDateTime();
+        FInsert.addBindValue(uuid);
+        FInsert.addBindValue(now);
+        FInsert.addBindValue(now.date());
+        FInsert.exec();
+        FSelect.addBindValue(uuid);
+        FSelect.exec();
+        FSelect.next();
+        benchmark::DoNotOptimize(FSelect.value(0));
+        FSelect.finish();
+    }
+
+private:
+    QSqlQuery FInsert, FSelect;
+};
+
+// The bare path run beside the screen's save in the same loop: one bare save for each save of
+// the screen, on the program's own connection (the same file, page cache and settings), with the
+// timing paused. Each of the two runs after other work, so they meet the machine's caches alike,
+// and their ratio does not move with how fast the machine is from one case to the next. Counters a save: bare_ms (the bare save's wall time), ratio (the screen's
+// wall time over the bare one's), and for each its CPU time, page faults and context switches
+// (cpu_us, faults, ctx_sw; bare_cpu_us and so on).
+class BareBeside {
+public:
+    explicit BareBeside(benchmark::State &state) : FState(state), FBare(DMDatabase->GetConnection()->database()) {}
+    ~BareBeside()
+    {
+        const double n = double(std::max<benchmark::IterationCount>(FState.iterations(), 1));
+        FState.counters["ratio"] = FBareUsage.wallNs() > 0 ? FOursUsage.wallNs() / FBareUsage.wallNs() : 0.0;
+        FState.counters["bare_ms"] = FBareUsage.wallNs() / 1e6 / n;
+        FOursUsage.report(FState, "");
+        FBareUsage.report(FState, "bare_");
+    }
+
+    // One save of the screen, timed (the loop's own timing running); its result.
+    template <typename Save>
+    bool ours(Save &&save)
+    {
+        FOursUsage.start();
+        const bool saved = save();
+        FOursUsage.stop();
+        return saved;
+    }
+
+    // One bare save, with the loop's timing paused.
+    void bare()
+    {
+        FState.PauseTiming();
+        FBareUsage.start();
+        FBare.save();
+        FBareUsage.stop();
+        FState.ResumeTiming();
+    }
+
+private:
+    benchmark::State &FState;
+    BareSave FBare;
+    SectionUsage FOursUsage, FBareUsage;
+};
 
 void BM_TicketModuleSave(benchmark::State &state)
 {
@@ -251,17 +360,31 @@ TFrameTicket &screenOnDay(int count, benchmark::State &state)
     list->refresh();
     if (list->recordCount() != count)
         state.SkipWithError("the screen's list does not hold the day's tickets");
+    // The weighed-in list as well: made with the screen, it would otherwise keep the weigh-ins
+    // of whatever case ran before the screen was made (the terminal's) into every case after.
+    Data::Query *inbound = ticket.DataModule()->QueryTicketInbound;
+    if (inbound->isActive()) {
+        inbound->refresh();
+        if (inbound->recordCount() != 0)
+            state.SkipWithError("the screen's weighed-in list holds tickets of another day");
+    }
     return ticket;
 }
 
-int saveOnePass(TFrameTicket &ticket)
+// The operator's entries for a truck: its number and tare typed, the scale's weight.
+void enterTruck(TFrameTicket &ticket, int tare, int weight)
 {
     Data::Dataset *pad = ticket.DataSourceTicketScratchPad->dataSet();
     if (pad->state() == Data::DatasetState::Browse)
         pad->edit();
     ticket.FieldTruckID->setAsString(QStringLiteral("T1"));
-    ticket.FieldTare->setAsInteger(12040);
-    ticket.SetScaleWeight(31250);
+    ticket.FieldTare->setAsInteger(tare);
+    ticket.SetScaleWeight(weight);
+}
+
+int saveOnePass(TFrameTicket &ticket)
+{
+    enterTruck(ticket, 12040, 31250);
     const int serial = ticket.SaveOnePassTicket();
     ticket.ActionTicketNew->trigger();
     return serial;
@@ -271,10 +394,12 @@ void BM_WeighingScreenOnePassSave(benchmark::State &state)
 {
     TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
     {
-        LoopUsage usage(state);
-        for (auto _ : state)
-            if (saveOnePass(ticket) <= 0)
+        BareBeside bare(state);
+        for (auto _ : state) {
+            if (!bare.ours([&] { return saveOnePass(ticket) > 0; }))
                 state.SkipWithError("the ticket was not saved");
+            bare.bare();
+        }
     }
     state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
 }
@@ -290,28 +415,34 @@ void BM_WeighingScreenWeighOutSave(benchmark::State &state)
         inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
         inbound->open();
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        Data::Dataset *pad = ticket.DataSourceTicketScratchPad->dataSet();
-        if (pad->state() == Data::DatasetState::Browse)
-            pad->edit();
-        ticket.FieldTruckID->setAsString(QStringLiteral("T1"));
-        ticket.FieldTare->setAsInteger(0);
-        ticket.SetScaleWeight(14000);
-        ticket.ActionAddInboundTicket->trigger();
-        const int weighedIn = ticket.LastSerialNumber;
-        if (weighedIn <= 0 || !inbound->locate(QStringLiteral("serial_number"), weighedIn)) {
-            state.SkipWithError("the truck was not weighed in");
-            break;
-        }
-        ticket.SetScaleWeight(36000);
-        state.ResumeTiming();
-        ticket.IncompleteGridEnter();
-        const int completed = ticket.CompleteInboundTicket();
-        ticket.ActionTicketNew->trigger();
-        if (completed != weighedIn) {
-            state.SkipWithError("the ticket was not completed");
-            break;
+    // The weighed-in tickets the day starts with (none).
+    state.counters["weighed_in_rows"] = double(inbound->recordCount());
+    {
+        BareBeside bare(state);
+        for (auto _ : state) {
+            state.PauseTiming();
+            enterTruck(ticket, 0, 14000);
+            ticket.ActionAddInboundTicket->trigger();
+            const int weighedIn = ticket.LastSerialNumber;
+            if (weighedIn <= 0 || !inbound->locate(QStringLiteral("serial_number"), weighedIn)) {
+                state.SkipWithError("the truck was not weighed in");
+                break;
+            }
+            ticket.SetScaleWeight(36000);
+            state.ResumeTiming();
+            // The bare save between the weigh-in and the completion, so that each of the two
+            // runs after other work, as in the one-pass loop.
+            bare.bare();
+            const bool completed = bare.ours([&] {
+                ticket.IncompleteGridEnter();
+                const int serial = ticket.CompleteInboundTicket();
+                ticket.ActionTicketNew->trigger();
+                return serial == weighedIn;
+            });
+            if (!completed) {
+                state.SkipWithError("the ticket was not completed");
+                break;
+            }
         }
     }
     state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
@@ -362,27 +493,13 @@ BENCHMARK(BM_AgriScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(sav
 void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 {
     makeDayOfTickets(int(state.range(0)));
-    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
-    {
-        QSqlQuery insert(db), select(db);
-        insert.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, "
-                                      "gross, tare, ticket_unit, item_uom, driver_on_scale) VALUES (?, -2, ?, ?, 'T1', 30000, 12000, 'kg', 'MT', 1)"));
-        select.prepare(QStringLiteral("SELECT * FROM shipment_ticket WHERE ml_uuid = ?"));
-        LoopUsage usage(state);
-        for (auto _ : state) {
-            const QString uuid = QUuid::createUuid().toString(QUuid::Id128);
-            const QDateTime now = QDateTime::currentDateTime();
-            insert.addBindValue(uuid);
-            insert.addBindValue(now);
-            insert.addBindValue(now.date());
-            insert.exec();
-            select.addBindValue(uuid);
-            select.exec();
-            select.next();
-            benchmark::DoNotOptimize(select.value(0));
-            select.finish();
-        }
-    }
+    BareSave bare(bareConnection(QStringLiteral("bare")));
+    SectionUsage usage;
+    usage.start();
+    for (auto _ : state)
+        bare.save();
+    usage.stop();
+    usage.report(state, "");
 }
 BENCHMARK(BM_BarePreparedInsertAndSelect)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqliteRows.h"
 
 namespace Data {
 
@@ -139,6 +140,11 @@ void BatchMoveDataSetWriter::open(const QList<BatchMoveField> &sourceFields, Bat
     m_rowSavepoints = m_connection->dialect().failedStatementSpoilsTransaction();
     m_insert = std::make_unique<Statement>(*m_connection, m_query);
     m_update = std::make_unique<Statement>(*m_connection, m_query);
+    // On SQLite each record is bound and run by SQLite itself: QtSql's positional bind makes
+    // the name of every parameter again at each run, about half of an import's time.
+    const bool onSqlite = m_connection->rdbmsKind() == Engine::SQLite;
+    m_insert->setRowsFromSqlite(onSqlite);
+    m_update->setRowsFromSqlite(onSqlite);
     m_connection->startTransaction();
     m_transactionDepth = m_connection->transactionDepth();
 }
@@ -211,7 +217,8 @@ bool BatchMoveDataSetWriter::update(const QVariantList &row)
     for (int k : m_keyColumns)
         m_bound << BoundValue(row[k], engine);
     m_update->exec(m_updateText, m_bound);
-    const int affected = m_update->query().numRowsAffected();
+    sqlite3_stmt *stepped = m_update->steppedRows();
+    const int affected = stepped ? SqliteChangedRows(stepped) : m_update->query().numRowsAffected();
     m_update->finish();
     return affected > 0;
 }

@@ -43,6 +43,11 @@ QVariant SqliteLastInsertId(sqlite3_stmt *statement)
     return id ? QVariant(id) : QVariant();
 }
 
+int SqliteChangedRows(sqlite3_stmt *statement)
+{
+    return sqlite3_changes(sqlite3_db_handle(statement));
+}
+
 SqliteRows::SqliteRows(QSqlQuery &query) : m_query(query)
 {
     // The driver turns floating values into whole numbers under the low-precision integer

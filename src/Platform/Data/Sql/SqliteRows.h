@@ -16,6 +16,9 @@ sqlite3_stmt *SqliteStatementOf(const QSqlQuery &query);
 // SQLite driver gives it: a 64-bit integer, or null while none was inserted.
 QVariant SqliteLastInsertId(sqlite3_stmt *statement);
 
+// The rows the statement's connection changed with its last INSERT, UPDATE or DELETE.
+int SqliteChangedRows(sqlite3_stmt *statement);
+
 // The rows of a query that QtSql has run on SQLite. The first row is the one the SQL layer
 // fetched when it ran the statement; the others are read from SQLite's statement itself, which
 // spares the SQL layer's row cache (every value of a row copied twice) on a long list. The values
