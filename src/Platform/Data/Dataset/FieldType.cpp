@@ -354,26 +354,37 @@ QTime ParseTimeText(QStringView t)
     return QTime(h, m, s, ms);
 }
 
-QDateTime ParseDateTimeText(QStringView t)
+bool ParseDateTimeParts(QStringView t, QDate &date, QTime &time)
 {
     const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
     if (y < 0 || mo < 0 || d < 0 || t[4] != u'-' || t[7] != u'-')
-        return {};
-    const QDate date(y, mo, d);
+        return false;
+    date = QDate(y, mo, d);
     if (!date.isValid())
-        return {};
-    if (t.size() == 10)
-        return date.startOfDay();
+        return false;
+    if (t.size() == 10) {
+        time = QTime(0, 0);
+        return true;
+    }
     if (t.size() < 16 || (t[10] != u' ' && t[10] != u'T'))
-        return {};
+        return false;
     QStringView rest = t.mid(11);
     // Offsets that another program may have written ("+01:00", "Z") are dropped: the stored
     // value is the site's wall-clock time.
     const qsizetype zone = rest.indexOf(u'Z') >= 0 ? rest.indexOf(u'Z') : std::max(rest.indexOf(u'+'), rest.lastIndexOf(u'-'));
     if (zone > 0)
         rest = rest.left(zone);
-    const QTime time = ParseTimeText(rest);
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    time = ParseTimeText(rest);
+    return time.isValid();
+}
+
+QDateTime ParseDateTimeText(QStringView t)
+{
+    QDate date;
+    QTime time;
+    if (!ParseDateTimeParts(t, date, time))
+        return {};
+    return t.size() == 10 ? date.startOfDay() : QDateTime(date, time);
 }
 
 QString DateTimeText(const QDateTime &value)

@@ -50,6 +50,9 @@ QVariant ConvertValue(const QVariant &value, FieldType type, bool *ok = nullptr)
 // Reads the date and time texts that SQLite keeps ("2024-03-05", "2024-03-05 06:00:00",
 // "2024-03-05T06:00:00.250", "06:00"). Invalid results for other texts.
 QDateTime ParseDateTimeText(QStringView text);
+// The day and the wall-clock time of such a text (midnight for a day alone), without the local
+// moment they make, which asks the time zone; false where ParseDateTimeText gives no valid one.
+bool ParseDateTimeParts(QStringView text, QDate &date, QTime &time);
 QTime ParseTimeText(QStringView text);
 
 // The text form in which SQLite keeps dates and times: "yyyy-MM-dd HH:mm:ss", with milliseconds

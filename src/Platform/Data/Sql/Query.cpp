@@ -503,8 +503,12 @@ void Query::runTimed(Statement &statement, const QString &text, const QVariantLi
     const auto timedOut = [&](const QString &engineMessage, const QString &code) {
         return DbError(engineMessage, code, DbError::Kind::TimedOut);
     };
+    // On PostgreSQL the rows come as one result: QtSql reads a forward-only statement's rows one
+    // at a time, each as a result of its own that libpq makes and frees, and a read keeps every
+    // row anyway.
+    const bool forwardOnly = connection.rdbmsKind() != Engine::PostgreSQL;
     try {
-        statement.exec(limited, bound);
+        statement.exec(limited, bound, forwardOnly);
         consume();
     } catch (const DbError &e) {
         if (limit.expired() || (m_commandTimeout > 0 && dialect.isStatementTimeout(e.nativeCode())))

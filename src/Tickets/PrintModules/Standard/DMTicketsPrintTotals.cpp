@@ -88,6 +88,10 @@ int compareKeyValues(const TodaysTotals::KeyValue &a, const TodaysTotals::KeyVal
             const int x = *static_cast<const int *>(a.value.constData()), y = *static_cast<const int *>(b.value.constData());
             return x < y ? -1 : (x > y ? 1 : 0);
         }
+        if (a.type == QMetaType::LongLong) {
+            const qlonglong x = *static_cast<const qlonglong *>(a.value.constData()), y = *static_cast<const qlonglong *>(b.value.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
     }
     return compareKey(a.value, b.value);
 }
@@ -103,9 +107,21 @@ const Data::Field *joinedShownField(Data::Dataset *list, const char *shown)
     return list ? list->findField(QLatin1String(shown)) : nullptr;
 }
 
-// The hour of a ticket's time; null without one.
-QVariant hourOf(const QVariant &stamp)
+// The hour of a ticket's time; null without one. The time as SQLite keeps it, as text, gives
+// its hour of the wall clock without the local moment the field's value would make of it (which
+// asks the time zone, for every ticket).
+QVariant hourOf(Data::Dataset *tickets, int row, const Data::Field *field)
 {
+    const bool moment = field->dataType() == Data::FieldType::DateTime || field->dataType() == Data::FieldType::TimeStamp;
+    const QVariant stored = moment ? tickets->storedValueAt(row, field) : QVariant();
+    if (stored.typeId() == QMetaType::QString && !isNull(stored)) {
+        QDate day;
+        QTime time;
+        if (!Data::ParseDateTimeParts(QStringView(*static_cast<const QString *>(stored.constData())).trimmed(), day, time))
+            return {};
+        return QVariant(time.hour());
+    }
+    const QVariant stamp = tickets->valueAt(row, field);
     if (isNull(stamp))
         return {};
     const QDateTime at = stamp.toDateTime();
@@ -225,7 +241,7 @@ bool contributionOf(Data::Dataset *tickets, int row, const TicketColumns &column
         return false;
     TodaysTotals::KeyValue values[ColumnCount];
     for (int i = Day; i < ColumnCount; ++i)
-        values[i] = i == Hour ? hourOf(tickets->valueAt(row, columns.fields[i])) : tickets->valueAt(row, columns.fields[i]);
+        values[i] = i == Hour ? hourOf(tickets, row, columns.fields[i]) : tickets->valueAt(row, columns.fields[i]);
     contribution.quantity = values[Quantity].null ? QVariant() : QVariant(values[Quantity].value.toDouble());
     contribution.keys.assign(groupings.size(), {});
     for (size_t g = 0; g < groupings.size(); ++g) {
@@ -252,7 +268,7 @@ void addUp(State &state, const State::Contribution &contribution, int sign)
         if (key.empty())
             continue;
         auto &sums = state.sums[g];
-        const auto [at, added] = sums.try_emplace(key);
+        const auto [at, added] = state.found[g].findOrAdd(sums, key);
         State::Sum &sum = at->second;
         // A table filled whole anyway needs no list of its changed groups.
         if (added)
@@ -266,7 +282,8 @@ void addUp(State &state, const State::Contribution &contribution, int sign)
         }
         // A group without tickets is no row of the result.
         if (sum.loads <= 0) {
-            sums.erase(key);
+            state.found[g].clear();
+            sums.erase(at);
             state.reshaped[g] = true;
         }
     }
@@ -281,6 +298,7 @@ void TDMTicketsPrint::CalcTodaysTotals(Data::Dataset *tickets)
     const JoinedLists joined(*this);
     auto state = std::make_unique<TodaysTotalsState>();
     state->sums.resize(groupings.size());
+    state->found.resize(groupings.size());
     state->touched.resize(groupings.size());
     state->reshaped.assign(groupings.size(), true);
     state->bySerial.reserve(tickets->recordCount());
@@ -289,7 +307,8 @@ void TDMTicketsPrint::CalcTodaysTotals(Data::Dataset *tickets)
         if (!contributionOf(tickets, row, columns, groupings, joined, contribution))
             continue;
         addUp(*state, contribution, +1);
-        state->bySerial.insert(tickets->valueAt(row, columns.serial).toLongLong(), contribution);
+        // The next row's contribution is made afresh.
+        state->bySerial.emplace(tickets->valueAt(row, columns.serial).toLongLong(), std::move(contribution));
     }
     FTodaysTotals = std::move(state);
     fillTodaysTotals(tickets);
@@ -326,7 +345,7 @@ void TDMTicketsPrint::addToTodaysTotals(Data::Dataset *tickets, Data::Dataset *r
         if (!serialNumbers.contains(serial) || !contributionOf(rows, row, columns, groupings, joined, contribution))
             continue;
         addUp(*FTodaysTotals, contribution, +1);
-        FTodaysTotals->bySerial.insert(serial, contribution);
+        FTodaysTotals->bySerial.emplace(serial, std::move(contribution));
     }
     fillTodaysTotals(tickets);
 }
