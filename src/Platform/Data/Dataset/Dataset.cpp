@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <atomic>
 
 #include "Platform/Data/Dataset/DatasetPrivate.h"
 #include "Platform/Data/Dataset/FilterExpression.h"
@@ -227,16 +226,6 @@ void Dataset::addLookupField(const QString &name, FieldType type, int size, cons
     m_extraDefs.push_back(def);
 }
 
-namespace {
-// Each making of a dataset's fields gets a number no other making has, so that what is worked
-// out from a dataset's fields can tell they were not made again since, even at the same address.
-quint64 nextFieldLayout()
-{
-    static std::atomic<quint64> last{0};
-    return ++last;
-}
-}
-
 void Dataset::createFields()
 {
     destroyFields();
@@ -264,7 +253,6 @@ void Dataset::destroyFields()
     const QList<Field *> fields = m_fields;
     m_fields.clear();
     m_fieldIndex.clear();
-    m_layout = nextFieldLayout();
     qDeleteAll(fields);
 }
 
@@ -618,7 +606,19 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
             viewErase(shown);
         m_rows.erase(std::next(held).base());
     }
-    const std::vector<const Field *> &sources = columnsFrom(fetched);
+    // The columns are matched by name: the two reads share their text, not their field objects.
+    // They mostly come in the same order (the one read may have columns more or fewer than the
+    // other), so the column after the last one matched is tried first.
+    std::vector<const Field *> sources;
+    const QList<Field *> &offered = fetched.fields();
+    qsizetype next = 0;
+    for (int i = 0; i < dataFieldCount(); ++i) {
+        const QString &name = m_fields[i]->fieldName();
+        const Field *source = next < offered.size() && offered[next]->fieldName() == name ? offered[next] : fetched.findField(name);
+        if (source)
+            next = source->index() + 1;
+        sources.push_back(source);
+    }
     Row *arrived = nullptr;
     std::vector<Row *> arrivals;
     for (int r = 0; r < fetched.recordCount(); ++r) {
@@ -661,31 +661,6 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     if (m_cur != before || activeRow() != current)
         notifyCurrent();
     notifyData(nullptr);
-}
-
-// The columns are matched by name: the two reads share their text, not their field objects.
-// They mostly come in the same order (the one read may have columns more or fewer than the
-// other), so the column after the last one matched is tried first. The match is kept while
-// neither side has made its fields again: a list takes the same read after every save.
-const std::vector<const Field *> &Dataset::columnsFrom(const Dataset &fetched)
-{
-    ColumnMatch &match = m_columnMatch;
-    if (match.from == &fetched && match.fromLayout == fetched.m_layout && match.layout == m_layout)
-        return match.sources;
-    match.sources.clear();
-    const QList<Field *> &offered = fetched.fields();
-    qsizetype next = 0;
-    for (int i = 0; i < dataFieldCount(); ++i) {
-        const QString &name = m_fields[i]->fieldName();
-        const Field *source = next < offered.size() && offered[next]->fieldName() == name ? offered[next] : fetched.findField(name);
-        if (source)
-            next = source->index() + 1;
-        match.sources.push_back(source);
-    }
-    match.from = &fetched;
-    match.fromLayout = fetched.m_layout;
-    match.layout = m_layout;
-    return match.sources;
 }
 
 Dataset::WholeKeyIndex &Dataset::wholeKeyIndex(int field)

@@ -421,18 +421,6 @@ private:
     };
     WholeKeyIndex m_wholeKeyIndex;
     WholeKeyIndex &wholeKeyIndex(int field);
-
-    // Which making of the fields this is (unique across datasets), and the match of this
-    // dataset's columns to another's as `refreshKeyRows` last worked it out.
-    quint64 m_layout = 0;
-    struct ColumnMatch {
-        const Dataset *from = nullptr;
-        quint64 fromLayout = 0;
-        quint64 layout = 0;
-        std::vector<const Field *> sources;
-    };
-    ColumnMatch m_columnMatch;
-    const std::vector<const Field *> &columnsFrom(const Dataset &fetched);
     void indexWholeKey(Row *row);
 
     int m_disableCount = 0;
