@@ -631,6 +631,11 @@ void TFormMain::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    // The terminal in its own window goes with the main window. Left open, it would keep the
+    // program running after its database was logged out, and the end of a session (a log-out,
+    // a shutdown) would never end the program.
+    if (FFormUnattended)
+        FFormUnattended->close();
     FormClose();
     event->accept();
 }

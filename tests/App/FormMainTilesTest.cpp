@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "App/FormMain.h"
@@ -289,6 +290,35 @@ TEST_F(FormMainTilesTest, TheTerminalInAWindowOfItsOwnIsShownAgainAndNeverDisabl
     EXPECT_EQ(form->UnattendedWindow()->windowTitle(), "Unattended Kiosk");
     EXPECT_TRUE(tile->isEnabled());
     EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+}
+
+// The terminal's own window closes with the main window, at the end of the session as when the
+// operator says Yes; a No keeps both. Left open, it kept the program running (the session's end
+// did not end it) over a database already logged out.
+TEST_F(FormMainTilesTest, TheTerminalsOwnWindowClosesWithTheMainWindow)
+{
+    ScopedTileScreen window("TFormUnattended", [](QWidget *owner) { return new QWidget(owner, Qt::Window); });
+    setWeighOutBool("UnattendedNewWindow", true);
+    const struct {
+        const char *how;
+        std::function<void(TFormMain &)> close;
+        bool closes;
+    } cases[] = {
+        {"end of the session", [](TFormMain &form) { form.EndSession(); }, true},
+        {"Yes to exit", [](TFormMain &form) { DialogAnswerer yes(Ui::mbYes); form.close(); }, true},
+        {"No to exit", [](TFormMain &form) { DialogAnswerer no(Ui::mbNo); form.close(); }, false},
+    };
+    for (const auto &c : cases) {
+        auto form = makeForm();
+        form->show();
+        form->RefreshTileAvailability();
+        form->dxTileControl1ItemUnattendedTouch2->click();
+        ASSERT_NE(form->UnattendedWindow(), nullptr) << c.how;
+        ASSERT_TRUE(form->UnattendedWindow()->isVisible()) << c.how;
+        c.close(*form);
+        EXPECT_EQ(form->isVisible(), !c.closes) << c.how;
+        EXPECT_EQ(form->UnattendedWindow()->isVisible(), !c.closes) << c.how;
+    }
 }
 
 TEST_F(FormMainTilesTest, TheKioskSwitchEntersFullScreenBeforeTheTerminalIsMade)

@@ -70,6 +70,17 @@ int Compare(const QVariant &a, const QVariant &b)
     if (rankA == 0)
         return 0;
     if (rankA == 1) {
+        // The line table's own integers and doubles are read in place, without a conversion.
+        const int typeA = a.typeId(), typeB = b.typeId();
+        if (typeA == QMetaType::Double && typeB == QMetaType::Double) {
+            const double x = *static_cast<const double *>(a.constData()), y = *static_cast<const double *>(b.constData());
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        if ((typeA == QMetaType::Int || typeA == QMetaType::LongLong) && (typeB == QMetaType::Int || typeB == QMetaType::LongLong)) {
+            const qlonglong x = typeA == QMetaType::Int ? *static_cast<const int *>(a.constData()) : *static_cast<const qlonglong *>(a.constData());
+            const qlonglong y = typeB == QMetaType::Int ? *static_cast<const int *>(b.constData()) : *static_cast<const qlonglong *>(b.constData());
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
         const bool whole = a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double && a.typeId() != QMetaType::Float
             && b.typeId() != QMetaType::Float;
         if (whole) {

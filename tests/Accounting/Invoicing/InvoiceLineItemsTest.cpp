@@ -564,8 +564,35 @@ TEST_P(InvoiceLineFileGuard, ALineFileThatDoesMoreThanReadIsRefusedByNameAndChan
     EXPECT_TRUE(QDir(scratch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
+// The invoice files read the tickets of an invoice, and each ticket's order item and haul rate,
+// several times for every invoice: the schema pass gives each of those reads its index on every
+// engine, so that none of them passes over every ticket or order line the site has.
+using InvoiceReadIndexes = InvoicingFixture;
+
+TEST_P(InvoiceReadIndexes, TheTicketsOrderItemsAndHaulRatesAreReadThroughAnIndex)
+{
+    const auto hasIndex = [&](const QString &table, const QString &name) {
+        switch (db()->rdbmsKind()) {
+        case Data::Engine::SQLite:
+            return db()->execSQLScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = :t AND name = :n", {table, name}).toInt() == 1;
+        case Data::Engine::PostgreSQL:
+            return db()->execSQLScalar("SELECT COUNT(*) FROM pg_indexes WHERE tablename = :t AND indexname = :n", {table, name}).toInt() == 1;
+        default:
+            return db()->execSQLScalar("SELECT COUNT(DISTINCT index_name) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                                       "AND table_name = :t AND index_name = :n",
+                                       {table, name})
+                       .toInt() == 1;
+        }
+    };
+    for (const char *table : {"shipment_ticket", "yard_ticket"})
+        EXPECT_TRUE(hasIndex(table, QStringLiteral("%1_by_invoice").arg(table))) << table;
+    EXPECT_TRUE(hasIndex("vndrel30_contract_item", "vndrel30_contract_item_by_order"));
+    EXPECT_TRUE(hasIndex("vndrel30_haul_rate", "vndrel30_haul_rate_by_order"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLineItemsTest, testing::Values("SQLite", "PG"));
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceQuantityTest, testing::Values("SQLite", "PG", "MariaDB"));
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLineFileGuard, testing::Values("SQLite", "PG", "MariaDB"));
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceReadIndexes, testing::Values("SQLite", "PG", "MariaDB"));
 
 } // namespace

@@ -16,21 +16,22 @@ IndicatorProcess::~IndicatorProcess()
 
 void IndicatorProcess::stop()
 {
+    // An unplugged adapter's name goes with it, and before the line does: a link left pointing
+    // at the pseudo-terminal, even while the simulator is being ended, would lead the program's
+    // scale, which opens its port name again at once when the line fails, to the next
+    // pseudo-terminal of that number: another test's, whose strings the two programs would then
+    // share.
+    if (!m_link.isEmpty()) {
+        const QByteArray link = QFile::encodeName(m_link);
+        char target[256] = {};
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+        if (length > 0 && QFile::decodeName(QByteArray(target, int(length))) == m_device)
+            ::unlink(link.constData());
+    }
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
-    // An unplugged adapter's name goes with it. A link left pointing at the pseudo-terminal
-    // would lead the program's scale, which keeps opening its port name again, to the next
-    // pseudo-terminal of that number: another test's indicator, whose strings the two programs
-    // would then share.
-    if (m_link.isEmpty())
-        return;
-    const QByteArray link = QFile::encodeName(m_link);
-    char target[256] = {};
-    const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
-    if (length > 0 && QFile::decodeName(QByteArray(target, int(length))) == m_device)
-        ::unlink(link.constData());
 }
 
 QString IndicatorProcess::frameOf(int pounds, bool moving)
@@ -40,11 +41,9 @@ QString IndicatorProcess::frameOf(int pounds, bool moving)
 
 bool IndicatorProcess::start(int pounds, const QString &link)
 {
-    m_link = link;
-    QStringList arguments{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--interval"), QStringLiteral("100"),
-                          QStringLiteral("--string"), frameOf(pounds)};
-    if (!link.isEmpty())
-        arguments << QStringLiteral("--link") << link;
+    m_link = link.isEmpty() ? m_linkFolder.filePath(QStringLiteral("indicator")) : link;
+    const QStringList arguments{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--interval"), QStringLiteral("100"),
+                                QStringLiteral("--string"), frameOf(pounds), QStringLiteral("--link"), m_link};
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral(VENDREL_INDICATOR_SIM), arguments);
     if (!m_process.waitForStarted(5000)) {

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 // The indicator simulator on a pseudo-terminal, playing one weight string over and over; the
 // weight moves when the test (or the person at the scale) says so.
@@ -13,11 +14,14 @@ public:
     IndicatorProcess &operator=(const IndicatorProcess &) = delete;
 
     // Starts playing a stable gross weight in pounds; false (see error) when it did not start.
-    // With a link path the program's scale reads that path, which stays when the indicator is
-    // unplugged and plugged in again, as a serial adapter's name does.
+    // The program's scale reads a link to the pseudo-terminal, never "/dev/pts/N" itself: the
+    // link goes when the indicator is unplugged, while the number is soon another test's
+    // pseudo-terminal (a card reader's, say), which a scale opening its port name again would
+    // take. The link is the path given, or one in a folder of this indicator's own; plugged in
+    // again with the same link, the indicator keeps its name, as a serial adapter does.
     bool start(int pounds, const QString &link = QString());
-    // The device the program's scale reads ("/dev/pts/N", or the link).
-    QString device() const { return m_link.isEmpty() ? m_device : m_link; }
+    // The link the program's scale reads.
+    QString device() const { return m_link; }
     // Plays another gross weight from now on, in motion or stable; true once the simulator took it.
     bool playWeight(int pounds, bool moving = false);
     // Plays any text from now on (the simulator's escapes, as frameOf writes them).
@@ -38,6 +42,7 @@ private:
     QString waitForLine(const QString &prefix, int timeoutMs);
 
     QProcess m_process;
+    QTemporaryDir m_linkFolder;
     QString m_device;
     QString m_link;
     QString m_error;

@@ -284,6 +284,38 @@ TEST_F(Trucks, IndexFieldNamesOrderTheRows)
     EXPECT_EQ(ids(), (QStringList{"T9", "T3", "t2", "T4"}));
 }
 
+// A column that keeps its values as they come (an untyped computed column) orders them by value
+// across the kinds of number: whole numbers of 32 and 64 bits and doubles among each other, NULL
+// first, and a tie goes to the next key.
+TEST(DatasetOrder, NumbersOfEveryKindOrderByValue)
+{
+    MemTable table;
+    table.addFieldDef(QStringLiteral("n"), FieldType::Unknown);
+    table.addFieldDef(QStringLiteral("tie"), FieldType::Integer);
+    table.addFieldDef(QStringLiteral("id"), FieldType::String, 10);
+    table.open();
+    table.appendRows({{qlonglong(5000000000LL), 0, QStringLiteral("big")},
+                      {-3, 0, QStringLiteral("minus3")},
+                      {2.5, 0, QStringLiteral("2.5")},
+                      {2, 1, QStringLiteral("2b")},
+                      {QVariant(), 0, QStringLiteral("null")},
+                      {qlonglong(-5000000000LL), 0, QStringLiteral("-big")},
+                      {-0.5, 0, QStringLiteral("-0.5")},
+                      {qlonglong(2), 0, QStringLiteral("2a")},
+                      {2.0, 2, QStringLiteral("2c")},
+                      {true, 0, QStringLiteral("true")}});
+    const auto ids = [&] {
+        QStringList list;
+        for (table.first(); !table.eof(); table.next())
+            list << table.fieldByName(QStringLiteral("id"))->asString();
+        return list;
+    };
+    table.setIndexFieldNames(QStringLiteral("n;tie"));
+    EXPECT_EQ(ids(), (QStringList{"null", "-big", "minus3", "-0.5", "true", "2a", "2b", "2c", "2.5", "big"}));
+    table.setIndexFieldNames(QStringLiteral("n:D;tie"));
+    EXPECT_EQ(ids(), (QStringList{"big", "2.5", "2a", "2b", "2c", "true", "-0.5", "minus3", "-big", "null"}));
+}
+
 // One key's rows read again, the others left alone: the list after a save of one row.
 TEST_F(Trucks, RefreshingOneKeyTakesItsRowsAsReadAndLeavesTheOthers)
 {

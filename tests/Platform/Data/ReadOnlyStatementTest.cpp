@@ -107,6 +107,20 @@ TEST(ReadOnlyStatement, MarkersAreNumberedOutsideQuotesAndComments)
 {
     EXPECT_EQ(Data::NumberedMarkers("SELECT ?, '?', \"?\", $$?$$ -- ?\n, ? /* ? */"),
               "SELECT $1, '?', \"?\", $$?$$ -- ?\n, $2 /* ? */");
+    // An escape string is E'...' with the E right before the quote: only there does a backslash
+    // keep the quote after it inside.
+    const struct {
+        const char *text;
+        const char *numbered;
+    } escapes[] = {
+        {"SELECT E'\\'?', ?", "SELECT E'\\'?', $1"},
+        {"SELECT e'\\'?', ?", "SELECT e'\\'?', $1"},
+        {"SELECT E '\\'?'", "SELECT E '\\'$1'"},
+        {"SELECT XE'\\'?'", "SELECT XE'\\'$1'"},
+        {"SELECT ?E'\\'?'", "SELECT $1E'\\'?'"},
+    };
+    for (const auto &c : escapes)
+        EXPECT_EQ(Data::NumberedMarkers(QString::fromLatin1(c.text)), QString::fromLatin1(c.numbered)) << c.text;
 }
 
 } // namespace

@@ -105,6 +105,14 @@ int CompareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
                                        caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
+    // The engines' own integers and doubles are read in place: a sort of the invoice lines
+    // compares thousands of them, and a conversion each time cost more than the sort.
+    if (qlonglong x = 0, y = 0; wholeNumberOf(a, x) && wholeNumberOf(b, y))
+        return x < y ? -1 : (x > y ? 1 : 0);
+    if (ta == QMetaType::Double && tb == QMetaType::Double) {
+        const double x = *static_cast<const double *>(a.constData()), y = *static_cast<const double *>(b.constData());
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (isIntegral(ta) && isIntegral(tb)) {
         const qlonglong x = a.toLongLong(), y = b.toLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -225,11 +233,14 @@ void Dataset::createFields()
     auto add = [&](FieldDef def) {
         // A second column of the same name (a join) gets a number, as the grids need one name each.
         const QString base = def.name;
-        for (int n = 1; m_fieldIndex.contains(def.name.toLower()); ++n)
+        QString key = def.name.toLower();
+        for (int n = 1; m_fieldIndex.contains(key); ++n) {
             def.name = QStringLiteral("%1_%2").arg(base).arg(n);
+            key = def.name.toLower();
+        }
         auto *field = new Field(this, def, index++);
         m_fields << field;
-        m_fieldIndex.insert(def.name.toLower(), field);
+        m_fieldIndex.insert(key, field);
     };
     for (const FieldDef &def : m_dataDefs)
         add(def);

@@ -94,10 +94,14 @@ int Dataset::rowCompare(const Row *a, const Row *b) const
 {
     for (const SortKey &key : m_order) {
         const Field *field = m_fields[key.field];
-        auto *self = const_cast<Dataset *>(this);
-        const QVariant va = field->fieldKind() == FieldKind::Data ? a->values[key.field] : self->fieldValue(const_cast<Row *>(a), field);
-        const QVariant vb = field->fieldKind() == FieldKind::Data ? b->values[key.field] : self->fieldValue(const_cast<Row *>(b), field);
-        int c = CompareValues(va, vb, key.caseInsensitive);
+        int c = 0;
+        // A data column is compared where the row holds it, without copies.
+        if (field->fieldKind() == FieldKind::Data) {
+            c = CompareValues(a->values[key.field], b->values[key.field], key.caseInsensitive);
+        } else {
+            auto *self = const_cast<Dataset *>(this);
+            c = CompareValues(self->fieldValue(const_cast<Row *>(a), field), self->fieldValue(const_cast<Row *>(b), field), key.caseInsensitive);
+        }
         if (key.descending)
             c = -c;
         if (c != 0)

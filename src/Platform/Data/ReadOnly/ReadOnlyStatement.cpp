@@ -143,7 +143,7 @@ QString ReadOnlyRefusalMessage(const QString &fileKind, const QString &fileName,
 
 QString NumberedMarkers(const QString &text)
 {
-    const SqlTokens tokens = TokenizeSql(text, Engine::PostgreSQL);
+    const SqlTokens tokens = TokenizeSqlMarkers(text, Engine::PostgreSQL);
     QString numbered;
     numbered.reserve(text.size() + 8);
     qsizetype copied = 0;

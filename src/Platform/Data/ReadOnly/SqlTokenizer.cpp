@@ -16,7 +16,7 @@ namespace {
 
 class Tokenizer {
 public:
-    Tokenizer(const QString &text, Engine engine) : m_text(text), m_engine(engine) {}
+    Tokenizer(const QString &text, Engine engine, bool markersOnly) : m_text(text), m_engine(engine), m_markersOnly(markersOnly) {}
 
     SqlTokens run()
     {
@@ -83,10 +83,7 @@ private:
         if (mysql())
             return true;
         // PostgreSQL's escape string: E'...' (the E written right before the quote).
-        if (!postgres() || m_result.tokens.empty())
-            return false;
-        const SqlToken &last = m_result.tokens.back();
-        return last.kind == SqlToken::Kind::Word && last.text == QLatin1String("E") && last.start + last.length == m_pos;
+        return postgres() && m_lastIsE && m_lastEnd == m_pos;
     }
 
     bool bracketsQuote() const
@@ -187,7 +184,7 @@ private:
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && IsSqlWordChar(m_text.at(m_pos)))
             ++m_pos;
-        add(SqlToken::Kind::Word, start, m_pos - start).text = m_text.mid(start, m_pos - start).toUpper();
+        add(SqlToken::Kind::Word, start, m_pos - start);
     }
 
     void number()
@@ -214,19 +211,27 @@ private:
         add(SqlToken::Kind::Symbol, start, m_pos - start);
     }
 
-    SqlToken &add(SqlToken::Kind kind, qsizetype start, qsizetype length)
+    void add(SqlToken::Kind kind, qsizetype start, qsizetype length)
     {
+        m_lastIsE = kind == SqlToken::Kind::Word && length == 1 && m_text.at(start).toUpper() == QLatin1Char('E');
+        m_lastEnd = start + length;
+        if (m_markersOnly && kind != SqlToken::Kind::Marker)
+            return;
         SqlToken token;
         token.kind = kind;
         token.start = start;
         token.length = length;
-        token.text = m_text.mid(start, length);
+        token.text = kind == SqlToken::Kind::Word ? m_text.mid(start, length).toUpper() : m_text.mid(start, length);
         m_result.tokens.push_back(std::move(token));
-        return m_result.tokens.back();
     }
 
     const QString &m_text;
     Engine m_engine;
+    // Only the markers are kept (the rest is read to know where they stand).
+    bool m_markersOnly = false;
+    // The last token read: a word "E" that ends where a quote starts opens an escape string.
+    bool m_lastIsE = false;
+    qsizetype m_lastEnd = -1;
     qsizetype m_pos = 0;
     bool m_executableComment = false;
     SqlTokens m_result;
@@ -236,7 +241,12 @@ private:
 
 SqlTokens TokenizeSql(const QString &text, Engine engine)
 {
-    return Tokenizer(text, engine).run();
+    return Tokenizer(text, engine, false).run();
+}
+
+SqlTokens TokenizeSqlMarkers(const QString &text, Engine engine)
+{
+    return Tokenizer(text, engine, true).run();
 }
 
 } // namespace Data

@@ -38,6 +38,8 @@ struct SqlTokens {
 };
 
 SqlTokens TokenizeSql(const QString &text, Engine engine);
+// The markers of a text only, read as TokenizeSql reads them: for a text that only numbers them.
+SqlTokens TokenizeSqlMarkers(const QString &text, Engine engine);
 
 // Where an unquoted name starts (a letter or "_") and what it holds (letters, digits, "_", "$").
 bool IsSqlWordStart(QChar c);

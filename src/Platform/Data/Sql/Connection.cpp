@@ -692,8 +692,9 @@ PreparedSql Connection::prepareSql(const QString &sql, const SqlPreprocessor::Ma
 
 void CheckSingleStatement(const PreparedSql &sql, Engine engine)
 {
-    // SQLite runs the first statement of a text and drops the rest without a word.
-    if (engine == Engine::SQLite && SplitSqlScript(sql.text).size() > 1)
+    // SQLite runs the first statement of a text and drops the rest without a word. Statements
+    // end only at a ";": a text without one is not read through.
+    if (engine == Engine::SQLite && sql.text.contains(QLatin1Char(';')) && SplitSqlScript(sql.text).size() > 1)
         throw DbError(QStringLiteral("The SQL text holds more than one statement; run it as a script: %1").arg(sql.text.left(80)));
 }
 

@@ -22,6 +22,9 @@ namespace {
 // "VARCHAR(30)" gives 30; "NUMERIC(10,2)" gives 10 and 2.
 std::pair<int, int> declaredSize(const QString &decl)
 {
+    // Most declared types ("INTEGER", "REAL", "DATE") have no size: no match is tried for them.
+    if (!decl.contains(QLatin1Char('(')))
+        return {0, 0};
     static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
     const QRegularExpressionMatch m = size.match(decl);
     return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{0, 0};

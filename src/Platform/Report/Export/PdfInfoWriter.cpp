@@ -39,10 +39,13 @@ QByteArray WithPdfInfo(const QByteArray &pdf, const PdfInfo &info)
     if (trailerAt < 0 || startxrefAt < trailerAt)
         return pdf;
     const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startxrefAt - trailerAt));
-    const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
-    const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(trailer);
-    const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)"))
-                          .match(QString::fromLatin1(pdf.mid(startxrefAt, 64)));
+    // Made once: compiling the three took as long as writing the file's pages.
+    static const QRegularExpression sizeEntry(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression rootEntry(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    static const QRegularExpression startxref(QStringLiteral("startxref\\s+(\\d+)"));
+    const auto size = sizeEntry.match(trailer);
+    const auto root = rootEntry.match(trailer);
+    const auto prev = startxref.match(QString::fromLatin1(pdf.mid(startxrefAt, 64)));
     if (!size.hasMatch() || !root.hasMatch() || !prev.hasMatch())
         return pdf;
     const int number = size.captured(1).toInt();
