@@ -249,7 +249,7 @@ void AgriTodaysTotals::addUp(const Contribution &contribution, int sign)
 {
     for (size_t g = 0; g < contribution.keys.size(); ++g) {
         auto &sums = m_sums[g];
-        const auto [at, added] = m_found[g].findOrAdd(sums, contribution.keys[g]);
+        const auto [at, added] = sums.try_emplace(contribution.keys[g]);
         Sum &sum = at->second;
         if (added)
             m_reshaped[g] = true;
@@ -262,7 +262,6 @@ void AgriTodaysTotals::addUp(const Contribution &contribution, int sign)
         }
         // A group without tickets is no row of the result.
         if (sum.loads <= 0) {
-            m_found[g].clear();
             sums.erase(at);
             m_reshaped[g] = true;
         }
@@ -350,7 +349,6 @@ void AgriTodaysTotals::drop(qint64 serialNumber)
 void AgriTodaysTotals::Recount(Data::Dataset &tickets, const Lists &lists)
 {
     m_sums.assign(groupings().size(), {});
-    m_found.assign(groupings().size(), {});
     m_reshaped.assign(groupings().size(), true);
     m_touched.assign(groupings().size(), {});
     m_bySerial.clear();

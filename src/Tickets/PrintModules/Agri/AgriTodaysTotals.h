@@ -73,10 +73,7 @@ private:
     void drop(qint64 serialNumber);
     const QHash<QString, QVariant> &shownOf(int joined, const Lists &lists);
 
-    using Sums = std::map<Key, Sum, KeyLess>;
-    std::vector<Sums> m_sums;
-    // Per grouping, the groups of the keys met so far, found without a walk of the map.
-    std::vector<TodaysTotals::GroupCache<Sums>> m_found;
+    std::vector<std::map<Key, Sum, KeyLess>> m_sums;
     // Per grouping: whether a group came or went since the last fill (the table is filled
     // whole), else the groups whose sums changed (their rows are written in place).
     std::vector<bool> m_reshaped;

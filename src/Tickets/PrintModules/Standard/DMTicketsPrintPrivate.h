@@ -65,10 +65,7 @@ struct TDMTicketsPrint::TodaysTotalsState {
         std::vector<Key> keys; // per grouping; empty where the ticket is not counted
         QVariant quantity;
     };
-    using Sums = std::map<Key, Sum, KeyLess>;
-    std::vector<Sums> sums;
-    // Per grouping, the groups of the keys met so far, found without a walk of the map.
-    std::vector<TodaysTotals::GroupCache<Sums>> found;
+    std::vector<std::map<Key, Sum, KeyLess>> sums;
     QHash<qint64, Contribution> bySerial;
     // Since the tables were last filled, per grouping: the groups whose sums changed, and
     // whether a group came or went (its table is then filled again whole).

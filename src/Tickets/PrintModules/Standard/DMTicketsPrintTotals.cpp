@@ -268,7 +268,7 @@ void addUp(State &state, const State::Contribution &contribution, int sign)
         if (key.empty())
             continue;
         auto &sums = state.sums[g];
-        const auto [at, added] = state.found[g].findOrAdd(sums, key);
+        const auto [at, added] = sums.try_emplace(key);
         State::Sum &sum = at->second;
         // A table filled whole anyway needs no list of its changed groups.
         if (added)
@@ -282,7 +282,6 @@ void addUp(State &state, const State::Contribution &contribution, int sign)
         }
         // A group without tickets is no row of the result.
         if (sum.loads <= 0) {
-            state.found[g].clear();
             sums.erase(at);
             state.reshaped[g] = true;
         }
@@ -298,7 +297,6 @@ void TDMTicketsPrint::CalcTodaysTotals(Data::Dataset *tickets)
     const JoinedLists joined(*this);
     auto state = std::make_unique<TodaysTotalsState>();
     state->sums.resize(groupings.size());
-    state->found.resize(groupings.size());
     state->touched.resize(groupings.size());
     state->reshaped.assign(groupings.size(), true);
     state->bySerial.reserve(tickets->recordCount());
