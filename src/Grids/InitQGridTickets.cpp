@@ -56,6 +56,22 @@ QString shortTimeDisplayFormat()
     return format;
 }
 
+// The column's field shows its values in a display format of the set-up's own. A list that makes
+// its fields anew each time it opens (another day, another table, totals of other columns) would
+// drop it; the view drops what it connected to the list when it binds again, so the list keeps
+// the connection.
+void keepDisplayFormat(Data::Dataset *dataset, const QString &fieldName, const std::function<QString()> &format)
+{
+    if (!dataset)
+        return;
+    const auto apply = [dataset, fieldName, format] {
+        if (Data::Field *field = dataset->findField(fieldName))
+            field->setDisplayFormat(format());
+    };
+    apply();
+    QObject::connect(dataset, &Data::Dataset::afterOpen, dataset, apply);
+}
+
 // A footer summary under the column; `keepWidth` keeps the column's width when the view fits
 // its columns to its width.
 TQGridColumnRules::Rule footerSummary(Ui::GridSummaryKind kind, const char *format, bool keepWidth)
@@ -173,17 +189,7 @@ bool InitQGridTicketAgri(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
     Data::Dataset *dataset = view->dataSet();
     rules.add(QStringLiteral("ticket_date"), [dataset](Ui::GridColumn *column) {
         column->caption = QStringLiteral("Time");
-        const QString name = column->fieldName;
-        const auto showTime = [dataset, name] {
-            if (Data::Field *field = dataset->findField(name))
-                field->setDisplayFormat(shortTimeDisplayFormat());
-        };
-        if (!dataset)
-            return;
-        showTime();
-        // The list makes its fields anew each time it opens (another day, another table). The
-        // view drops what it connected to the list when it binds again, so the list keeps this.
-        QObject::connect(dataset, &Data::Dataset::afterOpen, dataset, showTime);
+        keepDisplayFormat(dataset, column->fieldName, shortTimeDisplayFormat);
     });
     rules.add(QStringLiteral("ticket_unit"), footerSummary(Ui::GridSummaryKind::Count, "0", true));
     rules.add(QStringLiteral("net_3"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00", true));
@@ -207,7 +213,12 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
     view->setFooterVisible(true);
     TQGridColumnRules rules;
     rules.add(QStringLiteral("loads_today"), footerSummary(Ui::GridSummaryKind::Sum, "0", false));
-    rules.add(QStringLiteral("quantity_today"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00", false));
+    Data::Dataset *dataset = view->dataSet();
+    rules.add(QStringLiteral("quantity_today"), [dataset](Ui::GridColumn *column) {
+        footerSummary(Ui::GridSummaryKind::Sum, ",0.00", false)(column);
+        // The rows show the quantity as the footer sums it: two decimals, not as the sum falls.
+        keepDisplayFormat(dataset, column->fieldName, [] { return QStringLiteral(",0.00"); });
+    });
     rules.apply(view);
     ApplyGridBestFit(view);
     return true;

@@ -206,6 +206,38 @@ TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
     }
 }
 
+TEST_P(AgriScreenTotals, EachTotalShowsItsQuantityAsItsFooterDoesAlsoAfterAnotherDay)
+{
+    const QDate today = QDate::currentDate();
+    storeTicket(today, "WHEAT");
+    storeTicket(today, "WHEAT");
+    storeTicket(today.addDays(-1), "CORN");
+    // 20000 weighed at 0.00146 a unit: a quantity of one decimal, 29.2, that two decimals show
+    // as 29.20.
+    db()->execSQL("UPDATE grain_a SET conversion_factor_2 = 0.00146");
+    makeScreen();
+    const struct {
+        QDate day;
+        double quantity;
+    } days[] = {{today, 58.4}, {today.addDays(-1), 29.2}};
+    for (const auto &[day, quantity] : days) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        screen->cxDateEditDailyTotalsFilterDate->setDate(day);
+        emit screen->cxDateEditDailyTotalsFilterDate->editingFinished();
+        const QString twoDecimals = QLocale().toString(quantity, 'f', 2);
+        for (const char *grouping : {"Material", "Customer", "Truck", "Order", "Location 1", "Location 2"}) {
+            screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(QLatin1String(grouping));
+            auto *view = qobject_cast<Ui::GridTableView *>(screen->cxGridTotalsByDate->activeView());
+            ASSERT_NE(view, nullptr) << grouping;
+            const Ui::GridColumn *column = view->findColumnByFieldName(QStringLiteral("quantity_today"));
+            ASSERT_NE(column, nullptr) << grouping;
+            ASSERT_EQ(view->visibleRowCount(), 1) << grouping;
+            EXPECT_EQ(view->footerText(column), twoDecimals) << grouping;
+            EXPECT_EQ(view->displayText(0, column), twoDecimals) << grouping << ": the row shows the footer's figure";
+        }
+    }
+}
+
 TEST_P(AgriScreenTotals, TheTotalsPrintStandsItsHeaderAndFooterTheirDistanceFromThePaperEdges)
 {
     storeTicket(QDate::currentDate(), "WHEAT");
