@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 #include "AgriComposeFixture.h"
+#include "support/WaitFor.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
@@ -112,6 +114,51 @@ TEST_P(AgriScreenLookups, AnInspectorsRowHeadersTakeHalfItsWidth)
     QApplication::processEvents();
     ASSERT_EQ(customer->width(), 301);
     EXPECT_EQ(customer->rowHeaderWidth(), 150);
+}
+
+// Every caption of the inspector shows whole, over more lines where its column is too narrow
+// for it; the number of captions that take more than one line.
+int CaptionsOverMoreLines(const Ui::VerticalGrid *inspector)
+{
+    const int margin = inspector->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, inspector) + 1;
+    int longer = 0;
+    QModelIndexList parents{QModelIndex()};
+    while (!parents.isEmpty()) {
+        const QModelIndex parent = parents.takeFirst();
+        for (int row = 0; row < inspector->model()->rowCount(parent); ++row) {
+            const QModelIndex caption = inspector->model()->index(row, 0, parent);
+            parents << caption;
+            const QString text = caption.data().toString();
+            const QVariant font = caption.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : inspector->font());
+            const QRect place = inspector->visualRect(caption);
+            const int width = place.width() - 2 * margin;
+            longer += metrics.horizontalAdvance(text) > width;
+            const QRect needed = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text);
+            EXPECT_LE(needed.width(), width) << text.toStdString();
+            EXPECT_LE(needed.height(), place.height()) << text.toStdString() << " in a row " << place.height() << " high";
+        }
+    }
+    return longer;
+}
+
+TEST_P(AgriScreenLookups, TheTruckAndTrailerInspectorsShowEveryCaptionWhole)
+{
+    // Their two-field rows ("Vehicle Licence / Licence Expiry", "Tare Date / Days Since Tared")
+    // are the longest; an inspector as narrow as 301 pixels has only 150 for them.
+    for (QWidget *field : {static_cast<QWidget *>(screen->cxDBLookupComboBoxTruckID), static_cast<QWidget *>(screen->cxDBLookupComboBoxTrailer1)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        focus(field);
+        auto *inspector = qobject_cast<Ui::VerticalGrid *>(inspectorShown());
+        ASSERT_NE(inspector, nullptr);
+        ASSERT_TRUE(inspector->isVisible());
+        QApplication::processEvents();
+        CaptionsOverMoreLines(inspector);
+        inspector->setFixedWidth(301);
+        ASSERT_TRUE(WaitFor([&] { return inspector->rowHeaderWidth() == 150; }, 20000));
+        QApplication::processEvents();
+        EXPECT_GT(CaptionsOverMoreLines(inspector), 0) << "some captions take two lines";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenLookups, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

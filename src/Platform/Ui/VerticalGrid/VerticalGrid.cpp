@@ -291,6 +291,11 @@ VerticalGrid::VerticalGrid(QWidget *parent) : QTreeView(parent), m_model(new Ver
     header()->setStretchLastSection(true);
     header()->hide();
     setRowHeaderWidth(247);
+    // Captions that wrap take another height in another width: the rows are measured again.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int logical, int oldSize, int newSize) {
+        if (logical == 0 && oldSize != newSize && cellAutoHeight)
+            scheduleDelayedItemsLayout();
+    });
 }
 
 VerticalGrid::~VerticalGrid()

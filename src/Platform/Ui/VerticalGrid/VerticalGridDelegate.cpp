@@ -204,6 +204,30 @@ void VerticalGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
     model->setData(index, value, Qt::EditRole);
 }
 
+bool VerticalGridDelegate::wrapsCaption(const QModelIndex &index) const
+{
+    return index.column() == 0 && m_grid->cellAutoHeight;
+}
+
+int VerticalGridDelegate::captionWidth(const QModelIndex &index) const
+{
+    int depth = 0;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        ++depth;
+    // The view indents a row under a category by its indentation, inside the caption column.
+    const int indent = (depth + (m_grid->rootIsDecorated() ? 1 : 0)) * m_grid->indentation();
+    return std::max(1, m_grid->columnWidth(0) - indent);
+}
+
+void VerticalGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // In a grid whose rows take the height their text needs, a caption longer than its column
+    // goes on over more lines instead of losing its end.
+    if (wrapsCaption(index))
+        option->features |= QStyleOptionViewItem::WrapText;
+}
+
 void VerticalGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     VerticalGridRow *row = rowOf(index);
@@ -241,7 +265,12 @@ void VerticalGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
 QSize VerticalGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem measured(option);
+    // A wrapped caption is measured in the width its column gives it.
+    // (The style wraps only in a valid rectangle, one with a height.)
+    if (wrapsCaption(index))
+        measured.rect = QRect(0, 0, captionWidth(index), std::max(1, option.rect.height()));
+    QSize size = QStyledItemDelegate::sizeHint(measured, index);
     if (VerticalGridRow *row = rowOf(index); row && row->height > 0)
         size.setHeight(row->height);
     return size;

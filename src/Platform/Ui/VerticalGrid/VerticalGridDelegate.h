@@ -10,7 +10,7 @@ class VerticalGridRow;
 // The editors and cell painting of a vertical grid's value column: the row's repository item
 // makes the editor when it has one, else its edit-properties class does (text, date, memo,
 // button edit); multi-editor rows edit their cells side by side; progress and image rows
-// are drawn, not edited.
+// are drawn, not edited. Where the rows take the height their text needs, captions wrap.
 class VerticalGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -25,8 +25,14 @@ public:
     // The editor of one cell inside a multi-editor row's editor; null for other editors.
     static QWidget *cellEditorOf(QWidget *editor, int cell);
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     static VerticalGridRow *rowOf(const QModelIndex &index);
+    bool wrapsCaption(const QModelIndex &index) const;
+    // The room the caption of the row has beside the view's indentation.
+    int captionWidth(const QModelIndex &index) const;
     VerticalGrid *m_grid;
 };
 
