@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "GridFixtures.h"
 #include "Grids/InitQGrid.h"
@@ -135,6 +137,40 @@ TEST_F(GridTableViewTest, AStoredLayoutKeepsOrderWidthsVisibilityAndGroupingAndN
     other->restoreLayout(full, true, true);
     EXPECT_EQ(other->filteredRecordCount(), 3);
     EXPECT_EQ(other->footerText(other->findColumnByFieldName(QStringLiteral("net"))), QStringLiteral("12000"));
+}
+
+TEST_F(GridTableViewTest, AViewFittedToItsWidthSharesItInTheMeasureOfTheColumnsContents)
+{
+    // A long date beside short numbers: shared out evenly, the date would have less than its
+    // text needs while the serial number kept room to spare.
+    view->options.columnAutoWidth = true;
+    view->optionsChanged();
+    col("net")->autoWidthSizable = false;
+    view->columnsChanged();
+    form.resize(520, 300);
+    view->resize(520, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    view->applyBestFit();
+    std::map<QString, int> fitted;
+    for (const char *name : {"serial_number", "ticket_date", "customer_id"})
+        fitted[QLatin1String(name)] = col(name)->width;
+    ASSERT_GT(fitted["ticket_date"], fitted["serial_number"]);
+    const int kept = col("net")->width;
+    const QHeaderView *header = view->table()->horizontalHeader();
+    const auto section = [&](const char *name) { return header->sectionSize(int(view->columns().indexOf(col(name)))); };
+    for (const int width : {520, 900}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 300);
+        form.resize(width, 300);
+        QApplication::processEvents();
+        const int room = view->table()->viewport()->width();
+        EXPECT_EQ(section("serial_number") + section("ticket_date") + section("customer_id") + section("net"), room) << "the columns fill the view";
+        EXPECT_EQ(section("net"), kept) << "a column that keeps its width keeps it";
+        for (const auto &[name, width] : fitted)
+            EXPECT_GE(section(name.toLatin1().constData()), width) << name.toStdString() << " has the room its contents take";
+        EXPECT_NEAR(double(section("ticket_date")) / section("serial_number"), double(fitted["ticket_date"]) / fitted["serial_number"], 0.05);
+    }
 }
 
 TEST_F(GridTableViewTest, TheFindPanelShowsOnlyWhereItsModeAllows)

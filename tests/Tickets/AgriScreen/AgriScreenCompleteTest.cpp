@@ -10,6 +10,9 @@
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QPrinterInfo>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -23,6 +26,9 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Settings/Store/AppSettings.h"
@@ -225,6 +231,59 @@ TEST_P(AgriScreenComplete, TheNetIsTheWeightLessTheTotalTareAndBelowZeroNothingI
             EXPECT_EQ(screen->LastSerialNumber, -1);
         }
     }
+}
+
+TEST_P(AgriScreenComplete, AStoredTicketShowsWholeInTheDaysTotalsOnTheSmallestScreen)
+{
+    // A computer with no language of its own set writes the day "21 Dec 2026".
+    const QLocale language;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([language] { QLocale::setDefault(language); });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    // The room a 1366 x 768 screen leaves the screen beside the main window's side bar.
+    screen->resize(1296, 690);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    auto *view = qobject_cast<Ui::GridTableView *>(screen->cxGridTotalsByDate->activeView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->visibleRowCount(), 0) << "the day starts empty: the columns fit their captions";
+    // Two loads, the second of a material whose code is longer than its column's caption.
+    const QString materials[] = {QStringLiteral("WHEAT"), QStringLiteral("DURUM-AMBER-NO2")};
+    for (const QString &material : materials) {
+        keyLoad(10000);
+        setPad("material_code", material);
+        clickPrint();
+    }
+    ASSERT_EQ(tickets(), 2);
+    ASSERT_TRUE(WaitFor([&] { return view->visibleRowCount() == 2; }, 20000)) << "the stored tickets are in the totals";
+    QApplication::processEvents();
+
+    const QTableView *table = view->table();
+    const auto *header = qobject_cast<const Ui::GridHeaderView *>(table->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    int shown = 0;
+    for (int section = 0; section < int(view->columns().size()); ++section) {
+        if (table->isColumnHidden(section))
+            continue;
+        const Ui::GridColumn *column = view->columns()[section];
+        const std::string caption = column->shownCaption().toStdString();
+        const int width = header->sectionSize(section);
+        shown += width;
+        bool cut = false;
+        header->shownText(section, width, &cut);
+        EXPECT_FALSE(cut) << caption;
+        for (const QString &text : {view->displayText(0, column), view->displayText(1, column), view->footerText(column)})
+            EXPECT_LE(table->fontMetrics().horizontalAdvance(text) + 2 * margin, width) << caption << ": " << text.toStdString();
+    }
+    EXPECT_LE(shown, table->viewport()->width()) << "no column lies out of sight";
+    // The navigator under the totals tells its record count whole.
+    const QLabel *count = nullptr;
+    for (const QLabel *label : view->navigator()->findChildren<QLabel *>())
+        if (label->text().startsWith(QStringLiteral("Record")))
+            count = label;
+    ASSERT_NE(count, nullptr);
+    EXPECT_GE(count->width(), count->sizeHint().width()) << count->text().toStdString();
 }
 
 struct OverloadCase {

@@ -12,14 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Platform/Ui/Core/PlainTextWidths.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"
@@ -156,6 +153,8 @@ GridTableView::~GridTableView() = default;
 
 bool GridTableView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumnsToWidth();
     if ((watched == m_table->viewport() || (m_frozen && watched == m_frozen->viewport())) &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -319,12 +318,12 @@ void GridTableView::applyColumnsToTable()
         const GridColumn *c = m_columns[i];
         const bool hidden = !c->visible || (options.hideGroupedColumns && c->groupIndex() >= 0);
         m_table->setColumnHidden(i, hidden);
-        // Fitting the columns to the view's width leaves the columns that keep their width alone.
-        header->setSectionResizeMode(i, options.columnAutoWidth && c->autoWidthSizable ? QHeaderView::Stretch : QHeaderView::Interactive);
+        header->setSectionResizeMode(i, QHeaderView::Interactive);
         if (c->width > 0 && header->sectionSize(i) != c->width)
             header->resizeSection(i, std::max(c->width, c->minWidth));
         header->setSortIndicatorShown(false);
     }
+    fitColumnsToWidth();
     updateGroupSpans();
     refreshFrozenColumns();
     // A hidden filter row makes its edits when it is shown (updatePanels).
@@ -790,81 +789,6 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
     if (QString text; c->repositoryItem && c->repositoryItem->lookupText(dataset->valueAt(recordIndex, field), text))
         return text;
     return dataset->displayTextAt(recordIndex, field);
-}
-
-// ---- best fit ----
-
-namespace {
-
-// The dataset has rows the grid's model has not taken in yet (the dataset is opening).
-bool RowsOnTheirWay(const Data::Dataset *dataset, const QAbstractItemModel *model)
-{
-    return dataset && dataset->isActive() && model->rowCount() != dataset->recordCount();
-}
-
-} // namespace
-
-void GridTableView::applyBestFit()
-{
-    // Asked during an update (a list being reopened), the fit waits for the rows it brings. So
-    // does a fit asked while the dataset opens: it tells its new state before its rows reach the
-    // grid, and a fit then would measure the rows of before (none, after a close).
-    if ((updating() || RowsOnTheirWay(dataSet(), m_sourceModel)) && !m_columns.isEmpty()) {
-        m_pendingBestFit = true;
-        return;
-    }
-    QHeaderView *header = m_table->horizontalHeader();
-    const QFontMetrics metrics(m_table->font());
-    const QFontMetrics headerMetrics(header->font());
-    // Measuring every row of a large dataset would stall the screen (a fit follows every
-    // reopening of a list): the rows in sight and a sample spread over the rest tell the width
-    // as well.
-    const int rows = m_model->rowCount();
-    const int first = std::max(0, m_table->rowAt(0));
-    const int inSight = m_table->viewport()->height() / std::max(1, m_table->verticalHeader()->defaultSectionSize()) + 1;
-    std::vector<int> sample;
-    for (int row = first; row < std::min(rows, first + inSight); ++row)
-        sample.push_back(row);
-    const int rest = rows - (first + inSight);
-    constexpr int spread = 20;
-    for (int i = 0; rest > 0 && i < std::min(rest, spread); ++i)
-        sample.push_back(first + inSight + int(qint64(i) * rest / std::min(rest, spread)));
-    std::erase_if(sample, [this](int row) { return m_model->isGroupRow(row); });
-    // A plain text's width is the sum of its characters' advances, kept per font; the same
-    // other text (a name in another script) comes again and again down a column.
-    PlainTextWidths &plain = PlainTextWidths::of(m_table->font());
-    QHash<QString, int> measured;
-    const auto textWidth = [&](const QString &text) {
-        if (const std::optional<double> width = plain.width(text))
-            return int(std::ceil(*width));
-        auto found = measured.constFind(text);
-        if (found == measured.constEnd())
-            found = measured.insert(text, metrics.horizontalAdvance(text));
-        return found.value();
-    };
-    for (int logical = 0; logical < m_columns.size(); ++logical) {
-        if (header->isSectionHidden(logical))
-            continue;
-        const QString caption = m_columns[logical]->shownCaption();
-        const std::optional<double> plainCaption = PlainTextWidths::of(header->font()).width(caption);
-        int width = (plainCaption ? int(std::ceil(*plainCaption)) : headerMetrics.horizontalAdvance(caption)) + 24;
-        for (int row : sample)
-            width = std::max(width, textWidth(m_model->data(m_model->index(row, logical)).toString()) + 12);
-        if (m_footerVisible)
-            width = std::max(width, textWidth(footerText(m_columns[logical])) + 12);
-        if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
-            width = std::max(width, 28);
-        // A column whose cells carry icons needs the icon's room beside the widest text.
-        if (iconSetRuleOf(m_columns[logical]))
-            for (int row : sample)
-                if (m_model->data(m_model->index(row, logical), Qt::DecorationRole).isValid()) {
-                    width += m_table->iconSize().isValid() ? m_table->iconSize().width() + 6 : 22;
-                    break;
-                }
-        width = std::max(width, m_columns[logical]->minWidth);
-        header->resizeSection(logical, width);
-        m_columns[logical]->width = width;
-    }
 }
 
 // ---- navigator ----

@@ -266,6 +266,9 @@ private:
     friend class GridFooter;
     void rebuildModelColumns();
     void applyColumnsToTable();
+    // Where the view fits its columns to its width: the columns that do not keep their width
+    // share the room in the measure of their own widths.
+    void fitColumnsToWidth();
     void refreshFrozenColumns();
     void applyOptionsToTable();
     void refreshRows();
@@ -311,6 +314,7 @@ private:
     bool m_modelResetting = false;
     bool m_syncing = false;
     bool m_headerPressed = false;
+    bool m_fittingWidths = false;
     bool m_findPanelShown = false;
     bool m_filterRowVisible = false;
     GridFindPanelDisplayMode m_findMode = GridFindPanelDisplayMode::Never;
