@@ -2,6 +2,7 @@
 #include "Grids/InitQGridTickets.h"
 
 #include <QLocale>
+#include <QPointer>
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
@@ -221,6 +222,15 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
     });
     rules.apply(view);
     ApplyGridBestFit(view);
+    // The totals are made again with every ticket stored: their columns fit the new figures
+    // (a first date under a caption fitted to an empty list would lose its end).
+    if (dataset) {
+        const QPointer<Ui::GridTableView> shown(view);
+        QObject::connect(dataset, &Data::Dataset::rowsReset, dataset, [shown] {
+            if (shown)
+                ApplyGridBestFit(shown);
+        });
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // ticked in the list; the overload question, the negative-net stop, the ticket table of the
 // order item, and the stored ticket's PDF copy read back.
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -247,6 +248,10 @@ TEST_P(AgriScreenComplete, AStoredTicketShowsWholeInTheDaysTotalsOnTheSmallestSc
     auto *view = qobject_cast<Ui::GridTableView *>(screen->cxGridTotalsByDate->activeView());
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->visibleRowCount(), 0) << "the day starts empty: the columns fit their captions";
+    // The operator looks at the totals by customer and back: fitted again to the empty list.
+    for (const char *grouping : {"Customer", "Material"})
+        screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(QLatin1String(grouping));
+    QApplication::processEvents();
     // Two loads, the second of a material whose code is longer than its column's caption.
     const QString materials[] = {QStringLiteral("WHEAT"), QStringLiteral("DURUM-AMBER-NO2")};
     for (const QString &material : materials) {
