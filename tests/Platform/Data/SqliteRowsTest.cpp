@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "EngineFixture.h"
+#include "ValueDescription.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
@@ -13,20 +14,7 @@ using namespace Data;
 
 namespace {
 
-// How a value of the SQL layer looks: its type, whether it is null (a text or bytes may be empty
-// and not null) and what it holds.
-std::string described(const QVariant &value)
-{
-    QString text = QString::fromLatin1(value.metaType().name() ? value.metaType().name() : "invalid");
-    if (value.typeId() == QMetaType::QString)
-        text += static_cast<const QString *>(value.constData())->isNull() ? QStringLiteral(" null") : QStringLiteral(" ") + value.toString();
-    else if (value.typeId() == QMetaType::QByteArray)
-        text += static_cast<const QByteArray *>(value.constData())->isNull() ? QStringLiteral(" null")
-                                                                              : QStringLiteral(" ") + QString::fromLatin1(value.toByteArray().toHex());
-    else
-        text += value.isNull() ? QStringLiteral(" null") : QStringLiteral(" ") + value.toString();
-    return text.toStdString();
-}
+const auto described = DescribedValue;
 
 // A SQLite file keeping its texts in UTF-8 or in UTF-16.
 class SqliteRowValues : public testing::TestWithParam<const char *> {
