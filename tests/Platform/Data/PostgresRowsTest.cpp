@@ -67,6 +67,15 @@ TEST_P(PostgresRowValues, EveryValueIsTheOneTheSqlLayerGives)
         QStringLiteral("10, 11, 11, 5, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '0044-03-15 12:00:00 BC', NULL, NULL, NULL, NULL, NULL"),
         QStringLiteral("11, 12, 12, 6, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '12345-06-07 08:09:10', NULL, NULL, NULL, NULL, NULL"),
         QStringLiteral("12, 13, 13, 7, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2026-02-28 00:00:00.5', NULL, NULL, NULL, NULL, NULL"),
+        // A stamp repeated down the column, then one of the same length, one that is its start,
+        // a null, and the last again.
+        QStringLiteral("13, 14, 14, 8, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2026-02-28 00:00:00.5', NULL, NULL, NULL, NULL, NULL"),
+        QStringLiteral("14, 15, 15, 9, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2026-02-28 00:00:00.6', NULL, NULL, NULL, NULL, NULL"),
+        QStringLiteral("15, 16, 16, 10, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2026-02-28 00:00:00', NULL, NULL, NULL, NULL, NULL"),
+        QStringLiteral("16, 17, 17, 11, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"),
+        QStringLiteral("17, 18, 18, 12, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2026-02-28 00:00:00', NULL, NULL, NULL, NULL, NULL"),
+        QStringLiteral("18, 19, 19, 13, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2026-03-08 02:30:00', NULL, NULL, NULL, NULL, NULL"),
+        QStringLiteral("19, 20, 20, 14, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2026-03-08 02:30:00', NULL, NULL, NULL, NULL, NULL"),
     };
     for (const QString &values : rows)
         connection->execSQL(QStringLiteral("INSERT INTO v VALUES (%1)").arg(values));

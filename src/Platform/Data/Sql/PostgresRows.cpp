@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <charconv>
+#include <cstring>
 #include <libpq-fe.h>
 
 #include "Platform/Data/Dataset/DataError.h"
@@ -154,7 +155,7 @@ bool PostgresRows::next()
     return true;
 }
 
-QVariant PostgresRows::value(int column) const
+QVariant PostgresRows::value(int column)
 {
     const Kind kind = m_result && column >= 0 && column < int(m_kinds.size()) ? m_kinds[size_t(column)] : Kind::SqlLayer;
     if (kind == Kind::SqlLayer)
@@ -163,9 +164,38 @@ QVariant PostgresRows::value(int column) const
     const int size = PQgetlength(m_result, m_row, column);
     if (size == 0 && PQgetisnull(m_result, m_row, column))
         return m_nulls[size_t(kind)];
-    if (QVariant value = converted(kind, PQgetvalue(m_result, m_row, column), size); value.isValid())
+    const char *text = PQgetvalue(m_result, m_row, column);
+    if (kind == Kind::DateTime)
+        return stamp(column, text, size);
+    if (QVariant value = converted(kind, text, size); value.isValid())
         return value;
     return m_query.value(column);
+}
+
+void PostgresRows::readRow(std::vector<QVariant> &into, int columns)
+{
+    for (int i = 0; i < columns; ++i)
+        into.push_back(value(i));
+}
+
+// A stamp repeats down a column where one piece of work wrote many rows (the time it changed
+// them all): the one before is taken again rather than made anew, which asks the time zone.
+QVariant PostgresRows::stamp(int column, const char *text, int size)
+{
+    if (m_lastStamps.empty())
+        m_lastStamps.resize(m_kinds.size());
+    LastStamp &last = m_lastStamps[size_t(column)];
+    if (last.size == size && std::memcmp(last.text, text, size_t(size)) == 0)
+        return last.value;
+    QVariant value = converted(Kind::DateTime, text, size);
+    if (!value.isValid())
+        return m_query.value(column);
+    if (size_t(size) <= sizeof last.text) {
+        std::memcpy(last.text, text, size_t(size));
+        last.size = size;
+        last.value = value;
+    }
+    return value;
 }
 
 // The value of a text in libpq's text form; an invalid variant leaves it to the driver.

@@ -27,19 +27,30 @@ public:
 
     // Moves to the next row; false after the last. Raises the engine's error as a DbError.
     bool next();
-    QVariant value(int column) const;
+    QVariant value(int column);
+    // The first `columns` values of the row, appended to `into`.
+    void readRow(std::vector<QVariant> &into, int columns);
 
     // How a column's values are made: by the SQL layer, or here from the text.
     enum class Kind : unsigned char { SqlLayer, Boolean, Int, LargeInt, Double, Numeric, Text, Date, DateTime, Count };
 
 private:
     QVariant converted(Kind kind, const char *text, int size) const;
+    QVariant stamp(int column, const char *text, int size);
+
+    // The last stamp of a column as libpq gave it, and its value.
+    struct LastStamp {
+        char text[32];
+        int size = -1;
+        QVariant value;
+    };
 
     QSqlQuery &m_query;
     pg_result *m_result = nullptr;
     std::vector<Kind> m_kinds;
     // The null of each kind, made once: a copy costs less than making one.
     std::array<QVariant, size_t(Kind::Count)> m_nulls;
+    std::vector<LastStamp> m_lastStamps;
     int m_row = -1;
 };
 

@@ -385,8 +385,7 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
             while (nextRow()) {
                 auto row = std::make_unique<Row>();
                 row->values.reserve(size_t(columns));
-                for (int i = 0; i < columns; ++i)
-                    row->values.push_back(read.value(i));
+                read.readRow(row->values, columns);
                 for (const auto &[column, type] : mapped)
                     if (column < columns)
                         row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, columnName(column));
