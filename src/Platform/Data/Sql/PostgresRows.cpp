@@ -155,92 +155,95 @@ bool PostgresRows::next()
     return true;
 }
 
-QVariant PostgresRows::value(int column)
-{
-    const Kind kind = m_result && column >= 0 && column < int(m_kinds.size()) ? m_kinds[size_t(column)] : Kind::SqlLayer;
-    if (kind == Kind::SqlLayer)
-        return m_query.value(column);
-    // Only an empty text may stand for a null.
-    const int size = PQgetlength(m_result, m_row, column);
-    if (size == 0 && PQgetisnull(m_result, m_row, column))
-        return m_nulls[size_t(kind)];
-    const char *text = PQgetvalue(m_result, m_row, column);
-    if (kind == Kind::DateTime)
-        return stamp(column, text, size);
-    if (QVariant value = converted(kind, text, size); value.isValid())
-        return value;
-    return m_query.value(column);
-}
-
 void PostgresRows::readRow(std::vector<QVariant> &into, int columns)
 {
-    for (int i = 0; i < columns; ++i)
-        into.push_back(value(i));
+    const int known = m_result ? std::min(columns, int(m_kinds.size())) : 0;
+    for (int column = 0; column < known; ++column) {
+        const Kind kind = m_kinds[size_t(column)];
+        if (kind == Kind::SqlLayer) {
+            into.push_back(m_query.value(column));
+            continue;
+        }
+        // Only an empty text may stand for a null.
+        const int size = PQgetlength(m_result, m_row, column);
+        if (size == 0 && PQgetisnull(m_result, m_row, column)) {
+            into.push_back(m_nulls[size_t(kind)]);
+            continue;
+        }
+        const char *text = PQgetvalue(m_result, m_row, column);
+        if (!(kind == Kind::DateTime ? appendStamp(column, text, size, into) : appendConverted(kind, text, size, into)))
+            into.push_back(m_query.value(column));
+    }
+    for (int column = known; column < columns; ++column)
+        into.push_back(m_query.value(column));
 }
 
 // A stamp repeats down a column where one piece of work wrote many rows (the time it changed
 // them all): the one before is taken again rather than made anew, which asks the time zone.
-QVariant PostgresRows::stamp(int column, const char *text, int size)
+bool PostgresRows::appendStamp(int column, const char *text, int size, std::vector<QVariant> &into)
 {
     if (m_lastStamps.empty())
         m_lastStamps.resize(m_kinds.size());
     LastStamp &last = m_lastStamps[size_t(column)];
-    if (last.size == size && std::memcmp(last.text, text, size_t(size)) == 0)
-        return last.value;
-    QVariant value = converted(Kind::DateTime, text, size);
-    if (!value.isValid())
-        return m_query.value(column);
+    if (last.size == size && std::memcmp(last.text, text, size_t(size)) == 0) {
+        into.push_back(last.value);
+        return true;
+    }
+    if (!appendConverted(Kind::DateTime, text, size, into))
+        return false;
     if (size_t(size) <= sizeof last.text) {
         std::memcpy(last.text, text, size_t(size));
         last.size = size;
-        last.value = value;
+        last.value = into.back();
     }
-    return value;
+    return true;
 }
 
-// The value of a text in libpq's text form; an invalid variant leaves it to the driver.
-QVariant PostgresRows::converted(Kind kind, const char *text, int size) const
+// The value of a text in libpq's text form appended; false leaves it to the driver.
+bool PostgresRows::appendConverted(Kind kind, const char *text, int size, std::vector<QVariant> &into) const
 {
+    const auto append = [&into](auto value) {
+        into.emplace_back(value);
+        return true;
+    };
     switch (kind) {
-    case Kind::Boolean: return QVariant(text[0] == 't');
-    case Kind::Text: return QVariant(QString::fromUtf8(text, size));
+    case Kind::Boolean: return append(text[0] == 't');
+    case Kind::Text: return append(QString::fromUtf8(text, size));
     case Kind::Int: {
         int value;
-        return plainInteger(text, size, value) ? QVariant(value) : QVariant();
+        return plainInteger(text, size, value) && append(value);
     }
     case Kind::LargeInt: {
         // The driver reads a number without a sign as unsigned.
         if (text[0] == '-') {
             qlonglong value;
-            return plainInteger(text, size, value) ? QVariant(value) : QVariant();
+            return plainInteger(text, size, value) && append(value);
         }
         qulonglong value;
-        return plainInteger(text, size, value) ? QVariant(value) : QVariant();
+        return plainInteger(text, size, value) && append(value);
     }
     case Kind::Double:
     case Kind::Numeric: {
         double value;
-        return plainDouble(text, size, value) ? QVariant(value) : QVariant();
+        return plainDouble(text, size, value) && append(value);
     }
     case Kind::Date: {
         const QDate day = size == 10 ? plainDate(text) : QDate();
-        return day.isValid() ? QVariant(day) : QVariant();
+        return day.isValid() && append(day);
     }
     case Kind::DateTime: {
         // "2026-12-21 09:05:03.25": the wall-clock time of the computer's zone, as the driver
         // makes it (a time inside a daylight-saving gap makes an invalid stamp there too).
         if (size < 19 || text[10] != ' ')
-            return {};
+            return false;
         const QDate day = plainDate(text);
         const QTime time = plainTime(text + 11, size - 11);
-        if (!day.isValid() || !time.isValid())
-            return {};
-        return QVariant(QDateTime(day, time));
+        return day.isValid() && time.isValid() && append(QDateTime(day, time));
     }
     case Kind::SqlLayer:
     case Kind::Count: break;
     }
-    return {};
+    return false;
 }
 
 } // namespace Data

@@ -27,7 +27,6 @@ public:
 
     // Moves to the next row; false after the last. Raises the engine's error as a DbError.
     bool next();
-    QVariant value(int column);
     // The first `columns` values of the row, appended to `into`.
     void readRow(std::vector<QVariant> &into, int columns);
 
@@ -35,8 +34,8 @@ public:
     enum class Kind : unsigned char { SqlLayer, Boolean, Int, LargeInt, Double, Numeric, Text, Date, DateTime, Count };
 
 private:
-    QVariant converted(Kind kind, const char *text, int size) const;
-    QVariant stamp(int column, const char *text, int size);
+    bool appendConverted(Kind kind, const char *text, int size, std::vector<QVariant> &into) const;
+    bool appendStamp(int column, const char *text, int size, std::vector<QVariant> &into);
 
     // The last stamp of a column as libpq gave it, and its value.
     struct LastStamp {
