@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 
 #include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/AsciiText.h"
 
 namespace Data {
 
@@ -208,7 +209,7 @@ bool PostgresRows::appendConverted(Kind kind, const char *text, int size, std::v
     };
     switch (kind) {
     case Kind::Boolean: return append(text[0] == 't');
-    case Kind::Text: return append(QString::fromUtf8(text, size));
+    case Kind::Text: return append(StringFromUtf8(text, size));
     case Kind::Int: {
         int value;
         return plainInteger(text, size, value) && append(value);
