@@ -85,13 +85,7 @@ TEST_P(PostgresRowValues, EveryValueIsTheOneTheSqlLayerGives)
     QSqlQuery bare(connection->database());
     ASSERT_TRUE(bare.exec(QString(select).replace(QLatin1String(":above"), QLatin1String("0"))));
     const int stampColumn = bare.record().indexOf(QStringLiteral("ts"));
-    std::vector<std::vector<QVariant>> expected;
-    while (bare.next()) {
-        expected.emplace_back();
-        for (int column = 0; column < bare.record().count(); ++column)
-            expected.back().push_back(bare.value(column));
-    }
-    bare.finish();
+    const auto expected = ValuesOfEveryRow(bare);
     ASSERT_EQ(expected.size(), std::size(rows));
     // The zone took: the driver's stamp in the gap is invalid.
     ASSERT_FALSE(expected[6][size_t(stampColumn)].toDateTime().isValid());
@@ -103,15 +97,9 @@ TEST_P(PostgresRowValues, EveryValueIsTheOneTheSqlLayerGives)
         query.setSql(select);
         query.paramByName(QStringLiteral("above")).setValue(0);
         query.open();
-        for (const char *read : {"open", "refresh"}) {
-            if (QLatin1String(read) == QLatin1String("refresh"))
-                query.refresh();
-            ASSERT_EQ(query.recordCount(), int(expected.size())) << read;
-            for (int row = 0; row < query.recordCount(); ++row)
-                for (const Field *field : query.fields())
-                    EXPECT_EQ(DescribedValue(query.storedValueAt(row, field)), DescribedValue(expected[size_t(row)][size_t(field->index())]))
-                        << (readOnly ? "read only, " : "") << read << ": row " << row + 1 << ", " << field->fieldName().toStdString();
-        }
+        ExpectTheRowsRead(query, expected, readOnly ? "read only, open" : "open");
+        query.refresh();
+        ExpectTheRowsRead(query, expected, readOnly ? "read only, refresh" : "refresh");
     }
 }
 

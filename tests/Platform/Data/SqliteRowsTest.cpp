@@ -54,13 +54,7 @@ TEST_P(SqliteRowValues, EveryValueIsTheOneTheSqlLayerGives)
     QSqlQuery bare(connection.database());
     bare.setForwardOnly(true);
     ASSERT_TRUE(bare.exec(select));
-    std::vector<std::vector<QVariant>> expected;
-    while (bare.next()) {
-        expected.emplace_back();
-        for (int column = 0; column < bare.record().count(); ++column)
-            expected.back().push_back(bare.value(column));
-    }
-    bare.finish();
+    const auto expected = ValuesOfEveryRow(bare);
     ASSERT_EQ(expected.size(), std::size(inserts));
 
     Query query;
@@ -69,15 +63,9 @@ TEST_P(SqliteRowValues, EveryValueIsTheOneTheSqlLayerGives)
     query.open();
     ASSERT_EQ(query.recordCount(), int(expected.size()));
     // Opened, the rows come through the SQL layer's statement; read again, SQLite runs it alone.
-    for (const char *read : {"open", "refresh"}) {
-        if (QLatin1String(read) == QLatin1String("refresh"))
-            query.refresh();
-        ASSERT_EQ(query.recordCount(), int(expected.size())) << read;
-        for (int row = 0; row < query.recordCount(); ++row)
-            for (const Field *field : query.fields())
-                EXPECT_EQ(described(query.storedValueAt(row, field)), described(expected[size_t(row)][size_t(field->index())]))
-                    << read << ": row " << row + 1 << ", " << field->fieldName().toStdString();
-    }
+    ExpectTheRowsRead(query, expected, "open");
+    query.refresh();
+    ExpectTheRowsRead(query, expected, "refresh");
 }
 
 // A list read again binds its parameters as the SQL layer's driver does when it opens: each
