@@ -35,6 +35,15 @@ QByteArray readFile(const QString &fileName)
 
 class DMLogTest : public testing::Test {
 protected:
+    // Each test writes its days into a log folder no earlier test wrote to, and leaves none: a
+    // log reads the day's entries already there, so another test's entries would be its own.
+    void SetUp() override { QDir(logFolder()).removeRecursively(); }
+    void TearDown() override
+    {
+        Sys::ResetCommandLineArguments(); // a test that moved the log folder and stopped half-way
+        QDir(logFolder()).removeRecursively();
+    }
+
     std::unique_ptr<TDMLog> makeLog()
     {
         return std::make_unique<TDMLog>(nullptr, [this] { return now; });

@@ -56,6 +56,7 @@ protected:
             QFile::remove(dataFolder + QLatin1String(file));
         for (const char *list : {"Filenames", "IPAddress", "Database", "Schema", "Server"})
             QFile::remove(GetMRUFileName(QStringLiteral("cxEditRepositoryDBMRU") + QLatin1String(list)));
+        QDir(TDMFolderUtils().GetLogFolder()).removeRecursively(); // nor a log of the day
         DMAlertWindowHelpers = new TDMAlertWindowHelpers;
         DMFireDACDrivers = new TDMFireDACDrivers;
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());

@@ -45,6 +45,13 @@ void PseudoTerminal::write(const QByteArray &bytes)
     }
 }
 
+void PseudoTerminal::hangUp()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+}
+
 QByteArray PseudoTerminal::read(int atLeast, int timeoutMs)
 {
     QByteArray received;

@@ -22,6 +22,8 @@ public:
     void write(const QByteArray &bytes);
     // What the program has written so far, waiting up to the time for at least `atLeast` bytes.
     QByteArray read(int atLeast, int timeoutMs);
+    // The indicator unplugged: this end closes, and the line hangs up under whoever holds it.
+    void hangUp();
 
 private:
     int m_master = -1;

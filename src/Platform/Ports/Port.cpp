@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <cerrno>
 #include <netdb.h>
+#include <poll.h>
 #include <utility>
 #include <sys/file.h>
 #include <time.h>
@@ -213,14 +214,38 @@ void Port::openSerial()
     // Some devices (pseudo-terminals) refuse one of the line settings; the port works anyway.
     m_serial->clearError();
     connect(m_serial, &QSerialPort::readyRead, this, [this] { deliver(m_serial->readAll()); });
-    // A read that finds nothing although the line was signalled (another reader took the bytes,
-    // the adapter glitched) is a resource error when the thread's last error number says
-    // "try again", and QSerialPort then stops watching the device while the port stays open:
-    // nothing more would be read until the owner reopens it. It is opened again at once.
     connect(m_serial, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error == QSerialPort::ResourceError)
-            reopenAfterFailure();
+        if (error != QSerialPort::NoError)
+            serialLineFailed(error == QSerialPort::ResourceError);
     });
+}
+
+// A read that finds nothing although the line was signalled comes here as an error, whatever
+// the cause. Another reader took the bytes or the adapter glitched: a resource error when the
+// thread's last error number says "try again", and QSerialPort then stops watching the device
+// while the port stays open, so nothing more would be read until the owner reopens it; any
+// other error leaves the port reading. The line hung up (the other end of a pseudo-terminal
+// closed, a USB adapter pulled): every read of it returns nothing at once and the device is
+// signalled again straight away, so the port would read the dead line in a loop until its owner
+// reopened it. Both are opened again at once; a dead line is closed even when the reopening is
+// left to the owner.
+void Port::serialLineFailed(bool resourceError)
+{
+    if (!m_serial)
+        return;
+    if (serialLineHungUp()) {
+        // Nothing more is taken from it while it waits to be closed.
+        m_serial->disconnect(this);
+        reopenAfterFailure(LineState::Dead);
+    } else if (resourceError) {
+        reopenAfterFailure(LineState::Alive);
+    }
+}
+
+bool Port::serialLineHungUp() const
+{
+    pollfd line{int(m_serial->handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void Port::openClient()
@@ -235,7 +260,7 @@ void Port::openClient()
     // again by anything else: the client connects again at once.
     connect(m_client, &QTcpSocket::errorOccurred, this, [this] {
         if (std::exchange(m_clientConnected, false))
-            reopenAfterFailure();
+            reopenAfterFailure(LineState::Alive);
     });
     connect(m_client, &QTcpSocket::disconnected, this, &Port::socketDisconnected);
     m_client->connectToHost(m_address.trimmed(), socketPortNumber());
@@ -268,18 +293,21 @@ void Port::watchSocket(QTcpSocket *socket)
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { deliver(socket->readAll()); });
 }
 
-void Port::reopenAfterFailure()
+void Port::reopenAfterFailure(LineState line)
 {
     // A line that fails again before a byte has come through the reopened one is left to its
-    // owner: opening it again and again would only spin.
-    if (m_reopenedAfterFailure || m_reopenPending)
+    // owner: opening it again and again would only spin. A dead one is still closed.
+    const bool leftToOwner = m_reopenedAfterFailure;
+    if (m_reopenPending || (leftToOwner && line == LineState::Alive))
         return;
     m_reopenPending = true;
     // Not from inside the failing device's own signal: closing deletes it.
-    QMetaObject::invokeMethod(this, [this] {
+    QMetaObject::invokeMethod(this, [this, leftToOwner] {
         if (!std::exchange(m_reopenPending, false))
             return; // closed or opened by its owner meanwhile
         close();
+        if (leftToOwner)
+            return;
         try {
             open();
             m_reopenedAfterFailure = true;

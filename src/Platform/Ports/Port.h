@@ -36,6 +36,8 @@ enum class StopBits { OneAndHalf = 0, One = 1, Two = 2 };
 // port and mode are refused while the socket is open. A line that fails while it is read (a
 // serial port that stops watching its device, a client connection that breaks) is opened again
 // at once; if it fails again before a byte has come, it stays as it is for its owner to reopen.
+// A serial line that hangs up (the device unplugged) is closed at its first empty read and
+// opened again the same way; when that is left to the owner, the port stays closed.
 class Port : public QObject {
     Q_OBJECT
 public:
@@ -95,7 +97,11 @@ private:
     void checkSocketClosed(const char *setting) const;
     void watchSocket(QTcpSocket *socket);
     void deliver(const QByteArray &bytes);
-    void reopenAfterFailure();
+    // A failed line that still works when opened again, or one that hung up and reads nothing.
+    enum class LineState { Alive, Dead };
+    void serialLineFailed(bool resourceError);
+    bool serialLineHungUp() const;
+    void reopenAfterFailure(LineState line);
 
     DeviceLayer m_layer = DeviceLayer::Serial;
     QString m_serialDevice;

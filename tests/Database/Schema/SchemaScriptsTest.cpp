@@ -27,16 +27,19 @@ void writeFile(const QString &path, const QByteArray &text)
 }
 
 // A settings file of its own in the test's settings folder, with its schema folder under
-// <data folder>/SQLite/<file name>/Schema.
+// <data folder>/SQLite/<file name>/Schema. Each test starts with neither tables nor scripts and
+// leaves none: the scripts and tables of one would otherwise be found by the next.
 class SchemaScripts : public testing::Test {
 protected:
     void SetUp() override
     {
         TDMFolderUtils folders;
         schemaFolder = folders.GetDataFolder() + QStringLiteral("/SQLite/probe-settings.sqlite/Schema");
+        databaseFile = folders.GetSettingsFolder() + QStringLiteral("/probe-settings.sqlite");
+        removeFiles();
         QDir().mkpath(schemaFolder);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        db.setDatabaseName(folders.GetSettingsFolder() + QStringLiteral("/probe-settings.sqlite"));
+        db.setDatabaseName(databaseFile);
         ASSERT_TRUE(db.open());
     }
     void TearDown() override
@@ -44,6 +47,12 @@ protected:
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+        removeFiles();
+    }
+    void removeFiles()
+    {
+        QDir(schemaFolder).removeRecursively();
+        QFile::remove(databaseFile);
     }
     QString script(const QString &name) const { return schemaFolder + QLatin1Char('/') + name; }
     QStringList schemaFiles() const { return QDir(schemaFolder).entryList(QDir::Files, QDir::Name); }
@@ -55,6 +64,7 @@ protected:
     void exec(const QString &sql) { ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString(); }
 
     QString schemaFolder;
+    QString databaseFile;
     QSqlDatabase db;
 };
 
