@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "EngineFixture.h"
+#include "ValueDescription.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
@@ -13,20 +14,7 @@ using namespace Data;
 
 namespace {
 
-// How a value of the SQL layer looks: its type, whether it is null (a text or bytes may be empty
-// and not null) and what it holds.
-std::string described(const QVariant &value)
-{
-    QString text = QString::fromLatin1(value.metaType().name() ? value.metaType().name() : "invalid");
-    if (value.typeId() == QMetaType::QString)
-        text += static_cast<const QString *>(value.constData())->isNull() ? QStringLiteral(" null") : QStringLiteral(" ") + value.toString();
-    else if (value.typeId() == QMetaType::QByteArray)
-        text += static_cast<const QByteArray *>(value.constData())->isNull() ? QStringLiteral(" null")
-                                                                              : QStringLiteral(" ") + QString::fromLatin1(value.toByteArray().toHex());
-    else
-        text += value.isNull() ? QStringLiteral(" null") : QStringLiteral(" ") + value.toString();
-    return text.toStdString();
-}
+const auto described = DescribedValue;
 
 // A SQLite file keeping its texts in UTF-8 or in UTF-16.
 class SqliteRowValues : public testing::TestWithParam<const char *> {
@@ -66,13 +54,7 @@ TEST_P(SqliteRowValues, EveryValueIsTheOneTheSqlLayerGives)
     QSqlQuery bare(connection.database());
     bare.setForwardOnly(true);
     ASSERT_TRUE(bare.exec(select));
-    std::vector<std::vector<QVariant>> expected;
-    while (bare.next()) {
-        expected.emplace_back();
-        for (int column = 0; column < bare.record().count(); ++column)
-            expected.back().push_back(bare.value(column));
-    }
-    bare.finish();
+    const auto expected = ValuesOfEveryRow(bare);
     ASSERT_EQ(expected.size(), std::size(inserts));
 
     Query query;
@@ -81,15 +63,9 @@ TEST_P(SqliteRowValues, EveryValueIsTheOneTheSqlLayerGives)
     query.open();
     ASSERT_EQ(query.recordCount(), int(expected.size()));
     // Opened, the rows come through the SQL layer's statement; read again, SQLite runs it alone.
-    for (const char *read : {"open", "refresh"}) {
-        if (QLatin1String(read) == QLatin1String("refresh"))
-            query.refresh();
-        ASSERT_EQ(query.recordCount(), int(expected.size())) << read;
-        for (int row = 0; row < query.recordCount(); ++row)
-            for (const Field *field : query.fields())
-                EXPECT_EQ(described(query.storedValueAt(row, field)), described(expected[size_t(row)][size_t(field->index())]))
-                    << read << ": row " << row + 1 << ", " << field->fieldName().toStdString();
-    }
+    ExpectTheRowsRead(query, expected, "open");
+    query.refresh();
+    ExpectTheRowsRead(query, expected, "refresh");
 }
 
 // A list read again binds its parameters as the SQL layer's driver does when it opens: each

@@ -3,6 +3,7 @@
 // scale's weigh-in, "Use Current Tare", after a reprint and after the screen is opened again.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -175,6 +176,72 @@ TEST_P(TareMark, FollowsTheTaresSourceTicketAfterTicket)
         ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
         EXPECT_EQ(manualTareOf(serial), c.manualTare);
         last = serial;
+    }
+}
+
+// A weigh-in chosen from the list shows what it was stored with, whatever the pad showed before:
+// its own mark on the tare and the total, "Inbound:" and its inbound weight as the tare, and the
+// net against the scale, the mark and flag it completes with.
+struct ChosenWeighIn {
+    const char *name;
+    const char *truck;
+    bool onStoredTare;
+    const char *padTruck; // on the pad when the weigh-in is chosen, or none
+    const char *padTare;  // typed on the pad, key by key, when the weigh-in is chosen, or none
+    int manualTare;
+};
+
+const ChosenWeighIn chosenWeighIns[] = {
+    {"weighed in on the scale, chosen from an empty pad", "T-SCALE", false, nullptr, nullptr, 0},
+    {"weighed in on a typed stored tare, chosen over a scale-read truck", "T-HAND", true, "T-SCALE", nullptr, 1},
+    {"weighed in on the scale, chosen over a typed tare", "T-SCALE", false, "T-NEW", "8000", 0},
+    {"weighed in on a scale-read stored tare, chosen over a typed stored one", "T-SCALE", true, "T-HAND", nullptr, 0},
+};
+
+TEST_P(TareMark, AWeighedInTicketChosenFromTheListShowsItsOwnMarks)
+{
+    for (const ChosenWeighIn &c : chosenWeighIns) {
+        SCOPED_TRACE(c.name);
+        weigh(15000);
+        header({c.name, Before::Nothing, c.truck, nullptr, Road::WeighInOut, c.manualTare});
+        if (c.onStoredTare)
+            screen->ActionAddInboundStoredTare->trigger();
+        screen->ActionAddInboundTicket->trigger();
+        const int inbound = screen->LastSerialNumber;
+        ASSERT_GT(inbound, 0) << answerer->texts().join(" | ").toStdString();
+        const int inboundWeight =
+            db()->execSQLScalar(QStringLiteral("SELECT net FROM shipment_ticket WHERE serial_number = :s"), {inbound}).toInt();
+        ASSERT_GT(inboundWeight, 0);
+        if (c.padTruck)
+            header({c.name, Before::Nothing, c.padTruck, c.padTare, Road::OnePass, 0});
+        weigh(39000);
+        Data::Query *list = screen->DataModule()->QueryTicketInbound;
+        list->refresh();
+        ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), inbound));
+        screen->IncompleteGridEnter();
+
+        const int expectedMark = c.manualTare ? TareMarkManual : TareMarkStored;
+        EXPECT_EQ(screen->FieldTruckID->asString(), QLatin1String(c.truck));
+        EXPECT_EQ(mark(screen->dxLayoutItemTextEditTare), expectedMark) << "the tare";
+        EXPECT_EQ(mark(screen->dxLayoutItemTrailer1Tare), TareMarkStored) << "no first trailer";
+        EXPECT_EQ(mark(screen->dxLayoutItemTrailer2Tare), TareMarkStored) << "no second trailer";
+        EXPECT_EQ(mark(screen->dxLayoutItemTotalTare), expectedMark) << "the total";
+        EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), QStringLiteral("Inbound:"));
+        EXPECT_EQ(screen->dxLayoutItemTotalTare->property("captionImageIndex"), QVariant(expectedMark));
+        EXPECT_EQ(screen->LabelTareValue->text(), QString::number(inboundWeight));
+        EXPECT_EQ(screen->cxDBTextEditTare->text(), QString::number(inboundWeight));
+        EXPECT_FALSE(screen->cxDBTextEditTare->isModified()) << "the typed tare gave way to the weigh-in's";
+        EXPECT_EQ(screen->LabelNetWtValue->text(), QString::number(39000 - inboundWeight));
+        EXPECT_EQ(screen->FieldManualTare->asInteger(), c.manualTare);
+
+        screen->cxButtonPrint->click();
+        QApplication::processEvents();
+        EXPECT_EQ(manualTareOf(inbound), c.manualTare) << "completed";
+        EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT net FROM shipment_ticket WHERE serial_number = :s"), {inbound}).toInt(),
+                  39000 - inboundWeight);
+        // The operator leaves the list for the next truck, so that the list's next change does
+        // not load its row over what is typed.
+        screen->IncompleteGridExit();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 
+#include <QVarLengthArray>
+
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 
@@ -63,12 +65,14 @@ void DataSource::removeFieldListener(FieldListener *listener)
 // field alone are told, not every control of the row.
 void DataSource::tellData(Field *field)
 {
-    QList<Listener> told;
+    // A copy, as a listener may add or remove listeners; a field has few, so it is kept on the
+    // stack.
+    QVarLengthArray<Listener, 8> told;
     if (!field) {
-        told = m_listeners;
+        told.append(m_listeners.constData(), m_listeners.size());
     } else if (const auto found = m_listenersByField.constFind(field->fieldName()); found != m_listenersByField.cend()) {
         for (const int index : *found)
-            told << m_listeners[index];
+            told.append(m_listeners[index]);
     }
     const QPointer<DataSource> self(this);
     for (const Listener &entry : std::as_const(told)) {

@@ -606,24 +606,16 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
             viewErase(shown);
         m_rows.erase(std::next(held).base());
     }
-    // The columns are matched by name: the two reads share their text, not their field objects.
-    // They mostly come in the same order (the one read may have columns more or fewer than the
-    // other), so the column after the last one matched is tried first.
+    // The columns are matched when a row arrives: a read that brings none (a row that only
+    // leaves) has nothing to match.
     std::vector<const Field *> sources;
-    const QList<Field *> &offered = fetched.fields();
-    qsizetype next = 0;
-    for (int i = 0; i < dataFieldCount(); ++i) {
-        const QString &name = m_fields[i]->fieldName();
-        const Field *source = next < offered.size() && offered[next]->fieldName() == name ? offered[next] : fetched.findField(name);
-        if (source)
-            next = source->index() + 1;
-        sources.push_back(source);
-    }
     Row *arrived = nullptr;
     std::vector<Row *> arrivals;
     for (int r = 0; r < fetched.recordCount(); ++r) {
         if (!SameValue(fetched.valueAt(r, theirs), key))
             continue;
+        if (sources.empty())
+            sources = sourceColumnsIn(fetched);
         auto row = std::make_unique<Row>();
         row->id = nextRowId();
         row->values.resize(m_fields.size());
@@ -661,6 +653,24 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     if (m_cur != before || activeRow() != current)
         notifyCurrent();
     notifyData(nullptr);
+}
+
+// The columns are matched by name: the two reads share their text, not their field objects.
+// They mostly come in the same order (the one read may have columns more or fewer than the
+// other), so the column after the last one matched is tried first.
+std::vector<const Field *> Dataset::sourceColumnsIn(const Dataset &fetched) const
+{
+    std::vector<const Field *> sources;
+    const QList<Field *> &offered = fetched.fields();
+    qsizetype next = 0;
+    for (int i = 0; i < dataFieldCount(); ++i) {
+        const QString &name = m_fields[i]->fieldName();
+        const Field *source = next < offered.size() && offered[next]->fieldName() == name ? offered[next] : fetched.findField(name);
+        if (source)
+            next = source->index() + 1;
+        sources.push_back(source);
+    }
+    return sources;
 }
 
 Dataset::WholeKeyIndex &Dataset::wholeKeyIndex(int field)

@@ -421,6 +421,7 @@ private:
     };
     WholeKeyIndex m_wholeKeyIndex;
     WholeKeyIndex &wholeKeyIndex(int field);
+    std::vector<const Field *> sourceColumnsIn(const Dataset &fetched) const;
     void indexWholeKey(Row *row);
 
     int m_disableCount = 0;

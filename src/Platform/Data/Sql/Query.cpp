@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "Platform/Data/Sql/LocalSql.h"
+#include "Platform/Data/Sql/PostgresRows.h"
 #include "Platform/Data/Sql/SqliteRows.h"
 #include "Platform/Data/ReadOnly/PostgresPrepared.h"
 #include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
@@ -371,27 +372,34 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
                 names << columnName(i);
         // An error partway through the rows fails the read as a failed statement does; the rows
         // read so far are not the list.
-        SqliteRows read = stepped ? SqliteRows(query, stepped, m_statement->steppedOnRow()) : SqliteRows(query);
-        const auto nextRow = [&] {
-            try {
-                return read.next();
-            } catch (const DbError &e) {
-                m_statement->finish();
-                connection.recover(e, this);
-                connection.raise(connection.failureOf(e), this);
+        const auto readRows = [&](auto &read) {
+            const auto nextRow = [&] {
+                try {
+                    return read.next();
+                } catch (const DbError &e) {
+                    m_statement->finish();
+                    connection.recover(e, this);
+                    connection.raise(connection.failureOf(e), this);
+                }
+            };
+            while (nextRow()) {
+                auto row = std::make_unique<Row>();
+                row->values.reserve(size_t(columns));
+                read.readRow(row->values, columns);
+                for (const auto &[column, type] : mapped)
+                    if (column < columns)
+                        row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, columnName(column));
+                if (m_readRule)
+                    m_readRule(names, row->values);
+                rows.push_back(std::move(row));
             }
         };
-        while (nextRow()) {
-            auto row = std::make_unique<Row>();
-            row->values.reserve(size_t(columns));
-            for (int i = 0; i < columns; ++i)
-                row->values.push_back(read.value(i));
-            for (const auto &[column, type] : mapped)
-                if (column < columns)
-                    row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, columnName(column));
-            if (m_readRule)
-                m_readRule(names, row->values);
-            rows.push_back(std::move(row));
+        if (engine == Engine::PostgreSQL) {
+            PostgresRows read(query);
+            readRows(read);
+        } else {
+            SqliteRows read = stepped ? SqliteRows(query, stepped, m_statement->steppedOnRow()) : SqliteRows(query);
+            readRows(read);
         }
     });
     m_statement->finish();

@@ -3,31 +3,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
-#include <cstring>
 #include <sqlite3.h>
 
 #include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/AsciiText.h"
 
 namespace Data {
-
-namespace {
-
-bool isAscii(const unsigned char *text, int size)
-{
-    int i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, text + i, sizeof word);
-        if (word & 0x8080808080808080ull)
-            return false;
-    }
-    for (; i < size; ++i)
-        if (text[i] & 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
 
 sqlite3_stmt *SqliteStatementOf(const QSqlQuery &query)
 {
@@ -142,7 +123,7 @@ QVariant SqliteRows::text(int column) const
     if (keptInUtf8()) {
         const unsigned char *utf8 = sqlite3_column_text(m_statement, column);
         const int size = sqlite3_column_bytes(m_statement, column);
-        if (utf8 && isAscii(utf8, size))
+        if (utf8 && IsAsciiText(utf8, size))
             return QVariant(QString::fromLatin1(reinterpret_cast<const char *>(utf8), size));
     }
     const void *utf16 = sqlite3_column_text16(m_statement, column);

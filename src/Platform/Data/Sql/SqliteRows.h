@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariant>
+#include <vector>
 
 class QSqlQuery;
 struct sqlite3;
@@ -41,6 +42,12 @@ public:
     // Moves to the next row; false after the last. Raises the engine's error as a DbError.
     bool next();
     QVariant value(int column) const;
+    // The first `columns` values of the row, appended to `into`.
+    void readRow(std::vector<QVariant> &into, int columns) const
+    {
+        for (int i = 0; i < columns; ++i)
+            into.push_back(value(i));
+    }
 
 private:
     [[noreturn]] void fail() const;

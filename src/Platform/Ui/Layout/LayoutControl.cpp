@@ -290,6 +290,14 @@ void LayoutItemBase::setEnabled(bool enabled)
     m_control->itemChanged();
 }
 
+void LayoutItemBase::setCaptionImageIndex(int index)
+{
+    if (m_captionImageIndex == index)
+        return;
+    m_captionImageIndex = index;
+    setProperty("captionImageIndex", index);
+}
+
 LayoutItem::LayoutItem(LayoutControl *control, const QString &name, QWidget *widget)
     : LayoutItemBase(control, name), m_widget(widget)
 {

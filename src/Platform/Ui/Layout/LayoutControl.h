@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
+#include <optional>
 
 class QBoxLayout;
 class QDialog;
@@ -40,6 +41,10 @@ public:
     void setVisible(bool visible);
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // The image index of the caption, kept as the property "captionImageIndex" for whoever draws
+    // or reads it. The screens set it at every reading: the property is written only when the
+    // index changes.
+    void setCaptionImageIndex(int index);
 
 private:
     friend class LayoutGroup;
@@ -50,6 +55,7 @@ private:
     bool m_captionVisible = true;
     bool m_visible = true;
     bool m_enabled = true;
+    std::optional<int> m_captionImageIndex;
     // The label the last build made for the caption (none while the item shows no caption).
     QPointer<QLabel> m_captionLabel;
 };

@@ -185,11 +185,14 @@ void TDMTicketsPrint::DataSourceTicketScratchPadStateChange(Data::DataSource *)
 
 void TDMTicketsPrint::WeightFieldChange(Data::Field *sender)
 {
+    // Runs at every weight and unit the ticket takes, several times for each weighed-in ticket
+    // loaded: the names are literals, not copies made at each call.
     Data::Dataset *ticket = sender->dataSet();
-    const auto column = [ticket](const char *name) { return ticket->fieldByName(QString::fromLatin1(name)); };
-    const int totalTare = whole(column("tare")) + whole(column("trailer_1_tare")) + whole(column("trailer_2_tare"));
-    column("total_tare")->setAsInteger(totalTare);
-    column("net")->setAsInteger(std::abs(whole(column("gross")) - totalTare));
+    const auto column = [ticket](const QString &name) { return ticket->fieldByName(name); };
+    const int totalTare = whole(column(QStringLiteral("tare"))) + whole(column(QStringLiteral("trailer_1_tare")))
+        + whole(column(QStringLiteral("trailer_2_tare")));
+    column(QStringLiteral("total_tare"))->setAsInteger(totalTare);
+    column(QStringLiteral("net"))->setAsInteger(std::abs(whole(column(QStringLiteral("gross"))) - totalTare));
 }
 
 void TDMTicketsPrint::TicketUnitChange(Data::Field *sender)

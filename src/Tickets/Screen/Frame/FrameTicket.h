@@ -389,4 +389,7 @@ private:
     // The weigh-in on the screen that the list let go (another computer completed or deleted
     // it): the screen kept it instead of loading the list's next row.
     int FInboundGoneSerial = 0;
+    // Set while a weigh-in's columns come into the pad (see DataSourceTicketInboundDataChange).
+    bool FTareMarksHeld = false;
+    bool TareMarksShowOnly() const;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Ui/SkinHelpers.h"
@@ -339,7 +340,7 @@ void TFrameTicket::DataSourceTicketScratchPadDataChange(Data::DataSource *, Data
     // A tare, the vehicle it belongs to and the flag the data module copies from that vehicle
     // all decide the tare marks.
     for (const char *tareSource : {"tare", "trailer_1_tare", "trailer_2_tare", "truck_id", "trailer_1", "trailer_2", "manual_tare"})
-        if (name == QLatin1String(tareSource))
+        if (name == QLatin1String(tareSource) && !FTareMarksHeld)
             RefreshTareMarks(field, nullptr, false);
     if (name == QLatin1String("truck_id"))
         ActionUpdateUI_Truck->trigger();
@@ -459,15 +460,32 @@ void TFrameTicket::DataSourceTicketInboundDataChange(Data::DataSource *source, D
     // columns come over.
     if (const Data::Field *parent = inbound->findField(QStringLiteral("parent_serial_number")); parent && FieldParentSerialNumber)
         FieldParentSerialNumber->setValue(parent->value());
-    for (Data::Field *column : inbound->fields())
-        if (Data::Field *target = pad->findField(column->fieldName()); target && !target->readOnly())
-            target->setValue(column->value());
+    {
+        // The marks of a weigh-in only show what it was stored with while no tare is typed: they
+        // are marked once, by the tare set after the columns, not again at each column.
+        const QScopedValueRollback held(FTareMarksHeld, TareMarksShowOnly());
+        for (Data::Field *column : inbound->fields())
+            if (Data::Field *target = pad->findField(column->fieldName()); target && !target->readOnly())
+                target->setValue(column->value());
+    }
     FieldTicketDate->clear();
     FieldTicketDateDate->clear();
     dxLayoutItemTotalTare->setCaption(FieldParentSerialNumber->asInteger() == -1 ? QStringLiteral("Inbound:") : QStringLiteral("Tare:"));
     FieldTare->setAsInteger(FieldNet->asInteger());
     FieldGross->setAsInteger(0);
     setTicketNumberCaption(QString::number(FieldTicketNumber->asInteger()));
+}
+
+// The tare marks write nothing while the pad holds a weigh-in and no tare edit holds typing of
+// the operator's (see RefreshTareMarks): marking them again changes only what they show.
+bool TFrameTicket::TareMarksShowOnly() const
+{
+    if (!FieldParentSerialNumber || FieldParentSerialNumber->asInteger() != -1)
+        return false;
+    for (const QLineEdit *edit : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
+        if (edit && edit->isModified())
+            return false;
+    return true;
 }
 
 // ---- layout actions ----

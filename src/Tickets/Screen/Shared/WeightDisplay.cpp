@@ -19,8 +19,8 @@ void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex)
 {
     // The layout control shows captions as text: the image is kept on the item for whoever
     // draws or reads it.
-    if (item && item->property("captionImageIndex") != QVariant(imageIndex))
-        item->setProperty("captionImageIndex", imageIndex);
+    if (item)
+        item->setCaptionImageIndex(imageIndex);
 }
 
 namespace {
