@@ -127,6 +127,35 @@ TEST_P(ReadOnlyGuard, ThePostgresServerRefusesASecondStatementItself)
     EXPECT_EQ(CanaryRows(*connection), "1,2,3");
 }
 
+// On PostgreSQL a read-only query's transaction ends in the trip that runs it: a text the server
+// takes and then refuses as it runs (a function that writes, a division by zero), with a value or
+// without, changes nothing, and leaves neither its transaction nor its statement behind.
+TEST_P(ReadOnlyGuard, AQueryRefusedAsItRunsLeavesTheDataAndTheSessionAsTheyWere)
+{
+    if (GetParam() != TestEngine::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL only";
+    connection->execSQL(QStringLiteral("CREATE FUNCTION vd_adds_a_row() RETURNS integer AS $$ INSERT INTO canary (n) VALUES (9) RETURNING n $$ "
+                                       "LANGUAGE sql"));
+    const QStringList before = SessionState(*connection);
+    for (const char *sql : {"SELECT vd_adds_a_row() AS n", "SELECT vd_adds_a_row() + :x AS n", "SELECT 1 / (n - n) AS n FROM canary",
+                            "SELECT 1 / (n - :x) AS n FROM canary"}) {
+        query.setSql(QString::fromLatin1(sql));
+        if (Data::Param *x = query.findParam(QStringLiteral("x")))
+            x->setAsInteger(2);
+        EXPECT_THROW(query.open(), Data::DbError) << sql;
+        EXPECT_FALSE(query.isActive());
+        EXPECT_EQ(CanaryRows(*connection), "1,2,3") << sql;
+        EXPECT_EQ(SessionState(*connection).join('|').toStdString(), before.join('|').toStdString()) << sql;
+    }
+    // and the next query runs as ever
+    query.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM canary WHERE n >= :low"));
+    query.paramByName(QStringLiteral("low")).setAsInteger(2);
+    query.open();
+    EXPECT_EQ(query.fieldByName(QStringLiteral("c"))->asInteger(), 2);
+    query.close();
+    EXPECT_EQ(SessionState(*connection).join('|').toStdString(), before.join('|').toStdString());
+}
+
 // A session lost before a read-only query is recovered before the query begins, once, and the
 // query then runs in the new session; told not to recover, the query fails as lost.
 TEST_P(ReadOnlyGuard, ASessionLostBeforeTheQueryIsRecoveredOnceAndTheQueryRuns)

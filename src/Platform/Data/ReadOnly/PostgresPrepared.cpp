@@ -143,6 +143,16 @@ QString PostgresPrepared::deallocateText() const
     return QStringLiteral("DEALLOCATE ") + m_name;
 }
 
+bool PostgresPrepared::endedInTheSameTrip() const
+{
+    PGconn *connection = connectionHandle(m_db);
+    if (!connection)
+        return false;
+    while (PGresult *result = PQgetResult(connection))
+        PQclear(result);
+    return PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE;
+}
+
 bool PostgresPrepared::isSeveralStatements(const QString &sqlState, const QString &message)
 {
     return sqlState == QLatin1String("42601") && message.contains(QLatin1String("multiple commands"));

@@ -42,6 +42,11 @@ public:
     QString executeText(const QVariantList &values) const;
     // The statement that lets go of it.
     QString deallocateText() const;
+    // After a text of statements sent in one trip (the statement's run, then the end of its
+    // transaction and the letting go): reads the answers the server still owes for those after
+    // the first, of which the driver reads only the first, and tells whether the transaction has
+    // ended. A run that failed made the server skip the rest: the transaction goes on, aborted.
+    bool endedInTheSameTrip() const;
 
     // The server's SQLSTATE for a text of several statements given to be prepared.
     static bool isSeveralStatements(const QString &sqlState, const QString &message);

@@ -438,7 +438,7 @@ void Query::refuseReadOnly(const QString &reason) const
 // PostgreSQL: the server prepares the text itself and takes one statement only; the prepared
 // statement is let go with the clean-up statement once the transaction has ended.
 void Query::runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
-                        QString &cleanUp, PostgresPrepared &prepared, const PostgresPrepared::Begun &begun)
+                        QString &cleanUp, PostgresPrepared &prepared, const PostgresPrepared::Begun &begun, bool endInItsTrip, bool &ended)
 {
     try {
         // Prepared already in the trip that began the transaction, or refused there.
@@ -454,7 +454,21 @@ void Query::runReadOnly(Statement &statement, const QString &text, const QVarian
         connection.raise(connection.failureOf(e), this);
     }
     cleanUp = prepared.deallocateText();
-    runTimed(statement, prepared.executeText(bound), {}, consume);
+    if (!endInItsTrip) {
+        runTimed(statement, prepared.executeText(bound), {}, consume);
+        return;
+    }
+    // The transaction is the statement's own: it ends, and the prepared statement is let go, in
+    // the trip that runs it. The driver reads the rows, the first answer; a run that fails makes
+    // the server skip the rest, and the transaction is ended as before.
+    try {
+        runTimed(statement, prepared.executeText(bound) + QStringLiteral("; ROLLBACK; ") + cleanUp, {}, consume);
+        statement.finish();
+    } catch (...) {
+        ended = prepared.endedInTheSameTrip();
+        throw;
+    }
+    ended = prepared.endedInTheSameTrip();
 }
 
 namespace {
@@ -586,9 +600,13 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
     }
     // What PostgreSQL prepared for a read-only statement, let go after the transaction.
     QString cleanUp;
+    // Ended already in the trip that ran the statement.
+    bool ended = false;
     // A statement that writes keeps its work when it succeeds; one that may only read gives
     // back whatever it might have done, settings of the session included.
     const auto end = [&](bool ok) {
+        if (ended)
+            return;
         if (ownTransaction) {
             QString closing = ok && !m_selectOnly ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
             // What was prepared for the statement goes in the same trip to the server: the
@@ -611,7 +629,7 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
         if (!timeoutSetting.isEmpty())
             connection.runPlain(timeoutSetting);
         if (m_selectOnly && engine == Engine::PostgreSQL)
-            runReadOnly(statement, text, bound, consume, cleanUp, *prepared, begun);
+            runReadOnly(statement, text, bound, consume, cleanUp, *prepared, begun, ownTransaction, ended);
         else
             runTimed(statement, text, bound, consume);
         statement.finish();

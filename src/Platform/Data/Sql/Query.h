@@ -128,7 +128,8 @@ private:
     QVariant mappedValue(const QVariant &value, FieldType type, const QString &column) const;
     [[noreturn]] void refuseReadOnly(const QString &reason) const;
     void runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
-                     QString &cleanUp, PostgresPrepared &prepared, const PostgresPrepared::Begun &begun);
+                     QString &cleanUp, PostgresPrepared &prepared, const PostgresPrepared::Begun &begun, bool endInItsTrip,
+                     bool &ended);
     void runTimed(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
 
     // Applying changes.
