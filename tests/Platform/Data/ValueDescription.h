@@ -33,7 +33,7 @@ inline std::string DescribedValue(const QVariant &value)
     case QMetaType::QDateTime: {
         const QDateTime stamp = value.toDateTime();
         text += value.isNull() ? QStringLiteral(" null")
-                               : QStringLiteral(" %1 spec %2 offset %3 %4")
+                               : QStringLiteral(" %1 time kind %2 offset %3 %4")
                                      .arg(stamp.toString(Qt::ISODateWithMs))
                                      .arg(int(stamp.timeSpec()))
                                      .arg(stamp.offsetFromUtc())

@@ -179,7 +179,7 @@ void PostgresRows::readRow(std::vector<QVariant> &into, int columns)
         into.push_back(m_query.value(column));
 }
 
-// A stamp repeats down a column where one piece of work wrote many rows (the time it changed
+// A stamp repeats down a column where one job wrote many rows (the time it changed
 // them all): the one before is taken again rather than made anew, which asks the time zone.
 bool PostgresRows::appendStamp(int column, const char *text, int size, std::vector<QVariant> &into)
 {
