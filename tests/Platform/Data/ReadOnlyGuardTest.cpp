@@ -97,6 +97,13 @@ TEST_P(ReadOnlyGuard, AQueryRunsWithItsValuesAndLeavesTheSessionAsItWas)
     EXPECT_THROW(query.open(), Data::DbError);
     EXPECT_EQ(SessionState(*connection).join('|').toStdString(), before.join('|').toStdString());
     EXPECT_EQ(CanaryRows(*connection), "1,2,3");
+    // PostgreSQL keeps the two texts it ran for the session, the first once for both runs; not
+    // the one it refused.
+    if (GetParam() == TestEngine::PostgreSQL) {
+        const QStringList held = HeldReadOnlyStatements(*connection);
+        EXPECT_EQ(held.size(), 2) << held.join('\n').toStdString();
+        EXPECT_FALSE(held.join('\n').contains(QStringLiteral("no_such_column")));
+    }
 }
 
 // Behind the check, PostgreSQL itself takes one statement only, with or without values, whether
@@ -146,6 +153,7 @@ TEST_P(ReadOnlyGuard, AQueryRefusedAsItRunsLeavesTheDataAndTheSessionAsTheyWere)
         EXPECT_FALSE(query.isActive());
         EXPECT_EQ(CanaryRows(*connection), "1,2,3") << sql;
         EXPECT_EQ(SessionState(*connection).join('|').toStdString(), before.join('|').toStdString()) << sql;
+        EXPECT_EQ(HeldReadOnlyStatements(*connection), QStringList()) << sql;
     }
     // and the next query runs as ever
     query.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM canary WHERE n >= :low"));
@@ -154,6 +162,7 @@ TEST_P(ReadOnlyGuard, AQueryRefusedAsItRunsLeavesTheDataAndTheSessionAsTheyWere)
     EXPECT_EQ(query.fieldByName(QStringLiteral("c"))->asInteger(), 2);
     query.close();
     EXPECT_EQ(SessionState(*connection).join('|').toStdString(), before.join('|').toStdString());
+    EXPECT_EQ(HeldReadOnlyStatements(*connection).size(), 1);
 }
 
 // A session lost before a read-only query is recovered before the query begins, once, and the
@@ -173,6 +182,9 @@ TEST_P(ReadOnlyGuard, ASessionLostBeforeTheQueryIsRecoveredOnceAndTheQueryRuns)
     const QStringList before = SessionState(*connection);
     query.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM canary WHERE n >= :low"));
     query.paramByName(QStringLiteral("low")).setAsInteger(2);
+    // Run once first: what the lost session kept is gone with it.
+    query.open();
+    query.close();
     KillSession(GetParam(), *connection, *killer);
     query.open();
     EXPECT_EQ(query.fieldByName(QStringLiteral("c"))->asInteger(), 2);

@@ -1,6 +1,7 @@
 #include "support/Data/HostileReports.h"
 
 #include <QDir>
+#include <QSqlQuery>
 
 #include "Platform/Data/Sql/Connection.h"
 
@@ -108,7 +109,7 @@ QStringList SessionState(Data::Connection &connection)
         break;
     case Data::Engine::PostgreSQL:
         state << scalar("SHOW search_path") << scalar("SHOW transaction_read_only")
-              << scalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'vd_read_only%'")
+              << scalar("SELECT COUNT(*) - COUNT(DISTINCT statement) FROM pg_prepared_statements WHERE name LIKE 'vd_read_only%'")
               << scalar("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")
               << scalar("SELECT CAST(txid_current_if_assigned() AS TEXT)");
         break;
@@ -120,4 +121,14 @@ QStringList SessionState(Data::Connection &connection)
         break;
     }
     return state;
+}
+
+QStringList HeldReadOnlyStatements(Data::Connection &connection)
+{
+    QStringList texts;
+    QSqlQuery query(connection.database());
+    query.exec(QStringLiteral("SELECT statement FROM pg_prepared_statements WHERE name LIKE 'vd_read_only%' ORDER BY statement"));
+    while (query.next())
+        texts << query.value(0).toString();
+    return texts;
 }

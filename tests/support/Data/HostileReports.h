@@ -28,5 +28,8 @@ QString CanaryRows(Data::Connection &connection);
 
 // What a report could change of the shared session: the transaction, and per engine foreign
 // keys and attached databases (SQLite), the search path, read-only setting and prepared
-// statements (PostgreSQL), the SQL mode, autocommit, read-only setting and a variable (MariaDB).
+// statements held twice for one text (PostgreSQL), the SQL mode, autocommit, read-only setting
+// and a variable (MariaDB).
 QStringList SessionState(Data::Connection &connection);
+// The texts of the read-only statements the PostgreSQL session holds prepared, sorted.
+QStringList HeldReadOnlyStatements(Data::Connection &connection);

@@ -43,6 +43,8 @@ QString uniqueName()
 
 PostgresPrepared::PostgresPrepared(const QSqlDatabase &db) : m_db(db), m_name(uniqueName()) {}
 
+PostgresPrepared::PostgresPrepared(const QSqlDatabase &db, const QString &keptName) : m_db(db), m_name(keptName), m_prepared(true) {}
+
 void PostgresPrepared::prepare(const QString &text)
 {
     PGconn *connection = connectionHandle(m_db);

@@ -19,6 +19,9 @@ namespace Data {
 class PostgresPrepared {
 public:
     explicit PostgresPrepared(const QSqlDatabase &db);
+    // The statement the session prepared before under this name, and kept.
+    PostgresPrepared(const QSqlDatabase &db, const QString &keptName);
+    const QString &name() const { return m_name; }
 
     // Prepares the text ("?" markers, which become $1, $2 ...). Raises DbError with the server's
     // message and SQLSTATE when the server refuses it.

@@ -448,7 +448,8 @@ void Connection::checkConnected() const
 
 void Connection::raise(const DbError &e, QObject *initiator)
 {
-    emit error(this, initiator, e);
+    if (m_keptRuns == 0 || !PostgresKeptStatements::isStale(e))
+        emit error(this, initiator, e);
     throw e;
 }
 

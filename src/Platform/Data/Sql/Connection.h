@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "Platform/Data/ReadOnly/PostgresKeptStatements.h"
 #include "Platform/Data/Sql/ConnectionParams.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/SqlDialect.h"
@@ -163,6 +164,18 @@ private:
     private:
         Connection &m_connection;
     };
+    // While a kept read-only statement runs: an error that says the server's statement went
+    // stale is not told, for the query prepares the text again and runs once more.
+    class KeptRun {
+    public:
+        explicit KeptRun(Connection &connection) : m_connection(connection) { ++m_connection.m_keptRuns; }
+        ~KeptRun() { --m_connection.m_keptRuns; }
+        KeptRun(const KeptRun &) = delete;
+        KeptRun &operator=(const KeptRun &) = delete;
+
+    private:
+        Connection &m_connection;
+    };
 
     ConnectionParams resolvedParams() const;
     Engine driverEngine(const ConnectionParams &params) const;
@@ -236,6 +249,9 @@ private:
     int m_generation = 0;
     int m_transactionDepth = 0;
     int m_pinned = 0;
+    int m_keptRuns = 0;
+    // The read-only statements the PostgreSQL session keeps prepared.
+    PostgresKeptStatements m_keptReadOnly;
     QSet<Query *> m_queries;
     QSet<Statement *> m_statements;
     std::vector<SparePrepared> m_spares;

@@ -435,40 +435,64 @@ void Query::refuseReadOnly(const QString &reason) const
     throw DbError(ReadOnlyRefusalMessage(m_sqlFileKind, m_sqlFileName, objectName(), reason));
 }
 
-// PostgreSQL: the server prepares the text itself and takes one statement only; the prepared
-// statement is let go with the clean-up statement once the transaction has ended.
+// PostgreSQL: the server prepares the text itself and takes one statement only. A statement of
+// the query's own transaction is kept for the session by its text; any other is let go once the
+// transaction has ended.
 void Query::runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
-                        QString &cleanUp, PostgresPrepared &prepared, const PostgresPrepared::Begun &begun, bool endInItsTrip, bool &ended)
+                        ReadOnlyRun &run, bool endInItsTrip)
 {
+    Connection &connection = liveConnection();
+    PostgresPrepared &prepared = *run.prepared;
     try {
-        // Prepared already in the trip that began the transaction, or refused there.
-        if (begun.outcome == PostgresPrepared::Begun::PrepareFailed)
-            throw *begun.error;
-        if (begun.outcome != PostgresPrepared::Begun::Prepared)
+        // Prepared already in the trip that began the transaction (or before), or refused there.
+        if (run.begun.outcome == PostgresPrepared::Begun::PrepareFailed)
+            throw *run.begun.error;
+        if (!prepared.isPrepared())
             prepared.prepare(text);
     } catch (const DbError &e) {
-        Connection &connection = liveConnection();
         if (PostgresPrepared::isSeveralStatements(e.nativeCode(), e.message()))
             refuseReadOnly(QStringLiteral("it holds more than one statement"));
         connection.recover(e, this);
         connection.raise(connection.failureOf(e), this);
     }
-    cleanUp = prepared.deallocateText();
     if (!endInItsTrip) {
+        run.cleanUp = prepared.deallocateText();
         runTimed(statement, prepared.executeText(bound), {}, consume);
         return;
     }
-    // The transaction is the statement's own: it ends, and the prepared statement is let go, in
-    // the trip that runs it. The driver reads the rows, the first answer; a run that fails makes
-    // the server skip the rest, and the transaction is ended as before.
+    // The transaction is the statement's own: it ends in the trip that runs it, and what is to
+    // be let go goes in the same trip. The driver reads the rows, the first answer; a run that
+    // fails makes the server skip the rest, and the transaction is ended as before.
+    QString released = prepared.deallocateText();
+    if (run.kept) {
+        if (!run.wasKept)
+            run.kept->keep(text, prepared.name(), connection.generation());
+        released = run.kept->takeReleases(connection.generation());
+    }
+    const QString ending = released.isEmpty() ? QStringLiteral("; ROLLBACK") : QStringLiteral("; ROLLBACK; ") + released;
+    // Whatever the run leaves to let go after its transaction.
+    const auto leftToRelease = [&] {
+        const QString more = run.kept ? run.kept->takeReleases(connection.generation()) : QString();
+        return released.isEmpty() || more.isEmpty() ? released + more : released + QStringLiteral("; ") + more;
+    };
     try {
-        runTimed(statement, prepared.executeText(bound) + QStringLiteral("; ROLLBACK; ") + cleanUp, {}, consume);
+        std::optional<Connection::KeptRun> kept;
+        if (run.wasKept)
+            kept.emplace(connection);
+        runTimed(statement, prepared.executeText(bound) + ending, {}, consume);
         statement.finish();
     } catch (...) {
-        ended = prepared.endedInTheSameTrip();
+        // A statement whose run failed is not kept.
+        if (run.kept)
+            run.kept->forget(text);
+        run.ended = prepared.endedInTheSameTrip();
+        if (!run.ended)
+            run.cleanUp = leftToRelease();
         throw;
     }
-    ended = prepared.endedInTheSameTrip();
+    run.ended = prepared.endedInTheSameTrip();
+    if (!run.ended)
+        run.cleanUp = leftToRelease();
 }
 
 namespace {
@@ -544,6 +568,22 @@ void Query::runTimed(Statement &statement, const QString &text, const QVariantLi
 
 void Query::runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume)
 {
+    bool ranKept = false;
+    try {
+        runGuardedOnce(statement, text, bound, consume, ranKept);
+    } catch (const DbError &e) {
+        // A statement kept from an earlier run that the server can no longer run as it was
+        // prepared (another computer changed a table it reads) is prepared again, and runs once
+        // more: the user sees only what that run says.
+        if (!ranKept || !PostgresKeptStatements::isStale(e))
+            throw;
+        runGuardedOnce(statement, text, bound, consume, ranKept);
+    }
+}
+
+void Query::runGuardedOnce(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
+                           bool &ranKept)
+{
     Connection &connection = liveConnection();
     const Engine engine = connection.rdbmsKind();
     // Refused before anything reaches the server.
@@ -572,24 +612,39 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
         runTimed(statement, text, bound, consume);
         return;
     }
-    // A read-only statement on PostgreSQL is prepared in the trip that begins its transaction.
-    std::optional<PostgresPrepared> prepared;
-    PostgresPrepared::Begun begun;
-    if (m_selectOnly && engine == Engine::PostgreSQL)
-        prepared.emplace(connection.database());
-    if (ownTransaction && prepared && timeoutSetting.isEmpty())
-        begun = prepared->beginAndPrepare(begin, text);
+    // A read-only statement on PostgreSQL is prepared in the trip that begins its transaction,
+    // unless the session kept it from an earlier run.
+    ReadOnlyRun run;
+    if (m_selectOnly && engine == Engine::PostgreSQL) {
+        if (ownTransaction && timeoutSetting.isEmpty())
+            run.kept = &connection.m_keptReadOnly;
+        const QString keptName = run.kept ? run.kept->find(text, connection.generation()) : QString();
+        run.wasKept = !keptName.isEmpty();
+        if (run.wasKept)
+            run.prepared.emplace(connection.database(), keptName);
+        else
+            run.prepared.emplace(connection.database());
+    }
+    if (ownTransaction && run.prepared && !run.wasKept && timeoutSetting.isEmpty())
+        run.begun = run.prepared->beginAndPrepare(begin, text);
     // A session found lost at the start is recovered, as under a statement: nothing has run yet.
-    if (begun.outcome == PostgresPrepared::Begun::BeginFailed) {
-        const DbError error = *begun.error;
+    if (run.begun.outcome == PostgresPrepared::Begun::BeginFailed) {
+        const DbError error = *run.begun.error;
         if (!connection.recover(error, this))
             connection.raise(connection.failureOf(error), this);
         connection.runPlain(begin);
-        prepared.emplace(connection.database());
-        begun = {};
-    } else if (ownTransaction && begun.outcome == PostgresPrepared::Begun::NotTried) {
+        run.prepared.emplace(connection.database());
+        run.begun = {};
+    } else if (ownTransaction && run.begun.outcome == PostgresPrepared::Begun::NotTried) {
+        const int session = connection.generation();
         connection.runPlainRecovering(begin);
+        // A session renewed under the beginning has none of the old one's statements.
+        if (run.wasKept && connection.generation() != session) {
+            run.prepared.emplace(connection.database());
+            run.wasKept = false;
+        }
     }
+    ranKept = run.wasKept;
     // Then the session is pinned: after a lost session the statement must not run again outside
     // the read-only transaction.
     Connection::SessionPin pin(connection);
@@ -598,14 +653,11 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
         if (m_selectOnly)
             connection.runPlain(QStringLiteral("SET TRANSACTION READ ONLY"));
     }
-    // What PostgreSQL prepared for a read-only statement, let go after the transaction.
-    QString cleanUp;
-    // Ended already in the trip that ran the statement.
-    bool ended = false;
     // A statement that writes keeps its work when it succeeds; one that may only read gives
     // back whatever it might have done, settings of the session included.
+    QString &cleanUp = run.cleanUp;
     const auto end = [&](bool ok) {
-        if (ended)
+        if (run.ended)
             return;
         if (ownTransaction) {
             QString closing = ok && !m_selectOnly ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
@@ -629,7 +681,7 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
         if (!timeoutSetting.isEmpty())
             connection.runPlain(timeoutSetting);
         if (m_selectOnly && engine == Engine::PostgreSQL)
-            runReadOnly(statement, text, bound, consume, cleanUp, *prepared, begun, ownTransaction, ended);
+            runReadOnly(statement, text, bound, consume, run, ownTransaction);
         else
             runTimed(statement, text, bound, consume);
         statement.finish();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -124,12 +125,27 @@ private:
     void setMasterParams(const QVariantList &values);
     void fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
     void runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
+    // One run of a guarded statement; `ranKept` tells whether it ran a statement the session kept.
+    void runGuardedOnce(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
+                        bool &ranKept);
     void checkReadOnly(Statement &statement);
     QVariant mappedValue(const QVariant &value, FieldType type, const QString &column) const;
     [[noreturn]] void refuseReadOnly(const QString &reason) const;
+    // A read-only statement on PostgreSQL, as it goes through one run.
+    struct ReadOnlyRun {
+        std::optional<PostgresPrepared> prepared;
+        PostgresPrepared::Begun begun;
+        // Where the statement is kept for the session (those of the query's own transaction).
+        PostgresKeptStatements *kept = nullptr;
+        // Prepared in an earlier run of the session.
+        bool wasKept = false;
+        // What is let go after the transaction has ended.
+        QString cleanUp;
+        // Ended already in the trip that ran the statement.
+        bool ended = false;
+    };
     void runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
-                     QString &cleanUp, PostgresPrepared &prepared, const PostgresPrepared::Begun &begun, bool endInItsTrip,
-                     bool &ended);
+                     ReadOnlyRun &run, bool endInItsTrip);
     void runTimed(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
 
     // Applying changes.
