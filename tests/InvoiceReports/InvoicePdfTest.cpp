@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "Helper/System/VersionHelpers.h"
@@ -122,6 +123,49 @@ TEST_P(InvoicePdf, TheShippedLayoutPrintsEachInvoiceWithItsLinesAndTaxes)
     ASSERT_EQ(single.size(), 1);
     EXPECT_TRUE(single[0].contains("Page 1 of 1")) << single[0].toStdString();
     EXPECT_TRUE(single[0].contains("Invoice 7"));
+}
+
+// The invoice editor writes a batch of invoices with one module, one after the other. The number
+// is a value of the statements: on PostgreSQL the second invoice runs the statements the server
+// prepared for the first (none is prepared again), and each invoice has its own amounts.
+TEST_P(InvoicePdf, TheNextInvoiceOfABatchRunsTheStatementsPreparedForTheOneBefore)
+{
+    const bool pg = db()->rdbmsKind() == Data::Engine::PostgreSQL;
+    // The read-only statements the session holds: name, and how often the server ran each.
+    const auto held = [&] {
+        QMap<QString, int> runs;
+        QSqlQuery query(db()->database());
+        query.exec("SELECT name, generic_plans + custom_plans FROM pg_prepared_statements WHERE name LIKE 'vd_read_only%'");
+        while (query.next())
+            runs[query.value(0).toString()] = query.value(1).toInt();
+        return runs;
+    };
+    makeReportWithShippedLayout()->SetShowPrintDialog(false);
+    report->PrepareInvoice("shipment_ticket", 5);
+    ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Acme - Invoice 5", false));
+    const QStringList first = PdfPages(report->GetPDFFileName());
+    const QMap<QString, int> afterFirst = pg ? held() : QMap<QString, int>();
+    report->PrepareInvoice("shipment_ticket", 7);
+    ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Acme - Invoice 7", false));
+    const QStringList second = PdfPages(report->GetPDFFileName());
+
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 1);
+    for (const char *text : {"Invoice 5", "GRAVEL stone", "200.00", "Environmental levy", "5.00", "10.25", "215.25", "PO-77"})
+        EXPECT_TRUE(first[0].contains(QLatin1String(text))) << text << " missing from\n" << first[0].toStdString();
+    for (const char *text : {"Invoice 7", "SAND stone", "240.00", "12.00", "252.00", "Harbour job"})
+        EXPECT_TRUE(second[0].contains(QLatin1String(text))) << text << " missing from\n" << second[0].toStdString();
+    for (const char *text : {"GRAVEL stone", "Environmental levy", "215.25"})
+        EXPECT_FALSE(second[0].contains(QLatin1String(text))) << text << " belongs to invoice 5 only";
+    if (!pg)
+        return;
+    // The four queries of the layout and the line files, each held once and run again.
+    const QMap<QString, int> afterSecond = held();
+    EXPECT_EQ(afterSecond.keys(), afterFirst.keys()) << "no statement was prepared again";
+    int ranAgain = 0;
+    for (auto it = afterFirst.cbegin(); it != afterFirst.cend(); ++it)
+        ranAgain += afterSecond.value(it.key()) > it.value() ? 1 : 0;
+    EXPECT_GE(ranAgain, 8) << "the invoice's own queries";
 }
 
 // A ticket weighed in tonnes as the weighing screen leaves it (item quantity 0) prints its tonnes,

@@ -26,13 +26,17 @@ protected:
 
 TEST_P(InvoiceSelection, WhereClausesFollowTheSelection)
 {
+    // One invoice by its number as a value of the statements.
     report->PrepareInvoice("shipment_ticket", 12);
-    EXPECT_TRUE(where().contains("WHERE t1.invoice_number = 12\n")) << where().toStdString();
+    EXPECT_TRUE(where().contains("WHERE t1.invoice_number = ?\n")) << where().toStdString();
+    EXPECT_EQ(column(report->FDQueryInvoice, "invoice_number"), QStringList{"12"});
     EXPECT_FALSE(thumbnails());
     EXPECT_EQ(report->frxReport1->previewOptions().zoomMode, Report::ZoomMode::WholePage);
 
     report->PrepareInvoiceList("shipment_ticket", {"9"});
-    EXPECT_TRUE(where().contains("WHERE t1.invoice_number = 9\n")) << where().toStdString();
+    EXPECT_TRUE(where().contains("WHERE t1.invoice_number = ?\n")) << where().toStdString();
+    EXPECT_EQ(column(report->FDQueryInvoice, "invoice_number"), QStringList{"9"});
+    EXPECT_EQ(column(report->FDQueryTicket, "invoice_number"), QStringList{"9"});
     EXPECT_FALSE(thumbnails());
 
     report->PrepareInvoiceList("shipment_ticket", {"5", "7", "9"});
@@ -55,7 +59,8 @@ TEST_P(InvoiceSelection, EntriesThatAreNoWholeNumbersAreRefusedBeforeAnyQueryRun
             EXPECT_TRUE(entries.isEmpty() ? text.contains("No invoice numbers") : text.contains(entries.last())) << error.what();
         }
         // The last selection stays as it was: nothing was sent to the database.
-        EXPECT_TRUE(where().contains("WHERE t1.invoice_number = 12\n"));
+        EXPECT_TRUE(where().contains("WHERE t1.invoice_number = ?\n"));
+        EXPECT_EQ(report->FDQueryInvoice->paramByName("invoice_number").asInteger(), 12);
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 4);
     EXPECT_THROW(report->PrepareInvoice("shipment_ticket\" --", 12), std::exception) << "the table name is an identifier";

@@ -33,7 +33,7 @@ TEST_P(RetailInvoiceDatasets, OneInvoiceAndAListOfOneDifferOnlyInTheirFooter)
     preview().thumbnailVisible = false;
     preview().zoomMode = Report::ZoomMode::PageWidth;
     retail->PrepareInvoice("shipment_ticket", 2001);
-    EXPECT_TRUE(where().contains("WHERE t1.invoice_number = 2001\n")) << where().toStdString();
+    EXPECT_TRUE(where().contains("WHERE t1.invoice_number = ?\n")) << where().toStdString();
     EXPECT_TRUE(visible("MemoPageCount"));
     EXPECT_TRUE(visible("MemoFooterInvoiceNumber"));
     EXPECT_TRUE(preview().thumbnailVisible);
@@ -52,7 +52,8 @@ TEST_P(RetailInvoiceDatasets, EntriesThatAreNoWholeNumbersAreRefusedBeforeAnyQue
     for (const QStringList &entries : {QStringList{"2001x"}, QStringList{"2001", "2002) OR (1=1"}, QStringList{}}) {
         SCOPED_TRACE(entries.join(',').toStdString());
         EXPECT_THROW(retail->PrepareInvoiceList("shipment_ticket", entries), VdError);
-        EXPECT_TRUE(where().contains("WHERE t1.invoice_number = 2001\n")) << "nothing was sent to the database";
+        EXPECT_TRUE(where().contains("WHERE t1.invoice_number = ?\n")) << "nothing was sent to the database";
+        EXPECT_EQ(retail->FDQueryInvoice->paramByName("invoice_number").asInteger(), 2001);
     }
     EXPECT_THROW(retail->PrepareInvoice("shipment_ticket\" --", 2001), std::exception) << "the table name is an identifier";
 }

@@ -190,12 +190,14 @@ void TDMReportCustomInvoice::SetShowPrintDialog(bool show)
 
 // ---- Selection ----
 
-void TDMReportCustomInvoice::selectInvoices(const QString &tableName, const QString &whereClause)
+void TDMReportCustomInvoice::selectInvoices(const QString &tableName, const QString &whereClause, std::optional<int> invoiceNumber)
 {
     FDQueryInvoice->close();
     // Only a ticket table can be printed; its name is an identifier.
     FDQueryInvoice->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
     FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(whereClause);
+    if (invoiceNumber)
+        FDQueryInvoice->paramByName(QStringLiteral("invoice_number")).setAsInteger(*invoiceNumber);
     FDQueryInvoice->open();
 }
 
@@ -206,7 +208,7 @@ void TDMReportCustomInvoice::preparePages(bool thumbnails)
 
 void TDMReportCustomInvoice::PrepareInvoice(const QString &tableName, int invoiceNumber)
 {
-    selectInvoices(tableName, InvoiceReport::OneInvoiceWhere(invoiceNumber));
+    selectInvoices(tableName, InvoiceReport::OneInvoiceWhere(), invoiceNumber);
     preparePages(false);
 }
 
@@ -219,9 +221,13 @@ void TDMReportCustomInvoice::PreviewInvoice(const QString &tableName, int invoic
 void TDMReportCustomInvoice::PrepareInvoiceList(const QString &tableName, const QStringList &invoiceNumbers)
 {
     const QStringList numbers = InvoiceReport::InvoiceNumbers(invoiceNumbers);
-    const QString where = numbers.size() == 1 ? InvoiceReport::OneInvoiceWhere(numbers.first().toLongLong())
-                                              : InvoiceReport::InvoiceListWhere(numbers);
-    selectInvoices(tableName, where);
+    bool single = numbers.size() == 1;
+    // A number beyond an int is no invoice's; the list selects none.
+    const int number = single ? numbers.first().toInt(&single) : 0;
+    if (single)
+        selectInvoices(tableName, InvoiceReport::OneInvoiceWhere(), number);
+    else
+        selectInvoices(tableName, InvoiceReport::InvoiceListWhere(numbers));
     preparePages(numbers.size() > 1);
 }
 
@@ -240,7 +246,7 @@ void TDMReportCustomInvoice::DesignInvoice(const QString &tableName, int invoice
     if (invoiceNumber == -1) {
         FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(InvoiceReport::HighestInvoiceWhere());
     } else {
-        FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(InvoiceReport::DesignedInvoiceWhere());
+        FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(InvoiceReport::OneInvoiceWhere());
         FDQueryInvoice->paramByName(QStringLiteral("invoice_number")).setAsInteger(invoiceNumber);
     }
     ActionReportDesigner->trigger();

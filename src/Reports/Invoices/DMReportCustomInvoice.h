@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -124,7 +126,7 @@ private:
     void bindConnection();
     void RestorePdfFolder();
     void StorePdfFolder() noexcept;
-    void selectInvoices(const QString &tableName, const QString &whereClause);
+    void selectInvoices(const QString &tableName, const QString &whereClause, std::optional<int> invoiceNumber = std::nullopt);
     void preparePages(bool thumbnails);
     void openDetailQuery(Data::Query *query);
     void buildLineItems();

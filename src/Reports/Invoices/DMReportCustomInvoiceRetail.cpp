@@ -159,12 +159,15 @@ void TDMReportCustomInvoiceRetail::SetShowPrintDialog(bool show)
 
 // ---- Selection ----
 
-void TDMReportCustomInvoiceRetail::selectInvoices(const QString &tableName, const QString &whereClause, bool single)
+void TDMReportCustomInvoiceRetail::selectInvoices(const QString &tableName, const QString &whereClause, std::optional<int> invoiceNumber)
 {
+    const bool single = invoiceNumber.has_value();
     FDQueryInvoice->close();
     // Only a ticket table can be printed; its name is an identifier.
     FDQueryInvoice->macroByName(TableName).setAsIdentifier(tableName);
     FDQueryInvoice->macroByName(WhereClause).setAsRaw(whereClause);
+    if (invoiceNumber)
+        FDQueryInvoice->paramByName(InvoiceNumber).setAsInteger(*invoiceNumber);
     FDQueryInvoice->open();
     // Page counts and the invoice number in the footer belong to one invoice's pages.
     SetReportObjectVisible(frxReport1, QStringLiteral("MemoPageCount"), single);
@@ -174,7 +177,7 @@ void TDMReportCustomInvoiceRetail::selectInvoices(const QString &tableName, cons
 
 void TDMReportCustomInvoiceRetail::PrepareInvoice(const QString &tableName, int invoiceNumber)
 {
-    selectInvoices(tableName, InvoiceReport::OneInvoiceWhere(invoiceNumber), true);
+    selectInvoices(tableName, InvoiceReport::OneInvoiceWhere(), invoiceNumber);
 }
 
 void TDMReportCustomInvoiceRetail::PreviewInvoice(const QString &tableName, int invoiceNumber)
@@ -186,7 +189,7 @@ void TDMReportCustomInvoiceRetail::PreviewInvoice(const QString &tableName, int 
 void TDMReportCustomInvoiceRetail::PrepareInvoiceList(const QString &tableName, const QStringList &invoiceNumbers)
 {
     // Written as a list also for one entry, so a list prints as a list.
-    selectInvoices(tableName, InvoiceReport::InvoiceListWhere(InvoiceReport::InvoiceNumbers(invoiceNumbers)), false);
+    selectInvoices(tableName, InvoiceReport::InvoiceListWhere(InvoiceReport::InvoiceNumbers(invoiceNumbers)));
 }
 
 void TDMReportCustomInvoiceRetail::PreviewInvoiceList(const QString &tableName, const QStringList &invoiceNumbers)
@@ -204,7 +207,7 @@ void TDMReportCustomInvoiceRetail::DesignInvoice(const QString &tableName, int i
     if (invoiceNumber == -1) {
         FDQueryInvoice->macroByName(WhereClause).setAsRaw(InvoiceReport::HighestInvoiceWhere());
     } else {
-        FDQueryInvoice->macroByName(WhereClause).setAsRaw(InvoiceReport::DesignedInvoiceWhere());
+        FDQueryInvoice->macroByName(WhereClause).setAsRaw(InvoiceReport::OneInvoiceWhere());
         FDQueryInvoice->paramByName(InvoiceNumber).setAsInteger(invoiceNumber);
     }
     ActionReportDesigner->trigger();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -102,7 +104,8 @@ private:
     void createReport();
     void createDatasets();
     void bindConnection();
-    void selectInvoices(const QString &tableName, const QString &whereClause, bool single);
+    // One invoice when its number is given, its pages counted; otherwise a list.
+    void selectInvoices(const QString &tableName, const QString &whereClause, std::optional<int> invoiceNumber = std::nullopt);
     void openGuarded(Data::Query *query) noexcept;
     void buildInvoiceItems();
 

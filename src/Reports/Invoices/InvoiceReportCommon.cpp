@@ -34,9 +34,9 @@ void Offer(QObject *owner, Report::ReportEngine *report, Data::Dataset *dataset,
 
 } // namespace
 
-QString OneInvoiceWhere(qint64 number)
+QString OneInvoiceWhere()
 {
-    return QStringLiteral("WHERE t1.invoice_number = %1").arg(number);
+    return QStringLiteral("WHERE t1.invoice_number = :invoice_number");
 }
 
 QString InvoiceListWhere(const QStringList &numbers)
@@ -47,11 +47,6 @@ QString InvoiceListWhere(const QStringList &numbers)
 QString HighestInvoiceWhere()
 {
     return QStringLiteral("WHERE t1.invoice_number = (SELECT MAX(invoice_number) FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\")");
-}
-
-QString DesignedInvoiceWhere()
-{
-    return QStringLiteral("WHERE t1.invoice_number = :invoice_number");
 }
 
 QStringList InvoiceNumbers(const QStringList &entries)
@@ -73,6 +68,10 @@ Data::Query *MakeReportQuery(QObject *owner, Report::ReportEngine *report, const
 {
     auto *query = new Data::Query(owner);
     query->setObjectName(QString::fromLatin1(name));
+    // The report's files are the site's own: they may only read (the cached rows still write).
+    // On PostgreSQL a query that only reads keeps its statement for the session, so the next
+    // invoice is neither parsed nor planned again.
+    query->setSelectOnly(true);
     query->setCachedUpdates(true);
     query->updateOptions().enableInsert = false;
     query->updateOptions().enableUpdate = false;

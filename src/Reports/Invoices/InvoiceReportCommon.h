@@ -25,14 +25,13 @@ class ReportEngine;
 // report offers its datasets, the PDF and mail exports, the preview and the designer.
 namespace InvoiceReport {
 
-// "WHERE t1.invoice_number = <number>".
-QString OneInvoiceWhere(qint64 number);
+// One invoice by the parameter invoice_number. The number is a value of the statements, not a
+// part of their text: the next invoice runs the statements the server prepared for the one before.
+QString OneInvoiceWhere();
 // "WHERE t1.invoice_number IN (<n>,<n>...)".
 QString InvoiceListWhere(const QStringList &numbers);
 // The ticket table's highest invoice number, the table again given by the macro table_name.
 QString HighestInvoiceWhere();
-// One invoice by the parameter invoice_number.
-QString DesignedInvoiceWhere();
 
 // The entries of an operator's selection as whole numbers in decimal. Entries come from rows the
 // operator chose; anything that is not a whole number, and an empty list, is refused (VdError)
