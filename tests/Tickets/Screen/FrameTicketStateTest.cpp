@@ -1,6 +1,9 @@
+#include <QAction>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -141,6 +144,12 @@ TEST_F(TicketHeader, EnteringTheWeighedInListLoadsItsTicketAndCompletesIt)
     EXPECT_EQ(screen->GetPrintButtonAction()->toolTip(), QStringLiteral("Complete Inbound Ticket"));
     screen->ActionTicketNew->trigger();
     EXPECT_EQ(screen->GetPrintButtonAction()->toolTip(), QStringLiteral("Print"));
+    // After the button's action went back and forth, the button shows it and Ctrl+P runs it.
+    screen->IncompleteGridEnter();
+    screen->ActionTicketNew->trigger();
+    EXPECT_EQ(screen->cxButtonPrint->defaultAction(), screen->GetPrintButtonAction());
+    EXPECT_EQ(screen->cxButtonPrint->toolTip(), QStringLiteral("Print"));
+    EXPECT_EQ(screen->GetPrintButtonAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 // The completed ticket leaves the weighed-in list at once (it is not read back: it is stored

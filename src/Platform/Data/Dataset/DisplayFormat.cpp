@@ -1,8 +1,8 @@
 #include "Platform/Data/Dataset/DisplayFormat.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace Data {
@@ -158,7 +158,9 @@ QString FormatFloat(const QString &format, double value, QChar decimalSeparator)
         return formatNumber(parsePattern(parts[2]), 0, decimalSeparator);
     const NumberPattern pattern = parsePattern(parts[0]);
     QString text = formatNumber(pattern, std::abs(value), decimalSeparator);
-    const bool showsNonZero = text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // A negative value that rounds to nothing shows without its sign. (A figure shown in a grid
+    // is formatted here at each paint and each fit of its column: no expression is built.)
+    const bool showsNonZero = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (value < 0 && showsNonZero)
         text.prepend(QLatin1Char('-'));
     return text;

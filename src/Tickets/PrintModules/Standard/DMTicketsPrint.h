@@ -126,6 +126,20 @@ public:
     // Today's totals: the seven tables recomputed from the ticket list.
     void CalcTodaysTotals(Data::Dataset *tickets);
 
+    // While a stored ticket's columns come into the scratch pad one by one, the purchase-order
+    // list is opened once, when the last is in, for the customer and order they leave: the
+    // customer's order taken on the way and the ticket's own order would each open it.
+    class PurchaseOrdersOnce {
+    public:
+        explicit PurchaseOrdersOnce(TDMTicketsPrint *module);
+        ~PurchaseOrdersOnce();
+        PurchaseOrdersOnce(const PurchaseOrdersOnce &) = delete;
+        PurchaseOrdersOnce &operator=(const PurchaseOrdersOnce &) = delete;
+
+    private:
+        QPointer<TDMTicketsPrint> m_module;
+    };
+
     // Printing: after a save on the table's printers for the operation (1 inbound, 2 outbound,
     // 3 both; false when the table has no printers here), chosen tickets in a preview, chosen
     // tickets as PDF by mail.
@@ -422,6 +436,10 @@ private:
     // is raised in the operator's words.
     void raiseIfChangedElsewhere(Data::Dataset *dataset);
     void openPurchaseOrders();
+    // Opens the purchase-order list, or once the pad's columns are in (PurchaseOrdersOnce).
+    void wantPurchaseOrders();
+    int FPurchaseOrdersHeld = 0;
+    bool FPurchaseOrdersWanted = false;
     void moveToTicketTable(const QVariant &tableName);
 
     // Scratch-pad field references (taken whenever it browses).

@@ -248,7 +248,7 @@ void TDMTicketsPrint::CustomerIDChange(Data::Field *)
             copyUnit(sp("ticket_unit"), customer.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
         }
         if (!QueryDistinctPurchaseOrder->isActive())
-            openPurchaseOrders();
+            wantPurchaseOrders();
         PrintBarcode = flag(customer.value(QStringLiteral("print_barcode")));
         OnHold = flag(customer.value(QStringLiteral("hold")));
     } catch (const std::exception &) {
@@ -320,7 +320,7 @@ void TDMTicketsPrint::ContractIDChange(Data::Field *)
     } catch (const std::exception &) {
     }
     try {
-        openPurchaseOrders();
+        wantPurchaseOrders();
     } catch (const std::exception &) {
     }
 }
@@ -334,6 +334,31 @@ void TDMTicketsPrint::openPurchaseOrders()
     if (Data::Param *customer = QueryDistinctPurchaseOrder->findParam(QStringLiteral("customer_id")); customer && customer->value().isNull())
         customer->setValue(text(sp("customer_id")));
     QueryDistinctPurchaseOrder->open();
+}
+
+void TDMTicketsPrint::wantPurchaseOrders()
+{
+    if (FPurchaseOrdersHeld > 0)
+        FPurchaseOrdersWanted = true;
+    else
+        openPurchaseOrders();
+}
+
+TDMTicketsPrint::PurchaseOrdersOnce::PurchaseOrdersOnce(TDMTicketsPrint *module) : m_module(module)
+{
+    if (module)
+        ++module->FPurchaseOrdersHeld;
+}
+
+TDMTicketsPrint::PurchaseOrdersOnce::~PurchaseOrdersOnce()
+{
+    if (!m_module || --m_module->FPurchaseOrdersHeld > 0 || !m_module->FPurchaseOrdersWanted)
+        return;
+    m_module->FPurchaseOrdersWanted = false;
+    try {
+        m_module->openPurchaseOrders();
+    } catch (const std::exception &) {
+    }
 }
 
 void TDMTicketsPrint::moveToTicketTable(const QVariant &tableName)

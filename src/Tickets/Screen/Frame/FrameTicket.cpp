@@ -760,8 +760,12 @@ void TFrameTicket::SetPrintButtonAction(QAction *action)
     // The copy runs the handler of the action it was made from.
     disconnect(PrintButtonAction, &QAction::triggered, nullptr, nullptr);
     connect(PrintButtonAction, &QAction::triggered, action, &QAction::trigger);
-    PrintButtonAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    cxButtonPrint->setDefaultAction(PrintButtonAction);
+    // The button takes another action at each weigh-in chosen and each new ticket: the shortcut
+    // stays Ctrl+P (its text read once) and the button keeps the copy, which tells it its changes.
+    static const QKeySequence printShortcut(QStringLiteral("Ctrl+P"));
+    PrintButtonAction->setShortcut(printShortcut);
+    if (cxButtonPrint->defaultAction() != PrintButtonAction)
+        cxButtonPrint->setDefaultAction(PrintButtonAction);
 }
 
 void TFrameTicket::UpdateOrderTotalsFonts()

@@ -464,6 +464,7 @@ void TFrameTicket::DataSourceTicketInboundDataChange(Data::DataSource *source, D
         // The marks of a weigh-in only show what it was stored with while no tare is typed: they
         // are marked once, by the tare set after the columns, not again at each column.
         const QScopedValueRollback held(FTareMarksHeld, TareMarksShowOnly());
+        const TDMTicketsPrint::PurchaseOrdersOnce purchaseOrders(FDMTicketsPrint);
         for (Data::Field *column : inbound->fields())
             if (Data::Field *target = pad->findField(column->fieldName()); target && !target->readOnly())
                 target->setValue(column->value());
