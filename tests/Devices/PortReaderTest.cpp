@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "Devices/LineReopener.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Readers/DMPort.h"
@@ -136,6 +137,61 @@ TEST_F(Readers, ACardHeldOnceArrivesOnceOverAPseudoTerminal)
     reader->PortDisconnect->trigger();
     EXPECT_TRUE(screen.waitFor(WM_CARDREADER_DISCONNECTED, 1, 2000));
     EXPECT_FALSE(reader->IsPortOpen());
+}
+
+// The adapter of a card or pass reader pulled, and plugged in again only after the port's own
+// reopening found nothing under its name: while connected, the reader keeps opening the line
+// again, reads the next card, and stops trying once it is let go.
+TEST_F(Readers, AnAdapterBackAfterThePortsOwnReopenFailedIsReadAgain)
+{
+    const QByteArray card("\x02" "000004D5F1B680\r\n");
+    const struct {
+        const char *name;
+        bool cardReader;
+        quint32 data;
+    } kinds[] = {{"card reader", true, WM_CARDREADER_DATA}, {"pass reader", false, WM_DEVICE_DATA}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        PseudoTerminal first, second;
+        ASSERT_TRUE(first.isOpen() && second.isOpen());
+        AdapterName adapter;
+        adapter.pointAt(first.slavePath());
+        screen.messages.clear();
+        std::unique_ptr<TDMPort> reader = kind.cardReader ? std::unique_ptr<TDMPort>(makeCardReader()) : makeGeneric();
+        setPort(reader.get(), {{QStringLiteral("port_name"), adapter.path()}});
+        reader->PortConnect->trigger();
+        ASSERT_TRUE(reader->IsPortOpen());
+        first.write(card);
+        ASSERT_TRUE(screen.waitFor(kind.data, 1, 5000));
+        const QString read = reader->ParseData(reader->PopData());
+        ASSERT_FALSE(read.isEmpty());
+
+        int lost = 0, failed = 0, opened = 0;
+        QObject context;
+        QObject::connect(reader->ApdWinsockPort1, &Ports::Port::lineLost, &context, [&] { ++lost; });
+        QObject::connect(reader->SerialLineReopener, &LineReopener::attempted, &context, [&](bool ok) { ++(ok ? opened : failed); });
+        adapter.remove();
+        first.hangUp();
+        ASSERT_TRUE(WaitFor([&] { return failed >= 2; })) << "lost " << lost << ", failed tries " << failed;
+        EXPECT_EQ(lost, 1) << "the port's own reopening found nothing";
+        EXPECT_EQ(opened, 0);
+        EXPECT_FALSE(reader->IsPortOpen());
+
+        adapter.pointAt(second.slavePath());
+        ASSERT_TRUE(WaitFor([&] { return opened == 1; }, 20000));
+        EXPECT_TRUE(reader->IsPortOpen());
+        second.write(card);
+        ASSERT_TRUE(screen.waitFor(kind.data, 2, 5000));
+        EXPECT_EQ(reader->ParseData(reader->PopData()), read);
+
+        // Let go while the adapter is away again: nothing opens it any more.
+        reader->PortDisconnect->trigger();
+        const int tries = failed + opened;
+        adapter.remove();
+        Pump(3 * LineReopener::FirstPauseMs);
+        EXPECT_EQ(failed + opened, tries);
+        EXPECT_FALSE(reader->IsPortOpen());
+    }
 }
 
 TEST_F(Readers, ASerialRowNotConnectedOpensNothingButStillServesAndSaysConnected)

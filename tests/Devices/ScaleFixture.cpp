@@ -52,6 +52,17 @@ void PseudoTerminal::hangUp()
     m_master = -1;
 }
 
+void AdapterName::pointAt(const QString &device)
+{
+    remove();
+    QFile::link(device, path());
+}
+
+void AdapterName::remove()
+{
+    QFile::remove(path());
+}
+
 QByteArray PseudoTerminal::read(int atLeast, int timeoutMs)
 {
     QByteArray received;

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,6 +30,18 @@ private:
     int m_master = -1;
     int m_slave = -1; // held open so that the terminal stays while the port is closed
     QString m_slavePath;
+};
+
+// The name a serial adapter is reached by (as /dev/serial/by-id/...): it goes when the adapter is
+// pulled, before the line does, and comes back on the new line when it is plugged in again.
+class AdapterName {
+public:
+    QString path() const { return m_folder.filePath(QStringLiteral("ttyScale")); }
+    void pointAt(const QString &device);
+    void remove();
+
+private:
+    QTemporaryDir m_folder;
 };
 
 // Records the scale messages a screen receives, with the time of each.

@@ -1,8 +1,6 @@
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QSerialPort>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "Platform/Ports/Port.h"
@@ -39,22 +37,6 @@ public:
 private:
     QObject m_context;
     QPointer<QSerialPort> m_line;
-};
-
-// The name the adapter is reached by (as /dev/serial/by-id/...): it goes when the adapter is
-// pulled, before the line does, and comes back on the new line when it is plugged in again.
-class AdapterName {
-public:
-    QString path() const { return m_folder.filePath(QStringLiteral("ttyScale")); }
-    void pointAt(const QString &device)
-    {
-        remove();
-        QFile::link(device, path());
-    }
-    void remove() { QFile::remove(path()); }
-
-private:
-    QTemporaryDir m_folder;
 };
 
 class SerialLine : public testing::Test {

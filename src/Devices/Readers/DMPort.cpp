@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Devices/Readers/DMPortSettings.h"
+#include "Devices/LineReopener.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
@@ -62,6 +63,11 @@ TDMPort::TDMPort(QObject *owner, TDMPortSettings *settings, const MessageNumbers
 {
     ApdWinsockPort1 = new Ports::Port(this);
     ApdWinsockPort1->setObjectName(QStringLiteral("ApdWinsockPort1"));
+    SerialLineReopener = new LineReopener(ApdWinsockPort1, this);
+    connect(SerialLineReopener, &LineReopener::attempted, this, [this](bool opened) {
+        if (opened)
+            lineOpened();
+    });
     ApdDataPacket1 = new Ports::DataPacket(this);
     ApdDataPacket1->setObjectName(QStringLiteral("ApdDataPacket1"));
     ApdDataPacket1->setPort(ApdWinsockPort1);
@@ -402,12 +408,21 @@ void TDMPort::PortConnectApdComPortExecute()
     }
     if (failure)
         reportOpenFailure(*failure);
-    if (ApdWinsockPort1->isOpen()) {
-        if (DeviceRead->isEnabled())
-            TimerSendStringCmdRead->start();
-        else
-            startWatchdog();
-    }
+    // A card or pass reader waits for its device for as long as it is connected: a serial line
+    // that is not there now, or goes later, is opened again when it comes (the failure was said
+    // once, above).
+    if (DeviceLayer == 0)
+        SerialLineReopener->setWanted(true);
+    if (ApdWinsockPort1->isOpen())
+        lineOpened();
+}
+
+void TDMPort::lineOpened()
+{
+    if (DeviceRead->isEnabled())
+        TimerSendStringCmdRead->start();
+    else
+        startWatchdog();
 }
 
 void TDMPort::reportOpenFailure(Ports::PortError::Kind kind)
@@ -455,6 +470,7 @@ void TDMPort::PortDisconnectExecute()
 
 void TDMPort::PortDisconnectApdComPortExecute()
 {
+    SerialLineReopener->setWanted(false);
     ApdWinsockPort1->close();
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ports/Port.h"
 
+class LineReopener;
 class TDMPortSettings;
 
 namespace Ports {
@@ -68,6 +69,8 @@ public:
     TDMPortSettings *Settings = nullptr;
 
     Ports::Port *ApdWinsockPort1;
+    // Opens the serial line again while the device is connected (an adapter pulled and back).
+    LineReopener *SerialLineReopener;
     Ports::DataPacket *ApdDataPacket1;
     Ports::UdpServer *UDPServer1;
     Ports::UdpClient *UDPClient1;
@@ -156,6 +159,8 @@ private:
     void applyPortColumn(const QString &column, Data::Field *field);
     void applyPortRow(Data::Dataset *port);
     void queuePacket(const QString &text);
+    // The port is open: polling or the watchdog starts.
+    void lineOpened();
     void startWatchdog();
     void restartWatchdog();
     bool comNumberIsZero() const;

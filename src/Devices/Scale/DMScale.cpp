@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/LineReopener.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
@@ -33,6 +34,7 @@ TDMScale::TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logContr
     setObjectName(QStringLiteral("DMScale"));
     ApdWinsockPort1 = new Ports::Port(this);
     ApdWinsockPort1->setObjectName(QStringLiteral("ApdWinsockPort1"));
+    SerialLineReopener = new LineReopener(ApdWinsockPort1, this);
     ApdWinsockPort1->setSocketPort(QStringLiteral("telnet"));
     UDPServer1 = new Ports::UdpServer(this);
     UDPServer1->setObjectName(QStringLiteral("UDPServer1"));
@@ -618,14 +620,10 @@ void TDMScale::dataPacketTimedOut()
     TimerDataPacketTimeoutTimer();
     const bool serialWithPort = ApdWinsockPort1->deviceLayer() == Ports::DeviceLayer::Serial && DeviceLayer == 0
         && !ApdWinsockPort1->serialDevice().isEmpty();
-    if (!serialWithPort || ManualWeight)
-        return;
-    ApdWinsockPort1->close();
-    try {
-        ApdWinsockPort1->open();
-    } catch (const Ports::PortError &) {
-        // Still gone: the timer keeps running and the next time-out tries again.
-    }
+    // Still gone: the timer keeps running and the next time-out tries again (the indicator
+    // streams, so its time-out is the scale's pause between two tries).
+    if (serialWithPort && !ManualWeight)
+        SerialLineReopener->reopenNow();
 }
 
 // ---- the weight ----

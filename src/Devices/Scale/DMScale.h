@@ -13,6 +13,7 @@
 #include "Devices/Scale/ScaleStringParser.h"
 #include "Platform/Data/Dataset/DataSource.h"
 
+class LineReopener;
 class TDMScaleSettings;
 class QWidget;
 
@@ -126,6 +127,8 @@ public:
 
     // Components.
     Ports::Port *ApdWinsockPort1;
+    // Opens the indicator's serial line afresh when it falls silent.
+    LineReopener *SerialLineReopener;
     Ports::UdpServer *UDPServer1;
     Ports::DataPacket *ApdDataPacket1;
     Ports::UdpClient *UDPClient1;

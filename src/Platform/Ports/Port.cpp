@@ -306,13 +306,16 @@ void Port::reopenAfterFailure(LineState line)
         if (!std::exchange(m_reopenPending, false))
             return; // closed or opened by its owner meanwhile
         close();
-        if (leftToOwner)
+        if (leftToOwner) {
+            emit lineLost();
             return;
+        }
         try {
             open();
             m_reopenedAfterFailure = true;
         } catch (const PortError &) {
             // Gone or taken by another program: the owner's own reopening tries again.
+            emit lineLost();
         }
     }, Qt::QueuedConnection);
 }

@@ -37,7 +37,8 @@ enum class StopBits { OneAndHalf = 0, One = 1, Two = 2 };
 // serial port that stops watching its device, a client connection that breaks) is opened again
 // at once; if it fails again before a byte has come, it stays as it is for its owner to reopen.
 // A serial line that hangs up (the device unplugged) is closed at its first empty read and
-// opened again the same way; when that is left to the owner, the port stays closed.
+// opened again the same way; when that is left to the owner, or the device is not back yet,
+// the port stays closed and says lineLost.
 class Port : public QObject {
     Q_OBJECT
 public:
@@ -88,6 +89,9 @@ signals:
     // A client socket connected or closed; in server mode, a device connected or went.
     void socketConnected();
     void socketDisconnected();
+    // A failed line was closed and the port did not open it again (gone, or failed again before
+    // a byte came): only its owner opens it now.
+    void lineLost();
 
 private:
     void openSerial();

@@ -322,8 +322,8 @@ void TFrameTicketAgri::createControls()
 void TFrameTicketAgri::createTotalsGrid()
 {
     cxGridTotalsByDate = Named(new Ui::Grid(this), "cxGridTotalsByDate");
-    // No width of its own: the grid asks for what its view shows (the navigator's buttons and
-    // record count under the totals), and the left column takes that on the smallest screen.
+    // No width of its own: the grid asks for what its views show (the totals' columns fitted to
+    // the day's figures), and the left column takes that on the smallest screen.
     cxGridTotalsByDate->setMinimumHeight(160);
     const char *levels[] = {"Daily Total By Material", "Daily Total By Customer", "Daily Total By Order", "Daily Total By Truck",
                             "Ticket List", "Daily Total By Location 1", "Daily Total By Location 2"};

@@ -288,8 +288,15 @@ void TFrameTicketAgri::initTotalsViews()
         {0, dm->DataSourceTodaysTotalsByMaterial}, {1, dm->DataSourceTodaysTotalsByCustomer}, {2, dm->DataSourceTodaysTotalsByOrder},
         {3, dm->DataSourceTodaysTotalsByTruck},    {5, dm->DataSourceTodaysTotalsByPlacedAt}, {6, dm->DataSourceTodaysTotalsByStation},
     };
-    for (const auto &[level, source] : totals)
-        InitQGridTotalsByDate(cxGridTotalsByDate, cxGridTotalsByDateDBTableView[level], source);
+    for (const auto &[level, source] : totals) {
+        Ui::GridTableView *view = cxGridTotalsByDateDBTableView[level];
+        // The left column is as wide as the day's figures need: a date or material code is not
+        // cut while the screen has room for it.
+        view->options.columnAutoWidthKeepsContents = true;
+        InitQGridTotalsByDate(cxGridTotalsByDate, view, source);
+        // Nothing to add, change or delete in a day's totals: no navigator of greyed buttons.
+        view->setNavigatorVisible(false);
+    }
     Ui::GridTableView *tickets = cxGridTotalsByDateDBTableView[4];
     InitQGridTicketAgri(cxGridTotalsByDate, tickets, dm);
     tickets->setDataSource(dm->DataSourceTicket);
@@ -298,6 +305,9 @@ void TFrameTicketAgri::initTotalsViews()
     tickets->options.checkBoxesOnRows = true;
     tickets->optionsChanged();
     tickets->setFooterVisible(true);
+    // The day's tickets are only looked at and chosen here (the check boxes): as on the totals,
+    // no navigator of editing buttons that could never be pressed.
+    tickets->setNavigatorVisible(false);
 }
 
 void TFrameTicketAgri::cxLookupComboBoxDailyTotalsTableNamePropertiesChange()

@@ -7,6 +7,7 @@
 
 #include "Shell/TileScreens.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Modules/MasterDataFixture.h"
@@ -30,6 +31,9 @@ protected:
         connected();
         UpdateMasterDataSchemas();
         QDir(TDMFolderUtils().GetLayoutFolder()).removeRecursively();
+        // This computer's scales (the truck editor's scale row reads them), as an earlier test
+        // of the program left them, are not this test's: the file outlives a test.
+        QFile::remove(TDMScaleSettings::ChooseSettingsFileName());
         RegisterRecordEditorScreens();
         host = std::make_unique<QWidget>();
         host->resize(1200, 800);

@@ -282,13 +282,17 @@ TEST_P(AgriScreenComplete, AStoredTicketShowsWholeInTheDaysTotalsOnTheSmallestSc
             EXPECT_LE(table->fontMetrics().horizontalAdvance(text) + 2 * margin, width) << caption << ": " << text.toStdString();
     }
     EXPECT_LE(shown, table->viewport()->width()) << "no column lies out of sight";
-    // The navigator under the totals tells its record count whole.
-    const QLabel *count = nullptr;
-    for (const QLabel *label : view->navigator()->findChildren<QLabel *>())
-        if (label->text().startsWith(QStringLiteral("Record")))
-            count = label;
-    ASSERT_NE(count, nullptr);
-    EXPECT_GE(count->width(), count->sizeHint().width()) << count->text().toStdString();
+    // The totals and the day's tickets are read-only: no page of them shows a navigator, whose
+    // editing buttons could never be pressed.
+    QComboBox *grouping = screen->cxComboBoxDailyTotalsGroupByName;
+    for (int item = 0; item < grouping->count(); ++item) {
+        grouping->setCurrentIndex(item);
+        QApplication::processEvents();
+        const auto *page = qobject_cast<Ui::GridTableView *>(screen->cxGridTotalsByDate->activeView());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisible()) << grouping->currentText().toStdString();
+        EXPECT_FALSE(page->navigator()->isVisible()) << grouping->currentText().toStdString();
+    }
 }
 
 struct OverloadCase {

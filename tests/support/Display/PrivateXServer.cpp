@@ -1,8 +1,17 @@
 #include "support/Display/PrivateXServer.h"
 
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QThread>
+
+namespace {
+
+// How long openbox may take to take the screen. It is a moment on an idle machine; on a loaded
+// one beside other roads it has taken seconds, so the limit is generous and only a window
+// manager that never comes fails the run.
+constexpr int windowManagerLimitMs = 60000;
+
+} // namespace
 
 PrivateXServer::PrivateXServer(WindowManager windowManager, QSize screen)
 {
@@ -15,9 +24,13 @@ PrivateXServer::PrivateXServer(WindowManager windowManager, QSize screen)
     // Keys do not repeat for a minute: on a loaded machine the typing tool may be held up
     // between a key's press and its release past the usual half second, and the server would
     // type the key again and again ("T100" became "T1000000...").
+    // With -noreset the server keeps its state when its last client goes: it would otherwise
+    // reset between two clients (the probe that checks the window manager, the program, a
+    // screenshot), and whatever came during the reset was refused or lost the window manager.
     m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                              QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                             QStringLiteral("-ardelay"), QStringLiteral("60000"), QStringLiteral("-arinterval"), QStringLiteral("60000")});
+                             QStringLiteral("-noreset"), QStringLiteral("-ardelay"), QStringLiteral("60000"), QStringLiteral("-arinterval"),
+                             QStringLiteral("60000")});
     if (!m_server.waitForStarted(10000)) {
         m_error = m_server.errorString();
         return;
@@ -55,15 +68,47 @@ void PrivateXServer::startWindowManager()
         m_display.clear();
         return;
     }
-    // Openbox takes the screen within a moment; windows mapped before it would stay unframed.
+    // Windows mapped before openbox takes the screen stay unframed, unplaced and without the
+    // focus: a run that went on without it would fail far from the cause, or pass on a screen
+    // unlike a desktop. So the server is not handed out until openbox has taken it.
+    if (!waitForWindowManager(environment)) {
+        m_windowManager.kill();
+        m_windowManager.waitForFinished(5000);
+        m_display.clear();
+    }
+}
+
+bool PrivateXServer::waitForWindowManager(const QProcessEnvironment &environment)
+{
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    if (xprop.isEmpty()) {
+        m_error = QStringLiteral("xprop is not installed (scripts/setup installs it): the window manager cannot be awaited");
+        return false;
+    }
+    const QDeadlineTimer deadline(windowManagerLimitMs);
     QProcess probe;
     probe.setProcessEnvironment(environment);
-    for (int i = 0; i < 50; ++i) {
-        probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        probe.waitForFinished(2000);
+    while (true) {
+        // A window manager that has taken the screen names its check window on the root.
+        probe.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        probe.waitForFinished(int(qMax<qint64>(1000, deadline.remainingTime())));
         if (probe.readAllStandardOutput().contains("window id"))
-            return;
-        QThread::msleep(100);
+            return true;
+        if (probe.state() != QProcess::NotRunning) {
+            probe.kill();
+            probe.waitForFinished(5000);
+        }
+        if (deadline.hasExpired()) {
+            m_error = QStringLiteral("no window manager took the screen %1 within %2 s").arg(m_display).arg(windowManagerLimitMs / 1000);
+            return false;
+        }
+        // The pause between two looks ends at once when openbox quits.
+        if (m_windowManager.waitForFinished(100) || m_windowManager.state() == QProcess::NotRunning) {
+            m_error = QStringLiteral("no window manager took the screen %1: openbox quit (exit code %2)")
+                          .arg(m_display)
+                          .arg(m_windowManager.exitCode());
+            return false;
+        }
     }
 }
 

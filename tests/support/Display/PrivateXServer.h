@@ -16,12 +16,15 @@ public:
     PrivateXServer(const PrivateXServer &) = delete;
     PrivateXServer &operator=(const PrivateXServer &) = delete;
 
-    // ":N", or empty when no server could be started.
+    // ":N", or empty when no server could be started or its window manager never took the
+    // screen (the error text says which).
     QString display() const { return m_display; }
     QString errorText() const { return m_error; }
 
 private:
     void startWindowManager();
+    // Until openbox has taken the screen; false with the reason in the error text.
+    bool waitForWindowManager(const QProcessEnvironment &environment);
 
     QProcess m_server;
     QProcess m_windowManager;

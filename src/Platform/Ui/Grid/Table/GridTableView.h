@@ -71,6 +71,9 @@ struct GridTableViewOptions {
     GridLines gridLines = GridLines::Both;
     bool hideGroupedColumns = false;
     bool columnAutoWidth = false; // the columns share the view's width
+    // With columnAutoWidth: the view asks a layout for at least the room of its columns' best
+    // fit, so that it is squeezed below their contents only where there is no more room.
+    bool columnAutoWidthKeepsContents = false;
     bool editButtonsForFocusedRecord = false;
     // Customize
     bool quickCustomization = false;
@@ -269,6 +272,8 @@ private:
     // Where the view fits its columns to its width: the columns that do not keep their width
     // share the room in the measure of their own widths.
     void fitColumnsToWidth();
+    // Where the view keeps its columns' contents: its minimum width from their best fit.
+    void askForFittedWidth();
     void refreshFrozenColumns();
     void applyOptionsToTable();
     void refreshRows();

@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
@@ -87,7 +89,24 @@ void GridTableView::applyBestFit()
         header->resizeSection(logical, width);
         m_columns[logical]->width = width;
     }
+    askForFittedWidth();
     fitColumnsToWidth();
+}
+
+void GridTableView::askForFittedWidth()
+{
+    if (!options.columnAutoWidth || !options.columnAutoWidthKeepsContents)
+        return;
+    const QHeaderView *header = m_table->horizontalHeader();
+    int fitted = 0;
+    for (int logical = 0; logical < m_columns.size(); ++logical)
+        if (!header->isSectionHidden(logical))
+            fitted += m_columns[logical]->width;
+    // The frame, the row header and a vertical scroll bar (reserved: rows may come that need it).
+    const QTableView *table = m_table;
+    const int rowHeader = table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0;
+    const int scrollBar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    m_table->setMinimumWidth(fitted + 2 * table->frameWidth() + rowHeader + scrollBar);
 }
 
 void GridTableView::fitColumnsToWidth()
