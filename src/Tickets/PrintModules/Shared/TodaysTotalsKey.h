@@ -38,6 +38,8 @@ inline bool operator==(const KeyValue &a, const KeyValue &b)
     case QMetaType::QDate: return a.day() == b.day();
     case QMetaType::Int: return *static_cast<const int *>(a.value.constData()) == *static_cast<const int *>(b.value.constData());
     case QMetaType::LongLong: return *static_cast<const qlonglong *>(a.value.constData()) == *static_cast<const qlonglong *>(b.value.constData());
+    case QMetaType::ULongLong: return *static_cast<const qulonglong *>(a.value.constData()) == *static_cast<const qulonglong *>(b.value.constData());
+    case QMetaType::Double: return *static_cast<const double *>(a.value.constData()) == *static_cast<const double *>(b.value.constData());
     default: return a.value == b.value;
     }
 }
@@ -51,6 +53,8 @@ inline size_t qHash(const KeyValue &key, size_t seed = 0)
     case QMetaType::QDate: return ::qHash(key.day(), seed);
     case QMetaType::Int: return ::qHash(*static_cast<const int *>(key.value.constData()), seed);
     case QMetaType::LongLong: return ::qHash(*static_cast<const qlonglong *>(key.value.constData()), seed);
+    case QMetaType::ULongLong: return ::qHash(*static_cast<const qulonglong *>(key.value.constData()), seed);
+    case QMetaType::Double: return ::qHash(*static_cast<const double *>(key.value.constData()), seed);
     default: return ::qHash(key.type, seed); // the same values share a bucket, told apart by ==
     }
 }
