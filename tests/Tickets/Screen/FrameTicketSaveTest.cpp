@@ -30,8 +30,7 @@ protected:
         // The order side the program gives every weighing screen.
         InstallOrderModuleLists();
         makeScreen(GetParam());
-        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");
-        screen->DataModule()->DMTruck->QueryTruck->refresh();
+        addTruck(QStringLiteral("T1"), 12040);
     }
 
     QVariant ticketValue(const char *column, int serial)
@@ -39,6 +38,14 @@ protected:
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
     }
     int ticketCount() { return count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")); }
+
+    // A truck more in the truck list the screen chooses from.
+    void addTruck(const QString &truck, int tare)
+    {
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES (:t, 'TRUCK', :tare, 30000, 1)",
+                      {truck, tare});
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+    }
 };
 
 TEST_P(SavingTickets, OnePassTicketAgainstTheStoredTare)
@@ -246,8 +253,7 @@ TEST_P(SavingTickets, ASavedTicketIsReadWithTheListsConditionOfTheMoment)
     TDMTicketsPrint *module = screen->DataModule();
     if (DMDatabase->IsEventAlerterActive())
         GTEST_SKIP() << "the lists follow the event alerter";
-    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 11000, 30000, 1)");
-    module->DMTruck->QueryTruck->refresh();
+    addTruck(QStringLiteral("T2"), 11000);
     Data::Query *tickets = module->QueryTicket;
     const auto save = [&](const char *truck, int tare) {
         chooseTruck(QString::fromLatin1(truck), tare);
@@ -295,8 +301,7 @@ TEST_P(SavingTickets, TheTotalsAfterEachSaveAreThoseOfACountOfTheWholeList)
     TDMTicketsPrint *module = screen->DataModule();
     if (DMDatabase->IsEventAlerterActive())
         GTEST_SKIP() << "the lists follow the event alerter";
-    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T0', 'TRUCK', 11000, 30000, 1)");
-    module->DMTruck->QueryTruck->refresh();
+    addTruck(QStringLiteral("T0"), 11000);
     const auto tables = [module] {
         QStringList shown;
         for (Data::MemTable *table : {module->FDMemTableTodaysTotalsByMaterial, module->FDMemTableTodaysTotalsByCustomer,
