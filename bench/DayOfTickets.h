@@ -21,10 +21,15 @@ inline QString Today()
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// The day's tickets in place of every ticket of the table, in one transaction; false where the
-// engine refused a row (the query then holds its error).
+// The day's tickets in place of every ticket of the table; false where the engine refused a row
+// (the query then holds its error). On PostgreSQL each ticket is stored in a transaction of its
+// own, as the weighing screen saves them one by one: the table's trigger stamps last_modified
+// with the transaction's time, so a day stored in one transaction would carry one stamp in every
+// row, which no site's day does. SQLite's triggers stamp no new ticket, so there the day is
+// stored in one transaction, which gives the same rows.
 inline bool Make(QSqlDatabase db, int count, QSqlQuery &q)
 {
+    const bool ticketByTicket = db.driverName() == QLatin1String("QPSQL");
     db.transaction();
     q.exec(QStringLiteral("DELETE FROM shipment_ticket"));
     q.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, customer_id, "
@@ -47,6 +52,8 @@ inline bool Make(QSqlDatabase db, int count, QSqlQuery &q)
             db.rollback();
             return false;
         }
+        if (ticketByTicket && !(db.commit() && db.transaction()))
+            return false;
     }
     return db.commit();
 }

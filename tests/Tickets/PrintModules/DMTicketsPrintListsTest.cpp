@@ -106,6 +106,34 @@ TEST_P(TicketsPrintLists, TodaysTotalsGroupTheCompleteTicketsOfEachDay)
     EXPECT_EQ(print->FDMemTableTodaysTotalsByMaterial->recordCount(), 3);
 }
 
+// Each table shows its groups in the order of their keys, as a GROUP BY ... ORDER BY gives them:
+// a null key first, an empty text next, texts by their characters ("C10" before "C2"), whatever
+// the order the tickets come in the list.
+TEST_P(TicketsPrintLists, TodaysTotalsComeInTheOrderOfTheirKeys)
+{
+    const QDate today = QDate::currentDate();
+    const auto at = [today](int hour, int minute) { return QDateTime(today, QTime(hour, minute)); };
+    storeTicket(-2, at(14, 35), "SAND", "C2", "T9", "O21", "", "", 1);
+    storeTicket(-2, at(9, 10), "GRAVEL", "C10", "T1", "O22", "", "", 2);
+    storeTicket(-2, at(11, 0), "ROCK", "C1", "T5", "O11", "", "", 3);
+    storeTicket(-2, at(11, 20), "SAND", "NONE", "T1", "O11", "", "", 4);
+    storeTicket(-2, at(14, 50), "SAND", "", "T10", "O11", "", "", 5);
+    storeTicket(-2, at(9, 40), "ROCK", "C1", "T5", "O22", "", "", 6);
+    db()->execSQL("UPDATE yard_a SET customer_id = NULL WHERE customer_id = 'NONE'");
+    openList(print->QueryTicket, "ORDER BY t1.serial_number");
+    ASSERT_EQ(print->QueryTicket->recordCount(), 6);
+    const QString d = QLocale().toString(today, QLocale::ShortFormat);
+    EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByCustomer),
+              QStringList({d + "|-|-|1|4", d + "||-|1|5", d + "|C1|One Order|2|9", d + "|C10|-|1|2", d + "|C2|Two Orders|1|1"}));
+    EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({d + "|GRAVEL|Gravel|1|2", d + "|ROCK|Rock|2|9", d + "|SAND|Sand|3|10"}));
+    EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({d + "|T1|-|2|6", d + "|T10|-|1|5", d + "|T5|-|2|9", d + "|T9|-|1|1"}));
+    EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByOrder),
+              QStringList({d + "|-|O11|SAND|1|4", d + "||O11|SAND|1|5", d + "|C1|O11|ROCK|1|3", d + "|C1|O22|ROCK|1|6", d + "|C10|O22|GRAVEL|1|2",
+                           d + "|C2|O21|SAND|1|1"}));
+    EXPECT_EQ(rowsOf(print->FDMemTableTotalByHour), QStringList({"9|2|8", "11|2|7", "14|2|6"}));
+    EXPECT_EQ(print->FDMemTableTodaysTotalsByPlacedAt->recordCount(), 0) << "an empty Location 1 is no group";
+}
+
 TEST_P(TicketsPrintLists, AnEmptyListGivesEmptyTotalsWithTheirCaptions)
 {
     openList(print->QueryTicket, "");

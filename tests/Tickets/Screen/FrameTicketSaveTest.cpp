@@ -30,8 +30,7 @@ protected:
         // The order side the program gives every weighing screen.
         InstallOrderModuleLists();
         makeScreen(GetParam());
-        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");
-        screen->DataModule()->DMTruck->QueryTruck->refresh();
+        addTruck(QStringLiteral("T1"), 12040);
     }
 
     QVariant ticketValue(const char *column, int serial)
@@ -39,6 +38,14 @@ protected:
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
     }
     int ticketCount() { return count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")); }
+
+    // A truck more in the truck list the screen chooses from.
+    void addTruck(const QString &truck, int tare)
+    {
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES (:t, 'TRUCK', :tare, 30000, 1)",
+                      {truck, tare});
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+    }
 };
 
 TEST_P(SavingTickets, OnePassTicketAgainstTheStoredTare)
@@ -246,8 +253,7 @@ TEST_P(SavingTickets, ASavedTicketIsReadWithTheListsConditionOfTheMoment)
     TDMTicketsPrint *module = screen->DataModule();
     if (DMDatabase->IsEventAlerterActive())
         GTEST_SKIP() << "the lists follow the event alerter";
-    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 11000, 30000, 1)");
-    module->DMTruck->QueryTruck->refresh();
+    addTruck(QStringLiteral("T2"), 11000);
     Data::Query *tickets = module->QueryTicket;
     const auto save = [&](const char *truck, int tare) {
         chooseTruck(QString::fromLatin1(truck), tare);
@@ -286,6 +292,51 @@ TEST_P(SavingTickets, ASavedTicketIsReadWithTheListsConditionOfTheMoment)
     ASSERT_GT(fifth, fourth);
     EXPECT_EQ(loadsOf("T2"), 2) << "the group's row takes the second load";
     EXPECT_EQ(module->FDMemTableTodaysTotalsByTruck->recordCount(), 1);
+}
+
+// A save adds its ticket to today's totals without counting the day again; what each table then
+// shows, row by row, is what a count of the whole list shows.
+TEST_P(SavingTickets, TheTotalsAfterEachSaveAreThoseOfACountOfTheWholeList)
+{
+    TDMTicketsPrint *module = screen->DataModule();
+    if (DMDatabase->IsEventAlerterActive())
+        GTEST_SKIP() << "the lists follow the event alerter";
+    addTruck(QStringLiteral("T0"), 11000);
+    const auto tables = [module] {
+        QStringList shown;
+        for (Data::MemTable *table : {module->FDMemTableTodaysTotalsByMaterial, module->FDMemTableTodaysTotalsByCustomer,
+                                      module->FDMemTableTodaysTotalsByTruck, module->FDMemTableTodaysTotalsByOrder,
+                                      module->FDMemTableTodaysTotalsByPlacedAt, module->FDMemTableTodaysTotalsByStation, module->FDMemTableTotalByHour}) {
+            shown << table->objectName();
+            for (table->first(); !table->eof(); table->next()) {
+                QStringList values;
+                for (const Data::Field *field : table->fields())
+                    values << (field->isNull() ? QStringLiteral("-") : field->displayText());
+                shown << values.join(QLatin1Char('|'));
+            }
+        }
+        return shown;
+    };
+    // T1 twice (its group's row takes the second load), T0 (a group before T1's), T1 again.
+    const std::pair<const char *, int> saves[] = {{"T1", 12040}, {"T1", 12040}, {"T0", 11000}, {"T1", 12040}};
+    int weight = 30000;
+    for (const auto &[truck, tare] : saves) {
+        weigh(weight += 750);
+        chooseTruck(QString::fromLatin1(truck), tare);
+        screen->SetAllowedWeight(0);
+        const int before = screen->LastSerialNumber;
+        screen->cxButtonPrint->click();
+        ASSERT_GT(screen->LastSerialNumber, before) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+        const QStringList afterSave = tables();
+        module->ActionTotalsRefresh->trigger();
+        EXPECT_EQ(afterSave, tables()) << "after the save of a ticket of " << truck;
+    }
+    Data::MemTable *trucks = module->FDMemTableTodaysTotalsByTruck;
+    ASSERT_EQ(trucks->recordCount(), 2);
+    trucks->first();
+    EXPECT_EQ(trucks->fieldByName(QStringLiteral("Group Name"))->asString(), QStringLiteral("T0"));
+    trucks->next();
+    EXPECT_EQ(trucks->fieldByName(QStringLiteral("loads_today"))->asInteger(), 3);
 }
 
 TEST_P(SavingTickets, TheTareButtonKeepsTheScaleWeightAsTheTrucksTare)

@@ -3,7 +3,7 @@
 // What the files of the standard ticket module share and nobody else needs.
 #include <QHash>
 #include <QVariant>
-#include <map>
+#include <array>
 #include <vector>
 #include <QPointer>
 #include <QString>
@@ -11,6 +11,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/PrintModules/Shared/TodaysTotalsKey.h"
+#include "Tickets/PrintModules/Shared/TodaysTotalsValues.h"
 #include "Tickets/Data/Reactions/TicketMessages.h"
 
 namespace TicketsPrint {
@@ -50,25 +51,45 @@ struct TDMTicketsPrint::ScratchPadFields {
 
 // Today's totals, grouping by grouping: the sums of each group, and what each ticket of the list
 // put into them (its group in each grouping and its quantity), so that it can be taken out again.
+// A group is known by the numbers of its key's values, each value of a key column numbered once
+// (TodaysTotals::ValueNumbers), so that a ticket finds its group in each grouping by a hash of a
+// few numbers; the groups are put in the order of their keys only when a table is filled.
 struct TDMTicketsPrint::TodaysTotalsState {
-    using Key = std::vector<TodaysTotals::KeyValue>;
+    static constexpr size_t Groupings = 7;
     // The order of a GROUP BY result: null first, then numbers and days by value, then texts.
-    struct KeyLess {
-        bool operator()(const Key &a, const Key &b) const;
+    struct ValueLess {
+        bool operator()(const TodaysTotals::KeyValue &a, const TodaysTotals::KeyValue &b) const;
     };
+    using Values = TodaysTotals::ValueNumbers<ValueLess>;
     struct Sum {
         qint64 loads = 0;
         double quantity = 0;
         qint64 quantities = 0; // the loads that had a quantity (a sum over nothing but nulls is null)
     };
-    struct Contribution {
-        std::vector<Key> keys; // per grouping; empty where the ticket is not counted
-        QVariant quantity;
+    struct Group {
+        TodaysTotals::GroupKey key;
+        Sum sum;
+        bool counted = false; // a group without tickets is no row of the result
     };
-    std::vector<std::map<Key, Sum, KeyLess>> sums;
+    struct GroupingSums {
+        std::vector<Group> groups;
+        QHash<TodaysTotals::GroupKey, int> byKey;
+        int counted = 0;
+        // Since the table was last filled: the groups whose sums changed, and whether a group
+        // came or went (the table is then filled again whole).
+        std::vector<int> touched;
+        bool reshaped = true;
+        // The row of each group in the table as it was last filled whole; -1 for none.
+        std::vector<int> rowOf;
+    };
+    struct Contribution {
+        std::array<int, Groupings> groups; // per grouping; -1 where the ticket is not counted
+        double quantity = 0;
+        bool hasQuantity = false;
+    };
+    // The values of the key columns and of the joined lists' shown columns, by the slot the
+    // groupings give them.
+    std::vector<Values> values;
+    std::vector<GroupingSums> groupings;
     QHash<qint64, Contribution> bySerial;
-    // Since the tables were last filled, per grouping: the groups whose sums changed, and
-    // whether a group came or went (its table is then filled again whole).
-    std::vector<std::vector<Key>> touched;
-    std::vector<bool> reshaped;
 };

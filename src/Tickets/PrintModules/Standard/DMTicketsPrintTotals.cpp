@@ -7,7 +7,7 @@
 // of the list into a local database at each save: the pass reads the ten columns it needs and
 // costs a few microseconds a ticket.
 #include <QHash>
-#include <map>
+#include <algorithm>
 #include <vector>
 
 #include "Database/Helpers/Dbhelpers.h"
@@ -163,12 +163,9 @@ void fillTable(Data::MemTable *table, const std::vector<ResultColumn> &columns, 
 
 using State = TDMTicketsPrint::TodaysTotalsState;
 
-bool State::KeyLess::operator()(const Key &a, const Key &b) const
+bool State::ValueLess::operator()(const TodaysTotals::KeyValue &a, const TodaysTotals::KeyValue &b) const
 {
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (const int c = compareKeyValues(a[i], b[i]); c != 0)
-            return c < 0;
-    return a.size() < b.size();
+    return compareKeyValues(a, b) < 0;
 }
 
 namespace {
@@ -197,6 +194,20 @@ std::vector<Grouping> groupingsOf(const TDMTicketsPrint &module)
         grouping.requiredColumn = grouping.required ? columnOf(grouping.required) : -1;
     }
     return all;
+}
+
+// Where a grouping's key parts are numbered: the list's columns by their Column, the joined lists'
+// shown columns after them.
+constexpr int ShownSlot = ColumnCount, SlotCount = ShownSlot + 4;
+
+size_t partsOf(const Grouping &grouping)
+{
+    return grouping.keys.size() + (grouping.joined ? 1 : 0);
+}
+
+int slotOf(const Grouping &grouping, size_t part)
+{
+    return part < grouping.keys.size() ? grouping.keyColumns[part] : ShownSlot + grouping.joined;
 }
 
 const std::pair<const char *, const char *> joinColumns[4] = {{nullptr, nullptr}, {"material_code", "description"}, {"customer_id", "name"}, {"truck_id", "owner"}};
@@ -231,9 +242,26 @@ struct TicketColumns {
     }
 };
 
+// The numbers of the joined lists' shown values by the number of their key's value, found once a
+// pass over the rows: the lists may have changed since the last.
+struct ShownNumbers {
+    std::vector<int> byKey[4];
+};
+
+// The group of a grouping with that key, made (not yet counted) where there is none.
+int groupOf(State::GroupingSums &sums, const TodaysTotals::GroupKey &key)
+{
+    if (const auto it = sums.byKey.constFind(key); it != sums.byKey.cend())
+        return *it;
+    const int index = int(sums.groups.size());
+    sums.groups.push_back({key, {}, false});
+    sums.byKey.insert(key, index);
+    return index;
+}
+
 // What one row of the list adds to each grouping; none for a ticket that is not complete.
 bool contributionOf(Data::Dataset *tickets, int row, const TicketColumns &columns, const std::vector<Grouping> &groupings,
-                    const JoinedLists &joined, State::Contribution &contribution)
+                    const JoinedLists &joined, State &state, ShownNumbers &shown, State::Contribution &contribution)
 {
     const QVariant parentValue = tickets->valueAt(row, columns.fields[Parent]);
     const int parent = parentValue.toInt();
@@ -242,48 +270,73 @@ bool contributionOf(Data::Dataset *tickets, int row, const TicketColumns &column
     TodaysTotals::KeyValue values[ColumnCount];
     for (int i = Day; i < ColumnCount; ++i)
         values[i] = i == Hour ? hourOf(tickets, row, columns.fields[i]) : tickets->valueAt(row, columns.fields[i]);
-    contribution.quantity = values[Quantity].null ? QVariant() : QVariant(values[Quantity].value.toDouble());
-    contribution.keys.assign(groupings.size(), {});
+    int numbers[ColumnCount];
+    std::fill(std::begin(numbers), std::end(numbers), -1);
+    const auto numberOf = [&](int column) {
+        if (numbers[column] < 0)
+            numbers[column] = state.values[size_t(column)].numberOf(values[column]);
+        return numbers[column];
+    };
+    const auto shownNumberOf = [&](int join, int keyColumn) {
+        std::vector<int> &byKey = shown.byKey[join];
+        const int key = numberOf(keyColumn);
+        if (size_t(key) >= byKey.size())
+            byKey.resize(size_t(key) + 1, -1);
+        if (byKey[size_t(key)] < 0) {
+            const TodaysTotals::KeyValue &code = values[keyColumn];
+            const TodaysTotals::KeyValue name = code.null ? QVariant() : joined.shown[join].value(code.value.toString());
+            byKey[size_t(key)] = state.values[size_t(ShownSlot + join)].numberOf(name);
+        }
+        return byKey[size_t(key)];
+    };
+    contribution.hasQuantity = !values[Quantity].null;
+    contribution.quantity = contribution.hasQuantity ? values[Quantity].value.toDouble() : 0;
+    contribution.groups.fill(-1);
     for (size_t g = 0; g < groupings.size(); ++g) {
         const Grouping &grouping = groupings[g];
         if (grouping.required) {
             const TodaysTotals::KeyValue &required = values[grouping.requiredColumn];
-            if (required.null || required.value.toString().isEmpty())
+            if (required.null || (required.type == QMetaType::QString ? required.text().isEmpty() : required.value.toString().isEmpty()))
                 continue;
         }
-        State::Key &key = contribution.keys[g];
-        key.reserve(grouping.keys.size() + 1);
-        for (const int column : grouping.keyColumns)
-            key.push_back(values[column]);
+        TodaysTotals::GroupKey key;
+        for (size_t part = 0; part < grouping.keys.size(); ++part)
+            key.parts[part] = numberOf(grouping.keyColumns[part]);
         if (grouping.joined)
-            key.push_back(key[1].null ? QVariant() : joined.shown[grouping.joined].value(key[1].value.toString()));
+            key.parts[grouping.keys.size()] = shownNumberOf(grouping.joined, grouping.keyColumns[1]);
+        contribution.groups[g] = groupOf(state.groupings[g], key);
     }
     return true;
 }
 
 void addUp(State &state, const State::Contribution &contribution, int sign)
 {
-    for (size_t g = 0; g < contribution.keys.size(); ++g) {
-        const State::Key &key = contribution.keys[g];
-        if (key.empty())
+    for (size_t g = 0; g < contribution.groups.size(); ++g) {
+        const int index = contribution.groups[g];
+        if (index < 0)
             continue;
-        auto &sums = state.sums[g];
-        const auto [at, added] = sums.try_emplace(key);
-        State::Sum &sum = at->second;
+        State::GroupingSums &sums = state.groupings[g];
+        State::Group &group = sums.groups[size_t(index)];
         // A table filled whole anyway needs no list of its changed groups.
-        if (added)
-            state.reshaped[g] = true;
-        else if (!state.reshaped[g])
-            state.touched[g].push_back(key);
+        if (!group.counted) {
+            group.counted = true;
+            group.sum = {};
+            ++sums.counted;
+            sums.reshaped = true;
+        } else if (!sums.reshaped) {
+            sums.touched.push_back(index);
+        }
+        State::Sum &sum = group.sum;
         sum.loads += sign;
-        if (!contribution.quantity.isNull()) {
-            sum.quantity += sign * contribution.quantity.toDouble();
+        if (contribution.hasQuantity) {
+            sum.quantity += sign * contribution.quantity;
             sum.quantities += sign;
         }
         // A group without tickets is no row of the result.
         if (sum.loads <= 0) {
-            sums.erase(at);
-            state.reshaped[g] = true;
+            group.counted = false;
+            --sums.counted;
+            sums.reshaped = true;
         }
     }
 }
@@ -295,18 +348,18 @@ void TDMTicketsPrint::CalcTodaysTotals(Data::Dataset *tickets)
     const std::vector<Grouping> groupings = groupingsOf(*this);
     const TicketColumns columns(tickets);
     const JoinedLists joined(*this);
+    Q_ASSERT(groupings.size() == TodaysTotalsState::Groupings);
     auto state = std::make_unique<TodaysTotalsState>();
-    state->sums.resize(groupings.size());
-    state->touched.resize(groupings.size());
-    state->reshaped.assign(groupings.size(), true);
+    state->values.resize(SlotCount);
+    state->groupings.resize(groupings.size());
     state->bySerial.reserve(tickets->recordCount());
+    ShownNumbers shown;
     TodaysTotalsState::Contribution contribution;
     for (int row = 0; row < tickets->recordCount(); ++row) {
-        if (!contributionOf(tickets, row, columns, groupings, joined, contribution))
+        if (!contributionOf(tickets, row, columns, groupings, joined, *state, shown, contribution))
             continue;
         addUp(*state, contribution, +1);
-        // The next row's contribution is made afresh.
-        state->bySerial.emplace(tickets->valueAt(row, columns.serial).toLongLong(), std::move(contribution));
+        state->bySerial.insert(tickets->valueAt(row, columns.serial).toLongLong(), contribution);
     }
     FTodaysTotals = std::move(state);
     fillTodaysTotals(tickets);
@@ -337,13 +390,14 @@ void TDMTicketsPrint::addToTodaysTotals(Data::Dataset *tickets, Data::Dataset *r
     const std::vector<Grouping> groupings = groupingsOf(*this);
     const TicketColumns columns(rows);
     const JoinedLists joined(*this);
+    ShownNumbers shown;
     TodaysTotalsState::Contribution contribution;
     for (int row = 0; row < rows->recordCount(); ++row) {
         const qint64 serial = rows->valueAt(row, columns.serial).toLongLong();
-        if (!serialNumbers.contains(serial) || !contributionOf(rows, row, columns, groupings, joined, contribution))
+        if (!serialNumbers.contains(serial) || !contributionOf(rows, row, columns, groupings, joined, *FTodaysTotals, shown, contribution))
             continue;
         addUp(*FTodaysTotals, contribution, +1);
-        FTodaysTotals->bySerial.emplace(serial, std::move(contribution));
+        FTodaysTotals->bySerial.insert(serial, contribution);
     }
     fillTodaysTotals(tickets);
 }
@@ -384,41 +438,67 @@ void resultLayout(const Grouping &grouping, bool hourly, const TicketColumns &co
     }
 }
 
-QVariant valueOf(int source, const State::Key &key, const State::Sum &sum)
+// The value of a group's key part (the first value met of its number).
+const QVariant &partValue(const State &state, const Grouping &grouping, const State::Group &group, size_t part)
+{
+    return state.values[size_t(slotOf(grouping, part))].value(group.key.parts[part]).value;
+}
+
+QVariant valueOf(int source, const State &state, const Grouping &grouping, const State::Group &group)
 {
     if (source == FromLoads)
-        return QVariant(sum.loads);
+        return QVariant(group.sum.loads);
     if (source == FromQuantity)
-        return sum.quantities > 0 ? QVariant(sum.quantity) : QVariant();
-    return key[size_t(source)].value;
+        return group.sum.quantities > 0 ? QVariant(group.sum.quantity) : QVariant();
+    return source >= 0 ? partValue(state, grouping, group, size_t(source)) : QVariant();
+}
+
+// The counted groups of a grouping in the order of their keys.
+std::vector<int> groupsInOrder(const State &state, const Grouping &grouping, const State::GroupingSums &sums)
+{
+    std::vector<std::vector<int>> ranks;
+    for (size_t part = 0; part < partsOf(grouping); ++part)
+        ranks.push_back(state.values[size_t(slotOf(grouping, part))].ranks());
+    std::vector<int> order;
+    order.reserve(size_t(sums.counted));
+    for (size_t i = 0; i < sums.groups.size(); ++i)
+        if (sums.groups[i].counted)
+            order.push_back(int(i));
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const TodaysTotals::GroupKey &x = sums.groups[size_t(a)].key, &y = sums.groups[size_t(b)].key;
+        for (size_t part = 0; part < ranks.size(); ++part)
+            if (const int rx = ranks[part][size_t(x.parts[part])], ry = ranks[part][size_t(y.parts[part])]; rx != ry)
+                return rx < ry;
+        return false;
+    });
+    return order;
 }
 
 // The groups whose sums changed written into their rows of the table, which shows the groups in
 // their order; false where the table is not as it was filled (it is then filled whole).
-bool rewriteTouched(Data::MemTable *table, const std::map<State::Key, State::Sum, State::KeyLess> &sums,
-                    const std::vector<State::Key> &touched, const std::vector<ResultColumn> &resultColumns,
-                    const std::vector<int> &sources)
+bool rewriteTouched(Data::MemTable *table, const State &state, const Grouping &grouping, const State::GroupingSums &sums,
+                    const std::vector<ResultColumn> &resultColumns, const std::vector<int> &sources)
 {
-    if (!table->isActive() || table->recordCount() != int(sums.size()) || table->fields().size() != qsizetype(resultColumns.size()))
+    if (!table->isActive() || table->recordCount() != sums.counted || table->fields().size() != qsizetype(resultColumns.size()))
         return false;
     for (size_t i = 0; i < resultColumns.size(); ++i)
         if (table->fields()[qsizetype(i)]->fieldName() != resultColumns[i].name)
             return false;
-    for (const State::Key &key : touched) {
-        const auto it = sums.find(key);
-        if (it == sums.end())
+    for (const int index : sums.touched) {
+        const State::Group &group = sums.groups[size_t(index)];
+        const int row = size_t(index) < sums.rowOf.size() ? sums.rowOf[size_t(index)] : -1;
+        if (!group.counted || row < 0)
             return false;
-        const int row = int(std::distance(sums.begin(), it));
         std::vector<std::pair<QString, QVariant>> values;
         for (size_t i = 0; i < sources.size(); ++i) {
             const Data::Field *field = table->fields()[qsizetype(i)];
             if (sources[i] >= 0) {
                 // The row must be the group's: a table shown in another order is filled whole.
-                if (compareKey(table->valueAt(row, field), key[size_t(sources[i])].value) != 0)
+                if (compareKey(table->valueAt(row, field), partValue(state, grouping, group, size_t(sources[i]))) != 0)
                     return false;
                 continue;
             }
-            values.emplace_back(resultColumns[i].name, valueOf(sources[i], key, it->second));
+            values.emplace_back(resultColumns[i].name, valueOf(sources[i], state, grouping, group));
         }
         table->setRowValues(row, values);
     }
@@ -440,18 +520,21 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
         std::vector<ResultColumn> resultColumns;
         std::vector<int> sources;
         resultLayout(grouping, grouping.table == FDMemTableTotalByHour, columns, joined, resultColumns, sources);
-        const auto &sums = state.sums[g];
-        const bool rewritten = !state.reshaped[g] && rewriteTouched(grouping.table, sums, state.touched[g], resultColumns, sources);
-        state.touched[g].clear();
-        state.reshaped[g] = false;
+        TodaysTotalsState::GroupingSums &sums = state.groupings[g];
+        const bool rewritten = !sums.reshaped && rewriteTouched(grouping.table, state, grouping, sums, resultColumns, sources);
+        sums.touched.clear();
+        sums.reshaped = false;
         if (rewritten)
             continue;
+        const std::vector<int> order = groupsInOrder(state, grouping, sums);
+        sums.rowOf.assign(sums.groups.size(), -1);
         std::vector<QVariantList> rows;
-        rows.reserve(sums.size());
-        for (const auto &[key, sum] : sums) {
+        rows.reserve(order.size());
+        for (const int index : order) {
+            sums.rowOf[size_t(index)] = int(rows.size());
             QVariantList row;
             for (const int source : sources)
-                row << valueOf(source, key, sum);
+                row << valueOf(source, state, grouping, sums.groups[size_t(index)]);
             rows.push_back(std::move(row));
         }
         fillTable(grouping.table, resultColumns, rows, grouping.captions);
