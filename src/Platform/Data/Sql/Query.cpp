@@ -1,6 +1,7 @@
 #include "Platform/Data/Sql/Query.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <optional>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -31,12 +32,11 @@ std::pair<int, int> declaredSize(const QString &decl)
     return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{0, 0};
 }
 
-// SQLite has five storage classes; the declared column type says what a column holds.
-FieldType sqliteType(const QString &declared, QMetaType fallback)
+// SQLite has five storage classes; the declared column type says what a column holds. None
+// when it names none of them: the driver's type then tells.
+std::optional<FieldType> sqliteType(const QString &declared)
 {
     const QString d = declared.toUpper();
-    if (d.isEmpty())
-        return FieldTypeOfMetaType(fallback);
     if (d.contains(QLatin1String("BOOL")))
         return FieldType::Boolean;
     if (d.contains(QLatin1String("BIGINT")) || d.contains(QLatin1String("INT64")))
@@ -63,7 +63,28 @@ FieldType sqliteType(const QString &declared, QMetaType fallback)
         return FieldType::FmtBcd;
     if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
         return FieldType::Float;
-    return FieldTypeOfMetaType(fallback);
+    return std::nullopt;
+}
+
+// What a declared column type says: its type and its size.
+struct DeclaredType {
+    std::optional<FieldType> type;
+    int size = 0;
+    int scale = 0;
+};
+
+// A schema declares a handful of column types, and every read describes its columns: each
+// declaration is read once a thread. What a declaration says depends on its text alone.
+const DeclaredType &sqliteDeclared(const char *decl)
+{
+    thread_local QHash<QByteArray, DeclaredType> known;
+    const QByteArray key(decl);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    const QString declared = QString::fromUtf8(key);
+    const auto [size, scale] = declaredSize(declared);
+    return *known.insert(key, DeclaredType{sqliteType(declared), size, scale});
 }
 
 FieldType postgresType(int oid, QMetaType fallback)
@@ -318,13 +339,12 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
                 def.precision = f.precision() > 0 ? f.precision() : 0;
                 if (engine == Engine::SQLite) {
                     const char *decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
-                    const QString declared = decl ? QString::fromUtf8(decl) : QString();
-                    def.type = sqliteType(declared, f.metaType());
-                    const auto [size, scale] = declaredSize(declared);
-                    def.size = size;
-                    def.scale = scale;
+                    const DeclaredType declared = decl && *decl ? sqliteDeclared(decl) : DeclaredType();
+                    def.type = declared.type ? *declared.type : FieldTypeOfMetaType(f.metaType());
+                    def.size = declared.size;
+                    def.scale = declared.scale;
                     if (IsBcdType(def.type))
-                        def.precision = size;
+                        def.precision = declared.size;
                 } else if (engine == Engine::PostgreSQL) {
                     def.type = postgresType(f.typeID(), f.metaType());
                     if (def.type == FieldType::FmtBcd) {
