@@ -428,8 +428,14 @@ ReportDataset *ReportBuilder::datasetNamed(const QString &name)
     // Every text of every row names its dataset: the search through the report's datasets is
     // made once a name, and holds while that dataset is there under that name.
     QPointer<ReportDataset> &known = m_datasetsByName[name];
-    if (!known || known->userName().compare(name, Qt::CaseInsensitive) != 0)
-        known = m_env.findDataset(name);
+    if (known) {
+        // A layout names a dataset as the dataset is named nearly always: the exact match is
+        // the quick check.
+        const QString userName = known->userName();
+        if (userName == name || userName.compare(name, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    known = m_env.findDataset(name);
     return known;
 }
 
