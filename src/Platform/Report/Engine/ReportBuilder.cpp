@@ -653,6 +653,8 @@ ReportBuilder::Placed ReportBuilder::renderBand(const Band *band)
 {
     Placed out;
     out.height = band->height;
+    // An item for each object and one for the band's fill, without the list growing as they come.
+    out.items.reserve(band->objects.size() + 1);
     const double width = m_page->printableWidthPx();
     std::vector<const LayoutObject *> placed; // the object of each item
     for (const auto &object : band->objects) {
