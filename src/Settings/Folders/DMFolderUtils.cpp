@@ -32,7 +32,9 @@ QString joinPath(const QString &base, const QString &name)
 
 bool ensureFolder(const QString &folder)
 {
-    return !folder.isEmpty() && QDir().mkpath(folder);
+    // The folders are there nearly always, and every settings file asks for its folder: a look
+    // is one call to the system where making a folder that is there is two.
+    return !folder.isEmpty() && (QFileInfo(folder).isDir() || QDir().mkpath(folder));
 }
 
 // <shell folder>/Orvane/<product>, created; the shell folder when it cannot be.
