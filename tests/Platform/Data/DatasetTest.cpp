@@ -606,6 +606,33 @@ TEST(DatasetFields, CalculatedAndLookupFieldsFollowTheirRows)
     EXPECT_NE(trucks.findField(QStringLiteral("net")), nullptr) << "defined fields come back at every open";
 }
 
+TEST(DatasetFields, AreFoundByTheirNameInAnyCase)
+{
+    MemTable table;
+    table.addFieldDef(QStringLiteral("truck_id"), FieldType::String, 10);
+    table.addFieldDef(QStringLiteral("Material ID"), FieldType::String, 10);
+    table.addFieldDef(QStringLiteral("Größe"), FieldType::Integer);
+    table.createDataSet();
+    const struct {
+        const char *asked;
+        const char *found; // the field's name; none: not found
+    } cases[] = {
+        {"truck_id", "truck_id"},       {"TRUCK_ID", "truck_id"},       {"Material ID", "Material ID"},
+        {"material id", "Material ID"}, {"MATERIAL ID", "Material ID"}, {"GRÖßE", "Größe"},
+        {"größe", "Größe"},             {"material_id", nullptr},       {"MISSING", nullptr},
+        {"missing", nullptr},           {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        const Field *field = table.findField(QString::fromUtf8(c.asked));
+        if (!c.found) {
+            EXPECT_EQ(field, nullptr) << c.asked;
+            continue;
+        }
+        ASSERT_NE(field, nullptr) << c.asked;
+        EXPECT_EQ(field->fieldName(), QString::fromUtf8(c.found)) << c.asked;
+    }
+}
+
 TEST_F(Trucks, CachedChangesCanBeCancelled)
 {
     table.setCachedUpdates(true);

@@ -1,6 +1,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "Platform/Data/Dataset/DatasetPrivate.h"
@@ -12,6 +13,25 @@ namespace Data {
 using DatasetPrivate::isNullValue;
 
 namespace {
+
+// Lowers a field name the program asks by into a buffer of the caller's, for a look-up in the
+// field index: names are ASCII nearly always ("Material ID"), and those need neither the copy
+// nor the case tables of QString::toLower. False when the name has other characters; true with
+// *changed false when it is in lower case already.
+bool lowerAsciiName(QStringView name, QVarLengthArray<QChar, 64> &lower, bool *changed)
+{
+    lower.resize(name.size());
+    *changed = false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return false;
+        const bool upper = c >= u'A' && c <= u'Z';
+        *changed = *changed || upper;
+        lower[i] = QChar(upper ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return true;
+}
 
 bool isIntegral(int type)
 {
@@ -179,7 +199,13 @@ Field *Dataset::findField(const QString &name) const
     // found as it is needs no lower-case copy.
     if (Field *field = m_fieldIndex.value(name, nullptr))
         return field;
-    return m_fieldIndex.value(name.toLower(), nullptr);
+    QVarLengthArray<QChar, 64> lower;
+    bool changed = false;
+    if (!lowerAsciiName(name, lower, &changed))
+        return m_fieldIndex.value(name.toLower(), nullptr);
+    if (!changed)
+        return nullptr;
+    return m_fieldIndex.value(QString::fromRawData(lower.constData(), lower.size()), nullptr);
 }
 
 Field *Dataset::fieldByName(const QString &name) const
