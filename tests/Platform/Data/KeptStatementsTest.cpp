@@ -103,6 +103,35 @@ TEST_P(KeptStatements, ATableAnotherComputerChangedBetweenTwoRunsIsReadAsItIsNow
     EXPECT_EQ(HeldReadOnlyStatements(*connection), QStringList());
 }
 
+// A text kept from a run that only read, run again with values that make it write or fail: the
+// server refuses the run in the read-only transaction that begins with it; nothing changes, the
+// session is as it was, and the text runs again after.
+TEST_P(KeptStatements, ARunAgainThatWouldWriteOrFailIsRefusedAndTheSessionIsAsItWas)
+{
+    connection->execSQL(QStringLiteral("CREATE FUNCTION vd_adds_a_row() RETURNS bigint AS $$ INSERT INTO canary (n) VALUES (9) RETURNING 0::bigint $$ "
+                                       "LANGUAGE sql"));
+    const QStringList before = SessionState(*connection);
+    struct Case {
+        const char *sql;
+        int bad;   // the value that makes the run write or fail
+        int atTwo; // what it reads at 2
+    };
+    for (const Case &c : {Case{"SELECT CASE WHEN :low > 0 THEN COUNT(*) ELSE vd_adds_a_row() END AS c FROM canary WHERE n >= :low", 0, 2},
+                          Case{"SELECT COUNT(*) / (:low - 3) AS c FROM canary WHERE n >= :low", 3, -2}}) {
+        query.setSql(QString::fromLatin1(c.sql));
+        EXPECT_EQ(countAtLeast(2), c.atTwo) << c.sql;
+        EXPECT_THROW(countAtLeast(c.bad), Data::DbError) << c.sql;
+        EXPECT_FALSE(query.isActive());
+        EXPECT_EQ(CanaryRows(*connection), "1,2,3") << c.sql;
+        EXPECT_EQ(SessionState(*connection).join('|').toStdString(), before.join('|').toStdString()) << c.sql;
+        EXPECT_FALSE(connection->inTransaction());
+        EXPECT_EQ(countAtLeast(2), c.atTwo) << c.sql;
+        EXPECT_EQ(countAtLeast(2), c.atTwo) << c.sql;
+        query.close();
+    }
+    EXPECT_EQ(told.size(), 2);
+}
+
 // Beyond the few the session keeps, the one run longest ago is let go; whatever was let go runs
 // as a new text when it comes again.
 TEST_P(KeptStatements, TheOneRunLongestAgoIsLetGoBeyondTheFewKept)

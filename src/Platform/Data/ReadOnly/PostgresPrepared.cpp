@@ -155,6 +155,12 @@ bool PostgresPrepared::endedInTheSameTrip() const
     return PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE;
 }
 
+bool PostgresPrepared::sessionIdle() const
+{
+    PGconn *connection = connectionHandle(m_db);
+    return connection && PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE;
+}
+
 bool PostgresPrepared::isSeveralStatements(const QString &sqlState, const QString &message)
 {
     return sqlState == QLatin1String("42601") && message.contains(QLatin1String("multiple commands"));

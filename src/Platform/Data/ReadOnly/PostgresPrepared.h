@@ -50,6 +50,8 @@ public:
     // the first, of which the driver reads only the first, and tells whether the transaction has
     // ended. A run that failed made the server skip the rest: the transaction goes on, aborted.
     bool endedInTheSameTrip() const;
+    // Whether the session is open and outside any transaction, as libpq last saw it (no trip).
+    bool sessionIdle() const;
 
     // The server's SQLSTATE for a text of several statements given to be prepared.
     static bool isSeveralStatements(const QString &sqlState, const QString &message);

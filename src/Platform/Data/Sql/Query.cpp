@@ -5,6 +5,7 @@
 #include <optional>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlField>
 #include <QScopeGuard>
 #include <QSqlRecord>
@@ -499,7 +500,16 @@ void Query::runReadOnly(Statement &statement, const QString &text, const QVarian
         std::optional<Connection::KeptRun> kept;
         if (run.wasKept)
             kept.emplace(connection);
-        runTimed(statement, prepared.executeText(bound) + ending, {}, consume);
+        if (run.beginning.isEmpty()) {
+            runTimed(statement, prepared.executeText(bound) + ending, {}, consume);
+        } else {
+            // The beginning goes in the same trip: the driver's first answer is its own.
+            const auto rows = [&] {
+                skipBeginning(statement);
+                consume();
+            };
+            runTimed(statement, run.beginning + QStringLiteral("; ") + prepared.executeText(bound) + ending, {}, rows);
+        }
         statement.finish();
     } catch (...) {
         // A statement whose run failed is not kept.
@@ -513,6 +523,19 @@ void Query::runReadOnly(Statement &statement, const QString &text, const QVarian
     run.ended = prepared.endedInTheSameTrip();
     if (!run.ended)
         run.cleanUp = leftToRelease();
+}
+
+void Query::skipBeginning(Statement &statement)
+{
+    QSqlQuery &query = statement.query();
+    if (query.nextResult())
+        return;
+    const QSqlError failure = query.lastError();
+    const DbError error = failure.isValid() ? DbError::fromSqlError(failure)
+                                            : DbError(QStringLiteral("%1: the server did not answer the statement").arg(objectName()));
+    Connection &connection = liveConnection();
+    connection.recover(error, this);
+    connection.raise(connection.failureOf(error), this);
 }
 
 namespace {
@@ -647,6 +670,10 @@ void Query::runGuardedOnce(Statement &statement, const QString &text, const QVar
     }
     if (ownTransaction && run.prepared && !run.wasKept && timeoutSetting.isEmpty())
         run.begun = run.prepared->beginAndPrepare(begin, text);
+    // A kept statement begins its transaction in the trip that runs it, when the session is
+    // outside any transaction (a "BEGIN" inside one would only be warned of).
+    if (ownTransaction && run.wasKept && run.prepared->sessionIdle())
+        run.beginning = begin;
     // A session found lost at the start is recovered, as under a statement: nothing has run yet.
     if (run.begun.outcome == PostgresPrepared::Begun::BeginFailed) {
         const DbError error = *run.begun.error;
@@ -655,7 +682,7 @@ void Query::runGuardedOnce(Statement &statement, const QString &text, const QVar
         connection.runPlain(begin);
         run.prepared.emplace(connection.database());
         run.begun = {};
-    } else if (ownTransaction && run.begun.outcome == PostgresPrepared::Begun::NotTried) {
+    } else if (ownTransaction && run.begun.outcome == PostgresPrepared::Begun::NotTried && run.beginning.isEmpty()) {
         const int session = connection.generation();
         connection.runPlainRecovering(begin);
         // A session renewed under the beginning has none of the old one's statements.
@@ -666,8 +693,11 @@ void Query::runGuardedOnce(Statement &statement, const QString &text, const QVar
     }
     ranKept = run.wasKept;
     // Then the session is pinned: after a lost session the statement must not run again outside
-    // the read-only transaction.
-    Connection::SessionPin pin(connection);
+    // the read-only transaction. A text that begins the transaction itself may run again as it
+    // is, in the new session: there the kept statement is unknown, and it is prepared anew.
+    std::optional<Connection::SessionPin> pin;
+    if (run.beginning.isEmpty())
+        pin.emplace(connection);
     if (!ownTransaction) {
         connection.runPlain(QStringLiteral("SAVEPOINT vd_guard"));
         if (m_selectOnly)

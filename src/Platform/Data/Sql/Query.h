@@ -143,10 +143,16 @@ private:
         QString cleanUp;
         // Ended already in the trip that ran the statement.
         bool ended = false;
+        // The statement that begins the transaction, when it goes in the trip that runs a kept
+        // statement; empty when the transaction began before.
+        QString beginning;
     };
     void runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
                      ReadOnlyRun &run, bool endInItsTrip);
     void runTimed(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
+    // Moves past the answer to the beginning of a transaction sent in the same trip, onto the
+    // statement's own; raises the statement's error.
+    void skipBeginning(Statement &statement);
 
     // Applying changes.
     // How one pattern of given and left-out columns is inserted; made once per pattern.
