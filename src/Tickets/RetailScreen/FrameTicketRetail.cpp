@@ -549,8 +549,8 @@ void TFrameTicketRetail::createPricingControls()
     AmountTendered = textEdit("AmountTendered", this);
     AmountTendered->setText(QStringLiteral("0.00"));
     AmountTendered->setAlignment(Qt::AlignRight);
-    // Two decimals after a point, the whole part plain or in groups of three; an incomplete
-    // text may stand while the operator types.
+    // A whole amount or up to two decimals after a point, the whole part plain or in groups of
+    // three; an incomplete text may stand while the operator types.
     AmountTendered->setValidator(new QRegularExpressionValidator(QRegularExpression(AmountTenderedMask()), AmountTendered));
     connect(AmountTendered, &QLineEdit::textChanged, this, &TFrameTicketRetail::AmountTenderedPropertiesChange);
     ChangeDue = moneyLabel("ChangeDue", this);

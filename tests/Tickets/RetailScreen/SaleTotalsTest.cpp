@@ -33,6 +33,9 @@ TEST_P(SaleTotals, LinesSumToTheTotalAndTheTenderGivesTheChange)
         {"the display alone rounds", {12.3456}, "20.00", "$12.35", "12.3456", "$7.65"},
         {"tenths that a double cannot hold", {0.10, 0.20, 0.30}, "0.60", "$0.60", "0.60", "$0.00"},
         {"short of the total", {87.45}, "50.00", "$87.45", "87.45", "-$37.45"},
+        {"a whole amount tendered", {87.45}, "300", "$87.45", "87.45", "$212.55"},
+        {"one decimal tendered", {87.45}, "300.5", "$87.45", "87.45", "$213.05"},
+        {"a whole amount in groups", {1234.5}, "2,000", "$1,234.50", "1234.5", "$765.50"},
     };
     int serial = 30;
     for (const TotalsCase &c : cases)
