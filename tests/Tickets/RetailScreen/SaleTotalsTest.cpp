@@ -70,8 +70,16 @@ TEST_P(SaleTotals, ShortTenderShowsInBracketsOnceTheTotalsRecompute)
     // Clearing the tender, or an amount still being typed, leaves the change as it was.
     screen->AmountTendered->clear();
     EXPECT_EQ(screen->ChangeDue->text(), "(-$37.45)");
-    QTest::keyClicks(screen->AmountTendered, QStringLiteral("1,"));
-    EXPECT_EQ(screen->ChangeDue->text(), "(-$37.45)");
+    QTest::keyClicks(screen->AmountTendered, QStringLiteral("1"));
+    EXPECT_EQ(screen->ChangeDue->text(), "-$86.45") << "a whole amount counts";
+    const struct {
+        const char *keys, *text, *change;
+    } typed[] = {{",", "1,", "-$86.45"}, {"00", "1,00", "-$86.45"}, {"0", "1,000", "$912.55"}, {".", "1,000.", "$912.55"}, {"5", "1,000.5", "$913.05"}};
+    for (const auto &t : typed) {
+        QTest::keyClicks(screen->AmountTendered, QLatin1String(t.keys));
+        EXPECT_EQ(screen->AmountTendered->text(), t.text);
+        EXPECT_EQ(screen->ChangeDue->text(), t.change) << t.text;
+    }
 }
 
 TEST_P(SaleTotals, WithoutATotalColumnTheTotalAndTheKeptTotalStay)
