@@ -530,8 +530,9 @@ void TFormMain::FormShow()
         dxNavBar1->setItemFont(font());
         applyWindowFontToPages();
     }
-    dxStatusBar1->textPanel(PanelAddress)->setPanelText(FDMSystem->JvComputerInfoEx1.LocalIPAddress());
-    dxStatusBar1->textPanel(PanelTotalMemory)->setPanelText(GetTotalPhysicalMemoryText());
+    // Each figure says what it is: bare numbers side by side read as nothing.
+    dxStatusBar1->textPanel(PanelAddress)->setPanelText(QStringLiteral("Address: ") + FDMSystem->JvComputerInfoEx1.LocalIPAddress());
+    dxStatusBar1->textPanel(PanelTotalMemory)->setPanelText(QStringLiteral("Memory: ") + GetTotalPhysicalMemoryText());
     TimerUpdateRAMUsageTimer();
     dxStatusBar1->textPanel(PanelVersion)->setPanelText(GetFileVersion());
 
@@ -691,7 +692,7 @@ void TFormMain::TimerUpdateRAMUsageTimer()
 {
     if (Ui::IsTerminating())
         return;
-    dxStatusBar1->textPanel(PanelAvailableMemory)->setPanelText(GetAvailablePhysicalMemoryText());
+    dxStatusBar1->textPanel(PanelAvailableMemory)->setPanelText(QStringLiteral("Free: ") + GetAvailablePhysicalMemoryText());
     cxProgressBarMemoryLoad->setValue(GetMemoryLoad());
     cxProgressBarMemoryLoad->setToolTip(QStringLiteral("%1 %").arg(cxProgressBarMemoryLoad->value()));
 }
