@@ -440,9 +440,10 @@ void TFormMain::createStatusBar()
     setStatusBar(dxStatusBar1);
     using Ellipsis = Ui::StatusTextPanel::Ellipsis;
     dxStatusBar1->addKeyboardPanel();
-    dxStatusBar1->addTextPanel(150, Qt::AlignCenter);
-    dxStatusBar1->addTextPanel(100, Qt::AlignCenter);
-    dxStatusBar1->addTextPanel(100, Qt::AlignCenter);
+    // Room for each figure with its label ("Address: ", "Memory: ", "Free: ").
+    dxStatusBar1->addTextPanel(170, Qt::AlignCenter);
+    dxStatusBar1->addTextPanel(135, Qt::AlignCenter);
+    dxStatusBar1->addTextPanel(135, Qt::AlignCenter);
     cxProgressBarMemoryLoad = new QProgressBar;
     cxProgressBarMemoryLoad->setObjectName(QStringLiteral("cxProgressBarMemoryLoad"));
     cxProgressBarMemoryLoad->setRange(0, 100);

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
