@@ -250,8 +250,13 @@ void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumbe
                                                                          : QStringLiteral("the printer %1 is not available").arg(printer));
         return;
     }
+    const int pages = Row::Integer(rows, "num_of_pages");
+    if (pages <= 0) {
+        FPrintOutcome.addReason(QStringLiteral("the ticket printer is set to print no pages"));
+        return;
+    }
     report.GetReport()->setReportName(QStringLiteral("%1%2").arg(DMLookupTables->GetTicketNumberCaption()).arg(ticketNumber));
-    report.PrintPrepared(false, Row::Integer(rows, "num_of_pages"));
+    report.PrintPrepared(false, pages);
     FPrintOutcome.addPrinted();
 }
 
