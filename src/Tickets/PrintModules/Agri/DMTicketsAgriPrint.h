@@ -236,7 +236,6 @@ private:
     // Without database events, what other computers did to the list's table since it was read
     // whole: their tickets are read again with the stored ones.
     TicketChangeLog FTicketChanges;
-    void followTicketChanges();
 private slots:
     void TicketTransactionEnded(Data::Connection *connection);
 };

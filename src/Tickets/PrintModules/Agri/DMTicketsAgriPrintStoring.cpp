@@ -127,18 +127,6 @@ bool alerterActive()
 
 } // namespace
 
-void TDMTicketsAgriPrint::followTicketChanges()
-{
-    FTicketChanges.Stop();
-    if (alerterActive() || !QueryTicket->isActive())
-        return;
-    try {
-        FTicketChanges.Start(QueryTicket->connection(), macroValue(QueryTicket, "table_name"));
-    } catch (const std::exception &) {
-        // A database without the change table (schema update off): each store reads the list whole.
-    }
-}
-
 void TDMTicketsAgriPrint::refreshStoredTickets()
 {
     QList<qint64> serials = std::exchange(FStoredSerialNumbers, {});
@@ -155,7 +143,7 @@ void TDMTicketsAgriPrint::refreshStoredTickets()
     if ((whole || !serials.isEmpty()) && browsing(QueryTicket) && (whole || !recountStoredTickets(serials))) {
         QueryTicket->refresh();
         UpdateTodaysTotals(QueryTicket);
-        followTicketChanges();
+        FTicketChanges.Follow(*QueryTicket);
     }
     if (purchaseOrder && browsing(QueryDistinctPurchaseOrder))
         QueryDistinctPurchaseOrder->refresh();

@@ -73,7 +73,7 @@ void TDMTicketsAgriPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
     LoadFieldLabels(dataset, ModuleFolderName);
     LoadFieldSettings(dataset, ModuleFolderName);
     UpdateTodaysTotals(dataset);
-    followTicketChanges();
+    FTicketChanges.Follow(*QueryTicket);
 }
 
 namespace {

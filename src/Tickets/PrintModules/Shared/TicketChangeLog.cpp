@@ -1,7 +1,9 @@
 #include "Tickets/PrintModules/Shared/TicketChangeLog.h"
 
+#include <QAction>
 #include <algorithm>
 
+#include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -63,6 +65,19 @@ void TicketChangeLog::Stop()
 {
     m_following = false;
     m_gaps.clear();
+}
+
+void TicketChangeLog::Follow(Data::Query &list)
+{
+    Stop();
+    const Data::Macro *table = list.findMacro(QStringLiteral("table_name"));
+    if ((DMDatabase && DMDatabase->IsEventAlerterActive()) || !list.isActive() || !table)
+        return;
+    try {
+        Start(list.connection(), table->value());
+    } catch (const std::exception &) {
+        // Schema update off on a database of an older version: each save reads the lists whole.
+    }
 }
 
 void TicketChangeLog::noteGaps(qint64 below)

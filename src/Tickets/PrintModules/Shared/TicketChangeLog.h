@@ -34,6 +34,9 @@ public:
     // database error where the change table cannot be read.
     void Start(Data::Connection *connection, const QString &tableName);
     void Stop();
+    // Follows the table of the list (its macro table_name) while the database module has no
+    // events to tell its changes; a database without the change table leaves it unfollowed.
+    void Follow(Data::Query &list);
     bool IsFollowing() const { return m_following; }
     // The serial numbers of the tickets changed since the last read, each once, in the order of
     // their last change; nothing where the log cannot tell (not followed, too long followed, a

@@ -433,9 +433,8 @@ private:
     // The narrowed read of each list, kept prepared between saves.
     std::map<Data::Query *, std::unique_ptr<SavedTicketRows>> FSavedTicketRows;
     // Without database events, what other computers did to the list's table since the list was
-    // read: their tickets are read again with the saved ones.
+    // read whole: their tickets are read again with the saved ones.
     TicketChangeLog FTicketChanges;
-    void followTicketChanges();
     // False when the log cannot tell what changed: the lists are then read whole.
     bool addTicketsChangedElsewhere(QList<qint64> &serialNumbers);
     // After an apply of a ticket list that the database refused because another computer

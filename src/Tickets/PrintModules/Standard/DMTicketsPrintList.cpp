@@ -44,7 +44,7 @@ void TDMTicketsPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
     dataset->setFilter(QStringLiteral("[parent_serial_number] = 0 OR [parent_serial_number] = -2"));
     dataset->setFiltered(true);
     CalcTodaysTotals(dataset);
-    followTicketChanges();
+    FTicketChanges.Follow(*QueryTicket);
     bindWeightHandlers(dataset);
     if (DMTicketNumber->QueryTicketNumber->isActive())
         DMTicketNumber->LocateTable(macroValue(QueryTicket, "table_name"));
@@ -114,20 +114,6 @@ void TDMTicketsPrint::TicketTransactionEnded(Data::Connection *connection)
         refreshSavedTickets();
     } catch (const std::exception &) {
         // The lists catch up at their next refresh.
-    }
-}
-
-// The list follows the change table from the moment it was read whole; with database events
-// the events refresh it instead.
-void TDMTicketsPrint::followTicketChanges()
-{
-    FTicketChanges.Stop();
-    if (alerterActive() || !QueryTicket->isActive())
-        return;
-    try {
-        FTicketChanges.Start(QueryTicket->connection(), macroValue(QueryTicket, "table_name"));
-    } catch (const std::exception &) {
-        // A database without the change table (schema update off): each save reads the lists whole.
     }
 }
 
@@ -323,7 +309,7 @@ void TDMTicketsPrint::QueryTicketAfterRefresh(Data::Dataset *dataset)
             QueryDistinctPurchaseOrder->refresh();
     }
     CalcTodaysTotals(dataset);
-    followTicketChanges();
+    FTicketChanges.Follow(*QueryTicket);
 }
 
 void TDMTicketsPrint::raiseIfChangedElsewhere(Data::Dataset *dataset)
