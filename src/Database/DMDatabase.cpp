@@ -709,7 +709,7 @@ QString GetDataSourceCaption()
     // Without database events the lists take in what other computers changed at each save of
     // this one, not the moment it happens.
     if (mysql)
-        caption += QStringLiteral(" (lists catch up at each save)");
+        caption += QStringLiteral(" (lists refresh at each save)");
     return caption;
 }
 
