@@ -437,8 +437,9 @@ void BM_WeighingScreenOnePassSaveAfterOthers(benchmark::State &state)
         }
     }
     const int listed = ticket.DataModule()->QueryTicket->recordCount();
-    // The day, the other computer's tickets, the screen's saves and the bare saves beside them.
-    const int expected = day + stored + 2 * int(state.iterations());
+    // The day, the other computer's tickets, the screen's saves and the bare saves beside them,
+    // but the last bare save: it comes after the screen's last save read the list.
+    const int expected = day + stored + 2 * int(state.iterations()) - 1;
     if (listed != expected) {
         const std::string why = QStringLiteral("the list holds %1 tickets of %2").arg(listed).arg(expected).toStdString();
         state.SkipWithError(why.c_str());
