@@ -99,6 +99,11 @@ public:
     // what the file brought.
     bool WholeFiles = false;
 
+    // A text cell of a delimited export, written so that a spreadsheet shows it and never runs
+    // it ("=1+1" as "'=1+1"), and as the import reads it back.
+    static QString GuardedCell(const QString &text);
+    static QString UnguardedCell(const QString &text);
+
     // Where the dialogs, windows and message boxes of a run sit; the active window when none.
     void SetDialogParent(QWidget *parent) { FDialogParent = parent; }
 
@@ -112,6 +117,7 @@ public slots:
 
 private:
     // The rows the current whole-file import could not take, in its words.
+    static void GuardFormulaCells(Data::Dataset *table);
     QStringList FRefusedRows;
     // settings
     void RestoreSettings();

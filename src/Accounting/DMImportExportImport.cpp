@@ -495,6 +495,10 @@ void TDMImportExport::PrepareWriteValues(const Data::Query &query)
         }
     });
     FDBatchMoveImport->setWriteRecordHook([this](QVariantList &values) {
+        // Texts the export guarded against spreadsheet formulas come back as they were.
+        for (QVariant &value : values)
+            if (value.typeId() == QMetaType::QString)
+                value = UnguardedCell(value.toString());
         for (const DerivedField &derived : std::as_const(FDerivedFields))
             if (derived.field < values.size())
                 values[derived.field] = derived.value(values.value(derived.from));
