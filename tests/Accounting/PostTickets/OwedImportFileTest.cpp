@@ -77,6 +77,9 @@ TEST_P(OwedImportFile, APostingKilledBeforeItsFileOwesTheFileUntilTheInvoicesTil
             std::_Exit(0);
         },
         testing::ExitedWithCode(9), "");
+    // The next start: a session of its own (the killed program's statements died with it).
+    db()->close();
+    db()->open();
     ASSERT_TRUE(QFile::remove(path));
 
     EXPECT_EQ(postedTickets(), 2) << "the run committed before it was killed";
