@@ -94,6 +94,15 @@ public:
     // Why the last file import (ActionImportFile) took nothing from its file; empty when it ran
     // or the file was missing.
     QString FileRefusal;
+    // A file import (ActionImportFile) that refuses its whole file for one row it cannot take,
+    // for tables whose rows only make sense together (an order's items); the caller takes back
+    // what the file brought.
+    bool WholeFiles = false;
+
+    // A text cell of a delimited export, written so that a spreadsheet shows it and never runs
+    // it ("=1+1" as "'=1+1"), and as the import reads it back.
+    static QString GuardedCell(const QString &text);
+    static QString UnguardedCell(const QString &text);
 
     // Where the dialogs, windows and message boxes of a run sit; the active window when none.
     void SetDialogParent(QWidget *parent) { FDialogParent = parent; }
@@ -107,6 +116,9 @@ public slots:
     void OpenDialogTypeChange(int filterIndex);
 
 private:
+    // The rows the current whole-file import could not take, in its words.
+    static void GuardFormulaCells(Data::Dataset *table);
+    QStringList FRefusedRows;
     // settings
     void RestoreSettings();
     void SetDialogFilters();

@@ -154,8 +154,64 @@ void TDMImportExport::RunExport(Data::Dataset *table, const QString &fileName)
         JsonRun json(FDBatchMoveExport, fileName);
         FDBatchMoveExport->execute();
     } else {
+        GuardFormulaCells(table);
         FDBatchMoveExport->execute();
     }
+}
+
+// A spreadsheet opening the file would run a cell such as =cmd|' /C calc'!A0: such texts are
+// written with a leading apostrophe, which the spreadsheet shows as text and the import takes off.
+void TDMImportExport::GuardFormulaCells(Data::Dataset *table)
+{
+    QList<Data::Field *> texts;
+    for (Data::Field *field : table->fields())
+        if (Data::IsStringType(field->dataType()))
+            texts << field;
+    if (texts.isEmpty())
+        return;
+    for (table->first(); !table->eof(); table->next()) {
+        bool editing = false;
+        for (Data::Field *field : std::as_const(texts)) {
+            const QString value = field->asString();
+            const QString guarded = GuardedCell(value);
+            if (guarded == value)
+                continue;
+            if (!editing) {
+                table->edit();
+                editing = true;
+            }
+            field->setAsString(guarded);
+        }
+        if (editing)
+            table->post();
+    }
+}
+
+namespace {
+
+// A text a spreadsheet reads as a formula, behind any apostrophes already there.
+bool StartsAsFormula(QStringView text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == QLatin1Char('\''))
+        ++at;
+    if (at >= text.size())
+        return false;
+    const QChar c = text[at];
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@') || c == QLatin1Char('\t') ||
+           c == QLatin1Char('\r');
+}
+
+} // namespace
+
+QString TDMImportExport::GuardedCell(const QString &text)
+{
+    return StartsAsFormula(text) ? QLatin1Char('\'') + text : text;
+}
+
+QString TDMImportExport::UnguardedCell(const QString &text)
+{
+    return text.startsWith(QLatin1Char('\'')) && StartsAsFormula(QStringView(text).mid(1)) ? text.mid(1) : text;
 }
 
 void TDMImportExport::ActionExportFileExecute()

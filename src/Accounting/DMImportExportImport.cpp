@@ -301,8 +301,16 @@ void TDMImportExport::ActionImportFileExecute()
     const auto unbind = qScopeGuard([this] { FDBatchMoveDataSetWriterImport->setDataSet(nullptr); });
     if (DateTimeColumnCount > 0)
         ConfirmDateFormat(path);
+    FRefusedRows.clear();
     RunImport(query);
     CatchUpSequences(query, tableName);
+    if (WholeFiles && ErrorCount > 0) {
+        constexpr int namedRows = 3;
+        FileRefusal = QStringLiteral("In %1, %2 of the rows could not be imported:\n%3")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(ErrorCount)
+                          .arg(FRefusedRows.mid(0, namedRows).join(QLatin1Char('\n')));
+    }
 }
 
 // Renames the file's columns by the "FieldName" section of the mapping file.
@@ -487,6 +495,10 @@ void TDMImportExport::PrepareWriteValues(const Data::Query &query)
         }
     });
     FDBatchMoveImport->setWriteRecordHook([this](QVariantList &values) {
+        // Texts the export guarded against spreadsheet formulas come back as they were.
+        for (QVariant &value : values)
+            if (value.typeId() == QMetaType::QString)
+                value = UnguardedCell(value.toString());
         for (const DerivedField &derived : std::as_const(FDerivedFields))
             if (derived.field < values.size())
                 values[derived.field] = derived.value(values.value(derived.from));
@@ -524,6 +536,9 @@ void TDMImportExport::CatchUpSequences(const Data::Query &query, const QString &
 void TDMImportExport::FDBatchMoveImportError(const Data::BatchMoveRowError &error, Data::BatchMoveErrorAction &action)
 {
     ErrorMessages << (error.recordNumber > 0 ? QStringLiteral("Line %1: %2").arg(error.recordNumber).arg(error.message) : error.message);
+    // The error file takes the messages with it; a whole-file refusal names the first rows.
+    if (WholeFiles)
+        FRefusedRows << ErrorMessages.last();
     action = Data::BatchMoveErrorAction::Skip;
 }
 

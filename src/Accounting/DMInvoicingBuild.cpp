@@ -15,6 +15,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Pricing/AmountRules.h"
+#include "Tickets/Pricing/InvoiceTaxCents.h"
 #include "Tickets/Pricing/TaxList.h"
 #include "Tickets/Pricing/VdTaxRate.h"
 
@@ -85,6 +86,8 @@ public:
             row[column] = value;
     }
     bool isEmpty() const { return m_rows.empty(); }
+    std::size_t size() const { return m_rows.size(); }
+    QVariantList &row(std::size_t at) { return m_rows[at]; }
     void appendTo(Data::MemTable *table) const { table->appendRows(m_rows); }
 
 private:
@@ -398,6 +401,7 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
     const Data::ControlsDisabled quiet(items);
     const Data::Field *listedTaxes = items->fieldByName(QStringLiteral("Taxes"));
     const Data::Field *listedTotal = items->fieldByName(QStringLiteral("Item Total"));
+    const Data::Field *listedInvoice = items->fieldByName(QStringLiteral("Invoice"));
     // Each line's taxes read once, not once per tax.
     std::vector<QStringList> lineTaxes(listed.size());
     for (size_t i = 0; i < listed.size(); ++i)
@@ -423,6 +427,8 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
         const int taxCategory = category++;
         if (IsZero(tax->Rate))
             continue;
+        // Each invoice's lines of this tax, to spread the invoice's cents over.
+        std::map<qint64, std::vector<std::pair<std::size_t, Data::Decimal>>> byInvoice;
         for (size_t i = 0; i < listed.size(); ++i) {
             const double amount = floatAt(items, listed[i], listedTotal);
             if (IsZero(amount) || !lineTaxes[i].contains(tax->TaxID()))
@@ -431,6 +437,7 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
             if (values.isEmpty())
                 for (const auto &column : columns)
                     values << items->valueAt(listed[i], column.first);
+            byInvoice[items->valueAt(listed[i], listedInvoice).toLongLong()].emplace_back(lines.size(), Exact(amount));
             QVariantList &line = lines.add();
             for (size_t c = 0; c < columns.size(); ++c)
                 NewRows::set(line, columns[c].second, values[qsizetype(c)]);
@@ -439,10 +446,17 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
             NewRows::set(line, cItem, tax->TaxID());
             NewRows::set(line, cDescription, tax->Description);
             NewRows::set(line, cPrice, tax->Rate);
-            // In cents: the invoice prints the line and sums it into its total, and the summary
-            // and the files add the same cents (four decimals summed unrounded were a cent off).
-            NewRows::set(line, cTotal, Money(Exact(tax->Rate) * Exact(amount)).toDouble());
             NewRows::set(line, cOther2, taxCategory);
+        }
+        // In cents that add up to the invoice's tax: the invoice prints the lines and sums them
+        // into its total, and the summary and the files add the same cents.
+        for (const auto &[invoice, taxed] : byInvoice) {
+            QList<Data::Decimal> amounts;
+            for (const auto &[at, amount] : taxed)
+                amounts << amount;
+            const QList<Data::Decimal> shares = InvoiceTaxCents::Spread(Exact(tax->Rate), amounts);
+            for (std::size_t k = 0; k < taxed.size(); ++k)
+                NewRows::set(lines.row(taxed[k].first), cTotal, shares[qsizetype(k)].toDouble());
         }
     }
     if (!lines.isEmpty())

@@ -110,10 +110,15 @@ void TTicketPosting::refuseUnpriced(const Lines &selection)
         const QString material = query.fieldByName(QStringLiteral("material_code"))->asString();
         const QString order = query.fieldByName(QStringLiteral("contract_id"))->asString();
         const QString item = query.fieldByName(QStringLiteral("item"))->asString();
-        if (!order.isEmpty() && !item.isEmpty() && item != material)
-            refused << QString::fromLatin1(NoPriceItemMessage).arg(number, item, order, material);
+        const int materialItems = query.fieldByName(QStringLiteral("material_items"))->asInteger();
+        const QString orderHas = materialItems == 0 ? QString::fromLatin1(NoOrderItemForMaterial).arg(material)
+                                                    : QString::fromLatin1(ManyOrderItemsForMaterial).arg(materialItems).arg(material);
+        if (!order.isEmpty() && material.isEmpty() && item.isEmpty())
+            refused << QString::fromLatin1(NoMaterialMessage).arg(number);
+        else if (!order.isEmpty() && !item.isEmpty() && item != material)
+            refused << QString::fromLatin1(NoPriceItemMessage).arg(number, item, order, orderHas);
         else if (!order.isEmpty())
-            refused << QString::fromLatin1(NoPriceOrderMessage).arg(number, material, order);
+            refused << QString::fromLatin1(NoPriceOrderMessage).arg(number, order, orderHas);
         else if (!material.isEmpty())
             refused << QString::fromLatin1(NoPriceMaterialMessage).arg(number, material);
         else
@@ -362,10 +367,13 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
     try {
         const int count = work();
         // A run that found nothing keeps nothing, the switched-off triggers least of all.
-        if (count == 0)
+        if (count == 0) {
             FConnection.rollback();
-        else
+        } else {
+            if (BeforeCommit)
+                BeforeCommit(FConnection, FirstInvoiceNumber, LastInvoiceNumber);
             FConnection.commit();
+        }
         return count;
     } catch (...) {
         // The transaction may be gone with its session; there is nothing left to undo then.

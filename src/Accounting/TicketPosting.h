@@ -63,6 +63,9 @@ public:
     // After each invoice: its position (from 1), the number of invoices, and the number the
     // starting-number box shows (the ticket just posted, or the next number of a grouped run).
     std::function<void(int position, int maximum, int shownNumber)> OnProgress;
+    // Inside the run's transaction, after its last invoice and before its commit: what must be
+    // known together with the invoices or not at all (the import file they still owe).
+    std::function<void(Data::Connection &connection, int firstInvoice, int lastInvoice)> BeforeCommit;
 
     // The run the choices call for; the count of invoices created. Raises TTicketPostingError.
     int Run();
@@ -80,9 +83,10 @@ public:
     static constexpr const char *NumberUsedMessage = "Invoice number %1 is already used for this ticket table.";
     static constexpr const char *BadStartMessage = "The starting invoice number must be a whole number of at least 1.";
     static constexpr const char *NoTermMessage = "No payment term is ticked.";
-    static constexpr const char *NoPriceOrderMessage = "Ticket %1 has no price: its material %2 is neither an item of order %3 nor a material.";
-    static constexpr const char *NoPriceItemMessage =
-        "Ticket %1 has no price: its item %2 is not an item of order %3 and its material %4 is not a material.";
+    static constexpr const char *NoPriceItemMessage = "Ticket %1 has no price: its item %2 is not an item of order %3, and the order has %4.";
+    static constexpr const char *NoPriceOrderMessage = "Ticket %1 has no price: it names no item of order %2, and the order has %3.";
+    static constexpr const char *NoOrderItemForMaterial = "no item for its material %1";
+    static constexpr const char *ManyOrderItemsForMaterial = "%1 items for its material %2";
     static constexpr const char *NoPriceMaterialMessage = "Ticket %1 has no price: its material %2 is not a material.";
     static constexpr const char *NoMaterialMessage = "Ticket %1 has no price: it has no material.";
     static constexpr const char *NothingPostedMessage = "Nothing was posted.";
@@ -103,8 +107,8 @@ private:
     Data::Engine engine() const;
     int checkedStartNumber(int invoiceCount) const;
     void checkPaymentTerms() const;
-    // Refuses the run when a ticket that it would number has no price (neither an item of its
-    // order nor a material), naming every such ticket.
+    // Refuses the run when a ticket that it would number has no price (no item of its order, or
+    // no material when it has no order), naming every such ticket and why.
     void refuseUnpriced(const Lines &selection);
 
     int postGrouped(Lines selection);

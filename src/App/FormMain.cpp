@@ -1,4 +1,5 @@
 #include "App/FormMain.h"
+#include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
 #include "Shell/InstanceName.h"
 
@@ -20,6 +21,7 @@
 #include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "App/VdWizardGettingStarted.h"
+#include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
@@ -755,6 +757,24 @@ void TFormMain::ActionDatabaseOnConnectExecute()
 {
     dxStatusBar1->textPanel(PanelConnection)->setPanelText(MainFormDatabase().GetDataSourceCaption());
     RefreshTileAvailability();
+    TellOwedImportFiles();
+}
+
+// Posted invoices whose accounting import file was never written (the program stopped between
+// the two, or the file failed) are told at every start, until their files are made.
+void TFormMain::TellOwedImportFiles()
+{
+    if (!DMDatabase || !DMDatabase->IsConnected())
+        return;
+    QString told;
+    try {
+        told = PendingImportFiles::Notice(PendingImportFiles::List(*DMDatabase->GetConnection()));
+    } catch (const std::exception &) {
+        // A database that cannot list them now lists them at the next start or in the tile.
+        return;
+    }
+    if (!told.isEmpty())
+        Ui::MessageDlg(told, Ui::MsgDlgType::Warning, Ui::mbOK);
 }
 
 void TFormMain::ActionDatabaseOnDisconnectExecute()

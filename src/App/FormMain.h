@@ -189,6 +189,7 @@ public slots:
     void FileExitExecute();
     void ActionSetFormCaptionExecute();
     void ActionDatabaseOnConnectExecute();
+    void TellOwedImportFiles();
     void ActionDatabaseOnDisconnectExecute();
     void ActionFileSettingsExecute();
     void ActionHomeExecute();

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
 
 #include "Database/Log/DMLog.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -257,6 +259,7 @@ void TDMRZVFolderMonitor::ActionBatchMoveExecute()
     }
     FSettling = true;
     FSettleStates = TRZVWorkingFiles::FileStates(working);
+    FQuietSettles = 0;
     TimerSettle->start();
 }
 
@@ -270,9 +273,18 @@ void TDMRZVFolderMonitor::TimerSettleTimer()
     if (states != FSettleStates) {
         // Still being written: wait for another quiet spell.
         FSettleStates = states;
+        FQuietSettles = 0;
         TimerSettle->start();
         return;
     }
+    // A terminal that pauses in the middle of a record: its half line is not a transaction.
+    if (++FQuietSettles < QuietSettlesForAnOpenLine && !TRZVWorkingFiles::EndWithWholeLines(FWorkingFiles->WorkingFiles())) {
+        TimerSettle->start();
+        return;
+    }
+    // Waited long enough: a last line that never got its line end is taken as it stands.
+    FTakeOpenLines = FQuietSettles >= QuietSettlesForAnOpenLine;
+    FQuietSettles = 0;
     ImportWorkingFiles();
 }
 
@@ -281,13 +293,22 @@ void TDMRZVFolderMonitor::ImportWorkingFiles()
     const bool notifier = FNotifierOn;
     FNotifierOn = false;
     bool done = true;
+    bool waiting = false;
     for (const QString &file : FWorkingFiles->WorkingFiles()) {
-        if (!ImportWorkingFile(file)) {
+        const WorkingFileResult result = ImportWorkingFile(file);
+        if (result != WorkingFileResult::Imported) {
             done = false;
+            waiting = result == WorkingFileResult::WaitingForItsLastLine;
             break;
         }
     }
     FNotifierOn = notifier;
+    if (waiting) {
+        // Its whole lines are in; the rest comes with the next quiet spell.
+        FSettleStates = TRZVWorkingFiles::FileStates(FWorkingFiles->WorkingFiles());
+        TimerSettle->start();
+        return;
+    }
     FSettling = false;
     if (!done)
         return;
@@ -299,8 +320,9 @@ void TDMRZVFolderMonitor::ImportWorkingFiles()
         ActionBatchMoveExecute();
 }
 
-// Imports the working file until it stops growing, keeps the refused records and deletes it.
-bool TDMRZVFolderMonitor::ImportWorkingFile(const QString &workingFile)
+// Imports the working file until it stops growing, keeps the refused records and deletes it. A
+// file whose last line is still being written keeps it, and waits.
+TDMRZVFolderMonitor::WorkingFileResult TDMRZVFolderMonitor::ImportWorkingFile(const QString &workingFile)
 {
     try {
         qint64 size = -1;
@@ -308,13 +330,15 @@ bool TDMRZVFolderMonitor::ImportWorkingFile(const QString &workingFile)
             size = QFileInfo(workingFile).size();
             ImportOnce(workingFile);
         }
+        if (!FTakeOpenLines && !TRZVWorkingFiles::EndWithWholeLines({workingFile}))
+            return WorkingFileResult::WaitingForItsLastLine;
         KeepRejected(workingFile);
         if (QFileInfo::exists(workingFile) && !QFile::remove(workingFile))
             throw VdError(QStringLiteral("%1 cannot be deleted after its import.").arg(QDir::toNativeSeparators(workingFile)));
-        return true;
+        return WorkingFileResult::Imported;
     } catch (const VdError &e) {
         Failed(e.message(), workingFile);
-        return false;
+        return WorkingFileResult::Failed;
     }
 }
 
@@ -343,7 +367,23 @@ void TDMRZVFolderMonitor::ImportOnce(const QString &workingFile)
 {
     FRefused.clear();
     FRefusedFile.clear();
-    FDBatchMoveTextReader1->setFileName(workingFile);
+    // Only whole lines: a last line without its line end is read from a copy that leaves it out.
+    QTemporaryFile wholeLines(QDir::temp().filePath(QStringLiteral("vendrel-rzv-XXXXXX.txt")));
+    QString readFrom = workingFile;
+    if (!FTakeOpenLines && !TRZVWorkingFiles::EndWithWholeLines({workingFile})) {
+        QFile file(workingFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw VdError(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(workingFile), file.errorString()));
+        QByteArray bytes = file.readAll();
+        bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+        if (!wholeLines.open() || wholeLines.write(bytes) != bytes.size() || !wholeLines.flush())
+            throw VdError(QStringLiteral("A copy of the whole lines of %1 cannot be written: %2")
+                              .arg(QDir::toNativeSeparators(workingFile), wholeLines.errorString()));
+        readFrom = wholeLines.fileName();
+        if (bytes.isEmpty())
+            return;
+    }
+    FDBatchMoveTextReader1->setFileName(readFrom);
     FDBatchMoveTextReader1->dataDef() = Data::TextDataDef();
     try {
         FDBatchMove1->guessFormat();

@@ -139,6 +139,21 @@ QList<TRZVWorkingFiles::FileState> TRZVWorkingFiles::FileStates(const QStringLis
     return states;
 }
 
+bool TRZVWorkingFiles::EndWithWholeLines(const QStringList &files)
+{
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+            continue;
+        char last = 0;
+        if (!file.seek(file.size() - 1) || !file.getChar(&last))
+            continue;
+        if (last != '\n' && last != '\r')
+            return false;
+    }
+    return true;
+}
+
 QStringList TRZVWorkingFiles::WriteRejected(const QString &workingFile, const QString &headerLine, const QList<RefusedRecord> &records) const
 {
     if (!QDir().mkpath(RejectedFolder()))

@@ -42,6 +42,8 @@ public:
         bool operator==(const FileState &other) const = default;
     };
     static QList<FileState> FileStates(const QStringList &files);
+    // Whether each file is empty or ends with a line end (LF or CR).
+    static bool EndWithWholeLines(const QStringList &files);
 
     // One refused record: where it stood, its text and the database's reason.
     struct RefusedRecord {

@@ -44,6 +44,14 @@ protected:
 
     Data::Engine kind() { return db()->rdbmsKind(); }
 
+    // Items of orders that price tickets of the material M1: "O1/I1" adds item I1 to order O1.
+    void addOrderItems(const QStringList &orderItems)
+    {
+        for (const QString &orderItem : orderItems)
+            db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES (:o, :i, 'M1', 10)",
+                          {orderItem.section('/', 0, 0), orderItem.section('/', 1, 1)});
+    }
+
     void addCustomer(const QString &id, int terms)
     {
         db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES (:c, :n, :t)", {id, id, terms});

@@ -129,6 +129,30 @@ TEST_P(TableExportTest, AQuietExportWritesTheLabelledFileIntoTheFolder)
     EXPECT_TRUE(lines[0].startsWith("\"row_id\",\"destination_id\",\"description\""));
 }
 
+// Texts a spreadsheet would run as formulas are written behind an apostrophe, and the import
+// reads them back as they were; other texts and the numbers are written as they are.
+TEST_P(TableExportTest, FormulaTextsAreWrittenAsTextAndReadBackTheSame)
+{
+    REQUIRE_READY();
+    const QStringList texts{"=cmd|' /C calc'!A0", "+1+1", "-2+3", "@SUM(A1)", "'=already quoted", "Sand", "it's -5"};
+    for (const QString &text : texts)
+        exec(QStringLiteral("INSERT INTO import_probe (description, amount) VALUES ('%1', -1.5)").arg(QString(text).replace("'", "''")));
+    TDMImportExport *exporter = bind(QStringLiteral("import_probe"), QStringLiteral("Formulas"));
+    exporter->FolderName = folder.path();
+    exporter->ActionExportFile->trigger();
+    const QByteArray file = read(folder.filePath(QStringLiteral("Formulas.csv")));
+    for (const char *guarded : {"\"'=cmd|' /C calc'!A0\"", "\"'+1+1\"", "\"'-2+3\"", "\"'@SUM(A1)\"", "\"''=already quoted\"", "\"Sand\"",
+                                "\"it's -5\""})
+        EXPECT_TRUE(file.contains(guarded)) << guarded << "\n" << file.toStdString();
+    EXPECT_TRUE(file.contains(",-1.5")) << "a number is no formula: " << file.toStdString();
+
+    exec(QStringLiteral("DELETE FROM import_probe"));
+    TDMImportExport *importer = bind(QStringLiteral("import_probe"), QStringLiteral("Formulas"));
+    importer->FileName = folder.filePath(QStringLiteral("Formulas.csv"));
+    importer->ActionImportFile->trigger();
+    EXPECT_EQ(column(QStringLiteral("SELECT description FROM import_probe ORDER BY row_id")), texts) << results().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TableExportTest, testing::Values(TestEngine::SQLite), EngineName);
 
 // A table exported quietly from one engine and imported quietly into another gives the same rows.

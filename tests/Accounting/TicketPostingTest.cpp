@@ -97,6 +97,7 @@ TEST_P(TicketPostingGroupings, TicketsShareAnInvoiceExactlyWhenTheirKeysMatch)
     if (!makeTables(engine))
         VENDREL_SERVER_NOT_AVAILABLE("");
     const GroupingCase &c = groupingCases().at(index);
+    addOrderItems({"O1/I1", "O1/I2", "O2/I1"});
     const QString A = QStringLiteral("A");
     const QList<int> serials = {
         addTicket({1, A, "2023-01-10", QStringLiteral("O1"), QStringLiteral("I1"), QStringLiteral("P1"), QStringLiteral("L1")}),
@@ -371,6 +372,8 @@ TEST_P(TicketPosting, StartingNumbersThatAreNoWholeNumberOfAtLeastOneAreRefused)
 // "Ticket #" posts one invoice per ticket over every customer, whatever scope is chosen.
 TEST_P(TicketPosting, TicketNumberPostsEveryCustomerWhateverTheScope)
 {
+    // Each order's one item for the tickets' material prices them.
+    addOrderItems({"O1/I1", "O2/I1"});
     const int a1 = addTicket({1, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1")});
     const int a2 = addTicket({2, QStringLiteral("A"), "2023-01-10", QStringLiteral("O2")});
     const int b = addTicket({3, QStringLiteral("B"), "2023-01-10", QStringLiteral("O1")});
@@ -385,11 +388,14 @@ TEST_P(TicketPosting, TicketNumberPostsEveryCustomerWhateverTheScope)
     EXPECT_EQ(invoiceOf(b), 3);
 }
 
-// A ticket that nothing prices would be numbered onto an invoice and appear on no line: the run
-// refuses before it numbers anything, naming each such ticket, and posts nothing at all.
+// A ticket that nothing prices would be numbered onto an invoice and appear on no line, and one
+// on an order that its order does not price would be billed the material's list price: the run
+// refuses both before it numbers anything, naming each such ticket and why, and posts nothing.
 TEST_P(TicketPosting, ATicketWithoutAPriceIsRefusedAndNothingIsPosted)
 {
     db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O1', 'I1', 'M1', 12)");
+    db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O2', 'A1', 'M2', 5)");
+    db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O2', 'A2', 'M2', -20)");
     struct Case {
         const char *name;
         TPostingTicket ticket;
@@ -398,13 +404,20 @@ TEST_P(TicketPosting, ATicketWithoutAPriceIsRefusedAndNothingIsPosted)
     const Case cases[] = {
         {"material of no order and no material", {1042, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, QStringLiteral("S1")},
          "Ticket 1042 has no price: its material S1 is not a material."},
-        {"item code stored as the material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), {}, {}, {}, -2, {}, QStringLiteral("S1")},
-         "Ticket 1042 has no price: its material S1 is neither an item of order O1 nor a material."},
-        {"item that its order lacks", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I9"), {}, {}, -2, {}, QStringLiteral("S1")},
-         "Ticket 1042 has no price: its item I9 is not an item of order O1 and its material S1 is not a material."},
+        {"on an order that lists none of its material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), {}, {}, {}, -2, {}, QStringLiteral("S1")},
+         "Ticket 1042 has no price: it names no item of order O1, and the order has no item for its material S1."},
+        {"its material's list price is no price of its order", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O2")},
+         "Ticket 1042 has no price: it names no item of order O2, and the order has no item for its material M1."},
+        {"an item that its order lacks", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I9"), {}, {}, -2, {}, QStringLiteral("S1")},
+         "Ticket 1042 has no price: its item I9 is not an item of order O1, and the order has no item for its material S1."},
+        {"no item and two of its order for its material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O2"), {}, {}, {}, -2, {}, QStringLiteral("M2")},
+         "Ticket 1042 has no price: it names no item of order O2, and the order has 2 items for its material M2."},
         {"no material at all", {1042, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, {}}, "Ticket 1042 has no price: it has no material."},
         {"its order's item prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I1"), {}, {}, -2, {}, QStringLiteral("S1")}, ""},
-        {"its material prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I9")}, ""},
+        {"its order's one item for its material prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1")}, ""},
+        {"an unknown item, its order's one item for its material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I9")}, ""},
+        {"one of two items for its material, named", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O2"), QStringLiteral("A2"), {}, {}, -2, {}, QStringLiteral("M2")}, ""},
+        {"no order: its material prices it", {1042}, ""},
     };
     for (bool byTicket : {false, true}) {
         for (const Case &c : cases) {

@@ -183,9 +183,10 @@ TEST_P(InvoicePdf, AWeighedTicketPrintsItsTonnesAndALoadItsLoads)
     const QStringList pages = PdfPages(report->GetPDFFileName());
     ASSERT_EQ(pages.size(), 1);
     // 22 t at 10 and 3 loads at 10; the levy of 0.25 a tonne on 22 and 18 t; GST 5 % of 250 and
-    // of the levies: 0.275 and 0.225 print 0.28 and 0.22 (half cents to the even cent), and the
-    // tax summary and the total add exactly the cents printed above them.
-    for (const char *text : {"22.00", "220.00", "3.00", "30.00", "5.50", "4.50", "5.50 0.0500 0.28", "4.50 0.0500 0.22",
+    // of the levies: 11 + 0.275 + 1.50 + 0.225 = 13.00 (260.00 x 0.05), which the lines carry as
+    // 0.27 and 0.23 (each rounded on its own would make 13.01), and the tax summary and the total
+    // add exactly the cents printed above them.
+    for (const char *text : {"22.00", "220.00", "3.00", "30.00", "5.50", "4.50", "5.50 0.0500 0.27", "4.50 0.0500 0.23",
                              "260.00 0.0500 13.00", "Invoice Total", "273.00"})
         EXPECT_TRUE(pages[0].contains(QLatin1String(text))) << text << " missing from\n" << pages[0].toStdString();
     const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");

@@ -245,6 +245,53 @@ INSTANTIATE_TEST_SUITE_P(Writers, TerminalWriting,
                          testing::Values(TerminalWriter{"HoldsTheFileOpen", true}, TerminalWriter{"OpensAppendsAndClosesEachLine", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A terminal that pauses in the middle of a record, for longer than the settle time: its half
+// line is not a transaction. The quiet spells are counted, not timed: the test drives them.
+// While the last line has no line end nothing is imported; once it ends, every transaction is
+// stored once; a last line that never ends is taken as it stands after the quiet spells the
+// module waits for it.
+TEST_F(RZVFolderMonitorTest, AWriterThatPausesMidLineHasEveryTransactionStoredOnce)
+{
+    writeText(settingsFile(), "[Timer1]\nInterval=600000\n[TimerSettle]\nInterval=600000\n[FDConnection1]\nBusyTimeout=200\n");
+    makeModule();
+    const QByteArray path = QFile::encodeName(source());
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    auto write = [fd](const QByteArray &bytes) {
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    };
+    const QByteArray second = transaction(2);
+    write((header + QLatin1Char('\n')).toUtf8() + transaction(1) + second.left(4));
+    module->ActionBatchMoveExecute();
+    ASSERT_EQ(processing().size(), 1) << "the file went to Processing; the terminal writes on into it";
+    for (int spell = 1; spell < TDMRZVFolderMonitor::QuietSettlesForAnOpenLine; ++spell)
+        module->TimerSettleTimer();
+    EXPECT_TRUE(netWeights().isEmpty()) << "nothing of a file whose last line is still being written";
+    EXPECT_EQ(processing().size(), 1);
+
+    write(second.mid(4) + transaction(3));
+    ::close(fd);
+    module->TimerSettleTimer(); // it grew: a new quiet spell starts
+    module->TimerSettleTimer();
+    EXPECT_EQ(netWeights(), (QMap<qlonglong, double>{{1, 20001.0}, {2, 20002.0}, {3, 20003.0}}));
+    EXPECT_TRUE(processing().isEmpty());
+    EXPECT_TRUE(rejected().isEmpty());
+    EXPECT_TRUE(quiet());
+
+    // A last record without its line end, which never gets one.
+    QByteArray last = transaction(4);
+    last.chop(1);
+    writeText(source(), (header + QLatin1Char('\n')).toUtf8() + last, QIODevice::Append);
+    module->ActionBatchMoveExecute();
+    for (int spell = 1; spell < TDMRZVFolderMonitor::QuietSettlesForAnOpenLine; ++spell)
+        module->TimerSettleTimer();
+    EXPECT_FALSE(netWeights().contains(4));
+    module->TimerSettleTimer();
+    EXPECT_EQ(netWeights().value(4), 20004.0);
+    EXPECT_EQ(netWeights().size(), 4);
+    EXPECT_TRUE(processing().isEmpty());
+}
+
 // A database that another program holds stops the import: the file waits, one working copy
 // only, and goes in once the database is free.
 TEST_F(RZVFolderMonitorTest, WhileTheDatabaseIsLockedTheOneWorkingFileWaitsAndTheRetryImportsIt)

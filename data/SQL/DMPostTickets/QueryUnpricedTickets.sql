@@ -1,8 +1,9 @@
--- The tickets that a posting run would number but that nothing prices: neither an item of their
--- order nor a material (the one rule of Pricing/TicketPriceSource.sql). The run refuses them
--- before it numbers anything. where_clause is the run's own selection of tickets (alias t1, the
+-- The tickets that a posting run would number but that nothing prices (the one rule of
+-- Pricing/TicketPriceSource.sql), with the count of their order's items for their material that
+-- says why. The run refuses them before it numbers anything. where_clause is the run's own selection of tickets (alias t1, the
 -- customer as t2), so the check sees exactly the tickets the run would post.
-SELECT t1.ticket_number, t1.material_code, t1.contract_id, t1.item
+SELECT t1.ticket_number, t1.material_code, t1.contract_id, t1.item,
+       (SELECT COUNT(*) FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item oc WHERE oc.contract_id = t1.contract_id AND oc.material_code = t1.material_code) AS material_items
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 LEFT OUTER JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer t2 ON t2.customer_id = t1.customer_id
 --#include Pricing/TicketPriceSource.sql

@@ -10,6 +10,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 
@@ -24,6 +25,9 @@ const QString FileCreated = QStringLiteral("The Sage 300 import file has been cr
 constexpr int OrderColumns = 11;
 constexpr int ReceiptColumns = 13;
 constexpr int ValueWidth = 128;
+// The customer number of an order: Sage 300 keeps 12 characters and would cut a longer one into
+// another customer's number.
+constexpr int CustomerIdWidth = 12;
 constexpr int ReceiptTailWidth = 20;
 
 Data::DataSource *makeSource(QObject *owner, const char *name, Data::Dataset *dataset)
@@ -106,6 +110,11 @@ TDMSage::~TDMSage()
     delete FDBatchMoveDataSetReader1;
 }
 
+QString TDMSage::createdText(const QString &created) const
+{
+    return FLineBreaksJoined ? created + QStringLiteral("\n\nLine breaks in customer names were written as spaces.") : created;
+}
+
 void TDMSage::AttachProgress()
 {
     if (!m_progress)
@@ -121,7 +130,7 @@ void TDMSage::DetachProgress()
 void TDMSage::FDBatchMove1Progress(Data::BatchMovePhase phase)
 {
     if (phase == Data::BatchMovePhase::Finishing)
-        ShowCreated(FilesCreated);
+        ShowCreated(createdText(FilesCreated));
 }
 
 void TDMSage::AppendOrderEntryFieldNames()
@@ -198,6 +207,21 @@ void TDMSage::AppendOrders()
         for (int p = 0; p < OrderColumns; ++p)
             header << ImportFileRows::PlainTextAt(QueryInvoice, p);
         // The order is dated as its printed invoice: by the invoice's own date.
+        const Data::Field *customer = QueryInvoice->findField(QStringLiteral("CUSTOMER"));
+        if (customer && customer->index() < OrderColumns && header[customer->index()].size() > CustomerIdWidth)
+            throw VdError(QStringLiteral("Invoice %1: the customer ID \"%2\" has %3 characters, and Sage 300 takes %4 at most. Nothing was "
+                                         "written: give the customer a shorter ID, then create the file again.")
+                              .arg(ImportFileRows::PlainTextAt(QueryInvoice, 1), header[customer->index()])
+                              .arg(header[customer->index()].size())
+                              .arg(CustomerIdWidth));
+        // A line of the file is one record: a line break inside a name is written as a space.
+        for (QString &value : header) {
+            const QString joined = QString(value).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+            if (joined != value) {
+                value = joined;
+                FLineBreaksJoined = true;
+            }
+        }
         const Data::Field *orderDate = QueryInvoice->findField(QStringLiteral("ORDDATE"));
         const Data::Field *invoice = QueryInvoice->findField(QStringLiteral("invoice_number"));
         const QDate date = invoice ? InvoiceDateRuns::DateOf(m_invoiceDates, invoice->asInteger()) : QDate();
@@ -246,6 +270,7 @@ void TDMSage::AppendReceipts()
 
 void TDMSage::CreateImportFile()
 {
+    FLineBreaksJoined = false;
     FDMemTableReader->open();
     FDMemTableReader->emptyDataSet();
     AppendOrderEntryFieldNames();
@@ -276,5 +301,5 @@ void TDMSage::CreateImportFile()
         RunBatchMove(FDBatchMove1);
     }
     if (!m_progress && QFileInfo::exists(FileName))
-        ShowCreated(FileCreated);
+        ShowCreated(createdText(FileCreated));
 }

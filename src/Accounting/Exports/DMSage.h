@@ -69,4 +69,7 @@ private:
 
     QMetaObject::Connection m_progress;
     std::vector<TInvoiceDateRun> m_invoiceDates;
+    // The created message, with a word on names whose line breaks were written as spaces.
+    QString createdText(const QString &created) const;
+    bool FLineBreaksJoined = false;
 };

@@ -190,7 +190,8 @@ QString BuildCustomerLine(Data::Dataset *customers)
     return RemoveEmptyQuotes(record.text());
 }
 
-QString BuildItemLine(const TSage50LineFormats &formats, const LineRow &row, Data::MemTable *taxTable, const QString &invoiceNo)
+QString BuildItemLine(const TSage50LineFormats &formats, const LineRow &row, Data::MemTable *taxTable, Sage50ImpText::TaxShares &shares,
+                      const QString &invoiceNo)
 {
     QString text;
     if (row.Ticket >= 1)
@@ -200,7 +201,7 @@ QString BuildItemLine(const TSage50LineFormats &formats, const LineRow &row, Dat
         .add(QStringLiteral("Quantity"), Number(formats.QuantityFormat, row.Quantity.toDouble(), Rules))
         .add(QStringLiteral("Price"), Number(formats.PriceFormat, row.Price.toDouble(), Rules))
         .add(QStringLiteral("Amount"), Number(formats.AmountFormat, row.Amount.toDouble(), Rules));
-    text += fields.text() + LineTaxGroups(taxTable, Data::Decimal::fromVariant(row.Amount), row.TaxesPayable, Rules, invoiceNo);
+    text += fields.text() + LineTaxGroups(taxTable, shares, row.TaxesPayable, Rules, invoiceNo);
     return RemoveEmptyQuotes(text);
 }
 
@@ -248,21 +249,33 @@ void TDMSage50::AddInvoiceBlock(QStringList &file, const QString &customerLine, 
         tickets[row.Ticket].first.push_back(row);
     for (const LineRow &row : LineRows(FDMemTableInvoiceFreight))
         tickets[row.Ticket].second.push_back(row);
-    QStringList block;
+    // The lines in the order they are written, then their taxes spread over them.
+    struct Written {
+        const TSage50LineFormats *formats;
+        LineRow row;
+        Data::Decimal *sum;
+    };
     Data::Decimal material, freight, byWeight;
+    std::vector<Written> written;
     auto addLine = [&](const TSage50LineFormats &formats, const LineRow &row, Data::Decimal &sum) {
-        sum += Data::Decimal::fromVariant(row.Amount);
-        block << BuildItemLine(formats, row, FDMemTableTaxTotal, invoiceNo);
-        for (const LineRow &weight : AddTaxByWeightLines(FDMemTableTaxTotal, row)) {
-            byWeight += Data::Decimal::fromVariant(weight.Amount);
-            block << BuildItemLine(formats, weight, FDMemTableTaxTotal, invoiceNo);
-        }
+        written.push_back({&formats, row, &sum});
+        for (const LineRow &weight : AddTaxByWeightLines(FDMemTableTaxTotal, row))
+            written.push_back({&formats, weight, &byWeight});
     };
     for (const auto &[ticket, rows] : tickets) {
         for (const LineRow &row : rows.first)
             addLine(MaterialFormats, row, material);
         for (const LineRow &row : rows.second)
             addLine(FreightFormats, row, freight);
+    }
+    std::vector<TaxedAmount> taxed;
+    for (const Written &line : written)
+        taxed.push_back({Data::Decimal::fromVariant(line.row.Amount), line.row.TaxesPayable});
+    TaxShares shares = SpreadBlockTaxes(FDMemTableTaxTotal, taxed, Rules);
+    QStringList block;
+    for (const Written &line : written) {
+        *line.sum += Data::Decimal::fromVariant(line.row.Amount);
+        block << BuildItemLine(*line.formats, line.row, FDMemTableTaxTotal, shares, invoiceNo);
     }
     const Data::Decimal total = Cents(material + freight + byWeight + TaxTotal(FDMemTableTaxTotal), Rules.rounding);
 
@@ -291,15 +304,20 @@ void TDMSage50::AddOrderBlock(QStringList &file, const QString &customerLine, co
     FDMemTableInvoiceFreight->setFiltered(true);
     ResetTaxAmounts(FDMemTableTaxTotal);
 
+    std::vector<std::pair<const TSage50LineFormats *, LineRow>> written;
+    for (const LineRow &row : LineRows(FDMemTableInvoiceMaterial))
+        written.emplace_back(&MaterialFormats, row);
+    for (const LineRow &row : LineRows(FDMemTableInvoiceFreight))
+        written.emplace_back(&FreightFormats, row);
+    std::vector<TaxedAmount> taxed;
+    for (const auto &[formats, row] : written)
+        taxed.push_back({Data::Decimal::fromVariant(row.Amount), row.TaxesPayable});
+    TaxShares shares = SpreadBlockTaxes(FDMemTableTaxTotal, taxed, Rules);
     QStringList block;
     Data::Decimal total;
-    for (const LineRow &row : LineRows(FDMemTableInvoiceMaterial)) {
+    for (const auto &[formats, row] : written) {
         total += Data::Decimal::fromVariant(row.Amount);
-        block << BuildItemLine(MaterialFormats, row, FDMemTableTaxTotal, invoiceNo);
-    }
-    for (const LineRow &row : LineRows(FDMemTableInvoiceFreight)) {
-        total += Data::Decimal::fromVariant(row.Amount);
-        block << BuildItemLine(FreightFormats, row, FDMemTableTaxTotal, invoiceNo);
+        block << BuildItemLine(*formats, row, FDMemTableTaxTotal, shares, invoiceNo);
     }
     const QString date = InvoiceDateTextOf(invoiceNo);
     Record header(invoiceNo);

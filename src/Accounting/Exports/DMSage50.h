@@ -88,5 +88,7 @@ private:
 
 // The customer line of the current customer row: thirteen fields, collapsed.
 QString BuildCustomerLine(Data::Dataset *customers);
-// An item line with its tax groups (collapsed); adds its taxes to the tax table.
-QString BuildItemLine(const TSage50LineFormats &formats, const TDMSage50::LineRow &row, Data::MemTable *taxTable, const QString &invoiceNo);
+// An item line with its tax groups (collapsed), each its next share of the block's tax; adds its
+// taxes to the tax table.
+QString BuildItemLine(const TSage50LineFormats &formats, const TDMSage50::LineRow &row, Data::MemTable *taxTable,
+                      Sage50ImpText::TaxShares &shares, const QString &invoiceNo);

@@ -1,5 +1,7 @@
 #include "Accounting/Exports/Sage50ImpText.h"
 
+#include "Tickets/Pricing/InvoiceTaxCents.h"
+
 #include <QAction>
 #include <QHash>
 
@@ -160,17 +162,41 @@ Data::Decimal percentOf(const TaxColumns &c, const NumberRules &rules)
 
 } // namespace
 
-QString LineTaxGroups(Data::MemTable *taxes, const Data::Decimal &amount, const QString &taxesPayable, const NumberRules &rules,
+TaxShares SpreadBlockTaxes(Data::MemTable *taxes, const std::vector<TaxedAmount> &lines, const NumberRules &rules)
+{
+    const TaxColumns c(taxes);
+    TaxShares shares;
+    std::size_t place = 0;
+    for (taxes->first(); !taxes->eof(); taxes->next(), ++place) {
+        if (rules.typeZeroOnly && c.type && c.type->asInteger() != 0)
+            continue;
+        QList<Data::Decimal> amounts;
+        for (const TaxedAmount &line : lines)
+            if (NamesTax(line.TaxesPayable, c.name->asString()))
+                amounts << line.Amount;
+        const QList<Data::Decimal> spread = InvoiceTaxCents::Spread(Data::Decimal::fromDouble(c.rate->asFloat()), amounts);
+        shares[place] = std::deque<Data::Decimal>(spread.begin(), spread.end());
+    }
+    return shares;
+}
+
+QString LineTaxGroups(Data::MemTable *taxes, TaxShares &shares, const QString &taxesPayable, const NumberRules &rules,
                       const QString &invoice)
 {
     const TaxColumns c(taxes);
     QString text;
-    for (taxes->first(); !taxes->eof(); taxes->next()) {
+    std::size_t place = 0;
+    for (taxes->first(); !taxes->eof(); taxes->next(), ++place) {
         if (rules.typeZeroOnly && c.type && c.type->asInteger() != 0)
             continue;
         if (!NamesTax(taxesPayable, c.name->asString()))
             continue;
-        const Data::Decimal tax = Cents(amount * Data::Decimal::fromDouble(c.rate->asFloat()), rules.rounding);
+        std::deque<Data::Decimal> &left = shares[place];
+        // A line the spread did not see is a fault of the caller, not a tax of 0.
+        if (left.empty())
+            throw ImpFileError(QStringLiteral("Invoice %1: the %2 of a line was not worked out.").arg(invoice, c.name->asString()));
+        const Data::Decimal tax = left.front();
+        left.pop_front();
         text += taxGroup(c, percentOf(c, rules), tax, rules, invoice);
         taxes->edit();
         c.amount->setValue((Data::Decimal::fromVariant(c.amount->value()) + tax).toDouble());

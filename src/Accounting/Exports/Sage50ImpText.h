@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -81,9 +82,19 @@ Data::Decimal Cents(const Data::Decimal &value, Data::RoundingMode mode);
 QString Number(const QString &format, double value, const NumberRules &rules);
 QString Number(const QString &format, const Data::Decimal &value, const NumberRules &rules);
 
-// The tax groups of one item line (a comma and five quoted fields per tax the line names):
-// each tax is the line amount times the rate, in cents, and is added to that tax row's Amount.
-QString LineTaxGroups(Data::MemTable *taxes, const Data::Decimal &amount, const QString &taxesPayable, const NumberRules &rules,
+// The cents of each invoice-amount tax of one block, by the tax row's place in the table: for
+// each, the shares of the lines that name it, in the lines' order. Each line's tax is kept to 4
+// decimals, the block's tax is their sum rounded to the cent, and the cents are spread over the
+// lines so that the lines add up to it, as on the printed invoice.
+using TaxShares = std::map<std::size_t, std::deque<Data::Decimal>>;
+struct TaxedAmount {
+    Data::Decimal Amount;
+    QString TaxesPayable;
+};
+TaxShares SpreadBlockTaxes(Data::MemTable *taxes, const std::vector<TaxedAmount> &lines, const NumberRules &rules);
+// The tax groups of one item line (a comma and five quoted fields per tax the line names): each
+// tax is the line's next share of the block's tax, and is added to that tax row's Amount.
+QString LineTaxGroups(Data::MemTable *taxes, TaxShares &shares, const QString &taxesPayable, const NumberRules &rules,
                       const QString &invoice);
 // The tax groups of a line whose taxes were charged beforehand (a sale line, as the counter
 // charges it): one for each tax row whose place in the table has a charge, in table order, each

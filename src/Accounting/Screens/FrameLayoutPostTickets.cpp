@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
@@ -71,6 +72,8 @@ TFrameLayoutPostTickets::TFrameLayoutPostTickets(QWidget *owner) : TFrameLayout(
     // Nothing else makes the invoice table, and posting writes a row for every invoice.
     if (!DMDatabase->TableExists(QStringLiteral("vndrel30_invoice")))
         DMDatabase->CreateTableIfMissing(QStringLiteral("DMInvoice"), QStringLiteral("vndrel30_invoice"));
+    // A run records the file it owes in its own transaction: the table is made before.
+    PendingImportFiles::PrepareTable();
     Data::Connection *connection = DMDatabase->GetConnection();
     const QString table = QStringLiteral("{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}invoice_number");
     if (connection->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() == 0)

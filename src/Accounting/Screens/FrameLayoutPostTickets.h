@@ -25,6 +25,8 @@ struct TTicketPostingChoices;
 class TTicketPosting;
 class TPostTicketsExport;
 enum class TPostTicketsExportTarget;
+struct TPostTicketsExportInputs;
+struct TPendingImportFile;
 namespace Ui {
 class MarkupLabel;
 }
@@ -62,6 +64,9 @@ public:
     void ShowExportFailure(const QString &why);
     // False when the module could not write its file (it told the user why itself).
     bool ExportChosenTarget();
+    // What the wizard hands the export module; and the file a run owes when it is to write one.
+    TPostTicketsExportInputs ExportInputs() const;
+    std::optional<TPendingImportFile> OwedImportFile() const;
     bool MayWriteImportFile(TPostTicketsExport &job);
     void ShowImportFiles();
 

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Accounting/TicketPosting.h"
 #include "Database/DMDatabase.h"
@@ -137,6 +138,14 @@ int TFrameLayoutPostTickets::runPosting(const std::function<int(TTicketPosting &
         cxFormattedLabelInvoiceCount->show();
         repaint();
     };
+    // The file the run owes is known with its invoices, whatever happens before it is written.
+    if (const std::optional<TPendingImportFile> owed = OwedImportFile())
+        posting.BeforeCommit = [owed](Data::Connection &connection, int first, int last) {
+            TPendingImportFile file = *owed;
+            file.Inputs.FirstInvoiceNumber = first;
+            file.Inputs.LastInvoiceNumber = last;
+            PendingImportFiles::Record(connection, file);
+        };
     cxProgressBar1->setValue(0);
     const QString typed = cxTextEditNextInvoiceNumber->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);

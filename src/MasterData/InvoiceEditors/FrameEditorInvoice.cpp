@@ -130,6 +130,7 @@ void TFrameEditorInvoice::createInvoiceLayout()
     ActionLayoutVisibleEditControls->setChecked(false);
     ActionLayoutVisibleEditControls->setVisible(false);
     createSummaryGroup();
+    createOwedImportFilesGroup();
     dxLayoutControl1->clearUndoHistory();
 }
 
@@ -241,6 +242,7 @@ void TFrameEditorInvoice::AfterConstruction()
     filter->DateFieldName = QStringLiteral("invoice_date");
     ActionImport->setEnabled(false);
     ActionReportDesigner->setEnabled(DesignerRightsCheck()());
+    RefreshOwedImportFiles();
 }
 
 void TFrameEditorInvoice::DataSourceChanged(Data::DataSource *dataSource)

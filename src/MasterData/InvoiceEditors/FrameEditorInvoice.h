@@ -7,6 +7,7 @@
 #include "MasterData/InvoiceEditors/InvoiceNumberList.h"
 
 class QLabel;
+class QPushButton;
 #include <QStringList>
 class TDMInvoicing;
 class TFramePivotGrid;
@@ -95,6 +96,10 @@ public:
     QLabel *dxLayoutLabeledItem1;
     Ui::LayoutItem *dxLayoutItemPivotGrid;
     QLabel *cxLabelPivotGrid;
+    // The posted runs whose accounting import file is still owed, and the button that writes them.
+    Ui::LayoutGroup *dxLayoutGroupOwedImportFiles;
+    Ui::MarkupLabel *cxLabelOwedImportFiles;
+    QPushButton *cxButtonCreateOwedImportFiles;
 
 public slots:
     void ActionFilterAfterApplyExecute();
@@ -108,6 +113,10 @@ public slots:
     void PopupMenuItemPrintPivotGridClick();
     void MenuItemExportPivotGridClick();
     void FrameResize() override;
+    // Lists the import files posting still owes (the group hides when none is).
+    void RefreshOwedImportFiles();
+    // Writes each owed file with its run's choices; tells which were written and which not.
+    void cxButtonCreateOwedImportFilesClick();
 
 protected:
     void DataSourceChanged(Data::DataSource *dataSource) override;
@@ -117,6 +126,7 @@ private:
     void createInvoiceActions();
     void createInvoiceLayout();
     void createSummaryGroup();
+    void createOwedImportFilesGroup();
     void createInvoiceMenus();
     void makeSplitButton(const QString &buttonName, QMenu *menu);
     void setUpInvoiceGrid();

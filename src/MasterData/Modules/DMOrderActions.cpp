@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -395,6 +396,8 @@ QString TDMOrder::importFolder()
     const QList<Data::DataSource *> sources{DataSourceOrder, DataSourceItems, DataSourceHaulRate, DataSourcePlacedAt, DataSourceStation};
     Data::Connection *connection = QueryOrder->connection();
     QString refusal;
+    ImportExport->WholeFiles = true;
+    const auto partsAgain = qScopeGuard([this] { ImportExport->WholeFiles = false; });
     connection->startTransaction();
     try {
         for (Data::DataSource *source : sources) {

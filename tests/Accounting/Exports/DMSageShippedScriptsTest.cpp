@@ -18,6 +18,9 @@ protected:
         db()->execSQL("INSERT INTO vndrel30_material (material_code, taxes_payable) VALUES ('SAND', '4:LEVY;3:ENV'), ('GRAVEL', NULL)");
         db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type) VALUES ('LEVY', 'Aggregate levy', 0.5, 1), "
                       "('ENV', 'Environmental fee', 2, 2), ('GST', 'Sales tax', 0.05, 0)");
+        // The order C1 lists both materials with the materials' taxes: its tickets are priced from it.
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, taxes_payable) "
+                      "VALUES ('C1', 'SAND', 'SAND', '4:LEVY;3:ENV'), ('C1', 'GRAVEL', 'GRAVEL', NULL)");
         db()->execSQL("INSERT INTO vndrel30_haul_rate (contract_id, zone, vehicle_type, description, charge_rate) "
                       "VALUES ('C1', 'Z1', 'TRUCK', 'Haul Z1', 3)");
         for (int number : {1001, 1002})

@@ -236,15 +236,17 @@ TEST_P(DMSageTest, OneMessageOnceTheFilesAreComplete)
 TEST_P(DMSageTest, ValuesAreCutQuotedAndWrittenInWindows1252)
 {
     OrderScript script = Example;
-    script.invoices = {invoice(1001, QStringLiteral("'%1'").arg(QString(130, QLatin1Char('x'))))};
+    script.invoices = {invoice(1001)};
     script.invoices[0][3] = QStringLiteral("'Say \"hi\"'");
     script.invoices[0][5] = QStringLiteral("'Caf%1'").arg(QChar(0xE9));
+    script.invoices[0][6] = QStringLiteral("'%1'").arg(QString(130, QLatin1Char('x')));
     setScripts(script);
     auto sage = makeModule();
     sage->CreateImportFile();
     const QByteArray file = readAll(orderFile());
     const QByteArray header = file.split('\n').value(6);
-    EXPECT_TRUE(header.startsWith("\"1\",\"1001\",\"" + QByteArray(128, 'x') + "\",\"Say \"\"hi\"\"\",\"20250307\",\"Caf\xE9\",")) << header.constData();
+    EXPECT_TRUE(header.startsWith("\"1\",\"1001\",\"ACME\",\"Say \"\"hi\"\"\",\"20250307\",\"Caf\xE9\",\"" + QByteArray(128, 'x') + "\",\"0\","))
+        << header.constData();
 }
 
 TEST_P(DMSageTest, FileNames)
@@ -332,6 +334,37 @@ TEST_P(DMSageTest, FailuresWriteNoFileTheyDidNotFinish)
         EXPECT_FALSE(QFileInfo::exists(receiptFile()));
         EXPECT_TRUE(dialogs.texts().isEmpty());
     }
+}
+
+// A customer number longer than Sage 300's 12 characters would be cut into another customer's:
+// the file is refused before anything is written, naming the invoice and the number. A line
+// break inside a name would end the record: it is written as a space, and the clerk is told.
+TEST_P(DMSageTest, ALongCustomerIdIsRefusedAndALineBreakInANameIsASpace)
+{
+    setScripts({{invoice(1001, QStringLiteral("'ACME-AGGREGATES-01'"))}, {detail(1001, 5001, "SAND", "12.5")}, {}, {}, {}});
+    {
+        auto sage = makeModule();
+        DialogAnswerer &dialogs = freshDialogs();
+        try {
+            sage->CreateImportFile();
+            ADD_FAILURE() << "the file was made";
+        } catch (const VdError &e) {
+            EXPECT_EQ(e.message(), "Invoice 1001: the customer ID \"ACME-AGGREGATES-01\" has 18 characters, and Sage 300 takes 12 at most. "
+                                   "Nothing was written: give the customer a shorter ID, then create the file again.");
+        }
+        EXPECT_FALSE(QFileInfo::exists(orderFile()));
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+    QStringList named = invoice(1001, QStringLiteral("'ACME-AGG-001'"));
+    named[3] = QStringLiteral("'Acme\nAggregates'");
+    setScripts({{named}, {detail(1001, 5001, "SAND", "12.5")}, {}, {}, {}});
+    auto sage = makeModule();
+    DialogAnswerer &dialogs = freshDialogs();
+    sage->CreateImportFile();
+    EXPECT_EQ(readAll(orderFile()), crlfLines(OrderFieldNames + QStringList{R"("1","1001","ACME-AGG-001","Acme Aggregates","20250307","YARD","Invoice 1001","0","PO-7","","")",
+                                                                             R"("2","1001","1","SAND","12.5","","","","","","")",
+                                                                             R"("5","1001","2","","","","","","","","")"}));
+    EXPECT_EQ(dialogs.texts(), QStringList{"The Sage 300 import files have been created.\n\nLine breaks in customer names were written as spaces."});
 }
 
 TEST_P(DMSageTest, ADefinitionEditedInTheSettingsFileChangesTheNextFile)

@@ -254,8 +254,9 @@ TEST_P(Sage50ExportTest, ShippedScriptsReadThePostedTickets)
     const QStringList lines = fileLines(sage->FileName);
     ASSERT_EQ(lines.size(), 8) << lines.join('|').toStdString();
     EXPECT_EQ(lines[2], "\"Acme Ltd\",\"0\",\"Jo Smith\",\"1 Main St\",,\"Springfield\",\"ON\",\"K1A 0B1\",,\"555-1234\",,,");
-    EXPECT_EQ(lines[3], "<! Invoice # 1001\n\"3\",\"1001\",\"1001\",\"03-07-2025\",\"Cash\",,\"186.37\",\"0.00\"")
-        << "the levy's GST of 0.125 rounds to the even cent, as on the invoice";
+    EXPECT_EQ(lines[3], "<! Invoice # 1001\n\"3\",\"1001\",\"1001\",\"03-07-2025\",\"Cash\",,\"186.38\",\"0.00\"")
+        << "the invoice's GST of 6.25 + 0.125 + 2.50 = 8.875 is billed 8.88, as on the invoice";
+    EXPECT_EQ(lines[5], "\"NWT\",\"12.5000\",\"0.2000\",\"2.50\",\"GST\",\"0\",\"1\",\"5.00\",\"0.13\"");
     EXPECT_EQ(lines[4], "<! Ticket # 5001\n\"SAND\",\"12.5000\",\"10.0000\",\"125.00\",\"GST\",\"0\",\"1\",\"5.00\",\"6.25\"");
     EXPECT_EQ(lines[6], "<! Ticket # 5001\n\"Z1\",\"12.5000\",\"4.0000\",\"50.00\",\"GST\",\"0\",\"1\",\"5.00\",\"2.50\"");
 }

@@ -10,29 +10,37 @@ namespace {
 using namespace Sage50ImpText;
 
 // Exact half cents: a line of 4.50 at 15 % is 0.675 and one of 17.50 is 2.625, which binary
-// doubles hold a little below the half. Wholesale rounds halves away from zero, retail to even.
-TEST(Sage50ImpText, TaxesOfExactHalfCentsFollowEachFilesRule)
+// doubles hold a little below the half. Each line's tax is kept to 4 decimals and the block's tax
+// is their sum, rounded half away from zero: alone the lines bill 0.68 and 2.63; together 3.30,
+// which the lines carry as 0.67 and 2.63, the cent too many off the first that gained one.
+TEST(Sage50ImpText, TheLinesCarryTheCentsOfTheBlocksTax)
 {
     struct Case {
-        const char *amount;
-        Data::RoundingMode mode;
-        const char *group;
+        QStringList amounts;
+        QStringList groups;
+        const char *total;
     };
     const Case cases[] = {
-        {"4.50", Data::RoundingMode::HalfAwayFromZero, ",\"HST\",\"0\",\"0\",\"15.00\",\"0.68\""},
-        {"17.50", Data::RoundingMode::HalfAwayFromZero, ",\"HST\",\"0\",\"0\",\"15.00\",\"2.63\""},
-        {"4.50", Data::RoundingMode::HalfEven, ",\"HST\",\"0\",\"0\",\"15.00\",\"0.68\""},
-        {"17.50", Data::RoundingMode::HalfEven, ",\"HST\",\"0\",\"0\",\"15.00\",\"2.62\""},
+        {{"4.50"}, {",\"HST\",\"0\",\"0\",\"15.00\",\"0.68\""}, "0.68"},
+        {{"17.50"}, {",\"HST\",\"0\",\"0\",\"15.00\",\"2.63\""}, "2.63"},
+        {{"4.50", "17.50"}, {",\"HST\",\"0\",\"0\",\"15.00\",\"0.67\"", ",\"HST\",\"0\",\"0\",\"15.00\",\"2.63\""}, "3.3"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.amounts.join(' ').toStdString());
         Data::MemTable taxes;
         DefineTaxTable(&taxes, true);
         taxes.appendRecord({"HST", 0, 0, 0, 0.15, QVariant()});
         ResetTaxAmounts(&taxes);
-        const NumberRules rules{c.mode, QLatin1Char('.'), true};
-        const Data::Decimal amount = *Data::Decimal::parse(QString::fromLatin1(c.amount));
-        EXPECT_EQ(LineTaxGroups(&taxes, amount, "HST", rules, "1"), QString::fromLatin1(c.group)) << c.amount;
-        EXPECT_EQ(TaxTotal(&taxes).toString(), QString::fromLatin1(c.group).section('"', -2, -2)) << "the line's tax joins the total";
+        const NumberRules rules{Data::RoundingMode::HalfEven, QLatin1Char('.'), true};
+        std::vector<TaxedAmount> lines;
+        for (const QString &amount : c.amounts)
+            lines.push_back({*Data::Decimal::parse(amount), QStringLiteral("HST")});
+        TaxShares shares = SpreadBlockTaxes(&taxes, lines, rules);
+        QStringList groups;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            groups << LineTaxGroups(&taxes, shares, "HST", rules, "1");
+        EXPECT_EQ(groups, c.groups);
+        EXPECT_EQ(TaxTotal(&taxes).toString(), QString::fromLatin1(c.total)) << "the lines' taxes join the total";
     }
 }
 

@@ -228,6 +228,9 @@ TEST_P(SageExcelExportTest, TheShippedScriptsGiveTheInvoicesAndTheirLines)
     db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'LOAD', item_qty = 4 WHERE ticket_number = 5002");
     // Priced as the invoice prices them: the sand at 12.50 (the tickets' own stored amounts are not the books).
     db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('SAND', 'Sand', 12.5)");
+    // The tickets' orders list the sand at that price: a ticket on an order is priced from it.
+    db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES "
+                  "('J1', 'SAND', 'SAND', 12.5), ('J2', 'SAND', 'SAND', 12.5)");
     auto module = make();
     module->CreateImportFile();
     const Xlsx::Workbook book = Xlsx::Workbook::load(module->FileName);

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QRegularExpression>
 #include <QTimer>
+#include <map>
 #include <cmath>
 
 #include "Accounting/DMInvoicing.h"
@@ -263,6 +264,39 @@ TEST_P(InvoiceLineItemsTest, InvoiceAmountTaxesTaxEachLineOnceFromItsOwnAmount)
     EXPECT_EQ(text(lines, row, "Description"), "Goods tax");
 }
 
+// An invoice of three lines, 458.57 in all, under GST and PST. Each line's tax to 4 decimals:
+// GST 2.504 + 2.5195 + 17.905 = 22.9285, billed 22.93 (458.57 x 0.05), where each line rounded
+// half to even would bill 2.50 + 2.52 + 17.90 = 22.92; PST 3.5056 + 3.5273 + 25.067 = 32.0999,
+// billed 32.10 (458.57 x 0.07), where each line rounded on its own would bill 3.51 + 3.53 + 25.07
+// = 32.11. The lines carry the invoice's cents: the PST cent too many comes off the line whose
+// rounding gained the most (3.5056 -> 3.51); a second invoice spreads its own.
+TEST_P(InvoiceLineItemsTest, EachTaxIsKeptToFourDecimalsAndTheInvoiceBillsTheirSumInCents)
+{
+    setTaxes({{"GST", 0.05, 0, 0, "GST"}, {"PST", 0.07, 0, 0, "PST"}});
+    useSourceRows({
+        {"MR", 1001, 1, 1, 1, 50.08, 50.08, 0.0, ";3:GST3:PST"},
+        {"MR", 1001, 2, 1, 1, 50.39, 50.39, 0.0, ";3:GST3:PST"},
+        {"MR", 1001, 3, 1, 1, 358.10, 358.10, 0.0, ";3:GST3:PST"},
+        {"MR", 1002, 4, 1, 1, 10.50, 10.50, 0.0, ";3:GST"},
+        {"MR", 1002, 5, 1, 1, 10.50, 10.50, 0.0, ";3:GST"},
+        {"MR", 1002, 6, 1, 1, 10.50, 10.50, 0.0, ";3:GST"},
+    });
+    Data::MemTable *lines = build();
+    QStringList found;
+    std::map<QString, double> billed;
+    for (int row : rowsOf(lines, "Tax: Amount")) {
+        found << QStringLiteral("%1/%2/%3").arg(text(lines, row, "Other1"), text(lines, row, "Item")).arg(number(lines, row, "Item Total"));
+        billed[text(lines, row, "Invoice") + " " + text(lines, row, "Item")] += number(lines, row, "Item Total");
+    }
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"1/GST/2.5", "1/PST/3.5", "2/GST/2.52", "2/PST/3.53", "3/GST/17.91", "3/PST/25.07", "4/GST/0.52",
+                                  "5/GST/0.53", "6/GST/0.53"}));
+    // Three loads of 10.50: 0.525 each, 1.575 billed 1.58.
+    EXPECT_NEAR(billed["1001 GST"], 22.93, 1e-9);
+    EXPECT_NEAR(billed["1001 PST"], 32.10, 1e-9);
+    EXPECT_NEAR(billed["1002 GST"], 1.58, 1e-9);
+}
+
 TEST_P(InvoiceLineItemsTest, NoTicketsGiveAnEmptyTableWithTheMaterialRateColumns)
 {
     setTaxes({{"S1", 0.10, 4, 2}, {"A", 0.05, 0, 0}});
@@ -374,9 +408,10 @@ TEST_P(InvoiceLineItemsTest, ATaxLineTaxesTheCentsOfTheLineItTaxes)
     EXPECT_EQ(number(lines, 1, "Item Total"), 10.46) << "in cents, as the invoice prints and adds it";
 }
 
-// A ticket is billed from its own item of its order, else from its material: a ticket without an
-// order, or whose item its order lacks, is no free load.
-TEST_P(InvoiceLineItemsTest, ATicketWithoutAnOrderItemIsPricedFromItsMaterial)
+// A ticket on an order is billed from its order alone, a ticket without one from its material:
+// one whose material its order does not list gets no line (posting refuses it), never the
+// material's list price.
+TEST_P(InvoiceLineItemsTest, ATicketIsPricedFromItsOrderOrWithoutOneFromItsMaterial)
 {
     setTaxes({{"ENV", 0.5, 1, 0, "Environment"}, {"GST", 0.05, 0, 0, "Goods tax"}, {"PST", 0.07, 0, 0, "Provincial tax"}});
     db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
@@ -385,7 +420,7 @@ TEST_P(InvoiceLineItemsTest, ATicketWithoutAnOrderItemIsPricedFromItsMaterial)
     addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, ";3:PST");
     addInvoice("shipment_ticket", 1001, QDate(2026, 3, 31));
     addPostedTicket("shipment_ticket", 1001, "O-1", "GRAVEL", 20); // the order's price and taxes
-    addPostedTicket("shipment_ticket", 1001, "O-1", "SAND", 10);   // not on the order: the material's
+    addPostedTicket("shipment_ticket", 1001, "O-1", "SAND", 10);   // not on the order: no price
     addPostedTicket("shipment_ticket", 1001, QString(), "GRAVEL", 5); // no order
     addPostedTicket("shipment_ticket", 1001, QString(), "ROCK", 7);   // no price anywhere: no line
     db()->execSQL("UPDATE shipment_ticket SET contract_id = NULL WHERE contract_id = ''");
@@ -407,9 +442,6 @@ TEST_P(InvoiceLineItemsTest, ATicketWithoutAnOrderItemIsPricedFromItsMaterial)
         return summary;
     };
     EXPECT_EQ(summaryOf(), (QStringList{"1 Material GRAVEL 20x10=200 ;3:PST", "1 Tax: Amount PST 200x0.07=14 ",
-                                        "2 Material SAND 10x6.5=65 ;3:ENV3:PST", "2 Material Fee SAND 1x2=2 ;3:ENV3:PST",
-                                        "2 Tax: Weight ENV 10x0.5=5 ;3:PST", "2 Tax: Amount PST 65x0.07=4.55 ",
-                                        "2 Tax: Amount PST 2x0.07=0.14 ", "2 Tax: Amount PST 5x0.07=0.35 ",
                                         "3 Material GRAVEL 5x8=40 ;3:GST", "3 Tax: Amount GST 40x0.05=2 "}));
 
     // A customer's material taxes stand for the material's own, as they do for a new order.

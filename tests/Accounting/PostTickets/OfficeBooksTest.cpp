@@ -73,7 +73,7 @@ struct Sale {
 // export modules, against what the office's books say it must come to. Three customers: ACME
 // buys on an order with item prices and haulage, Bolt without an order (priced from the
 // materials, taxed by the customer's material taxes), Côte on an order that lists only one of
-// the materials it takes. Two taxes: GST on the amount and a levy per unit of quantity.
+// the materials it takes until the office adds the other. Two taxes: GST on the amount and a levy per unit of quantity.
 class OfficeBooksCheck : public PostTicketsWizardFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
     void SetUp() override
@@ -174,25 +174,34 @@ protected:
         addTicket(112, "ACME", "SAND", 20000, "O1", nullptr, -2, {}, "SAND-B");
         addTicket(113, "ACME", "SAND", 4000, "O1", nullptr, -2, {}, "CREDIT");
         addTicket(114, "BOLT", "FILL", 10000);
-        // Three loads of 0.84 t at 12.50, 10.50 each: GST of 0.525 on each is billed 0.52, three
-        // times 0.52 (1.56), where the three taxes summed before rounding would make 1.58.
+        // Three loads of 0.84 t at 12.50, 10.50 each: a GST of 0.525 on each, kept to 4 decimals
+        // into the invoice's GST, whose cents the lines carry (0.52, 0.53, 0.53).
         for (int number : {115, 116, 117})
             addTicket(number, "ACME", "SAND", 1680, "O1");
+        // Imported as a raw row, without the item the weighing screen copies: its order's one
+        // item for sand prices it.
+        db()->execSQL("UPDATE tickets_a SET item = NULL WHERE ticket_number = 107");
     }
 
     // The wizard posts every customer's tickets from 1000 and writes the QuickBooks file. Ticket 111
-    // of rock, which nothing prices, is refused first with nothing posted; sold as gravel, it posts.
+    // of rock, which nothing prices, and ticket 108 of topsoil on an order that does not list it
+    // are refused first with nothing posted; sold as gravel, and topsoil added to the order at
+    // the material's terms, they post.
     QString postWithQuickBooks()
     {
         TFrameLayoutPostTickets *f = open();
         chooseExport(f->cxRadioButtonQuickBooks);
         finish(QStringLiteral("1000"), InvoiceDate);
         EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]0[/b]");
-        EXPECT_TRUE(answerer->texts().join('\n').contains("Ticket 111 has no price: its material ROCK is not a material.\nNothing was posted."))
+        EXPECT_TRUE(answerer->texts().join('\n').contains(
+            "Ticket 108 has no price: it names no item of order O3, and the order has no item for its material TOPSOIL.\n"
+            "Ticket 111 has no price: its material ROCK is not a material.\nNothing was posted."))
             << answerer->texts().join('\n').toStdString();
         EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt(), 0);
         EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_invoice").toInt(), 0);
         db()->execSQL("UPDATE tickets_a SET material_code = 'GRAVEL', item = 'GRAVEL' WHERE ticket_number = 111");
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "
+                      "minimum_charge, taxes_payable) VALUES ('O3', 'TOPSOIL', 'TOPSOIL', 'Screened topsoil', 22.4, 7.5, 150, ';4:LEVY')");
         f = open();
         chooseExport(f->cxRadioButtonQuickBooks);
         finish(QStringLiteral("1000"), InvoiceDate);
@@ -288,7 +297,8 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
     expectProgramLines(books);
     // ACME's lines that a reader can check by hand: each sand ticket on its own item (12.50, the
     // second price 13.10, the credit -12.50), one material line each; the gravel levied and the
-    // levy taxed by GST and PST; the three small loads' GST 0.52 each.
+    // levy taxed by GST and PST; the GST of ACME's lines to 4 decimals is 36.043, billed 36.04
+    // (720.86 x 0.05), so the lines that rounded up the most give back the cent: the first small load.
     const QStringList acme = OfficeBooks::Describe({books[0]}).split('\n');
     EXPECT_EQ(acme.filter(QRegularExpression("^  11[2-7] \\[1\\]")),
               (QStringList{"  112 [1] Material SAND-B \"Sand, second price\": 10 x 13.1 = 131 taxes ;3:GST",
@@ -299,7 +309,7 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
         << OfficeBooks::Describe({books[0]}).toStdString();
     EXPECT_EQ(acme.filter(QRegularExpression("^  11[3567] .*Tax: Amount")),
               (QStringList{"  113 [7] Tax: Amount GST \"GST\": -25 x 0.05 = -1.25", "  115 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.52",
-                           "  116 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.52", "  117 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.52"}))
+                           "  116 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.53", "  117 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.53"}))
         << OfficeBooks::Describe({books[0]}).toStdString();
     EXPECT_EQ(acme.filter(QRegularExpression("^  102 \\[[5-9]\\]")),
               (QStringList{"  102 [5] Tax: Weight LEVY \"Aggregate levy\": 13.37 x 0.25 = 3.34 taxes ;3:GST3:PST",
@@ -311,13 +321,14 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
     // What a reader of the invoices can check by hand: Bolt's sand at the material's 10.01 for
     // 12.5 t is 125.125, billed 125.12 (the half cent to the even cent); its gravel of 20 t, of
     // 1600 lb (0.8 t) and of 15 t (the mended rock) 340.00, 13.60 and 255.00. Levies of 0.25 a
-    // ton: 3.125 billed 3.12, 5.00, 0.20, 3.75. GST of 5 % on each material line (6.256 billed
-    // 6.26, 17.00, 0.68, 12.75) and, as the tax's setting says, on each levy (0.16, 0.25, 0.01,
-    // 0.1875 billed 0.19). The fill given away bills 0, but its 5 t carry Bolt's levy, 1.25, and
-    // its GST, 0.06. Every total is the sum of the cents printed above it.
+    // ton: 3.125 billed 3.12, 5.00, 0.20, 3.75. GST of 5 % on each material line (6.256, 17.00,
+    // 0.68, 12.75) and, as the tax's setting says, on each levy (0.156, 0.25, 0.01, 0.1875). The
+    // fill given away bills 0, but its 5 t carry Bolt's levy, 1.25, and its GST, 0.0625. The GST
+    // is 37.352, billed 37.35 (747.04 x 0.05), where each line rounded half to even would bill
+    // 37.36. Every total is the sum of the cents printed above it.
     EXPECT_EQ(books[1].subTotal().text(), "733.72");
-    EXPECT_EQ(books[1].total.text(), "784.4");
-    EXPECT_EQ(books[1].totalInCents().text(), "784.4");
+    EXPECT_EQ(books[1].total.text(), "784.39");
+    EXPECT_EQ(books[1].totalInCents().text(), "784.39");
     // Topsoil sold by the cubic yard bills its 12 yards; its levy by weight the 9.99 t it weighed.
     const QStringList yards = OfficeBooks::Describe({books[2]}).split('\n').filter(QRegularExpression("^  109 "));
     EXPECT_EQ(yards, (QStringList{"  109 [1] Material TOPSOIL \"Screened topsoil\": 12 x 22.4 = 268.8 taxes ;4:LEVY",

@@ -28,6 +28,34 @@ Exact Invoice::taxAndSurcharges() const
     return sum;
 }
 
+QList<Exact> SpreadTaxCents(const QList<Exact> &lineTaxes)
+{
+    Exact exactSum, centsSum;
+    for (const Exact &tax : lineTaxes) {
+        exactSum += tax;
+        centsSum += tax.rounded(2);
+    }
+    const Exact invoiceTax = exactSum.rounded(2);
+    const bool more = centsSum < invoiceTax;
+    Exact missing = more ? invoiceTax - centsSum : centsSum - invoiceTax;
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < lineTaxes.size(); ++i)
+        order << i;
+    auto lost = [&lineTaxes](qsizetype i) { return lineTaxes[i] - lineTaxes[i].rounded(2); };
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return more ? lost(b) < lost(a) : lost(a) < lost(b); });
+    const Exact cent = Exact::parse(QStringLiteral("0.01"));
+    QList<Exact> cents;
+    for (const Exact &tax : lineTaxes)
+        cents << tax.rounded(2);
+    for (qsizetype i : order) {
+        if (missing.isZero())
+            break;
+        cents[i] = more ? cents[i] + cent : cents[i] - cent;
+        missing = missing - cent;
+    }
+    return cents;
+}
+
 namespace {
 
 // A rate line below its minimum is billed at the minimum; one that reaches it keeps no minimum.
@@ -171,11 +199,13 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
         }
     }
 
-    // Invoice-amount taxes on every line so far, each from the line's own amount.
+    // Invoice-amount taxes on every line so far, each from the line's own amount to 4 decimals,
+    // then the invoice's cents of the tax spread over them.
     const QList<Line> taxed = lines;
     for (const TaxRate &tax : site.taxRates) {
         if (tax.type != 0)
             continue;
+        const qsizetype firstTaxLine = lines.size();
         if (!tax.rate.isZero())
             for (const Line &source : taxed) {
                 if (source.amount.isZero() || tax.id.isEmpty() || !source.taxes.contains(tax.id))
@@ -188,9 +218,15 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
                 line.description = tax.description;
                 line.quantity = source.amount;
                 line.price = tax.rate;
-                line.amount = (tax.rate * source.amount).roundedHalfEven(2);
+                line.amount = (tax.rate * source.amount).rounded(4);
                 lines << line;
             }
+        QList<Exact> lineTaxes;
+        for (qsizetype i = firstTaxLine; i < lines.size(); ++i)
+            lineTaxes << lines[i].amount;
+        const QList<Exact> cents = SpreadTaxCents(lineTaxes);
+        for (qsizetype i = firstTaxLine; i < lines.size(); ++i)
+            lines[i].amount = cents[i - firstTaxLine];
         ++category;
     }
 

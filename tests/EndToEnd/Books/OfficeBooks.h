@@ -17,10 +17,10 @@
 //
 // - Which tickets an invoice holds, and the invoice's date, are what posting chose: the tickets'
 //   invoice_number and the row of vndrel30_invoice. Everything else is computed.
-// - Pricing. A ticket's material is billed from the ticket's own item of its order (contract_id
-//   and item; of two items with one code the first); when the ticket has no order or no item, or
-//   its order lacks the item, from its material. A ticket that neither prices is refused by
-//   posting, so a posted one always has its material line. The line takes the source's item
+// - Pricing. A ticket on an order (contract_id) is billed from that order alone: the ticket's own
+//   item (of two items with one code the first), else the order's only item for the ticket's
+//   material; a ticket without an order from its material. A ticket that none of these prices is
+//   refused by posting, so a posted one always has its material line. The line takes the source's item
 //   (the material code for a material), description, unit price, additional fee, minimum charge
 //   and taxes; a material's taxes are the customer's material taxes when the customer has any,
 //   else the material's own.
@@ -38,14 +38,16 @@
 //   surcharges (tax types 3 and 4) are folded into the price or, with the Summary bit, shown as
 //   lines of their own; net-weight taxes (type 1) give a line per taxed rate line, which carries
 //   the rate line's other taxes; invoice-amount taxes (type 0) give a line per taxed line (the
-//   levies among them), rounded to the cent. Categories of surcharge and tax lines count from 5
+//   levies among them): each line's tax is kept to 4 decimals, the invoice's tax is their sum
+//   rounded to the cent with halves away from zero, and the lines carry that tax in cents (each
+//   its own cents, the cents still missing one each to the lines whose rounding lost the most). Categories of surcharge and tax lines count from 5
 //   as the invoice report numbers them.
 // - The QuickBooks file lists the four rate and fee lines of each ticket and its levies by net
 //   weight as the invoice bills them (no minimum charge, no surcharge, no invoice-amount tax
 //   lines: QuickBooks charges those by its tax code), sorted by invoice, ticket and line kind; the
 //   Sage 50 file follows the import file's grammar with its tax groups, tax-by-weight lines and
 //   totals. Its tax-by-weight lines follow the rate lines only, on the ticket's net, as the
-//   invoice levies them, and every tax is rounded to the even cent as on the invoice.
+//   invoice levies them, and every tax line carries the cents of the invoice's tax line.
 //
 // A ticket table other than the new database's "shipment_ticket" is named by tableName.
 namespace OfficeBooks {
@@ -94,6 +96,12 @@ struct Invoice {
 
 // The posted invoices numbered firstNumber to lastNumber of the ticket table, in number order.
 // An invoice number that no ticket carries (deleted, renumbered) gives no invoice.
+// One invoice's taxes of one invoice-amount tax, each line's to 4 decimals, in cents: each line
+// its own cents, and the cents that the invoice's tax (their sum rounded to the cent, halves away
+// from zero) still misses one each to the lines whose rounding lost the most (or, for too many,
+// gained the most), the first of equals first.
+QList<Exact> SpreadTaxCents(const QList<Exact> &lineTaxes);
+
 QList<Invoice> ExpectedInvoices(QSqlDatabase db, int firstNumber, int lastNumber,
                                 const QString &tableName = QStringLiteral("shipment_ticket"));
 

@@ -108,8 +108,23 @@ class Sage50Block {
 public:
     explicit Sage50Block(const QList<TaxRate> &taxes) : m_taxes(taxes), m_amounts(taxes.size()) {}
 
+    // The block's lines, in the order they are written, before any is: the invoice-amount taxes
+    // are the invoice's cents spread over them.
+    void spreadTaxes(const QList<SageLine> &written)
+    {
+        m_shares.clear();
+        for (int i = 0; i < m_taxes.size(); ++i) {
+            const TaxRate &tax = m_taxes[i];
+            QList<Exact> lineTaxes;
+            for (const SageLine &line : written)
+                if (tax.type == 0 && !tax.id.isEmpty() && line.taxes.contains(tax.id))
+                    lineTaxes << (line.amount * tax.rate).rounded(4);
+            m_shares << SpreadTaxCents(lineTaxes);
+        }
+    }
+
     // An item line: the ticket marker, the four fields and a tax group per invoice-amount tax
-    // the line names; its taxes join the block's totals.
+    // the line names, its next share of the block's tax; its taxes join the block's totals.
     QString itemLine(const SageLine &line)
     {
         QString text;
@@ -120,7 +135,7 @@ public:
             const TaxRate &tax = m_taxes[i];
             if (tax.type != 0 || tax.id.isEmpty() || !line.taxes.contains(tax.id))
                 continue;
-            const Exact amount = (line.amount * tax.rate).roundedHalfEven(2);
+            const Exact amount = m_shares[i].takeFirst();
             text += QLatin1Char(',') + taxGroup(tax, amount);
             m_amounts[i] += amount;
         }
@@ -183,6 +198,7 @@ private:
 
     QList<TaxRate> m_taxes;
     QList<Exact> m_amounts;
+    QList<QList<Exact>> m_shares; // per tax, the shares of the lines still to be written
 };
 
 struct SageInvoiceRows {
@@ -274,16 +290,16 @@ QByteArray ExpectedSage50File(QSqlDatabase db, int firstNumber, int lastNumber, 
         const QString invoice = QString::number(number);
         if (kind == Sage50File::SalesInvoice) {
             Exact sum;
+            QList<SageLine> written;
             for (auto &[ticket, ticketRows] : rows.tickets)
                 for (const QList<SageLine> *of : {&ticketRows.first, &ticketRows.second})
-                    for (const SageLine &line : *of) {
-                        sum += line.amount;
-                        lines << block.itemLine(line);
-                        for (const SageLine &weight : block.byWeight(line)) {
-                            sum += weight.amount;
-                            lines << block.itemLine(weight);
-                        }
-                    }
+                    for (const SageLine &line : *of)
+                        written << line << block.byWeight(line);
+            block.spreadTaxes(written);
+            for (const SageLine &line : written) {
+                sum += line.amount;
+                lines << block.itemLine(line);
+            }
             const Exact total = (sum + block.taxTotal()).roundedHalfEven(2);
             items << QStringLiteral("<SalInvoice>") << rows.customerLine;
             items << Sage50Block::collapsed(QStringLiteral("<! Invoice # %1\n").arg(number) +
@@ -294,6 +310,7 @@ QByteArray ExpectedSage50File(QSqlDatabase db, int firstNumber, int lastNumber, 
         } else {
             // Lines summed per item, price and taxes: material, then freight.
             Exact sum;
+            QList<SageLine> written;
             for (bool freight : {false, true}) {
                 std::map<std::tuple<QString, Exact, QString>, SageLine> grouped;
                 for (auto &[ticket, ticketRows] : rows.tickets)
@@ -305,10 +322,13 @@ QByteArray ExpectedSage50File(QSqlDatabase db, int firstNumber, int lastNumber, 
                         g.quantity += line.quantity;
                         g.amount += line.amount;
                     }
-                for (const auto &[key, line] : grouped) {
-                    sum += line.amount;
-                    lines << block.itemLine(line);
-                }
+                for (const auto &[key, line] : grouped)
+                    written << line;
+            }
+            block.spreadTaxes(written);
+            for (const SageLine &line : written) {
+                sum += line.amount;
+                lines << block.itemLine(line);
             }
             QString header = Sage50Block::quotedFields({QString::number(lines.size()), invoice, dateText, dateText, sum.fixed(2),
                                                         QStringLiteral("0.00")}) +

@@ -69,13 +69,15 @@ QString Site::customerName(const Ticket &t) const
 
 QList<PriceSource> Site::materialSources(const Ticket &t) const
 {
-    QList<PriceSource> sources;
-    // The ticket's own item of its order, the first of two that share a code.
-    if (!t.contract.isNull() && !t.item.isNull()) {
-        sources = m_orderItems.value(t.contract + QChar(0) + t.item).mid(0, 1);
-        if (!sources.isEmpty())
-            return sources;
+    // A ticket on an order is billed by the order alone: its own item, the first of two that
+    // share a code, else the order's one item for its material; none else.
+    if (!t.contract.isEmpty()) {
+        if (!t.item.isNull() && m_orderItems.contains(t.contract + QChar(0) + t.item))
+            return m_orderItems.value(t.contract + QChar(0) + t.item).mid(0, 1);
+        const QList<PriceSource> forMaterial = m_orderMaterials.value(t.contract + QChar(0) + t.material);
+        return forMaterial.size() == 1 ? forMaterial : QList<PriceSource>();
     }
+    QList<PriceSource> sources;
     const auto material = m_materials.constFind(t.material);
     if (material == m_materials.constEnd())
         return sources;
@@ -137,11 +139,14 @@ void Site::readPriceSources(QSqlDatabase db)
     QSqlQuery items = run(db, QStringLiteral("SELECT contract_id, material_code, item, description, unit_price, additional_fee, "
                                              "minimum_charge, taxes_payable FROM vndrel30_contract_item ORDER BY row_id"));
     while (items.next()) {
-        if (items.value(0).isNull() || items.value(2).isNull())
+        if (items.value(0).isNull())
             continue;
-        m_orderItems[text(items.value(0)) + QChar(0) + text(items.value(2))] << PriceSource{
-            text(items.value(2)), text(items.value(3)), Exact::fromValue(items.value(4)), Exact::fromValue(items.value(5)),
-            Exact::fromValue(items.value(6)), text(items.value(7))};
+        const PriceSource source{text(items.value(2)),          text(items.value(3)),          Exact::fromValue(items.value(4)),
+                                 Exact::fromValue(items.value(5)), Exact::fromValue(items.value(6)), text(items.value(7))};
+        if (!items.value(2).isNull())
+            m_orderItems[text(items.value(0)) + QChar(0) + text(items.value(2))] << source;
+        if (!items.value(1).isNull())
+            m_orderMaterials[text(items.value(0)) + QChar(0) + text(items.value(1))] << source;
     }
     QSqlQuery materials = run(db, QStringLiteral("SELECT material_code, description, unit_price, additional_fee, minimum_charge, "
                                                  "taxes_payable FROM vndrel30_material"));

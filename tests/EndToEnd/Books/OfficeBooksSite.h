@@ -81,6 +81,7 @@ private:
 
     QHash<QString, int> m_unitTypes; // unit_type by unit_id: 1 weight, 2 quantity
     QHash<QString, QList<PriceSource>> m_orderItems; // by order and item code, in row order
+    QHash<QString, QList<PriceSource>> m_orderMaterials; // by order and material code, in row order
     QHash<QString, PriceSource> m_materials;
     QList<HaulRate> m_haulRates;
 };

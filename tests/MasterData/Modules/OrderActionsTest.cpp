@@ -334,6 +334,9 @@ TEST_P(OrderActionsTest, AnItemFileThatIsRefusedLeavesNothingOfTheRun)
         {"a header naming no column", "colour,weight\nred,1\n", "no column of the file is a column of the table vndrel30_contract_item"},
         {"UTF-8 with one stray byte", "contract_id,item,description\nO-8,SAND,Sable lav\xC3\xA9\nO-8,FILL,Remblai l\xE9ger\n",
          "The text at line 3, column 19 is neither UTF-8 nor windows-1252"},
+        // An order without the item that would price its tickets would price them from nothing.
+        {"one item price that is no number", "contract_id,item,material_code,unit_price\nO-8,SAND,SAND,12.5\nO-8,FILL,FILL,twelve\n",
+         "1 of the rows could not be imported:\nLine "},
     };
     for (const Case &c : cases) {
         QTemporaryDir folder;

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/PostTickets/PostTicketsExport.h"
+#include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Controls/Markup.h"
@@ -130,11 +132,8 @@ void TFrameLayoutPostTickets::cxButtonCreateImportFileAgainClick()
     ExportImportFiles();
 }
 
-bool TFrameLayoutPostTickets::ExportChosenTarget()
+TPostTicketsExportInputs TFrameLayoutPostTickets::ExportInputs() const
 {
-    const std::optional<TPostTicketsExportTarget> target = ChosenExportTarget();
-    if (!target)
-        return true;
     TPostTicketsExportInputs inputs;
     inputs.TableName = DMLookupTables ? DMLookupTables->GetTicketTableName() : TableName;
     inputs.TableDescription = DMLookupTables ? DMLookupTables->GetTicketTableDescription() : QString();
@@ -147,14 +146,41 @@ bool TFrameLayoutPostTickets::ExportChosenTarget()
     inputs.SummarizeTaxByWeight = cxCheckBoxSummarizeTaxByWeight->isChecked();
     inputs.CreateARFile = cxCheckBoxCreateARImportFile->isChecked();
     inputs.CustomFileName = cxTextEditFileName->text();
+    return inputs;
+}
 
+std::optional<TPendingImportFile> TFrameLayoutPostTickets::OwedImportFile() const
+{
+    const std::optional<TPostTicketsExportTarget> target = ChosenExportTarget();
+    if (!cxCheckBoxExport->isChecked() || !target || !TPostTicketsExport::Create(*target, WeighOutSettings->WeighOutViewType, ExportInputs()))
+        return std::nullopt;
+    TPendingImportFile file;
+    file.Target = *target;
+    file.Industry = WeighOutSettings->WeighOutViewType;
+    file.Inputs = ExportInputs();
+    return file;
+}
+
+bool TFrameLayoutPostTickets::ExportChosenTarget()
+{
+    const std::optional<TPostTicketsExportTarget> target = ChosenExportTarget();
+    if (!target)
+        return true;
+    const TPostTicketsExportInputs inputs = ExportInputs();
     std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(*target, WeighOutSettings->WeighOutViewType, inputs);
-    if (!job || !MayWriteImportFile(*job))
+    if (!job)
+        return true;
+    // A file the clerk chose not to write over stays owed.
+    if (!MayWriteImportFile(*job))
         return true;
     job->Export();
     LastImportFileName = job->FileName();
     CreatedFiles << job->ReportedFiles();
-    return !job->Failed();
+    if (job->Failed())
+        return false;
+    if (!LastImportFileName.isEmpty())
+        PendingImportFiles::Remove(*DMDatabase->GetConnection(), inputs);
+    return true;
 }
 
 bool TFrameLayoutPostTickets::MayWriteImportFile(TPostTicketsExport &job)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "Accounting/PostTickets/PostTicketsExport.h"
+
+namespace Data {
+class Connection;
+}
+
+// The accounting import files that posting runs still owe. A run that is to write a file records
+// it in its own transaction, so that the invoices it posted are known to lack their file from the
+// moment they exist; the row goes once the file is written. A run whose file was not written (the
+// program stopped, the disk was full, the clerk left the page) stays listed until its file is made
+// from the list, with the run's own choices, so it is the file the run would have written.
+struct TPendingImportFile {
+    qint64 RowId = 0;
+    TPostTicketsExportTarget Target = TPostTicketsExportTarget::QuickBooks;
+    int Industry = 0;
+    TPostTicketsExportInputs Inputs;
+
+    // "Invoices 1000 to 1002 of Yard A: the QuickBooks import file".
+    QString Description() const;
+};
+
+namespace PendingImportFiles {
+
+// The table, made where it is missing; outside any transaction (MySQL commits one on DDL).
+void PrepareTable();
+// Records the file in the caller's transaction; Inputs give the invoice range.
+void Record(Data::Connection &connection, const TPendingImportFile &file);
+QList<TPendingImportFile> List(Data::Connection &connection);
+// The run's file is written: the row of its table and invoice range goes.
+void Remove(Data::Connection &connection, const TPostTicketsExportInputs &run);
+// Writes the file of a listed run; when the module wrote it, the row goes. The file written, or
+// an empty name when the module could not write it (it has told why).
+QString Make(Data::Connection &connection, const TPendingImportFile &file);
+// The words the program says about the files still owed; empty when none is.
+QString Notice(const QList<TPendingImportFile> &files);
+
+// The name the files are shown by.
+QString TargetName(TPostTicketsExportTarget target);
+
+} // namespace PendingImportFiles
