@@ -237,18 +237,22 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
                              "placed_at", "station", "note"})
         fill(name, false);
     // The weigh-out starts from the grade the load came in with; the moisture first, whose
-    // grade the grain's table gives, then what was entered beside it.
-    try {
-        for (const char *name : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"}) {
-            Data::Field *target = pad->findField(QLatin1String(name));
-            const Data::Field *from = list->findField(QLatin1String(name));
-            if (!target || !from || Data::SameValue(target->value(), from->value()))
-                continue;
-            PadSteps::EditRow(pad);
-            target->setValue(from->value());
+    // grade the grain's table gives, then what was entered beside it. A load that came in
+    // ungraded leaves what the operator has entered since.
+    const Data::Field *gradedIn = list->findField(QStringLiteral("moisture"));
+    if (gradedIn && !gradedIn->isNull()) {
+        try {
+            for (const char *name : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"}) {
+                Data::Field *target = pad->findField(QLatin1String(name));
+                const Data::Field *from = list->findField(QLatin1String(name));
+                if (!target || !from || Data::SameValue(target->value(), from->value()))
+                    continue;
+                PadSteps::EditRow(pad);
+                target->setValue(from->value());
+            }
+        } catch (const VdError &) {
+            // A grade the grain's table no longer lists is not brought back: the load is graded again.
         }
-    } catch (const VdError &) {
-        // A grade the grain's table no longer lists is not brought back: the load is graded again.
     }
 
     const QString ticketTable = list->fieldByName(QStringLiteral("ticket_table"))->asString();
