@@ -225,19 +225,26 @@ TEST_P(AgriScreenScratchPad, ATruckWithoutAVehicleTypeIsListedWithItsTare)
 // lacks is refused in words and the grade stays.
 TEST_P(AgriScreenScratchPad, AMoistureTypedOnTheScreenIsGradedOrRefused)
 {
+    // Rye is sold by weight: the screen shows its grading line.
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, source, invoice_unit, ticket_unit, ticket_table) "
+                  "VALUES ('RYE', 'Winter Rye', 'EAST', 'lb', 'lb', 'grain_a')");
     for (const char *grade : {"16.5, 2.8, 0.43", "18, 4.5, 0.6"})
         db()->execSQL(QStringLiteral("INSERT INTO vndrel30_material_drying (material_row_id, moisture, shrinkage, drying_cost) "
-                                     "SELECT row_id, %1 FROM vndrel30_material WHERE material_code = 'OATS'")
+                                     "SELECT row_id, %1 FROM vndrel30_material WHERE material_code = 'RYE'")
                           .arg(QLatin1String(grade)));
-    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("OATS"));
-    type(screen->cxDBLookupComboBox1, QStringLiteral("18"));
+    screen->DataModule()->DMOrder->DataSourceMaterial->dataSet()->refresh();
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("RYE"));
+    // The grading line of the tab the screen shows for the grain.
+    QComboBox *moisture = screen->cxDBLookupComboBox1->isVisible() ? screen->cxDBLookupComboBox1 : screen->cxDBLookupComboBox2;
+    ASSERT_TRUE(moisture->isVisible()) << "the grading line shows";
+    type(moisture, QStringLiteral("18"));
     EXPECT_DOUBLE_EQ(screen->FieldMoisture->asFloat(), 18);
     EXPECT_DOUBLE_EQ(screen->FieldShrinkage->asFloat(), 4.5);
     EXPECT_DOUBLE_EQ(screen->FieldDryingCost->asFloat(), 0.6);
     const qsizetype told = answerer->texts().size();
-    type(screen->cxDBLookupComboBox1, QStringLiteral("17"));
+    type(moisture, QStringLiteral("17"));
     ASSERT_GT(answerer->texts().size(), told) << "the refusal is shown";
-    EXPECT_TRUE(answerer->texts().last().contains(QStringLiteral("is not in the drying table of OATS"))) << answerer->texts().last().toStdString();
+    EXPECT_TRUE(answerer->texts().last().contains(QStringLiteral("is not in the drying table of RYE"))) << answerer->texts().last().toStdString();
     EXPECT_DOUBLE_EQ(screen->FieldMoisture->asFloat(), 18);
     EXPECT_DOUBLE_EQ(screen->FieldShrinkage->asFloat(), 4.5);
     EXPECT_DOUBLE_EQ(screen->FieldDryingCost->asFloat(), 0.6);
