@@ -313,7 +313,7 @@ void TDMTicketPrinter::QueryTicketPrinterAfterInsert(Data::Dataset *)
     setField("num_of_pages", 1);
     setField("report_print_on_sheet", 1);
     setField("report_path", QDir(FolderUtils->GetDataFolder()).filePath(QStringLiteral("Report")));
-    setField("report_file_name", TicketPrinterDefaults::DefaultLayoutFileName);
+    setField("report_file_name", TicketPrinterDefaults::DefaultLayoutForSite());
     setField("pdf_write", 1);
     setField("pdf_open", 0);
     setField("pdf_folder", FolderUtils->GetUserDataFolder());

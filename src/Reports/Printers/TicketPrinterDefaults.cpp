@@ -30,6 +30,12 @@ QString DefaultTicketTable()
     return settings.DefaultTicketTable;
 }
 
+QString DefaultLayoutForSite()
+{
+    constexpr int AgriculturalViewType = 2;
+    return TWeighOutSettings().WeighOutViewType == AgriculturalViewType ? DefaultAgriLayoutFileName : DefaultLayoutFileName;
+}
+
 QString CurrentBinName()
 {
     if (!DMPrinter || DMPrinter->GetBinCount() == 0)
