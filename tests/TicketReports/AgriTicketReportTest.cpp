@@ -85,6 +85,7 @@ protected:
             printer->setOutputFileName(dir.filePath(QStringLiteral("job%1.pdf").arg(jobs++)));
             return printer;
         });
+        addGradingColumns(QStringLiteral("tickets_a"));
         layoutFile = dir.filePath(QStringLiteral("agri.fr3"));
         WriteFile(layoutFile, AgriLayout());
         report = std::make_unique<TDMReportCustomTicketAgri>();
@@ -163,6 +164,7 @@ TEST_P(AgriTicketReport, CompanionsComeFromTheTicketTablesOwnTables)
     if (count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'") == 0)
         db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('shipment_ticket', 'Shipments')");
     TicketTableFamily::UpdateFamily("shipment_ticket");
+    addGradingColumns(QStringLiteral("shipment_ticket"));
     for (int serial : {5, 6})
         addTicket(serial, {}, {}, {}, "shipment_ticket");
     db()->execSQL("INSERT INTO shipment_ticket_attachment (serial_number, mime_type) VALUES (5, 'old'), (6, 'new')");
@@ -307,8 +309,6 @@ TEST_P(AgriTicketReport, PdfFilesAreNamedFromTheFormatAndTheNumber)
 // cent, with when the load came in and who weighed it. The figures are worked out by hand.
 TEST_P(AgriTicketReport, TheShippedGrainTicketPrintsTheGradeAndWhatItTakesOff)
 {
-    for (const char *column : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"})
-        db()->execSQL(QStringLiteral("ALTER TABLE tickets_a ADD COLUMN %1 DOUBLE PRECISION").arg(QLatin1String(column)));
     struct Load {
         int serial, gross, tare;
         double moisture, shrinkage, dryingCost;
