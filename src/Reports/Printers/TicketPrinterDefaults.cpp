@@ -1,5 +1,7 @@
 #include "Reports/Printers/TicketPrinterDefaults.h"
 
+#include <QDir>
+
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Reports/Printers/DMPrinter.h"
@@ -22,18 +24,30 @@ OptionList Orientations()
     return {{255, QStringLiteral("Default")}, {1, QStringLiteral("Landscape")}, {0, QStringLiteral("Portrait")}};
 }
 
+QString ShippedLayoutFolder(int industry, const QString &reportFolder)
+{
+    return industry == RetailIndustry ? QDir(reportFolder).filePath(RetailLayoutFolderName) : reportFolder;
+}
+
+QString ShippedLayoutFileName(int industry)
+{
+    if (industry == RetailIndustry)
+        return RetailLayoutFileName;
+    return industry == AgriculturalIndustry ? DefaultAgriLayoutFileName : DefaultLayoutFileName;
+}
+
+int IndustryOfTable(const QString &)
+{
+    const TWeighOutSettings settings;
+    return settings.WeighOutViewType;
+}
+
 QString DefaultTicketTable()
 {
     // A named store: the value is copied out. Moved out of a temporary, the member would be left
     // empty and the store's closing save would write that empty text as the site's default.
     const TWeighOutSettings settings;
     return settings.DefaultTicketTable;
-}
-
-QString DefaultLayoutForSite()
-{
-    constexpr int AgriculturalViewType = 2;
-    return TWeighOutSettings().WeighOutViewType == AgriculturalViewType ? DefaultAgriLayoutFileName : DefaultLayoutFileName;
 }
 
 QString CurrentBinName()

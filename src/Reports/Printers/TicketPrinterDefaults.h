@@ -13,6 +13,23 @@ inline const QString DefaultLayoutFileName = QStringLiteral("default_ticket-2025
 // The grain ticket: the standard one with the load's grade and what it takes off the load.
 inline const QString DefaultAgriLayoutFileName = QStringLiteral("default_ticket_agri-2026.fr3");
 inline const QString DefaultPdfFileNameFormat = QStringLiteral("Ticket %ld.pdf");
+// The shipped retail receipt, in the folder "Retail" of the report folder.
+inline const QString RetailLayoutFileName = QStringLiteral("default_ticket_retail-2021.fr3");
+inline const QString RetailLayoutFolderName = QStringLiteral("Retail");
+
+// The industry (the weigh-out setting WeighOutViewType) of a retail site.
+constexpr int RetailIndustry = 5;
+// That of an agricultural site.
+constexpr int AgriculturalIndustry = 2;
+
+// The shipped ticket layout of a ticket table of that industry, under the report folder given:
+// a retail sale keeps its lines and their money in its item rows, which only the retail receipt
+// prints; a grain ticket prints its grade and what it takes off the load; every other ticket
+// prints through the standard weigh ticket.
+QString ShippedLayoutFolder(int industry, const QString &reportFolder);
+QString ShippedLayoutFileName(int industry);
+// The industry of a ticket table: the site's, as a ticket table has none of its own.
+int IndustryOfTable(const QString &tableName);
 
 // The report engine's page fitting: 0 Default, 1 Split, 2 Join, 3 Scale.
 OptionList PrintModes();
@@ -23,8 +40,6 @@ OptionList Orientations();
 
 // The weigh-out setting DefaultTicketTable.
 QString DefaultTicketTable();
-// The layout a new printer row of this site starts from: an agricultural site's prints the grade.
-QString DefaultLayoutForSite();
 // The bin and paper that are current in the printer lookups (empty and 0 without them).
 QString CurrentBinName();
 int CurrentPaperId();
