@@ -9,6 +9,7 @@
 #include "Tickets/Screen/Dialogs/FrameSettingsTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "TicketPrinterFixture.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -65,6 +66,29 @@ TEST_F(TicketPrinterTest, AnEmptyDatabaseGetsOneDefaultRow)
         EXPECT_EQ(value(*reader, d.column).toString(), d.expected.toString()) << d.column;
     EXPECT_FALSE(TDMTicketPrinter::DefaultPdfFolderDateFormat().contains('/'));
     EXPECT_TRUE(answerer->texts().filter("The file does not exist.").isEmpty()) << "the default layout ships with the program";
+}
+
+// A new agricultural site's default row prints the grain ticket, with its grade, out of the box.
+TEST_F(TicketPrinterTest, AnAgriculturalSitesDefaultRowPrintsTheGrainTicket)
+{
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 2;
+        settings.Save();
+    }
+    useFreshSqliteFile();
+    connectAndRegister();
+    {
+        auto printerModule = makePrinterModule();
+        printerModule->QueryTicketPrinter->open();
+    }
+    auto reader = makePrinterModule();
+    reader->QueryTicketPrinter->open();
+    EXPECT_EQ(value(*reader, "report_file_name").toString(), "default_ticket_agri-2026.fr3");
+    EXPECT_TRUE(answerer->texts().filter("The file does not exist.").isEmpty()) << "the grain ticket ships with the program";
+    TWeighOutSettings settings;
+    settings.WeighOutViewType = 1;
+    settings.Save();
 }
 
 TEST_F(TicketPrinterTest, APersonalServerStampsRowsWithoutComputerOrPrinter)

@@ -27,6 +27,7 @@ protected:
             return;
         Report::SetReportPrinterSource([] { return QPrinterInfo::availablePrinterNames(); });
         DMPrinter = new TDMPrinter(nullptr);
+        addGradingColumns(QStringLiteral("tickets_a"));
         QFile layout(dir.filePath("agri.fr3"));
         ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
         layout.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\"><TfrxReportPage Name=\"Page1\" "

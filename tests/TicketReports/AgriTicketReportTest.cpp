@@ -85,6 +85,7 @@ protected:
             printer->setOutputFileName(dir.filePath(QStringLiteral("job%1.pdf").arg(jobs++)));
             return printer;
         });
+        addGradingColumns(QStringLiteral("tickets_a"));
         layoutFile = dir.filePath(QStringLiteral("agri.fr3"));
         WriteFile(layoutFile, AgriLayout());
         report = std::make_unique<TDMReportCustomTicketAgri>();
@@ -163,6 +164,7 @@ TEST_P(AgriTicketReport, CompanionsComeFromTheTicketTablesOwnTables)
     if (count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'") == 0)
         db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('shipment_ticket', 'Shipments')");
     TicketTableFamily::UpdateFamily("shipment_ticket");
+    addGradingColumns(QStringLiteral("shipment_ticket"));
     for (int serial : {5, 6})
         addTicket(serial, {}, {}, {}, "shipment_ticket");
     db()->execSQL("INSERT INTO shipment_ticket_attachment (serial_number, mime_type) VALUES (5, 'old'), (6, 'new')");
@@ -301,6 +303,49 @@ TEST_P(AgriTicketReport, PdfFilesAreNamedFromTheFormatAndTheNumber)
     report->frxPDFExport1->DefaultPath = "/proc/no-such-folder";
     EXPECT_FALSE(report->ExportPDFFormatted(1234));
     EXPECT_TRUE(report->GetPDFFileName().isEmpty()) << "no path of a file never written";
+}
+
+// The shipped grain ticket on the shipped query: the grade and what it takes off the load, to the
+// cent, with when the load came in and who weighed it. The figures are worked out by hand.
+TEST_P(AgriTicketReport, TheShippedGrainTicketPrintsTheGradeAndWhatItTakesOff)
+{
+    struct Load {
+        int serial, gross, tare;
+        double moisture, shrinkage, dryingCost;
+        const char *shrink, *netAfterShrink, *dryingCharge;
+    };
+    const Load loads[] = {
+        // 2.8 % of 32,500 lb is 910 lb; 325 hundredweight at 0.43 is 139.75.
+        {1, 52500, 20000, 16.5, 2.8, 0.43, "910.00", "31,590.00", "139.75"},
+        // 4.5 % of 28,000 lb is 1,260 lb; 280 hundredweight at 0.60 is 168.00.
+        {2, 40000, 12000, 18, 4.5, 0.6, "1,260.00", "26,740.00", "168.00"},
+        // 2.75 % of 31,257 lb is 859.5675 lb; 312.57 hundredweight at 0.47 is 146.9079.
+        {3, 45257, 14000, 17.25, 2.75, 0.47, "859.57", "30,397.43", "146.91"},
+    };
+    report->LoadTicketFormat(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket_agri-2026.fr3"));
+    report->frxPDFExport1->DefaultPath = dir.path();
+    for (const Load &load : loads) {
+        SCOPED_TRACE(load.serial);
+        db()->execSQL(QStringLiteral("INSERT INTO tickets_a (serial_number, ml_uuid, ticket_number, gross, tare, net, ticket_unit, material_code, "
+                                     "time_in, weighed_by, moisture, shrinkage, drying_cost, test_weight) "
+                                     "VALUES (:s, { fn CONVERT(:u, uuid) }, :n, :g, :t, :net, 'lb', 'WHEAT', '2025-09-18 07:42:00', 'dana', "
+                                     ":m, :sh, :d, 61.25)"),
+                      {load.serial, newUuid(), 7000 + load.serial, load.gross, load.tare, load.gross - load.tare, load.moisture, load.shrinkage,
+                       load.dryingCost});
+        report->SelectTicket("tickets_a", load.serial);
+        ASSERT_TRUE(report->ExportPDFFormatted(load.serial));
+        QPdfDocument document;
+        ASSERT_EQ(document.load(report->GetPDFFileName()), QPdfDocument::Error::None);
+        const QString text = document.getAllText(0).text().simplified();
+        QFile::copy(report->GetPDFFileName(), QStringLiteral("/tmp/agri-grain-%1-%2.pdf").arg(load.serial).arg(int(GetParam())));
+        for (const QString &expected : {QStringLiteral("Shrink: %1 lb").arg(QLatin1String(load.shrink)),
+                                        QStringLiteral("Net after shrink: %1 lb").arg(QLatin1String(load.netAfterShrink)),
+                                        QStringLiteral("Drying charge: %1").arg(QLatin1String(load.dryingCharge)),
+                                        QStringLiteral("Moisture: %1 %").arg(load.moisture, 0, 'f', 2),
+                                        QStringLiteral("Time in: 2025-09-18 07:42"), QStringLiteral("Weighed by: dana"),
+                                        QStringLiteral("Test weight: 61.25")})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not on\n" << text.toStdString();
+    }
 }
 
 TEST_P(AgriTicketReport, CountSaysHowOftenATicketIsSent)

@@ -19,6 +19,14 @@ protected:
             module->RunCreateScripts(module->GetSQLFolderName() + '/' + masterData, masterData, QString());
     }
 
+    // The grading columns the agricultural modules' upgrade gives every ticket table of a site,
+    // which the agricultural ticket query reads.
+    void addGradingColumns(const QString &table)
+    {
+        for (const char *column : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"})
+            db()->execSQL(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 DOUBLE PRECISION").arg(table, QLatin1String(column)));
+    }
+
     // An insert identifier as the engine's uuid column takes it.
     QString newUuid() const
     {

@@ -14,6 +14,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace EditorControls;
 
@@ -105,9 +106,11 @@ TFrameEditorMaterial::TFrameEditorMaterial(QWidget *owner) : TFrameEditor(owner,
             QStringLiteral("The Drying table cannot be accessed until the new Material has been saved"));
     dxLayoutLabeledItem4 = FindItem(this, QStringLiteral("dxLayoutLabeledItem4"));
     dxLayoutLabeledItem4->setVisible(false);
-    // Hidden as designed; nothing in the editor shows them.
+    // The containers stay hidden as designed. A grain site grades its loads by the material's
+    // drying table, which is entered and corrected here.
+    constexpr int AgriculturalViewType = 2;
     dxLayoutGroupContainer->setVisible(false);
-    dxLayoutGroupDrying->setVisible(false);
+    dxLayoutGroupDrying->setVisible(TWeighOutSettings().WeighOutViewType == AgriculturalViewType);
 }
 
 void TFrameEditorMaterial::DataSourceFrameEditorStateChange()

@@ -314,8 +314,16 @@ void registerMaterials()
         // The sub-tables open with the material; their views are bound before that.
         editor->cxGridContainerDBTableView1->setDataSource(module->DataSourceMaterialContainer);
         editor->cxGridDryingDBTableView1->setDataSource(module->DataSourceMaterialDrying);
-        InitQGridFromFields(module, editor->cxGridContainerDBTableView1, module->DataSourceMaterialContainer);
-        InitQGridFromFields(module, editor->cxGridDryingDBTableView1, module->DataSourceMaterialDrying);
+        // Their columns come from their fields, which they have once they first open with a
+        // material: before, the grids had none and took no typing.
+        for (auto [view, source] : {std::pair{editor->cxGridContainerDBTableView1, module->DataSourceMaterialContainer},
+                                    std::pair{editor->cxGridDryingDBTableView1, module->DataSourceMaterialDrying}}) {
+            InitQGridFromFields(module, view, source);
+            QObject::connect(source->dataSet(), &Data::Dataset::afterOpen, view, [module, view = view, source = source] {
+                if (view->columns().isEmpty())
+                    InitQGridFromFields(module, view, source);
+            });
+        }
         setUpViews(editor, InitVerticalGridMaterial, module, InitQGridMaterial);
         return editor;
     };

@@ -31,7 +31,9 @@ QString ShippedLayoutFolder(int industry, const QString &reportFolder)
 
 QString ShippedLayoutFileName(int industry)
 {
-    return industry == RetailIndustry ? RetailLayoutFileName : DefaultLayoutFileName;
+    if (industry == RetailIndustry)
+        return RetailLayoutFileName;
+    return industry == AgriculturalIndustry ? DefaultAgriLayoutFileName : DefaultLayoutFileName;
 }
 
 int IndustryOfTable(const QString &)

@@ -1,4 +1,5 @@
 #include "Tickets/Agri/DMTicketsAgri.h"
+#include "Tickets/PrintModules/Agri/MoistureGrade.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -159,6 +160,8 @@ void TDMTicketsAgri::createEditRepository()
     cxEditRepositoryTicketLookupComboBoxWeighedBy = lookup("cxEditRepositoryTicketLookupComboBoxWeighedBy", "weighed_by", {"weighed_by"}, false, false);
     cxEditRepositoryTicketLookupComboBoxWeighedBy->listSource = DataSourceWeighedBy;
     erTicketLookupComboBoxMoisture = lookup("erTicketLookupComboBoxMoisture", "moisture", {"moisture", "shrinkage", "drying_cost"}, true);
+    // The sample's moisture is typed as often as it is chosen; one the table lacks is refused.
+    erTicketLookupComboBoxMoisture->listStyle = Item::ListStyle::Edit;
     _cxEditRepositoryTicketLookupComboBoxUnitID = lookup("_cxEditRepositoryTicketLookupComboBoxUnitID", "unit_id", {"unit_id", "description"}, false);
     _cxEditRepositoryTicketLookupComboBoxUnitID->listStyle = Item::ListStyle::Fixed;
 
@@ -353,6 +356,8 @@ void TDMTicketsAgri::QueryTicketAfterOpen(Data::Dataset *dataset)
     }
     copyRegisterPrintSettings();
     QueryWeighedBy->open();
+    // Whatever writes a grade (grid, inspector, import) meets the same refusals.
+    MoistureGrade::GuardFields(dataset, [this] { return ticketDryingTable(); });
 }
 
 // The register row of the open table gives the report its copies, print mode and paper.

@@ -162,6 +162,8 @@ private:
     void ticketUnitChanged();
     void followTicket();
     void markManual(const char *flag);
+    void gradeMoisture();
+    Data::Dataset *ticketDryingTable();
 
     Data::Field *f(const char *name) const;
     Data::Field *printerField(const char *name) const;

@@ -10,6 +10,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
+#include "Tickets/PrintModules/Agri/MoistureGrade.h"
 #include "Tickets/Data/Reactions/TicketListValues.h"
 #include "Tickets/Data/Reactions/TicketUnitFactors.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
@@ -59,8 +60,11 @@ void TDMTicketsAgri::DataSourceTicketDataChange(Data::DataSource *, Data::Field 
         orderChanged();
     else if (name == QLatin1String("item"))
         itemChanged();
-    else if (name == QLatin1String("material_code"))
+    else if (name == QLatin1String("material_code")) {
         materialChanged();
+        // Another grain grades the same moisture by its own table.
+        gradeMoisture();
+    }
     else if (name == QLatin1String("gross"))
         netFromGross(f("ticket_gross"));
     else if (name == QLatin1String("tare"))
@@ -76,6 +80,8 @@ void TDMTicketsAgri::DataSourceTicketDataChange(Data::DataSource *, Data::Field 
         clear(f("ticket_net"));
     } else if (name == QLatin1String("ticket_unit"))
         ticketUnitChanged();
+    else if (name == QLatin1String("moisture"))
+        gradeMoisture();
 }
 
 // The order, item, location and moisture lists stand on the ticket the grid stands on.
@@ -347,26 +353,26 @@ void TDMTicketsAgri::cxEditRepositoryTicketTextEditTrailer2TarePropertiesEditVal
     markManual("manual_tare");
 }
 
-// The grade's values as the material's drying table holds them; a grade it lacks grades 0.
-// The drying table is that of the ticket's material, whatever row the material list stood on.
-void TDMTicketsAgri::erTicketLookupComboBoxMoisturePropertiesChange(QWidget *)
+// The drying table of the ticket's grain, whatever row the material list stood on.
+Data::Dataset *TDMTicketsAgri::ticketDryingTable()
 {
-    if (!editing())
-        return;
     if (TDMOrder *orders = order())
         follow(orders->DataSourceMaterial, "material_code", text(f("material_code")));
-    Data::Field *moisture = QueryTicket->fieldByName(QStringLiteral("moisture"));
-    Data::Field *shrinkage = QueryTicket->fieldByName(QStringLiteral("shrinkage"));
-    Data::Field *dryingCost = QueryTicket->fieldByName(QStringLiteral("drying_cost"));
-    // Grades are numbers: 14.5 finds the grade 14.50.
-    const QVariantList grade = moisture->isNull() ? QVariantList()
-                                                  : lookedUp(listOf(drying()), QStringLiteral("moisture"), moisture->asFloat(),
-                                                             QStringLiteral("shrinkage;drying_cost"));
-    if (grade.isEmpty()) {
-        shrinkage->setAsFloat(0);
-        dryingCost->setAsFloat(0);
+    return listOf(drying());
+}
+
+// The grade follows the moisture, by the rule the weighing screen uses too.
+void TDMTicketsAgri::gradeMoisture()
+{
+    MoistureGrade::Apply(QueryTicket, ticketDryingTable());
+}
+
+// The moisture chosen in the combo reaches the row through the grid; the grade follows the
+// written moisture (gradeMoisture), so that what the combo shows before it is written grades
+// nothing of its own.
+void TDMTicketsAgri::erTicketLookupComboBoxMoisturePropertiesChange(QWidget *)
+{
+    if (!editing() || FFields.isEmpty())
         return;
-    }
-    shrinkage->setValue(grade.at(0));
-    dryingCost->setValue(grade.at(1));
+    gradeMoisture();
 }

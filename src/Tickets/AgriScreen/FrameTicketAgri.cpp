@@ -95,10 +95,10 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
                                  std::pair{dxLayoutItemTrailer2Tare, FWeighOutSettings->GetAllowTrailer2()}})
         item->setVisible(allowed);
     ActionEnableTareEditing->setChecked(TWeighOutSettings::IsTextFlagSet(FWeighOutSettings->TareEditingEnabled));
-    // The truck list holds no trailers.
+    // The truck list holds no trailers; a truck whose type was never set is a truck.
     if (TDMTruck *trucks = FDMTicketsAgriPrint->DMTruck)
         if (Data::Dataset *list = trucks->DataSourceTruck->dataSet()) {
-            list->setFilter(QStringLiteral("vehicle_type <> 'TRAILER'"));
+            list->setFilter(QStringLiteral("vehicle_type IS NULL OR vehicle_type <> 'TRAILER'"));
             list->setFiltered(true);
         }
     if (DMLookupTables)

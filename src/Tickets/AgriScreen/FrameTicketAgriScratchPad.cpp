@@ -22,6 +22,7 @@
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/MoistureGrade.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 
@@ -130,10 +131,9 @@ void TFrameTicketAgri::reactToColumn(Data::Field *field)
 {
     const QString name = field->fieldName();
     if (is(FieldMoisture, name)) {
-        if (field->isNull()) {
-            Set(FieldShrinkage, QVariant());
-            Set(FieldDryingCost, QVariant());
-        }
+        // However the moisture came (typed, chosen, a weighed-in load brought back), the grade
+        // is the grain's table's; an emptied moisture empties it.
+        MoistureGrade::Apply(DataSourceTicketScratchPad->dataSet(), FDMTicketsAgriPrint->ScratchPadDryingTable());
     } else if (is(FieldTare, name)) {
         recomputeTare(field, cxDBTextEditTare, dxLayoutItemTextEditTare, _DataSourceTruck, FieldTruckID);
     } else if (is(FieldTrailer1Tare, name)) {

@@ -195,6 +195,10 @@ void TFrameTicketAgri::appendWeighedInRow(Data::Query *list)
     row("ticket_table")->setAsString(DMLookupTables ? DMLookupTables->GetTicketTableName() : QString());
     for (const char *name : {"zone", "placed_at", "station", "note", "weighed_by"})
         copy(name);
+    // The grade entered at weigh-in stays with the load until it weighs out.
+    for (const char *name : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"})
+        if (const Data::Field *from = pad->findField(QLatin1String(name)); from && list->findField(QLatin1String(name)))
+            row(name)->setValue(from->value());
     if (!cxGridContainer->Lines().isEmpty()) {
         CopyContainersToTable();
         SaveContainersToField(list, QStringLiteral("container_data"));
@@ -232,6 +236,24 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
     for (const char *name : {"customer_id", "contract_id", "company_id", "item", "material_code", "purchase_order", "source", "zone",
                              "placed_at", "station", "note"})
         fill(name, false);
+    // The weigh-out starts from the grade the load came in with; the moisture first, whose
+    // grade the grain's table gives, then what was entered beside it. A load that came in
+    // ungraded leaves what the operator has entered since.
+    const Data::Field *gradedIn = list->findField(QStringLiteral("moisture"));
+    if (gradedIn && !gradedIn->isNull()) {
+        try {
+            for (const char *name : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"}) {
+                Data::Field *target = pad->findField(QLatin1String(name));
+                const Data::Field *from = list->findField(QLatin1String(name));
+                if (!target || !from || Data::SameValue(target->value(), from->value()))
+                    continue;
+                PadSteps::EditRow(pad);
+                target->setValue(from->value());
+            }
+        } catch (const VdError &) {
+            // A grade the grain's table no longer lists is not brought back: the load is graded again.
+        }
+    }
 
     const QString ticketTable = list->fieldByName(QStringLiteral("ticket_table"))->asString();
     if (TicketNumberList && TicketNumberList->isActive() && RegisterTableName && RegisterTableName->asString() != ticketTable)

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,8 +34,8 @@ using OfficeBooks::Exact;
 
 enum class GrainEngine { SQLite, PostgreSQL };
 
-// What the elevator's ticket layout works out from a stored grain ticket: the shrink is the
-// shrinkage's share of the net, the drying charged per hundredweight of the net.
+// What the grain ticket works out from a stored grain ticket: the shrink is the shrinkage's
+// share of the net, the drying charged per hundredweight of the net.
 struct Settlement {
     Exact shrink, netAfterShrink, dryingCharge;
 };
@@ -147,30 +148,16 @@ protected:
             siteExec(QStringLiteral("INSERT INTO vndrel30_material_drying (material_row_id, moisture, shrinkage, drying_cost) "
                                     "SELECT row_id, %1 FROM vndrel30_material WHERE material_code = 'WHEAT'")
                          .arg(QLatin1String(grade)));
-        // The elevator's own ticket query gives its layout the grade of each load besides what the
-        // program's query selects.
-        const QString query = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("SQL/DMReportTicketAgri/FDQueryTicket.sql"));
-        QFile shipped(query);
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << query.toStdString();
-        QString text = QString::fromUtf8(shipped.readAll());
-        ASSERT_TRUE(text.contains(QStringLiteral("\nFROM "))) << text.toStdString();
-        text.replace(QStringLiteral("\nFROM "), QStringLiteral(", t1.moisture, t1.shrinkage, t1.drying_cost\nFROM "));
-        const QString custom = QDir(QFileInfo(query).path()).filePath(QStringLiteral("Custom/FDQueryTicket.sql"));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(custom).path()));
-        QFile own(custom);
-        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-        own.write(text.toUtf8());
-        own.close();
         // Copied from a named store: a temporary one would hand its value over and save it empty.
         const TWeighOutSettings settings;
         table = settings.DefaultTicketTable;
         ASSERT_FALSE(table.isEmpty());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/EndToEnd/layouts/grain-ticket.fr3"), grain.home.filePath(QStringLiteral("grain-ticket.fr3"))));
+        // The office printer prints the grain ticket the program ships, on the query it ships.
         siteExec(QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, enabled, pdf_write, "
                                 "pdf_folder, num_of_pages, report_path, report_file_name) "
-                                "VALUES ('%1', '%2', '%3', 'Office', 1, 1, '%4', 1, '%5', 'grain-ticket.fr3')")
-                     .arg(table, TDMDatabase::GetMachineID(), Queue, pdfFolder(), grain.home.path()));
+                                "VALUES ('%1', '%2', '%3', 'Office', 1, 1, '%4', 1, '%5', 'default_ticket_agri-2026.fr3')")
+                     .arg(table, TDMDatabase::GetMachineID(), Queue, pdfFolder(), QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"))));
     }
     QString pdfFolder() const { return grain.home.filePath(QStringLiteral("pdf")); }
     QStringList pdfs() const
@@ -229,15 +216,16 @@ protected:
 
         const QString number = stored("ticket_number").toString();
         const QString lines[] = {
-            QStringLiteral("Grain ticket ") + number,
-            QStringLiteral("Truck G7   Farmer FARM1   Grain WHEAT"),
-            QStringLiteral("Gross %1 lb   Tare %2 lb   Net %3 lb").arg(expected.gross).arg(expected.tare).arg(expected.net),
-            QStringLiteral("Moisture %1 %   Shrinkage %2 %   Drying %3 per cwt")
-                .arg(Exact::parse(QLatin1String(expected.moisture)).fixed(1), Exact::parse(QLatin1String(expected.shrinkage)).fixed(2),
-                     Exact::parse(QLatin1String(expected.dryingCost)).fixed(2)),
-            QStringLiteral("Shrink %1 lb").arg(QLatin1String(expected.shrink)),
-            QStringLiteral("Net after shrink %1 lb").arg(QLatin1String(expected.netAfterShrink)),
-            QStringLiteral("Drying charge %1").arg(QLatin1String(expected.dryingCharge)),
+            QStringLiteral("Ticket #: ") + number,
+            QStringLiteral("Material: WHEAT"),
+            QStringLiteral("Gross: %1").arg(QLocale(QLocale::English).toString(expected.gross)),
+            QStringLiteral("Net: %1").arg(QLocale(QLocale::English).toString(expected.net)),
+            QStringLiteral("Moisture: %1 %").arg(Exact::parse(QLatin1String(expected.moisture)).fixed(2)),
+            QStringLiteral("Shrinkage: %1 %").arg(Exact::parse(QLatin1String(expected.shrinkage)).fixed(2)),
+            QStringLiteral("Shrink: %1").arg(QLocale(QLocale::English).toString(Exact::parse(QLatin1String(expected.shrink)).fixed(2).toDouble(), 'f', 2)),
+            QStringLiteral("Net after shrink: %1").arg(QLocale(QLocale::English).toString(Exact::parse(QLatin1String(expected.netAfterShrink)).fixed(2).toDouble(), 'f', 2)),
+            QStringLiteral("Drying rate: %1 per 100").arg(Exact::parse(QLatin1String(expected.dryingCost)).fixed(2)),
+            QStringLiteral("Drying charge: %1").arg(QLatin1String(expected.dryingCharge)),
         };
         QStringList copies;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !(copies = pdfs()).isEmpty() && QFileInfo(copies.last()).size() > 0; }, 30000)) << "no PDF copy";
@@ -360,7 +348,7 @@ TEST_P(GrainLoad, ALoadIsWeighedInGradedAndWeighedOutPrintedAgainAndASecondLoadI
         EXPECT_TRUE(QTest::qWaitFor([&] { return !(copies = pdfs()).isEmpty() && QFileInfo(copies.last()).lastModified() > pressed; }, 30000));
         const QString number = database().scalar(QStringLiteral("SELECT ticket_number FROM \"%1\" WHERE serial_number = %2").arg(table).arg(first)).toString();
         if (!copies.isEmpty())
-            EXPECT_TRUE(PdfText(copies.last()).simplified().contains(QStringLiteral("Grain ticket %1 ").arg(number))) << PdfText(copies.last()).toStdString();
+            EXPECT_TRUE(PdfText(copies.last()).simplified().contains(QStringLiteral("Ticket #: %1 ").arg(number))) << PdfText(copies.last()).toStdString();
         EXPECT_TRUE(printedJob().contains("%%EOF"));
     }
     EXPECT_EQ(tickets(), 1) << "a copy stores nothing";

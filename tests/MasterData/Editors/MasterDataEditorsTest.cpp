@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <array>
 
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
@@ -242,6 +245,81 @@ TEST_P(MasterDataEditorsTest, AMaterialWithAContainer)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_container WHERE description = 'Bin' AND tare = 350 AND "
                                    "material_row_id = (SELECT row_id FROM vndrel30_material WHERE material_code = 'GRAV19')")),
               1);
+}
+
+// A grain site enters its material's drying table in the editor, typed cell by cell into the
+// Drying tab's grid under captions in the site's words, and corrects a step the same way.
+TEST_P(MasterDataEditorsTest, AGrainSiteEntersAndCorrectsAMaterialsDryingTable)
+{
+    REQUIRE_READY();
+    PrepareTestDataFolder();
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 2;
+        settings.Save();
+    }
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+    auto *editor = qobject_cast<TFrameEditorMaterial *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    tile.page->setParent(host.get());
+    host->show();
+    tile.page->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->dxLayoutGroupDrying->isVisible()) << "the Drying tab shows on a grain site";
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditMaterialCode, QStringLiteral("CORN"));
+    type(editor->cxDBLookupComboBoxDescription->lineEdit(), QStringLiteral("Yellow corn"));
+    editor->ActionFileSave->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'CORN'")), 1);
+
+    Ui::GridTableView *drying = editor->cxGridDryingDBTableView1;
+    ASSERT_TRUE(drying->isEnabled());
+    // The Drying tab chosen, the window active as a click into it leaves it.
+    editor->dxLayoutControl1GroupEditControls->setItemIndex(4);
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drying->table()->isVisible(); }, 5000)) << "the Drying tab shows its grid";
+    QStringList captions;
+    for (const Ui::GridColumn *column : drying->columns())
+        if (column->visible)
+            captions << column->shownCaption();
+    EXPECT_EQ(captions, (QStringList{"Moisture (%)", "Shrinkage (%)", "Drying Cost (per 100)"}));
+    QTableView *table = drying->table();
+    const auto typeCell = [&](const char *field, const char *text) {
+        const int column = int(drying->columns().indexOf(drying->findColumnByFieldName(QLatin1String(field))));
+        const QModelIndex cell = table->model()->index(table->currentIndex().isValid() ? table->currentIndex().row() : 0, column);
+        table->setFocus();
+        table->setCurrentIndex(cell);
+        QTest::keyClick(table, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget *editorWidget = QApplication::focusWidget();
+        ASSERT_NE(editorWidget, nullptr) << field;
+        if (auto *line = qobject_cast<QLineEdit *>(editorWidget))
+            line->selectAll();
+        QTest::keyClicks(editorWidget, QLatin1String(text));
+        QTest::keyClick(editorWidget, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    for (const auto &grade : {std::array<const char *, 3>{"16.5", "2.8", "0.43"}, std::array<const char *, 3>{"18", "4.5", "0.6"}}) {
+        drying->navigator()->clickButton(B::Insert);
+        ASSERT_EQ(drying->dataSet()->state(), Data::DatasetState::Insert);
+        typeCell("moisture", grade[0]);
+        typeCell("shrinkage", grade[1]);
+        typeCell("drying_cost", grade[2]);
+        drying->navigator()->clickButton(B::Post);
+    }
+    const QString corn = QStringLiteral("material_row_id = (SELECT row_id FROM vndrel30_material WHERE material_code = 'CORN')");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_drying WHERE moisture = 16.5 AND shrinkage = 2.8 AND drying_cost = 0.43 AND ") + corn), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_drying WHERE moisture = 18 AND shrinkage = 4.5 AND drying_cost = 0.6 AND ") + corn), 1);
+    // Corrected: the 18 % step shrinks 4.75 %.
+    ASSERT_TRUE(drying->dataSet()->locate(QStringLiteral("moisture"), 18.0));
+    typeCell("shrinkage", "4.75");
+    drying->navigator()->clickButton(B::Post);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_drying WHERE moisture = 18 AND shrinkage = 4.75 AND ") + corn), 1);
+    leaveTile(tile);
+    TWeighOutSettings settings;
+    settings.WeighOutViewType = 1;
+    settings.Save();
 }
 
 // The description typed away in the material editor is refused with the material's own text,

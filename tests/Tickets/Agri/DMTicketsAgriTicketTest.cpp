@@ -5,6 +5,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -138,29 +139,70 @@ TEST_P(DMTicketsAgriTicket, TheModuleComputesTheWeightsBeforeASQLitePostOnly)
         EXPECT_TRUE(seenNet3.isNull()) << "the database's triggers compute it";
 }
 
+// The grade follows the written moisture (however it is written: grid, inspector, import), by
+// the table of the ticket's own grain; a moisture that table lacks is refused, the grade kept.
 TEST_P(DMTicketsAgriTicket, AMoistureGradeTakesShrinkageAndDryingCostFromTheMaterialsTable)
 {
     struct Case {
         const char *material;
-        double moisture, shrinkage, dryingCost;
+        double moisture;
+        bool listed;
+        double shrinkage, dryingCost;
     };
     const Case cases[] = {
-        {"CORN", 16.0, 2.25, 0.06},
-        {"CORN", 15.5, 1.5, 0.04},
-        {"CORN", 17.0, 0.0, 0.0},  // not in the table
-        {"WHEAT", 15.5, 9.0, 9.0}, // the ticket's material's table, not another's
-        {"WHEAT", 16.0, 0.0, 0.0},
+        {"CORN", 16.0, true, 2.25, 0.06},
+        {"CORN", 15.5, true, 1.5, 0.04},
+        {"CORN", 17.0, false, 0, 0},  // above the top step
+        {"CORN", 15.75, false, 0, 0}, // between steps
+        {"CORN", 12.0, false, 0, 0},  // below the bottom
+        {"WHEAT", 15.5, true, 9.0, 9.0}, // the ticket's material's table, not another's
+        {"WHEAT", 16.0, false, 0, 0},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.material) + " " + std::to_string(c.moisture));
         newTicket();
         col("material_code")->setAsString(c.material);
+        if (!c.listed) {
+            try {
+                col("moisture")->setAsFloat(c.moisture);
+                ADD_FAILURE() << "a moisture the table lacks is taken";
+            } catch (const VdError &refusal) {
+                EXPECT_TRUE(refusal.message().contains(QStringLiteral("is not in the drying table of ") + QLatin1String(c.material)))
+                    << refusal.message().toStdString();
+            }
+            EXPECT_TRUE(col("moisture")->isNull());
+            EXPECT_TRUE(col("shrinkage")->isNull());
+            grain()->cancel();
+            continue;
+        }
         col("moisture")->setAsFloat(c.moisture);
-        emit agri->erTicketLookupComboBoxMoisture->change(nullptr);
-        EXPECT_DOUBLE_EQ(col("shrinkage")->asFloat(), c.shrinkage) << c.material << " " << c.moisture;
-        EXPECT_DOUBLE_EQ(col("drying_cost")->asFloat(), c.dryingCost) << c.material << " " << c.moisture;
+        EXPECT_DOUBLE_EQ(col("shrinkage")->asFloat(), c.shrinkage);
+        EXPECT_DOUBLE_EQ(col("drying_cost")->asFloat(), c.dryingCost);
         grain()->post();
+        EXPECT_DOUBLE_EQ(stored(col("serial_number")->asInteger(), "shrinkage").toDouble(), c.shrinkage);
         EXPECT_DOUBLE_EQ(stored(col("serial_number")->asInteger(), "drying_cost").toDouble(), c.dryingCost);
     }
+}
+
+// Another grain grades the moisture by its own table; an emptied moisture takes the grade away.
+TEST_P(DMTicketsAgriTicket, TheGradeFollowsTheGrainAndGoesWithTheMoisture)
+{
+    newTicket();
+    col("material_code")->setAsString("CORN");
+    col("moisture")->setAsFloat(15.5);
+    EXPECT_DOUBLE_EQ(col("shrinkage")->asFloat(), 1.5);
+    col("material_code")->setAsString("WHEAT");
+    EXPECT_DOUBLE_EQ(col("shrinkage")->asFloat(), 9.0);
+    EXPECT_DOUBLE_EQ(col("drying_cost")->asFloat(), 9.0);
+    col("moisture")->clear();
+    EXPECT_TRUE(col("shrinkage")->isNull());
+    EXPECT_TRUE(col("drying_cost")->isNull());
+    for (const char *grade : {"shrinkage", "test_weight", "fines", "drying_cost", "moisture"}) {
+        SCOPED_TRACE(grade);
+        EXPECT_THROW(col(grade)->setAsFloat(-0.5), VdError) << "a grade below zero would add weight or money to a settlement";
+        EXPECT_TRUE(col(grade)->isNull());
+    }
+    grain()->cancel();
 }
 
 TEST_P(DMTicketsAgriTicket, ACustomerWithOneOrderFillsTheOrderItsItemAndLocations)

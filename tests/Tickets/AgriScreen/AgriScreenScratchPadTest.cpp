@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "AgriComposeFixture.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 
 namespace {
 
@@ -202,6 +204,50 @@ TEST_P(AgriScreenScratchPad, TheMoistureListOffersTheGradesOfTheTicketsGrain)
     EXPECT_DOUBLE_EQ(drying->fieldByName(QStringLiteral("drying_cost"))->asFloat(), 0.43);
     for (QComboBox *moisture : {screen->cxDBLookupComboBox1, screen->cxDBLookupComboBox2})
         EXPECT_EQ(moisture->count(), 2) << "both tabs' drop-downs offer the two grades";
+}
+
+// A truck whose type was never set is a truck: it is listed, and typed, its stored tare comes in
+// (the list's filter once dropped it, and the load weighed at tare 0).
+TEST_P(AgriScreenScratchPad, ATruckWithoutAVehicleTypeIsListedWithItsTare)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, allowed) VALUES ('N8', NULL, 13500, 0, 30000)");
+    screen->DataModule()->DMTruck->QueryTruck->refresh();
+    QApplication::processEvents();
+    EXPECT_GE(screen->cxDBLookupComboBoxTruckID->findText(QStringLiteral("N8")), 0) << "the truck is offered";
+    EXPECT_LT(screen->cxDBLookupComboBoxTruckID->findText(QStringLiteral("TR1")), 0) << "trailers are not";
+    type(screen->cxDBLookupComboBoxTruckID, QStringLiteral("N8"));
+    EXPECT_EQ(screen->FieldTare->asInteger(), 13500);
+    EXPECT_EQ(screen->TotalTare, 13500);
+    EXPECT_EQ(screen->LabelTareValue->text(), "13500");
+}
+
+// The sample's moisture typed on the screen grades the load by the grain's table; one the table
+// lacks is refused in words and the grade stays.
+TEST_P(AgriScreenScratchPad, AMoistureTypedOnTheScreenIsGradedOrRefused)
+{
+    // Rye is sold by weight: the screen shows its grading line.
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, source, invoice_unit, ticket_unit, ticket_table) "
+                  "VALUES ('RYE', 'Winter Rye', 'EAST', 'lb', 'lb', 'grain_a')");
+    for (const char *grade : {"16.5, 2.8, 0.43", "18, 4.5, 0.6"})
+        db()->execSQL(QStringLiteral("INSERT INTO vndrel30_material_drying (material_row_id, moisture, shrinkage, drying_cost) "
+                                     "SELECT row_id, %1 FROM vndrel30_material WHERE material_code = 'RYE'")
+                          .arg(QLatin1String(grade)));
+    screen->DataModule()->DMOrder->DataSourceMaterial->dataSet()->refresh();
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("RYE"));
+    // The grading line of the tab the screen shows for the grain.
+    QComboBox *moisture = screen->cxDBLookupComboBox1->isVisible() ? screen->cxDBLookupComboBox1 : screen->cxDBLookupComboBox2;
+    ASSERT_TRUE(moisture->isVisible()) << "the grading line shows";
+    type(moisture, QStringLiteral("18"));
+    EXPECT_DOUBLE_EQ(screen->FieldMoisture->asFloat(), 18);
+    EXPECT_DOUBLE_EQ(screen->FieldShrinkage->asFloat(), 4.5);
+    EXPECT_DOUBLE_EQ(screen->FieldDryingCost->asFloat(), 0.6);
+    const qsizetype told = answerer->texts().size();
+    type(moisture, QStringLiteral("17"));
+    ASSERT_GT(answerer->texts().size(), told) << "the refusal is shown";
+    EXPECT_TRUE(answerer->texts().last().contains(QStringLiteral("is not in the drying table of RYE"))) << answerer->texts().last().toStdString();
+    EXPECT_DOUBLE_EQ(screen->FieldMoisture->asFloat(), 18);
+    EXPECT_DOUBLE_EQ(screen->FieldShrinkage->asFloat(), 4.5);
+    EXPECT_DOUBLE_EQ(screen->FieldDryingCost->asFloat(), 0.6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenScratchPad, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

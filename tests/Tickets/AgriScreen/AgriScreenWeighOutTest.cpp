@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -447,6 +448,39 @@ TEST_P(AgriScreenWeighOut, TheGradingOnTheScreenAtWeighOutIsTheTickets)
                 EXPECT_DOUBLE_EQ(value.toDouble(), grade.expected.toDouble()) << grade.column;
         }
     }
+}
+
+// The grade entered at weigh-in waits with the load (the screen starts a new ticket meanwhile),
+// comes back when the load is taken from the list and is the ticket's at weigh-out.
+TEST_P(AgriScreenWeighOut, AGradeEnteredAtWeighInSurvivesToTheStoredTicket)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(52500));
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    if (pad->state() == Data::DatasetState::Browse)
+        pad->edit();
+    pad->fieldByName("truck_id")->setAsString("T1");
+    const std::pair<const char *, double> grade[] = {{"moisture", 16.5}, {"shrinkage", 2.8}, {"drying_cost", 0.43}, {"test_weight", 61.25}, {"fines", 1.5}};
+    for (const auto &[column, value] : grade)
+        pad->fieldByName(QLatin1String(column))->setAsFloat(value);
+    screen->ActionWeighIn->setEnabled(true);
+    screen->cxButtonWeighIn->click();
+    ASSERT_EQ(count("vndrel30_weighed_in"), 1) << answerer->texts().join('\n').toStdString();
+    for (const auto &[column, value] : grade)
+        EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT %1 FROM vndrel30_weighed_in").arg(QLatin1String(column))).toDouble(), value) << column;
+    EXPECT_TRUE(pad->fieldByName("moisture")->isNull()) << "the screen starts a new ticket";
+
+    // Back empty: the load is taken from the list, its grade shows again, and it weighs out.
+    db()->execSQL("UPDATE vndrel30_weighed_in SET tare = 0, trailer_1_tare = 0, trailer_2_tare = 0, ticket_table = 'grain_a'");
+    sendWeight(20000);
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 20000; }, 10000));
+    screen->WeighedInGridEnter();
+    EXPECT_DOUBLE_EQ(pad->fieldByName("moisture")->asFloat(), 16.5) << "the weigh-out starts from the weigh-in's grade";
+    EXPECT_DOUBLE_EQ(pad->fieldByName("test_weight")->asFloat(), 61.25);
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 32500);
+    for (const auto &[column, value] : grade)
+        EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT %1 FROM grain_a").arg(QLatin1String(column))).toDouble(), value) << column;
 }
 
 // The scale has sent nothing: Weigh Out asks for the weight, and the ticket is weighed with

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AgriPrintFixture.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/AppSettings.h"
 #include "TicketsPrintOrderLists.h"
@@ -130,17 +131,26 @@ TEST_F(AgriPrintTicketInProgress, ATareIsAWholeNumberOrNothing)
     EXPECT_TRUE(padField("tare")->isNull());
 }
 
-TEST_F(AgriPrintTicketInProgress, AMoistureOfTheDryingTableGradesTheTicketAnyOtherGradesNothing)
+// A moisture of the drying table goes to the ticket as it is typed, with its grade; text on its
+// way to one, or a moisture the table lacks, is not written: written, it is refused.
+TEST_F(AgriPrintTicketInProgress, AMoistureOfTheDryingTableGradesTheTicketAnyOtherIsRefused)
 {
     QComboBox *moisture = lookupEditor(agri->erTicketLookupComboBoxMoisture, "moisture");
+    focus(moisture);
     type(moisture, "14.50");
+    EXPECT_DOUBLE_EQ(padField("moisture")->asFloat(), 14.5);
     EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 1.25);
     EXPECT_DOUBLE_EQ(padField("drying_cost")->asFloat(), 0.04);
     type(moisture, "16");
+    EXPECT_DOUBLE_EQ(padField("moisture")->asFloat(), 16);
     EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 3.5);
     type(moisture, "15");
-    EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 0);
-    EXPECT_DOUBLE_EQ(padField("drying_cost")->asFloat(), 0);
+    EXPECT_DOUBLE_EQ(padField("moisture")->asFloat(), 16) << "15 is no grade of the table";
+    EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 3.5);
+    EXPECT_DOUBLE_EQ(padField("drying_cost")->asFloat(), 0.09);
+    EXPECT_THROW(padField("moisture")->setAsFloat(15), VdError);
+    EXPECT_THROW(padField("shrinkage")->setAsFloat(-1), VdError);
+    EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 3.5);
 }
 
 TEST_F(AgriPrintTicketInProgress, ANewTicketTakesTheSitesWeightUnitAndTheDriverOnTheScale)

@@ -180,6 +180,9 @@ public slots:
     void cxEditRepositoryTicketTextEditTareTrailer1PropertiesChange(QWidget *sender);
     void cxEditRepositoryTicketTextEditTareTrailer2PropertiesChange(QWidget *sender);
     void erTicketLookupComboBoxMoisturePropertiesChange(QWidget *sender);
+    // The drying table of the grain of the ticket in progress (the moisture list); null when
+    // the order lists are not there.
+    Data::Dataset *ScratchPadDryingTable() const;
 
     // Printing.
     void ActionPrintTicketLastExecute();

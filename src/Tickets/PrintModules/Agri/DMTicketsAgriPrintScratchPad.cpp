@@ -1,6 +1,7 @@
 // The agricultural ticket in progress: the scratch pad with its lookup lists and defaults, the
 // lookup editors' match flags, the tare editors and the moisture grading.
 #include <QWidget>
+#include <QtMath>
 
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -9,6 +10,7 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/MoistureGrade.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/PrintModules/Shared/LookupEditorBinding.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -75,6 +77,7 @@ void TDMTicketsAgriPrint::QueryTicketScratchPadBeforeOpen(Data::Dataset *)
 void TDMTicketsAgriPrint::QueryTicketScratchPadAfterOpen(Data::Dataset *dataset)
 {
     dataset->fieldByName(QStringLiteral("item_qty"))->setDisplayFormat(QStringLiteral("#,##0.00;(-#,##0.00)"));
+    MoistureGrade::GuardFields(dataset, [this] { return ScratchPadDryingTable(); });
     // The names are those of the chosen ticket table; before the screen chose one there is none.
     const Data::Macro *table = QueryTicket->findMacro(QStringLiteral("table_name"));
     Data::Macro *weighedByTable = QueryWeighedBy->findMacro(QStringLiteral("table_name"));
@@ -156,28 +159,32 @@ void TDMTicketsAgriPrint::cxEditRepositoryTicketTextEditTareTrailer2PropertiesCh
 
 // ---- moisture grading ----
 
+Data::Dataset *TDMTicketsAgriPrint::ScratchPadDryingTable() const
+{
+    return datasetOf(erTicketLookupComboBoxMoisture->listSource);
+}
+
+// A moisture the grain's drying table lists goes to the ticket as it is typed or chosen, and
+// the grade follows it; text on its way to a moisture, or one the table lacks, waits for the
+// entry to be left, where the written value meets the table's refusal.
 void TDMTicketsAgriPrint::erTicketLookupComboBoxMoisturePropertiesChange(QWidget *sender)
 {
     if (!sender || !Binding::Editing(sender))
         return;
     Data::Dataset *record = Binding::RecordOf(sender);
-    Data::Field *shrinkage = record->findField(QStringLiteral("shrinkage"));
-    Data::Field *dryingCost = record->findField(QStringLiteral("drying_cost"));
-    if (!shrinkage || !dryingCost)
+    Data::Field *moisture = Binding::FieldOf(sender);
+    if (!record || !moisture)
         return;
-    QVariant takenShrinkage = 0.0, takenCost = 0.0;
     try {
-        Data::Dataset *drying = datasetOf(erTicketLookupComboBoxMoisture->listSource);
-        // The drying table's moisture is a number: 14.5 finds the row of 14.50.
+        Data::Dataset *drying = ScratchPadDryingTable();
         bool number = false;
-        const double moisture = Binding::Text(sender).trimmed().toDouble(&number);
-        if (number && drying && drying->isActive() && drying->locate(QStringLiteral("moisture"), moisture)) {
-            takenShrinkage = drying->fieldByName(QStringLiteral("shrinkage"))->value();
-            takenCost = drying->fieldByName(QStringLiteral("drying_cost"))->value();
-        }
+        const double typed = Binding::Text(sender).trimmed().toDouble(&number);
+        if (!number || !MoistureGrade::Find(drying, typed).listed)
+            return;
+        if (Binding::HasFocus(sender) && (moisture->isNull() || qRound64(moisture->asFloat() * 100) != qRound64(typed * 100)))
+            moisture->setAsFloat(typed);
+        MoistureGrade::Apply(record, drying);
     } catch (const std::exception &) {
-        takenShrinkage = takenCost = 0.0;
+        // The ticket keeps the moisture and grade it had.
     }
-    shrinkage->setValue(takenShrinkage);
-    dryingCost->setValue(takenCost);
 }

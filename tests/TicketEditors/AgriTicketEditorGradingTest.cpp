@@ -1,0 +1,150 @@
+// A stored grain ticket regraded in the agricultural ticket editor: the moisture corrected in
+// the grid, typed or chosen, takes the shrinkage and drying cost of the grain's drying table
+// into the stored row; a moisture the table lacks is refused in words.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "AgriEditorFixture.h"
+#include "Database/DMDatabase.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+
+namespace {
+
+class AgriTicketEditorGrading : public AgriEditorFixture {
+protected:
+    // CORN, whose drying table grades 16.5 % at 2.8 % shrink and 0.43 a hundredweight and
+    // 18 % at 4.5 % and 0.60; one load of it, 28,000 lb net, graded 16.5 at weigh-out.
+    void SetUp() override
+    {
+        AgriEditorFixture::SetUp();
+        if (IsSkipped())
+            return;
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description) VALUES ('CORN', 'Yellow Corn')");
+        for (const char *grade : {"16.5, 2.8, 0.43", "18, 4.5, 0.6"})
+            db()->execSQL(QStringLiteral("INSERT INTO vndrel30_material_drying (material_row_id, moisture, shrinkage, drying_cost) "
+                                         "SELECT row_id, %1 FROM vndrel30_material WHERE material_code = 'CORN'")
+                              .arg(QLatin1String(grade)));
+        openAgri();
+        addTicket(1, "2025-03-05 10:00:00");
+        db()->execSQL("UPDATE shipment_ticket SET gross = 40000, tare = 12000, net = 28000, material_code = 'CORN', "
+                      "moisture = 16.5, shrinkage = 2.8, drying_cost = 0.43");
+        agriEditor->ActionTicketsViewAll->trigger();
+        mainWindow->show();
+        agriEditor->setParent(mainWindow.get());
+        agriEditor->show();
+        mainWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+        ASSERT_EQ(agriList()->recordCount(), 1);
+    }
+
+    // The moisture cell of the ticket opened for editing as F2 opens it: its editor.
+    QComboBox *editMoisture()
+    {
+        Ui::GridColumn *column = agriView()->findColumnByFieldName("moisture");
+        if (!column)
+            return nullptr;
+        QTableView *table = agriView()->table();
+        // The window takes the focus back from the message that was shown, as a click into it does.
+        mainWindow->activateWindow();
+        if (!QTest::qWaitForWindowActive(mainWindow.get()))
+            return nullptr;
+        // An editor left open by a refused value is left as the operator leaves it.
+        for (QComboBox *open : table->findChildren<QComboBox *>())
+            if (open->isVisible())
+                QTest::keyClick(open, Qt::Key_Escape);
+        QApplication::processEvents();
+        const QModelIndex cell = table->model()->index(agriView()->rowOfRecord(0), int(agriView()->columns().indexOf(column)));
+        table->scrollTo(cell);
+        table->setCurrentIndex(cell);
+        table->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(table, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        auto *combo = qobject_cast<QComboBox *>(focused);
+        return combo || !focused ? combo : qobject_cast<QComboBox *>(focused->parentWidget());
+    }
+
+    // Keys one by one over what the cell shows, then Return, which hands the value to the row.
+    static void typeInto(QComboBox *combo, const char *text)
+    {
+        ASSERT_TRUE(combo->lineEdit()) << "the moisture takes typing";
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QLatin1String(text));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    void save()
+    {
+        agriEditor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Post);
+        QApplication::processEvents();
+    }
+
+    QVariant stored(const char *column)
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket").arg(QLatin1String(column)));
+    }
+};
+
+TEST_P(AgriTicketEditorGrading, AMoistureCorrectedInTheGridRegradesTheStoredTicket)
+{
+    QComboBox *moisture = editMoisture();
+    ASSERT_NE(moisture, nullptr) << "the moisture cell opens its drop-down";
+    EXPECT_EQ(moisture->count(), 2) << "the grain's two grades are offered";
+    typeInto(moisture, "18");
+    save();
+    ASSERT_EQ(agriList()->state(), Data::DatasetState::Browse) << answerer->texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
+    // By hand: 4.5 % of 28,000 lb is 1,260 lb of shrink; 280 hundredweight at 0.60 is 168.00.
+    const int net = stored("net").toInt();
+    EXPECT_EQ(net, 28000);
+    EXPECT_EQ(qRound64(net * stored("shrinkage").toDouble() * 10) / 1000, 1260);
+    EXPECT_EQ(qRound64(net / 100.0 * stored("drying_cost").toDouble() * 100), 16800);
+
+    // Chosen back from the drop-down: the first grade's figures come back with it.
+    moisture = editMoisture();
+    ASSERT_NE(moisture, nullptr);
+    const int row = moisture->findText(QStringLiteral("16.5"), Qt::MatchStartsWith);
+    ASSERT_GE(row, 0);
+    moisture->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moisture->view()->isVisible(); }, 5000));
+    const QModelIndex index = moisture->model()->index(row, moisture->modelColumn());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(moisture->view()->viewport(), Qt::LeftButton, {}, moisture->view()->visualRect(index).center());
+    QApplication::processEvents();
+    QTest::keyClick(moisture->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    save();
+    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 16.5);
+    EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 2.8);
+    EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.43);
+}
+
+TEST_P(AgriTicketEditorGrading, AMoistureTheTableLacksIsRefusedInWordsAndTheGradeStays)
+{
+    for (const char *typed : {"17", "19.5", "12"}) {
+        SCOPED_TRACE(typed);
+        const qsizetype told = answerer->texts().size();
+        QComboBox *moisture = editMoisture();
+        ASSERT_NE(moisture, nullptr);
+        typeInto(moisture, typed);
+        ASSERT_GT(answerer->texts().size(), told) << "the refusal is shown";
+        const QString said = answerer->texts().mid(told).join('\n');
+        EXPECT_TRUE(said.contains(QStringLiteral("is not in the drying table of CORN"))) << said.toStdString();
+        if (agriList()->state() != Data::DatasetState::Browse)
+            save();
+        EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 16.5);
+        EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 2.8);
+        EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.43);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketEditorGrading, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+} // namespace
