@@ -150,6 +150,10 @@ public:
     // The grid's card view in carousel or single-record mode: the card in front becomes the
     // current record, so the list's current row is the card the driver sees.
     static void FocusTopCard(Ui::Grid *grid);
+    // The card of the list's current row brought to the front of a carousel: a row the program
+    // chose (a truck's default, a list put back on its first row) is the card the driver sees,
+    // and the card in front is what FocusTopCard makes current later.
+    static void ShowCurrentCardInFront(Ui::Grid *grid);
     // Scrolls the grid's active view to the record of that index and makes it current.
     static void SetGridTopRecord(Ui::Grid *grid, int index);
     // Shows or hides the find panel of the grid's active view; whether it shows now.

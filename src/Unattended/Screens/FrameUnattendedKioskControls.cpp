@@ -363,6 +363,18 @@ void TFrameUnattendedKiosk::FocusTopCard(Ui::Grid *grid)
         cards->focusTopRecord();
 }
 
+void TFrameUnattendedKiosk::ShowCurrentCardInFront(Ui::Grid *grid)
+{
+    if (!grid)
+        return;
+    auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView());
+    if (!cards || cards->viewMode() != Ui::GridLayoutView::ViewMode::Carousel)
+        return;
+    const int current = cards->focusedRecordIndex();
+    if (current >= 0)
+        cards->records()->setTopRecordIndex(current);
+}
+
 void TFrameUnattendedKiosk::SetGridTopRecord(Ui::Grid *grid, int index)
 {
     if (!grid)

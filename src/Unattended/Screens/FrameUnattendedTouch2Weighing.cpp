@@ -62,7 +62,8 @@ void TFrameUnattendedTouch2::ActionPrintExecute()
         FinishOnePass();
     else if (FOperation == 1)
         FinishWeighIn();
-    else if (FDMUnattended->QueryTicketInbound->isActive() && FDMUnattended->QueryTicketInbound->recordCount() >= 1)
+    else if (OwnWeighIn() > 0)
+        // Only the truck's own weigh-in: a list that still shows another truck's completes nothing.
         FinishWeighOut();
     else
         FinishOnePass();
@@ -118,6 +119,8 @@ void TFrameUnattendedTouch2::SetSaveButtonsEnabled(bool enabled)
     using Button = Ui::WizardControl::Button;
     for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
         dxWizardControl1->button(kind)->setEnabled(enabled);
+    // The save held the screen longer than a double tap lasts: the buttons take their state now.
+    dxWizardControl1->endTapGuard();
 }
 
 void TFrameUnattendedTouch2::BeforeTicketWrite(int operation)

@@ -1,5 +1,6 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Ui {
@@ -43,14 +45,77 @@ WizardControl::WizardControl(QWidget *parent) : QWidget(parent)
         const char *caption;
     } buttons[] = {{Button::Back, "< &Back"}, {Button::Next, "&Next >"}, {Button::Finish, "&Finish"}, {Button::Help, "&Help"}, {Button::Cancel, "Cancel"}};
     for (const auto &b : buttons) {
-        auto *push = new QPushButton(tr(b.caption), this);
+        auto *holder = new QWidget(this);
+        auto *holderLayout = new QHBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        auto *push = new QPushButton(tr(b.caption), holder);
+        holderLayout->addWidget(push);
         const Button kind = b.kind;
         connect(push, &QPushButton::clicked, this, [this, kind] { clicked(kind); });
-        row->addWidget(push);
+        // The holder shows and hides with its button, however the button is shown or hidden.
+        push->installEventFilter(this);
+        row->addWidget(holder);
         m_buttons << push;
+        m_holders << holder;
     }
     layout->addLayout(row);
+    m_tapGuard = new QTimer(this);
+    m_tapGuard->setObjectName(QStringLiteral("WizardTapGuard"));
+    m_tapGuard->setSingleShot(true);
+    connect(m_tapGuard, &QTimer::timeout, this, &WizardControl::endTapGuard);
     updateButtons();
+}
+
+bool WizardControl::eventFilter(QObject *watched, QEvent *event)
+{
+    const int index = m_buttons.indexOf(qobject_cast<QPushButton *>(watched));
+    if (index >= 0 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        m_holders.at(index)->setVisible(event->type() == QEvent::ShowToParent);
+    return QWidget::eventFilter(watched, event);
+}
+
+void WizardControl::setTapGuardMs(int milliseconds)
+{
+    m_tapGuardMs = qMax(0, milliseconds);
+    if (m_tapGuardMs == 0)
+        endTapGuard();
+}
+
+bool WizardControl::isTapGuarded(Button kind) const
+{
+    return !m_holders.at(int(kind))->isEnabled();
+}
+
+void WizardControl::endTapGuard()
+{
+    m_tapGuard->stop();
+    for (QWidget *holder : std::as_const(m_holders))
+        holder->setEnabled(true);
+}
+
+QList<bool> WizardControl::shownButtons() const
+{
+    QList<bool> shown;
+    for (const QPushButton *push : m_buttons)
+        shown << !push->isHidden();
+    return shown;
+}
+
+// Run once the page's owner has set the buttons for the new page.
+void WizardControl::guardAppearedButtons(const QList<bool> &shownBefore)
+{
+    if (m_tapGuardMs == 0)
+        return;
+    bool held = false;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QPushButton *push = m_buttons.at(i);
+        if (!shownBefore.value(i) && !push->isHidden() && push->isEnabled()) {
+            m_holders.at(i)->setEnabled(false);
+            held = true;
+        }
+    }
+    if (held)
+        m_tapGuard->start(m_tapGuardMs);
 }
 
 int WizardControl::addPage(QWidget *page, const QString &title)
@@ -93,12 +158,14 @@ void WizardControl::setActivePageIndex(int index)
     if (index < 0 || index >= pageCount())
         return;
     const bool forward = index >= activePageIndex();
+    const QList<bool> shownBefore = shownButtons();
     emit pageChanging(index);
     m_pages->setCurrentIndex(index);
     animate(m_pages->widget(index), forward);
     m_title->setText(m_titles.value(index));
     updateButtons();
     emit pageChanged(index);
+    guardAppearedButtons(shownBefore);
 }
 
 QPushButton *WizardControl::button(Button kind) const
