@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSerialPort>
 #include <QSocketNotifier>
@@ -168,12 +169,13 @@ TEST_F(PtyScale, BurstEndsOnTheNewestString)
 }
 
 // The strings are written one over the other into the string the scale keeps: a short one after
-// a long one, and bytes above 127, arrive as sent.
+// a long one, and bytes above 127, arrive as sent. A byte above 127 glued to the digits is a
+// damaged weight: that frame leaves the weight before it.
 TEST_F(PtyScale, EachStringArrivesWholeWhateverCameBefore)
 {
     connectTo();
     const QByteArray frames[] = {QByteArray("\x02  12340lbGM T 4000lb \xb0" "C\r"), QByteArray("\x02 5lbG\r"), QByteArray("\x02 \xe9" "70lbG\r")};
-    const qint32 weights[] = {12340, 5, 70};
+    const qint32 weights[] = {12340, 5, 5};
     for (int n = 0; n < 3; ++n) {
         pty.write(frames[n]);
         for (int i = 0; i < 150 && scale->RawString != QString::fromLatin1(frames[n]); ++i)
@@ -394,6 +396,67 @@ TEST_F(PtyScale, NoisePacketIsNoReading)
     ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 2, 3000));
     Pump(50);
     EXPECT_EQ(scale->GetWeight(), 4200);
+}
+
+// Frames as a damaged line delivers them, each after a good one, through the port: a damaged
+// frame changes no weight and restarts no watchdog, so the last good weight ages out as for a
+// silent indicator, and the data log counts it; a whole frame reads at once.
+TEST_F(PtyScale, DamagedFramesAreNoReadingAndAreCountedInTheLog)
+{
+    struct Case {
+        const char *name;
+        QByteArray frame;
+        bool damaged;
+        qint32 weight;
+        qint32 status;
+    };
+    addCondition(QStringLiteral("Negative"), QStringLiteral("-"));
+    QPlainTextEdit log;
+    scale->LogControl = &log;
+    connectTo(60000);
+    const Case cases[] = {
+        {"a letter for a digit", "\x02  41O50lbG\r", true, 41050, 0x60},
+        {"a byte above 127", "\x02  41\xB0" "50lbG\r", true, 41050, 0x60},
+        {"letters between digits", "\x02  4AB50lbG\r", true, 41050, 0x60},
+        {"damage that leaves 00", "\x02  41\xB0" "00lbG\r", true, 41050, 0x60},
+        {"half a frame", "050lbG\r", false, 41050, 0x60},
+        {"motion", "\x02  41060lbGM\r", false, 41060, 0x61},
+        {"below zero", "\x02 -  120lbG\r", false, -120, 0x70},
+    };
+    int damaged = 0;
+    int messages = 0;
+    for (const Case &c : cases) {
+        pty.write(frameOf(41050));
+        ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, ++messages, 3000)) << c.name;
+        ASSERT_EQ(scale->GetWeight(), 41050) << c.name;
+        pty.write(c.frame);
+        ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, ++messages, 3000)) << c.name;
+        EXPECT_EQ(scale->GetWeight(), c.weight) << c.name;
+        EXPECT_EQ(scale->Status, c.status) << c.name;
+        damaged += c.damaged ? 1 : 0;
+        EXPECT_EQ(scale->DamagedFrames, damaged) << c.name;
+    }
+    const QStringList lines = log.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QStringLiteral("Not a weight (damaged frame")).size(), 4) << log.toPlainText().toStdString();
+    EXPECT_TRUE(log.toPlainText().contains(QStringLiteral("Not a weight (damaged frame 4): "))) << log.toPlainText().toStdString();
+    scale->LogControl = nullptr;
+}
+
+// The last good weight goes at the time-out when only damaged frames follow it, as when the
+// indicator falls silent.
+TEST_F(PtyScale, OnlyDamagedFramesAgeTheWeightOut)
+{
+    connectTo(400);
+    pty.write(frameOf(41050));
+    ASSERT_TRUE(WaitFor([&] { return scale->GetWeight() == 41050; }));
+    screen.messages.clear();
+    for (int i = 0; i < 6; ++i) {
+        pty.write("\x02  41O50lbG\r");
+        Pump(100);
+    }
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_NO_DATA, 1, 3000));
+    EXPECT_TRUE(scale->NoData);
+    EXPECT_FALSE(scale->HasWeight());
 }
 
 TEST(DataPackets, FixedLengthCutsTheStream)

@@ -337,6 +337,68 @@ TEST(IndicatorStrings, EveryFamilyReadsWithItsPreset)
     }
 }
 
+// Frames damaged on the line, beside the frames they came from: a damaged frame is no reading
+// (told apart from noise, so that it is counted) and leaves the weight and status as they were;
+// the frame whole gives the weight. A damaged digit never reads as the digits after it, nor as 0.
+TEST(IndicatorStrings, ADamagedFrameIsNoReading)
+{
+    using Frame = ScaleStringParser::Frame;
+    struct Case {
+        const char *name;
+        QByteArray frame;
+        Frame read;
+        const char *weight;
+        qint32 status;
+    };
+    ScaleParseSettings settings = exampleSettings();
+    settings.statusNegative = QStringLiteral("-");
+    const Case cases[] = {
+        {"whole", "\x02  41050lbG\r", Frame::Reading, "41050", 0x60},
+        {"a letter for a digit", "\x02  41O50lbG\r", Frame::Damaged, "unchanged", previous},
+        {"a byte above 127 among the digits", "\x02  41\xB0" "50lbG\r", Frame::Damaged, "unchanged", previous},
+        {"letters between digits", "\x02  4AB50lbG\r", Frame::Damaged, "unchanged", previous},
+        {"a punctuation mark between digits", "\x02  41?50lbG\r", Frame::Damaged, "unchanged", previous},
+        {"the first digit damaged", "\x02  O1050lbG\r", Frame::Damaged, "unchanged", previous},
+        {"the last digit damaged", "\x02  4105?lbG\r", Frame::Damaged, "unchanged", previous},
+        {"the last digit a high byte", "\x02  4105\xB9lbG\r", Frame::Damaged, "unchanged", previous},
+        {"damage that leaves 00", "\x02  41\xB0" "00lbG\r", Frame::Damaged, "unchanged", previous},
+        {"a frame whose start was lost", "050lbG\r", Frame::None, "unchanged", previous},
+        {"a frame without its end", "\x02  410", Frame::None, "unchanged", previous},
+        {"motion", "\x02  41060lbGM\r", Frame::Reading, "41060", 0x61},
+        {"below zero", "\x02 -  120lbG\r", Frame::Reading, "-120", 0x70},
+        {"a blank display", "\x02  -----lbG\r", Frame::Reading, "", 0},
+        {"zero", "\x02      0lbG\r", Frame::Reading, "0", 0x60},
+    };
+    const ScaleStringParser parser(settings);
+    for (const Case &c : cases) {
+        QString weight = QStringLiteral("unchanged");
+        qint32 status = previous;
+        EXPECT_EQ(parser.read(QString::fromLatin1(c.frame), weight, status), c.read) << c.name;
+        EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << c.name;
+        EXPECT_EQ(status, c.status) << c.name;
+    }
+
+    // Positions: the field is the whole number, there whole.
+    settings.startCondition = 5;
+    settings.endCondition = 10;
+    settings.statusUnits.clear();
+    const Case positioned[] = {
+        {"whole", "\x02G   41050000000\r", Frame::Reading, "41050", 0x60},
+        {"cut short", "\x02G   410\r", Frame::Damaged, "unchanged", previous},
+        {"a letter in the field", "\x02G   41O50000000\r", Frame::Damaged, "unchanged", previous},
+        {"digits split by a blank", "\x02G   41 50000000\r", Frame::Damaged, "unchanged", previous},
+        {"a high byte in the field", "\x02G   4\xB1" "050000000\r", Frame::Damaged, "unchanged", previous},
+    };
+    const ScaleStringParser positions(settings);
+    for (const Case &c : positioned) {
+        QString weight = QStringLiteral("unchanged");
+        qint32 status = previous;
+        EXPECT_EQ(positions.read(QString::fromLatin1(c.frame), weight, status), c.read) << "positions: " << c.name;
+        EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << "positions: " << c.name;
+        EXPECT_EQ(status, c.status) << "positions: " << c.name;
+    }
+}
+
 // Fields without positions, where more numbers follow the weight: the weight is the number
 // before the units, and a sign written after the value counts as the sign.
 TEST(IndicatorStrings, TheWeightIsTheNumberBeforeTheUnits)

@@ -563,7 +563,13 @@ void TDMScale::ParseScaleString(const QString &rawString)
     if (sendRaw)
         writeRemoteDisplay(rawString);
     RawString = rawString;
-    if (!m_parser.parse(rawString, WeightText, Status))
+    // A damaged frame is no reading: the weight before it stays until the watchdog blanks it,
+    // as for an indicator that fell silent, and is never replaced by the digits after the damage.
+    const ScaleStringParser::Frame frame = m_parser.read(rawString, WeightText, Status);
+    LastFrameDamaged = frame == ScaleStringParser::Frame::Damaged;
+    if (LastFrameDamaged)
+        ++DamagedFrames;
+    if (frame != ScaleStringParser::Frame::Reading)
         return;
     if (ScaleRead->isEnabled())
         TimerSendStringCmdRead->start();
@@ -733,17 +739,28 @@ void TDMScale::ScaleUndoExecute() { Settings->CancelChanges(); }
 
 void TDMScale::AddToLog(const QString &text)
 {
+    if (LastFrameDamaged) {
+        LastFrameDamaged = false;
+        addLine(QStringLiteral("Not a weight (damaged frame %1): ").arg(DamagedFrames), text);
+        return;
+    }
+    addLine(QString(), text);
+}
+
+// `note`, in plain words, comes before the string as the log shows it.
+void TDMScale::addLine(const QString &note, const QString &text)
+{
     const int lineHeight = LogControl ? LogControl->property("tag").toInt() : 0;
     if (auto *memo = qobject_cast<QPlainTextEdit *>(LogControl.data())) {
         if (memo->height() < (memo->document()->blockCount() + 1) * lineHeight)
             memo->clear();
         memo->moveCursor(QTextCursor::End);
-        memo->insertPlainText(ShowControlCharacters ? StrToCtrlStr(text) + QStringLiteral("\r\n") : text);
+        memo->insertPlainText(note + (ShowControlCharacters ? StrToCtrlStr(text) + QStringLiteral("\r\n") : text));
     } else if (auto *list = qobject_cast<QListWidget *>(LogControl.data())) {
         const int itemHeight = list->count() > 0 ? list->visualItemRect(list->item(0)).height() : list->fontMetrics().height();
         if (list->height() < itemHeight * (list->count() + 1))
             list->clear();
-        list->addItem(ShowControlCharacters ? StrToCtrlStr(text) : text);
+        list->addItem(note + (ShowControlCharacters ? StrToCtrlStr(text) : text));
     }
 }
 

@@ -88,6 +88,10 @@ public:
     QString WeightText;
     QString IdleWeightText;
     qint32 Status = 0;
+    // Frames damaged on the line since the module was made, and whether the newest string was
+    // one: it is no reading, and the data log says so.
+    int DamagedFrames = 0;
+    bool LastFrameDamaged = false;
     QString StartString;
     QString EndString;
     qint32 PacketLength = 0;
@@ -243,6 +247,7 @@ private:
     void applyDisplayRow(const Data::Field *field);
     void writeRemoteDisplay(const QString &text);
     void blankGaugeForTimeOut();
+    void addLine(const QString &note, const QString &text);
     void showIdleOnGauge();
 
     int m_delayAfterPortClose = 0;

@@ -147,10 +147,10 @@ Q_ALWAYS_INLINE qsizetype lastDigitBefore(QStringView field, qsizetype end)
 }
 
 // A reading with a status and no weight: the caller's weight text is emptied.
-bool noWeight(QString &weightText)
+ScaleStringParser::Frame noWeight(QString &weightText)
 {
     weightText.truncate(0);
-    return true;
+    return ScaleStringParser::Frame::Reading;
 }
 
 // Written into the caller's string, whose room a reading of every 50 ms reuses, in one resize.
@@ -187,6 +187,9 @@ ScaleStringParser::ScaleStringParser(const ScaleParseSettings &settings)
     addRole(m_gross, 0x01);
     addRole(m_motion, 0x02);
     addRole(m_negative, 0x04);
+    for (const Marker *marker : {&m_gross, &m_motion, &m_negative, &m_units})
+        if (marker->kind != Marker::Kind::Bits)
+            m_markerCharacters += marker->text;
 }
 
 // A marker of one plain character is seen by a look into the table as the frame is cut, however
@@ -280,21 +283,82 @@ Q_ALWAYS_INLINE ScaleStringParser::Cut ScaleStringParser::cutOf(QStringView text
 // before the first units marker that has one before it, so numbers after it (a tare, a scale
 // number, a time) are not taken for the weight; otherwise it is the last number of the field.
 // `unitsSeen` learns whether the units marker stands in the field, where the search found out.
-Q_ALWAYS_INLINE qsizetype ScaleStringParser::lastDigitOfWeight(QStringView field, bool &unitsSeen) const
+Q_ALWAYS_INLINE qsizetype ScaleStringParser::lastDigitOfWeight(QStringView field, bool &unitsSeen, qsizetype &unitsAt) const
 {
+    unitsAt = -1;
     if (m_units.kind == Marker::Kind::AtPosition) {
         unitsSeen = standsAt(field, m_units.at, m_units.text);
         if (unitsSeen)
-            if (const qsizetype k = lastDigitBefore(field, m_units.at); k >= 0)
+            if (const qsizetype k = lastDigitBefore(field, m_units.at); k >= 0) {
+                unitsAt = m_units.at;
                 return k;
+            }
     } else if (m_units.kind == Marker::Kind::Anywhere) {
         qsizetype at = indexIn(field, m_units.text);
         unitsSeen = at >= 0;
         for (; at >= 0; at = indexIn(field, m_units.text, at + 1))
-            if (const qsizetype k = lastDigitBefore(field, at); k >= 0)
+            if (const qsizetype k = lastDigitBefore(field, at); k >= 0) {
+                unitsAt = at;
                 return k;
+            }
     }
     return lastDigitBefore(field, field.size());
+}
+
+bool ScaleStringParser::isMarkerCharacter(char16_t c) const
+{
+    return m_markerCharacters.contains(QChar(c));
+}
+
+// Whether the characters around the weight's digits (from `before`, the character in front of
+// them, to the units marker at `unitsAt` or the one after the last digit) show a frame damaged
+// on the line. Around a weight an indicator writes blanks, its sign, separators and its status
+// letters; a letter glued in front of the digits that is no status letter, any character with
+// a digit on both sides, a byte above 127, and between the weight and its units anything but
+// blanks, signs and status letters are what a damaged digit leaves.
+bool ScaleStringParser::damagedAround(QStringView field, qsizetype before, qsizetype last, qsizetype unitsAt) const
+{
+    const char16_t *const c = field.utf16();
+    if (before >= 0) {
+        const char16_t front = c[before];
+        if (front >= 0x7F)
+            return true;
+        if (front != u' ' && front != u',' && before > 0 && isDigit(c[before - 1]))
+            return true;
+        if (QChar::isLetter(front) && !isMarkerCharacter(front))
+            return true;
+    }
+    if (unitsAt > last) {
+        for (qsizetype i = last + 1; i < unitsAt; ++i)
+            if (c[i] != u' ' && c[i] != u'+' && c[i] != u'-' && !isMarkerCharacter(c[i]))
+                return true;
+    } else if (last + 1 < field.size() && c[last + 1] >= 0x7F) {
+        return true;
+    }
+    return false;
+}
+
+// A position range is the weight field itself: it must be there whole, hold only blanks, a
+// sign, separators and digits, and its digits must stand together.
+bool ScaleStringParser::damagedRange(QStringView field) const
+{
+    if (field.size() < m_rangeLength)
+        return true;
+    bool digitsSeen = false;
+    bool digitsEnded = false;
+    for (const QChar ch : field) {
+        const char16_t c = ch.unicode();
+        if (isDigit(c) || c == u'.' || c == u',') {
+            if (digitsEnded)
+                return true;
+            digitsSeen = true;
+        } else if (c == u' ' || c == u'+' || c == u'-') {
+            digitsEnded = digitsSeen;
+        } else {
+            return true;
+        }
+    }
+    return false;
 }
 
 // `unitsSeen` is what the weight's search found out about a plain units marker over the same
@@ -314,43 +378,48 @@ Q_ALWAYS_INLINE qint32 ScaleStringParser::statusBits(QStringView cut, quint8 rol
     return bits;
 }
 
-bool ScaleStringParser::parse(QStringView text, QString &weightText, qint32 &status) const
+ScaleStringParser::Frame ScaleStringParser::read(QStringView text, QString &weightText, qint32 &status) const
 {
     if (!m_readable)
-        return false;
+        return Frame::None;
     const Cut bounds = cutOf(text);
     if (bounds.end < 0 || bounds.from < 0)
-        return false;
+        return Frame::None;
 
     // From the start marker to the first character of the end marker.
     const QStringView cut = text.mid(bounds.from, bounds.end - bounds.from + 1);
     if (m_markersRequired && !found(m_gross, cut, bounds.roles) && !found(m_units, cut, bounds.roles))
-        return false;
+        return Frame::None;
 
     // In a position range the weight is all number; the units are looked for in the whole cut
     // string, which only the search without a range has gone through.
     bool unitsSeen = false;
+    qsizetype unitsAt = -1;
     qsizetype last = -1;
     QStringView field = cut;
     if (m_ranged) {
         field = cut.mid(m_rangeFrom, m_rangeLength);
+        if (damagedRange(field))
+            return Frame::Damaged;
         last = lastDigitBefore(field, field.size());
         unitsSeen = found(m_units, cut, bounds.roles);
     } else {
-        last = lastDigitOfWeight(field, unitsSeen);
+        last = lastDigitOfWeight(field, unitsSeen, unitsAt);
     }
     if (last < 0) {
         weightText.truncate(0);
         status = 0;
-        return true;
+        return Frame::Reading;
     }
-    const qint32 bits = statusBits(cut, bounds.roles, unitsSeen);
-    status = bits;
 
     const char16_t *const c = field.utf16();
     qsizetype k = last - 1;
     while (k >= 0 && (isDigit(c[k]) || c[k] == u'.'))
         --k;
+    if (!m_ranged && damagedAround(field, k, last, unitsAt))
+        return Frame::Damaged;
+    const qint32 bits = statusBits(cut, bounds.roles, unitsSeen);
+    status = bits;
     // A number that reaches back to the first character is the weight only where that
     // character is not the start marker's: in a position range, or from the start of the packet.
     if (k < 0 && !m_ranged && m_startKind != StartKind::StartOfPacket)
@@ -362,5 +431,5 @@ bool ScaleStringParser::parse(QStringView text, QString &weightText, qint32 &sta
     if (number.isEmpty())
         return noWeight(weightText);
     writeWeight(weightText, bits & ScaleStatusNegative, number);
-    return true;
+    return Frame::Reading;
 }

@@ -53,12 +53,24 @@ struct ScaleParseSettings {
 // noise. A reading that is not a whole number (7.650, 12,340) gives no weight text, but its
 // status bits; a whole number written with decimals (100.000) is that number. A parser made
 // without settings reads nothing.
+//
+// A frame damaged on the line is no reading either: a weight field that holds anything but
+// digits, a sign, separators and spaces (a letter or a byte above 127 among the digits or glued
+// to them, a position range that is cut short or whose digits are split) would otherwise give
+// the digits after the damage as the weight. read() tells such a frame apart, so that it can
+// be counted; parse() takes it as no reading.
 class ScaleStringParser {
 public:
+    enum class Frame : quint8 { None, Damaged, Reading };
+
     ScaleStringParser() = default;
     explicit ScaleStringParser(const ScaleParseSettings &settings);
 
-    bool parse(QStringView text, QString &weightText, qint32 &status) const;
+    bool parse(QStringView text, QString &weightText, qint32 &status) const
+    {
+        return read(text, weightText, status) == Frame::Reading;
+    }
+    Frame read(QStringView text, QString &weightText, qint32 &status) const;
 
     // A marker as the settings give it, told apart once.
     struct Marker {
@@ -85,7 +97,10 @@ private:
     Cut cutOf(QStringView text) const;
     quint8 rolesIn(QStringView cut) const;
     bool found(const Marker &marker, QStringView cut, quint8 roles) const;
-    qsizetype lastDigitOfWeight(QStringView field, bool &unitsSeen) const;
+    qsizetype lastDigitOfWeight(QStringView field, bool &unitsSeen, qsizetype &unitsAt) const;
+    bool isMarkerCharacter(char16_t c) const;
+    bool damagedAround(QStringView field, qsizetype before, qsizetype last, qsizetype unitsAt) const;
+    bool damagedRange(QStringView field) const;
     qint32 statusBits(QStringView cut, quint8 roles, bool unitsSeen) const;
 
     bool m_readable = false;
@@ -103,4 +118,6 @@ private:
     // For each character below U+0100, the bits of the one-character markers it is.
     std::array<quint8, 256> m_roles{};
     bool m_anyRoles = false;
+    // The characters of the text markers: status letters that may stand beside the weight.
+    QString m_markerCharacters;
 };
