@@ -39,6 +39,7 @@ class TouchKeyboard;
 class WizardControl;
 class MessageDialogForm;
 class PropertiesStore;
+enum class MsgDlgType;
 } // namespace Ui
 
 // What every unattended kiosk of the program shares: the scale module and its weight message
@@ -140,6 +141,12 @@ public:
     void dxLayoutGroupInstructionsExpanded();
     void dxLayoutGroupInstructionsCollapsed();
     void dxLayoutGroupInstructionsButton0Click();
+
+    // A question or message for the driver in a dialog sized for a finger: buttons of the
+    // wizard's size, the text wrapped within the screen. The answer as MessageDlg gives it.
+    static int AskDriver(const QString &message, Ui::MsgDlgType type, unsigned buttons, unsigned defaultButton = 0);
+    // Touch-sized buttons and a text that wraps within the screen.
+    static void FitForTouch(Ui::MessageDialogForm *dialog);
 
     // The Yes/No question of the cancel action (No is the default) and the timer that closes it
     // unanswered, which cancels.

@@ -286,7 +286,8 @@ void TFrameUnattendedTouch2::buildWizard()
     body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
     dxWizardControl1 = new Ui::WizardControl(this);
     dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
-    dxWizardControl1->setMinimumHeight(360);
+    // Room for the list, the buttons and, on a 600 pixel high screen, the keyboard below.
+    dxWizardControl1->setMinimumHeight(240);
     dxWizardControl1->setButtonSize(144, 50);
     // A second tap meant for Next does not land on Print, which comes up in its place when the
     // pages after it pass over.

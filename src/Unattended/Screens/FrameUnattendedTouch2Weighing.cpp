@@ -181,10 +181,10 @@ bool TFrameUnattendedTouch2::CheckOverload()
     int result = Ui::mrNo;
     if (FAllowOverloads) {
         message += QStringLiteral("Are you sure you want to print?\n");
-        result = Ui::MessageDlg(message, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbYes);
+        result = AskDriver(message, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbYes);
     } else {
         message += QStringLiteral("This Truck cannot weigh out overloaded.\n");
-        Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
+        AskDriver(message, Ui::MsgDlgType::Error, Ui::mbOK);
     }
     Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
     return result != Ui::mrNo;
@@ -194,7 +194,7 @@ void TFrameUnattendedTouch2::ActionTareExecute()
 {
     const QString question = QStringLiteral("Are you sure you want to update the Tare weight of Truck [B]%1[/B]?")
                                  .arg(currentText(FDMUnattended->QueryTruck, "truck_id"));
-    if (Ui::MessageDlg(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) != Ui::mrYes)
+    if (AskDriver(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo) != Ui::mrYes)
         return;
     FOperation = 4;
     FOperationStarted = true;

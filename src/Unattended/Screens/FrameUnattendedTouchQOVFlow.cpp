@@ -264,7 +264,7 @@ void TFrameUnattendedTouchQOV::ActionTareExecute()
 {
     const QString truckId = valueOf(FDMUnattended->FDMemTableTruck, "truck_id");
     const QString question = QStringLiteral("Are you sure you want to update the Tare weight of Truck [B]%1[/B]?").arg(truckId);
-    if (Ui::MessageDlg(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) != Ui::mrYes)
+    if (AskDriver(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo) != Ui::mrYes)
         return;
     try {
         FCurrentOperation = 4;

@@ -22,6 +22,8 @@ WizardControl::WizardControl(QWidget *parent) : QWidget(parent)
     font.setPointSizeF(font.pointSizeF() * 1.5);
     font.setBold(true);
     m_title->setFont(font);
+    m_title->setWordWrap(true);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_title);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -32,13 +34,17 @@ WizardControl::WizardControl(QWidget *parent) : QWidget(parent)
     auto *bottom = new QFrame(this);
     bottom->setFrameShape(QFrame::HLine);
     layout->addWidget(bottom);
-    auto *row = new QHBoxLayout;
-    m_customRow = new QHBoxLayout;
-    row->addLayout(m_customRow);
+    // The information panel has a line of its own above the buttons: a long text wraps across
+    // the wizard's width and never widens the wizard past its screen.
     m_infoPanel = new QLabel(this);
     m_infoPanel->setObjectName(QStringLiteral("WizardInfoPanel"));
     m_infoPanel->setVisible(false);
-    row->addWidget(m_infoPanel);
+    m_infoPanel->setWordWrap(true);
+    m_infoPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_infoPanel);
+    auto *row = new QHBoxLayout;
+    m_customRow = new QHBoxLayout;
+    row->addLayout(m_customRow);
     row->addStretch(1);
     const struct {
         Button kind;
@@ -185,6 +191,10 @@ QPushButton *WizardControl::addCustomButton(const QString &caption)
 
 void WizardControl::clicked(Button kind)
 {
+    // A click the button's own signal brings while the guard holds it back (a shortcut, a
+    // click() of the program's) is not taken either.
+    if (isTapGuarded(kind))
+        return;
     bool handled = false;
     emit buttonClick(kind, handled);
     if (handled)
