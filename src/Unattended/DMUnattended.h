@@ -26,6 +26,13 @@ public:
     int AddCompleteTicket(QString &tableName, int weight, bool manual);
     // Whether the last completion found its ticket completed already, by another kiosk or office.
     bool LastWriteFoundCompleted() const { return FLastWriteFoundCompleted; }
+    // Whether the weighing under way takes its choices from the truck's own record alone: a card
+    // that weighs at once, before the driver has seen a selection page. The frame sets it and
+    // clears it when the visit ends.
+    bool ChoicesFromTruck = false;
+    // The zone a ticket of this weighing records: the truck's own with ChoicesFromTruck, else
+    // the zone list's current row (null when the list has none).
+    QVariant ChosenZone() const;
     void AssignTicketOrder(bool fromTruck);
     void AssignTicketItem(bool fromTruck);
 
@@ -35,9 +42,6 @@ public slots:
 
 protected:
     void ReReadList(Data::Query *list, const QString &keyField) override;
-    // Columns a kiosk adds to the rows it writes: to a weigh-in after its item, to a one-pass
-    // ticket after its unit.
-    virtual void SetExtraRowFields(Data::Query &row, bool inbound);
     // Runs once a one-pass ticket is stored and its serial number read back; the row stays
     // stored whatever this does.
     virtual void OnePassTicketStored(int serialNumber);

@@ -155,9 +155,11 @@ protected:
     // The completion of a weigh-in on the inbound list: choose positions the list on the row to
     // complete and gives its serial number (it raises when that row may not be completed); the
     // row then takes the heavier weighing as gross, is signed by this site and user, becomes
-    // complete (-2) and is posted. The serial number, or 0 with LastWriteError set and the change
-    // taken back; logged under "CompleteInboundTicket()" either way.
-    int CompleteWeighIn(QString &tableName, int weight, bool manual, const std::function<int(Data::Query &row)> &choose);
+    // complete (-2) and is posted; amend, when given, adds what the driver chose at weigh-out.
+    // The serial number, or 0 with LastWriteError set and the change taken back; logged under
+    // "CompleteInboundTicket()" either way.
+    int CompleteWeighIn(QString &tableName, int weight, bool manual, const std::function<int(Data::Query &row)> &choose,
+                        const std::function<void(Data::Query &row)> &amend = {});
     // The log entry of a write: its serial number, or 0 and the reason.
     void LogWrite(const QString &routine, int serial);
     QString FLastWriteError;

@@ -92,7 +92,8 @@ void TDMUnattendedBase::LogWrite(const QString &routine, int serial)
         Log(QStringLiteral("Database"), routine, QStringLiteral("0"), FLastWriteError.left(128));
 }
 
-int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manual, const std::function<int(Data::Query &row)> &choose)
+int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manual, const std::function<int(Data::Query &row)> &choose,
+                                       const std::function<void(Data::Query &row)> &amend)
 {
     FLastWriteError.clear();
     Data::Query &row = *QueryTicketInbound;
@@ -118,6 +119,8 @@ int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manu
         field("weighed_by")->setAsString(field("weighed_by")->asString() + QLatin1Char(',') + WeighOutSettings->DefaultCompanyID);
         field("note")->setAsString(field("note")->asString() + QLatin1Char(',') + Sys::CurrentUserName());
         field("parent_serial_number")->setAsInteger(-2);
+        if (amend)
+            amend(row);
         row.post();
         serial = chosen;
         LastSerialNumber = serial;

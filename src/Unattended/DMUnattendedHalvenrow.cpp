@@ -46,11 +46,6 @@ void TDMUnattendedHalvenrow::WriteDataSetCSV(Data::Dataset *dataset, const QStri
     csvExport().WriteDataSetCSV(dataset, fileName, append);
 }
 
-void TDMUnattendedHalvenrow::SetExtraRowFields(Data::Query &row, bool)
-{
-    row.fieldByName(QStringLiteral("zone"))->setValue(UnattendedLists::CurrentValue(QueryZone, QStringLiteral("zone")));
-}
-
 void TDMUnattendedHalvenrow::OnePassTicketStored(int serialNumber)
 {
     try {

@@ -29,8 +29,6 @@ public:
 
 protected:
     bool ShowsChangeAlert() const override { return ShowEventAlerts; }
-    // Every ticket records the zone chosen.
-    void SetExtraRowFields(Data::Query &row, bool inbound) override;
     // A one-pass ticket is copied to the customer's CSV file.
     void OnePassTicketStored(int serialNumber) override;
 

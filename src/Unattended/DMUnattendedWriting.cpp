@@ -65,8 +65,13 @@ int TDMUnattended::AddCompleteTicket(QString &tableName, int weight, bool manual
     return serial;
 }
 
-void TDMUnattended::SetExtraRowFields(Data::Query &, bool)
+QVariant TDMUnattended::ChosenZone() const
 {
+    if (ChoicesFromTruck) {
+        const QString zone = textOf(QueryTruck, "zone");
+        return zone.isEmpty() ? QVariant() : QVariant(zone);
+    }
+    return UnattendedLists::CurrentValue(QueryZone, QStringLiteral("zone"));
 }
 
 void TDMUnattended::OnePassTicketStored(int)
@@ -84,7 +89,7 @@ void TDMUnattended::fillInboundRow(Data::Query &row, int weight, bool manual, bo
     copyText(row, "trailer_2", textOf(QueryTruck, "trailer_2"));
     AssignTicketOrder(fromTruck);
     AssignTicketItem(fromTruck);
-    SetExtraRowFields(row, true);
+    column(row, "zone")->setValue(ChosenZone());
     column(row, "gross")->setAsInteger(0);
     column(row, "tare")->setAsInteger(weight);
     column(row, "trailer_1_tare")->setAsInteger(0);
@@ -119,7 +124,7 @@ void TDMUnattended::fillCompleteRow(Data::Query &row, int weight, bool manual)
     copyText(row, "source", textOf(QueryOrderItem, "source"));
     const QString unit = textOf(QueryOrderItem, "ticket_unit");
     copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
-    SetExtraRowFields(row, false);
+    column(row, "zone")->setValue(ChosenZone());
     column(row, "manual_gross")->setAsInteger(manual ? 1 : 0);
     const int tare = integerOf(QueryTruck, "tare");
     const int trailer1 = integerOf(QueryTruck, "trailer_1_tare");
@@ -196,5 +201,10 @@ int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool ma
             throw VdError(QStringLiteral("Ticket %1 has already been completed.").arg(chosen));
         }
         return chosen;
+    }, [this](Data::Query &row) {
+        // The zone picked at weigh-out; a card that completes at once leaves the weigh-in's.
+        const QVariant zone = ChosenZone();
+        if (!ChoicesFromTruck && !zone.isNull())
+            column(row, "zone")->setValue(zone);
     });
 }

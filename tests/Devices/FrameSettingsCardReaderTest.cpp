@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -102,6 +103,47 @@ TEST_F(CardReaderPage, ACardReadFillsTheLogAndTheDeviceIdAndOtherMessagesDoNot)
     QTest::mouseClick(page->dxToggleSwitchPortOpenClose, Qt::LeftButton);
     EXPECT_FALSE(reader()->IsPortOpen());
     EXPECT_TRUE(page->dxLayoutItemPortName->isEnabled());
+}
+
+// A port name typed key by key is kept however the typing ends: Enter, leaving the field, or
+// leaving the page.
+TEST_F(CardReaderPage, ATypedPortNameIsKeptOnEnterOnLeavingTheFieldAndOnLeavingThePage)
+{
+    enum class End { Enter, Tab, LeavePage };
+    const struct {
+        const char *name;
+        End end;
+        const char *typed;
+    } cases[] = {{"Enter", End::Enter, "/dev/ttyGateA"}, {"Tab", End::Tab, "/dev/ttyGateB"}, {"leaving the page", End::LeavePage, "/dev/ttyGateC"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setActiveWindow(page.get());
+        QLineEdit *line = page->dxLayoutItemPortName->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, QLatin1String(c.typed));
+        switch (c.end) {
+        case End::Enter:
+            QTest::keyClick(line, Qt::Key_Return);
+            EXPECT_EQ(reader()->GetSettings()->GetPortName(), QLatin1String(c.typed));
+            EXPECT_EQ(page->dxLayoutItemPortName->currentText(), QLatin1String(c.typed)) << "the field shows what is kept";
+            break;
+        case End::Tab:
+            page->dxLayoutItemBaudRate->setFocus();
+            EXPECT_EQ(reader()->GetSettings()->GetPortName(), QLatin1String(c.typed));
+            break;
+        case End::LeavePage:
+            page.reset();
+            break;
+        }
+        // Read back from the settings file by the page made anew.
+        page.reset();
+        page = std::make_unique<TFrameSettingsCardReader2>();
+        page->resize(1366, 740);
+        page->show();
+        EXPECT_EQ(reader()->GetSettings()->GetPortName(), QLatin1String(c.typed));
+        EXPECT_EQ(page->dxLayoutItemPortName->currentText(), QLatin1String(c.typed));
+    }
 }
 
 TEST_F(CardReaderPage, TheTransportShowsItsOwnItems)

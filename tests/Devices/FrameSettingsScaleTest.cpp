@@ -37,6 +37,48 @@ protected:
     std::unique_ptr<TFrameSettingsScale> page;
 };
 
+// A port name typed key by key is kept however the typing ends: Enter, leaving the field, or
+// leaving the page.
+TEST_F(SettingsPage, ATypedPortNameIsKeptOnEnterOnLeavingTheFieldAndOnLeavingThePage)
+{
+    DialogAnswerer answerer;
+    enum class End { Enter, Tab, LeavePage };
+    const struct {
+        const char *name;
+        End end;
+        const char *typed;
+    } cases[] = {{"Enter", End::Enter, "/dev/ttyScaleA"}, {"Tab", End::Tab, "/dev/ttyScaleB"}, {"leaving the page", End::LeavePage, "/dev/ttyScaleC"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        page = std::make_unique<TFrameSettingsScale>();
+        page->resize(1366, 740);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        QLineEdit *line = page->devicePortName->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, QLatin1String(c.typed));
+        switch (c.end) {
+        case End::Enter:
+            QTest::keyClick(line, Qt::Key_Return);
+            EXPECT_EQ(page->GetScaleModule()->GetSettings()->GetPortName(), QLatin1String(c.typed));
+            EXPECT_EQ(page->devicePortName->currentText(), QLatin1String(c.typed)) << "the field shows what is kept";
+            break;
+        case End::Tab:
+            page->cardName->setFocus();
+            EXPECT_EQ(page->GetScaleModule()->GetSettings()->GetPortName(), QLatin1String(c.typed));
+            break;
+        case End::LeavePage:
+            break;
+        }
+        // Read back from the settings file by the page made anew.
+        page.reset();
+        page = std::make_unique<TFrameSettingsScale>();
+        EXPECT_EQ(page->GetScaleModule()->GetSettings()->GetPortName(), QLatin1String(c.typed));
+        page.reset();
+    }
+}
+
 TEST_F(SettingsPage, AnEmptySettingsFileGetsScale1)
 {
     DialogAnswerer answerer;

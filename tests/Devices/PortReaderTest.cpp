@@ -70,6 +70,12 @@ TEST_F(Readers, ParseDataCutsBetweenTheMarkersAsEachReaderDoes)
         {"end marker first", QStringLiteral("\n\x02 12340"), "^B", "^J", 2, 4, "12340", "12340"},
         {"cut ends at or after the end marker", shifted, "^B", "^J", 2, 6, "ABC\nX", "ABC\n"},
         {"card packet without positions", QStringLiteral("\x02" "0012345678\r\n"), "^B", "^J", 0, 0, "0012345678", "0012345678"},
+        // Noise before the packet, as a broken swipe leaves it on the line, with and without a
+        // start marker of its own.
+        {"noise before the packet", QStringLiteral("#~\x7f" "\x02" "0012345678\r\n"), "^B", "^J", 1, 0, "0012345678", "0012345678"},
+        {"a broken packet before the packet", QStringLiteral("\x02" "00#~\x02" "0012345678\r\n"), "^B", "^J", 1, 0, "0012345678",
+         "0012345678"},
+        {"a broken packet before a cut", QStringLiteral("\x02" "9\x02" "0012345678\r\n"), "^B", "^J", 2, 11, "0012345678", "0012345678"},
     };
     auto generic = makeGeneric();
     auto card = makeCardReader();

@@ -394,6 +394,45 @@ TEST_P(FuelDepotKioskFlow, AStoredTareCardCompletesItsOwnWeighInOrWeighsItsOwnTr
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = '0012345678' AND vehicle_type = 'NS' AND use_stored_tare = 1"), 1);
 }
 
+// A card of a truck without a stored tare, read while another truck's weigh-in is the list's
+// current row: the driver's Print weighs the card's truck and leaves the other ticket as it was.
+TEST_P(FuelDepotKioskFlow, ACardNeverCompletesAnotherTrucksWeighIn)
+{
+    printerRow();
+    db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
+    const int other = weighIn("shipment_ticket", "T1", -1);
+    const QVariantMap before = storedRow("shipment_ticket", other);
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, use_stored_tare) VALUES ('T3', 'TANDEM', 'ACME', 11000, 0)");
+    useCardReader();
+    open();
+    pointTheReader();
+    frame->TimerWaitForVehicle->setInterval(100);
+    frame->TimerClearTicketPrinted->setInterval(600000);
+    weigh(0);
+    frame->DataModule()->QueryTruck->close();
+    frame->DataModule()->QueryTruck->open();
+    ASSERT_TRUE(frame->DataModule()->QueryTicketInbound->locate("serial_number", other));
+    weigh(31000);
+    holdCard("T3");
+    ASSERT_TRUE(logged("WMProcessCard()|Card Found|T3|")) << frameLogText();
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000));
+    EXPECT_EQ(frame->ChosenInboundSerial(), 0) << "T3 has no weigh-in of its own";
+    for (int taps = 0; page() != Page::PagePrint && taps < 6; ++taps) {
+        QCoreApplication::processEvents();
+        press(Button::Next);
+    }
+    ASSERT_EQ(page(), Page::PagePrint);
+    EXPECT_EQ(frame->cxLabelTruckID->text(), "T3");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return !printMessage().isEmpty(); }, 10000)) << frameLogText();
+    const QVariantMap after = storedRow("shipment_ticket", other);
+    for (const char *column : {"truck_id", "gross", "tare", "net", "parent_serial_number"})
+        EXPECT_EQ(after.value(column), before.value(column)) << column;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3'"), 1) << frameLogText();
+    EXPECT_EQ(count("SELECT gross FROM shipment_ticket WHERE truck_id = 'T3'"), 31000);
+}
+
 TEST_P(FuelDepotKioskFlow, TheGreenLampFlashesForZeroAndHoldsForAVehicleThatOpensTheReader)
 {
     settings([](TWeighOutSettings &s) { s.MinimumWeight = 2000; });

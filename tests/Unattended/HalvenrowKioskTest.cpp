@@ -155,7 +155,9 @@ TEST_P(HalvenrowKiosk, ACardGoesTheWayItsTrucksStoredTareSays)
         bool tappedFirst;
         Outcome outcome;
     } cases[] = {
-        {1, true, false, OnePass},  {1, false, false, OnePass},   {1, true, true, Completion}, {0, true, false, OperationPage},
+        // A stored-tare truck with a weigh-in of its own completes it: a fresh one-pass ticket would
+        // leave the weigh-in open for good.
+        {1, true, false, Completion},  {1, false, false, OnePass},   {1, true, true, Completion}, {0, true, false, OperationPage},
         {2, false, false, WeighIn}, {2, true, false, Completion}, {-1, false, false, WeighIn}, {-1, true, false, Completion},
     };
     for (const auto &c : cases) {
@@ -217,7 +219,7 @@ TEST_P(HalvenrowKiosk, ACardGoesTheWayItsTrucksStoredTareSays)
         default:
             ASSERT_EQ(rows.size(), 1) << name;
             EXPECT_EQ(rows.first().value("parent_serial_number").toInt(), -1) << name;
-            EXPECT_EQ(rows.first().value("zone").toString(), "Z1") << name;
+            EXPECT_EQ(rows.first().value("zone").toString(), "") << name << ": T2 names no zone, and its card chose none";
             EXPECT_EQ(printMessage(), "Your Truck has been Weighed In\r\n\r\nPlease move off the scale") << name;
             EXPECT_FALSE(processingShown) << name;
             break;
@@ -294,9 +296,67 @@ TEST_P(HalvenrowKiosk, OnlyTheOnePassTicketIsCopiedToTheCustomersFile)
     ASSERT_EQ(values.size(), 40);
     EXPECT_EQ(values[0], QByteArray::number(serial));
     EXPECT_EQ(values[8], "T2");
-    EXPECT_EQ(values[20], "Z1");
+    EXPECT_EQ(values[20], "") << "T2 names no zone, and its card chose none";
     EXPECT_EQ(values.mid(21, 2), QList<QByteArray>({"40000", "12000"}));
     EXPECT_TRUE(jobsSettleAt(3));
+}
+
+// A touch driver picks Z2; the card truck after them records its own zone, on the ticket and in
+// the customer's file, and the next visit's lists start on their first rows.
+TEST_P(HalvenrowKiosk, ACardAfterATouchVisitRecordsTheCardTrucksOwnZone)
+{
+    csvTo(out.path());
+    printerRow();
+    for (const char *truckZone : {"Z1", ""}) {
+        SCOPED_TRACE(std::string("T2's zone: ") + truckZone);
+        db()->execSQL("UPDATE vndrel30_truck SET zone = :z WHERE truck_id = 'T2'", {*truckZone ? QVariant(truckZone) : QVariant()});
+        db()->execSQL("DELETE FROM tickets_a");
+        open();
+        frame->TimerClearTicketPrinted->setInterval(600000);
+        pointTheReader();
+        frame->TimerWaitForVehicle->setInterval(100);
+        weigh(0);
+        ASSERT_NO_FATAL_FAILURE(toOperationPage("T1"));
+        QTest::mouseClick(frame->cxButtonWeighIn, Qt::LeftButton);
+        for (const char *card : {"C1", "O1", "M2", "Z2"}) {
+            ASSERT_NE(frame->GridOfPage(page()), nullptr) << "page " << page();
+            tapCard(page(), QLatin1String(card));
+            press(Button::Next);
+        }
+        ASSERT_EQ(page(), Page::PagePrint);
+        weigh(14000);
+        press(Button::Finish);
+        const int touch = frame->LastSerialNumber();
+        ASSERT_GT(touch, 0) << frameLogText();
+        EXPECT_EQ(storedRow("tickets_a", touch).value("zone").toString(), "Z2");
+        frame->TimerClearTicketPrinted->setInterval(10);
+        frame->TimerClearTicketPrinted->start();
+        ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 10000));
+        EXPECT_EQ(frame->DataModule()->QueryCustomer->recNo(), 1);
+        EXPECT_EQ(frame->DataModule()->QueryZone->recNo(), 1);
+
+        // T2's card: a one-pass ticket with nothing of the driver before.
+        weigh(0);
+        weigh(40000);
+        ASSERT_NO_FATAL_FAILURE(cardPrints("card-2"));
+        const int serial = frame->LastSerialNumber();
+        ASSERT_GT(serial, touch) << frameLogText();
+        const QVariantMap row = storedRow("tickets_a", serial);
+        EXPECT_EQ(row.value("truck_id").toString(), "T2");
+        EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+        EXPECT_EQ(row.value("zone").toString(), QString::fromLatin1(truckZone));
+        EXPECT_EQ(row.value("item").toString(), "M1") << "T2's own material";
+        const QString file = TTicketCsvExport::DateText(row["ticket_date"].toDate(), QLocale()) + "/" + row["ticket_number"].toString() + ".csv";
+        QFile csv(out.filePath(file));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        ASSERT_GE(lines.size(), 2);
+        const QList<QByteArray> values = lines[1].trimmed().split(',');
+        ASSERT_EQ(values.size(), 40);
+        EXPECT_EQ(values[8], "T2");
+        EXPECT_EQ(values[20], QByteArray(truckZone));
+        frame.reset();
+    }
 }
 
 TEST_P(HalvenrowKiosk, ACopyThatFailsNeverReachesTheDriver)

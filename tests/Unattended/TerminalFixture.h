@@ -132,6 +132,9 @@ protected:
     void press(Ui::WizardControl::Button kind)
     {
         QPushButton *pushed = button(kind);
+        // A button that has just come up takes taps once its short guard is over, as a driver's
+        // next tap comes.
+        WaitFor([&] { return !frame->dxWizardControl1->isTapGuarded(kind); }, 5000);
         ASSERT_TRUE(pushed->isVisible() && pushed->isEnabled()) << pushed->objectName().toStdString();
         QTest::mouseClick(pushed, Qt::LeftButton);
     }

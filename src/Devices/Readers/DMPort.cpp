@@ -522,11 +522,16 @@ QString TDMPort::ParseData(const QString &raw)
         }
     }
     LastRawText = raw;
-    const int s = markerPosition(raw, StartMarker);
+    int s = markerPosition(raw, StartMarker);
     const int e = markerPosition(raw, EndMarker);
+    // A burst of noise on the line (a broken swipe) runs into the next packet, which begins at the
+    // last start marker before the end marker: the packet is read from there, so that the noise
+    // costs no read.
+    if (s > 0 && e > s)
+        s = qMax(s, int(raw.lastIndexOf(StartMarker, e - 1 - StartMarker.size())) + 1);
     QString result;
     if (s < 1 || e <= s || StartPosition < 2 || EndPosition < StartPosition) {
-        result = trimControls(raw);
+        result = trimControls(s > 1 && e > s ? raw.mid(s - 1) : raw);
     } else {
         const QString cut = raw.mid(s - 1, cutLength(s, e));
         result = cut.mid(StartPosition - 1, EndPosition - StartPosition + 1);

@@ -168,7 +168,8 @@ void TFrameSettingsDevice::finishConstruction()
 TFrameSettingsDevice::~TFrameSettingsDevice()
 {
     Module->NotifyWindow = nullptr;
-    for (QLineEdit *edit : {dxLayoutItemIPAddress, dxLayoutItemTCPPort, dxLayoutItemServerPort})
+    // What is typed and not yet ended is kept as the page goes.
+    for (QLineEdit *edit : {dxLayoutItemIPAddress, dxLayoutItemTCPPort, dxLayoutItemServerPort, dxLayoutItemPortName->lineEdit()})
         emit edit->editingFinished();
     try {
         Settings()->PostChanges();
@@ -317,6 +318,8 @@ QWidget *TFrameSettingsDevice::buildDeviceTab()
     dxLayoutItemPortName = new QComboBox;
     dxLayoutItemPortName->setObjectName(QStringLiteral("dxLayoutItemPortName"));
     dxLayoutItemPortName->setEditable(true);
+    // A name typed and ended with Enter is the field's value, not a new item of the list.
+    dxLayoutItemPortName->setInsertPolicy(QComboBox::NoInsert);
     link(dxLayoutItemPortName, port, "port_name")
         ->setLookup(settings->FDMemTablePortNames, QStringLiteral("Description"), QStringLiteral("Description"));
     m_deviceForm->addRow(QStringLiteral("Port name:"), dxLayoutItemPortName);

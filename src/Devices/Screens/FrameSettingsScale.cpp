@@ -157,7 +157,8 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
 
 TFrameSettingsScale::~TFrameSettingsScale()
 {
-    for (QLineEdit *edit : {deviceIpAddress, devicePortNumber, serverPort, cxDBMaskEditCaptionFormat})
+    // What is typed and not yet ended is kept as the page goes.
+    for (QLineEdit *edit : {deviceIpAddress, devicePortNumber, serverPort, cxDBMaskEditCaptionFormat, devicePortName->lineEdit()})
         emit edit->editingFinished();
     DMScale->DisableDataSources();
     try {

@@ -208,6 +208,8 @@ QWidget *TFrameSettingsScale::buildDeviceTab()
     m_deviceForm->addRow(QStringLiteral("Type:"), deviceType);
     devicePortName = lookup(port, "port_name", settings->FDMemTablePortNames, true);
     devicePortName->setEditable(true);
+    // A name typed and ended with Enter is the field's value, not a new item of the list.
+    devicePortName->setInsertPolicy(QComboBox::NoInsert);
     m_links.last()->deleteLater();
     m_links.removeLast();
     Ui::FieldLink *nameLink = link(devicePortName, port, "port_name");

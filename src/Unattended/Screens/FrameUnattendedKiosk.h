@@ -41,6 +41,7 @@ class TouchKeyboard;
 class WizardControl;
 class MessageDialogForm;
 class PropertiesStore;
+enum class MsgDlgType;
 } // namespace Ui
 
 // What every unattended kiosk of the program shares: the scale module and its weight message
@@ -147,6 +148,12 @@ public:
     void dxLayoutGroupInstructionsCollapsed();
     void dxLayoutGroupInstructionsButton0Click();
 
+    // A question or message for the driver in a dialog sized for a finger: buttons of the
+    // wizard's size, the text wrapped within the screen. The answer as MessageDlg gives it.
+    static int AskDriver(const QString &message, Ui::MsgDlgType type, unsigned buttons, unsigned defaultButton = 0);
+    // Touch-sized buttons and a text that wraps within the screen.
+    static void FitForTouch(Ui::MessageDialogForm *dialog);
+
     // The Yes/No question of the cancel action (No is the default) and the timer that closes it
     // unanswered, which cancels.
     std::unique_ptr<Ui::MessageDialogForm> CancelDialog;
@@ -156,6 +163,10 @@ public:
     // The grid's card view in carousel or single-record mode: the card in front becomes the
     // current record, so the list's current row is the card the driver sees.
     static void FocusTopCard(Ui::Grid *grid);
+    // The card of the list's current row brought to the front of a carousel: a row the program
+    // chose (a truck's default, a list put back on its first row) is the card the driver sees,
+    // and the card in front is what FocusTopCard makes current later.
+    static void ShowCurrentCardInFront(Ui::Grid *grid);
     // Scrolls the grid's active view to the record of that index and makes it current.
     static void SetGridTopRecord(Ui::Grid *grid, int index);
     // Shows or hides the find panel of the grid's active view; whether it shows now.

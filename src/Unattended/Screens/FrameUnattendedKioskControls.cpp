@@ -4,6 +4,8 @@
 #include "Unattended/Screens/FrameUnattendedKiosk.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -31,6 +33,10 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
+
+// The size of a button a driver's finger hits: the wizard's own.
+constexpr int TouchButtonWidth = 144;
+constexpr int TouchButtonHeight = 50;
 
 // The card reader's pictures: a card in red (closed), green (ready) and grey (waiting).
 QPixmap CardImage(const QColor &colour)
@@ -134,6 +140,33 @@ void TFrameUnattendedKiosk::BuildStatusArea(Ui::LayoutGroup *root)
     connect(TimerCloseCancelDialog, &QTimer::timeout, this, &TFrameUnattendedKiosk::TimerCloseCancelDialogTimer);
     CancelDialog = std::make_unique<Ui::MessageDialogForm>(this, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo);
     CancelDialog->setObjectName(QStringLiteral("CancelDialog"));
+    FitForTouch(CancelDialog.get());
+}
+
+void TFrameUnattendedKiosk::FitForTouch(Ui::MessageDialogForm *dialog)
+{
+    for (Ui::MsgDlgBtn kind : {Ui::mbYes, Ui::mbNo, Ui::mbOK, Ui::mbCancel, Ui::mbAbort, Ui::mbRetry, Ui::mbIgnore, Ui::mbAll, Ui::mbNoToAll,
+                               Ui::mbYesToAll, Ui::mbHelp, Ui::mbClose})
+        if (QPushButton *button = dialog->button(kind)) {
+            button->setMinimumSize(TouchButtonWidth, TouchButtonHeight);
+            QFont font = button->font();
+            font.setPointSizeF(font.pointSizeF() * 1.3);
+            button->setFont(font);
+        }
+    dialog->messageLabel()->setWordWrap(true);
+    const QScreen *monitor = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (monitor)
+        dialog->setMaximumWidth(qMax(TouchButtonWidth * 3, int(monitor->availableGeometry().width() * 0.9)));
+}
+
+int TFrameUnattendedKiosk::AskDriver(const QString &message, Ui::MsgDlgType type, unsigned buttons, unsigned defaultButton)
+{
+    Ui::MessageDialogForm *dialog = Ui::CreateMessageDialog(message, type, buttons, defaultButton);
+    FitForTouch(dialog);
+    const int result = Ui::ExecMessageDialog(dialog);
+    if (result == QDialog::Rejected)
+        return (buttons & Ui::mbCancel) || !(buttons & Ui::mbNo) ? Ui::mrCancel : Ui::mrNo;
+    return result;
 }
 
 void TFrameUnattendedKiosk::BuildInstructionsGroup(Ui::LayoutGroup *parent)
@@ -361,6 +394,18 @@ void TFrameUnattendedKiosk::FocusTopCard(Ui::Grid *grid)
     const auto mode = cards->viewMode();
     if (mode == Ui::GridLayoutView::ViewMode::Carousel || mode == Ui::GridLayoutView::ViewMode::SingleRecord)
         cards->focusTopRecord();
+}
+
+void TFrameUnattendedKiosk::ShowCurrentCardInFront(Ui::Grid *grid)
+{
+    if (!grid)
+        return;
+    auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView());
+    if (!cards || cards->viewMode() != Ui::GridLayoutView::ViewMode::Carousel)
+        return;
+    const int current = cards->focusedRecordIndex();
+    if (current >= 0)
+        cards->records()->setTopRecordIndex(current);
 }
 
 void TFrameUnattendedKiosk::SetGridTopRecord(Ui::Grid *grid, int index)

@@ -57,6 +57,8 @@ static void initTerminalSignalResources()
 namespace {
 
 const char *const DefaultCancelMessage = "Are you sure you want to cancel this operation?\n\n";
+// How long a wizard button that has just come up under the driver's finger takes no tap.
+constexpr int TapGuardMs = 400;
 
 // One selection page: its grid, the list behind it and the columns it shows.
 struct SelectionColumn {
@@ -97,7 +99,7 @@ const QList<SelectionPage> &SelectionPages()
         {TFrameUnattendedTouch2::PageOrderItem,
          "cxGridOrderItem",
          {{"item", "Item ID", true, true}, {"material_code", "Material ID", true, true}, {"description", "Description", true, true}}},
-        {TFrameUnattendedTouch2::PageZone, "cxGridZone", {{"zone", "Zone:", true, true}, {"description", "Description", true, true}}},
+        {TFrameUnattendedTouch2::PageZone, "cxGridZone", {{"zone", "Zone", true, true}, {"description", "Description", true, true}}},
     };
     return pages;
 }
@@ -284,8 +286,12 @@ void TFrameUnattendedTouch2::buildWizard()
     body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
     dxWizardControl1 = new Ui::WizardControl(this);
     dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
-    dxWizardControl1->setMinimumHeight(360);
+    // Room for the list, the buttons and, on a 600 pixel high screen, the keyboard below.
+    dxWizardControl1->setMinimumHeight(240);
     dxWizardControl1->setButtonSize(144, 50);
+    // A second tap meant for Next does not land on Print, which comes up in its place when the
+    // pages after it pass over.
+    dxWizardControl1->setTapGuardMs(TapGuardMs);
     body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
     BuildInstructionsGroup(body);
 
@@ -431,7 +437,7 @@ QWidget *TFrameUnattendedTouch2::buildPrintPage()
         columns->addLayout(grid);
     }
     selections->addLayout(columns);
-    auto *corrections = new Ui::MarkupLabel(FTexts.printInstruction, dxLayoutGroupPrintSelections);
+    auto *corrections = new Ui::MarkupLabel(FTexts.printInstruction.arg(tr("Print")), dxLayoutGroupPrintSelections);
     corrections->setObjectName(QStringLiteral("dxLayoutLabeledItemPrintInstructions"));
     selections->addWidget(corrections);
     dxLayoutGroupPrintPrinted = new Ui::MarkupLabel(FTexts.printComplete, page);

@@ -70,8 +70,9 @@ public:
     // What a kiosk built on this terminal says in its own words.
     struct Texts {
         QString zeroComplete = QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!");
+        // %1: the caption of the button that prints (Print, or Finish at a weigh-in).
         QString printInstruction =
-            QStringLiteral("To make corrections, tap the [B]Back[/B] button. \r\n\r\nTo complete your Ticket, tap the [B]Print[/B] button.");
+            QStringLiteral("To make corrections, tap the [B]Back[/B] button. \r\n\r\nTo complete your Ticket, tap the [B]%1[/B] button.");
         QString printComplete = QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
         QString weighInComplete = QStringLiteral("Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
         QString tareUpdated = QStringLiteral("Tare weight has been updated.\r\n\r\nPlease move off scale.");
@@ -224,6 +225,11 @@ protected:
     void AddPrintMessage(QWidget *group);
     // The save path Print runs now ("FinishWeighIn()" ...), empty outside one.
     QString CurrentSavePath() const { return FSavePath; }
+    // The serial number of the current truck's own weigh-in, the inbound list then standing on
+    // it; 0 when the truck has none.
+    int OwnWeighIn() const;
+    // A visit ends: the lists, the card and what was taken from the last truck are let go.
+    void StartVisitFromNothing();
 
     QString FCardNumber;
     bool FOperationStarted = false;
@@ -272,6 +278,15 @@ private:
     int finishPath(const QString &routine, int operation, const TicketWrite &write);
     void preselectFromTruck();
     void showPrintMessage(QWidget *message);
+    // Weigh Out of a truck with its own weigh-in passes over the pages whose choices the
+    // completion does not store.
+    void setCompletingWeighIn(bool completing);
+    // The lists of the passed-over pages stand on the weigh-in's own choices.
+    void showWeighInChoices();
+    // The zone the Zone page stands on first: the weigh-in's at its completion, else the truck's.
+    QString DefaultZone() const;
+    // The Print page names the button that prints, whatever its caption is now.
+    void showPrintInstruction();
 
     std::unique_ptr<TDMCardReader2> FDMCardReader2;
     std::unique_ptr<TDMUnattended> FDMUnattended;
@@ -287,6 +302,7 @@ private:
     int FLastSerialNumber = 0;
     QString FLastTicketTable;
     bool FForward = false;
+    bool FCompletingWeighIn = false;
     bool FPageChanging = false;
     bool FBeingDestroyed = false;
     QList<Data::Dataset *> FDatasets;

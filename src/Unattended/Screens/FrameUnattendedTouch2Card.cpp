@@ -34,8 +34,10 @@ void TFrameUnattendedTouch2::WMProcessCard()
     QString foundTruck;
     const auto reattach = qScopeGuard([&] {
         trucks->setMasterSource(master);
-        if (!foundTruck.isEmpty())
+        if (!foundTruck.isEmpty()) {
             ProcessLookup(QStringLiteral("truck_id"), trucks, foundTruck);
+            ShowCurrentCardInFront(GridOfPage(PageTruck));
+        }
     });
     const auto addTruck = [this, trucks](const QString &card) {
         FDMUnattended->AddCardTruck(card);
@@ -44,6 +46,8 @@ void TFrameUnattendedTouch2::WMProcessCard()
     if (!TakeCard(FDMCardReader2.get(), trucks, FDMUnattended->QueryTicketInbound, FCardNumber, addTruck))
         return;
     foundTruck = trucks->fieldByName(QStringLiteral("truck_id"))->asString();
+    // Until a path below weighs at once, the driver's pages choose.
+    FDMUnattended->ChoicesFromTruck = false;
     if (TimerWaitForVehicle->isActive()) {
         TimerWaitForVehicleTimer();
         TimerWaitForVehicle->stop();
@@ -66,8 +70,11 @@ void TFrameUnattendedTouch2::ContinueAfterCard(int useStoredTare, const QString 
 
 void TFrameUnattendedTouch2::PrintCardTruckAtOnce(const QString &truckId)
 {
-    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
-    const bool weighedIn = inbound->isActive() && !inbound->isEmpty() && inbound->fieldByName(QStringLiteral("truck_id"))->asString() == truckId;
+    Q_UNUSED(truckId)
+    // Only the card's own truck's weigh-in is completed; the ticket takes nothing the driver
+    // did not choose.
+    const bool weighedIn = OwnWeighIn() > 0;
+    FDMUnattended->ChoicesFromTruck = true;
     ShowPageAtOnce(PagePrint);
     FOperation = weighedIn ? 2 : 1;
     dxLayoutGroupPrintSelections->hide();
@@ -88,7 +95,8 @@ void TFrameUnattendedTouch2::ShowPageAtOnce(int page)
 }
 
 // Each choice of the wizard from the truck's own record, in the order in which the lists follow
-// one another; a value a list lacks leaves that list where it was.
+// one another. A customer, order, material or zone the truck does not name puts that list back
+// on its first row: nothing stays from the driver before.
 void TFrameUnattendedTouch2::preselectFromTruck()
 {
     const Data::Query *trucks = FDMUnattended->QueryTruck;
@@ -108,6 +116,13 @@ void TFrameUnattendedTouch2::preselectFromTruck()
     for (const auto &choice : choices)
         values << truckValue(choice.truckColumn);
     int index = 0;
-    for (const auto &choice : choices)
-        ProcessLookup(QString::fromLatin1(choice.column), choice.list, values.at(index++));
+    for (const auto &choice : choices) {
+        const bool found = ProcessLookup(QString::fromLatin1(choice.column), choice.list, values.at(index++));
+        const bool afterTruck = choice.list != FDMUnattended->QueryVehicleType && choice.list != FDMUnattended->QueryOwner;
+        if (!found && afterTruck && choice.list->isActive())
+            choice.list->first();
+    }
+    // The pages passed over on the way to Print take the card in front as the choice.
+    for (int page : {PageVehicleType, PageOwner, PageCustomer, PageOrder, PageOrderItem, PageZone})
+        ShowCurrentCardInFront(GridOfPage(page));
 }

@@ -33,7 +33,8 @@ const char *const PageDescriptions[] = {
     "Select an Order and tap Next to continue",
     "Select a Material and tap Next to continue",
     "Select a Zone and tap Next to continue",
-    "Tap the Print button to print a ticket",
+    // %1: the caption of the button that prints.
+    "Tap the %1 button to print a ticket",
 };
 
 // Which wizard buttons each page enables: Cancel, Back, Next, Finish, and the Refresh and
@@ -118,7 +119,9 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
         return;
     const int page = dxWizardControl1->activePageIndex();
     collapseKeyboard();
-    if (page >= 0 && page < PageCount)
+    if (page == PagePrint)
+        dxWizardControl1->setInfoPanelCaption(tr(PageDescriptions[page]).arg(dxWizardControl1->button(Ui::WizardControl::Button::Finish)->text()));
+    else if (page >= 0 && page < PageCount)
         dxWizardControl1->setInfoPanelCaption(tr(PageDescriptions[page]));
     ShowInstructions();
     switch (page) {
@@ -129,10 +132,7 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
                                dxLayoutGroupPrintWeighedIn})
             group->hide();
         ActionRefresh->setEnabled(false);
-        for (Data::Dataset *list : {static_cast<Data::Dataset *>(FDMUnattended->QueryVehicleType), static_cast<Data::Dataset *>(FDMUnattended->QueryOwner),
-                                    static_cast<Data::Dataset *>(FDMUnattended->QueryTruck), static_cast<Data::Dataset *>(FDMUnattended->QueryCustomer)})
-            if (list->isActive())
-                list->first();
+        StartVisitFromNothing();
         FOperationStarted = false;
         TimerOperationTimeout->stop();
         break;
@@ -161,6 +161,7 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
         break;
     case PageCustomer:
         ProcessLookup(QStringLiteral("customer_id"), FDMUnattended->QueryCustomer, TruckValue(FDMUnattended.get(), "customer_id"));
+        ShowCurrentCardInFront(GridOfPage(page));
         fitColumns(page);
         ActionRefresh->setEnabled(true);
         ActionSignalStop->trigger();
@@ -168,24 +169,29 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
     case PageOrder:
         FocusTopCard(GridOfPage(PageCustomer));
         ProcessLookup(QStringLiteral("contract_id"), FDMUnattended->QueryOrder, TruckValue(FDMUnattended.get(), "contract_id"));
+        ShowCurrentCardInFront(GridOfPage(page));
         fitColumns(page);
         ActionRefresh->setEnabled(true);
         break;
     case PageOrderItem:
         FocusTopCard(GridOfPage(PageOrder));
         ProcessLookup(QStringLiteral("item"), FDMUnattended->QueryOrderItem, TruckValue(FDMUnattended.get(), "contract_item"));
+        ShowCurrentCardInFront(GridOfPage(page));
         fitColumns(page);
         ActionRefresh->setEnabled(true);
         break;
     case PageZone:
-        FocusTopCard(GridOfPage(PageOrderItem));
-        ProcessLookup(QStringLiteral("zone"), FDMUnattended->QueryZone, TruckValue(FDMUnattended.get(), "zone"));
+        if (!FCompletingWeighIn)
+            FocusTopCard(GridOfPage(PageOrderItem));
+        ProcessLookup(QStringLiteral("zone"), FDMUnattended->QueryZone, DefaultZone());
+        ShowCurrentCardInFront(GridOfPage(page));
         fitColumns(page);
         ActionRefresh->setEnabled(true);
         break;
     case PagePrint:
         FocusTopCard(GridOfPage(PageZone));
         refreshPrintLabels();
+        showPrintInstruction();
         dxLayoutGroupPrintSelections->show();
         dxLayoutGroupPrintPrinted->hide();
         dxLayoutGroupPrintWeighedIn->hide();
@@ -247,6 +253,8 @@ void TFrameUnattendedTouch2::dxWizardControl1ButtonClick(int kind, bool &handled
     case Button::Next:
         FOperationStarted = true;
         FForward = Button(kind) == Button::Next;
+        // From here on the driver's pages choose, not the card's truck.
+        FDMUnattended->ChoicesFromTruck = false;
         FDMUnattended->TicketAddedAction = nullptr;
         if (FWaitForZero)
             SetWaitForZero(false);
@@ -306,6 +314,7 @@ void TFrameUnattendedTouch2::ActionWeighInExecute()
 {
     FOperationStarted = true;
     FOperation = 1;
+    setCompletingWeighIn(false);
     dxWizardControl1->setPageVisible(PageTareUpdated, false);
     dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Finish"));
     dxWizardControl1->setActivePageIndex(PageCustomer);
@@ -317,7 +326,86 @@ void TFrameUnattendedTouch2::ActionWeighOutExecute()
     FOperation = 2;
     dxWizardControl1->setPageVisible(PageTareUpdated, false);
     dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
-    dxWizardControl1->setActivePageIndex(PageCustomer);
+    // The completion of the truck's weigh-in stores the weights and the zone; the weigh-in keeps
+    // its customer, order and material, so those pages are not offered and their lists stand on
+    // the weigh-in's.
+    setCompletingWeighIn(OwnWeighIn() > 0);
+    if (FCompletingWeighIn) {
+        showWeighInChoices();
+        dxWizardControl1->setActivePageIndex(PageZone);
+    } else {
+        dxWizardControl1->setActivePageIndex(PageCustomer);
+    }
+}
+
+void TFrameUnattendedTouch2::showPrintInstruction()
+{
+    const QString caption = dxWizardControl1->button(Ui::WizardControl::Button::Finish)->text();
+    if (auto *instruction = findChild<Ui::MarkupLabel *>(QStringLiteral("dxLayoutLabeledItemPrintInstructions")))
+        instruction->setMarkup(FTexts.printInstruction.arg(caption));
+}
+
+void TFrameUnattendedTouch2::setCompletingWeighIn(bool completing)
+{
+    FCompletingWeighIn = completing;
+    for (int page : {PageCustomer, PageOrder, PageOrderItem})
+        dxWizardControl1->setPageVisible(page, !completing);
+}
+
+int TFrameUnattendedTouch2::OwnWeighIn() const
+{
+    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+    const QString truckId = TruckValue(FDMUnattended.get(), "truck_id");
+    if (truckId.isEmpty() || !inbound->isActive() || inbound->isEmpty())
+        return 0;
+    if (inbound->fieldByName(QStringLiteral("truck_id"))->asString().compare(truckId, Qt::CaseInsensitive) != 0
+        && !inbound->locate(QStringLiteral("truck_id"), truckId, Data::LocateOption::CaseInsensitive))
+        return 0;
+    return inbound->fieldByName(QStringLiteral("serial_number"))->asInteger();
+}
+
+void TFrameUnattendedTouch2::showWeighInChoices()
+{
+    const Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+    const auto value = [inbound](const char *column) {
+        const Data::Field *field = inbound->findField(QString::fromLatin1(column));
+        return field ? field->asString() : QString();
+    };
+    // Each master list before its details.
+    const QString customer = value("customer_id");
+    const QString order = value("contract_id");
+    const QString item = value("item");
+    ProcessLookup(QStringLiteral("customer_id"), FDMUnattended->QueryCustomer, customer);
+    ProcessLookup(QStringLiteral("contract_id"), FDMUnattended->QueryOrder, order);
+    ProcessLookup(QStringLiteral("item"), FDMUnattended->QueryOrderItem, item);
+    for (int page : {PageCustomer, PageOrder, PageOrderItem})
+        ShowCurrentCardInFront(GridOfPage(page));
+}
+
+QString TFrameUnattendedTouch2::DefaultZone() const
+{
+    if (FCompletingWeighIn) {
+        const Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+        const Data::Field *zone = inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("zone")) : nullptr;
+        if (zone && !zone->asString().isEmpty())
+            return zone->asString();
+    }
+    return TruckValue(FDMUnattended.get(), "zone");
+}
+
+// Each visit starts from nothing: every list back on its first row, no card, no page passed
+// over for a completion, nothing taken from the last truck's record.
+void TFrameUnattendedTouch2::StartVisitFromNothing()
+{
+    FCardNumber.clear();
+    FDMUnattended->ChoicesFromTruck = false;
+    setCompletingWeighIn(false);
+    // Each master list before its details, so that a detail list read again is put back too.
+    for (Data::Dataset *list : FDatasets)
+        if (list && list->isActive())
+            list->first();
+    for (Ui::Grid *grid : std::as_const(FGrids))
+        ShowCurrentCardInFront(grid);
 }
 
 bool TFrameUnattendedTouch2::ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value)

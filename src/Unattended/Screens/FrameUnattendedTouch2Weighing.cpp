@@ -62,7 +62,8 @@ void TFrameUnattendedTouch2::ActionPrintExecute()
         FinishOnePass();
     else if (FOperation == 1)
         FinishWeighIn();
-    else if (FDMUnattended->QueryTicketInbound->isActive() && FDMUnattended->QueryTicketInbound->recordCount() >= 1)
+    else if (OwnWeighIn() > 0)
+        // Only the truck's own weigh-in: a list that still shows another truck's completes nothing.
         FinishWeighOut();
     else
         FinishOnePass();
@@ -118,6 +119,8 @@ void TFrameUnattendedTouch2::SetSaveButtonsEnabled(bool enabled)
     using Button = Ui::WizardControl::Button;
     for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
         dxWizardControl1->button(kind)->setEnabled(enabled);
+    // The save held the screen longer than a double tap lasts: the buttons take their state now.
+    dxWizardControl1->endTapGuard();
 }
 
 void TFrameUnattendedTouch2::BeforeTicketWrite(int operation)
@@ -181,10 +184,10 @@ bool TFrameUnattendedTouch2::CheckOverload()
     int result = Ui::mrNo;
     if (FAllowOverloads) {
         message += QStringLiteral("Are you sure you want to print?\n");
-        result = Ui::MessageDlg(message, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbYes);
+        result = AskDriver(message, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbYes);
     } else {
         message += QStringLiteral("This Truck cannot weigh out overloaded.\n");
-        Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
+        AskDriver(message, Ui::MsgDlgType::Error, Ui::mbOK);
     }
     Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
     return result != Ui::mrNo;
@@ -194,7 +197,7 @@ void TFrameUnattendedTouch2::ActionTareExecute()
 {
     const QString question = QStringLiteral("Are you sure you want to update the Tare weight of Truck [B]%1[/B]?")
                                  .arg(currentText(FDMUnattended->QueryTruck, "truck_id"));
-    if (Ui::MessageDlg(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) != Ui::mrYes)
+    if (AskDriver(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo) != Ui::mrYes)
         return;
     FOperation = 4;
     FOperationStarted = true;

@@ -20,7 +20,7 @@ TFrameUnattendedTouch2::Texts HalvenrowTexts()
     TFrameUnattendedTouch2::Texts texts;
     texts.zeroComplete = QStringLiteral("The operation you selected is complete\r\n\r\n[B]Please move off the scale[/B]\r\n\r\nThank you!");
     texts.printInstruction =
-        QStringLiteral("To make corrections, tap the [B]Back[/B] button\r\n\r\nTo complete your Ticket, tap the [B]Print[/B] button");
+        QStringLiteral("To make corrections, tap the [B]Back[/B] button\r\n\r\nTo complete your Ticket, tap the [B]%1[/B] button");
     texts.printComplete = QStringLiteral("The Ticket is printing");
     texts.weighInComplete = QStringLiteral("Your Truck has been Weighed In\r\n\r\nPlease move off the scale");
     texts.tareUpdated = QStringLiteral("Tare weight has been updated\r\n\r\nPlease move off scale");
@@ -59,11 +59,13 @@ int TFrameUnattendedTouchHalvenrow::truckUsesStoredTare() const
 
 void TFrameUnattendedTouchHalvenrow::ContinueAfterCard(int useStoredTare, const QString &truckId)
 {
-    if (useStoredTare != 1) {
-        TFrameUnattendedTouch2::ContinueAfterCard(useStoredTare, truckId);
+    // A truck with its own weigh-in completes it, whatever its stored tare says.
+    if (useStoredTare != 1 || OwnWeighIn() > 0) {
+        TFrameUnattendedTouch2::ContinueAfterCard(useStoredTare == 1 ? 2 : useStoredTare, truckId);
         return;
     }
     FOperation = 2;
+    DataModule()->ChoicesFromTruck = true;
     ShowPageAtOnce(PagePrint);
     dxLayoutGroupPrintSelections->hide();
     dxLayoutGroupPrintPrinted->hide();
@@ -80,7 +82,7 @@ void TFrameUnattendedTouchHalvenrow::ContinueAfterCard(int useStoredTare, const 
 
 bool TFrameUnattendedTouchHalvenrow::OnePassAtOnce() const
 {
-    return !FOperationStarted && FOperation == 2 && truckUsesStoredTare() == 1;
+    return !FOperationStarted && FOperation == 2 && truckUsesStoredTare() == 1 && OwnWeighIn() == 0;
 }
 
 void TFrameUnattendedTouchHalvenrow::PageEntered(int page)

@@ -755,8 +755,9 @@ void TFrameUnattendedTouchQOV::refreshPrintLabels()
         return UnattendedLists::CurrentValue(dataset, QString::fromLatin1(field)).toString();
     };
     Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
-    // A weigh-in shows what the pick boxes will store; any other operation the chosen weigh-in's.
-    const bool weighIn = FCurrentOperation == 1;
+    // The chosen weigh-in's truck, or what the pick boxes will store: never the truck of a
+    // weigh-in that is only the list's current row.
+    const bool weighIn = FCurrentOperation == 1 || FSummarySource != SummarySource::Inbound;
     cxLabelTrailer1->setText(weighIn ? cxLookupComboBoxTrailer1->currentText() : text(inbound, "trailer_1"));
     cxLabelOwner->setText(weighIn ? cxLookupComboBoxOwner->currentText() : text(inbound, "carrier_id"));
     cxLabelTruckID->setText(weighIn ? cxLookupComboBoxTruckID->currentText() : text(inbound, "truck_id"));

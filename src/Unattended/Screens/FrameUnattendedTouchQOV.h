@@ -261,6 +261,9 @@ private:
     void DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
     void DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
     void positionListsFromTruck(Data::Dataset *trucks);
+    // The serial number of the truck's own open weigh-in, the inbound list then standing on it;
+    // 0 when it has none.
+    int WeighInOfTruck(const QString &truckId) const;
     void printCardTruck(const QString &truckId);
     // What the Print page's bound labels read: the weigh-in's lists, or the chosen weigh-in.
     enum class SummarySource { None, Lists, Inbound };

@@ -79,15 +79,20 @@ void TFrameUnattendedTouchQOV::dxWizardControl1PageChanged()
         FocusTopCard(GridOfPage(page - 1));
     switch (page) {
     case PageZero:
+        // Each visit starts from nothing: no operation, weigh-in, card or summary of the last one.
         FCurrentOperation = 0;
         FChosenInbound = 0;
+        FCardNumber.clear();
+        FSummarySource = SummarySource::None;
         ForgetStoredTicket();
         for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupSelections1), static_cast<QWidget *>(dxLayoutGroupMsgPrintComplete),
                                static_cast<QWidget *>(dxLayoutGroupMsgWeighInComplete), static_cast<QWidget *>(dxLayoutGroupMsgSaveFailed)})
             group->hide();
-        for (int list = PageCategory; list <= PageTrailer1; ++list)
+        for (int list = PageCategory; list <= PageTrailer1; ++list) {
             if (Data::Dataset *dataset = DatasetOfPage(list); dataset && dataset->isActive())
                 dataset->first();
+            ShowCurrentCardInFront(GridOfPage(list));
+        }
         FOperationStarted = false;
         TimerOperationTimeout->stop();
         break;
@@ -249,6 +254,8 @@ void TFrameUnattendedTouchQOV::ActionWeighOutExecute()
         values << valueOf(inbound, l.column);
     for (int i = 0; i < int(std::size(lists)); ++i)
         ProcessLookup(lists[i].list, QString::fromLatin1(lists[i].key), values.at(i));
+    for (int page = PageCategory; page <= PageTrailer1; ++page)
+        ShowCurrentCardInFront(GridOfPage(page));
     dxWizardControl1->setActivePageIndex(PagePrint);
     dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
 }
@@ -257,7 +264,7 @@ void TFrameUnattendedTouchQOV::ActionTareExecute()
 {
     const QString truckId = valueOf(FDMUnattended->FDMemTableTruck, "truck_id");
     const QString question = QStringLiteral("Are you sure you want to update the Tare weight of Truck [B]%1[/B]?").arg(truckId);
-    if (Ui::MessageDlg(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) != Ui::mrYes)
+    if (AskDriver(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo) != Ui::mrYes)
         return;
     try {
         FCurrentOperation = 4;
@@ -291,7 +298,11 @@ void TFrameUnattendedTouchQOV::WMProcessCard()
     Data::Query *trucks = FDMUnattended->QueryTruck;
     Data::DataSource *master = trucks->masterSource();
     trucks->setMasterSource(nullptr);
-    const auto reattach = qScopeGuard([trucks, master] { trucks->setMasterSource(master); });
+    bool reattached = false;
+    const auto reattach = qScopeGuard([trucks, master, &reattached] {
+        if (!reattached)
+            trucks->setMasterSource(master);
+    });
     const auto addTruck = [this, trucks](const QString &card) {
         FDMUnattended->AddTruckForCard(card);
         // Read again with its open rules: the owner's truck and trailer lists take the new truck.
@@ -310,14 +321,39 @@ void TFrameUnattendedTouchQOV::WMProcessCard()
     positionListsFromTruck(trucks);
     if (useStoredTare == 0) {
         FCurrentOperation = 0;
+        // The owner's pages stand on the card's truck and its trailer, once the truck list is
+        // read again under the owner (which fills the truck and trailer lists anew).
+        const QString trailer = valueOf(trucks, "trailer_1");
+        trucks->setMasterSource(master);
+        reattached = true;
+        ProcessLookup(FDMUnattended->FDMemTableTruck, QStringLiteral("truck_id"), truckId);
+        if (!trailer.isEmpty())
+            ProcessLookup(FDMUnattended->FDMemTableTrailer1, QStringLiteral("truck_id"), trailer);
+        for (int page : {PageOwner, PageTruck, PageTrailer1})
+            ShowCurrentCardInFront(GridOfPage(page));
+        // The weigh-in this card completes is its own truck's, never the one the list showed.
+        FChosenInbound = WeighInOfTruck(truckId);
+        FSummarySource = FChosenInbound > 0 ? SummarySource::Inbound : SummarySource::Lists;
         dxWizardControl1->setActivePageIndex(PageOwner);
         return;
     }
     printCardTruck(truckId);
 }
 
-// The truck's usual choices, in the order the lists follow one another; a value a list lacks
-// leaves that list where it was.
+int TFrameUnattendedTouchQOV::WeighInOfTruck(const QString &truckId) const
+{
+    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+    if (truckId.isEmpty() || !inbound->isActive() || inbound->isEmpty())
+        return 0;
+    if (valueOf(inbound, "truck_id").compare(truckId, Qt::CaseInsensitive) != 0
+        && !inbound->locate(QStringLiteral("truck_id"), truckId, Data::LocateOption::CaseInsensitive))
+        return 0;
+    return UnattendedLists::CurrentValue(inbound, QStringLiteral("serial_number")).toInt();
+}
+
+// The truck's usual choices, in the order the lists follow one another. A customer, order,
+// product or load number the truck does not name puts that list back on its first row: nothing
+// stays from the driver before.
 void TFrameUnattendedTouchQOV::positionListsFromTruck(Data::Dataset *trucks)
 {
     const struct {
@@ -337,7 +373,10 @@ void TFrameUnattendedTouchQOV::positionListsFromTruck(Data::Dataset *trucks)
     if (values.first().isEmpty())
         values.first() = QStringLiteral("(Other)");
     for (int i = 0; i < int(std::size(lists)); ++i)
-        ProcessLookup(lists[i].list, QString::fromLatin1(lists[i].key), values.at(i));
+        if (!ProcessLookup(lists[i].list, QString::fromLatin1(lists[i].key), values.at(i)) && i > 0 && lists[i].list->isActive())
+            lists[i].list->first();
+    for (int page = PageCategory; page <= PageTrailer1; ++page)
+        ShowCurrentCardInFront(GridOfPage(page));
 }
 
 // A truck with a stored tare weighs at once: its own open weigh-in is completed, else it is

@@ -47,9 +47,15 @@ bool TFrameUnattendedTouchQOV::HasManualWeightRecord(TDMScale *scale)
 void TFrameUnattendedTouchQOV::ActionPrintExecute()
 {
     FDMUnattended->TicketAddedAction = nullptr;
-    if (FCurrentOperation == 1)
+    if (FCurrentOperation == 1) {
         SaveInboundTicket();
-    else if (FDMUnattended->QueryTicketInbound->isActive() && FDMUnattended->QueryTicketInbound->recordCount() >= 1)
+        return;
+    }
+    // Only a weigh-in chosen for this truck is completed: the one Weigh Out or the card picked,
+    // else the chosen truck's own. Another truck's ticket that the list shows is never touched.
+    if (FChosenInbound == 0 && FCurrentOperation != 2)
+        FChosenInbound = WeighInOfTruck(cxLookupComboBoxTruckID->currentData().toString());
+    if (FChosenInbound > 0)
         SaveCompletedInboundTicket();
     else
         SaveCompleteTicket();

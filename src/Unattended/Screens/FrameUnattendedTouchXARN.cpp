@@ -406,8 +406,11 @@ void TFrameUnattendedTouchXARN::buildWizard()
     cxMemoProcessLog->setReadOnly(true);
     cxMemoProcessLog->setMaximumBlockCount(ProcessLogLines);
     cxMemoProcessLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    cxMemoProcessLog->setMinimumWidth(360);
-    dxLayoutItemProcessLog = body->addItem(QStringLiteral("dxLayoutItemProcessLog"), QString(), cxMemoProcessLog);
+    // Below the wizard, a third of the screen high: beside it the log pushed the wizard's buttons
+    // off a 1366 or 1024 pixel wide screen.
+    cxMemoProcessLog->setMinimumHeight(120);
+    cxMemoProcessLog->setMaximumHeight(220);
+    dxLayoutItemProcessLog = dxLayoutControl1->root()->addItem(QStringLiteral("dxLayoutItemProcessLog"), QString(), cxMemoProcessLog);
     dxLayoutItemProcessLog->setCaptionVisible(false);
     dxLayoutItemProcessLog->setVisible(false);
 

@@ -260,7 +260,7 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     ASSERT_FALSE(identified.isEmpty()) << "no lamp changed at the card";
     EXPECT_EQ(identified.last(), "OUTPUTS 0x01") << identified.join(", ").toStdString();
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh In"), Kiosk))) << screen.why().toStdString();
-    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Finish button to print a ticket"))) << screen.why().toStdString();
     EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("T100"), Kiosk)).has_value()) << "the card's truck is the one chosen";
     shot(QStringLiteral("window-print"));
     QElapsedTimer tapToPdf;
@@ -343,7 +343,7 @@ TEST_P(UnattendedKioskRoad, AnUnknownCardIsRefusedAndAnUnpluggedIndicatorWeighsN
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh In"), Kiosk))) << screen.why().toStdString();
-    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Finish button to print a ticket"))) << screen.why().toStdString();
 
     // Unplugged: the weight display goes blank and Print is refused with the terminal's words.
     indicator.stop();

@@ -88,7 +88,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QStringLiteral("Truck ID: T-102")));
         ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << terminal->screen().why().toStdString();
         ASSERT_TRUE(terminal->screen().click(Look::showing(operation, Kiosk))) << terminal->screen().why().toStdString();
-        ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << terminal->screen().why().toStdString();
+        // The page names the button that prints: Finish at a weigh-in.
+        const QString button = operation == QLatin1String("Weigh In") ? QStringLiteral("Finish") : QStringLiteral("Print");
+        ASSERT_TRUE(pageShown(QStringLiteral("Tap the %1 button to print a ticket").arg(button))) << terminal->screen().why().toStdString();
     }
 
     bool houseListsIncomplete(const QString &number)

@@ -159,13 +159,23 @@ TEST_F(FrameSettingsTicketTest, TheIndustryChoosesTheSettingsGroupShown)
     struct Case {
         int industry;
         bool bulk, retail, unsupported;
+        const char *heading;
     };
-    const Case cases[] = {{0, true, false, false}, {3, false, false, true}, {4, false, false, true}, {5, false, true, false},
-                          {8, true, false, false}, {-1, true, false, false}};
+    const Case cases[] = {{0, true, false, false, "Generic"},
+                          {3, false, false, true, nullptr},
+                          {4, false, false, true, nullptr},
+                          {5, false, true, false, nullptr},
+                          {2, true, false, false, "Agriculture"},
+                          {8, true, false, false, "Halvenrow"},
+                          {-1, true, false, false, "Aggregate/Asphalt/Bulk"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.industry);
         page->WeighOutViewType->setCurrentIndex(c.industry);
         EXPECT_EQ(!page->dxLayoutGroupBulk->isHidden(), c.bulk);
+        if (c.heading)
+            EXPECT_EQ(page->dxLayoutGroupBulk->findChild<Ui::MarkupLabel *>("dxLayoutGroupBulkCaption")->markup(),
+                      QStringLiteral("[B]Settings:[/B] ") + QLatin1String(c.heading))
+                << "the heading names the industry chosen";
         EXPECT_EQ(!page->dxLayoutGroupRetail->isHidden(), c.retail);
         EXPECT_EQ(!page->dxLayoutGroupUnsupported->isHidden(), c.unsupported);
     }

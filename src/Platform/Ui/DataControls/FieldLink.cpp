@@ -337,11 +337,13 @@ QVariant FieldLink::editorValue() const
             return combo->currentData();
         // Typed text chooses the row it names even though the list's current row did not move;
         // a text that no row shows stands as typed.
+        // An item without data is none of the list's rows: the combo box itself added it for
+        // the text typed and ended with Enter, and the text stands.
         const QString text = combo->currentText();
-        if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == text)
+        if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == text && combo->currentData().isValid())
             return combo->currentData();
         const int typed = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        if (typed >= 0)
+        if (typed >= 0 && combo->itemData(typed).isValid())
             return combo->itemData(typed);
         return text.isEmpty() ? QVariant() : QVariant(text);
     }

@@ -1,5 +1,6 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Ui {
@@ -20,6 +22,8 @@ WizardControl::WizardControl(QWidget *parent) : QWidget(parent)
     font.setPointSizeF(font.pointSizeF() * 1.5);
     font.setBold(true);
     m_title->setFont(font);
+    m_title->setWordWrap(true);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_title);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -30,27 +34,94 @@ WizardControl::WizardControl(QWidget *parent) : QWidget(parent)
     auto *bottom = new QFrame(this);
     bottom->setFrameShape(QFrame::HLine);
     layout->addWidget(bottom);
-    auto *row = new QHBoxLayout;
-    m_customRow = new QHBoxLayout;
-    row->addLayout(m_customRow);
+    // The information panel has a line of its own above the buttons: a long text wraps across
+    // the wizard's width and never widens the wizard past its screen.
     m_infoPanel = new QLabel(this);
     m_infoPanel->setObjectName(QStringLiteral("WizardInfoPanel"));
     m_infoPanel->setVisible(false);
-    row->addWidget(m_infoPanel);
+    m_infoPanel->setWordWrap(true);
+    m_infoPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_infoPanel);
+    auto *row = new QHBoxLayout;
+    m_customRow = new QHBoxLayout;
+    row->addLayout(m_customRow);
     row->addStretch(1);
     const struct {
         Button kind;
         const char *caption;
     } buttons[] = {{Button::Back, "< &Back"}, {Button::Next, "&Next >"}, {Button::Finish, "&Finish"}, {Button::Help, "&Help"}, {Button::Cancel, "Cancel"}};
     for (const auto &b : buttons) {
-        auto *push = new QPushButton(tr(b.caption), this);
+        auto *holder = new QWidget(this);
+        auto *holderLayout = new QHBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        auto *push = new QPushButton(tr(b.caption), holder);
+        holderLayout->addWidget(push);
         const Button kind = b.kind;
         connect(push, &QPushButton::clicked, this, [this, kind] { clicked(kind); });
-        row->addWidget(push);
+        // The holder shows and hides with its button, however the button is shown or hidden.
+        push->installEventFilter(this);
+        row->addWidget(holder);
         m_buttons << push;
+        m_holders << holder;
     }
     layout->addLayout(row);
+    m_tapGuard = new QTimer(this);
+    m_tapGuard->setObjectName(QStringLiteral("WizardTapGuard"));
+    m_tapGuard->setSingleShot(true);
+    connect(m_tapGuard, &QTimer::timeout, this, &WizardControl::endTapGuard);
     updateButtons();
+}
+
+bool WizardControl::eventFilter(QObject *watched, QEvent *event)
+{
+    const int index = m_buttons.indexOf(qobject_cast<QPushButton *>(watched));
+    if (index >= 0 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        m_holders.at(index)->setVisible(event->type() == QEvent::ShowToParent);
+    return QWidget::eventFilter(watched, event);
+}
+
+void WizardControl::setTapGuardMs(int milliseconds)
+{
+    m_tapGuardMs = qMax(0, milliseconds);
+    if (m_tapGuardMs == 0)
+        endTapGuard();
+}
+
+bool WizardControl::isTapGuarded(Button kind) const
+{
+    return !m_holders.at(int(kind))->isEnabled();
+}
+
+void WizardControl::endTapGuard()
+{
+    m_tapGuard->stop();
+    for (QWidget *holder : std::as_const(m_holders))
+        holder->setEnabled(true);
+}
+
+QList<bool> WizardControl::shownButtons() const
+{
+    QList<bool> shown;
+    for (const QPushButton *push : m_buttons)
+        shown << !push->isHidden();
+    return shown;
+}
+
+// Run once the page's owner has set the buttons for the new page.
+void WizardControl::guardAppearedButtons(const QList<bool> &shownBefore)
+{
+    if (m_tapGuardMs == 0)
+        return;
+    bool held = false;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QPushButton *push = m_buttons.at(i);
+        if (!shownBefore.value(i) && !push->isHidden() && push->isEnabled()) {
+            m_holders.at(i)->setEnabled(false);
+            held = true;
+        }
+    }
+    if (held)
+        m_tapGuard->start(m_tapGuardMs);
 }
 
 int WizardControl::addPage(QWidget *page, const QString &title)
@@ -93,12 +164,14 @@ void WizardControl::setActivePageIndex(int index)
     if (index < 0 || index >= pageCount())
         return;
     const bool forward = index >= activePageIndex();
+    const QList<bool> shownBefore = shownButtons();
     emit pageChanging(index);
     m_pages->setCurrentIndex(index);
     animate(m_pages->widget(index), forward);
     m_title->setText(m_titles.value(index));
     updateButtons();
     emit pageChanged(index);
+    guardAppearedButtons(shownBefore);
 }
 
 QPushButton *WizardControl::button(Button kind) const
@@ -118,6 +191,10 @@ QPushButton *WizardControl::addCustomButton(const QString &caption)
 
 void WizardControl::clicked(Button kind)
 {
+    // A click the button's own signal brings while the guard holds it back (a shortcut, a
+    // click() of the program's) is not taken either.
+    if (isTapGuarded(kind))
+        return;
     bool handled = false;
     emit buttonClick(kind, handled);
     if (handled)

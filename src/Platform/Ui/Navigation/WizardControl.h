@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QHBoxLayout;
 
 namespace Ui {
@@ -56,6 +58,17 @@ public:
     // Sizes the standard and custom buttons alike (0 leaves a size to the style).
     void setButtonSize(int width, int height);
 
+    // A standard button that comes up as the page changes (Finish in the place Next had) takes
+    // no tap for that many milliseconds, so that a second tap meant for the button before it
+    // presses nothing; 0, the default, holds no button back. The button shows as disabled
+    // meanwhile and then takes the state its owner gave it.
+    void setTapGuardMs(int milliseconds);
+    int tapGuardMs() const { return m_tapGuardMs; }
+    // Whether the guard holds the button back now.
+    bool isTapGuarded(Button kind) const;
+    // Ends the guard at once, as its timer does when the time is over.
+    void endTapGuard();
+
 signals:
     // Before the page at newIndex is shown.
     void pageChanging(int newIndex);
@@ -64,9 +77,14 @@ signals:
     // A standard button was clicked; setting handled keeps the wizard from acting on it.
     void buttonClick(Ui::WizardControl::Button kind, bool &handled);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void clicked(Button kind);
     void updateButtons();
+    QList<bool> shownButtons() const;
+    void guardAppearedButtons(const QList<bool> &shownBefore);
     void animate(QWidget *page, bool forward);
 
     QLabel *m_title;
@@ -81,6 +99,11 @@ private:
     QList<QString> m_titles;
     QList<QPushButton *> m_buttons;
     QList<QPushButton *> m_custom;
+    // Each standard button sits alone in a holder: the guard disables the holder, so that the
+    // button keeps the state its owner sets meanwhile.
+    QList<QWidget *> m_holders;
+    int m_tapGuardMs = 0;
+    QTimer *m_tapGuard;
 };
 
 } // namespace Ui

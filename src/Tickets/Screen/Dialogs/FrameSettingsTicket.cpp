@@ -646,6 +646,9 @@ void TFrameSettingsTicket::WeighOutViewTypePropertiesChange()
     const bool bulk = industry < 0 || (industry <= 8 && industry != 3 && industry != 4 && industry != RetailIndustry);
     const bool retail = industry == RetailIndustry;
     dxLayoutGroupBulk->setVisible(bulk);
+    // The heading names the industry chosen, whose settings these are.
+    if (auto *heading = dxLayoutGroupBulk->findChild<Ui::MarkupLabel *>(QStringLiteral("dxLayoutGroupBulkCaption")))
+        heading->setMarkup(QStringLiteral("[B]Settings:[/B] %1").arg(industry >= 0 ? WeighOutViewType->itemText(industry) : Industries.value(1)));
     dxLayoutGroupRetail->setVisible(retail);
     dxLayoutGroupUnsupported->setVisible(!bulk && !retail);
 }
