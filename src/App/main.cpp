@@ -1,18 +1,27 @@
 #include <QApplication>
+#include <QCommandLineParser>
 
+#include "App/ProgramOptions.h"
 #include "App/ProgramStartup.h"
 #include "App/UiProbe.h"
 #include "BuildInfo.h"
 #include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Sys/Program/InformationOptions.h"
 #include "Platform/Ui/Core/Application.h"
 
 int main(int argc, char *argv[])
 {
+    QApplication::setApplicationName(QStringLiteral(VENDREL_PRODUCT_NAME));
+    QApplication::setApplicationVersion(QStringLiteral(VENDREL_PRODUCT_VERSION));
+    // --help and --version answer before anything starts: no display, no database, no notice.
+    {
+        QCommandLineParser options;
+        DescribeProgramOptions(options);
+        Sys::AnswerInformationOptions(options, argc, argv);
+    }
     // Before Qt sees them: under X11 it takes "-name" and its value as its own option.
     Sys::KeepProgramArguments(argc, argv);
     Ui::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(VENDREL_PRODUCT_NAME));
-    QApplication::setApplicationVersion(QStringLiteral(VENDREL_PRODUCT_VERSION));
     // Off unless a test that drives the program names a socket for it.
     UiProbe probe;
     probe.ListenWhereTheEnvironmentSays();

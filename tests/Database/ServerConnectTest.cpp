@@ -91,7 +91,7 @@ TEST_F(ServerConnectTest, AFreshPostgreSqlDatabaseGetsSchemaDbaTheExtensionAndTh
     EXPECT_FALSE(QUuid::fromString(guid.toString()).isNull()) << guid.toString().toStdString();
 }
 
-TEST_F(ServerConnectTest, ASecondConnectRunsNothingAndAChangedAlterScriptRunsOnceMore)
+TEST_F(ServerConnectTest, ASecondConnectRunsNothingAndARecordedAlterScriptNeverRunsAgain)
 {
     VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
     ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
@@ -122,18 +122,15 @@ TEST_F(ServerConnectTest, ASecondConnectRunsNothingAndAChangedAlterScriptRunsOnc
     EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 1) << "nothing runs twice";
     EXPECT_EQ(answerer->texts().size(), 1) << "the measurement notice comes once per database";
 
+    // A newer file (a data folder copied anew) or a higher version: an upgrade runs once.
     writeScript("INSERT INTO vndrel30_probe VALUES (2);\n", first.addDays(1));
     reconnect();
-    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 2);
-    EXPECT_EQ(registerRows(), rows) << "the row of the script is updated, not added";
-    reconnect();
-    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 2);
-
-    // A higher version runs it again even with an older file.
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 1) << "a newer file of a recorded script";
     writeScript("-- Version: 2\nINSERT INTO vndrel30_probe VALUES (3);\n", first);
     reconnect();
-    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 3);
-    EXPECT_EQ(scalar(c, "SELECT version FROM vndrel30_systab WHERE object_name = 'vndrel30_probe_Alter.sql'").toString(), "2");
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 1) << "a higher version of a recorded script";
+    EXPECT_EQ(registerRows(), rows);
+    EXPECT_EQ(scalar(c, "SELECT version FROM vndrel30_systab WHERE object_name = 'vndrel30_probe_Alter.sql'").toString(), "1");
 }
 
 TEST_F(ServerConnectTest, PostgreSqlSeesTheProgramsApplicationName)

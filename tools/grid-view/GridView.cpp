@@ -27,6 +27,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridIconSetRule.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Sys/Program/InformationOptions.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
 
@@ -102,7 +103,6 @@ bool runSetup(const QString &kind, QWidget *owner, Ui::GridTableView *view, Data
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vendrel"));
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -112,13 +112,16 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")});
     parser.addOption({QStringLiteral("setup"), QStringLiteral("column set-up: ticket, container or totals"), QStringLiteral("kind")});
     parser.addOption({QStringLiteral("filter-row"), QStringLiteral("show the filter box and the filter row")});
-    parser.addOption({QStringLiteral("icons"), QStringLiteral("traffic lights on this field by value: field,stop,stop,stop"),
+    parser.addOption({QStringLiteral("icons"), QStringLiteral("traffic lights by value: field,stop,stop,stop"),
                       QStringLiteral("rule")});
-    parser.addOption({QStringLiteral("open"), QStringLiteral("open the rules manager (rules) or the customization form (customize)"),
-                      QStringLiteral("form")});
+    parser.addOption({QStringLiteral("open"), QStringLiteral("open the rules manager or the customization form"),
+                      QStringLiteral("rules|customize")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("window width"), QStringLiteral("pixels"), QStringLiteral("1200")});
-    parser.addOption({QStringLiteral("export"), QStringLiteral("write the grid to this file (its type by extension) and end"),
+    parser.addOption({QStringLiteral("export"), QStringLiteral("write the grid to this file (type by extension)"),
                       QStringLiteral("file")});
+    // --help needs no display.
+    Sys::AnswerInformationOptions(parser, argc, argv);
+    QApplication app(argc, argv);
     parser.process(app);
     // The program's shipped lists, which the system module reads for its styles.
     InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());

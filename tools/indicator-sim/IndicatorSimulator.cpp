@@ -141,10 +141,10 @@ int main(int argc, char **argv)
         {QStringLiteral("hex"), QStringLiteral("A string to send, in hex."), QStringLiteral("hex")},
         {QStringLiteral("interval"), QStringLiteral("Milliseconds between strings."), QStringLiteral("ms"), QStringLiteral("100")},
         {QStringLiteral("count"), QStringLiteral("Strings to send before quitting (0: no end)."), QStringLiteral("n"), QStringLiteral("0")},
-        {QStringLiteral("answer"), QStringLiteral("Send one string for each of these commands received."), QStringLiteral("text")},
-        {QStringLiteral("control"), QStringLiteral("Replace the strings by each line read on standard input.")},
-        {QStringLiteral("once"), QStringLiteral("Send each string, and each --control line, exactly once.")},
-        {QStringLiteral("link"), QStringLiteral("With --pty: a symbolic link at this path to the pseudo-terminal."), QStringLiteral("path")},
+        {QStringLiteral("answer"), QStringLiteral("Send a string for each such command read."), QStringLiteral("text")},
+        {QStringLiteral("control"), QStringLiteral("Send each stdin line instead of the strings.")},
+        {QStringLiteral("once"), QStringLiteral("Send each string and --control line once.")},
+        {QStringLiteral("link"), QStringLiteral("With --pty: a link here to the terminal."), QStringLiteral("path")},
     });
     parser.process(app);
 

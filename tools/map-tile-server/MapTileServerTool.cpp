@@ -1,17 +1,25 @@
 // vendrel-map-tile-server [--port N]
 // Serves the tests' map tiles and address searches on 127.0.0.1 (see tests/support/Fakes/MapTileServer.h)
 // so that a person can look at the map without any outside service. Prints the base address.
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include "MapTileServer.h"
+#include "Platform/Sys/Program/InformationOptions.h"
 
 int main(int argc, char *argv[])
 {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Serves numbered map tiles and fixture address searches on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port, 0 for a free one."), QStringLiteral("port"), QStringLiteral("0"));
+    parser.addOption(portOption);
+    // --help answers before the server starts, and needs no display.
+    Sys::AnswerInformationOptions(parser, argc, argv);
     QGuiApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--port"));
-    const quint16 port = at > 0 && at + 1 < arguments.size() ? quint16(arguments.at(at + 1).toUInt()) : 0;
+    parser.process(app);
+    const quint16 port = quint16(parser.value(portOption).toUInt());
     MapTileServer server(nullptr, port);
     QTextStream(stdout) << server.baseUrl() << Qt::endl;
     return server.port() ? app.exec() : 1;

@@ -3,16 +3,43 @@
 // Each skipped object or property is one line "skipped: ..." on standard output, each object the
 // pages do not show as the layout asks (a barcode value its code refuses) one line "not drawn: ...",
 // then "pages: N". --preview shows the preview window after writing the file. Exit status 0 when the PDF was written, 1 otherwise (the reason on standard error).
-#include <QFile>
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
 #include <QTextStream>
 
 #include "JsonDatasets.h"
+#include "Platform/Sys/Program/InformationOptions.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 
+namespace {
+
+// For --help only: the arguments are read below, in their order.
+void describeArguments(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Renders a layout file over JSON datasets into a PDF and names what it skipped."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("layout"), QStringLiteral("The layout file (.fr3)."));
+    parser.addPositionalArgument(QStringLiteral("datasets"), QStringLiteral("The datasets, a JSON file."));
+    parser.addPositionalArgument(QStringLiteral("pdf"), QStringLiteral("The PDF file to write."));
+    parser.addOptions({
+        {QStringLiteral("title"), QStringLiteral("The PDF's title."), QStringLiteral("text")},
+        {QStringLiteral("show"), QStringLiteral("Show this object (repeatable)."), QStringLiteral("name")},
+        {QStringLiteral("hide"), QStringLiteral("Hide this object (repeatable)."), QStringLiteral("name")},
+        {QStringLiteral("preview"), QStringLiteral("Show the preview window after writing the file.")},
+    });
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    {
+        QCommandLineParser parser;
+        describeArguments(parser);
+        Sys::AnswerInformationOptions(parser, argc, argv);
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

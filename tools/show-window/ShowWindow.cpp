@@ -40,6 +40,7 @@
 // --click X,Y (repeatable) clicks at that screen point, one click a second; --shot FILE then
 // writes a picture of the whole screen and ends the program.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QPixmap>
@@ -75,6 +76,7 @@
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 #include "Tickets/RetailScreen/FrameTicketRetail.h"
 #include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Sys/Program/InformationOptions.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -648,8 +650,39 @@ int showMap(QApplication &app, const QStringList &arguments, const QStringList &
     return result;
 }
 
+namespace {
+
+// For --help only: the arguments are read below, as the windows take them.
+void describeArguments(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Shows one of the program's windows over test data. Windows: split-weigh,\n"
+        "manual-weight, compact-screen, ticket-screen, retail-screen, agri-screen,\n"
+        "ticket-editor, agri-ticket-editor, retail-ticket-editor, pivot-grid,\n"
+        "invoice-editor, ticket-table-editor, device-settings, card-reader-settings,\n"
+        "system-settings, web-camera-settings, truck-editor, scale-settings, map\n"
+        "(the head of ShowWindow.cpp says more)."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("window"), QStringLiteral("The window to show, and its words."), QStringLiteral("window [words...]"));
+    parser.addOptions({
+        {QStringLiteral("settings-folder"), QStringLiteral("Keep the settings files in this folder."), QStringLiteral("folder")},
+        {QStringLiteral("layout-folder"), QStringLiteral("Keep the saved layouts in this folder."), QStringLiteral("folder")},
+        {QStringLiteral("rzv-folder"), QStringLiteral("The RZV6000 terminal's folder (pass a copy)."), QStringLiteral("folder")},
+        {QStringLiteral("map-server"), QStringLiteral("Point the map at this tile server."), QStringLiteral("url")},
+        {QStringLiteral("click"), QStringLiteral("Click at this point, one a second (repeatable)."), QStringLiteral("x,y")},
+        {QStringLiteral("shot"), QStringLiteral("Then write a picture of the screen and end."), QStringLiteral("file")},
+    });
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    {
+        QCommandLineParser parser;
+        describeArguments(parser);
+        Sys::AnswerInformationOptions(parser, argc, argv);
+    }
     QApplication app(argc, argv);
     QStringList arguments = app.arguments();
     Sys::SetCommandLineArguments(arguments);

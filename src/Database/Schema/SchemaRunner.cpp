@@ -37,7 +37,10 @@ using Kind = TSchemaRunner::Kind;
 const QString sqlExtension = QStringLiteral(".sql");
 
 const Kind createKind{SchemaObjectType::Table, QString(), QStringLiteral("_Create.sql"), false, false, false, false};
-const Kind alterKind{SchemaObjectType::AlterScript, QString(), QStringLiteral("_Alter.sql"), true, false, true, true};
+// An upgrade changes a table's shape and cannot run twice: once recorded it never runs again, whatever
+// its file's time stamp (a data folder copied anew, a restored backup) or version says. A further
+// upgrade is a script of its own.
+const Kind alterKind{SchemaObjectType::AlterScript, QString(), QStringLiteral("_Alter.sql"), false, false, true, true};
 const Kind triggerKind{SchemaObjectType::Trigger, QStringLiteral("trigger_"), sqlExtension, true, true, false, false};
 const Kind functionKind{SchemaObjectType::Function, QStringLiteral("func_"), sqlExtension, false, false, false, false};
 const Kind procedureKind{SchemaObjectType::Procedure, QStringLiteral("proc_"), sqlExtension, true, false, false, false};
@@ -254,13 +257,21 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
         if (recorded && m_registerChanged)
             m_registerChanged();
     });
+    bool readAgain = false;
     for (const QString &fileName : std::as_const(names)) {
         const bool fromCustom = customNames.contains(fileName);
         const TSchemaScript &script = fromCustom ? cachedScript(customFolder + QLatin1Char('/') + fileName, QStringLiteral("Custom/") + fileName)
                                                  : cachedScript(folder + QLatin1Char('/') + fileName, fileName);
         const QString objectName = kind.objectIsFileName ? fileName : fileName.left(fileName.size() - kind.tail.size());
         const QString registerName = name.isEmpty() ? objectName : name;
-        const auto entry = m_register.Find(registerName, kind.type, objectName);
+        auto entry = m_register.Find(registerName, kind.type, objectName);
+        if (!entry && !readAgain) {
+            // The rows were read earlier: another module, program or computer on this database
+            // may have run the script since. Read once more before running anything.
+            readAgain = true;
+            m_register.Invalidate();
+            entry = m_register.Find(registerName, kind.type, objectName);
+        }
         if (!entry) {
             runScript(kind, script, registerName, objectName, false);
             recorded = true;

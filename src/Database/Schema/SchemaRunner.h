@@ -25,11 +25,15 @@ struct TSchemaScript {
 
 // Brings a schema up to date from the script files of a folder and records each run in the
 // schema register:
-// - create scripts ("<prefix>*_Create.sql") and function scripts run once;
-// - alter, trigger, procedure and view scripts run once, and again when their file is newer
-//   than the time recorded, or their version is higher than the version recorded; an alter
-//   script may name the column that marks the layout it upgrades, and then runs only while
-//   its table has that column (it is recorded all the same);
+// - create, alter ("<prefix>*_Alter.sql") and function scripts run once: a script the register
+//   records is never run again, whatever its file's time or version; an alter script may name
+//   the column that marks the layout it upgrades, and then runs only while its table has that
+//   column (it is recorded all the same);
+// - trigger, procedure and view scripts run once, and again when their file is newer than the
+//   time recorded, or their version is higher than the version recorded (they replace what
+//   they made);
+// - before running a script the register lacks, the register is read again once, so that a
+//   script another module or computer ran since is not run twice;
 // - trigger files of the "Custom" sub-folder take the place of same-named files of the folder.
 // Files run in the order of their names (letter case ignored). A missing folder has nothing to
 // run. A script is split into its statements; on engines whose DDL is transactional it runs

@@ -27,48 +27,12 @@
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Shared/FocusHandlerWatcher.h"
 #include "Tickets/Screen/Shared/RecordViews.h"
 
 using namespace PadSteps;
 
 namespace {
-
-using Handler = void (TFrameTicketAgri::*)();
-
-// Runs the screen's Enter and Exit handlers of its lookup fields as they gain and lose the focus;
-// a drop-down list opening is no leaving.
-class LookupFocusWatcher : public QObject {
-public:
-    explicit LookupFocusWatcher(TFrameTicketAgri *screen) : QObject(screen), m_screen(screen)
-    {
-        setObjectName(QStringLiteral("LookupFocusWatcher"));
-    }
-    void watch(QWidget *control, Handler enter, Handler exit = nullptr)
-    {
-        m_handlers.insert(control, {enter, exit});
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
-            return false;
-        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
-            return false;
-        const auto found = m_handlers.constFind(static_cast<QWidget *>(watched));
-        // While the screen is being destroyed only its widget base is left.
-        if (found == m_handlers.constEnd() || !qobject_cast<TFrameTicketAgri *>(m_screen))
-            return false;
-        if (const Handler handler = event->type() == QEvent::FocusIn ? found->first : found->second)
-            (m_screen->*handler)();
-        return false;
-    }
-
-private:
-    TFrameTicketAgri *m_screen;
-    QHash<QWidget *, QPair<Handler, Handler>> m_handlers;
-};
 
 // Every inspector's row headers take half its width.
 class InspectorResizeWatcher : public QObject {
@@ -130,25 +94,29 @@ struct InspectorKind {
 void TFrameTicketAgri::installLookupHandlers()
 {
     new InspectorResizeWatcher(this);
-    auto *watcher = new LookupFocusWatcher(this);
+    auto *focusWatcher = new FocusHandlerWatcher(this, [this] { return qobject_cast<TFrameTicketAgri *>(this) != nullptr; });
     using F = TFrameTicketAgri;
-    watcher->watch(cxDBLookupComboBoxTruckID, &F::cxDBLookupComboBoxTruckIDEnter, &F::cxDBLookupComboBoxTruckIDExit);
+    const auto watcher = [&](QWidget *control, void (F::*enter)(), void (F::*exit)() = nullptr) {
+        focusWatcher->watch(control, [this, enter] { (this->*enter)(); },
+                            exit ? FocusHandlerWatcher::Handler([this, exit] { (this->*exit)(); }) : FocusHandlerWatcher::Handler());
+    };
+    watcher(cxDBLookupComboBoxTruckID, &F::cxDBLookupComboBoxTruckIDEnter, &F::cxDBLookupComboBoxTruckIDExit);
     connect(cxDBLookupComboBoxTruckID->lineEdit(), &QLineEdit::editingFinished, this, &F::applyTypedTruck);
     connect(cxDBLookupComboBoxTruckID, &QComboBox::activated, this, &F::applyTypedTruck);
     cxDBLookupComboBoxTruckID->installEventFilter(new TypedTruckShortcuts(this, &F::applyTypedTruck));
-    watcher->watch(cxDBTextEditTare, &F::cxDBLookupComboBoxTruckIDEnter);
-    watcher->watch(cxDBLookupComboBoxTrailer1, &F::cxDBLookupComboBoxTrailer1Enter, &F::cxDBLookupComboBoxTrailer1Exit);
-    watcher->watch(cxDBTextEditTrailer1Tare, &F::cxDBLookupComboBoxTrailer1Enter);
-    watcher->watch(cxDBLookupComboBoxTrailer2, &F::cxDBLookupComboBoxTrailer2Enter, &F::cxDBLookupComboBoxTrailer2Exit);
-    watcher->watch(cxDBTextEditTrailer2Tare, &F::cxDBLookupComboBoxTrailer2Enter);
-    watcher->watch(cxDBLookupComboBoxCustomerID, &F::cxDBLookupComboBoxCustomerIDEnter);
-    watcher->watch(cxDBLookupComboBoxContractID, &F::cxDBLookupComboBoxContractIDEnter);
-    watcher->watch(cxDBLookupComboBoxCompanyID, &F::cxDBLookupComboBoxCompanyIDEnter);
-    watcher->watch(cxDBLookupComboBoxItemID, &F::cxDBLookupComboBoxItemIDEnter);
-    watcher->watch(cxDBLookupComboBoxPlacedAt, &F::cxDBLookupComboBoxPlacedAtEnter);
-    watcher->watch(cxDBLookupComboBoxStation, &F::cxDBLookupComboBoxStationEnter);
-    watcher->watch(cxDBLookupComboBoxMaterialCode, &F::cxDBLookupComboBoxMaterialCodeEnter);
-    watcher->watch(cxDBLookupComboBoxZoneID, &F::cxDBLookupComboBoxZoneIDEnter);
+    watcher(cxDBTextEditTare, &F::cxDBLookupComboBoxTruckIDEnter);
+    watcher(cxDBLookupComboBoxTrailer1, &F::cxDBLookupComboBoxTrailer1Enter, &F::cxDBLookupComboBoxTrailer1Exit);
+    watcher(cxDBTextEditTrailer1Tare, &F::cxDBLookupComboBoxTrailer1Enter);
+    watcher(cxDBLookupComboBoxTrailer2, &F::cxDBLookupComboBoxTrailer2Enter, &F::cxDBLookupComboBoxTrailer2Exit);
+    watcher(cxDBTextEditTrailer2Tare, &F::cxDBLookupComboBoxTrailer2Enter);
+    watcher(cxDBLookupComboBoxCustomerID, &F::cxDBLookupComboBoxCustomerIDEnter);
+    watcher(cxDBLookupComboBoxContractID, &F::cxDBLookupComboBoxContractIDEnter);
+    watcher(cxDBLookupComboBoxCompanyID, &F::cxDBLookupComboBoxCompanyIDEnter);
+    watcher(cxDBLookupComboBoxItemID, &F::cxDBLookupComboBoxItemIDEnter);
+    watcher(cxDBLookupComboBoxPlacedAt, &F::cxDBLookupComboBoxPlacedAtEnter);
+    watcher(cxDBLookupComboBoxStation, &F::cxDBLookupComboBoxStationEnter);
+    watcher(cxDBLookupComboBoxMaterialCode, &F::cxDBLookupComboBoxMaterialCodeEnter);
+    watcher(cxDBLookupComboBoxZoneID, &F::cxDBLookupComboBoxZoneIDEnter);
     // Entering and leaving the truck inspector as a whole (not moving within it).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         Ui::VerticalGrid *truck = RecordInspectors.value(QStringLiteral("Truck"));

@@ -62,6 +62,7 @@ protected:
     // Weighing.
     bool scaleShows(int pounds);
     void chooseTheTruck(const QString &truck);
+    void clickTheZoneField();
     void weighInAndOut(const OfficeMasterData::Load &load);
     void weighInOnePass(const OfficeMasterData::Load &load);
     int completedTickets();

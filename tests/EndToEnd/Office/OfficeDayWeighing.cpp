@@ -33,6 +33,16 @@ void OfficeDay::chooseTheTruck(const QString &truck)
         << truck.toStdString() << ": the stored tare does not show; " << screen.shownWindows().toStdString();
 }
 
+// A click into the Zone field (a field without inspector rows) leaves the program answering: its
+// enter handler once re-entered itself without end and held the program.
+void OfficeDay::clickTheZoneField()
+{
+    ProbedScreen &screen = office->screen();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxDBLookupComboBoxZoneID"), mainWindow()))) << fails(*office);
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), mainWindow()), 10000))
+        << "the program holds after the click into the Zone field; " << fails(*office);
+}
+
 int OfficeDay::completedTickets()
 {
     return siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -2"));
@@ -45,6 +55,8 @@ void OfficeDay::weighInAndOut(const OfficeMasterData::Load &load)
     ASSERT_TRUE(scaleShows(load.emptyWeight)) << "the display does not show " << load.emptyWeight;
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonTicketNew"), mainWindow()))) << fails(*office);
     ASSERT_NO_FATAL_FAILURE(chooseTheTruck(load.truck));
+    if (weighedTickets.isEmpty())
+        ASSERT_NO_FATAL_FAILURE(clickTheZoneField());
     const int incomplete = siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1"));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), mainWindow()))) << fails(*office);
     ASSERT_TRUE(QTest::qWaitFor([&] { return siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1")) == incomplete + 1; }, 15000))

@@ -1,3 +1,5 @@
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -156,6 +158,74 @@ TEST_P(TicketTables, PassMakesEveryFamilyAndRecordsEachScriptOnce)
     runPass();
     EXPECT_EQ(systabRows(), rows) << "a second pass runs nothing";
     EXPECT_EQ(repeatedSystabRows(), 0);
+}
+
+// The upgrades announced so far ("Database: Running ..._Alter.sql").
+int upgradesAnnounced(const QStringList &alerts)
+{
+    return int(alerts.filter(QRegularExpression("^Database: Running .*_Alter\\.sql$")).size());
+}
+
+// A site that installs the program anew (or copies its data folder to a new computer) keeps its
+// database: every shipped script is newer than the register's rows. What was run runs no more,
+// at the connect nor in the ticket tables' pass.
+TEST_P(TicketTables, ScriptsCopiedAnewRunNoRecordedUpgradeAgain)
+{
+    connectWithRegister({"tickets_a"});
+    runPass();
+    ASSERT_GT(upgradesAnnounced(alertTexts()), 0) << "the first pass upgrades the new tables";
+    const int rows = systabRows();
+    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+    QDirIterator scripts(module->GetSQLFolderName(), {"*.sql"}, QDir::Files, QDirIterator::Subdirectories);
+    int touched = 0;
+    while (scripts.hasNext()) {
+        QFile file(scripts.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
+        ++touched;
+    }
+    ASSERT_GT(touched, 10);
+    const int announced = upgradesAnnounced(alertTexts());
+
+    // The program started again on the kept database.
+    register_.reset();
+    module.reset();
+    DMDatabase = nullptr;
+    connect();
+    ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    register_.reset(Ui::Create<TDMTicketNumber>(nullptr));
+    register_->QueryTicketNumber->open();
+    ASSERT_NO_THROW(runPass()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(upgradesAnnounced(alertTexts()), announced) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(systabRows(), rows);
+    EXPECT_EQ(repeatedSystabRows(), 0);
+    EXPECT_TRUE(alertTexts().filter(QRegularExpression("duplicate|already exists", QRegularExpression::CaseInsensitiveOption)).isEmpty())
+        << alertTexts().join('\n').toStdString();
+}
+
+// Two computers on one database: the second read the register at its connect, then the first
+// made a new ticket table. The second's pass over that table runs none of what the first ran.
+TEST_P(TicketTables, ARegisterReadBeforeAnotherComputerRanTheScriptsRunsThemNoMore)
+{
+    connectWithRegister({"tickets_a"});
+    runPass();
+    std::unique_ptr<TDMDatabase> second(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
+    second->ActionDatabaseConnectExecute();
+    ASSERT_TRUE(second->IsConnected());
+    DMDatabase = second.get();
+    TicketTableFamily::UpdateFamily("tickets_a"); // its register rows are read now
+    DMDatabase = module.get();
+    TicketTableFamily::UpdateFamily("tickets_b");
+    const int rows = systabRows();
+    const int announced = upgradesAnnounced(alertTexts());
+
+    DMDatabase = second.get();
+    EXPECT_NO_THROW(TicketTableFamily::UpdateFamily("tickets_b")) << alertTexts().join('\n').toStdString();
+    DMDatabase = module.get();
+    EXPECT_EQ(upgradesAnnounced(alertTexts()), announced) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(systabRows(), rows);
+    EXPECT_EQ(repeatedSystabRows(), 0);
+    second.reset();
 }
 
 TEST_P(TicketTables, PassDoesNothingWithSchemaUpdateOff)

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
@@ -105,6 +106,42 @@ TEST_F(HeaderLookupsTest, AnInspectorsRowHeadersTakeHalfItsWidth)
     truck->resize(200, 200);
     QApplication::processEvents();
     EXPECT_EQ(truck->rowHeaderWidth(), 100);
+}
+
+// A click into each field of a screen in view, as the operator gives it: each takes the focus
+// once and shows what its inspector place shows, and the Zone field (no inspector rows) returns.
+TEST_F(HeaderLookupsTest, AClickIntoAFieldOfAShownScreenTakesTheFocusOnce)
+{
+    makeScreen();
+    screen->resize(1366, 740);
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    int rebuilds = 0;
+    QObject::connect(screen->dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, [&] { ++rebuilds; });
+    const auto click = [&](QComboBox *field) {
+        ASSERT_TRUE(field->isVisible()) << field->objectName().toStdString();
+        QWidget *target = field->lineEdit() ? static_cast<QWidget *>(field->lineEdit()) : field;
+        rebuilds = 0;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
+        QApplication::processEvents();
+        EXPECT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+        EXPECT_LE(rebuilds, 2) << field->objectName().toStdString() << ": the inspector place is laid out once";
+    };
+
+    click(screen->cxDBLookupComboBoxTruckID);
+    EXPECT_EQ(shown(), screen->RecordGrids.value("Truck"));
+    click(screen->cxDBLookupComboBoxZoneID);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(screen->dxLayoutItemVerticalGrid->isCaptionVisible());
+    EXPECT_TRUE(screen->ActionVGrid->isEnabled()) << "Ctrl+Alt+I opens the zones";
+    click(screen->cxDBLookupComboBoxCustomerID);
+    EXPECT_EQ(shown(), screen->RecordGrids.value("Customer"));
+    EXPECT_FALSE(screen->dxLayoutItemVerticalGrid->isCaptionVisible());
+    click(screen->cxDBLookupComboBoxZoneID);
+    EXPECT_TRUE(screen->dxLayoutItemVerticalGrid->isCaptionVisible());
+    click(screen->cxDBLookupComboBoxMaterialCode);
+    EXPECT_EQ(shown(), screen->RecordGrids.value("Material"));
 }
 
 } // namespace

@@ -18,48 +18,10 @@
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketModules.h"
+#include "Tickets/Screen/Shared/FocusHandlerWatcher.h"
 #include "Tickets/Screen/Shared/RecordViews.h"
 
 namespace {
-
-using Handler = void (TFrameTicket::*)();
-
-// Runs the screen's Enter and Exit handlers of the header controls as they gain and lose the
-// focus; a drop-down list opening is no leaving.
-class HeaderFocusWatcher : public QObject {
-public:
-    HeaderFocusWatcher(TFrameTicket *screen) : QObject(screen), m_screen(screen) {}
-    void watch(QWidget *control, Handler enter, Handler exit)
-    {
-        if (!control)
-            return;
-        m_handlers.insert(control, {enter, exit});
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
-            return false;
-        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
-            return false;
-        const auto found = m_handlers.constFind(static_cast<QWidget *>(watched));
-        if (found == m_handlers.constEnd())
-            return false;
-        // While the screen is being destroyed only its widget base is left, and that base moves
-        // the focus as it hides the window: the screen's handlers must not run on it then.
-        if (!qobject_cast<TFrameTicket *>(m_screen))
-            return false;
-        const Handler handler = event->type() == QEvent::FocusIn ? found->first : found->second;
-        (m_screen->*handler)();
-        return false;
-    }
-
-private:
-    TFrameTicket *m_screen;
-    QHash<QWidget *, QPair<Handler, Handler>> m_handlers;
-};
 
 // The lookups whose record has an inspector: the table's rows, the module that owns its list and
 // the data module's action that opens it in a window of its own.
@@ -184,26 +146,29 @@ private:
 void TFrameTicket::InstallHeaderLookupHandlers()
 {
     new RecordGridResizeWatcher(this);
-    auto *watcher = new HeaderFocusWatcher(this);
+    auto *focusWatcher = new FocusHandlerWatcher(this, [this] { return qobject_cast<TFrameTicket *>(this) != nullptr; });
     using F = TFrameTicket;
+    const auto watcher = [&](QWidget *control, void (F::*enter)(), void (F::*exit)()) {
+        focusWatcher->watch(control, [this, enter] { (this->*enter)(); }, [this, exit] { (this->*exit)(); });
+    };
     for (QWidget *truck : {static_cast<QWidget *>(cxDBLookupComboBoxTruckID), static_cast<QWidget *>(cxDBLookupComboBoxVehicleType),
                            static_cast<QWidget *>(cxDBTextEditTare)})
-        watcher->watch(truck, &F::cxDBLookupComboBoxTruckIDEnter, &F::cxDBLookupComboBoxTruckIDExit);
-    watcher->watch(cxDBLookupComboBoxTrailer1, &F::cxDBLookupComboBoxTrailer1Enter, &F::cxDBLookupComboBoxTrailer1Exit);
-    watcher->watch(cxDBTextEditTrailer1Tare, &F::cxDBLookupComboBoxTrailer1Enter, &F::cxDBLookupComboBoxTrailer1Exit);
-    watcher->watch(cxDBLookupComboBoxTrailer2, &F::cxDBLookupComboBoxTrailer2Enter, &F::cxDBLookupComboBoxTrailer2Exit);
-    watcher->watch(cxDBTextEditTrailer2Tare, &F::cxDBLookupComboBoxTrailer2Enter, &F::cxDBLookupComboBoxTrailer2Exit);
-    watcher->watch(cxDBLookupComboBoxCustomerID, &F::cxDBLookupComboBoxCustomerIDEnter, &F::cxDBLookupComboBoxCustomerIDExit);
-    watcher->watch(cxDBLookupComboBoxContractID, &F::cxDBLookupComboBoxContractIDEnter, &F::cxDBLookupComboBoxContractIDExit);
-    watcher->watch(cxDBLookupComboBoxCompanyID, &F::cxDBLookupComboBoxCompanyIDEnter, &F::cxDBLookupComboBoxCompanyIDExit);
-    watcher->watch(cxDBLookupComboBoxItemID, &F::cxDBLookupComboBoxItemIDEnter, &F::cxDBLookupComboBoxItemIDExit);
-    watcher->watch(cxDBLookupComboBoxSource, &F::cxDBLookupComboBoxSourceEnter, &F::cxDBLookupComboBoxSourceExit);
-    watcher->watch(cxDBLookupComboBoxPlacedAt, &F::cxDBLookupComboBoxPlacedAtEnter, &F::cxDBLookupComboBoxPlacedAtExit);
-    watcher->watch(cxDBLookupComboBoxStation, &F::cxDBLookupComboBoxStationEnter, &F::cxDBLookupComboBoxStationExit);
-    watcher->watch(cxDBLookupComboBoxMaterialCode, &F::cxDBLookupComboBoxMaterialCodeEnter, &F::cxDBLookupComboBoxMaterialCodeExit);
-    watcher->watch(cxDBLookupComboBoxZoneID, &F::cxDBLookupComboBoxZoneIDEnter, &F::cxDBLookupComboBoxZoneIDExit);
-    watcher->watch(cxDBLookupComboBoxOwner, &F::cxDBLookupComboBoxOwnerEnter, &F::cxDBLookupComboBoxOwnerExit);
-    watcher->watch(cxDBLookupComboBoxDriver, &F::cxDBLookupComboBoxDriverEnter, &F::cxDBLookupComboBoxDriverExit);
+        watcher(truck, &F::cxDBLookupComboBoxTruckIDEnter, &F::cxDBLookupComboBoxTruckIDExit);
+    watcher(cxDBLookupComboBoxTrailer1, &F::cxDBLookupComboBoxTrailer1Enter, &F::cxDBLookupComboBoxTrailer1Exit);
+    watcher(cxDBTextEditTrailer1Tare, &F::cxDBLookupComboBoxTrailer1Enter, &F::cxDBLookupComboBoxTrailer1Exit);
+    watcher(cxDBLookupComboBoxTrailer2, &F::cxDBLookupComboBoxTrailer2Enter, &F::cxDBLookupComboBoxTrailer2Exit);
+    watcher(cxDBTextEditTrailer2Tare, &F::cxDBLookupComboBoxTrailer2Enter, &F::cxDBLookupComboBoxTrailer2Exit);
+    watcher(cxDBLookupComboBoxCustomerID, &F::cxDBLookupComboBoxCustomerIDEnter, &F::cxDBLookupComboBoxCustomerIDExit);
+    watcher(cxDBLookupComboBoxContractID, &F::cxDBLookupComboBoxContractIDEnter, &F::cxDBLookupComboBoxContractIDExit);
+    watcher(cxDBLookupComboBoxCompanyID, &F::cxDBLookupComboBoxCompanyIDEnter, &F::cxDBLookupComboBoxCompanyIDExit);
+    watcher(cxDBLookupComboBoxItemID, &F::cxDBLookupComboBoxItemIDEnter, &F::cxDBLookupComboBoxItemIDExit);
+    watcher(cxDBLookupComboBoxSource, &F::cxDBLookupComboBoxSourceEnter, &F::cxDBLookupComboBoxSourceExit);
+    watcher(cxDBLookupComboBoxPlacedAt, &F::cxDBLookupComboBoxPlacedAtEnter, &F::cxDBLookupComboBoxPlacedAtExit);
+    watcher(cxDBLookupComboBoxStation, &F::cxDBLookupComboBoxStationEnter, &F::cxDBLookupComboBoxStationExit);
+    watcher(cxDBLookupComboBoxMaterialCode, &F::cxDBLookupComboBoxMaterialCodeEnter, &F::cxDBLookupComboBoxMaterialCodeExit);
+    watcher(cxDBLookupComboBoxZoneID, &F::cxDBLookupComboBoxZoneIDEnter, &F::cxDBLookupComboBoxZoneIDExit);
+    watcher(cxDBLookupComboBoxOwner, &F::cxDBLookupComboBoxOwnerEnter, &F::cxDBLookupComboBoxOwnerExit);
+    watcher(cxDBLookupComboBoxDriver, &F::cxDBLookupComboBoxDriverEnter, &F::cxDBLookupComboBoxDriverExit);
     dxLayoutItemVerticalGrid->setCaptionVisible(false);
     ActionVGrid->setEnabled(false);
 }
