@@ -78,11 +78,7 @@ void TVdWeightFieldManager::UpdateTotalTareAndNet(Data::Field *gross, Data::Fiel
     if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min() || difference > std::numeric_limits<int>::max())
         throw VdError(QStringLiteral("The tares add up to more than a weight can hold."));
     totalTare->setAsInteger(int(total));
-    // A weigh-in holds one weighing, stored as its tare: it has no net yet, and its ticket says so.
-    if (whole(gross) == 0 && total != 0)
-        net->clear();
-    else
-        net->setAsInteger(int(difference));
+    net->setAsInteger(int(difference));
 }
 
 void TVdWeightFieldManager::SetConversionFactor1(double factor)
@@ -115,10 +111,7 @@ void TVdWeightFieldManager::UpdateTicketUnitWeights()
     if (totalTare > std::numeric_limits<int>::max() || ticketNet < std::numeric_limits<int>::min())
         throw VdError(QStringLiteral("The ticket-unit tares add up to more than a weight can hold."));
     ticket_total_tare->setAsInteger(int(totalTare));
-    if (whole(ticket_gross) == 0 && totalTare != 0)
-        ticket_net->clear();
-    else
-        ticket_net->setAsInteger(int(ticketNet));
+    ticket_net->setAsInteger(int(ticketNet));
 }
 
 void TVdWeightFieldManager::updateNet3()

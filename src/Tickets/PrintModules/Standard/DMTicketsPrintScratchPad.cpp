@@ -192,12 +192,7 @@ void TDMTicketsPrint::WeightFieldChange(Data::Field *sender)
     const int totalTare = whole(column(QStringLiteral("tare"))) + whole(column(QStringLiteral("trailer_1_tare")))
         + whole(column(QStringLiteral("trailer_2_tare")));
     column(QStringLiteral("total_tare"))->setAsInteger(totalTare);
-    // A weigh-in holds one weighing, stored as its tare: it has no net yet, and its ticket says so.
-    const int gross = whole(column(QStringLiteral("gross")));
-    if (gross == 0 && totalTare != 0)
-        column(QStringLiteral("net"))->clear();
-    else
-        column(QStringLiteral("net"))->setAsInteger(std::abs(gross - totalTare));
+    column(QStringLiteral("net"))->setAsInteger(std::abs(whole(column(QStringLiteral("gross"))) - totalTare));
 }
 
 void TDMTicketsPrint::TicketUnitChange(Data::Field *sender)
