@@ -440,9 +440,10 @@ void TFormMain::createStatusBar()
     setStatusBar(dxStatusBar1);
     using Ellipsis = Ui::StatusTextPanel::Ellipsis;
     dxStatusBar1->addKeyboardPanel();
-    dxStatusBar1->addTextPanel(150, Qt::AlignCenter);
-    dxStatusBar1->addTextPanel(100, Qt::AlignCenter);
-    dxStatusBar1->addTextPanel(100, Qt::AlignCenter);
+    // Room for each figure with its label ("Address: ", "Memory: ", "Free: ").
+    dxStatusBar1->addTextPanel(170, Qt::AlignCenter);
+    dxStatusBar1->addTextPanel(135, Qt::AlignCenter);
+    dxStatusBar1->addTextPanel(135, Qt::AlignCenter);
     cxProgressBarMemoryLoad = new QProgressBar;
     cxProgressBarMemoryLoad->setObjectName(QStringLiteral("cxProgressBarMemoryLoad"));
     cxProgressBarMemoryLoad->setRange(0, 100);
@@ -530,8 +531,9 @@ void TFormMain::FormShow()
         dxNavBar1->setItemFont(font());
         applyWindowFontToPages();
     }
-    dxStatusBar1->textPanel(PanelAddress)->setPanelText(FDMSystem->JvComputerInfoEx1.LocalIPAddress());
-    dxStatusBar1->textPanel(PanelTotalMemory)->setPanelText(GetTotalPhysicalMemoryText());
+    // Each figure says what it is: bare numbers side by side read as nothing.
+    dxStatusBar1->textPanel(PanelAddress)->setPanelText(QStringLiteral("Address: ") + FDMSystem->JvComputerInfoEx1.LocalIPAddress());
+    dxStatusBar1->textPanel(PanelTotalMemory)->setPanelText(QStringLiteral("Memory: ") + GetTotalPhysicalMemoryText());
     TimerUpdateRAMUsageTimer();
     dxStatusBar1->textPanel(PanelVersion)->setPanelText(GetFileVersion());
 
@@ -691,7 +693,7 @@ void TFormMain::TimerUpdateRAMUsageTimer()
 {
     if (Ui::IsTerminating())
         return;
-    dxStatusBar1->textPanel(PanelAvailableMemory)->setPanelText(GetAvailablePhysicalMemoryText());
+    dxStatusBar1->textPanel(PanelAvailableMemory)->setPanelText(QStringLiteral("Free: ") + GetAvailablePhysicalMemoryText());
     cxProgressBarMemoryLoad->setValue(GetMemoryLoad());
     cxProgressBarMemoryLoad->setToolTip(QStringLiteral("%1 %").arg(cxProgressBarMemoryLoad->value()));
 }

@@ -245,7 +245,7 @@ TEST_F(FormMainTest, TheMemoryHintShowsTheLoadInPercent)
     form->TimerUpdateRAMUsageTimer();
     EXPECT_EQ(form->cxProgressBarMemoryLoad->value(), 57);
     EXPECT_EQ(form->cxProgressBarMemoryLoad->toolTip(), "57 %");
-    EXPECT_EQ(form->dxStatusBar1->textPanel(3)->panelText(), "6719 MB");
+    EXPECT_EQ(form->dxStatusBar1->textPanel(3)->panelText(), "Free: 6719 MB") << "the figure says what it is";
     EXPECT_EQ(form->TimerUpdateRAMUsage.interval(), 30000);
 }
 

@@ -3,6 +3,11 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Program/VdError.h"
+#include <QComboBox>
+#include <QCoreApplication>
+
+#include "Tickets/Screen/Dialogs/FrameSettingsTicket.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "TicketPrinterFixture.h"
 #include "support/WaitFor.h"
 
@@ -112,6 +117,91 @@ TEST_F(TicketPrinterTest, CreateDefaultTicketPrinterAddsOneRowPerTable)
     EXPECT_EQ(rowCount(), 2) << "the opening's own default row and one for the new table";
     EXPECT_EQ(rowCount("table_name = 'receipt_ticket'"), 1);
     EXPECT_EQ(rowCount("table_name = 'shipment_ticket'"), 1);
+}
+
+// A retail sale's lines and money print only through the retail receipt: the printer row that a
+// retail site's new ticket table gets points at it, and the file ships with the program.
+TEST_F(TicketPrinterTest, ARetailSitesNewTablePrintsThroughTheRetailReceipt)
+{
+    useFreshSqliteFile();
+    connectAndRegister();
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 5;
+    }
+    TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
+    ticketTables->QueryTicketNumber->append();
+    ticketTables->QueryTicketNumber->fieldByName("table_name")->setAsString("yard_sale");
+    ticketTables->QueryTicketNumber->post();
+    const QString retailFolder = QDir(TDMFolderUtils().GetDataFolder()).filePath("Report/Retail");
+    EXPECT_EQ(rowCount(QStringLiteral("table_name = 'yard_sale' AND report_file_name = 'default_ticket_retail-2021.fr3' AND report_path = '%1'")
+                           .arg(retailFolder)),
+              1);
+    EXPECT_TRUE(QFile::exists(QDir(retailFolder).filePath("default_ticket_retail-2021.fr3")));
+}
+
+// The site became a retail site after its tables were made: every layout that is still the
+// shipped standard one becomes the retail one, a layout of the site's own is kept, and the
+// operator reads which.
+TEST_F(TicketPrinterTest, BecomingARetailSiteGivesTheStandardLayoutsTheRetailOnes)
+{
+    useFreshSqliteFile();
+    connectAndRegister();
+    makePrinterModule()->QueryTicketPrinter->open(); // the first table's default row
+    Data::Connection *db = module->GetConnection();
+    db->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number, invoice_file_name) "
+                "VALUES ('own_ticket', 'Own', 1, 'Our Invoice.fr3')");
+    db->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, description, report_path, report_file_name, machine_id) "
+                "VALUES ('own_ticket', 'Counter', '/srv/layouts', 'our_ticket.fr3', 'PC-9')");
+    const RetailLayoutChange change = GiveTicketTablesTheRetailLayouts();
+
+    const QString report = QDir(TDMFolderUtils().GetDataFolder()).filePath("Report");
+    EXPECT_EQ(scalar(db, "SELECT invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'").toString(),
+              "Invoice-Retail-2026.fr3");
+    EXPECT_EQ(scalar(db, "SELECT invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'own_ticket'").toString(),
+              "Our Invoice.fr3");
+    EXPECT_EQ(rowCount(QStringLiteral("table_name = 'shipment_ticket' AND report_path = '%1/Retail' AND "
+                                      "report_file_name = 'default_ticket_retail-2021.fr3'")
+                           .arg(report)),
+              1);
+    EXPECT_EQ(rowCount("table_name = 'own_ticket' AND report_path = '/srv/layouts' AND report_file_name = 'our_ticket.fr3'"), 1);
+    EXPECT_EQ(change.changed, (QStringList{"Shipments (shipment_ticket): invoice layout Invoice-Retail-2026.fr3",
+                                           "shipment_ticket, printer Office: ticket layout default_ticket_retail-2021.fr3"}));
+    EXPECT_EQ(change.kept, (QStringList{"Own (own_ticket): invoice layout Our Invoice.fr3", "own_ticket, printer Counter: ticket layout our_ticket.fr3"}));
+    EXPECT_TRUE(change.Text().contains("These layouts of your own were kept"));
+
+    // A second pass finds nothing left to change.
+    EXPECT_TRUE(GiveTicketTablesTheRetailLayouts().changed.isEmpty());
+}
+
+// The operator sets the industry to Retail on the Print Tickets page after the first start: the
+// layouts follow when the page is left, and a message names them.
+TEST_F(TicketPrinterTest, RetailChosenOnThePrintTicketsPageChangesTheLayouts)
+{
+    useFreshSqliteFile();
+    connectAndRegister();
+    makePrinterModule()->QueryTicketPrinter->open();
+    {
+        TFrameSettingsTicket page;
+        ASSERT_EQ(page.WeighOutViewType->currentIndex(), 1);
+        page.WeighOutViewType->setCurrentIndex(5);
+    }
+    QCoreApplication::processEvents();
+    Data::Connection *db = module->GetConnection();
+    EXPECT_EQ(scalar(db, "SELECT invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'").toString(),
+              "Invoice-Retail-2026.fr3");
+    EXPECT_EQ(rowCount("table_name = 'shipment_ticket' AND report_file_name = 'default_ticket_retail-2021.fr3'"), 1);
+    const QString told = answerer->texts().join('\n');
+    EXPECT_TRUE(told.contains("These layouts were changed to the retail ones:")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Shipments (shipment_ticket): invoice layout Invoice-Retail-2026.fr3")) << told.toStdString();
+
+    // Visiting the page again at a retail site changes nothing and says nothing.
+    answerer = std::make_unique<DialogAnswerer>();
+    db->execSQL("UPDATE vndrel30_ticket_number SET invoice_file_name = 'Invoice-2026-2.fr3'");
+    { TFrameSettingsTicket page; }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar(db, "SELECT invoice_file_name FROM vndrel30_ticket_number").toString(), "Invoice-2026-2.fr3");
+    EXPECT_TRUE(answerer->texts().isEmpty());
 }
 
 TEST_F(TicketPrinterTest, ARowStaysConsistentWhileItIsEdited)

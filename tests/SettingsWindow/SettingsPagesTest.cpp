@@ -99,7 +99,8 @@ TEST_F(SettingsPagesTest, TheSystemPageShowsThisComputerAndTheSitesMeasurementSy
         for (const QPushButton *button : page->findChildren<QPushButton *>())
             if (button->objectName().startsWith(QLatin1String("cxButton")) && button->isVisibleTo(page.get()))
                 buttons << button->text();
-        EXPECT_EQ(buttons, QStringList({"Date and Time", "Regional Settings"}));
+        // The control panel's dialogs open nothing on this system: none of their buttons is shown.
+        EXPECT_EQ(buttons, QStringList()) << "a button that opens nothing is not offered";
         QStringList captions;
         for (const char *name : {"dxLayoutGroupIdentification", "cxLabelNetBIOSNameItem", "cxLabelCPUNameItem"})
             if (const Ui::LayoutItemBase *item = page->dxLayoutControl1->findItem(QLatin1String(name)))

@@ -196,7 +196,11 @@ void TFrameLayoutChart::rebuildSeries()
     auto *quantities = new QBarSet(quantity ? quantity->displayLabel() : QuantityField);
     double largest = 0;
     for (int row = 0; row < rows->recordCount(); ++row) {
-        const QString name = rows->valueAt(row, group).toString();
+        // Tickets without the group's value (no material, no customer) are a group too, named
+        // so: an empty category would be drawn as its number.
+        QString name = rows->valueAt(row, group).toString().trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("(none)");
         categories << name;
         if (quantity) {
             const double value = rows->valueAt(row, quantity).toDouble();

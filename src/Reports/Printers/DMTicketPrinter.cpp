@@ -298,6 +298,14 @@ void TDMTicketPrinter::setField(const char *name, const QVariant &value)
         field->setValue(value);
 }
 
+void TDMTicketPrinter::GiveRowTheShippedLayout()
+{
+    const int industry = TicketPrinterDefaults::IndustryOfTable(fieldText("table_name"));
+    const QString reportFolder = QDir(FolderUtils->GetDataFolder()).filePath(QStringLiteral("Report"));
+    setField("report_path", TicketPrinterDefaults::ShippedLayoutFolder(industry, reportFolder));
+    setField("report_file_name", TicketPrinterDefaults::ShippedLayoutFileName(industry));
+}
+
 void TDMTicketPrinter::QueryTicketPrinterAfterInsert(Data::Dataset *)
 {
     if (DMPrinter)
@@ -312,8 +320,7 @@ void TDMTicketPrinter::QueryTicketPrinterAfterInsert(Data::Dataset *)
     setField("copies", 2);
     setField("num_of_pages", 1);
     setField("report_print_on_sheet", 1);
-    setField("report_path", QDir(FolderUtils->GetDataFolder()).filePath(QStringLiteral("Report")));
-    setField("report_file_name", TicketPrinterDefaults::DefaultLayoutFileName);
+    GiveRowTheShippedLayout();
     setField("pdf_write", 1);
     setField("pdf_open", 0);
     setField("pdf_folder", FolderUtils->GetUserDataFolder());
@@ -626,6 +633,7 @@ void CreateDefaultTicketPrinter(const QString &tableName)
         query->append();
         if (!tableName.isEmpty())
             table->setAsString(tableName);
+        module->GiveRowTheShippedLayout();
         query->post();
     }
     query->close();

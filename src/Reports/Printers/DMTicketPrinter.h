@@ -100,6 +100,9 @@ public slots:
     void FDEventAlerterTicketPrinterAlert(QObject *sender, const QString &eventName, const QVariant &argument);
     void ActionOpenDialogExecute();
 
+    // The new row's ticket layout: the shipped one of its ticket table's industry.
+    void GiveRowTheShippedLayout();
+
 private:
     void InitQuery();
     void WndProc(Sys::WindowMessage &message);

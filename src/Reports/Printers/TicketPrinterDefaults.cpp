@@ -1,5 +1,7 @@
 #include "Reports/Printers/TicketPrinterDefaults.h"
 
+#include <QDir>
+
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Reports/Printers/DMPrinter.h"
@@ -20,6 +22,22 @@ OptionList PrintOnSheetPapers()
 OptionList Orientations()
 {
     return {{255, QStringLiteral("Default")}, {1, QStringLiteral("Landscape")}, {0, QStringLiteral("Portrait")}};
+}
+
+QString ShippedLayoutFolder(int industry, const QString &reportFolder)
+{
+    return industry == RetailIndustry ? QDir(reportFolder).filePath(RetailLayoutFolderName) : reportFolder;
+}
+
+QString ShippedLayoutFileName(int industry)
+{
+    return industry == RetailIndustry ? RetailLayoutFileName : DefaultLayoutFileName;
+}
+
+int IndustryOfTable(const QString &)
+{
+    const TWeighOutSettings settings;
+    return settings.WeighOutViewType;
 }
 
 QString DefaultTicketTable()

@@ -21,7 +21,10 @@ private:
     {
         if (object->onBeforePrint.compare(QLatin1String("Memo29OnBeforePrint"), Qt::CaseInsensitive) != 0)
             return;
-        object->visible = Report::NumberValue(ticketValue(QStringLiteral("print_cash_sale_details"))) != 0;
+        // Only a customer who asked for no cash-sale details (0) gets none: a walk-in sale, or a
+        // customer whose flag was never set (NULL), sees the prices it pays.
+        const QVariant details = ticketValue(QStringLiteral("print_cash_sale_details"));
+        object->visible = details.isNull() || Report::NumberValue(details) != 0;
     }
 
     QVariant ticketValue(const QString &fieldName) const

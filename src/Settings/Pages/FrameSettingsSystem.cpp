@@ -306,8 +306,9 @@ void TFrameSettingsSystem::createLayout()
 void TFrameSettingsSystem::createDialogButtons(Ui::LayoutGroup *group)
 {
     TDMSystem *shared = GetDMSystem();
-    // The device manager, the display properties, the ODBC administrator and the printers'
-    // control panel have no counterpart on this system: their buttons are made but not shown.
+    // The control panel's dialogs (date and time, regional settings, the device manager, the
+    // display properties, the ODBC administrator, the printers) have no counterpart on this
+    // system: their buttons are made but not shown, and so is the group that holds only them.
     enum Shown { Visible, Hidden };
     auto button = [this, group](const char *name, QAction *action, Shown shown = Visible) {
         auto *control = new QPushButton(action->text(), this);
@@ -319,7 +320,7 @@ void TFrameSettingsSystem::createDialogButtons(Ui::LayoutGroup *group)
         item->setVisible(shown == Visible);
         return control;
     };
-    button("cxButtonDateAndTime", shared->ToolsCplDateTime);
+    button("cxButtonDateAndTime", shared->ToolsCplDateTime, Hidden);
     button("cxButtonDeviceManager", shared->ToolsCplDeviceManager, Hidden);
     cxButtonDisplayProperties = button("cxButtonDisplayProperties", FDMSystem->ToolsCplSettings, Hidden);
     cxButtonDisplayProperties->setText(QStringLiteral("Display Properties"));
@@ -337,11 +338,12 @@ void TFrameSettingsSystem::createDialogButtons(Ui::LayoutGroup *group)
             [this, popup](const QPoint &at) { popup->popup(cxButtonDisplayProperties->mapToGlobal(at)); });
     button("cxButtonDataSources", shared->ToolsCplODBCAdmin, Hidden);
     button("cxButtonDevicesAndPrinters", shared->ToolsCplPrinters, Hidden);
-    button("cxButtonRegionalSettings", shared->ToolsCplRegionalSettings);
+    button("cxButtonRegionalSettings", shared->ToolsCplRegionalSettings, Hidden);
     // The buttons stand together at the top of the column.
     auto *filler = new QWidget(this);
     filler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     group->addItem(QStringLiteral("dxLayoutEmptySpaceItemDialogs"), QString(), filler)->setCaptionVisible(false);
+    group->setVisible(false);
 }
 
 void TFrameSettingsSystem::AfterConstruction()

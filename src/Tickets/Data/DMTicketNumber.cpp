@@ -27,7 +27,9 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Reports/Vdfastreporthelper.h"
+#include "Reports/Printers/TicketPrinterDefaults.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -589,4 +591,131 @@ void GiveNewTicketTablesTheSiteInvoiceLayout()
     update.paramByName(QStringLiteral("invoice_file_name")).setAsString(newTableInvoiceFileName());
     update.paramByName(QStringLiteral("standard_file_name")).setAsString(DefaultInvoiceFormatFile);
     update.execute();
+}
+
+namespace {
+
+// A layout is still the shipped one while it bears the shipped name and, where both files can be
+// read here, the site has not edited its copy (sites edit the copies in their data folder).
+bool IsStillShipped(const QString &folder, const QString &fileName, const QString &shippedName)
+{
+    if (fileName.compare(shippedName, Qt::CaseInsensitive) != 0)
+        return false;
+    QFile used(QDir(folder.isEmpty() ? reportFolder() : folder).filePath(fileName));
+    QFile shipped(QDir(ShippedDataFolder()).filePath(QStringLiteral("Report/") + shippedName));
+    if (!used.open(QIODevice::ReadOnly) || !shipped.open(QIODevice::ReadOnly))
+        return true;
+    return used.readAll() == shipped.readAll();
+}
+
+QString textAt(Data::Query &rows, const char *name)
+{
+    const Data::Field *field = rows.findField(QLatin1String(name));
+    return textOf(field);
+}
+
+Data::Query *scriptQuery(std::unique_ptr<Data::Query> &holder, const char *name)
+{
+    holder = std::make_unique<Data::Query>();
+    holder->setObjectName(QLatin1String(name));
+    holder->setConnection(DMDatabase->GetConnection());
+    LoadQuerySQL(moduleFolderName, holder.get());
+    return holder.get();
+}
+
+QString tableCaption(Data::Query &rows)
+{
+    const QString description = textAt(rows, "description");
+    const QString name = textAt(rows, "table_name");
+    return description.isEmpty() || description == name ? name : QStringLiteral("%1 (%2)").arg(description, name);
+}
+
+void retailInvoiceLayouts(RetailLayoutChange &change)
+{
+    const int retail = TicketPrinterDefaults::RetailIndustry;
+    std::unique_ptr<Data::Query> rowsHolder, invoiceHolder, ticketHolder;
+    Data::Query &rows = *scriptQuery(rowsHolder, "QueryTableLayouts");
+    rows.setSelectOnly(true);
+    rows.open();
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const QString table = textAt(rows, "table_name");
+        const QString invoice = textAt(rows, "invoice_file_name");
+        if (IsStillShipped(textAt(rows, "invoice_path"), invoice, DefaultInvoiceFormatFile)) {
+            Data::Query &update = *scriptQuery(invoiceHolder, "UpdateTableInvoiceLayout");
+            update.paramByName(QStringLiteral("invoice_file_name")).setAsString(DefaultRetailInvoiceFormatFile);
+            update.paramByName(QStringLiteral("table_name")).setAsString(table);
+            update.execute();
+            change.changed << QStringLiteral("%1: invoice layout %2").arg(tableCaption(rows), DefaultRetailInvoiceFormatFile);
+        } else if (!invoice.isEmpty() && invoice.compare(DefaultRetailInvoiceFormatFile, Qt::CaseInsensitive) != 0) {
+            change.kept << QStringLiteral("%1: invoice layout %2").arg(tableCaption(rows), invoice);
+        }
+        const QString ticketFolder = textAt(rows, "report_path");
+        if (IsStillShipped(ticketFolder, textAt(rows, "report_file_name"), TicketPrinterDefaults::DefaultLayoutFileName)) {
+            Data::Query &update = *scriptQuery(ticketHolder, "UpdateTableTicketLayout");
+            update.paramByName(QStringLiteral("report_path"))
+                .setAsString(TicketPrinterDefaults::ShippedLayoutFolder(retail, ticketFolder.isEmpty() ? reportFolder() : ticketFolder));
+            update.paramByName(QStringLiteral("report_file_name")).setAsString(TicketPrinterDefaults::ShippedLayoutFileName(retail));
+            update.paramByName(QStringLiteral("table_name")).setAsString(table);
+            update.execute();
+            change.changed << QStringLiteral("%1: ticket layout %2").arg(tableCaption(rows), TicketPrinterDefaults::RetailLayoutFileName);
+        }
+    }
+}
+
+void retailPrinterLayouts(RetailLayoutChange &change)
+{
+    if (!DMDatabase->TableExists(QStringLiteral("vndrel30_ticket_number_printer")))
+        return;
+    const int retail = TicketPrinterDefaults::RetailIndustry;
+    std::unique_ptr<Data::Query> rowsHolder, updateHolder;
+    Data::Query &rows = *scriptQuery(rowsHolder, "QueryPrinterLayouts");
+    rows.setSelectOnly(true);
+    rows.open();
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const QString folder = textAt(rows, "report_path");
+        const QString fileName = textAt(rows, "report_file_name");
+        QString printer = textAt(rows, "description");
+        if (printer.isEmpty())
+            printer = textAt(rows, "printer_name");
+        const QString caption = QStringLiteral("%1, printer %2").arg(textAt(rows, "table_name"), printer.isEmpty() ? QStringLiteral("(none)") : printer);
+        if (IsStillShipped(folder, fileName, TicketPrinterDefaults::DefaultLayoutFileName)) {
+            Data::Query &update = *scriptQuery(updateHolder, "UpdatePrinterLayout");
+            update.paramByName(QStringLiteral("report_path"))
+                .setAsString(TicketPrinterDefaults::ShippedLayoutFolder(retail, folder.isEmpty() ? reportFolder() : folder));
+            update.paramByName(QStringLiteral("report_file_name")).setAsString(TicketPrinterDefaults::ShippedLayoutFileName(retail));
+            update.paramByName(QStringLiteral("row_id")).setAsLargeInt(rows.fieldByName(QStringLiteral("row_id"))->asLargeInt());
+            update.execute();
+            change.changed << QStringLiteral("%1: ticket layout %2").arg(caption, TicketPrinterDefaults::RetailLayoutFileName);
+        } else if (!fileName.isEmpty() && fileName.compare(TicketPrinterDefaults::RetailLayoutFileName, Qt::CaseInsensitive) != 0) {
+            change.kept << QStringLiteral("%1: ticket layout %2").arg(caption, fileName);
+        }
+    }
+}
+
+} // namespace
+
+QString RetailLayoutChange::Text() const
+{
+    if (changed.isEmpty() && kept.isEmpty())
+        return {};
+    QString text = QStringLiteral("Retail tickets and invoices print their sale lines and amounts through the retail layouts.");
+    if (!changed.isEmpty())
+        text += QStringLiteral("\n\nThese layouts were changed to the retail ones:\n") + changed.join(QLatin1Char('\n'));
+    if (!kept.isEmpty())
+        text += QStringLiteral("\n\nThese layouts of your own were kept; check that they print the sale lines:\n") + kept.join(QLatin1Char('\n'));
+    return text;
+}
+
+RetailLayoutChange GiveTicketTablesTheRetailLayouts()
+{
+    RetailLayoutChange change;
+    if (!DMDatabase || !DMDatabase->IsConnected() || !DMDatabase->TableExists(QStringLiteral("vndrel30_ticket_number")))
+        return change;
+    retailInvoiceLayouts(change);
+    retailPrinterLayouts(change);
+    if (DMLookupTables) {
+        DMLookupTables->LoadTicketTables();
+        DMLookupTables->LoadTicketPrinters();
+    }
+    return change;
 }

@@ -429,6 +429,11 @@ void TFrameTicketRetail::createHeaderControls()
     cxDBComboBoxShipToProvince = lookupCombo("cxDBComboBoxShipToProvince", this);
     cxDBComboBoxShipToProvince->setMinimumContentsLength(4);
     cxDBTextEditShipToPostalCode = textEdit("cxDBTextEditShipToPostalCode", this);
+    // City, province and postal code share a row: narrower, so that the screen still fits a
+    // laptop's width beside the open side bar.
+    for (QWidget *field : {(QWidget *)cxDBLookupComboBoxShipToCity, (QWidget *)cxDBComboBoxShipToProvince})
+        field->setMinimumWidth(70);
+    cxDBTextEditShipToPostalCode->setMinimumWidth(60);
     cxDBTextEditShipToEmail = textEdit("cxDBTextEditShipToEmail", this);
     cxDBTextEditPhone1Description = textEdit("cxDBTextEditPhone1Description", this);
     cxDBTextEditPhone1 = textEdit("cxDBTextEditPhone1", this);
@@ -549,8 +554,8 @@ void TFrameTicketRetail::createPricingControls()
     AmountTendered = textEdit("AmountTendered", this);
     AmountTendered->setText(QStringLiteral("0.00"));
     AmountTendered->setAlignment(Qt::AlignRight);
-    // Two decimals after a point, the whole part plain or in groups of three; an incomplete
-    // text may stand while the operator types.
+    // A whole amount or up to two decimals after a point, the whole part plain or in groups of
+    // three; an incomplete text may stand while the operator types.
     AmountTendered->setValidator(new QRegularExpressionValidator(QRegularExpression(AmountTenderedMask()), AmountTendered));
     connect(AmountTendered, &QLineEdit::textChanged, this, &TFrameTicketRetail::AmountTenderedPropertiesChange);
     ChangeDue = moneyLabel("ChangeDue", this);
@@ -643,13 +648,15 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
     dxLayoutGroupTop = plainGroup(root, "dxLayoutGroupTop", QStringLiteral("Tickets"));
     Ui::LayoutGroup *bar = row(dxLayoutGroupTop, "dxLayoutGroupTicketBar");
     bar->addItem(QStringLiteral("dxLayoutItemTicketNavigator"), QString(), cxDBNavigatorTicketInbound)->setCaptionVisible(false);
-    dxLayoutGroupSalePricing = row(bar, "dxLayoutGroupSalePricing");
+    bar->addItem(QStringLiteral("dxLayoutItemUpdateGross"), QString(), cxButtonUpdateGross2)->setCaptionVisible(false);
+    bar->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QString(), cxButtonUpdateTare2)->setCaptionVisible(false);
+    // The payment and the sale's money on a row of their own: beside the navigator they pushed
+    // the screen past a laptop's width once the side bar was open or the amounts grew.
+    dxLayoutGroupSalePricing = row(dxLayoutGroupTop, "dxLayoutGroupSalePricing");
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemPaymentMethod"), QStringLiteral("Payment method:"), cxDBLookupComboBoxPaymentMethod);
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketSubTotal"), QStringLiteral("Sub-total:"), cxLabelTicketInboundSubTotal);
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTaxTotal"), QStringLiteral("Tax:"), cxLabelTicketInboundTaxTotal);
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTotal"), QStringLiteral("Total:"), cxLabelTicketInboundTotal);
-    bar->addItem(QStringLiteral("dxLayoutItemUpdateGross"), QString(), cxButtonUpdateGross2)->setCaptionVisible(false);
-    bar->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QString(), cxButtonUpdateTare2)->setCaptionVisible(false);
     dxLayoutItemTicketInboundGrid = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTicketInboundGrid"), QString(), cxLabel2);
     dxLayoutItemTicketInboundGrid->setCaptionVisible(false);
 }

@@ -91,8 +91,8 @@ public:
     QAction *CurrentInspectorAction() const { return FCurrentInspectorAction; }
     // The total of the last totals computation, one for every retail screen.
     static Data::Decimal KeptTicketTotal;
-    // What the amount tendered takes: two decimals after a point, the whole part plain or in
-    // groups of three after commas.
+    // What the amount tendered takes: a whole amount or up to two decimals after a point, the
+    // whole part plain or in groups of three after commas.
     static QString AmountTenderedMask();
     TFormSplitWeigh *SplitWeighWindow() const;
 

@@ -30,8 +30,9 @@ QString money(const QString &format, const Data::Decimal &amount)
     return Data::FormatFloat(format, cents.isZero() ? 0.0 : cents.toDouble());
 }
 
-// What the tender's mask accepts: groups of three after commas and a point before two
-// decimals, read the same whatever the locale. Empty while the text is incomplete.
+// What the tender's mask accepts: a whole amount ("300") or one with one or two decimals after a
+// point, the whole part plain or in groups of three after commas, read the same whatever the
+// locale. Empty while the text is incomplete ("1," or "300.").
 std::optional<Data::Decimal> tendered(const QString &text)
 {
     static const QRegularExpression mask(QRegularExpression::anchoredPattern(TFrameTicketRetail::AmountTenderedMask()));
@@ -72,7 +73,7 @@ std::optional<Data::Decimal> columnSum(Data::Dataset *rows, const QString &field
 
 QString TFrameTicketRetail::AmountTenderedMask()
 {
-    return QStringLiteral("(([1-9]\\d{0,2}(,\\d{3})*)|(([1-9]\\d*)?\\d))(\\.\\d\\d)");
+    return QStringLiteral("(([1-9]\\d{0,2}(,\\d{3})*)|(([1-9]\\d*)?\\d))(\\.\\d{1,2})?");
 }
 
 // Shared by every retail screen: the change due of a sale counts against it.

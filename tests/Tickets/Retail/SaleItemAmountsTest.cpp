@@ -2,6 +2,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "RetailFixture.h"
 
 namespace {
@@ -83,6 +84,45 @@ TEST_P(SaleItemAmounts, TheTotalIsRoundedToTheSettingsDigits)
         EXPECT_TRUE(error.message().contains("RetailTotalRoundToRange")) << error.message().toStdString();
     }
     lines()->cancel();
+}
+
+// The item table keeps 15 digits: a quantity, price or amount beyond them would be stored without
+// its cents, so it is refused in plain words and the line keeps what it had.
+TEST_P(SaleItemAmounts, AQuantityOrAmountBeyondWhatALineHoldsIsRefused)
+{
+    open(-2);
+    lines()->append();
+    line("item_rate")->setAsFloat(12.5);
+    line("item_qty")->setAsFloat(3);
+    EXPECT_EQ(text(line("item_sub_total")->asFloat()), "37.5");
+    const struct {
+        const char *field;
+        double value;
+        const char *message;
+    } refused[] = {
+        {"item_qty", 999999999999999.0, "A quantity of 999,999,999,999,999 is more than a sale line holds: at most 999,999,999,999.999."},
+        {"item_rate", 1e14, "A price of 100,000,000,000,000 is more than a sale line holds: at most 9,999,999,999,999.99."},
+        // 12.50 for 999,999,999,999 t is 12,499,999,999,987.50.
+        {"item_qty", 999999999999.0, "A line amount of 12,499,999,999,987.5 is more than a sale line holds: at most 9,999,999,999,999.99."},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.field);
+        try {
+            line(c.field)->setAsFloat(c.value);
+            ADD_FAILURE() << "accepted";
+        } catch (const VdError &error) {
+            EXPECT_EQ(error.message(), QString::fromLatin1(c.message));
+        }
+        EXPECT_EQ(text(line("item_qty")->asFloat()), "3");
+        EXPECT_EQ(text(line("item_rate")->asFloat()), "12.5");
+        EXPECT_EQ(text(line("item_sub_total")->asFloat()), "37.5");
+    }
+    // The largest quantity that fits is stored to the thousandth, and its amount to the cent.
+    line("item_rate")->setAsFloat(0.01);
+    line("item_qty")->setAsFloat(999999999999.999);
+    EXPECT_EQ(text(line("item_sub_total")->asFloat()), "10000000000");
+    lines()->post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE item_qty = 999999999999.999 AND item_sub_total = 10000000000"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleItemAmounts, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -31,15 +31,16 @@ protected:
 TEST_P(SaleRepricing, TheOrderPricesEveryLineInOneBatchThenEachLineIsWorkedOut)
 {
     storeLines();
-    // The sale gets its order: every line is priced again.
+    // The sale gets its order: every line is priced again and keeps its material.
     useOrder("O1");
-    // The first line takes the order's first item (by item: GRAVEL), priced in full.
-    EXPECT_EQ(stored(serials[0], "material_code"), "GRAVEL");
-    EXPECT_EQ(stored(serials[0], "item_description"), "Gravel, order price");
+    // Not listed by the order: the material's price, 1 x 12.50.
+    EXPECT_EQ(stored(serials[0], "material_code"), "ROCK");
+    EXPECT_EQ(stored(serials[0], "item_description"), "Rip rap");
     EXPECT_EQ(stored(serials[0], "item_qty"), "1");
-    EXPECT_EQ(stored(serials[0], "item_sub_total"), "7.6");
-    EXPECT_EQ(stored(serials[0], "item_total"), "7.98");
+    EXPECT_EQ(stored(serials[0], "item_sub_total"), "12.5");
+    EXPECT_EQ(stored(serials[0], "item_total"), "12.5");
     // Listed by the order: its item's six price fields, then its minimum (2 x 18.00 < 40.00).
+    EXPECT_EQ(stored(serials[1], "material_code"), "SAND");
     EXPECT_EQ(stored(serials[1], "item_description"), "Sand by the bag");
     EXPECT_EQ(stored(serials[1], "item_taxes_payable"), "");
     EXPECT_EQ(stored(serials[1], "item_rate"), "0");
@@ -57,13 +58,28 @@ TEST_P(SaleRepricing, TheOrderPricesEveryLineInOneBatchThenEachLineIsWorkedOut)
     EXPECT_EQ(line("serial_number")->asInteger(), serials[0]);
     EXPECT_FALSE(lines()->updatesPending());
     EXPECT_FALSE(lines()->controlsDisabled());
+    // The operator reads what changed, line by line.
+    const QString told = alertTexts().join('\n');
+    EXPECT_TRUE(told.contains("Sand by the bag: rate 20.00 -> 0.00, amount 0.00 -> 40.00")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Rip rap: rate 12.50 -> 12.50, amount 0.00 -> 12.50")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Pea pebble: rate 3.00 -> 1.00, amount 0.00 -> 2.00")) << told.toStdString();
+}
 
-    // An order without items clears the first line's material.
+// A customer chosen after the lines were entered: no line loses its material or its amount; each
+// takes the price of its material for that customer.
+TEST_P(SaleRepricing, AnOrderWithoutItemsKeepsEveryLinesMaterialAndAmount)
+{
+    storeLines();
     useOrder("O2");
-    EXPECT_EQ(stored(serials[0], "material_code"), "null");
-    EXPECT_EQ(line("item_description")->asString(), "");
-    EXPECT_EQ(stored(serials[0], "item_rate"), "0");
-    EXPECT_EQ(stored(serials[0], "item_uom"), "T3");
+    EXPECT_EQ(stored(serials[0], "material_code"), "ROCK");
+    EXPECT_EQ(stored(serials[0], "item_description"), "Rip rap");
+    EXPECT_EQ(stored(serials[0], "item_rate"), "12.5");
+    EXPECT_EQ(stored(serials[0], "item_total"), "12.5");
+    // 2 bags of sand at the material's 20.00 make 40.00, below the material's minimum of 50.00.
+    EXPECT_EQ(stored(serials[1], "material_code"), "SAND");
+    EXPECT_EQ(stored(serials[1], "item_sub_total"), "50");
+    EXPECT_EQ(stored(serials[1], "shipto_note"), "Minimum");
+    EXPECT_EQ(stored(serials[3], "item_total"), "6");
 }
 
 TEST_P(SaleRepricing, ACancelledHeaderEditPricesTheLinesAgain)
@@ -79,7 +95,7 @@ TEST_P(SaleRepricing, ACancelledHeaderEditPricesTheLinesAgain)
     retail->QueryTicketInbound->edit();
     retail->QueryTicketInbound->fieldByName("note")->setAsString("Typed, then given up");
     retail->QueryTicketInbound->cancel();
-    EXPECT_EQ(stored(serials[0], "material_code"), "GRAVEL");
+    EXPECT_EQ(stored(serials[0], "material_code"), "ROCK");
     EXPECT_EQ(stored(serials[1], "item_description"), "Sand by the bag");
 }
 

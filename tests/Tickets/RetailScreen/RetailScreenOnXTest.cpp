@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -81,6 +82,45 @@ TEST_P(RetailScreenOnX, ASaleOfTwoLinesAndTheCopyValuesWindowAt1366x768)
     screen->ActionSaveTicket->trigger();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 151"), 3);
     shoot(screen.get(), "retail-screen-third-line.png");
+}
+
+// The main window of 1366 x 768 with its side bar open (180 pixels): the screen beside it still
+// shows its right-hand controls whole, its totals in full, without scrolling sideways.
+TEST_P(RetailScreenOnX, ASaleFitsBesideTheOpenSideBarAt1366x768)
+{
+    if (QGuiApplication::platformName() != "xcb") {
+        const OnXRun run = RunCurrentTestOnX();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    storeSale(161, -1, {1234567.89, 2.50});
+    makeScreen();
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *sideBar = new QWidget(&window);
+    sideBar->setFixedWidth(180);
+    row->addWidget(sideBar);
+    row->addWidget(screen.get());
+    window.resize(1366, 768);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return screen->isVisible() && screen->cxButton4->isVisible(); }));
+    QCoreApplication::processEvents();
+    for (QWidget *control : {(QWidget *)screen->cxButton4, (QWidget *)screen->cxButton5, (QWidget *)screen->cxButtonPrint,
+                             (QWidget *)screen->cxButtonComplete, (QWidget *)screen->cxLabelTicketInboundSubTotal,
+                             (QWidget *)screen->cxLabelTicketInboundTotal, (QWidget *)screen->cxDBNavigatorTicketItem,
+                             (QWidget *)screen->cxButtonUpdateItemTare2, (QWidget *)screen->cxButtonViewImage})
+        EXPECT_TRUE(wholeInside(control)) << control->objectName().toStdString();
+    EXPECT_EQ(screen->dxLayoutControlFrameLayout->horizontalScrollBar()->maximum(), 0) << "the screen fits beside the side bar";
+    // 1,234,567.89 + 2.50: the total label shows every digit.
+    EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), "$1,234,570.39");
+    const QLabel *total = screen->cxLabelTicketInboundTotal;
+    EXPECT_GE(total->width(), total->fontMetrics().horizontalAdvance(total->text())) << "the total is cut off";
+    shoot(&window, "retail-screen-side-bar-open.png");
+    // The fixture owns the screen: the window gives it back before it goes.
+    row->removeWidget(screen.get());
+    screen->setParent(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScreenOnX, testing::Values(TicketEngine::SQLite), ticketEngineName);

@@ -33,6 +33,9 @@ TEST_P(SaleTotals, LinesSumToTheTotalAndTheTenderGivesTheChange)
         {"the display alone rounds", {12.3456}, "20.00", "$12.35", "12.3456", "$7.65"},
         {"tenths that a double cannot hold", {0.10, 0.20, 0.30}, "0.60", "$0.60", "0.60", "$0.00"},
         {"short of the total", {87.45}, "50.00", "$87.45", "87.45", "-$37.45"},
+        {"a whole amount tendered", {87.45}, "300", "$87.45", "87.45", "$212.55"},
+        {"one decimal tendered", {87.45}, "300.5", "$87.45", "87.45", "$213.05"},
+        {"a whole amount in groups", {1234.5}, "2,000", "$1,234.50", "1234.5", "$765.50"},
     };
     int serial = 30;
     for (const TotalsCase &c : cases)
@@ -67,8 +70,16 @@ TEST_P(SaleTotals, ShortTenderShowsInBracketsOnceTheTotalsRecompute)
     // Clearing the tender, or an amount still being typed, leaves the change as it was.
     screen->AmountTendered->clear();
     EXPECT_EQ(screen->ChangeDue->text(), "(-$37.45)");
-    QTest::keyClicks(screen->AmountTendered, QStringLiteral("1,"));
-    EXPECT_EQ(screen->ChangeDue->text(), "(-$37.45)");
+    QTest::keyClicks(screen->AmountTendered, QStringLiteral("1"));
+    EXPECT_EQ(screen->ChangeDue->text(), "-$86.45") << "a whole amount counts";
+    const struct {
+        const char *keys, *text, *change;
+    } typed[] = {{",", "1,", "-$86.45"}, {"00", "1,00", "-$86.45"}, {"0", "1,000", "$912.55"}, {".", "1,000.", "$912.55"}, {"5", "1,000.5", "$913.05"}};
+    for (const auto &t : typed) {
+        QTest::keyClicks(screen->AmountTendered, QLatin1String(t.keys));
+        EXPECT_EQ(screen->AmountTendered->text(), t.text);
+        EXPECT_EQ(screen->ChangeDue->text(), t.change) << t.text;
+    }
 }
 
 TEST_P(SaleTotals, WithoutATotalColumnTheTotalAndTheKeptTotalStay)

@@ -21,6 +21,7 @@
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Typing.h"
 #include "support/TestEnvironment.h"
 
@@ -49,7 +50,12 @@ protected:
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
         MenuImages = new TMenuImages;
         InstallOrderModuleLists();
-        makeScreen(GetParam());
+        // The marks are of the tares as typed: the trucks keep their stored tares throughout.
+        makeScreen(GetParam(), {}, [] {
+            TWeighOutSettings settings;
+            settings.UpdateTareWeight = TWeighOutSettings::TextFlag(false);
+            settings.Save();
+        });
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES "
                       "('T-SCALE', 'TRUCK', 14020, 0), ('T-HAND', 'TRUCK', 13500, 1)");
         show();

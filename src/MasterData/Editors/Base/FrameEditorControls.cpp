@@ -120,8 +120,13 @@ QLabel *AddFieldLabel(TFrameEditor *editor, Ui::LayoutGroup *group, const QStrin
     auto show = [label, source, fieldName] {
         Data::Dataset *dataset = source->dataSet();
         const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(fieldName) : nullptr;
-        label->setText(field && !(dataset->isEmpty() && dataset->state() == Data::DatasetState::Browse) ? field->asString()
-                                                                                                         : QString());
+        if (!field || (dataset->isEmpty() && dataset->state() == Data::DatasetState::Browse)) {
+            label->setText(QString());
+            return;
+        }
+        // A date is read as the site writes dates, to the second: the stored text carries
+        // milliseconds that no one reads.
+        label->setText(Data::IsDateTimeType(field->dataType()) ? field->displayText() : field->asString());
     };
     QObject::connect(source, &Data::DataSource::dataChange, label, [show, fieldName](Data::DataSource *, Data::Field *field) {
         if (!field || field->fieldName() == fieldName)

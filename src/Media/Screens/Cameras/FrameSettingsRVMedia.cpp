@@ -54,7 +54,9 @@ TFrameSettingsRVMedia::TFrameSettingsRVMedia(QWidget *owner) : QWidget(owner)
 
     dxLayoutGroupHint = root->addGroup(QStringLiteral("dxLayoutGroupHint"), QStringLiteral("New Group"));
     dxLayoutGroupHint->setOffsetTop(16);
-    auto *hint = new QLabel(QStringLiteral("The checkbox at the top right of the camera group control enables or disables the camera."), this);
+    // The camera views here carry no check box of their own: a camera is switched on and off in
+    // the grid, and the hint says so.
+    auto *hint = new QLabel(QStringLiteral("A camera is enabled or disabled in the Enabled column of the grid above."), this);
     hint->setObjectName(QStringLiteral("cxLabelHint"));
     hint->setWordWrap(true);
     dxLayoutGroupHint->addItem(QStringLiteral("dxLayoutItemHint"), QString(), hint)->setCaptionVisible(false);

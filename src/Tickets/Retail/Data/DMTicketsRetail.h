@@ -105,9 +105,10 @@ public:
     // The line's subtotal: the rate less the percent discount, less the discount per unit, each
     // to the even cent, times the charged quantity, then the minimum charge of its price source.
     void CalcItemSubTotal();
-    // Every line of the sale priced again after its customer or order changed: the first line
-    // takes the order's first item, the price fields of all lines go to the item table in one
-    // batch, then each line's subtotal, taxes and total are worked out and stored.
+    // Every line of the sale priced again after its customer or order changed: each line keeps
+    // its material, the price fields of all lines go to the item table in one batch, then each
+    // line's subtotal, taxes and total are worked out and stored; an alert names the lines whose
+    // rate or amount changed.
     void UpdateSaleItemPricing();
     double MinimumCharge() const { return FMinimumCharge; }
 
@@ -334,6 +335,9 @@ private:
         QVariant unit, description, rate, pctDiscount, unitDiscount, taxes, serialNumber;
     };
     bool PriceSlotOf(TPriceSlot &slot);
+    struct TLinePrice;
+    TLinePrice CurrentLinePrice();
+    void CheckLineValue(Data::Field *field);
     void ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
 
 

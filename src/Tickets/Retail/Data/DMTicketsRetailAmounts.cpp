@@ -7,6 +7,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Pricing/AmountRules.h"
+#include "Tickets/Pricing/SaleLineLimits.h"
 #include "Tickets/Pricing/SalePrice.h"
 #include "Tickets/Retail/Data/RetailQuietEdit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -95,6 +96,7 @@ void TDMTicketsRetail::CalcItemSubTotal()
                 note->setAsString(QString());
         }
     }
+    SaleLineLimits::CheckAmount(QStringLiteral("line amount"), subtotal);
     item("item_sub_total")->setAsFloat(subtotal.toDouble());
 }
 

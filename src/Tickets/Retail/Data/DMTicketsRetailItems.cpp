@@ -16,6 +16,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Pricing/AmountRules.h"
+#include "Tickets/Pricing/SaleLineLimits.h"
 #include "Tickets/Retail/Data/RetailCopyValues.h"
 #include "Tickets/Retail/Data/RetailQuietEdit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -75,6 +76,29 @@ void TDMTicketsRetail::attachItemRules()
     attach("net", &TDMTicketsRetail::ItemNetChange);
     attach("ticket_unit", &TDMTicketsRetail::ItemTicketUnitChange);
     attach("item_uom", &TDMTicketsRetail::ItemUomChange);
+    for (const char *name : {"item_qty", "item_tare", "item_rate", "item_discount_unit_price"})
+        connect(QueryTicketItem->fieldByName(QString::fromLatin1(name)), &Data::Field::validate, this, &TDMTicketsRetail::CheckLineValue,
+                Qt::UniqueConnection);
+}
+
+// A quantity or rate, and the amount it makes, that the line's columns cannot hold to the last
+// digit is refused before it lands: the line keeps what it had.
+void TDMTicketsRetail::CheckLineValue(Data::Field *field)
+{
+    if (field->isNull())
+        return;
+    const Data::Decimal value = Data::Decimal::fromVariant(field->value());
+    const QString name = field->fieldName();
+    const bool quantity = name == QLatin1String("item_qty") || name == QLatin1String("item_tare");
+    if (quantity)
+        SaleLineLimits::CheckQuantity(QStringLiteral("quantity"), value);
+    else
+        SaleLineLimits::CheckAmount(QStringLiteral("price"), value);
+    const auto exact = [this](const char *column) { return Data::Decimal::fromVariant(item(column)->value()); };
+    Data::Decimal net = exact("item_qty") - exact("item_tare");
+    if (net.isNegative())
+        net = -net;
+    SaleLineLimits::CheckAmount(QStringLiteral("line amount"), net * exact("item_rate"));
 }
 
 // The lines of a sale shown from the deleted sales are read from the live item table: a

@@ -10,6 +10,8 @@
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Application.h"
@@ -103,13 +105,38 @@ void TDMTicketsRetail::ExecuteItemBatch(const QStringList &setLines, const std::
     batch.execute(size);
 }
 
+// What the operator reads of a line: its material, rate and amount, as they stand.
+struct TDMTicketsRetail::TLinePrice {
+    QString material, rate, total;
+};
+
+TDMTicketsRetail::TLinePrice TDMTicketsRetail::CurrentLinePrice()
+{
+    const auto money = [](const Data::Field *field) {
+        return field->isNull() ? QStringLiteral("0.00") : Data::Decimal::fromVariant(field->value()).rounded(2, Data::RoundingMode::HalfEven).toString();
+    };
+    const auto cents = [](QString text) {
+        // "12.5" is shown as "12.50", "40" as "40.00".
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        if (point < 0)
+            return text + QStringLiteral(".00");
+        while (text.size() - point < 3)
+            text += QLatin1Char('0');
+        return text;
+    };
+    QString material = item("item_description")->asString();
+    if (material.isEmpty())
+        material = item("material_code")->asString();
+    return {material, cents(money(item("item_rate"))), cents(money(item("item_total")))};
+}
+
+// Every line keeps its material: it is priced again for the sale's customer and order, in the
+// order's item for that material or else in the material, and the operator is told which line's
+// price or amount changed.
 void TDMTicketsRetail::UpdateSaleItemPricing()
 {
     if (!QueryTicketItem->isActive() || QueryTicketItem->isEmpty())
         return;
-    if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Update"), QStringLiteral("Updating Sale Item pricing."),
-                                        TDMAlertWindowHelpers::ImageInformation, false);
     postHeaderQuietly();
     // The order items are those of the sale's order.
     LocateSaleOrder();
@@ -120,33 +147,22 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
         QueryTicketItem->post();
     const TRetailQuietEdit quiet(this, true);
 
-    QueryTicketItem->first();
-    QueryTicketItem->edit();
-    if (!items || !items->isActive() || items->isEmpty()) {
-        item("item")->clear();
-        item("material_code")->clear();
-        ApplyMaterialPrice();
-    } else {
-        items->first();
-        item("item")->setAsString(items->fieldByName(QStringLiteral("item"))->asString());
-        item("material_code")->setAsString(items->fieldByName(QStringLiteral("material_code"))->asString());
-        ApplyContractItemPrice();
-    }
-
+    std::vector<TLinePrice> before;
     std::vector<QVariantList> batchRows;
+    QueryTicketItem->first();
     for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
+        before.push_back(CurrentLinePrice());
         TPriceSlot slot;
         if (PriceSlotOf(slot))
             batchRows.push_back({slot.unit, slot.description, slot.rate, slot.pctDiscount, slot.unitDiscount, slot.taxes, slot.serialNumber});
-        // Moving on from the first line stores its edit.
         QueryTicketItem->next();
     }
-    QueryTicketItem->checkBrowseMode();
     if (!batchRows.empty()) {
         ExecuteItemBatch(priceSetLines, batchRows);
         QueryTicketItem->refresh();
     }
 
+    QStringList changes;
     QueryTicketItem->first();
     for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
         QueryTicketItem->edit();
@@ -154,12 +170,21 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
         CalcItemTaxes();
         CalcItemTotal();
         QueryTicketItem->post();
+        const TLinePrice after = CurrentLinePrice();
+        if (size_t(row) < before.size() && (after.rate != before[size_t(row)].rate || after.total != before[size_t(row)].total))
+            changes << QStringLiteral("%1: rate %2 -> %3, amount %4 -> %5")
+                           .arg(after.material, before[size_t(row)].rate, after.rate, before[size_t(row)].total, after.total);
         QueryTicketItem->next();
     }
     if (!QueryTicketItem->isEmpty()) {
         QueryTicketItem->refresh();
         QueryTicketItem->first();
     }
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Update"),
+                                        changes.isEmpty() ? QStringLiteral("Sale Item pricing updated: no price changed.")
+                                                          : QStringLiteral("Sale Item pricing updated:\n") + changes.join(QLatin1Char('\n')),
+                                        TDMAlertWindowHelpers::ImageInformation, false);
 }
 
 // Each line's rate and tax list from the price it is sold at: the item query's own unit price

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -28,6 +30,8 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -555,6 +559,7 @@ void TFrameSettingsTicket::save()
     settings.DefaultTicketUnit = lookupKey(WeighOutDefaultTicketUnit, FTicketUnit);
     settings.DefaultInvoiceUnit = lookupKey(WeighOutDefaultInvoiceUnit, FInvoiceUnit);
     settings.DefaultCompanyID = WeighOutDefaultCompanyID->currentText();
+    const bool becameRetail = settings.WeighOutViewType != RetailIndustry && WeighOutViewType->currentIndex() == RetailIndustry;
     settings.WeighOutViewType = WeighOutViewType->currentIndex();
     settings.RetailDefaultCustomerID = cxLookupComboBoxRetailDefaultCustomerID->currentText();
     settings.RetailDefaultMaterialID = cxLookupComboBoxRetailDefaultMaterialID->currentText();
@@ -599,6 +604,26 @@ void TFrameSettingsTicket::save()
     for (int bit = 0; bit < boxes.size(); ++bit)
         tables |= boxes.at(bit)->isChecked() ? 1 << bit : 0;
     settings.GoogleSheetTablesToSync = tables;
+    if (becameRetail) {
+        settings.Save();
+        giveTicketTablesTheRetailLayouts();
+    }
+}
+
+// The layouts follow the industry at once; the operator reads what changed once the settings
+// page has gone.
+void TFrameSettingsTicket::giveTicketTablesTheRetailLayouts()
+{
+    if (!DMDatabase || !DMDatabase->IsConnected())
+        return;
+    QString text;
+    try {
+        text = GiveTicketTablesTheRetailLayouts().Text();
+    } catch (const std::exception &error) {
+        text = QStringLiteral("The ticket tables could not be given the retail layouts:\n\n%1").arg(QString::fromUtf8(error.what()));
+    }
+    if (!text.isEmpty())
+        QTimer::singleShot(0, qApp, [text] { Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK); });
 }
 
 void TFrameSettingsTicket::WeighOutAssignToCustomerPropertiesChange()

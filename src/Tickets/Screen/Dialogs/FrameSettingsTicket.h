@@ -127,6 +127,7 @@ private:
     void load();
     void loadRetailLists();
     void save();
+    void giveTicketTablesTheRetailLayouts();
 
     std::unique_ptr<TDMCustomer> FCustomers;
     std::unique_ptr<TDMMaterial> FMaterials;

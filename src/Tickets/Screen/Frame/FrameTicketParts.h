@@ -1,5 +1,5 @@
 #pragma once
-
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,6 +67,18 @@ void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &table
 // After a completed ticket is stored: the truck recalls its customer, order, item and zone
 // where it is set to.
 void RecallOnTruck(TFrameTicket &screen);
+// A tare the operator typed over a listed vehicle's stored tare on a one-pass ticket.
+struct TypedTare {
+    QString vehicleId;
+    int tare = 0;
+    bool trailer = false;
+};
+// The tares typed on the ticket being saved, where the site keeps typed tares on the truck table
+// (the weigh-out setting "If the Tare weight is manually edited, update the Truck table"): each
+// listed truck or trailer whose typed tare is not the one it has stored.
+QList<TypedTare> TypedTares(const TFrameTicket &screen);
+// After the ticket is stored: each typed tare becomes its vehicle's stored tare (manual, dated now).
+void StoreTypedTares(TFrameTicket &screen, const QList<TypedTare> &tares);
 // After a save: the order list on the ticket's order, the item shown again.
 void FollowOrder(TFrameTicket &screen);
 // Reports a failed save (the shared ReportFailure, with the ticket's truck); a stored ticket

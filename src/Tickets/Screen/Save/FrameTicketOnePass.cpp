@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -154,6 +155,57 @@ void RecallOnTruck(TFrameTicket &screen)
                                                                   {QStringLiteral("zone"), value(screen.FieldZone)}});
 }
 
+namespace {
+
+// The operator typed this value into the edit: the edit's modified flag is cleared whenever the
+// program writes another value.
+bool typedValue(const QLineEdit *edit, int value)
+{
+    if (!edit || !edit->isModified() || value <= 0)
+        return false;
+    bool ok = false;
+    return edit->text().trimmed().toInt(&ok) == value && ok;
+}
+
+} // namespace
+
+QList<TypedTare> TypedTares(const TFrameTicket &screen)
+{
+    QList<TypedTare> typed;
+    if (!screen.WeighOutSettings || !TWeighOutSettings::IsTextFlagSet(screen.WeighOutSettings->UpdateTareWeight))
+        return typed;
+    const struct {
+        const Data::Field *vehicle;
+        const Data::Field *tare;
+        const QLineEdit *edit;
+        Data::DataSource *list;
+        bool trailer;
+    } vehicles[] = {{screen.FieldTruckID, screen.FieldTare, screen.cxDBTextEditTare, screen.DataSourceTruck_, false},
+                    {screen.FieldTrailer1, screen.FieldTrailer1Tare, screen.cxDBTextEditTrailer1Tare, screen.DataSourceTrailer1_, true},
+                    {screen.FieldTrailer2, screen.FieldTrailer2Tare, screen.cxDBTextEditTrailer2Tare, screen.DataSourceTrailer2_, true}};
+    for (const auto &v : vehicles) {
+        const int value = v.tare ? v.tare->asInteger() : 0;
+        Data::Dataset *list = v.list ? v.list->dataSet() : nullptr;
+        if (!v.vehicle || v.vehicle->asString().isEmpty() || !typedValue(v.edit, value) || !list || !list->isActive())
+            continue;
+        // Only a listed vehicle: a typed id the truck table does not hold is no truck to update.
+        const QVariant found = list->lookup(QStringLiteral("truck_id"), v.vehicle->asString(), QStringLiteral("truck_id;tare"));
+        const QVariantList row = found.toList();
+        if (row.size() == 2 && !row.at(0).isNull() && (row.at(1).isNull() || row.at(1).toInt() != value))
+            typed.append({v.vehicle->asString(), value, v.trailer});
+    }
+    return typed;
+}
+
+void StoreTypedTares(TFrameTicket &screen, const QList<TypedTare> &tares)
+{
+    TDMTruck *trucks = screen.DataModule() ? screen.DataModule()->DMTruck : nullptr;
+    if (!trucks)
+        return;
+    for (const TypedTare &typed : tares)
+        trucks->StoreTare(typed.vehicleId, typed.tare, true, trucks->DataSourceTruck, typed.trailer);
+}
+
 void FollowOrder(TFrameTicket &screen)
 {
     TDMTicketsPrint *module = screen.DataModule();
@@ -269,6 +321,8 @@ int TFrameTicket::SaveOnePassTicket()
         SetScaleWeight(weight);
     }
     TicketSave::LocateTicketUnit(*this);
+    // Read before the save: storing the ticket resets the edits that tell what was typed.
+    const QList<TicketSave::TypedTare> typedTares = TicketSave::TypedTares(*this);
     int tare = TotalTare;
     int net = weight - tare;
     // With detection on, the larger weighing is the gross: a truck that leaves lighter than its
@@ -357,6 +411,9 @@ int TFrameTicket::SaveOnePassTicket()
         transaction->Commit();
         FDMTicketsPrint->LastSerialNumber = serial;
         TicketSave::RecallOnTruck(*this);
+        // A one-pass ticket weighed against the scale's reading as its tare keeps no typed tare.
+        if (!swapped)
+            TicketSave::StoreTypedTares(*this, typedTares);
         ResetAfterSave();
     } catch (const std::exception &error) {
         if (row && !stored)

@@ -1,0 +1,3 @@
+UPDATE {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_ticket_number_printer
+SET report_path = :report_path, report_file_name = :report_file_name
+WHERE row_id = :row_id
