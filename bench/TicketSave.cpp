@@ -403,7 +403,48 @@ void BM_WeighingScreenOnePassSave(benchmark::State &state)
     }
     state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
 }
-BENCHMARK(BM_WeighingScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Arg(10000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Another computer on the same file stores three tickets before each save here (not timed): the
+// screen's save reads them into its list and today's totals, which must count every one.
+constexpr int othersPerSave = 3;
+
+void BM_WeighingScreenOnePassSaveAfterOthers(benchmark::State &state)
+{
+    const int day = int(state.range(0));
+    TFrameTicket &ticket = screenOnDay(day, state);
+    QSqlQuery others(bareConnection(QStringLiteral("bare")));
+    others.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, "
+                                  "customer_id, gross, tare, ticket_unit, item_uom, driver_on_scale) VALUES (?, -2, ?, ?, 'T2', 'C1', 30000, "
+                                  "12000, 'kg', 'MT', 1)"));
+    int stored = 0;
+    {
+        BareBeside bare(state);
+        for (auto _ : state) {
+            state.PauseTiming();
+            for (int i = 0; i < othersPerSave; ++i) {
+                const QDateTime now = QDateTime::currentDateTime();
+                others.addBindValue(QUuid::createUuid().toString(QUuid::Id128));
+                others.addBindValue(now);
+                others.addBindValue(now.date());
+                stored += others.exec() ? 1 : 0;
+            }
+            state.ResumeTiming();
+            if (!bare.ours([&] { return saveOnePass(ticket) > 0; }))
+                state.SkipWithError("the ticket was not saved");
+            bare.bare();
+        }
+    }
+    const int listed = ticket.DataModule()->QueryTicket->recordCount();
+    // The day, the other computer's tickets, the screen's saves and the bare saves beside them.
+    const int expected = day + stored + 2 * int(state.iterations());
+    if (listed != expected) {
+        const std::string why = QStringLiteral("the list holds %1 tickets of %2").arg(listed).arg(expected).toStdString();
+        state.SkipWithError(why.c_str());
+    }
+    state.counters["list_rows"] = double(listed);
+}
+BENCHMARK(BM_WeighingScreenOnePassSaveAfterOthers)->Arg(0)->Arg(500)->Arg(2000)->Arg(10000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // A weigh-out: the truck is weighed in (not timed), then the ticket is chosen from the incomplete
 // list and completed (the completion's save, without printing, as the one-pass figure).

@@ -706,9 +706,10 @@ QString GetDataSourceCaption()
     if (!server.isEmpty())
         caption += QStringLiteral(" : ") + server;
     caption += QStringLiteral(" : ") + DMDatabase->GetDatabaseName();
-    // Without database events the lists show other computers' changes only when read again.
+    // Without database events the lists take in what other computers changed at each save of
+    // this one, not the moment it happens.
     if (mysql)
-        caption += QStringLiteral(" (lists follow this computer)");
+        caption += QStringLiteral(" (lists refresh at each save)");
     return caption;
 }
 

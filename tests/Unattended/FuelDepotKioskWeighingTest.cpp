@@ -235,7 +235,7 @@ TEST_P(FuelDepotKioskWeighing, ThePrintLoopTakesTheRowsOfTheTableAndOperationAnd
         QDir(pdfFolder()).removeRecursively();
         for (const QVariantMap &row : c.rows)
             printerRow(row);
-        EXPECT_TRUE(frame->PrintTicket("shipment_ticket", serial, c.operation)) << c.name;
+        EXPECT_EQ(frame->PrintTicket("shipment_ticket", serial, c.operation), c.jobs > 0 || c.pdfs > 0) << c.name;
         sent += c.jobs;
         EXPECT_TRUE(jobsSettleAt(sent)) << c.name << ": " << jobs() << " jobs";
         EXPECT_EQ(pdfs().size(), c.pdfs) << c.name;

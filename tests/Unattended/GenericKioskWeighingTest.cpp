@@ -60,6 +60,33 @@ TEST_P(GenericKioskWeighing, ANegativeNetWritesNothingAndANetOfZeroIsATicket)
     EXPECT_TRUE(jobsSettleAt(1));
 }
 
+// A new site: the register names no layout and this computer has no ticket printer row. The
+// first Print makes the row (the default printer, the shipped layout) and prints on it; the
+// driver never sees a file chooser, and reads that the ticket was printed.
+TEST_P(GenericKioskWeighing, AFirstPrintOnANewSitePrintsOnTheRowItMakesWithoutAsking)
+{
+    // The shipped layout reads the material and zone lists too.
+    for (const char *module : {"DMMaterial", "DMZone"})
+        UpdateModuleSchema(QString::fromLatin1(module));
+    registerRow({{"report_path", ""}, {"report_file_name", ""}, {"printer_name", ""}});
+    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    DMLookupTables->LoadTicketPrinters();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+    weigh(40000);
+    {
+        DialogAnswerer none(DialogAnswerer::NoAnswer);
+        none.setClosesOtherDialogs(true);
+        press(Button::Finish);
+        EXPECT_TRUE(none.texts().isEmpty()) << "no dialog reaches the driver: " << none.texts().join('\n').toStdString();
+    }
+    EXPECT_EQ(ticketRows(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a' AND report_file_name = 'default_ticket-2025.fr3'"),
+              1);
+    EXPECT_TRUE(printed()) << processLog().join('\n').toStdString();
+    EXPECT_EQ(frame->cxLabelTicketPrinted->text(), "Ticket has been printed. Please move off scale.");
+    EXPECT_TRUE(jobsSettleAt(1));
+}
+
 TEST_P(GenericKioskWeighing, TheRowHoldsTheTrucksOrdersAndLotsColumnsAndNothingElse)
 {
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", "M2"));

@@ -22,7 +22,8 @@ TEST_P(TerminalWeighing, PrintWeighsInCompletesTheOpenWeighInOrWritesAOnePassTic
     EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
     EXPECT_EQ(row.value("gross").toInt(), 30000);
     EXPECT_EQ(row.value("tare").toInt(), 12000) << "T2's stored tare";
-    EXPECT_EQ(printMessage(), printedText());
+    EXPECT_EQ(printMessage(), "Your Ticket was not printed: no ticket printer is set up for this ticket, the ticket is stored.\r\n\r\n"
+                              "Please move off the scale.");
     EXPECT_TRUE(jobsSettleAt(0)) << "the row serves weigh-ins only";
 
     // Weigh In: an incomplete ticket, printed by the weigh-in row.
@@ -162,11 +163,78 @@ TEST_P(TerminalWeighing, ThePrintLoopUsesTheRowsOfTheTableAndOperation)
         QDir(pdfFolder()).removeRecursively();
         for (const QVariantMap &row : c.rows)
             printerRow(row);
-        EXPECT_TRUE(frame->PrintTicket("tickets_a", serial, c.operation)) << c.name;
+        EXPECT_EQ(frame->PrintTicket("tickets_a", serial, c.operation), c.jobs > 0 || c.pdfs > 0) << c.name;
         sent += c.jobs;
         EXPECT_TRUE(jobsSettleAt(sent)) << c.name << ": " << jobs() << " jobs";
         EXPECT_EQ(pdfs().size(), c.pdfs) << c.name;
     }
+}
+
+// A new site: nobody opened the Ticket Printers tile, so this computer has no printer row. The
+// driver's first Print makes it (default printer, shipped layout, a PDF copy) and prints.
+TEST_P(TerminalWeighing, AFirstPrintOnANewSiteMakesThisComputersPrinterRowAndPrints)
+{
+    // The shipped layout reads the material and zone lists too.
+    for (const char *module : {"DMMaterial", "DMZone"})
+        UpdateModuleSchema(QString::fromLatin1(module));
+    noPrinterRows();
+    open();
+    weigh(30000);
+    frame->ActionClearWaitForZero->trigger();
+    toPrintPage("T2", frame->cxButtonWeighOut);
+    weigh(30000);
+    press(Button::Finish);
+    ASSERT_GT(frame->LastSerialNumber(), 0) << frameLogText().c_str();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a' AND machine_id = :m",
+                    {TDMDatabase::GetMachineID()}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a' AND printer_name = :q "
+                    "AND report_file_name = 'default_ticket-2025.fr3'",
+                    {Queue}),
+              1);
+    EXPECT_TRUE(jobsSettleAt(1)) << frameLogText().c_str();
+    EXPECT_EQ(printMessage(), printedText());
+}
+
+// What the driver reads is what became of the print; the stored ticket is never lost for it.
+TEST_P(TerminalWeighing, TheDriverReadsPrintedFiledAsPdfOrNotPrintedAndWhy)
+{
+    open();
+    chooseTruck("T2");
+    QString table;
+    const int serial = frame->DataModule()->AddCompleteTicket(table, 30000, false);
+    ASSERT_GT(serial, 0);
+    const QString end = QStringLiteral("\r\n\r\nPlease move off the scale.");
+    struct Case {
+        const char *name;
+        QVariantMap row;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"paper", {}, "Your Ticket has been printed." + end},
+        {"a PDF without paper", {{"enabled", 0}, {"pdf_write", 1}}, "Your Ticket has been filed as PDF (not printed on paper)." + end},
+        {"a printer that is gone, with a PDF", {{"printer_name", "Gone"}, {"pdf_write", 1}},
+         "Your Ticket has been filed as PDF (not printed on paper)." + end},
+        {"a printer that is gone", {{"printer_name", "Gone"}},
+         "Your Ticket was not printed: the printer Gone is not available, the ticket is stored." + end},
+        {"paper off, no PDF", {{"enabled", 0}},
+         "Your Ticket was not printed: printing on paper is turned off for this computer, the ticket is stored." + end},
+        {"a layout that is not there", {{"report_file_name", "gone.fr3"}, {"pdf_write", 1}},
+         "Your Ticket was not printed: its layout gone.fr3 is missing, the ticket is stored." + end},
+        {"no row for outbound tickets", {{"ticket_operation", 1}},
+         "Your Ticket was not printed: no ticket printer is set up for this ticket, the ticket is stored." + end},
+    };
+    for (const Case &c : cases) {
+        noPrinterRows();
+        QDir(pdfFolder()).removeRecursively();
+        printerRow(c.row);
+        frame->PrintTicket("tickets_a", serial, 2);
+        EXPECT_EQ(frame->PrintOutcomeText(), c.text) << c.name;
+    }
+    EXPECT_EQ(ticketRows(), 1);
+    const QStringList told = frameLog("PrintTicket()");
+    EXPECT_TRUE(told.contains(QStringLiteral("PrintTicket()|The ticket layout is missing.|") + QDir(dir.path()).filePath("gone.fr3") + "|"))
+        << frameLogText().c_str();
 }
 
 TEST_P(TerminalWeighing, PageSettingsApplyOnlyWhenTheRowAllowsThem)

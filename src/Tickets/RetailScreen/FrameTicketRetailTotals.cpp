@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include "Grids/Screens/FrameQGrid.h"
@@ -18,8 +19,25 @@
 
 namespace {
 
-const QString totalsFormat = QStringLiteral("$#,##0.00;(-$#,##0.00)");
-const QString changeFormat = QStringLiteral("$#,##0.00");
+// Money in the site's currency as its locale writes it: the symbol before or after the amount
+// (dollars in front where the locale has none), quoted so that no letter of it reads as a code.
+QString currencyFormat()
+{
+    const QLocale locale;
+    const QString symbol = locale.currencySymbol();
+    if (symbol.isEmpty())
+        return QStringLiteral("\"$\"#,##0.00");
+    const QString quoted = QLatin1Char('"') + symbol + QLatin1Char('"');
+    const bool after = !locale.toCurrencyString(1.0).trimmed().startsWith(symbol);
+    return after ? QStringLiteral("#,##0.00 ") + quoted : quoted + QStringLiteral("#,##0.00");
+}
+
+// The totals show a negative amount in brackets as well.
+QString totalsFormat()
+{
+    const QString money = currencyFormat();
+    return money + QStringLiteral(";(-") + money + QLatin1Char(')');
+}
 
 // The amount shown to the cent: the decimal rounded half away from zero, so that no binary
 // neighbour of a half cent decides the last digit.
@@ -128,7 +146,7 @@ void TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute()
     Data::Dataset *rows = view->dataSet();
     const int count = rows && rows->isActive() ? rows->recordCount() : 0;
     if (count == 0) {
-        const QString nothing = money(changeFormat, Data::Decimal());
+        const QString nothing = money(currencyFormat(), Data::Decimal());
         ChangeDue->setText(nothing);
         showTotals(nothing, nothing, nothing);
         KeptTicketTotal = Data::Decimal();
@@ -144,12 +162,12 @@ void TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute()
             continue;
         // A column whose values are all empty sums to nothing, shown as no money.
         const Data::Decimal sum = columnSum(rows, column->fieldName).value_or(Data::Decimal());
-        label->setText(money(totalsFormat, sum));
+        label->setText(money(totalsFormat(), sum));
         if (column == TotalColumn)
             KeptTicketTotal = sum;
     }
     const Data::Decimal tender = tendered(AmountTendered->text()).value_or(Data::Decimal());
-    ChangeDue->setText(money(totalsFormat, tender - KeptTicketTotal));
+    ChangeDue->setText(money(totalsFormat(), tender - KeptTicketTotal));
 }
 
 void TFrameTicketRetail::AmountTenderedPropertiesChange()
@@ -158,7 +176,7 @@ void TFrameTicketRetail::AmountTenderedPropertiesChange()
     // An empty or unfinished amount leaves the change due as it was.
     if (!tender)
         return;
-    ChangeDue->setText(money(changeFormat, *tender - KeptTicketTotal));
+    ChangeDue->setText(money(currencyFormat(), *tender - KeptTicketTotal));
 }
 
 void TFrameTicketRetail::DataSourceTicketItemStateChange(Data::DataSource *source)

@@ -91,6 +91,7 @@ public:
         TicketTableFamily::CheckTableName(table);
         adoptOrCreate(table);
         alter(table, ticketAlterPrefix);
+        TicketTableFamily::EnsureChangeTable();
         for (const QString &folder : std::as_const(m_folders)) {
             // The functions first: the triggers of some engines call them.
             DMDatabase->RunFunctionScripts(folder, table, QString());

@@ -20,6 +20,7 @@ const QString RetailTriggerFolderName = QStringLiteral("DMTicketsRetail");
 const QString CashSaleTableName = QStringLiteral("vndrel30_ticket_cash_sale");
 const QString WeighedInTableName = QStringLiteral("vndrel30_weighed_in");
 const QString WeighedInModuleFolderName = QStringLiteral("DMWeighedIn");
+const QString ChangeTableName = QStringLiteral("vndrel30_ticket_change");
 
 namespace {
 
@@ -129,6 +130,7 @@ void UpdateFamily(const QString &tableName, Family family)
     // and the (empty) order table, which the printed agricultural ticket reads its order from.
     DMDatabase->CreateTableIfMissing(QStringLiteral("DMOrder"), QStringLiteral("vndrel30_contract_item"));
     DMDatabase->CreateTableIfMissing(QStringLiteral("DMOrder"), QStringLiteral("vndrel30_contract"));
+    EnsureChangeTable();
     DMDatabase->RunTriggerScripts(folder, tableName, QString());
     DMDatabase->RunViewScripts(folder, tableName, QString());
     for (const Member &member : companions)
@@ -154,6 +156,12 @@ void Update(Data::Dataset *ticketTables, Family family)
         ticketTables->first();
     }
     EnsureWeighedInTable();
+}
+
+void EnsureChangeTable()
+{
+    if (!DMDatabase->TableExists(ChangeTableName))
+        DMDatabase->CreateTableIfMissing(ModuleFolderName, ChangeTableName);
 }
 
 void EnsureWeighedInTable()

@@ -24,11 +24,15 @@ extern const QString RetailTriggerFolderName;
 enum class Family { Standard, Retail };
 extern const QString CashSaleTableName;
 extern const QString WeighedInTableName;
+extern const QString ChangeTableName;
 
 // The pass over every row of the list (its `table_name`); the list is left on its first row.
 void Update(Data::Dataset *ticketTables, Family family = Family::Standard);
 // The weighed-in table, made when the database lacks it and brought up to date.
 void EnsureWeighedInTable();
+// The change table the ticket triggers note every stored, changed or deleted ticket in, made
+// when the database lacks it: the triggers of a family write into it from their first change.
+void EnsureChangeTable();
 // One family.
 void UpdateFamily(const QString &tableName, Family family = Family::Standard);
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "Reports/Printers/PrintOutcome.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -95,7 +97,11 @@ public:
     // The ticket on this computer's printers of its table and operation, its PDF files, and a
     // summary mail with the files marked for mailing. Raises what the report engine, a printer
     // or the mail raises; the caller handles it.
+    // True when the ticket went on paper or into a PDF file; PrintOutcomeText then tells which.
     bool PrintTicket(const QString &tableName, int serialNumber, int operation);
+    // What the driver reads after the last print: printed, filed as PDF, or not printed and why.
+    QString PrintOutcomeText() const;
+    const PrintOutcome &LastPrintOutcome() const { return FPrintOutcome; }
     // One attachment row per snapshot the cameras take for the operation.
     void SaveSnapshots(int serialNumber, int operation, const QString &tableName);
     // Re-print: the stored ticket again on the rows for outbound tickets. Nothing before the
@@ -315,6 +321,8 @@ protected:
     QPointer<Ui::Led> FIOStatusLamp;
     QList<QPointer<Ui::Led>> FInputLamps;
     QPointer<Ui::ImageSlider> FSignal;
+    // What became of the last print.
+    PrintOutcome FPrintOutcome;
 
 private:
     void handleMessage(Sys::WindowMessage &message);
@@ -325,8 +333,8 @@ private:
     std::function<void()> FAfterSettle;
     QString FSettleRoutine;
     int ticketNumberOf(const QString &tableName, int serialNumber);
-    void printOnRow(const QString &tableName, int serialNumber, int ticketNumber, QStringList &pdfs);
-    void writePdf(const QString &folder, int ticketNumber, QStringList &pdfs);
+    void printOnRow(const QString &tableName, int serialNumber, int ticketNumber);
+    void writePdf(const QString &folder, int ticketNumber);
     void mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs);
 
     // The row stored in the operation under way.
@@ -337,6 +345,8 @@ private:
         bool snapshotsSaved = false;
     };
     std::optional<StoredTicket> FStoredTicket;
+    // The PDF files of the last print whose rows mail them.
+    QStringList FMailedPdfs;
 };
 
 // Positions the list on the row whose field holds the value: the current row when it holds it

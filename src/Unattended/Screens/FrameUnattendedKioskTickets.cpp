@@ -26,6 +26,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Reports/Printers/FirstPrintRow.h"
 #include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Unattended/DMUnattendedBase.h"
 
@@ -163,33 +164,61 @@ int TFrameUnattendedKiosk::ticketNumberOf(const QString &tableName, int serialNu
 
 bool TFrameUnattendedKiosk::PrintTicket(const QString &tableName, int serialNumber, int operation)
 {
+    FPrintOutcome = PrintOutcome();
+    FMailedPdfs.clear();
     const int ticketNumber = ticketNumberOf(tableName, serialNumber);
-    QStringList pdfs;
     if (DMLookupTables->GetTicketTableName() != tableName)
         DMLookupTables->LocateTicketTable(tableName);
-    // A computer whose printer rows were never read has none.
+    // A new site has no printer row for this computer until its first print makes one.
+    if (FirstPrintRow::Ensure(tableName))
+        Log(QStringLiteral("PrintTicket()"), QStringLiteral("A ticket printer row was made for this computer."), tableName);
     Data::Dataset *rows = DMLookupTables->FDMemTableTicketPrinter;
+    bool anyRow = false;
     if (rows->isActive()) {
         for (rows->first(); !rows->eof(); rows->next()) {
             if ((Row::Integer(rows, "ticket_operation") & operation) == 0)
                 continue;
             if (Row::Text(rows, "table_name") != tableName)
                 continue;
-            printOnRow(tableName, serialNumber, ticketNumber, pdfs);
+            anyRow = true;
+            printOnRow(tableName, serialNumber, ticketNumber);
         }
     }
-    mailTicket(tableName, serialNumber, ticketNumber, pdfs);
+    if (!anyRow)
+        FPrintOutcome.addReason(QStringLiteral("no ticket printer is set up for this ticket"));
+    Log(QStringLiteral("PrintTicket()"), QStringLiteral("Ticket %1: %2.").arg(ticketNumber).arg(FPrintOutcome.text()),
+        FPrintOutcome.pdfs().join(QLatin1Char(';')).left(255));
+    mailTicket(tableName, serialNumber, ticketNumber, FMailedPdfs);
     TicketPrinted();
-    return true;
+    return FPrintOutcome.kind() != PrintOutcome::Kind::NotPrinted;
 }
 
-void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumber, int ticketNumber, QStringList &pdfs)
+QString TFrameUnattendedKiosk::PrintOutcomeText() const
+{
+    switch (FPrintOutcome.kind()) {
+    case PrintOutcome::Kind::Printed:
+        return QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
+    case PrintOutcome::Kind::FiledAsPdf:
+        return QStringLiteral("Your Ticket has been filed as PDF (not printed on paper).\r\n\r\nPlease move off the scale.");
+    case PrintOutcome::Kind::NotPrinted:
+        break;
+    }
+    return QStringLiteral("Your Ticket was %1.\r\n\r\nPlease move off the scale.").arg(FPrintOutcome.text());
+}
+
+void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumber, int ticketNumber)
 {
     const Data::Dataset *rows = DMLookupTables->FDMemTableTicketPrinter;
     TDMReportCustomTicket &report = *KioskData()->TicketReport;
     const QString layout = Row::LayoutPath(rows);
     const QString printer = Row::Text(rows, "printer_name");
     Log(QStringLiteral("PrintTicket()"), printer, layout);
+    // Nobody at a terminal can choose a layout: a missing one is told, never asked for.
+    if (!QFileInfo(layout).isFile()) {
+        Log(QStringLiteral("PrintTicket()"), QStringLiteral("The ticket layout is missing."), layout);
+        FPrintOutcome.addReason(QStringLiteral("its layout %1 is missing").arg(QFileInfo(layout).fileName()));
+        return;
+    }
     report.LoadTicketFormat(layout);
     report.SetPrinterName(printer);
     report.SetShowPrintDialog(false);
@@ -210,15 +239,29 @@ void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumbe
         if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
             Log(QStringLiteral("PrintTicket()"), QStringLiteral("The PDF folder could not be made."), folder);
         else
-            writePdf(folder, ticketNumber, pdfs);
+            writePdf(folder, ticketNumber);
     }
-    if (Row::Integer(rows, "enabled") > 0 && Report::ReportPrinters().contains(report.GetPrinterName())) {
-        report.GetReport()->setReportName(QStringLiteral("%1%2").arg(DMLookupTables->GetTicketNumberCaption()).arg(ticketNumber));
-        report.PrintPrepared(false, Row::Integer(rows, "num_of_pages"));
+    if (Row::Integer(rows, "enabled") <= 0) {
+        FPrintOutcome.addReason(QStringLiteral("printing on paper is turned off for this computer"));
+        return;
     }
+    const QStringList installed = Report::ReportPrinters();
+    if (!installed.contains(report.GetPrinterName())) {
+        FPrintOutcome.addReason(installed.isEmpty() || printer.isEmpty() ? QStringLiteral("no printer is set up on this computer")
+                                                                         : QStringLiteral("the printer %1 is not available").arg(printer));
+        return;
+    }
+    const int pages = Row::Integer(rows, "num_of_pages");
+    if (pages <= 0) {
+        FPrintOutcome.addReason(QStringLiteral("the ticket printer is set to print no pages"));
+        return;
+    }
+    report.GetReport()->setReportName(QStringLiteral("%1%2").arg(DMLookupTables->GetTicketNumberCaption()).arg(ticketNumber));
+    report.PrintPrepared(false, pages);
+    FPrintOutcome.addPrinted();
 }
 
-void TFrameUnattendedKiosk::writePdf(const QString &folder, int ticketNumber, QStringList &pdfs)
+void TFrameUnattendedKiosk::writePdf(const QString &folder, int ticketNumber)
 {
     const Data::Dataset *rows = DMLookupTables->FDMemTableTicketPrinter;
     TDMReportCustomTicket &report = *KioskData()->TicketReport;
@@ -227,10 +270,13 @@ void TFrameUnattendedKiosk::writePdf(const QString &folder, int ticketNumber, QS
     report.frxPDFExport1->OpenAfterExport = false;
     const bool exported = report.ExportTicketPDF(ticketNumber) && QFileInfo(report.GetPDFFileName()).isFile();
     // A file that was not written is not mailed: an older file of its name would go instead.
-    if (!exported)
+    if (!exported) {
         Log(QStringLiteral("PrintTicket()"), QStringLiteral("The PDF was not written."), report.GetPDFFileName());
-    else if (Row::Integer(rows, "pdf_email") > 0)
-        pdfs << report.GetPDFFileName();
+        return;
+    }
+    FPrintOutcome.addPdf(report.GetPDFFileName());
+    if (Row::Integer(rows, "pdf_email") > 0)
+        FMailedPdfs << report.GetPDFFileName();
 }
 
 void TFrameUnattendedKiosk::mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs)

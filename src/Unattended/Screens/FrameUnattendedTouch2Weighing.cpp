@@ -143,6 +143,9 @@ void TFrameUnattendedTouch2::ShowSaveCompleted(int operation)
     // The row is done with: a card read on this page starts a weighing of its own.
     ForgetStoredTicket();
     QWidget *message = operation == 1 ? dxLayoutGroupPrintWeighedIn : dxLayoutGroupPrintPrinted;
+    // The driver reads what became of the print, not that it printed whatever happened.
+    if (auto *printed = qobject_cast<Ui::MarkupLabel *>(dxLayoutGroupPrintPrinted); printed && operation != 1)
+        printed->setMarkup(LastPrintOutcome().kind() == PrintOutcome::Kind::Printed ? FTexts.printComplete : PrintOutcomeText());
     showPrintMessage(message);
     dxWizardControl1->setInfoPanelCaption(panelText(qobject_cast<Ui::MarkupLabel *>(message)->markup()));
     TimerClearTicketPrinted->start();

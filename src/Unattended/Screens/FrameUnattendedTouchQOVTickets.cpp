@@ -127,6 +127,9 @@ void TFrameUnattendedTouchQOV::ShowSaveCompleted(int operation)
     // The row is done with: the next Print is a weighing of its own.
     ForgetStoredTicket();
     Ui::MarkupLabel *message = operation == 1 ? dxLayoutGroupMsgWeighInComplete : dxLayoutGroupMsgPrintComplete;
+    // The driver reads what became of the print, not that it printed whatever happened.
+    if (operation != 1)
+        dxLayoutGroupMsgPrintComplete->setMarkup(PrintOutcomeText());
     showPrintMessage(message);
     dxWizardControl1->setInfoPanelCaption(panelText(message->markup()));
     TimerClearTicketPrinted->start();

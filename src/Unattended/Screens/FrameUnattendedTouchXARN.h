@@ -69,7 +69,9 @@ public:
     // Prints the ticket of that serial number from the table of the current register row, with
     // its PDF file when the row asks for one, and offers Re-print again. Raises what the report
     // engine, a printer or the export raises.
+    // True when the ticket went on paper or into a PDF file; PrintedText tells the driver which.
     bool PrintTicket(int serialNumber);
+    QString PrintedText() const;
 
     TDMUnattended *DataModule() const { return FDMUnattended.get(); }
     TDMReportCustomTicket *TicketReport() const { return FDMReportCustomTicket.get(); }
@@ -194,7 +196,8 @@ private:
     void SetLayoutViewMode(int mode);
     // The completion's steps from the write on: the serial number of the row (0 when none).
     int writeTicket(qint32 weight, qint32 tare, QString &tableName);
-    void writePdf(const QString &tableName, int serialNumber);
+    void writePdf(const Data::Dataset *rows, const QString &tableName, int serialNumber);
+    const Data::Dataset *printingRow(const QString &tableName);
     // The register row of the ticket table, from which PrintTicket takes its printing columns.
     void locateRegisterRow(const QString &tableName);
     void logFailure(const QString &routine, const QString &what, const QString &why);

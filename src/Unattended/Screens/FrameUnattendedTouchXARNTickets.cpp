@@ -4,17 +4,21 @@
 #include "Unattended/Screens/FrameUnattendedTouchXARN.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Log/DMLog.h"
 #include "Devices/Scale/DMScale.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
@@ -25,6 +29,7 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/Tickets/TicketPdfFacts.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
+#include "Reports/Printers/FirstPrintRow.h"
 #include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"
@@ -95,6 +100,8 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
         PrintTicket(FLastSerialNumber);
         // 13.
         cxGroupBoxTicketPreview->hide();
+        // The driver reads what became of the print, not that it printed whatever happened.
+        cxLabelTicketPrinted->setText(PrintedText());
         cxGroupBoxTicketPrinted->show();
         FrameResize();
         dxWizardControl1->setInfoPanelCaption(cxLabelTicketPrinted->text());
@@ -194,44 +201,91 @@ void TFrameUnattendedTouchXARN::locateRegisterRow(const QString &tableName)
     FRegisterRow = FRegister.get();
 }
 
+// The printing columns: the register row's, while it names a layout; else (a new site, whose
+// register names none) this computer's ticket printer row of the table for outbound tickets, made
+// by the first print, so that a new site prints without anyone choosing a file.
+const Data::Dataset *TFrameUnattendedTouchXARN::printingRow(const QString &tableName)
+{
+    const Data::Dataset *registerRow = FRegisterRow ? FRegisterRow : FDMUnattended->FDQueryTicketNumber;
+    if (!Row::Text(registerRow, "report_file_name").isEmpty())
+        return registerRow;
+    if (FirstPrintRow::Ensure(tableName))
+        logFailure(QStringLiteral("PrintTicket"), QStringLiteral("A ticket printer row was made for this computer."), tableName);
+    Data::Dataset *rows = DMLookupTables ? DMLookupTables->FDMemTableTicketPrinter : nullptr;
+    if (rows && rows->isActive())
+        for (rows->first(); !rows->eof(); rows->next())
+            if (Row::Text(rows, "table_name").compare(tableName, Qt::CaseInsensitive) == 0 && (Row::Integer(rows, "ticket_operation") & 2) != 0)
+                return rows;
+    return registerRow;
+}
+
 bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
 {
-    const Data::Dataset *rows = FRegisterRow ? FRegisterRow : FDMUnattended->FDQueryTicketNumber;
-    if (!rows->isActive() || rows->isEmpty())
+    FPrintOutcome = PrintOutcome();
+    const Data::Dataset *registerRow = FRegisterRow ? FRegisterRow : FDMUnattended->FDQueryTicketNumber;
+    if (!registerRow->isActive() || registerRow->isEmpty())
         throw VdError(QStringLiteral("No ticket table is registered."));
     TDMReportCustomTicket &report = *FDMReportCustomTicket;
     // 1, 2.
-    const QString table = Row::Text(rows, "table_name");
-    report.LoadTicketFormat(Row::LayoutPath(rows));
-    // 3. A printer of another letter case is the same queue; one that is not installed asks.
+    const QString table = Row::Text(registerRow, "table_name");
+    const Data::Dataset *rows = printingRow(table);
+    const QString layout = Row::LayoutPath(rows);
+    // Nobody at a terminal can choose a layout: a missing one fails the print (the row is
+    // stored, and Print tries again), never asks for a file.
+    if (Row::Text(rows, "report_file_name").isEmpty())
+        throw VdError(QStringLiteral("No ticket layout is set up for %1.").arg(table));
+    if (!QFileInfo(layout).isFile())
+        throw VdError(QStringLiteral("The ticket layout %1 is missing.").arg(QDir::toNativeSeparators(layout)));
+    report.LoadTicketFormat(layout);
+    // 3. A printer of another letter case is the same queue; one that is not installed is told.
     const QString wanted = Row::Text(rows, "printer_name");
     QString printer = wanted;
     bool installed = false;
-    for (const QString &queue : Report::ReportPrinters())
+    const QStringList queues = Report::ReportPrinters();
+    for (const QString &queue : queues)
         if (!wanted.isEmpty() && queue.compare(wanted, Qt::CaseInsensitive) == 0) {
             printer = queue;
             installed = true;
             break;
         }
     report.SetPrinterName(printer);
-    report.SetShowPrintDialog(!installed);
+    report.SetShowPrintDialog(false);
     report.SetCopies(Row::Integer(rows, "copies"));
     report.SetPrintMode(uint8_t(Row::Integer(rows, "report_print_mode") & 0xFF));
     report.SetPrintOnSheet(Row::Integer(rows, "report_print_on_sheet"));
     // 4, 5.
-    const bool preview = FWeighOutSettings->PreviewTickets.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-    report.PrintTicket(table, serialNumber, preview, 1);
+    if (installed) {
+        const bool preview = FWeighOutSettings->PreviewTickets.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+        report.PrintTicket(table, serialNumber, preview, 1);
+        FPrintOutcome.addPrinted();
+    } else {
+        report.SelectTicket(table, serialNumber);
+        FPrintOutcome.addReason(queues.isEmpty() || wanted.isEmpty() ? QStringLiteral("no printer is set up on this computer")
+                                                                      : QStringLiteral("the printer %1 is not available").arg(wanted));
+    }
     // 6.
     if (Row::Integer(rows, "pdf_write") != 0)
-        writePdf(table, serialNumber);
+        writePdf(rows, table, serialNumber);
     // 7.
     setReprintEnabled(true);
-    return true;
+    return FPrintOutcome.kind() != PrintOutcome::Kind::NotPrinted;
 }
 
-void TFrameUnattendedTouchXARN::writePdf(const QString &tableName, int serialNumber)
+QString TFrameUnattendedTouchXARN::PrintedText() const
 {
-    const Data::Dataset *rows = FRegisterRow ? FRegisterRow : FDMUnattended->FDQueryTicketNumber;
+    switch (FPrintOutcome.kind()) {
+    case PrintOutcome::Kind::Printed:
+        return tr("Ticket has been printed. Please move off scale.");
+    case PrintOutcome::Kind::FiledAsPdf:
+        return tr("Ticket has been filed as PDF (not printed on paper). Please move off scale.");
+    case PrintOutcome::Kind::NotPrinted:
+        break;
+    }
+    return tr("Ticket was %1. Please move off scale.").arg(FPrintOutcome.text());
+}
+
+void TFrameUnattendedTouchXARN::writePdf(const Data::Dataset *rows, const QString &tableName, int serialNumber)
+{
     Data::Query number;
     number.setConnection(DMDatabase->GetConnection());
     number.setSql(QStringLiteral("SELECT \"ticket_number\" FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" WHERE \"serial_number\" = :serial_number"));
@@ -254,6 +308,7 @@ void TFrameUnattendedTouchXARN::writePdf(const QString &tableName, int serialNum
     report.frxPDFExport1->Info.title = name;
     if (!report.ExportPDF())
         throw VdError(QStringLiteral("The PDF file %1 was not written.").arg(name));
+    FPrintOutcome.addPdf(report.GetPDFFileName());
 }
 
 void TFrameUnattendedTouchXARN::SetSaveButtonsEnabled(bool enabled)

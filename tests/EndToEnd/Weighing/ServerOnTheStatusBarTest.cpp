@@ -62,7 +62,7 @@ protected:
 };
 
 // MariaDB tells the program of no other computer's change: the status bar names the server by
-// its address, as on PostgreSQL, and says that the lists follow this computer's own saves.
+// its address, as on PostgreSQL, and says that the lists take them in at each save.
 TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
 {
     VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
@@ -79,7 +79,7 @@ TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
     ASSERT_NO_FATAL_FAILURE(startTheProgram());
     // The test's database has a long name, which the panel shortens in the middle.
     const QString begins = QStringLiteral("MySQL : %1 : ").arg(database.server().host);
-    const QString ends = QStringLiteral(" (lists follow this computer)");
+    const QString ends = QStringLiteral(" (lists refresh at each save)");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             for (const ShownThing &panel : computer->screen().probe().find(Look::containing(ends, MainWindowTitle()).ofClass(QStringLiteral("Ui::StatusTextPanel"))))

@@ -25,6 +25,9 @@ protected:
         connectWithTables({"yard_a"});
         TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
         makePrintModule();
+        // A scale weighing pounds, tickets invoiced in tons: the totals' quantities are net_3.
+        print->DefaultTicketUnit = "LB";
+        print->DefaultInvoiceUnit = "TN";
     }
 
     // A stored ticket, written past the module; the triggers make its quantity from the gross.
@@ -86,19 +89,19 @@ TEST_P(TicketsPrintLists, TodaysTotalsGroupTheCompleteTicketsOfEachDay)
         rows.sort();
         return rows;
     };
-    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity (" + print->DefaultTicketUnit + ")"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity (TN)"}));
     EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByMaterial)),
               sorted({d + "|MISSING|-|1|2", d + "|SAND|Sand|2|15", y + "|SAND|Sand|1|3"}));
-    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByCustomer), QStringList({"Date", "Customer ID", "Name", "Loads", "Quantity (" + print->DefaultTicketUnit + ")"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByCustomer), QStringList({"Date", "Customer ID", "Name", "Loads", "Quantity (TN)"}));
     EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByCustomer)),
               sorted({d + "|C1|One Order|2|15", d + "|C2|Two Orders|1|2", y + "|C2|Two Orders|1|3"}));
-    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByOrder), QStringList({"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity (" + print->DefaultTicketUnit + ")"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByOrder), QStringList({"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity (TN)"}));
     EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByPlacedAt),
-              QStringList({"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity (" + print->DefaultTicketUnit + ")"}));
+              QStringList({"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity (TN)"}));
     EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByPlacedAt)),
               sorted({d + "|C1|O11|Site 11|1|10.5", d + "|C2|O21|A|1|2", y + "|C2|O21|Site 11|1|3"}));
     EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByStation)), QStringList({d + "|C1|O11|S1|1|4.5"}));
-    EXPECT_EQ(captionsOf(print->FDMemTableTotalByHour), QStringList({"Hour", "Loads", "Quantity (" + print->DefaultTicketUnit + ")"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTotalByHour), QStringList({"Hour", "Loads", "Quantity (TN)"}));
     EXPECT_EQ(sorted(rowsOf(print->FDMemTableTotalByHour)), sorted({"9|1|10.5", "14|3|9.5"}));
 
     // A recomputation rebuilds the tables rather than adding to them.
@@ -138,7 +141,7 @@ TEST_P(TicketsPrintLists, AnEmptyListGivesEmptyTotalsWithTheirCaptions)
 {
     openList(print->QueryTicket, "");
     EXPECT_EQ(print->FDMemTableTodaysTotalsByTruck->recordCount(), 0);
-    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({"Date", "Truck ID", "Owner", "Loads", "Quantity (" + print->DefaultTicketUnit + ")"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({"Date", "Truck ID", "Owner", "Loads", "Quantity (TN)"}));
 }
 
 TEST_P(TicketsPrintLists, TheTicketListShowsOnlyCompleteTicketsAndTheInboundListTheOthers)

@@ -2,6 +2,7 @@
 // due for what the customer tenders, typed key by key.
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 
 #include "Grids/Screens/FrameQGrid.h"
@@ -80,6 +81,18 @@ TEST_P(SaleTotals, ShortTenderShowsInBracketsOnceTheTotalsRecompute)
         EXPECT_EQ(screen->AmountTendered->text(), t.text);
         EXPECT_EQ(screen->ChangeDue->text(), t.change) << t.text;
     }
+}
+
+// Money shows in the site's own currency format: a German site writes the euro after the amount.
+TEST_P(SaleTotals, TheTotalsFollowTheSitesCurrencyFormat)
+{
+    storeSale(45, -1, {1234.5, 10.0});
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    makeScreen();
+    screen->ActionUpdateUITicketItemTotals->trigger();
+    const QString total = screen->cxLabelTicketInboundTotal->text();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(total, QString::fromUtf8("1.244,50 \u20AC"));
 }
 
 TEST_P(SaleTotals, WithoutATotalColumnTheTotalAndTheKeptTotalStay)

@@ -255,9 +255,9 @@ TEST_F(DailyTotalsTest, TheChartNamesItsGroupsAndTheQuantitysUnit)
             if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
                 for (QBarSet *set : bars->barSets())
                     legend << set->label();
-        EXPECT_EQ(legend, (QStringList{"Loads", "Quantity (" + screen->DataModule()->DefaultTicketUnit + ")"}));
+        EXPECT_EQ(legend, (QStringList{"Loads", "Quantity (" + screen->DataModule()->DefaultInvoiceUnit + ")"}));
     }
-    EXPECT_FALSE(screen->DataModule()->DefaultTicketUnit.isEmpty());
+    EXPECT_FALSE(screen->DataModule()->DefaultInvoiceUnit.isEmpty());
 }
 
 TEST_F(DailyTotalsTest, UnderASkinTheValueCaptionsTakeItsTextColour)

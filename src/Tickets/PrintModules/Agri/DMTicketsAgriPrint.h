@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "Tickets/PrintModules/Shared/TicketChangeLog.h"
+
 class AgriTodaysTotals;
 class QAction;
 class QWidget;
@@ -231,6 +233,9 @@ private:
     bool FStoredListWhole = false;
     bool FStoredPurchaseOrder = false;
     std::unique_ptr<SavedTicketRows> FSavedTicketRows;
+    // Without database events, what other computers did to the list's table since it was read
+    // whole: their tickets are read again with the stored ones.
+    TicketChangeLog FTicketChanges;
 private slots:
     void TicketTransactionEnded(Data::Connection *connection);
 };

@@ -118,14 +118,32 @@ void TDMTicketsAgriPrint::TicketTransactionEnded(Data::Connection *connection)
     }
 }
 
+namespace {
+
+bool alerterActive()
+{
+    return DMDatabase && DMDatabase->IsEventAlerterActive();
+}
+
+} // namespace
+
 void TDMTicketsAgriPrint::refreshStoredTickets()
 {
-    const QList<qint64> serials = std::exchange(FStoredSerialNumbers, {});
-    const bool whole = std::exchange(FStoredListWhole, false);
+    QList<qint64> serials = std::exchange(FStoredSerialNumbers, {});
+    bool whole = std::exchange(FStoredListWhole, false);
     const bool purchaseOrder = std::exchange(FStoredPurchaseOrder, false);
+    // Without events the other computers' tickets come in with this one's store.
+    if (!whole && !alerterActive() && browsing(QueryTicket)) {
+        const std::optional<QList<qint64>> changed = FTicketChanges.ReadChanged();
+        whole = !changed;
+        for (const qint64 serial : changed.value_or(QList<qint64>{}))
+            if (!serials.contains(serial))
+                serials << serial;
+    }
     if ((whole || !serials.isEmpty()) && browsing(QueryTicket) && (whole || !recountStoredTickets(serials))) {
         QueryTicket->refresh();
         UpdateTodaysTotals(QueryTicket);
+        FTicketChanges.Follow(*QueryTicket);
     }
     if (purchaseOrder && browsing(QueryDistinctPurchaseOrder))
         QueryDistinctPurchaseOrder->refresh();

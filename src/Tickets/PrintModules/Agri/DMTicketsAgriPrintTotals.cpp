@@ -73,6 +73,7 @@ void TDMTicketsAgriPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
     LoadFieldLabels(dataset, ModuleFolderName);
     LoadFieldSettings(dataset, ModuleFolderName);
     UpdateTodaysTotals(dataset);
+    FTicketChanges.Follow(*QueryTicket);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Data/Writing/TicketChangedElsewhere.h"
+#include "Tickets/PrintModules/Shared/TicketChangeLog.h"
 
 class QAction;
 class QWidget;
@@ -431,6 +432,11 @@ private:
     bool FSavedListsWhole = false;
     // The narrowed read of each list, kept prepared between saves.
     std::map<Data::Query *, std::unique_ptr<SavedTicketRows>> FSavedTicketRows;
+    // Without database events, what other computers did to the list's table since the list was
+    // read whole: their tickets are read again with the saved ones.
+    TicketChangeLog FTicketChanges;
+    // False when the log cannot tell what changed: the lists are then read whole.
+    bool addTicketsChangedElsewhere(QList<qint64> &serialNumbers);
     // After an apply of a ticket list that the database refused because another computer
     // changed the ticket meanwhile: the change goes, both lists are read again and the refusal
     // is raised in the operator's words.

@@ -44,6 +44,7 @@ void TDMTicketsPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
     dataset->setFilter(QStringLiteral("[parent_serial_number] = 0 OR [parent_serial_number] = -2"));
     dataset->setFiltered(true);
     CalcTodaysTotals(dataset);
+    FTicketChanges.Follow(*QueryTicket);
     bindWeightHandlers(dataset);
     if (DMTicketNumber->QueryTicketNumber->isActive())
         DMTicketNumber->LocateTable(macroValue(QueryTicket, "table_name"));
@@ -116,11 +117,29 @@ void TDMTicketsPrint::TicketTransactionEnded(Data::Connection *connection)
     }
 }
 
+bool TDMTicketsPrint::addTicketsChangedElsewhere(QList<qint64> &serialNumbers)
+{
+    const std::optional<QList<qint64>> changed = FTicketChanges.ReadChanged();
+    if (!changed)
+        return false;
+    for (const qint64 serial : *changed)
+        if (!serialNumbers.contains(serial))
+            serialNumbers << serial;
+    return true;
+}
+
 void TDMTicketsPrint::refreshSavedTickets()
 {
-    const QList<qint64> serials = std::exchange(FSavedSerialNumbers, {});
+    QList<qint64> serials = std::exchange(FSavedSerialNumbers, {});
     const QList<qint64> complete = std::exchange(FSavedCompleteTickets, {});
-    const bool whole = std::exchange(FSavedListsWhole, false);
+    bool whole = std::exchange(FSavedListsWhole, false);
+    const auto ready = [](Data::Query *list) {
+        return list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending();
+    };
+    // Without events the other computers' tickets come in with this one's save; the log is
+    // read only while both lists can take what it tells.
+    if (!whole && !alerterActive() && ready(QueryTicket) && (!QueryTicketInbound->isActive() || ready(QueryTicketInbound)))
+        whole = !addTicketsChangedElsewhere(serials);
     if (whole) {
         refreshUnlessPending(QueryTicket);
         refreshUnlessPending(QueryTicketInbound);
@@ -128,9 +147,6 @@ void TDMTicketsPrint::refreshSavedTickets()
     }
     if (serials.isEmpty())
         return;
-    const auto ready = [](Data::Query *list) {
-        return list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending();
-    };
     if (ready(QueryTicketInbound)) {
         QList<qint64> inbound = serials;
         if (listsWeighedInOnly(QueryTicketInbound)) {
@@ -293,6 +309,7 @@ void TDMTicketsPrint::QueryTicketAfterRefresh(Data::Dataset *dataset)
             QueryDistinctPurchaseOrder->refresh();
     }
     CalcTodaysTotals(dataset);
+    FTicketChanges.Follow(*QueryTicket);
 }
 
 void TDMTicketsPrint::raiseIfChangedElsewhere(Data::Dataset *dataset)

@@ -538,9 +538,10 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
             rows.push_back(std::move(row));
         }
         fillTable(grouping.table, resultColumns, rows, grouping.captions);
-        // The quantities are the tickets' net in their ticket unit: the caption says which.
-        if (Data::Field *quantity = grouping.table->findField(QStringLiteral("quantity_today")); quantity && !DefaultTicketUnit.isEmpty())
-            quantity->setDisplayLabel(QStringLiteral("Quantity (%1)").arg(DefaultTicketUnit));
+        // The quantities are the tickets' net in the invoice unit (net_3, tons where the scale
+        // weighs pounds): the caption names that unit, not the unit the scale weighs in.
+        if (Data::Field *quantity = grouping.table->findField(QStringLiteral("quantity_today")); quantity && !DefaultInvoiceUnit.isEmpty())
+            quantity->setDisplayLabel(QStringLiteral("Quantity (%1)").arg(DefaultInvoiceUnit));
     }
 }
 

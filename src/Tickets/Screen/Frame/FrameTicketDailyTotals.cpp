@@ -191,9 +191,9 @@ void TFrameTicket::initDailyTotals()
     cxLookupComboBoxTicketInboundTableNamePropertiesChange();
     cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
     TDMTicketsPrint *dm = FDMTicketsPrint;
-    // The chart's quantities are the tickets' net in their ticket unit.
-    if (dm && !dm->DefaultTicketUnit.isEmpty() && cxGridTotalsByDateDBChartView1->series.size() > 1)
-        cxGridTotalsByDateDBChartView1->series[1].caption = QStringLiteral("Quantity (%1)").arg(dm->DefaultTicketUnit);
+    // The chart's quantities are the tickets' net in the invoice unit, as in the lists.
+    if (dm && !dm->DefaultInvoiceUnit.isEmpty() && cxGridTotalsByDateDBChartView1->series.size() > 1)
+        cxGridTotalsByDateDBChartView1->series[1].caption = QStringLiteral("Quantity (%1)").arg(dm->DefaultInvoiceUnit);
     if (dm) {
         const std::pair<Ui::GridTableView *, Data::DataSource *> totals[] = {
             {cxGridTotalsByDateDBTableView1, dm->DataSourceTodaysTotalsByMaterial}, {cxGridTotalsByDateDBTableView2, dm->DataSourceTodaysTotalsByCustomer},

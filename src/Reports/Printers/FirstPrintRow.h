@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// A ticket printed on a computer that has no ticket printer row for its table yet (a new site,
+// before anyone opened the Ticket Printers tile) gets the row the Ticket Printers tile would
+// make: this computer, its default printer, the layout of the table's industry, a PDF copy.
+namespace FirstPrintRow {
+
+// Makes this computer's row of the table when it has none and reloads the program's list of
+// ticket printer rows; true when a row was made.
+bool Ensure(const QString &tableName);
+
+} // namespace FirstPrintRow
