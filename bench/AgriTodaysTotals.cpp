@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchSize.h"
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -120,7 +121,7 @@ void BM_UpdateTodaysTotals(benchmark::State &state)
     state.counters["tickets"] = tickets->recordCount();
     state.counters["material_rows"] = agri.FDMemTableTodaysTotalsByMaterial->recordCount();
 }
-BENCHMARK(BM_UpdateTodaysTotals)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_UpdateTodaysTotals)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {500, 2000}); })->Unit(benchmark::kMillisecond)->Iterations(BenchCount(50, 2));
 
 // The bare path: the six groupings on the same rows, already in an in-memory SQLite database.
 void BM_BareGroupBy(benchmark::State &state)
@@ -158,7 +159,7 @@ void BM_BareGroupBy(benchmark::State &state)
     memory = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench-bare"));
 }
-BENCHMARK(BM_BareGroupBy)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_BareGroupBy)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {500, 2000}); })->Unit(benchmark::kMillisecond)->Iterations(BenchCount(50, 2));
 
 } // namespace
 

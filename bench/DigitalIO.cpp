@@ -13,6 +13,7 @@
 #include <modbus/modbus-tcp.h>
 #include <modbus/modbus.h>
 
+#include "BenchSize.h"
 #include "BenchMain.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
 
@@ -45,7 +46,7 @@ void BM_SetOutputsThroughWrapper(benchmark::State &state)
     }
     SeaMAXCloseDevice();
 }
-BENCHMARK(BM_SetOutputsThroughWrapper)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetOutputsThroughWrapper)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_BareLibmodbusReadAndWrite(benchmark::State &state)
 {
@@ -70,7 +71,7 @@ void BM_BareLibmodbusReadAndWrite(benchmark::State &state)
     modbus_close(context);
     modbus_free(context);
 }
-BENCHMARK(BM_BareLibmodbusReadAndWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLibmodbusReadAndWrite)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_LampChange(benchmark::State &state)
 {
@@ -88,7 +89,7 @@ void BM_LampChange(benchmark::State &state)
     }
     SeaMAXCloseDevice();
 }
-BENCHMARK(BM_LampChange)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LampChange)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

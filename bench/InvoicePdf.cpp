@@ -2,18 +2,22 @@
 // invoice report module made for the job, the shipped Invoice Format loaded, the invoice
 // prepared (tickets, company, order, the line builder's lines and tax totals) and exported; on
 // SQLite and on the PostgreSQL test server. Beside each, the bare path: the invoice's priced
-// tickets fetched through QSqlQuery and drawn line by line by QPainter on a QPdfWriter. Goal
-// (Release build): the invoice within 3x of the bare path, on each engine. Five repetitions;
-// the medians are the figures. Our path also makes the file durable (written beside, synced,
-// renamed), which the bare one does not.
+// tickets fetched through QSqlQuery, drawn line by line by QPainter on a QPdfWriter, and the file
+// made durable as the program makes it (written beside, synced, renamed). The bare path is a
+// lower bound: it reads the tickets only, where the program also reads the company, the order,
+// the line items and the tax totals, and it draws the tickets' lines only, not the layout's
+// bands. Goal (Release build): the invoice within 3x of the bare path, on each engine. Five
+// repetitions; the medians are the figures.
 //
 // Run: build/bench/bench_InvoicePdf (the PostgreSQL half needs the VENDREL_TEST_PG_* environment,
 // see bench/README.md; without it only SQLite runs)
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QSqlQuery>
 
+#include "BenchSize.h"
 #include "BenchMain.h"
 #include "OfficeSite.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
@@ -24,7 +28,7 @@ void invoiceToPdf(benchmark::State &state, OfficeSite::Engine engine)
 {
     OfficeSite *site = OfficeSite::Open(engine);
     if (!site) {
-        state.SkipWithError("no PostgreSQL test server");
+        state.SkipWithError("test server not available: PostgreSQL");
         return;
     }
     const QString path = site->folder() + QStringLiteral("/Invoice %1.pdf").arg(OfficeSite::BigInvoice());
@@ -42,7 +46,7 @@ void bareInvoiceToPdf(benchmark::State &state, OfficeSite::Engine engine)
 {
     OfficeSite *site = OfficeSite::Open(engine);
     if (!site) {
-        state.SkipWithError("no PostgreSQL test server");
+        state.SkipWithError("test server not available: PostgreSQL");
         return;
     }
     const bool pg = engine == OfficeSite::Engine::PostgreSQL;
@@ -61,7 +65,12 @@ void bareInvoiceToPdf(benchmark::State &state, OfficeSite::Engine engine)
         q.prepare(sql);
         q.addBindValue(OfficeSite::BigInvoice());
         q.exec();
-        QPdfWriter writer(path);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the bare PDF cannot be written");
+            return;
+        }
+        QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setResolution(96);
         QPainter painter(&writer);
@@ -78,6 +87,8 @@ void bareInvoiceToPdf(benchmark::State &state, OfficeSite::Engine engine)
         }
         painter.drawText(640, y + 20, QString::number(total, 'f', 2));
         painter.end();
+        if (!file.commit())
+            state.SkipWithError("the bare PDF was not written");
     }
 }
 
@@ -87,10 +98,10 @@ void BM_InvoicePdfPostgres(benchmark::State &state) { invoiceToPdf(state, Office
 void BM_InvoicePdfBarePostgres(benchmark::State &state) { bareInvoiceToPdf(state, OfficeSite::Engine::PostgreSQL); }
 
 // SQLite first, then PostgreSQL: the program holds one database at a time.
-BENCHMARK(BM_InvoicePdfSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_InvoicePdfBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_InvoicePdfPostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_InvoicePdfBarePostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_InvoicePdfSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
+BENCHMARK(BM_InvoicePdfBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
+BENCHMARK(BM_InvoicePdfPostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
+BENCHMARK(BM_InvoicePdfBarePostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchSize.h"
 #include "BenchMain.h"
 #include "PostingBench.h"
 #include "support/Data/ScratchDatabase.h"
@@ -51,8 +52,8 @@ void BM_PostTicketsBarePostgres(benchmark::State &state)
     database->tickets->benchmarkBare(state, 1000);
 }
 
-BENCHMARK(BM_PostTicketsGroupedPostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_PostTicketsBarePostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_PostTicketsGroupedPostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
+BENCHMARK(BM_PostTicketsBarePostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
 
 } // namespace
 
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
 {
     const std::optional<TestEnvironment::ServerAddress> server = TestEnvironment::postgres();
     if (!server) {
-        std::fprintf(stderr, "no PostgreSQL test server: set VENDREL_TEST_PG_HOST, _PORT, _USER and _PASSWORD (see bench/README.md)\n");
+        std::fprintf(stderr, "test server not available: PostgreSQL (set VENDREL_TEST_PG_HOST, _PORT, _USER and _PASSWORD, see bench/README.md)\n");
         return 2;
     }
     return RunProgramBenchmarks(

@@ -1,9 +1,12 @@
 #pragma once
 
 // The database of the posting benchmarks, on SQLite or on PostgreSQL: a bare ticket table of
-// complete, unposted tickets of a number of customers, the customer, invoice and invoice_number
-// tables, and the bare form of a grouped run (one invoice per customer) issued through QSqlQuery
-// in one transaction with prepared statements, as the yardstick of the program's posting.
+// complete, unposted tickets of a number of customers, each of a priced material, the customer,
+// material, order item, invoice and invoice_number tables, and the bare form of a grouped run (one
+// invoice per customer) issued through QSqlQuery in one transaction with prepared statements, as
+// the yardstick of the program's posting. The posting reads its check of unpriced tickets from the
+// shipped scripts, which are installed into the run's data folder; the bare form runs the same
+// statement.
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +17,9 @@
 
 #include "Accounting/TicketPosting.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace PostingBench {
 
@@ -40,12 +46,18 @@ public:
     Tickets(Data::Connection &connection, int customers, int ticketsPerCustomer)
         : m_connection(connection), m_customers(customers), m_postgres(connection.rdbmsKind() == Data::Engine::PostgreSQL)
     {
+        installScripts();
         QSqlQuery q(connection.database());
         const QString key = m_postgres ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
         run(q, QStringLiteral("CREATE TABLE tickets (serial_number %1, ticket_number INTEGER, parent_serial_number INTEGER DEFAULT -2, "
                               "invoice_number INTEGER, ticket_date_date DATE, customer_id VARCHAR(20), contract_id VARCHAR(30), "
-                              "item VARCHAR(30), purchase_order VARCHAR(40), placed_at VARCHAR(60))")
+                              "item VARCHAR(30), purchase_order VARCHAR(40), placed_at VARCHAR(60), material_code VARCHAR(30))")
                    .arg(key));
+        // Every ticket is priced by its material; no ticket is on an order.
+        run(q, QStringLiteral("CREATE TABLE vndrel30_material (row_id %1, material_code VARCHAR(30) UNIQUE)").arg(key));
+        run(q, QStringLiteral("CREATE TABLE vndrel30_contract_item (row_id %1, contract_id VARCHAR(30), item VARCHAR(30))").arg(key));
+        for (int m = 0; m < materialCount; ++m)
+            run(q, QStringLiteral("INSERT INTO vndrel30_material (material_code) VALUES ('M%1')").arg(m));
         run(q, "CREATE INDEX tickets_invoice ON tickets (invoice_number)");
         run(q, "CREATE TABLE vndrel30_customer (customer_id VARCHAR(24) UNIQUE, payment_terms INTEGER)");
         run(q, QStringLiteral("CREATE TABLE vndrel30_invoice (row_id %1, invoice_number INTEGER NOT NULL, invoice_date DATE, "
@@ -56,17 +68,19 @@ public:
         run(q, "INSERT INTO invoice_number VALUES (1)");
         const int last = customers * ticketsPerCustomer - 1;
         if (m_postgres)
-            run(q, QStringLiteral("INSERT INTO tickets (ticket_number, ticket_date_date, customer_id) "
-                                  "SELECT n + 1, DATE '2023-01-01' + (n % 28), 'C' || lpad((n % %2)::text, 4, '0') "
+            run(q, QStringLiteral("INSERT INTO tickets (ticket_number, ticket_date_date, customer_id, material_code) "
+                                  "SELECT n + 1, DATE '2023-01-01' + (n % 28), 'C' || lpad((n % %2)::text, 4, '0'), 'M' || (n % %3) "
                                   "FROM generate_series(0, %1) AS s(n)")
                        .arg(last)
-                       .arg(customers));
+                       .arg(customers)
+                       .arg(materialCount));
         else
             run(q, QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
-                                  "INSERT INTO tickets (ticket_number, ticket_date_date, customer_id) "
-                                  "SELECT n + 1, date('2023-01-01', '+' || (n % 28) || ' days'), printf('C%04d', n % %2) FROM s")
+                                  "INSERT INTO tickets (ticket_number, ticket_date_date, customer_id, material_code) "
+                                  "SELECT n + 1, date('2023-01-01', '+' || (n % 28) || ' days'), printf('C%04d', n % %2), 'M' || (n % %3) FROM s")
                        .arg(last)
-                       .arg(customers));
+                       .arg(customers)
+                       .arg(materialCount));
         if (m_postgres)
             run(q, "ANALYZE tickets");
     }
@@ -121,8 +135,24 @@ public:
         QSqlDatabase db = m_connection.database();
         QSqlQuery q(db);
         run(q, m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-        run(q, m_postgres ? QStringLiteral("SELECT next_invoice_number FROM invoice_number FOR UPDATE")
-                          : QStringLiteral("UPDATE invoice_number SET next_invoice_number = next_invoice_number"));
+        if (m_postgres)
+            run(q, "SET LOCAL lock_timeout = '10s'");
+        run(q, "UPDATE invoice_number SET next_invoice_number = next_invoice_number");
+        run(q, "SELECT COUNT(*) FROM invoice_number");
+        // The check that every ticket the run numbers is priced (its order item, else its material).
+        QSqlQuery unpriced(db);
+        unpriced.setForwardOnly(true);
+        run(unpriced, "SELECT t1.ticket_number, t1.material_code, t1.contract_id, t1.item FROM tickets t1 "
+                      "LEFT OUTER JOIN vndrel30_customer t2 ON t2.customer_id = t1.customer_id "
+                      "LEFT JOIN vndrel30_contract_item ci ON ci.row_id = (SELECT MIN(oi.row_id) FROM vndrel30_contract_item oi "
+                      "WHERE oi.contract_id = t1.contract_id AND oi.item = t1.item) "
+                      "LEFT JOIN vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code "
+                      "WHERE t1.parent_serial_number = -2 AND t1.invoice_number IS NULL AND t1.customer_id IS NOT NULL "
+                      "AND ci.row_id IS NULL AND mt.row_id IS NULL ORDER BY t1.ticket_number");
+        if (unpriced.next())
+            return -1;
+        if (m_postgres)
+            run(q, "ALTER TABLE tickets DISABLE TRIGGER ALL");
         QSqlQuery select(db);
         select.setForwardOnly(true);
         run(select, "SELECT DISTINCT(t1.customer_id), t2.payment_terms FROM tickets t1 LEFT OUTER JOIN vndrel30_customer t2 "
@@ -157,11 +187,26 @@ public:
         next.prepare("UPDATE invoice_number SET next_invoice_number = ?");
         next.addBindValue(last + 1);
         check(next);
+        if (m_postgres)
+            run(q, "ALTER TABLE tickets ENABLE TRIGGER ALL");
         run(q, "COMMIT");
         return int(groups.size());
     }
 
 private:
+    static constexpr int materialCount = 40;
+
+    // The shipped scripts in the run's data folder, the engine's among them, as a data source
+    // of the engine has them: the posting reads its statements from there.
+    void installScripts()
+    {
+        const QString engineFolder = m_postgres ? QStringLiteral("PG") : QStringLiteral("SQLite");
+        for (const QString &file : InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder(), {engineFolder}))
+            std::fprintf(stderr, "cannot install %s\n", qPrintable(file));
+        TFDConnectionSettings settings(QStringLiteral("DataSource"));
+        settings.SetDriverID(engineFolder);
+    }
+
     Data::Connection &m_connection;
     int m_customers;
     bool m_postgres;

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <charconv>
 
+#include "BenchSize.h"
 #include "Accounting/Exports/DMQuickBooks.h"
 #include "BenchMain.h"
 #include "OfficeSite.h"
@@ -34,7 +35,7 @@ void quickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
 {
     OfficeSite *site = OfficeSite::Open(engine);
     if (!site) {
-        state.SkipWithError("no PostgreSQL test server");
+        state.SkipWithError("test server not available: PostgreSQL");
         return;
     }
     answerAtOnce();
@@ -77,7 +78,7 @@ void bareQuickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
 {
     OfficeSite *site = OfficeSite::Open(engine);
     if (!site) {
-        state.SkipWithError("no PostgreSQL test server");
+        state.SkipWithError("test server not available: PostgreSQL");
         return;
     }
     const bool pg = engine == OfficeSite::Engine::PostgreSQL;
@@ -142,10 +143,10 @@ void BM_QuickBooksFilePostgres(benchmark::State &state) { quickBooksFile(state, 
 void BM_QuickBooksFileBarePostgres(benchmark::State &state) { bareQuickBooksFile(state, OfficeSite::Engine::PostgreSQL); }
 
 // SQLite first, then PostgreSQL: the program holds one database at a time.
-BENCHMARK(BM_QuickBooksFileSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_QuickBooksFileBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_QuickBooksFilePostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_QuickBooksFileBarePostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_QuickBooksFileSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
+BENCHMARK(BM_QuickBooksFileBareSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
+BENCHMARK(BM_QuickBooksFilePostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
+BENCHMARK(BM_QuickBooksFileBarePostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(BenchCount(5, 1));
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "BenchSize.h"
 #include "PrivateHome.h"
 #include <chrono>
 #include <cstring>
@@ -183,7 +184,7 @@ void BM_ByteToWeightMessage(benchmark::State &state)
     }
     reportLatencies(state, micros);
 }
-BENCHMARK(BM_ByteToWeightMessage)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ByteToWeightMessage)->UseManualTime()->Iterations(BenchCount(2000, 20))->Unit(benchmark::kMicrosecond);
 
 // The same terminal read bare: poll and read until the frame's last byte is in.
 void BM_ByteToReadBare(benchmark::State &state)
@@ -212,7 +213,7 @@ void BM_ByteToReadBare(benchmark::State &state)
     }
     reportLatencies(state, micros);
 }
-BENCHMARK(BM_ByteToReadBare)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ByteToReadBare)->UseManualTime()->Iterations(BenchCount(2000, 20))->Unit(benchmark::kMicrosecond);
 
 // The agricultural screen over a fresh SQLite database, its scale made (no indicator behind it):
 // what a new-weight message costs the screen.

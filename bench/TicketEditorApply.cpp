@@ -3,8 +3,8 @@
 // the grid's columns are made on the first apply only. Beside it the bare path over the same
 // rows: the list query reopened and a QTableView's model reset.
 //
-// Run: build/bench/bench_TicketEditorApply (SQLite; the generated database is kept in the
-// temporary folder and reused).
+// Run: build/bench/bench_TicketEditorApply (SQLite; the generated database is kept beside the
+// program, in its kept-data folder, and reused).
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "BenchSize.h"
 #include "ConnectedProgram.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr int ticketCount = 100000;
+const int ticketCount = BenchCount(100000, 4000);
 constexpr int perDay = 1000;
 const QDate firstDay(2024, 1, 1);
 
@@ -88,7 +89,7 @@ struct Program {
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
             settings.SetDriverID(QStringLiteral("SQLite"));
-            settings.DatabaseFile = QDir::temp().filePath(QStringLiteral("vendrel-bench-100k-tickets-v2.sqlite"));
+            settings.DatabaseFile = BenchKeptFile(QStringLiteral("ticket-editor-%1-tickets.sqlite").arg(ticketCount));
         }
         ConnectProgram(answerer, database);
         DMLookupTables = new TDMLookupTables;
@@ -138,7 +139,7 @@ void BM_TicketEditorFilterApply(benchmark::State &state)
     // No column is made again after the first apply.
     state.counters["columns_rebuilt"] = view->columnCount() != columns || view->column(0) != firstColumn ? 1 : 0;
 }
-BENCHMARK(BM_TicketEditorFilterApply)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TicketEditorFilterApply)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 // A plain table model over the dataset's rows, as the bare path shows them.
 class RowsModel : public QAbstractTableModel {
@@ -187,7 +188,7 @@ void BM_BareQueryReopenAndModelReset(benchmark::State &state)
     }
     state.counters["rows"] = bare.recordCount();
 }
-BENCHMARK(BM_BareQueryReopenAndModelReset)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareQueryReopenAndModelReset)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 } // namespace
 

@@ -53,6 +53,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include "BenchSize.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -123,7 +124,7 @@ Program &program()
     return instance;
 }
 
-constexpr int savesPerRun = 40;
+const int savesPerRun = BenchCount(40, 2);
 
 // The wall clock and the process's use of the machine over the parts of a loop it is told of.
 class SectionUsage {
@@ -311,7 +312,7 @@ void BM_TicketModuleSave(benchmark::State &state)
         query->post();
     }
 }
-BENCHMARK(BM_TicketModuleSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TicketModuleSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // The terminal between two trucks: its module made, the driver's lists not needed for the write.
 // It runs before the weighing screen is made: the two are programs of their own, and the
@@ -330,7 +331,7 @@ void BM_TerminalInboundSave(benchmark::State &state)
             state.SkipWithError("the ticket was not saved");
     }
 }
-BENCHMARK(BM_TerminalInboundSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalInboundSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // The screen as an operator has it between two trucks: the lookups loaded, the scale silent
 // (the weight is given), the prompt for a manual weight off.
@@ -403,7 +404,7 @@ void BM_WeighingScreenOnePassSave(benchmark::State &state)
     }
     state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
 }
-BENCHMARK(BM_WeighingScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Arg(10000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingScreenOnePassSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000, 10000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Another computer on the same file stores three tickets before each save here (not timed): the
 // screen's save reads them into its list and today's totals, which must count every one.
@@ -436,15 +437,16 @@ void BM_WeighingScreenOnePassSaveAfterOthers(benchmark::State &state)
         }
     }
     const int listed = ticket.DataModule()->QueryTicket->recordCount();
-    // The day, the other computer's tickets, the screen's saves and the bare saves beside them.
-    const int expected = day + stored + 2 * int(state.iterations());
+    // The day, the other computer's tickets, the screen's saves and the bare saves beside them,
+    // but the last bare save: it comes after the screen's last save read the list.
+    const int expected = day + stored + 2 * int(state.iterations()) - 1;
     if (listed != expected) {
         const std::string why = QStringLiteral("the list holds %1 tickets of %2").arg(listed).arg(expected).toStdString();
         state.SkipWithError(why.c_str());
     }
     state.counters["list_rows"] = double(listed);
 }
-BENCHMARK(BM_WeighingScreenOnePassSaveAfterOthers)->Arg(0)->Arg(500)->Arg(2000)->Arg(10000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingScreenOnePassSaveAfterOthers)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000, 10000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // A weigh-out: the truck is weighed in (not timed), then the ticket is chosen from the incomplete
 // list and completed (the completion's save, without printing, as the one-pass figure).
@@ -488,7 +490,7 @@ void BM_WeighingScreenWeighOutSave(benchmark::State &state)
     }
     state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
 }
-BENCHMARK(BM_WeighingScreenWeighOutSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingScreenWeighOutSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // The agricultural screen's one-pass completion (Print without the printing): the weight less
 // the keyed tare, the ticket table of the register, the insert of the scratch pad with its
@@ -529,7 +531,7 @@ void BM_AgriScreenOnePassSave(benchmark::State &state)
     }
     state.counters["list_rows"] = double(agri.DataModule()->QueryTicket->recordCount());
 }
-BENCHMARK(BM_AgriScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgriScreenOnePassSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 {
@@ -542,7 +544,7 @@ void BM_BarePreparedInsertAndSelect(benchmark::State &state)
     usage.stop();
     usage.report(state, "");
 }
-BENCHMARK(BM_BarePreparedInsertAndSelect)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePreparedInsertAndSelect)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 
 void BM_TodaysTotals(benchmark::State &state)
@@ -553,7 +555,7 @@ void BM_TodaysTotals(benchmark::State &state)
         module->CalcTodaysTotals(module->QueryTicket);
     state.counters["material_rows"] = double(module->FDMemTableTodaysTotalsByMaterial->recordCount());
 }
-BENCHMARK(BM_TodaysTotals)->Arg(500)->Arg(2000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodaysTotals)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {500, 2000}); })->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // The seven groupings in bare SQL on the ticket table, the joined names from their tables.
 void BM_BareGroupedTotals(benchmark::State &state)
@@ -599,7 +601,7 @@ void BM_BareGroupedTotals(benchmark::State &state)
     }
     state.counters["result_rows"] = double(rows);
 }
-BENCHMARK(BM_BareGroupedTotals)->Arg(500)->Arg(2000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGroupedTotals)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {500, 2000}); })->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // A second computer saving while this one saves: a connection of its own on the same file takes
 // the write lock (BEGIN IMMEDIATE), writes a ticket and commits, again and again, and records how
@@ -678,7 +680,7 @@ void BM_SecondComputerLockWait(benchmark::State &state)
     state.counters["write_txn_max_ms"] = spans.empty() ? 0.0 : spans.back();
     state.counters["write_txn_median_ms"] = spans.empty() ? 0.0 : spans[spans.size() / 2];
 }
-BENCHMARK(BM_SecondComputerLockWait)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondComputerLockWait)->Arg(BenchCount(2000, 500))->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,8 +2,8 @@
 // over ten years: building the module (its ticket table pass finds everything in place), the
 // incomplete-ticket list and today's ticket list with today's totals.
 //
-// Run: build/bench/bench_TicketsPrintOpen (SQLite; the generated database is kept in the
-// temporary folder and reused). On PostgreSQL: VENDREL_BENCH_PG="host|port|user|password|database"
+// Run: build/bench/bench_TicketsPrintOpen (SQLite; the generated database is kept beside the
+// program, in its kept-data folder, and reused). On PostgreSQL: VENDREL_BENCH_PG="host|port|user|password|database"
 // names an existing database, which is filled on the first run.
 
 #include <QApplication>
@@ -33,13 +33,14 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "BenchMain.h"
+#include "BenchSize.h"
 #include "ConnectedProgram.h"
 #include "support/Operator/Dialogs.h"
 
 namespace {
 
-constexpr int ticketCount = 2000000;
-constexpr int days = 3650;
+const int ticketCount = BenchCount(2000000, 5000);
+const int days = BenchCount(3650, 10);
 const QString table = QStringLiteral("shipment_ticket");
 
 void run(Data::Connection *db, const QString &sql)
@@ -116,7 +117,7 @@ struct Program {
                 settings.Database = pg.at(4);
             } else {
                 settings.SetDriverID(QStringLiteral("SQLite"));
-                settings.DatabaseFile = QDir::temp().filePath(QStringLiteral("vendrel-bench-2m-tickets.sqlite"));
+                settings.DatabaseFile = BenchKeptFile(QStringLiteral("print-open-%1-tickets.sqlite").arg(ticketCount));
             }
         }
         ConnectProgram(answerer, database);
@@ -140,7 +141,7 @@ void BM_OpenModule(benchmark::State &state)
     for (auto _ : state)
         program().print.reset(Ui::Create<TDMTicketsPrint>(nullptr));
 }
-BENCHMARK(BM_OpenModule)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenModule)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(10, 1));
 
 void BM_IncompleteList(benchmark::State &state)
 {
@@ -152,7 +153,7 @@ void BM_IncompleteList(benchmark::State &state)
     }
     state.counters["rows"] = inbound->recordCount();
 }
-BENCHMARK(BM_IncompleteList)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_IncompleteList)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 // Today's list: its open computes today's totals.
 void BM_TodaysListWithTotals(benchmark::State &state)
@@ -169,7 +170,7 @@ void BM_TodaysListWithTotals(benchmark::State &state)
     state.counters["rows"] = tickets->recordCount();
     state.counters["materials"] = print.FDMemTableTodaysTotalsByMaterial->recordCount();
 }
-BENCHMARK(BM_TodaysListWithTotals)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TodaysListWithTotals)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 void BM_TodaysTotalsOnly(benchmark::State &state)
 {
@@ -177,7 +178,7 @@ void BM_TodaysTotalsOnly(benchmark::State &state)
     for (auto _ : state)
         print.CalcTodaysTotals(print.QueryTicket);
 }
-BENCHMARK(BM_TodaysTotalsOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TodaysTotalsOnly)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 // The bare path: the same rows read with plain QtSql statements, and today's material totals
 // grouped by the database itself.
@@ -206,20 +207,20 @@ void BM_BareIncompleteList(benchmark::State &state)
 {
     bareSelect(state, QStringLiteral("SELECT * FROM shipment_ticket WHERE (parent_serial_number = -1 OR parent_serial_number = -4) AND CAST(? AS DATE) IS NOT NULL"));
 }
-BENCHMARK(BM_BareIncompleteList)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareIncompleteList)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 void BM_BareTodaysList(benchmark::State &state)
 {
     bareSelect(state, QStringLiteral("SELECT * FROM shipment_ticket WHERE ticket_date_date = ?"));
 }
-BENCHMARK(BM_BareTodaysList)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareTodaysList)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 void BM_BareTodaysMaterialTotals(benchmark::State &state)
 {
     bareSelect(state, QStringLiteral("SELECT ticket_date_date, material_code, COUNT(*), SUM(net_3) FROM shipment_ticket WHERE ticket_date_date = ? "
                                      "AND parent_serial_number IN (0, -2) GROUP BY ticket_date_date, material_code"));
 }
-BENCHMARK(BM_BareTodaysMaterialTotals)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareTodaysMaterialTotals)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 } // namespace
 

@@ -24,12 +24,14 @@
 #include <optional>
 #include <vector>
 
+#include "BenchSize.h"
 #include "BenchDatabase.h"
 #include "BenchMain.h"
 #include "ConnectedProgram.h"
 #include "DayOfTickets.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMOrder.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -117,8 +119,15 @@ private:
             fail(lists);
         DMLookupTables = new TDMLookupTables;
         DMLookupTables->LoadTicketTables();
-        // The module makes the ticket tables and their indexes, and opens the lists it joins.
+        // The module makes the ticket tables and their indexes; the lists it joins the names
+        // from are opened as the weighing screen opens them, so that the totals look up the
+        // material, customer and truck names the bare statements join.
         m_module.reset(Ui::Create<TDMTicketsPrint>(nullptr));
+        if (m_module->DMTruck)
+            m_module->DMTruck->OpenQueries();
+        TTicketOrderLists *order = m_module->GetDMOrder();
+        if (order && order->OpenQueries)
+            order->OpenQueries();
     }
 
     static void fail(const QSqlQuery &q)
@@ -140,7 +149,7 @@ Site *siteOnDay(benchmark::State &state, Engine engine)
 {
     Site *site = Site::Open(engine);
     if (!site) {
-        state.SkipWithError("no PostgreSQL test server");
+        state.SkipWithError("test server not available: PostgreSQL");
         return nullptr;
     }
     site->makeDay(int(state.range(0)));
@@ -259,16 +268,16 @@ void BM_BareListAndGroupedTotalsPostgres(benchmark::State &state) { bareGroupedT
 
 // SQLite first, then PostgreSQL, each size's paths side by side: the program holds one database
 // at a time, and each day is made once per size.
-#define TOTALS_AT(name, size) BENCHMARK(name)->Arg(size)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
+#define TOTALS_AT(name, size) BENCHMARK(name)->Arg(size)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
 #define TOTALS_PATHS(engine, size)                                                                 \
     TOTALS_AT(BM_TodaysTotals##engine, size);                                                      \
     TOTALS_AT(BM_TodaysListWithTotals##engine, size);                                              \
     TOTALS_AT(BM_BareGroupedTotals##engine, size);                                                 \
     TOTALS_AT(BM_BareListAndGroupedTotals##engine, size)
 TOTALS_PATHS(SQLite, 500);
-TOTALS_PATHS(SQLite, 2000);
+TOTALS_PATHS(SQLite, BenchCount(2000, 500));
 TOTALS_PATHS(Postgres, 500);
-TOTALS_PATHS(Postgres, 2000);
+TOTALS_PATHS(Postgres, BenchCount(2000, 500));
 
 } // namespace
 

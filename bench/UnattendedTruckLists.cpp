@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSize.h"
 #include "BenchMain.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -104,7 +105,7 @@ void BM_KioskTruckListsRefill(benchmark::State &state)
     state.counters["owner_trucks"] = kiosk.FDMemTableTruck->recordCount();
     state.counters["owner_trailers"] = kiosk.FDMemTableTrailer1->recordCount();
 }
-BENCHMARK(BM_KioskTruckListsRefill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KioskTruckListsRefill)->Unit(benchmark::kMillisecond)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true);
 
 struct Vehicle {
     QString truckId, owner, description, vehicleType;
@@ -139,7 +140,7 @@ void BM_BareTruckSplit(benchmark::State &state)
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bare"));
 }
-BENCHMARK(BM_BareTruckSplit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareTruckSplit)->Unit(benchmark::kMillisecond)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -85,7 +85,7 @@ protected:
 TEST_P(TicketPostingConcurrency, BothPostingEveryCustomerOnePostsAllAndTheOtherNothing)
 {
     if (!makeTables(GetParam()))
-        GTEST_SKIP() << "no loopback server";
+        VENDREL_SERVER_NOT_AVAILABLE("");
     db()->execSQL("UPDATE vndrel30_ticket_number SET next_ticket_number = 5000 WHERE table_name = 'tickets_a'");
     addTicketsOf("A", 1);
     addTicketsOf("B", 101);
@@ -102,7 +102,7 @@ TEST_P(TicketPostingConcurrency, BothPostingEveryCustomerOnePostsAllAndTheOtherN
 TEST_P(TicketPostingConcurrency, PostingTwoCustomersFromOneNumberTheSecondIsRefused)
 {
     if (!makeTables(GetParam()))
-        GTEST_SKIP() << "no loopback server";
+        VENDREL_SERVER_NOT_AVAILABLE("");
     db()->execSQL("UPDATE vndrel30_ticket_number SET next_ticket_number = 5000 WHERE table_name = 'tickets_a'");
     addTicketsOf("A", 1);
     addTicketsOf("B", 101);

@@ -12,7 +12,7 @@ protected:
     {
         PostingFixture::SetUp();
         if (!makeTables(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
     }
 };
 
@@ -95,7 +95,7 @@ TEST_P(TicketPostingGroupings, TicketsShareAnInvoiceExactlyWhenTheirKeysMatch)
 {
     const auto [engine, index] = GetParam();
     if (!makeTables(engine))
-        GTEST_SKIP() << "no loopback server";
+        VENDREL_SERVER_NOT_AVAILABLE("");
     const GroupingCase &c = groupingCases().at(index);
     const QString A = QStringLiteral("A");
     const QList<int> serials = {

@@ -86,7 +86,7 @@ TEST_F(TicketPrinterTest, APersonalServerStampsRowsWithoutComputerOrPrinter)
 TEST_F(TicketPrinterTest, OnANetworkServerOnlyThisComputersRowsShow)
 {
     if (!useServer(ScratchDatabase::Engine::PostgreSQL))
-        GTEST_SKIP() << "no PostgreSQL test server";
+        VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
     connectAndRegister();
     ASSERT_TRUE(module->IsNetworkServer());
     makePrinterModule();
@@ -280,7 +280,7 @@ TEST_F(TicketPrinterTest, TheLayoutPathIsSplitAndCheckedAtPost)
 TEST_F(TicketPrinterTest, ChangesOfAnotherComputerRefreshTheRowsAfterAnEdit)
 {
     if (!useServer(ScratchDatabase::Engine::PostgreSQL))
-        GTEST_SKIP() << "no PostgreSQL test server";
+        VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
     connectAndRegister();
     auto printerModule = makePrinterModule();
     Data::Query *query = printerModule->QueryTicketPrinter;

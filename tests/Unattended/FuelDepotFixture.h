@@ -41,7 +41,7 @@ protected:
     {
         TicketsFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         makeTicketModule();
         for (const char *table : {"aggregate_ticket", "shipment_ticket"}) {
             if (count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = :t", {QString::fromLatin1(table)}) == 0)

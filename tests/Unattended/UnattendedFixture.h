@@ -80,7 +80,7 @@ protected:
     {
         TicketsFixture::SetUp();
         if (!useEngine(EngineOf(this->GetParam())))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         makeTicketModule();
         if (count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'") == 0)
             db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('shipment_ticket', 'Shipments')");

@@ -30,12 +30,18 @@ QString sourceDataFolder();
 
 } // namespace TestEnvironment
 
-// Skip (or, under the test script, fail) a test that needs a server that is not there.
+// Skip (or, under the test script, fail) a test whose loopback server is not there, in the same
+// words wherever it happens: "test server not available".
+#define VENDREL_SERVER_NOT_AVAILABLE(detail)                                                     \
+    do {                                                                                         \
+        if (TestEnvironment::serversRequired())                                                  \
+            FAIL() << "test server not available" << (detail);                                   \
+        GTEST_SKIP() << "test server not available" << (detail);                                 \
+    } while (false)
+
+// The same for a test that needs the server at that address.
 #define VENDREL_REQUIRE_SERVER(address)                                                          \
     do {                                                                                         \
-        if (!(address)) {                                                                        \
-            if (TestEnvironment::serversRequired())                                              \
-                FAIL() << "test server not available: " #address;                                \
-            GTEST_SKIP() << "test server not available: " #address;                              \
-        }                                                                                        \
+        if (!(address))                                                                          \
+            VENDREL_SERVER_NOT_AVAILABLE(": " #address);                                         \
     } while (false)

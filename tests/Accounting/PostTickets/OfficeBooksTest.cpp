@@ -80,7 +80,7 @@ protected:
     {
         PostTicketsWizardFixture::SetUp();
         if (!prepare(GetParam()))
-            GTEST_SKIP() << "no server for this engine";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         answerer = std::make_unique<DialogAnswerer>();
         addMasterData();
         addDay();

@@ -14,7 +14,7 @@ protected:
     {
         PostTicketsWizardFixture::SetUp();
         if (!prepare(GetParam()))
-            GTEST_SKIP() << "no server for this engine";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         addCustomer("BETA", 0);
         answerer = std::make_unique<DialogAnswerer>();
     }

@@ -40,7 +40,7 @@ protected:
     {
         PostTicketsWizardFixture::SetUp();
         if (!prepare(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         ASSERT_TRUE(module->CreateTableIfMissing("DMTaxRate", "vndrel30_tax_rate"));
         for (const char *row : {"'ENV', 'Environment levy', 2.5, 1, 0", "'GST', 'GST', 0.05, 0, 0", "'PST', 'PST', 0.07, 0, 0",
                                 "'QST', 'QST', 0.09975, 0, 1"})

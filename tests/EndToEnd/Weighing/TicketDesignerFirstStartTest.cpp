@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ struct Industry {
     bool toldNoTicketData;
     // A companion table only that industry's ticket screen makes.
     const char *ownCompanion;
+    // The shipped layout of the industry that the new printer row names.
+    const char *layout;
 };
 
 std::string IndustryName(const testing::TestParamInfo<Industry> &info)
@@ -68,7 +71,8 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
     ProbedScreen &screen = computer->screen();
     const QString main = MainWindowTitle();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemEditorTicketPrinter"), main), 30000)) << screen.why().toStdString();
-    ASSERT_TRUE(screen.clickCell(QStringLiteral("cxGridFrameQGrid"), main, QStringLiteral("Ticket Format"), QStringLiteral("default_ticket-2025.fr3")))
+    const QString layout = QString::fromLatin1(GetParam().layout);
+    ASSERT_TRUE(screen.clickCell(QStringLiteral("cxGridFrameQGrid"), main, QStringLiteral("Ticket Format"), layout))
         << screen.why().toStdString();
     std::optional<ShownThing> tab;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -83,7 +87,7 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
     screen.click(*tab);
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonReportDesigner"), main))) << screen.why().toStdString();
 
-    const QString designer = QStringLiteral("^Report Designer - default_ticket-2025\\.fr3$");
+    const QString designer = QStringLiteral("^Report Designer - %1$").arg(QRegularExpression::escape(layout));
     if (GetParam().toldNoTicketData) {
         const std::optional<QString> told = screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("OK"), 30000);
         ASSERT_TRUE(told) << screen.why().toStdString();
@@ -106,9 +110,9 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
 }
 
 INSTANTIATE_TEST_SUITE_P(Industries, TicketDesignerFirstStart,
-                         testing::Values(Industry{"Standard", 1, false, nullptr},
-                                         Industry{"Retail", 5, true, "shipment_ticket_item_attachment"},
-                                         Industry{"Agricultural", 2, false, nullptr}),
+                         testing::Values(Industry{"Standard", 1, false, nullptr, "default_ticket-2025.fr3"},
+                                         Industry{"Retail", 5, true, "shipment_ticket_item_attachment", "default_ticket_retail-2021.fr3"},
+                                         Industry{"Agricultural", 2, false, nullptr, "default_ticket-2025.fr3"}),
                          IndustryName);
 
 } // namespace

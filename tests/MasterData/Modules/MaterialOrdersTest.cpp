@@ -24,7 +24,7 @@ protected:
     {
         MasterDataFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no server for this engine";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connected();
         UpdateMasterDataSchemas();
         TDMOrder::UpdateSchema();

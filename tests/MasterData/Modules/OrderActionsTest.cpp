@@ -51,7 +51,7 @@ protected:
     {
         MasterDataFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no server for this engine";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connected();
         UpdateMasterDataSchemas();
         exec("INSERT INTO vndrel30_price_rule (rule_name, adjustment_type, adjustment_value) VALUES ('AMT', 'Amount', 2.25)");

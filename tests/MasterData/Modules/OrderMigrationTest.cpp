@@ -16,7 +16,7 @@ protected:
     {
         MasterDataFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no server for this engine";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connected();
         UpdateMasterDataSchemas();
         run("CREATE TABLE contract (contract_id VARCHAR(24), customer_id VARCHAR(24), owner VARCHAR(60), description VARCHAR(80), "

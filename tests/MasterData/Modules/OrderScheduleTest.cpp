@@ -31,7 +31,7 @@ protected:
     {
         MasterDataFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no server for this engine";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         DMLookupTables = new TDMLookupTables(nullptr);
         connected();
         UpdateMasterDataSchemas();

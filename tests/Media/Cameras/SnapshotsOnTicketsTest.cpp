@@ -24,7 +24,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            GTEST_SKIP() << "no PostgreSQL test server";
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         QFile::remove(TDMFolderUtils().GetDataFolder() + QStringLiteral("/ip-camera-settings.sqlite"));
         InstallOrderModuleLists();
         makeScreen(GetParam());

@@ -19,7 +19,7 @@ protected:
     {
         TicketsFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
     }
 
     void TearDown() override

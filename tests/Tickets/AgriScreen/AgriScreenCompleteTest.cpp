@@ -60,6 +60,8 @@ protected:
         ASSERT_TRUE(WriteSmallTicketLayout(dir.filePath("ticket.fr3")));
         InstallOrderModuleLists();
         makeDatabase(GetParam(), {QStringLiteral("grain_a"), QStringLiteral("grain_b")});
+        if (IsSkipped() || HasFatalFailure())
+            return;
         DMDatabase->SchemaUpdateEnabled = true;
         UpdateMasterDataSchemas();
         measurementSystem = TAppSettings().GetMeasurementSystem();

@@ -48,6 +48,8 @@ protected:
         InstallOrderModuleLists();
         InstallMailComposeDialog();
         makeDatabase(GetParam(), {QStringLiteral("grain_a"), QStringLiteral("grain_b")});
+        if (IsSkipped() || HasFatalFailure())
+            return;
         DMDatabase->SchemaUpdateEnabled = true;
         UpdateMasterDataSchemas();
         // The first opening makes the ticket tables.

@@ -70,7 +70,8 @@ protected:
     // The database with its register; beforeScreen runs once the tables exist.
     void makeDatabase(TicketEngine engine, const QStringList &tables = {QStringLiteral("grain_a")})
     {
-        ASSERT_TRUE(useEngine(engine));
+        if (!useEngine(engine))
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connectWithTables(tables);
         DMLookupTables->LoadMeasurementUnits();
         changeSettings([](TWeighOutSettings &s) {

@@ -74,6 +74,8 @@ protected:
         ASSERT_TRUE(WriteSmallTicketLayout(dir.filePath("ticket.fr3")));
         InstallOrderModuleLists();
         makeDatabase(GetParam());
+        if (IsSkipped() || HasFatalFailure())
+            return;
         DMDatabase->SchemaUpdateEnabled = true;
         UpdateMasterDataSchemas();
         // The first opening makes the ticket table.

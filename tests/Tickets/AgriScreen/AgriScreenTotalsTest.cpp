@@ -71,6 +71,8 @@ protected:
         if (IsSkipped())
             return;
         makeDatabase(GetParam());
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The first opening makes the ticket table.
         makeScreen();
         screen.reset();

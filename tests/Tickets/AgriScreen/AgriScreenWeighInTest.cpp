@@ -36,6 +36,8 @@ protected:
             return;
         InstallOrderModuleLists();
         makeDatabase(GetParam(), {QStringLiteral("grain_a"), QStringLiteral("grain_b")});
+        if (IsSkipped() || HasFatalFailure())
+            return;
         DMDatabase->SchemaUpdateEnabled = true;
         UpdateMasterDataSchemas();
         changeSettings([](TWeighOutSettings &s) {

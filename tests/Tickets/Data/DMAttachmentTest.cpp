@@ -17,7 +17,7 @@ protected:
     {
         TicketsFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         makeTicketModule();
         openTickets();
         for (int i = 0; i < 3; ++i) {

@@ -10,7 +10,7 @@ protected:
     {
         TicketsFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connect();
         ASSERT_TRUE(module->IsConnected());
     }

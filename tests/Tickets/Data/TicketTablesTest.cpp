@@ -42,7 +42,7 @@ protected:
         if (GetParam() == Engine::SQLite)
             sqliteFile = useFreshSqliteFile();
         else if (!useServer(GetParam() == Engine::PostgreSQL ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
     }
     void TearDown() override
     {

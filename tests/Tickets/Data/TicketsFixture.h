@@ -107,7 +107,7 @@ protected:
     {
         TicketsFixture::SetUp();
         if (!useEngine(engine()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         makeTicketModule();
         db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES ('tickets_b', 'Yard B', 500)");
         TicketTableFamily::UpdateFamily("tickets_b");

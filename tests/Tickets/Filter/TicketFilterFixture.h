@@ -19,7 +19,7 @@ protected:
         if (engine == "SQLite")
             useFreshSqliteFile();
         else if (!useServer(engine == "PG" ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB))
-            GTEST_SKIP() << "no loopback server for " << GetParam();
+            VENDREL_SERVER_NOT_AVAILABLE(": " + engine.toStdString());
         DMLookupTables = new TDMLookupTables(nullptr);
     }
     void TearDown() override

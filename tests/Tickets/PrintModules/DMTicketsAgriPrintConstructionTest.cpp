@@ -11,7 +11,7 @@ protected:
     {
         AgriPrintFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
     }
 };
 

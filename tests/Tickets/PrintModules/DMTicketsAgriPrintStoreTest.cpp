@@ -29,7 +29,7 @@ protected:
     {
         AgriPrintFixture::SetUp();
         if (!useEngine(std::get<0>(GetParam())))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connectWithTables({"grain_a"});
         makeAgri();
     }
@@ -76,7 +76,7 @@ protected:
     {
         AgriPrintFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connectWithTables({"grain_a"});
         makeAgri();
     }

@@ -178,7 +178,7 @@ protected:
     {
         AgriPrintFixture::SetUp();
         if (!useEngine(std::get<0>(GetParam())))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connectWithTables({"grain_a", "grain_b"});
         TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
         makeAgri();

@@ -134,7 +134,7 @@ protected:
     {
         TicketsPrintFixture::SetUp();
         if (!useEngine(TicketEngine::PostgreSQL))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connectWithTables({"yard_a"});
         module->EventAlerterNotificationEnabled = true;
         makePrintModule();

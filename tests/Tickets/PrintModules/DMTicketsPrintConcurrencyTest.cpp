@@ -40,7 +40,7 @@ class TicketsPrintConcurrency : public TicketsPrintFixture, public testing::With
 TEST_P(TicketsPrintConcurrency, TwoProcessesInsertingTicketsReadBackTheirOwnSerials)
 {
     if (!useEngine(GetParam()))
-        GTEST_SKIP() << "no loopback server";
+        VENDREL_SERVER_NOT_AVAILABLE("");
     connectWithTables({"yard_a"});
     makePrintModule();
     QTemporaryDir folder;

@@ -13,7 +13,7 @@ protected:
     {
         TicketsPrintFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
     }
     int systabRows() { return count("SELECT COUNT(*) FROM vndrel30_systab"); }
 };

@@ -21,7 +21,7 @@ protected:
     {
         TicketsPrintFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         connectWithTables({"yard_a"});
         TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
         makePrintModule();

@@ -34,7 +34,7 @@ protected:
     {
         TicketsFixture::SetUp();
         if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         makeTicketModule();
         db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('t', 'yd3')");
         db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_2, conversion_factor_1, "

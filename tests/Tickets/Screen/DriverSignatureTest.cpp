@@ -55,7 +55,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            GTEST_SKIP() << "no PostgreSQL test server";
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         signWith(TSignaturePad::CaptureOk);
         InstallOrderModuleLists();
         makeScreen(GetParam());

@@ -26,7 +26,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            GTEST_SKIP() << "no PostgreSQL test server";
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         // The order side the program gives every weighing screen.
         InstallOrderModuleLists();
         makeScreen(GetParam());
@@ -376,7 +376,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            GTEST_SKIP() << "no PostgreSQL test server";
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         InstallOrderModuleLists();
         makeScreen(GetParam(), {QStringLiteral("yard_a")});
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");

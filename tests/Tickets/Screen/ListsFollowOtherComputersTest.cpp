@@ -24,7 +24,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() != TicketEngine::SQLite && !(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         InstallOrderModuleLists();
         makeScreen(GetParam());
         // PostgreSQL's alerter stops (a server or pooler that takes no LISTEN): the lists were

@@ -22,7 +22,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            GTEST_SKIP() << "no PostgreSQL test server";
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         if (GetParam() == TicketEngine::MariaDB && !TestEnvironment::mariadb())
             GTEST_SKIP() << "no MariaDB test server";
         InstallOrderModuleLists();

@@ -203,7 +203,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            GTEST_SKIP() << "no PostgreSQL test server";
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
     }
     int printerRows() { return count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer")); }
 };

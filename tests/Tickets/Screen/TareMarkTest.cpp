@@ -46,7 +46,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            GTEST_SKIP() << "no PostgreSQL test server";
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
         MenuImages = new TMenuImages;
         InstallOrderModuleLists();

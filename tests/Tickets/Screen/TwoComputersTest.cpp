@@ -22,7 +22,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         if (GetParam() != TicketEngine::SQLite && !(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            GTEST_SKIP() << "no loopback server";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         InstallOrderModuleLists();
         makeScreen(GetParam());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 0, 90000, 1)");
