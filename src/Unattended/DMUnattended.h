@@ -24,6 +24,8 @@ public:
     // only while it is still weighed in, read again from its table.
     int CompleteInboundTicket(QString &tableName, int weight, bool manual, int serialNumber = 0);
     int AddCompleteTicket(QString &tableName, int weight, bool manual);
+    // The tares a one-pass ticket is weighed against: the current truck's and its trailers'.
+    qint64 OnePassTotalTare() const;
     // Whether the last completion found its ticket completed already, by another kiosk or office.
     bool LastWriteFoundCompleted() const { return FLastWriteFoundCompleted; }
     // Whether the weighing under way takes its choices from the truck's own record alone: a card

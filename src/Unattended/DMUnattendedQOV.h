@@ -46,6 +46,8 @@ public:
     int CompleteInboundTicket(QString &tableName, int weight, bool manual, int chosenSerial = 0);
     // A one-pass ticket against the stored tares of the owner's truck and trailer.
     int AddCompleteTicket(QString &tableName, int weight, bool manual);
+    // The tares a one-pass ticket is weighed against: the chosen truck's and its trailer's.
+    qint64 OnePassTotalTare() const;
     // Whether the last completion was refused because the weigh-in was completed elsewhere.
     bool LastWriteAlreadyCompleted() const { return FAlreadyCompleted; }
     void SetCustomerFields();

@@ -114,6 +114,11 @@ void TDMUnattendedQOV::SetItemFields()
         copyText(row, name, textOf(QueryOrderItem, name));
 }
 
+qint64 TDMUnattendedQOV::OnePassTotalTare() const
+{
+    return qint64(integerOf(FDMemTableTruck, "tare")) + integerOf(FDMemTableTrailer1, "tare");
+}
+
 void TDMUnattendedQOV::fillOnePassRow(Data::Query &row, int weight, bool manual)
 {
     const Data::Dataset *truck = FDMemTableTruck;
@@ -142,7 +147,7 @@ void TDMUnattendedQOV::fillOnePassRow(Data::Query &row, int weight, bool manual)
     column(row, "manual_gross")->setAsInteger(manual ? 1 : 0);
     const int truckTare = integerOf(truck, "tare");
     const int trailerTare = integerOf(trailer, "tare");
-    const qint64 totalTare = qint64(truckTare) + trailerTare;
+    const qint64 totalTare = OnePassTotalTare();
     column(row, "gross")->setAsInteger(weight);
     column(row, "tare")->setAsInteger(truckTare);
     column(row, "trailer_1_tare")->setAsInteger(trailerTare);

@@ -101,6 +101,11 @@ void TDMUnattended::fillInboundRow(Data::Query &row, int weight, bool manual, bo
     column(row, "parent_serial_number")->setAsInteger(-1);
 }
 
+qint64 TDMUnattended::OnePassTotalTare() const
+{
+    return qint64(integerOf(QueryTruck, "tare")) + integerOf(QueryTruck, "trailer_1_tare") + integerOf(QueryTruck, "trailer_2_tare");
+}
+
 void TDMUnattended::fillCompleteRow(Data::Query &row, int weight, bool manual)
 {
     column(row, "time_in")->clear();
@@ -129,7 +134,7 @@ void TDMUnattended::fillCompleteRow(Data::Query &row, int weight, bool manual)
     const int tare = integerOf(QueryTruck, "tare");
     const int trailer1 = integerOf(QueryTruck, "trailer_1_tare");
     const int trailer2 = integerOf(QueryTruck, "trailer_2_tare");
-    const qint64 totalTare = qint64(tare) + trailer1 + trailer2;
+    const qint64 totalTare = OnePassTotalTare();
     column(row, "gross")->setAsInteger(weight);
     column(row, "tare")->setAsInteger(tare);
     column(row, "trailer_1_tare")->setAsInteger(trailer1);

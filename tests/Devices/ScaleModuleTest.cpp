@@ -459,6 +459,35 @@ TEST_F(PtyScale, OnlyDamagedFramesAgeTheWeightOut)
     EXPECT_FALSE(scale->HasWeight());
 }
 
+// A scale set up for kilograms whose indicator sends pounds: without the site's unit table to
+// convert it, the number is no weight to store (never 14,000 kg for 14,000 lb), and the log says why.
+TEST_F(ScaleFixture, AReadingInTheOtherUnitIsNoWeightWithoutTheUnitTable)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    makeFramedScale(QStringLiteral("Metric"));
+    addCondition(QStringLiteral("Gross"), QStringLiteral("G"));
+    addCondition(QStringLiteral("Units"), QStringLiteral("kg"));
+    QPlainTextEdit log;
+    scale->LogControl = &log;
+    setPort({{QStringLiteral("port_name"), pty.slavePath()}, {QStringLiteral("time_out"), 60000}});
+    Pump(20);
+    scale->PortConnect->trigger();
+    ASSERT_TRUE(scale->IsPortOpen());
+    screen.messages.clear();
+    pty.write(QByteArray("\x02  6350kgG\r"));
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
+    EXPECT_TRUE(scale->HasWeight());
+    EXPECT_EQ(scale->GetWeight(), 6350);
+    pty.write(QByteArray("\x02 14000lbG\r"));
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 2, 3000));
+    EXPECT_FALSE(scale->HasWeight()) << "a pound reading is no kilogram weight";
+    EXPECT_TRUE(scale->UnitRefused);
+    EXPECT_TRUE(log.toPlainText().contains(QStringLiteral("Not a weight (lb, the scale weighs in kg): "))) << log.toPlainText().toStdString();
+    scale->LogControl = nullptr;
+    scale->PortDisconnect->trigger();
+}
+
 TEST(DataPackets, FixedLengthCutsTheStream)
 {
     PseudoTerminal pty;

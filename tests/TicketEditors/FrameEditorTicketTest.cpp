@@ -163,6 +163,41 @@ TEST_P(TicketEditor, TheInspectorHasRowsOnlyWhileItShows)
     EXPECT_GT(inspector->rowCount(), 0);
 }
 
+// A gross or a tare typed in the inspector as a correction is stored as typed: a reprint must
+// not present it as a scale weight.
+TEST_P(TicketEditor, AWeightTypedInTheInspectorIsMarkedAsTyped)
+{
+    openEditor();
+    if (!editor->ActionLayoutVisibleInspector->isChecked())
+        editor->ActionLayoutVisibleInspector->trigger();
+    const int serial = count("SELECT serial_number FROM shipment_ticket WHERE ticket_number = 202");
+    db()->execSQL("UPDATE shipment_ticket SET manual_gross = 0, manual_tare = 0 WHERE serial_number = :s", {serial});
+    list()->refresh();
+    ASSERT_TRUE(list()->locate("ticket_number", 202));
+    Ui::VerticalGrid *inspector = editor->cxDBVerticalGridFrameEditor;
+    const auto rowOf = [inspector](const QString &field) -> Ui::VerticalGridRow * {
+        for (Ui::VerticalGridRow *row : inspector->allRows())
+            if (!row->cells.isEmpty() && row->cells.first().fieldName == field)
+                return row;
+        return nullptr;
+    };
+    Ui::VerticalGridRow *gross = rowOf(QStringLiteral("gross"));
+    ASSERT_NE(gross, nullptr);
+    ASSERT_TRUE(inspector->setRowValue(gross, 41000, 0));
+    if (list()->state() != Data::DatasetState::Browse)
+        list()->post();
+    EXPECT_EQ(count("SELECT gross FROM shipment_ticket WHERE serial_number = :s", {serial}), 41000);
+    EXPECT_EQ(count("SELECT manual_gross FROM shipment_ticket WHERE serial_number = :s", {serial}), 1) << "the typed gross is marked";
+    EXPECT_EQ(count("SELECT manual_tare FROM shipment_ticket WHERE serial_number = :s", {serial}), 0);
+
+    Ui::VerticalGridRow *tare = rowOf(QStringLiteral("tare"));
+    ASSERT_NE(tare, nullptr);
+    ASSERT_TRUE(inspector->setRowValue(tare, 15000, 0));
+    if (list()->state() != Data::DatasetState::Browse)
+        list()->post();
+    EXPECT_EQ(count("SELECT manual_tare FROM shipment_ticket WHERE serial_number = :s", {serial}), 1) << "the typed tare is marked";
+}
+
 TEST_P(TicketEditor, AnApplyThatFailsOnItsWayLeavesTheGridWorking)
 {
     openEditor();

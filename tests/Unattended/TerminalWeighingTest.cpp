@@ -120,6 +120,9 @@ TEST_P(TerminalWeighing, UpdateTareStoresTheWeightAndSaysWhetherItWasTypedIn)
     EXPECT_EQ(page(), Page::PageTareUpdated);
     EXPECT_EQ(count("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T2'"), 11800) << "the manual weight is the tare";
     EXPECT_EQ(count("SELECT manual_tare FROM vndrel30_truck WHERE truck_id = 'T2'"), 1);
+    EXPECT_EQ(count("SELECT total_tare - COALESCE(trailer_1_tare, 0) - COALESCE(trailer_2_tare, 0) FROM vndrel30_truck WHERE truck_id = 'T2'"),
+              11800)
+        << "the total tare follows the truck's tare";
     const QDateTime tared = db()->execSQLScalar("SELECT tare_date FROM vndrel30_truck WHERE truck_id = 'T2'").toDateTime();
     EXPECT_GE(tared, before);
     EXPECT_LE(tared, QDateTime::currentDateTime().addSecs(2));
@@ -307,8 +310,10 @@ TEST_P(TerminalWeighing, AWriteThatStoresNothingPrintsNothingAndTellsTheDriver)
 {
     printerRow();
     open();
-    // A first ticket of this terminal, whose number the module keeps.
+    // A first ticket of this terminal, whose number the module keeps (T2 stands at 30,000 lb
+    // against its stored tare of 12,000).
     toPrintPage("T2", frame->cxButtonWeighOut);
+    weigh(30000);
     press(Button::Finish);
     const int first = frame->LastSerialNumber();
     ASSERT_GT(first, 0);
@@ -325,6 +330,7 @@ TEST_P(TerminalWeighing, AWriteThatStoresNothingPrintsNothingAndTellsTheDriver)
     frame->ActionClearWaitForZero->trigger();
     weigh(0);
     toPrintPage("T2", frame->cxButtonWeighOut);
+    weigh(30000);
     press(Button::Finish);
     EXPECT_EQ(frame->LastSerialNumber(), 0) << "the earlier ticket is not taken for this one";
     EXPECT_TRUE(jobsSettleAt(1)) << "nothing is printed";
@@ -415,6 +421,7 @@ TEST_P(TerminalWeighing, ReprintPrintsATicketOfTheDefaultTable)
     tapCard(Page::PageCustomer, "C2");
     press(Button::Next);
     ASSERT_EQ(page(), Page::PagePrint);
+    weigh(30000);
     press(Button::Finish);
     ASSERT_GT(frame->LastSerialNumber(), 0) << frameLogText().c_str();
     EXPECT_EQ(frame->LastTicketTable(), "shipment_ticket");

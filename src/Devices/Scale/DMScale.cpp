@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/LineReopener.h"
 #include "Devices/Packethelpers.h"
@@ -566,11 +567,15 @@ void TDMScale::ParseScaleString(const QString &rawString)
     // A damaged frame is no reading: the weight before it stays until the watchdog blanks it,
     // as for an indicator that fell silent, and is never replaced by the digits after the damage.
     const ScaleStringParser::Frame frame = m_parser.read(rawString, WeightText, Status);
-    LastFrameDamaged = frame == ScaleStringParser::Frame::Damaged;
-    if (LastFrameDamaged)
+    if (frame == ScaleStringParser::Frame::Damaged) {
+        LastFrameDamaged = true;
+        m_logNote = QStringLiteral("Not a weight (damaged frame %1): ").arg(DamagedFrames + 1);
         ++DamagedFrames;
+    }
     if (frame != ScaleStringParser::Frame::Reading)
         return;
+    LastFrameDamaged = false;
+    takeUnitsOfReading();
     if (ScaleRead->isEnabled())
         TimerSendStringCmdRead->start();
     else
@@ -578,6 +583,60 @@ void TDMScale::ParseScaleString(const QString &rawString)
     NoData = false;
     if (PortRemoteDisplay->isOpen() && !sendRaw)
         writeRemoteDisplay(WeightText);
+}
+
+namespace {
+
+// The first factor of a weight unit in the site's unit table (ids without regard to case); 0
+// when the table does not hold the unit.
+double unitFactor(const QString &unit)
+{
+    Data::Dataset *units = DMLookupTables ? DMLookupTables->FDMemTableTicketUnit : nullptr;
+    if (!units || !units->isActive())
+        return 0.0;
+    const Data::Field *id = units->findField(QStringLiteral("unit_id"));
+    const Data::Field *factor = units->findField(QStringLiteral("conversion_factor_1"));
+    if (!id || !factor)
+        return 0.0;
+    for (int row = 0; row < units->recordCount(); ++row)
+        if (units->valueAt(row, id).toString().compare(unit, Qt::CaseInsensitive) == 0)
+            return units->valueAt(row, factor).toDouble();
+    return 0.0;
+}
+
+// Whether a frame names a weight unit, as indicators write it: "lb" or "LB", "kg" or "KG".
+bool names(const QString &frame, const QString &unit)
+{
+    return frame.contains(unit) || frame.contains(unit.toUpper());
+}
+
+} // namespace
+
+// The weight is kept in the scale's unit. A frame that names the other unit (an indicator set
+// to pounds on a scale set up for kilograms) is converted by the site's unit table; a unit the
+// table does not hold leaves no weight, as a number in one unit stored as the other would be
+// wrong by half or more.
+void TDMScale::takeUnitsOfReading()
+{
+    UnitRefused = false;
+    // A units condition of "lb" or "kg" says the scale's unit; without one the scale's
+    // measurement system does.
+    const bool pounds = StatusUnits.compare(QLatin1String("lb"), Qt::CaseInsensitive) == 0
+        || (StatusUnits.compare(QLatin1String("kg"), Qt::CaseInsensitive) != 0 && Settings->GetMeasurementSystem() == 1);
+    const QString own = pounds ? QStringLiteral("lb") : QStringLiteral("kg");
+    const QString other = pounds ? QStringLiteral("kg") : QStringLiteral("lb");
+    if (WeightText.isEmpty() || names(RawString, own) || !names(RawString, other))
+        return;
+    const double ownFactor = unitFactor(own);
+    const double otherFactor = unitFactor(other);
+    if (ownFactor <= 0.0 || otherFactor <= 0.0) {
+        UnitRefused = true;
+        m_logNote = QStringLiteral("Not a weight (%1, the scale weighs in %2): ").arg(other, own);
+        return;
+    }
+    const qint64 converted = qRound64(double(GetWeight()) * ownFactor / otherFactor);
+    m_logNote = QStringLiteral("%1 %2 read as %3 %4: ").arg(WeightText, other).arg(converted).arg(own);
+    WeightText = QString::number(converted);
 }
 
 void TDMScale::restartTimeout()
@@ -606,6 +665,8 @@ void TDMScale::TimerDataPacketTimeoutTimer()
     WeightText.clear();
     Status = 0;
     NoData = true;
+    LastFrameDamaged = false;
+    UnitRefused = false;
     blankGaugeForTimeOut();
     if (ScaleRead->isEnabled())
         TimerSendStringCmdRead->start();
@@ -643,6 +704,8 @@ qint32 TDMScale::GetWeight() const
 
 bool TDMScale::HasWeight() const
 {
+    if ((LastFrameDamaged || UnitRefused) && !ManualWeight)
+        return false;
     bool ok = false;
     WeightText.toInt(&ok, 10);
     return ok;
@@ -739,12 +802,8 @@ void TDMScale::ScaleUndoExecute() { Settings->CancelChanges(); }
 
 void TDMScale::AddToLog(const QString &text)
 {
-    if (LastFrameDamaged) {
-        LastFrameDamaged = false;
-        addLine(QStringLiteral("Not a weight (damaged frame %1): ").arg(DamagedFrames), text);
-        return;
-    }
-    addLine(QString(), text);
+    addLine(m_logNote, text);
+    m_logNote.clear();
 }
 
 // `note`, in plain words, comes before the string as the log shows it.

@@ -52,8 +52,9 @@ public:
 
     qint32 GetWeight() const;
     // The scale holds a weight: a reading or an entered weight whose text is a whole number. A
-    // frame without one (a blank or dashed display) and a silent scale hold none; GetWeight
-    // then gives 0, which is no weight on the scale.
+    // frame without one (a blank or dashed display), a damaged frame and a silent scale hold
+    // none; GetWeight then gives 0 (or, after a damaged frame, the weight before it), which is
+    // no weight to store.
     bool HasWeight() const;
     qint32 GetManualWeight() const;
     bool IsManualWeight() const;
@@ -88,10 +89,14 @@ public:
     QString WeightText;
     QString IdleWeightText;
     qint32 Status = 0;
-    // Frames damaged on the line since the module was made, and whether the newest string was
-    // one: it is no reading, and the data log says so.
+    // Frames damaged on the line since the module was made, and whether the newest frame was
+    // one: it is no reading, the data log says so, and until a whole frame comes the scale holds
+    // no weight to store (HasWeight), though the last good weight still shows.
     int DamagedFrames = 0;
     bool LastFrameDamaged = false;
+    // The newest reading named the other weight unit than the scale's and the site's unit table
+    // could not convert it: no weight to store.
+    bool UnitRefused = false;
     QString StartString;
     QString EndString;
     qint32 PacketLength = 0;
@@ -248,9 +253,11 @@ private:
     void writeRemoteDisplay(const QString &text);
     void blankGaugeForTimeOut();
     void addLine(const QString &note, const QString &text);
+    void takeUnitsOfReading();
     void showIdleOnGauge();
 
     int m_delayAfterPortClose = 0;
+    QString m_logNote; // what the log says before the string it writes next
     // The strings are read with this, made again whenever the packet or the condition settings
     // above change.
     ScaleStringParser m_parser;

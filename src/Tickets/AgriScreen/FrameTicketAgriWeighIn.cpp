@@ -34,6 +34,7 @@
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/TareTarget.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -130,6 +131,8 @@ void TFrameTicketAgri::ActionWeighInExecute()
         if (!FDMScale->ManualWeight)
             return;
     }
+    if (!TicketSave::ConfirmWeightInMotion(FDMScale.get()))
+        return;
     if (!FDMWeighedIn)
         return;
     ActionWeighIn->setEnabled(false);

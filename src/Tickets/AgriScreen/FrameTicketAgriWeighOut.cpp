@@ -115,6 +115,8 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
         if (!FDMScale->ManualWeight)
             return;
     }
+    if (!TicketSave::ConfirmWeightInMotion(FDMScale.get()))
+        return;
     const int weight = WeightOnScale();
     const bool manual = ManualWeight;
     const int weightIn = PadSteps::IntegerOf(list->fieldByName(QStringLiteral("weight_in")));

@@ -237,8 +237,13 @@ void TDMTickets::createEditRepository()
     const auto weightEditor = [this](const char *name, void (TDMTickets::*reaction)(QWidget *)) {
         Item *item = cxEditRepositoryTicket->createItem(Item::Kind::MaskEdit, QString::fromLatin1(name));
         item->maskRegExp = QStringLiteral("-?[0-9]{0,9}");
-        if (reaction)
+        if (reaction) {
             connect(item, &Item::change, this, reaction);
+            // An inspector or an editor writes the typed weight into its own row, which may be
+            // another than the module's ticket: the mark goes into the row that took the weight.
+            const char *flag = reaction == &TDMTickets::cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged ? "manual_gross" : "manual_tare";
+            connect(item, &Item::editValueChanged, this, [flag](Data::Dataset *dataset, const QVariant &) { MarkTypedWeight(dataset, flag); });
+        }
         return item;
     };
     weightEditor("cxEditRepositoryTicketTextEditGross", &TDMTickets::cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged);

@@ -176,6 +176,8 @@ public slots:
     void ActionUseTrailer1TareExecute();
     void ActionUseTrailer2TareExecute();
     void cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged(QWidget *editor);
+    // A weight typed into `dataset`'s row (being edited) marks it as typed: `flag` is set to 1.
+    static void MarkTypedWeight(Data::Dataset *dataset, const char *flag);
     void cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged(QWidget *editor);
     // The attachment and container lists of the current ticket, their windows, the viewers and
     // the cash sale. The container window writes the ticket again only when its containers

@@ -318,6 +318,15 @@ void TDMTickets::cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged(Q
         f("manual_gross")->setAsInteger(1);
 }
 
+void TDMTickets::MarkTypedWeight(Data::Dataset *dataset, const char *flag)
+{
+    if (!dataset || (dataset->state() != Data::DatasetState::Edit && dataset->state() != Data::DatasetState::Insert))
+        return;
+    Data::Field *mark = dataset->findField(QString::fromLatin1(flag));
+    if (mark && (mark->isNull() || mark->asInteger() != 1))
+        mark->setAsInteger(1);
+}
+
 void TDMTickets::cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged(QWidget *)
 {
     if (editing())

@@ -197,6 +197,8 @@ void TFrameTicketRetail::cxLookupComboBoxTicketTablePropertiesChange()
 
 bool TFrameTicketRetail::CheckMinimumScaleWeight()
 {
+    if (TDMTicketsRetail::RefuseWeightBelowZero(CurrentScaleWeight))
+        return false;
     if (CurrentScaleWeight >= FWeighOutSettings->MinimumWeight)
         return true;
     return Ui::MessageDlg(QStringLiteral("The Scale Weight is below the minimum required.\n\nClick OK when the vehicle is on the scale or to ignore "

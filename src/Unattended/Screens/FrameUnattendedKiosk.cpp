@@ -97,6 +97,7 @@ void TFrameUnattendedKiosk::WMScaleWeight()
     // on it. Only a weight read ends the wait for zero.
     if (FWaitForZero && FDMScale->HasWeight())
         SetWaitForZero(OutsideZeroRange(FWeight));
+    takeSettledWeight();
 }
 
 qint32 TFrameUnattendedKiosk::MessageWeight() const

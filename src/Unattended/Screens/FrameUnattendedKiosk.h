@@ -282,6 +282,26 @@ protected:
     // Print was refused because the scale sends no weight (the indicator is off or unplugged).
     virtual void ShowNoScaleWeight() { ShowSaveFailed(false); }
 
+    // A reading in motion is no weighing. True when the scale's weight may be stored now. While
+    // it moves the save waits, with the driver told, for up to the scale's time-out: the first
+    // settled reading runs `retry`; a scale that does not settle in that time stores nothing and
+    // sends the driver to the office. False while the save waits.
+    bool WeightSettled(const QString &routine, const std::function<void()> &retry);
+    // Whether the weight of a save is a live reading or one typed in by the site's staff.
+    bool ScaleHasWeight() const;
+    // Whether a wait for the scale to settle is under way.
+    bool WaitingToSettle() const { return bool(FAfterSettle); }
+    // The next operation starts without a save waiting for the scale.
+    void CancelSettleWait();
+    // A one-pass weighing whose gross is below the truck's tares stores nothing: true when it
+    // was refused (the driver is told, in the words of the one-pass terminal).
+    bool RefuseGrossBelowTare(const QString &routine, qint64 gross, qint64 totalTare);
+    // A notice to the driver about the weighing: waiting, or refused. By default an alert.
+    virtual void ShowWeighingNotice(const QString &text);
+    static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }
+    static QString NotSettledText() { return QStringLiteral("The scale did not settle.\r\n\r\nPlease see the scale office."); }
+    static QString NegativeNetText() { return QStringLiteral("Negative Net weight"); }
+
     // The recipients of the ticket's mail: the contacts of the current rows of the contact
     // lists.
     virtual void AddEmailRecipients(TDMSendMail &mail);
@@ -317,12 +337,16 @@ protected:
 
 private:
     void handleMessage(Sys::WindowMessage &message);
+    void settleTimedOut();
+    // A settled reading ends the wait for it.
+    void takeSettledWeight();
+    QTimer *FSettleTimer = nullptr;
+    std::function<void()> FAfterSettle;
+    QString FSettleRoutine;
     int ticketNumberOf(const QString &tableName, int serialNumber);
     void printOnRow(const QString &tableName, int serialNumber, int ticketNumber);
     void writePdf(const QString &folder, int ticketNumber);
     void mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs);
-    // Whether the weight of a save is a live reading or one typed in by the site's staff.
-    bool ScaleHasWeight() const;
 
     // The row stored in the operation under way.
     struct StoredTicket {

@@ -125,6 +125,7 @@ bool TFrameUnattendedKiosk::ScaleHasWeight() const
 void TFrameUnattendedKiosk::ForgetStoredTicket()
 {
     FStoredTicket.reset();
+    CancelSettleWait();
 }
 
 void TFrameUnattendedKiosk::SaveSnapshots(int serialNumber, int operation, const QString &tableName)
@@ -366,6 +367,7 @@ void TFrameUnattendedKiosk::StoreTruckTare(const QString &truckId, qint32 tare, 
 {
     DMDatabase->GetConnection()->execSQL(
         QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck SET tare = :tare, manual_tare = :manual_tare, "
-                       "tare_date = :tare_date WHERE truck_id = :truck_id"),
-        {tare, manualTare, QDateTime::currentDateTime(), truckId});
+                       "tare_date = :tare_date, total_tare = :total_tare + COALESCE(trailer_1_tare, 0) + COALESCE(trailer_2_tare, 0) "
+                       "WHERE truck_id = :truck_id"),
+        {tare, manualTare, QDateTime::currentDateTime(), tare, truckId});
 }

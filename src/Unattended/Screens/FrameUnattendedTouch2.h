@@ -239,6 +239,7 @@ protected:
     void WMOnRestored() override;
     void ShowScaleStatus(qint32 status) override;
     void ShowNoScaleWeight() override;
+    void ShowWeighingNotice(const QString &text) override;
     void resizeEvent(QResizeEvent *event) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     TDMUnattendedBase *KioskData() const override;

@@ -58,6 +58,9 @@ QString TFrameUnattendedTouch2::TicketWriteError() const
 void TFrameUnattendedTouch2::ActionPrintExecute()
 {
     FDMUnattended->TicketAddedAction = nullptr;
+    // A reading in motion is waited out; the settled reading prints.
+    if (!WeightSettled(QStringLiteral("ActionPrintExecute()"), [this] { ActionPrintExecute(); }))
+        return;
     if (OnePassAtOnce())
         FinishOnePass();
     else if (FOperation == 1)
@@ -95,6 +98,8 @@ int TFrameUnattendedTouch2::FinishOnePass()
 {
     const int weight = FDMScale->GetWeight();
     const bool manual = FDMScale->IsManualWeight();
+    if (ScaleHasWeight() && RefuseGrossBelowTare(QStringLiteral("FinishOnePass()"), weight, FDMUnattended->OnePassTotalTare()))
+        return 0;
     return finishPath(QStringLiteral("FinishOnePass()"), 2, [this, weight, manual](QString &tableName) {
         return FDMUnattended->AddCompleteTicket(tableName, weight, manual);
     });
@@ -161,11 +166,16 @@ void TFrameUnattendedTouch2::ShowSaveFailed(bool stored)
 
 void TFrameUnattendedTouch2::ShowNoScaleWeight()
 {
+    ShowWeighingNotice(FTexts.noScaleWeight);
+}
+
+void TFrameUnattendedTouch2::ShowWeighingNotice(const QString &text)
+{
     FDMUnattended->TicketAddedAction = nullptr;
-    dxLayoutGroupPrintFailed->setMarkup(FTexts.noScaleWeight);
+    dxLayoutGroupPrintFailed->setMarkup(text);
     showPrintMessage(dxLayoutGroupPrintFailed);
     dxLayoutGroupPrintSelections->show();
-    dxWizardControl1->setInfoPanelCaption(panelText(FTexts.noScaleWeight));
+    dxWizardControl1->setInfoPanelCaption(panelText(text));
 }
 
 void TFrameUnattendedTouch2::TicketPrinted()

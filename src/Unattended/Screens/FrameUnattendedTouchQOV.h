@@ -230,6 +230,7 @@ protected:
     void BeforeTicketWrite(int operation) override;
     void ShowSaveCompleted(int operation) override;
     void ShowSaveFailed(bool stored) override;
+    void ShowWeighingNotice(const QString &text) override;
     void TicketPrinted() override;
     QList<const Data::Dataset *> MailContactLists() const override;
     QString MailSummaryColumns() const override;

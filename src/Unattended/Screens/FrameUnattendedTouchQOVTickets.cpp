@@ -47,6 +47,9 @@ bool TFrameUnattendedTouchQOV::HasManualWeightRecord(TDMScale *scale)
 void TFrameUnattendedTouchQOV::ActionPrintExecute()
 {
     FDMUnattended->TicketAddedAction = nullptr;
+    // A reading in motion is waited out; the settled reading prints.
+    if (!WeightSettled(QStringLiteral("ActionPrintExecute()"), [this] { ActionPrintExecute(); }))
+        return;
     if (FCurrentOperation == 1) {
         SaveInboundTicket();
         return;
@@ -86,6 +89,8 @@ int TFrameUnattendedTouchQOV::SaveCompleteTicket()
 {
     const int weight = FDMScale->GetWeight();
     const bool manual = HasManualWeightRecord(FDMScale.get()) && FDMScale->IsManualWeight();
+    if (ScaleHasWeight() && RefuseGrossBelowTare(QStringLiteral("SaveCompleteTicket()"), weight, FDMUnattended->OnePassTotalTare()))
+        return 0;
     return runSave(QStringLiteral("SaveCompleteTicket()"), 2, [this, weight, manual](QString &tableName) {
         return FDMUnattended->AddCompleteTicket(tableName, weight, manual);
     });
@@ -140,6 +145,14 @@ void TFrameUnattendedTouchQOV::ShowSaveFailed(bool stored)
 {
     FDMUnattended->TicketAddedAction = nullptr;
     const QString text = stored ? NotPrintedText : (FDMUnattended->LastWriteAlreadyCompleted() ? AlreadyCompletedText : NotSavedText);
+    dxLayoutGroupMsgSaveFailed->setMarkup(text);
+    showPrintMessage(dxLayoutGroupMsgSaveFailed);
+    dxWizardControl1->setInfoPanelCaption(panelText(text));
+}
+
+void TFrameUnattendedTouchQOV::ShowWeighingNotice(const QString &text)
+{
+    FDMUnattended->TicketAddedAction = nullptr;
     dxLayoutGroupMsgSaveFailed->setMarkup(text);
     showPrintMessage(dxLayoutGroupMsgSaveFailed);
     dxWizardControl1->setInfoPanelCaption(panelText(text));

@@ -167,6 +167,7 @@ protected:
     void SetSaveButtonsEnabled(bool enabled) override;
     void ShowSaveCompleted(int) override {}
     void ShowSaveFailed(bool) override {}
+    void ShowWeighingNotice(const QString &text) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -27,6 +27,7 @@ using Button = Ui::WizardControl::Button;
 // page at once.
 void TFrameUnattendedTouchXARN::restart()
 {
+    CancelSettleWait();
     FCycleSerialNumber = 0;
     FCycleTable.clear();
     if (FWeighOutSettings->UnattendedTestMode != 0) {

@@ -57,14 +57,24 @@ void setText(Data::Query &row, const char *column, const QString &text)
 
 } // namespace
 
+// The alert, and the wizard's panel while the driver waits.
+void TFrameUnattendedTouchXARN::ShowWeighingNotice(const QString &text)
+{
+    TFrameUnattendedKiosk::ShowWeighingNotice(text);
+    dxWizardControl1->setInfoPanelCaption(QString(text).replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" ")));
+}
+
 void TFrameUnattendedTouchXARN::ActionPrintExecute()
 {
+    // A reading in motion is waited out; the settled reading prints.
+    if (!WeightSettled(QStringLiteral("ActionPrintExecute"), [this] { ActionPrintExecute(); }))
+        return;
     // 1, 2.
     const qint32 weight = FDMScale->GetWeight();
     const qint32 tare = integerOf(FDMUnattended->QueryTruck, "tare");
     if (qint64(weight) - tare < 0) {
         if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->ShowAlert(QString(), tr("Negative Net weight"), 163, false);
+            DMAlertWindowHelpers->ShowAlert(QString(), NegativeNetText(), 163, false);
         Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
         return;
     }

@@ -296,7 +296,18 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh Out"), Kiosk))) << screen.why().toStdString();
     ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    // The truck still rocks as the driver taps Print: nothing is stored until the scale settles,
+    // and a frame damaged on the line on the way is no weight either.
+    ASSERT_TRUE(indicator.playWeight(36020, true));
+    QTest::qWait(400);
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Waiting for the scale to settle"), Kiosk)).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("window-settling"));
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   36O00lbG\\r")));
+    QTest::qWait(300);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE parent_serial_number = -2")).toInt(), 0)
+        << "a weighing was stored from a moving or a damaged frame";
+    ASSERT_TRUE(indicator.playWeight(36000));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk)).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("window-printed"));
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T100' AND gross = 36000 AND tare = 14000 "

@@ -69,7 +69,8 @@ TEST_P(SaleWeights, ReadingTheScaleAsksWhatTheCaseNeedsAndStoresTheWeight)
     // stored row's net follows its weights).
     const WeightCase cases[] = {
         {"minimum 0 lets 0 through", 0, QVariant(), 1, 0, "gross", 0, {}, 0, 4000, 0, -1, true},
-        {"below the minimum, cancelled", 0, QVariant(), 1, 0, "gross", -20, {{belowMinimum, Ui::mbCancel}}, QVariant(), 4000, 0, -1, false},
+        {"below zero, refused", 0, QVariant(), 1, 0, "gross", -20,
+         {{"The Scale Weight is below zero (-20).\n\nZero the scale before weighing.", Ui::mbOK}}, QVariant(), 4000, 0, -1, false},
         {"below the minimum, taken", 100, QVariant(), 1, 0, "gross", 60, {{belowMinimum, Ui::mbOK}}, 60, 4000, 60, 3940, true},
         {"gross equal to the scale", 0, 14000, 1, 14000, "gross", 14000, {}, 14000, 4000, 14000, 10000, false},
         {"a new gross, confirmed", 0, 12000, 1, 12000, "gross", 14000, {{updateGross, Ui::mbYes}}, 14000, 4000, 14000, 10000, true},

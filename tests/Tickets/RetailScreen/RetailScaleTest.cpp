@@ -103,4 +103,45 @@ TEST_P(RetailScale, PrintReleasesALockedWeightAndLeavesAnUnlockedOneAlone)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE parent_serial_number = -2"), 2);
 }
 
+// A scale that has lost its zero reads -500 lb: whatever the operator answers to the minimum's
+// warning, no sale starts from it and no gross or tare of a sale is read from it, so no line is
+// priced on a weight below zero.
+TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
+{
+    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02   -500 lb\\r"),
+                                  QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator.announced(QStringLiteral("PTY "));
+    ASSERT_FALSE(pty.isEmpty());
+    addSerialScale(pty);
+    {
+        TDMScaleSettings settings;
+        settings.EnsureScale(QStringLiteral("Gate"));
+        Data::Dataset *conditions = settings.QueryScaleCondition;
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+    }
+    changeSettings([](TWeighOutSettings &s) { s.MinimumWeight = 100; });
+    storeSale(121, -1, {1.00});
+    makeScreen();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == -500; })) << screen->CurrentScaleWeight;
+    answerer->setButton(Ui::mbOK);
+    answerer->setClosesOtherDialogs(true);
+    const QString refusal = QStringLiteral("The Scale Weight is below zero (-500).\n\nZero the scale before weighing.");
+    const qsizetype before = answerer->texts().size();
+    const QString weights = QStringLiteral("SELECT COALESCE(gross, 0) * 1000000 + COALESCE(tare, 0) FROM tickets_a WHERE serial_number = 121");
+    const int weightsBefore = count(weights);
+    screen->ActionNewTicket->trigger();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{refusal});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << "no sale is started";
+    screen->DataModule()->ActionReadTare->trigger();
+    screen->DataModule()->ActionReadGross->trigger();
+    EXPECT_EQ(answerer->texts().mid(before), (QStringList{refusal, refusal, refusal}));
+    EXPECT_EQ(count(weights), weightsBefore) << "the sale keeps its weights";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE net < 0 OR tare < 0 OR gross < 0"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScale, testing::Values(TicketEngine::SQLite), ticketEngineName);

@@ -39,9 +39,22 @@ QString saleWeightName(const char *column)
 
 bool TDMTicketsRetail::CheckMinimumScaleWeight()
 {
+    if (RefuseWeightBelowZero(ScaleWeight))
+        return false;
     if (ScaleWeight >= WeighOutSettings->MinimumWeight)
         return true;
     return Ui::MessageDlg(belowMinimumText, Ui::MsgDlgType::Warning, Ui::mbOK | Ui::mbCancel, 0, Ui::mbOK) == Ui::mrOk;
+}
+
+// A scale that reads below zero has lost its zero: no sale's gross or tare, and so no priced
+// line, is taken from it, whatever the operator answers to the minimum's warning.
+bool TDMTicketsRetail::RefuseWeightBelowZero(qint64 weight)
+{
+    if (weight >= 0)
+        return false;
+    Ui::MessageDlg(QStringLiteral("The Scale Weight is below zero (%1).\n\nZero the scale before weighing.").arg(weight), Ui::MsgDlgType::Error,
+                   Ui::mbOK);
+    return true;
 }
 
 bool TDMTicketsRetail::captureScaleWeight()

@@ -22,6 +22,8 @@
 #include "Tickets/Screen/Shared/TransOutList.h"
 #include "Tickets/Data/Writing/TicketChangedElsewhere.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -103,6 +105,8 @@ int TFrameTicket::CompleteInboundTicket()
         return -1;
     if (!TicketSave::ManualWeightWhenSilent(*this))
         return -1;
+    if (!TicketSave::ConfirmWeightInMotion(FDMScale))
+        return -1;
     if (!CheckOverload())
         return -1;
     if (FDMScale && FDMScale->ManualWeight)
@@ -113,6 +117,13 @@ int TFrameTicket::CompleteInboundTicket()
     Data::Query *inbound = FDMTicketsPrint->QueryTicketInbound;
     Data::Dataset *pad = FieldTare->dataSet();
     const int inboundWeight = GetTotalTare(pad);
+    // Without detection the weigh-out is the gross: one below the weigh-in would be a negative net.
+    if (!ActionEnableGrossTareDetection->isChecked() && weight < inboundWeight) {
+        if (DMAlertWindowHelpers)
+            DMAlertWindowHelpers->ShowMessage(QString(), QStringLiteral("Negative Net weight"), OverloadRefusedImage, false);
+        QApplication::beep();
+        return -1;
+    }
     bool cancelled = false;
     const Data::Field *storedTotal = inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("total_tare")) : nullptr;
     const std::unique_ptr<TFrameSigCapture> signature = TicketSave::CaptureDriverSignature(

@@ -29,6 +29,7 @@
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -306,6 +307,8 @@ int TFrameTicket::SaveOnePassTicket()
         return -1;
     int weight = GrossWeight;
     if (!TicketSave::ManualWeightWhenSilent(*this))
+        return -1;
+    if (!TicketSave::ConfirmWeightInMotion(FDMScale))
         return -1;
     if (!CheckOverload())
         return -1;

@@ -16,6 +16,7 @@
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -58,6 +59,8 @@ int TFrameTicket::SaveInboundTicket()
     if (!FDMTicketsPrint || !FieldTare || !ConfirmTicketWithoutParticulars())
         return -1;
     if (!TicketSave::ManualWeightWhenSilent(*this))
+        return -1;
+    if (!TicketSave::ConfirmWeightInMotion(FDMScale))
         return -1;
     if (ActionCheckForInboundOverload->isChecked() && !CheckOverload())
         return -1;

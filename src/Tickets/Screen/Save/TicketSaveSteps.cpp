@@ -2,6 +2,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Devices/Scale/DMScale.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/FrameSigCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -30,6 +31,13 @@ void showError(const QString &text)
 } // namespace
 
 namespace TicketSave {
+
+bool ConfirmWeightInMotion(const TDMScale *scale)
+{
+    if (!scale || scale->ManualWeight || scale->WeightLocked || (scale->Status & ScaleStatusMotion) == 0)
+        return true;
+    return Ui::MessageDlg(WeightInMotionQuestion, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
+}
 
 void SaveCompanionRows(CompanionRows &rows, TFrameSigCapture *signature, int serialNumber, const QString &tableName, QString *step)
 {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QIODevice;
+class TDMScale;
 class TFrameSigCapture;
 class TTicketTransaction;
 
@@ -13,6 +14,12 @@ class TTicketTransaction;
 // signature asked for before anything is written, the rows stored with the ticket inside its
 // transaction, and the words for a save that failed.
 namespace TicketSave {
+
+// A weighing in motion is not valid for trade: with the scale's reading in motion (not a weight
+// typed in or locked by the operator) the operator is asked before it is stored; true to store.
+bool ConfirmWeightInMotion(const TDMScale *scale);
+inline const QString WeightInMotionQuestion =
+    QStringLiteral("The scale is in motion: the weight is not settled.\n\nDo you want to store this weight anyway?");
 
 // The rows a stored ticket takes with it, written by the screen that stored it.
 class CompanionRows {
