@@ -55,7 +55,7 @@ public:
                    .arg(key));
         // Every ticket is priced by its material; no ticket is on an order.
         run(q, QStringLiteral("CREATE TABLE vndrel30_material (row_id %1, material_code VARCHAR(30) UNIQUE)").arg(key));
-        run(q, QStringLiteral("CREATE TABLE vndrel30_contract_item (row_id %1, contract_id VARCHAR(30), item VARCHAR(30))").arg(key));
+        run(q, QStringLiteral("CREATE TABLE vndrel30_contract_item (row_id %1, contract_id VARCHAR(30), item VARCHAR(30), material_code VARCHAR(30))").arg(key));
         for (int m = 0; m < materialCount; ++m)
             run(q, QStringLiteral("INSERT INTO vndrel30_material (material_code) VALUES ('M%1')").arg(m));
         run(q, "CREATE INDEX tickets_invoice ON tickets (invoice_number)");

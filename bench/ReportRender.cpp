@@ -153,6 +153,10 @@ struct TicketList {
         for (const char *folder : {"DMCompanyInfo", "DMTruck", "DMCustomer", "DMMeasurementUnit"})
             database->RunCreateScripts(database->GetSQLFolderName() + QLatin1Char('/') + QLatin1String(folder), QLatin1String(folder), QString());
         Data::Connection *db = database->GetConnection();
+        // The grading columns the agricultural modules' upgrade gives a site's ticket tables,
+        // which the agricultural ticket query reads.
+        for (const char *column : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"})
+            db->execSQL(QStringLiteral("ALTER TABLE shipment_ticket ADD COLUMN %1 DOUBLE PRECISION").arg(QLatin1String(column)));
         for (int i = 1; i <= listSize; ++i) {
             const int truck = i % 25, order = i % 10;
             if (i <= 25)
