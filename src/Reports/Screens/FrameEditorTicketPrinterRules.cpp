@@ -18,6 +18,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -31,6 +32,7 @@
 #include "Reports/Printers/TicketPrinterDefaults.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Tables/TicketModuleSchema.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -269,6 +271,21 @@ void TFrameEditorTicketPrinter::cxDBButtonEditExportFolderEnter()
 
 // ---- the designer ----
 
+namespace {
+
+void giveTheGradingColumns(const QString &tableName)
+{
+    Data::MemTable tables;
+    tables.addFieldDef(QStringLiteral("table_name"), Data::FieldType::String, 128);
+    tables.createDataSet();
+    tables.append();
+    tables.fieldByName(QStringLiteral("table_name"))->setAsString(tableName);
+    tables.post();
+    TicketModuleSchema::Run(&tables, TicketModuleSchema::Pass{{TicketTableFamily::ModuleFolderName, QStringLiteral("DMTicketsAgri")}, false});
+}
+
+} // namespace
+
 void TFrameEditorTicketPrinter::ActionReportDesignerExecute()
 {
     Data::Dataset *dataset = BoundDataSet();
@@ -291,6 +308,10 @@ void TFrameEditorTicketPrinter::ActionReportDesignerExecute()
         TicketTableFamily::Update(nullptr, family);
         TicketTableFamily::UpdateFamily(tableName, family);
     }
+    // The agricultural ticket query reads the grading columns that the agricultural screen's
+    // schema pass gives a site's ticket tables; the designer may come before that screen.
+    if (DMDatabase && settings->WeighOutViewType == 2)
+        giveTheGradingColumns(tableName);
     QString designed;
     switch (settings->WeighOutViewType) {
     case 1:
