@@ -452,10 +452,10 @@ void TFormMain::createStatusBar()
     cxProgressBarMemoryLoad->setTextVisible(false);
     cxProgressBarMemoryLoad->setToolTip(QStringLiteral("% Memory Used"));
     dxStatusBar1->addContainerPanel(150, cxProgressBarMemoryLoad);
-    // The connection panel gives the labels their room: the bar as a whole, which sets the
+    dxStatusBar1->addTextPanel(400, Qt::AlignCenter, Ellipsis::Path)->setPanelText(QStringLiteral("Database Driver Name"));
+    // The version panel gives the labels their room: the bar as a whole, which sets the
     // window's width, stays as wide as before.
-    dxStatusBar1->addTextPanel(310, Qt::AlignCenter, Ellipsis::Path)->setPanelText(QStringLiteral("Database Driver Name"));
-    dxStatusBar1->addTextPanel(200, Qt::AlignRight | Qt::AlignVCenter)->setPanelText(QStringLiteral("0.0.0.0"));
+    dxStatusBar1->addTextPanel(110, Qt::AlignRight | Qt::AlignVCenter)->setPanelText(QStringLiteral("0.0.0.0"));
     dxStatusBar1->addTextPanel(1);
 }
 

@@ -176,8 +176,13 @@ TEST_F(TerminalAndScaleHouse, TheScaleHouseListsTheTerminalsTicketsLive)
     ASSERT_TRUE(terminalIndicator.playWeight(36000));
     QTest::qWait(600);
     ASSERT_TRUE(terminalScreen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
-    ASSERT_TRUE(terminalScreen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value())
-        << terminalScreen.why().toStdString();
+    // The driver is told what became of the ticket: this new site's terminal has no printer on
+    // paper, and its first print made the row that files the ticket as PDF.
+    const std::optional<ShownThing> told = terminalScreen.waitFor(Look::containing(QStringLiteral("Your Ticket "), Kiosk), 30000);
+    if (!told)
+        shot(*terminal, QStringLiteral("02-not-told"));
+    ASSERT_TRUE(told.has_value()) << terminalScreen.why().toStdString();
+    EXPECT_TRUE(told->text.startsWith(QStringLiteral("Your Ticket has been filed as PDF (not printed on paper)."))) << told->text.toStdString();
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T-102' AND parent_serial_number = -2 "
                                         "AND gross = 36000 AND tare = 14000 AND net = 22000"))
                   .toInt(),

@@ -112,7 +112,7 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
 INSTANTIATE_TEST_SUITE_P(Industries, TicketDesignerFirstStart,
                          testing::Values(Industry{"Standard", 1, false, nullptr, "default_ticket-2025.fr3"},
                                          Industry{"Retail", 5, true, "shipment_ticket_item_attachment", "default_ticket_retail-2021.fr3"},
-                                         Industry{"Agricultural", 2, false, nullptr, "default_ticket-2025.fr3"}),
+                                         Industry{"Agricultural", 2, false, nullptr, "default_ticket_agri-2026.fr3"}),
                          IndustryName);
 
 } // namespace
