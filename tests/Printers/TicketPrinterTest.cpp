@@ -11,6 +11,8 @@
 #include "TicketPrinterFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/WaitFor.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
+#include <QScopeGuard>
 
 namespace {
 
@@ -202,6 +204,9 @@ TEST_F(TicketPrinterTest, BecomingARetailSiteGivesTheStandardLayoutsTheRetailOne
 // layouts follow when the page is left, and a message names them.
 TEST_F(TicketPrinterTest, RetailChosenOnThePrintTicketsPageChangesTheLayouts)
 {
+    // The page's master-data lists share event alerters per class, which the program frees at
+    // its exit: the test frees them at its own.
+    const auto freeAlerters = qScopeGuard([] { TDMReferenceTable::FreeSharedEventAlerters(); });
     useFreshSqliteFile();
     connectAndRegister();
     makePrinterModule()->QueryTicketPrinter->open();
