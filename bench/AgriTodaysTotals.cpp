@@ -25,7 +25,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Store/ShippedFiles.h"
-#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Agri/Data/DMTicketsAgriPrint.h"
 #include "BenchMain.h"
 #include "ConnectedProgram.h"
 #include "support/Operator/Dialogs.h"

@@ -30,7 +30,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
-#include "Reports/Tickets/DMReportCustomTicketAgri.h"
+#include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Store/ShippedFiles.h"

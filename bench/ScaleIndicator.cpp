@@ -40,7 +40,7 @@
 #include "Devices/Scale/DMScaleMessages.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Agri/Screens/FrameTicketAgri.h"
 
 namespace {
 

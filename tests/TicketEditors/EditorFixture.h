@@ -14,7 +14,7 @@
 #include "Database/Log/DMLog.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
-#include "MasterData/TicketEditors/TicketEditorScreen.h"
+#include "MasterData/Tiles/TicketEditorScreen.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"

@@ -7,7 +7,7 @@
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
-#include "MasterData/TicketEditors/TicketEditorScreen.h"
+#include "MasterData/Tiles/TicketEditorScreen.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

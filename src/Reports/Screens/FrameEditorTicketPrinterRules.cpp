@@ -25,7 +25,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
-#include "Reports/Tickets/DMReportCustomTicketAgri.h"
+#include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/Tickets/DMReportCustomTicketRetail.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Reports/PdfFileNameFormat.h"

@@ -1,0 +1,171 @@
+// Storing a finished agricultural ticket: its weights on SQLite before the row goes out, the
+// apply of the row and of its signature, attachment and container rows, and what follows a
+// stored ticket.
+#include "Database/DMDatabase.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
+#include "Agri/Data/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+
+namespace {
+
+QString macroValue(Data::Query *query, const char *name)
+{
+    const Data::Macro *macro = query->findMacro(QString::fromLatin1(name));
+    return macro ? macro->value() : QString();
+}
+
+bool browsing(Data::Dataset *dataset)
+{
+    return dataset->isActive() && dataset->state() == Data::DatasetState::Browse && !dataset->updatesPending();
+}
+
+// A purchase order the pick list does not have yet (one the list cannot show is harmless: the
+// list is read again for nothing).
+bool newPurchaseOrder(Data::Dataset *stored, Data::Dataset *purchaseOrders)
+{
+    const Data::Field *stamped = stored->findField(QStringLiteral("purchase_order"));
+    const QString order = stamped ? stamped->asString() : QString();
+    if (order.isEmpty() || !purchaseOrders->isActive())
+        return false;
+    const Data::Field *listed = purchaseOrders->findField(QStringLiteral("purchase_order"));
+    for (int row = 0; listed && row < purchaseOrders->recordCount(); ++row)
+        if (purchaseOrders->valueAt(row, listed).toString() == order)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TDMTicketsAgriPrint::DataSourceTicketPrintStateChange(Data::DataSource *)
+{
+    if (QueryTicketPrint->state() != Data::DatasetState::Browse)
+        return;
+    FWeights->BindFields(QueryTicketPrint);
+}
+
+void TDMTicketsAgriPrint::QueryTicketPrintBeforePost(Data::Dataset *dataset)
+{
+    // The other engines compute the weights in their triggers.
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (!query || !query->connection() || query->connection()->rdbmsKind() != Data::Engine::SQLite)
+        return;
+    dataset->fieldByName(QStringLiteral("ticket_date_date"))->setValue(dataset->fieldByName(QStringLiteral("ticket_date"))->value());
+    if (dataset != QueryTicketPrint)
+        FWeights->BindFields(dataset);
+    FWeights->RecalculateWeights();
+}
+
+void TDMTicketsAgriPrint::QueryTicketPrintAfterPost(Data::Dataset *dataset)
+{
+    {
+        // The refusal is raised with the engine's words; the reconcile handler does not show it too.
+        const TDMDatabase::ErrorsToldByCaller told(DMDatabase);
+        TicketInsert::ApplyPosted(QueryTicketPrint);
+    }
+    try {
+        const Data::Field *serial = dataset->fieldByName(QStringLiteral("serial_number"));
+        if (!serial->isNull() && serial->asInteger() > 0)
+            LastSerialNumber = serial->asInteger();
+        listsChangedByStore(dataset);
+    } catch (const std::exception &) {
+        // The ticket is stored; the lists and totals catch up with the next opening.
+    }
+}
+
+// A ticket stored into the list's table is read back into the list and counted again in today's
+// totals; the purchase-order pick list is read again for a purchase order it did not list. The
+// customer, order, zone and truck lists hold nothing a ticket changes: a store leaves them be.
+void TDMTicketsAgriPrint::listsChangedByStore(Data::Dataset *stored)
+{
+    if (macroValue(QueryTicketPrint, "table_name").compare(macroValue(QueryTicket, "table_name"), Qt::CaseInsensitive) == 0) {
+        bool known = false;
+        const qint64 serial = stored->fieldByName(QStringLiteral("serial_number"))->value().toLongLong(&known);
+        if (known && serial > 0) {
+            if (!FStoredSerialNumbers.contains(serial))
+                FStoredSerialNumbers << serial;
+        } else {
+            FStoredListWhole = true;
+        }
+    }
+    FStoredPurchaseOrder = FStoredPurchaseOrder || newPurchaseOrder(stored, QueryDistinctPurchaseOrder);
+    Data::Connection *connection = QueryTicketPrint->connection();
+    if (connection && connection->inTransaction()) {
+        connect(connection, &Data::Connection::afterCommit, this, &TDMTicketsAgriPrint::TicketTransactionEnded, Qt::UniqueConnection);
+        connect(connection, &Data::Connection::afterRollback, this, &TDMTicketsAgriPrint::TicketTransactionEnded, Qt::UniqueConnection);
+        return;
+    }
+    refreshStoredTickets();
+}
+
+void TDMTicketsAgriPrint::TicketTransactionEnded(Data::Connection *connection)
+{
+    // A savepoint released or rolled back leaves the transaction open.
+    if (connection->inTransaction())
+        return;
+    // The commit has happened: nothing here may turn it into a failure.
+    try {
+        refreshStoredTickets();
+    } catch (const std::exception &) {
+        // The lists catch up with their next opening.
+    }
+}
+
+namespace {
+
+bool alerterActive()
+{
+    return DMDatabase && DMDatabase->IsEventAlerterActive();
+}
+
+} // namespace
+
+void TDMTicketsAgriPrint::refreshStoredTickets()
+{
+    QList<qint64> serials = std::exchange(FStoredSerialNumbers, {});
+    bool whole = std::exchange(FStoredListWhole, false);
+    const bool purchaseOrder = std::exchange(FStoredPurchaseOrder, false);
+    // Without events the other computers' tickets come in with this one's store.
+    if (!whole && !alerterActive() && browsing(QueryTicket)) {
+        const std::optional<QList<qint64>> changed = FTicketChanges.ReadChanged();
+        whole = !changed;
+        for (const qint64 serial : changed.value_or(QList<qint64>{}))
+            if (!serials.contains(serial))
+                serials << serial;
+    }
+    if ((whole || !serials.isEmpty()) && browsing(QueryTicket) && (whole || !recountStoredTickets(serials))) {
+        QueryTicket->refresh();
+        UpdateTodaysTotals(QueryTicket);
+        FTicketChanges.Follow(*QueryTicket);
+    }
+    if (purchaseOrder && browsing(QueryDistinctPurchaseOrder))
+        QueryDistinctPurchaseOrder->refresh();
+}
+
+void TDMTicketsAgriPrint::applyCompanionRows(Data::Dataset *dataset)
+{
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (!query)
+        return;
+    const TDMDatabase::ErrorsToldByCaller told(DMDatabase);
+    TicketInsert::ApplyPosted(query);
+}
+
+void TDMTicketsAgriPrint::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset) { applyCompanionRows(dataset); }
+void TDMTicketsAgriPrint::QueryTicketAttachmentAfterPost(Data::Dataset *dataset) { applyCompanionRows(dataset); }
+void TDMTicketsAgriPrint::QueryTicketContainerAfterPost(Data::Dataset *dataset) { applyCompanionRows(dataset); }
+
+void TDMTicketsAgriPrint::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+{
+    // An apply that raises the refusal itself tells it once, in its own words.
+    if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
+        return;
+    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+}

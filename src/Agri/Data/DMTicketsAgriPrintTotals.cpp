@@ -1,0 +1,92 @@
+// Today's totals of the agricultural screen: the tickets of the list added up by material,
+// customer, truck, order, Location 1 and Location 2 (AgriTodaysTotals), from the rows already
+// loaded (the ticket list and the cached material, customer and truck lists), never another trip
+// to the database.
+#include "Database/Helpers/Dbhelpers.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Agri/Data/AgriTodaysTotals.h"
+#include "Agri/Data/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
+
+namespace {
+
+Data::Dataset *listOf(const QPointer<Data::DataSource> &source)
+{
+    Data::Dataset *list = source ? source->dataSet() : nullptr;
+    return list && list->isActive() ? list : nullptr;
+}
+
+AgriTodaysTotals::Lists joinedLists(const TDMTicketsAgriPrint &module)
+{
+    AgriTodaysTotals::Lists lists;
+    if (module.DMOrder) {
+        lists.materials = listOf(module.DMOrder->DataSourceMaterial);
+        lists.customers = listOf(module.DMOrder->DataSourceCustomer);
+    }
+    if (module.DMTruck)
+        lists.trucks = listOf(module.DMTruck->DataSourceTruck);
+    return lists;
+}
+
+} // namespace
+
+void TDMTicketsAgriPrint::UpdateTodaysTotals(Data::Dataset *tickets)
+{
+    if (!tickets || !tickets->isActive())
+        return;
+    if (!FTodaysTotals)
+        FTodaysTotals = std::make_unique<AgriTodaysTotals>();
+    FTodaysTotals->Recount(*tickets, joinedLists(*this));
+    fillTodaysTotals(*tickets);
+}
+
+// The stored tickets as the list's own statement reads them, narrowed to their serial numbers,
+// take their place in the list and in the totals; false where the list cannot be read that way
+// (the caller reads it whole).
+bool TDMTicketsAgriPrint::recountStoredTickets(const QList<qint64> &serialNumbers)
+{
+    if (!FTodaysTotals || !SavedTicketRows::CanNarrow(*QueryTicket) || QueryTicket->filtered())
+        return false;
+    if (!FSavedTicketRows)
+        FSavedTicketRows = std::make_unique<SavedTicketRows>();
+    for (const qint64 serial : serialNumbers) {
+        FSavedTicketRows->ReadInto(*QueryTicket, serial);
+        FTodaysTotals->Recount({serial}, FSavedTicketRows->Rows(), joinedLists(*this));
+    }
+    fillTodaysTotals(*QueryTicket);
+    return true;
+}
+
+void TDMTicketsAgriPrint::fillTodaysTotals(Data::Dataset &tickets)
+{
+    FTodaysTotals->Fill({FDMemTableTodaysTotalsByMaterial, FDMemTableTodaysTotalsByCustomer, FDMemTableTodaysTotalsByTruck,
+                         FDMemTableTodaysTotalsByOrder, FDMemTableTodaysTotalsByPlacedAt, FDMemTableTodaysTotalsByStation},
+                        tickets, joinedLists(*this));
+}
+
+void TDMTicketsAgriPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
+{
+    LoadFieldLabels(dataset, ModuleFolderName);
+    LoadFieldSettings(dataset, ModuleFolderName);
+    UpdateTodaysTotals(dataset);
+    FTicketChanges.Follow(*QueryTicket);
+}
+
+namespace {
+void applyTotalsFiles(Data::Dataset *dataset)
+{
+    LoadFieldLabels(dataset, TDMTicketsAgriPrint::ModuleFolderName);
+    LoadFieldSettings(dataset, TDMTicketsAgriPrint::ModuleFolderName);
+}
+} // namespace
+
+void TDMTicketsAgriPrint::FDMemTableTodaysTotalsByMaterialAfterOpen(Data::Dataset *dataset) { applyTotalsFiles(dataset); }
+void TDMTicketsAgriPrint::FDMemTableTodaysTotalsByCustomerAfterOpen(Data::Dataset *dataset) { applyTotalsFiles(dataset); }
+void TDMTicketsAgriPrint::FDMemTableTodaysTotalsByOrderAfterOpen(Data::Dataset *dataset) { applyTotalsFiles(dataset); }
+void TDMTicketsAgriPrint::FDMemTableTodaysTotalsByTruckAfterOpen(Data::Dataset *dataset) { applyTotalsFiles(dataset); }
+void TDMTicketsAgriPrint::FDMemTableTodaysTotalsByPlacedAtAfterOpen(Data::Dataset *dataset) { applyTotalsFiles(dataset); }
+void TDMTicketsAgriPrint::FDMemTableTodaysTotalsByStationAfterOpen(Data::Dataset *dataset) { applyTotalsFiles(dataset); }

@@ -1,0 +1,567 @@
+#include "Agri/Screens/FrameTicketAgri.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "Database/Lookups/DMLookupTables.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Screens/FormTrafficSignal.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
+#include "Media/DMEmailSettings.h"
+#include "Media/DMRZVFolderMonitor.h"
+#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Agri/Print/DMReportCustomTicketAgri.h"
+#include "Settings/Store/AppSettings.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Data/DMWeighedIn.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
+#include "Agri/Data/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+#include "Platform/Sys/Program/VdError.h"
+
+AgriCameraFrameFactory &AgriCameraFrame()
+{
+    static AgriCameraFrameFactory factory = [](QWidget *parent) -> QWidget * { return new TFrameDevExpressCamera(parent); };
+    return factory;
+}
+
+TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QStringLiteral("FrameTicketAgri"))
+{
+    resize(1133, 762);
+    setContentsMargins(12, 12, 12, 12);
+    createActions();
+    createMenus();
+    createControls();
+    createLayout();
+    // Loaded: the manual-weight warning waits for a manual weight.
+    dxLayoutItemImageManualWeightWarning->setVisible(false);
+    cxCheckBoxManualScaleWeight->setChecked(false);
+
+    FWeighOutSettings = std::make_unique<TWeighOutSettings>();
+    {
+        TAppSettings appSettings;
+        MeasurementSystem = appSettings.GetMeasurementSystem();
+    }
+    SelectedTickets.clear();
+    buildTransOutList();
+    AllowInOut = FWeighOutSettings->GetAllowInOut();
+    if (AllowInOut)
+        buildWeighedInList();
+    createDataModule();
+    buildByNumberMenu();
+    selectDefaultTicketTable();
+    if (FieldTicketUnit)
+        FieldTicketUnit->setAsString(FWeighOutSettings->DefaultTicketUnit);
+    openMasterData();
+    fillPrinters();
+    bindDataSources();
+    bindTicketControls();
+    installComposing();
+    installLookupHandlers();
+    applyInOutVisibility();
+    for (auto [item, allowed] : {std::pair{dxLayoutItemTrailer1, FWeighOutSettings->GetAllowTrailer1()},
+                                 std::pair{dxLayoutItemTrailer1Tare, FWeighOutSettings->GetAllowTrailer1()},
+                                 std::pair{dxLayoutItemTrailer2, FWeighOutSettings->GetAllowTrailer2()},
+                                 std::pair{dxLayoutItemTrailer2Tare, FWeighOutSettings->GetAllowTrailer2()}})
+        item->setVisible(allowed);
+    ActionEnableTareEditing->setChecked(TWeighOutSettings::IsTextFlagSet(FWeighOutSettings->TareEditingEnabled));
+    // The truck list holds no trailers; a truck whose type was never set is a truck.
+    if (TDMTruck *trucks = FDMTicketsAgriPrint->DMTruck)
+        if (Data::Dataset *list = trucks->DataSourceTruck->dataSet()) {
+            list->setFilter(QStringLiteral("vehicle_type IS NULL OR vehicle_type <> 'TRAILER'"));
+            list->setFiltered(true);
+        }
+    if (DMLookupTables)
+        DMLookupTables->LocateMeasurementUnit(MeasurementSystem == 1 ? QStringLiteral("lb") : QStringLiteral("kg"));
+    dxLayoutGroupItemsMaterials->setItemIndex(0);
+    ApplyTotalsFont();
+    cxDateEditDailyTotalsFilterDate->setDate(QDate::currentDate());
+    openTrafficSignal();
+    UseLastCustomer = UseLastContract = UseLastContractItem = UseLastZone = true;
+    applyWeighedBy();
+    for (QAction *update : {ActionUpdateTruck, ActionUpdateTrailer1, ActionUpdateTrailer2, ActionUpdateCustomer, ActionUpdateContract,
+                            ActionUpdateItem, ActionUpdateMaterial})
+        update->setEnabled(true);
+    // No order yet: the "Order Item" tab waits for one, the material is chosen on "New Item".
+    dxLayoutGroupOrderItems->setEnabled(false);
+    dxLayoutGroupItemsMaterials->setItemIndex(1);
+    HideLayoutGroupBorders(dxLayoutControlFrameLayout);
+    connect(cxLookupComboBoxDailyTotalsTableName, &QComboBox::currentIndexChanged, this,
+            &TFrameTicketAgri::cxLookupComboBoxDailyTotalsTableNamePropertiesChange);
+    cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
+    initTotalsViews();
+    ActionEmailTodaysTotals->setEnabled(TDMEmailSettings().IsEmailEnabled());
+    openCameraFrame();
+    initWeighing();
+    initTotals();
+    initPrinting();
+    initCompleting();
+    initWeighOut();
+    initEmail();
+    Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
+}
+
+void TFrameTicketAgri::AfterConstruction()
+{
+    TFrameLayout::AfterConstruction();
+    // The group keeps the state it was left in, unless trucks wait in it.
+    if (AllowInOut && !dxLayoutGroupWeighedIn->isExpanded() && FDMWeighedIn && !FDMWeighedIn->QueryWeighedIn->isEmpty())
+        dxLayoutGroupWeighedIn->setExpanded(true);
+    // A panel closed, folded or opened changes what the column needs.
+    connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, &TFrameTicketAgri::fitLeftColumnSoon);
+    FrameResize();
+}
+
+TFrameTicketAgri::~TFrameTicketAgri()
+{
+    BeforeDestruction();
+    removeLookupHandlers();
+    TimerOpenScale->stop();
+    SelectedTickets.clear();
+    // The hosted frames leave their places before the places go.
+    for (Ui::LayoutItem *place : {dxLayoutItemVerticalGrid, dxLayoutItemFFrameQGridWeighedIn, dxLayoutItemFFrameQGridTransOut, dxLayoutItemDevExCamera})
+        if (place && place->control() && place->control() != LabelRecordInspectors)
+            place->replaceControl(nullptr);
+    if (FDMScale) {
+        FDMScale->SetGaugeScale(nullptr);
+        FDMScale.reset();
+    }
+    qDeleteAll(FFieldLinks);
+    FFieldLinks.clear();
+    delete WeighedInGrid;
+    WeighedInGrid = nullptr;
+    delete TransOutGrid;
+    TransOutGrid = nullptr;
+    delete FolderMonitor;
+    FolderMonitor = nullptr;
+    for (Data::DataSource *source : findChildren<Data::DataSource *>(QString(), Qt::FindDirectChildrenOnly))
+        source->setDataSet(nullptr);
+    FDMTicketsAgriPrint.reset();
+    FDMWeighedIn.reset();
+    if (SplitWeighWindow) {
+        SplitWeighWindow->close();
+        delete SplitWeighWindow.data();
+    }
+    delete TrafficSignalForm.data();
+    qDeleteAll(RecordInspectors);
+    RecordInspectors.clear();
+    delete CameraFrame.data();
+    FWeighOutSettings.reset();
+}
+
+void TFrameTicketAgri::createDataModule()
+{
+    FDMTicketsAgriPrint.reset(new TDMTicketsAgriPrint(nullptr));
+    TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    // The report module holds the Print action back while it prints or previews.
+    dm->DMReportCustomTicketAgri->SetPrintAction(ActionPrintTicket);
+    // The weighed-by list of the new row is that of the default table (as the register finds
+    // it), so the ticket list names it before the row opens; the totals table choice sets it
+    // again.
+    if (Data::Dataset *tables = dm->DataSourceTicketNumber->dataSet(); tables && tables->isActive()) {
+        const Data::Field *name = tables->findField(QStringLiteral("table_name"));
+        QString table;
+        for (int row = 0; name && row < tables->recordCount() && table.isEmpty(); ++row)
+            if (tables->valueAt(row, name).toString().compare(FWeighOutSettings->DefaultTicketTable, Qt::CaseInsensitive) == 0)
+                table = tables->valueAt(row, name).toString();
+        if (table.isEmpty() && name && !tables->isEmpty())
+            table = tables->valueAt(0, name).toString();
+        if (TicketTableFamily::IsUsableRegisteredName(table))
+            dm->QueryTicket->macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
+    }
+    dm->QueryTicketScratchPad->open();
+    dm->QueryTicketScratchPad->append();
+    takeFieldReferences();
+    TicketNumberList = dm->DataSourceTicketNumber->dataSet();
+    TicketPrinterList = dm->DataSourceTicketNumberPrinter->dataSet();
+    RegisterTableName = TicketNumberList ? TicketNumberList->findField(QStringLiteral("table_name")) : nullptr;
+    if (RegisterTableName)
+        RegisterTableName->setReadOnly(true);
+}
+
+void TFrameTicketAgri::takeFieldReferences()
+{
+    Data::Dataset *pad = FDMTicketsAgriPrint ? FDMTicketsAgriPrint->QueryTicketScratchPad : nullptr;
+    const auto field = [pad](const char *name) { return pad && pad->isActive() ? pad->findField(QLatin1String(name)) : nullptr; };
+    // In the order of the row's columns that the reactions read and write.
+    const std::pair<QPointer<Data::Field> *, const char *> cached[] = {
+        {&FieldTruckID, "truck_id"}, {&FieldTare, "tare"}, {&FieldTrailer1, "trailer_1"}, {&FieldTrailer1Tare, "trailer_1_tare"},
+        {&FieldTrailer2, "trailer_2"}, {&FieldTrailer2Tare, "trailer_2_tare"}, {&FieldManualTare, "manual_tare"},
+        {&FieldCustomerID, "customer_id"}, {&FieldContractID, "contract_id"}, {&FieldPurchaseOrder, "purchase_order"},
+        {&FieldCompanyID, "company_id"}, {&FieldItem, "item"}, {&FieldMaterialCode, "material_code"}, {&FieldSource, "source"},
+        {&FieldItemCostCode, "item_cost_code"}, {&FieldZone, "zone"}, {&FieldVehicleType, "vehicle_type"},
+        {&FieldTicketUnit, "ticket_unit"}, {&FieldWeighedBy, "weighed_by"}, {&FieldPlacedAt, "placed_at"}, {&FieldStation, "station"},
+        {&FieldNote, "note"}, {&FieldNet, "net"}, {&FieldTicketDate, "ticket_date"}, {&FieldManualGross, "manual_gross"},
+        {&FieldOverload, "overload"}, {&FieldConversionFactor1, "conversion_factor_1"}, {&FieldConversionFactor2, "conversion_factor_2"},
+        {&FieldItemQty, "item_qty"}, {&FieldItemUom, "item_uom"}, {&FieldMoisture, "moisture"}, {&FieldShrinkage, "shrinkage"},
+        {&FieldDryingCost, "drying_cost"},
+    };
+    for (const auto &[reference, name] : cached)
+        *reference = field(name);
+}
+
+void TFrameTicketAgri::openMasterData()
+{
+    TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    if (dm->DMTruck)
+        dm->DMTruck->OpenQueries();
+    if (dm->DMOrder && dm->DMOrder->OpenQueries)
+        dm->DMOrder->OpenQueries();
+}
+
+void TFrameTicketAgri::fillPrinters()
+{
+    cxComboBoxPrinters->clear();
+    cxComboBoxPrinters->addItems(Report::ReportPrinters());
+    cxComboBoxPrinters->setCurrentIndex(cxComboBoxPrinters->count() > 0 ? 0 : -1);
+}
+
+void TFrameTicketAgri::bindDataSources()
+{
+    TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    const auto datasetOf = [](const Data::DataSource *source) { return source ? source->dataSet() : nullptr; };
+    TDMTruck *trucks = dm->DMTruck;
+    if (trucks) {
+        _DataSourceTruck->setDataSet(datasetOf(trucks->DataSourceTruck));
+        _DataSourceTrailer1->setDataSet(datasetOf(trucks->DataSourceTrailer1));
+        _DataSourceTrailer2->setDataSet(datasetOf(trucks->DataSourceTrailer2));
+        DriverSignatureSource = trucks->DataSourceDriverSignatureNull;
+    }
+    if (TTicketOrderLists *order = dm->DMOrder.get()) {
+        _DataSourceCustomer->setDataSet(datasetOf(order->DataSourceCustomer));
+        _DataSourceContract->setDataSet(datasetOf(order->DataSourceOrder));
+        _DataSourceItems->setDataSet(datasetOf(order->DataSourceItems));
+        _DataSourceItemTotals->setDataSet(datasetOf(order->DataSourceItemTotals));
+        _DataSourceMaterial->setDataSet(datasetOf(order->DataSourceMaterial));
+        _DataSourcePlacedAt->setDataSet(datasetOf(order->DataSourcePlacedAt));
+        _DataSourceStation->setDataSet(datasetOf(order->DataSourceStation));
+        _DataSourceZone->setDataSet(datasetOf(order->DataSourceZoneDistinct));
+    }
+    DataSourceTicketScratchPad->setDataSet(dm->QueryTicketScratchPad);
+    connect(_DataSourceTruck, &Data::DataSource::stateChange, this, &TFrameTicketAgri::_DataSourceTruckStateChange);
+    connect(_DataSourceTrailer1, &Data::DataSource::stateChange, this, &TFrameTicketAgri::_DataSourceTrailer1StateChange);
+    connect(_DataSourceTrailer2, &Data::DataSource::stateChange, this, &TFrameTicketAgri::_DataSourceTrailer2StateChange);
+    connect(_DataSourceCustomer, &Data::DataSource::stateChange, this, &TFrameTicketAgri::_DataSourceCustomerStateChange);
+    connect(_DataSourceContract, &Data::DataSource::stateChange, this, &TFrameTicketAgri::_DataSourceContractStateChange);
+    connect(_DataSourceMaterial, &Data::DataSource::dataChange, this, &TFrameTicketAgri::_DataSourceMaterialDataChange);
+}
+
+Ui::FieldLink *TFrameTicketAgri::link(QWidget *editor, const QString &fieldName)
+{
+    auto *made = new Ui::FieldLink(editor, DataSourceTicketScratchPad, fieldName);
+    FFieldLinks.append(made);
+    return made;
+}
+
+void TFrameTicketAgri::applyInOutVisibility()
+{
+    for (Ui::LayoutItemBase *item : std::initializer_list<Ui::LayoutItemBase *>{dxLayoutSplitterWeighedIn, dxLayoutGroupWeighedIn,
+                                                                                 dxLayoutItemFFrameQGridWeighedIn, dxLayoutItemBtnWeighIn})
+        item->setVisible(AllowInOut);
+}
+
+void TFrameTicketAgri::applyWeighedBy()
+{
+    Data::Query *users = FDMTicketsAgriPrint->QueryWeighedBy;
+    const int count = users->isActive() ? users->recordCount() : 0;
+    if (count == 1 && FieldWeighedBy) {
+        users->first();
+        Data::Dataset *pad = FieldWeighedBy->dataSet();
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        FieldWeighedBy->setValue(users->fieldByName(QStringLiteral("weighed_by"))->value());
+    } else if (count > 1 && FieldWeighedBy) {
+        FieldWeighedBy->clear();
+    }
+    dxLayoutItemWeighedBy->setVisible(count > 1);
+}
+
+void TFrameTicketAgri::openTrafficSignal()
+{
+    const QString address = FWeighOutSettings->IODeviceIPAddress;
+    if (address.isEmpty())
+        return;
+    auto *form = new TFormTrafficSignal(this);
+    TrafficSignalForm = form;
+    form->OpenDevice(address);
+    form->show();
+}
+
+void TFrameTicketAgri::openCameraFrame()
+{
+    if (!FWeighOutSettings->WebCameraCaptureEnabled || !AgriCameraFrame())
+        return;
+    QWidget *frame = AgriCameraFrame()(this);
+    if (!frame)
+        return;
+    CameraFrame = frame;
+    if (auto *cameras = qobject_cast<TFrameDevExpressCamera *>(frame))
+        cameras->ActionCamerasRefresh->trigger();
+    dxLayoutItemDevExCamera->replaceControl(frame);
+    dxLayoutGroupDevExCamera->setVisible(true);
+}
+
+void TFrameTicketAgri::ApplyTotalsFont()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    for (QLabel *label : {cxDBLabelLoadsToday, cxDBLabelQuantityToday, cxDBLabelLoadsToDate, cxDBLabelQuantityToDate})
+        label->setFont(bold);
+}
+
+int TFrameTicketAgri::CenteredOffset(int screenWidth, bool keepCentered)
+{
+    if (!keepCentered || screenWidth <= 1366)
+        return 0;
+    return (screenWidth - screenWidth * 8500 / 10000) / 2;
+}
+
+void TFrameTicketAgri::FrameResize()
+{
+    if (Ui::IsTerminating())
+        return;
+    FSideOffset = CenteredOffset(width(), ActionLayoutKeepCentered->isChecked());
+    // The offsets go round the layout's content, inside its scrolling area.
+    QWidget *content = dxLayoutControlFrameLayout->widget();
+    if (QLayout *layout = content ? content->layout() : nullptr) {
+        const QMargins margins = layout->contentsMargins();
+        layout->setContentsMargins(FSideOffset, margins.top(), FSideOffset, margins.bottom());
+    }
+    alignOrderItemSpacer();
+    fitLeftColumnSoon();
+}
+
+namespace {
+// The least the inspector and the weighed-in list give up to on a short screen.
+constexpr int InspectorLeastHeight = 100;
+constexpr int WeighedInListLeastHeight = 150;
+} // namespace
+
+void TFrameTicketAgri::fitLeftColumnSoon()
+{
+    // After the layout has placed what changed.
+    QTimer::singleShot(0, this, &TFrameTicketAgri::fitLeftColumn);
+}
+
+void TFrameTicketAgri::fitLeftColumn()
+{
+    const QWidget *content = dxLayoutControlFrameLayout->widget();
+    const auto *left = dxLayoutControlFrameLayout->findChild<QWidget *>(dxLayoutGroupLeft->objectName());
+    if (!content || !left || !left->isVisible())
+        return;
+    const auto *inspectorPanel = dxLayoutControlFrameLayout->findChild<QWidget *>(dxLayoutGroupInspector->objectName());
+    const bool inspector = inspectorPanel && inspectorPanel->isVisible() && dxLayoutGroupInspector->isExpanded();
+    const bool list = WeighedInGrid && WeighedInGrid->isVisible();
+    // What the column needs against the height the screen shows it (what lies round the column
+    // in the content stays as it is).
+    const int room = dxLayoutControlFrameLayout->viewport()->height() - (content->height() - left->height());
+    const int spare = room - left->minimumSizeHint().height();
+    const int given = spare + (inspector ? dxLayoutGroupInspector->height() : 0) + (list ? WeighedInGrid->minimumHeight() : 0);
+    if (list) {
+        const int least = inspector ? InspectorLeastHeight : 0;
+        WeighedInGrid->setMinimumHeight(std::clamp(given - least, WeighedInListLeastHeight, WeighedInListHeight));
+    }
+    if (inspector)
+        dxLayoutGroupInspector->setHeight(
+            std::clamp(given - (list ? WeighedInGrid->minimumHeight() : 0), InspectorLeastHeight, InspectorHeight));
+}
+
+void TFrameTicketAgri::alignOrderItemSpacer()
+{
+    // The order-item fields line up with the captions above them once the order item is laid out.
+    const QWidget *order = cxDBLookupComboBoxContractID;
+    if (order->isVisible() && order->parentWidget())
+        dxLayoutEmptySpaceItemOrderItemsNewItem->setProperty("spacerWidth", order->x());
+}
+
+void TFrameTicketAgri::resizeEvent(QResizeEvent *event)
+{
+    TFrameLayout::resizeEvent(event);
+    FrameResize();
+}
+
+void TFrameTicketAgri::ActionLayoutKeepCenteredExecute()
+{
+    FrameResize();
+}
+
+void TFrameTicketAgri::ActionLayoutResetExecute()
+{
+    TFrameLayout::ActionLayoutResetExecute();
+}
+
+void TFrameTicketAgri::ActionFontZoomInExecute()
+{
+    ApplyTotalsFont();
+    alignOrderItemSpacer();
+}
+
+void TFrameTicketAgri::ActionFontZoomOutExecute()
+{
+    ApplyTotalsFont();
+    alignOrderItemSpacer();
+}
+
+void TFrameTicketAgri::ActionFontZoomResetExecute()
+{
+    ApplyTotalsFont();
+    alignOrderItemSpacer();
+}
+
+void TFrameTicketAgri::ActionFontChooseExecute()
+{
+    TFrameLayout::ActionFontChooseExecute();
+    ApplyTotalsFont();
+    alignOrderItemSpacer();
+}
+
+void TFrameTicketAgri::ActionEnableTareEditingExecute()
+{
+    const bool on = ActionEnableTareEditing->isChecked();
+    for (QLineEdit *tare : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
+        tare->setEnabled(on);
+}
+
+void TFrameTicketAgri::clickInspectorButton(int button)
+{
+    auto *inspector = qobject_cast<Ui::VerticalGrid *>(dxLayoutItemVerticalGrid->control());
+    if (!inspector || !inspector->dataSource())
+        return;
+    Data::Dataset *record = inspector->dataSource()->dataSet();
+    if (!record || !record->isActive())
+        return;
+    switch (Ui::DBNavigator::Button(button)) {
+    case Ui::DBNavigator::Button::Insert:
+        record->insert();
+        break;
+    case Ui::DBNavigator::Button::Post:
+        if (record->state() != Data::DatasetState::Browse)
+            record->post();
+        break;
+    case Ui::DBNavigator::Button::Cancel:
+        record->cancel();
+        break;
+    case Ui::DBNavigator::Button::Refresh:
+        record->refresh();
+        break;
+    case Ui::DBNavigator::Button::Delete:
+        record->deleteRecord();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrameTicketAgri::ActionFileNewExecute()
+{
+    clickInspectorButton(int(Ui::DBNavigator::Button::Insert));
+}
+void TFrameTicketAgri::ActionFileSaveExecute()
+{
+    clickInspectorButton(int(Ui::DBNavigator::Button::Post));
+}
+void TFrameTicketAgri::ActionFileCancelExecute()
+{
+    clickInspectorButton(int(Ui::DBNavigator::Button::Cancel));
+}
+void TFrameTicketAgri::ActionUndoExecute()
+{
+    clickInspectorButton(int(Ui::DBNavigator::Button::Refresh));
+}
+void TFrameTicketAgri::ActionFileDeleteExecute()
+{
+    clickInspectorButton(int(Ui::DBNavigator::Button::Delete));
+}
+
+void TFrameTicketAgri::refreshWeighedInVehicles(int which)
+{
+    if (!AllowInOut || !FDMWeighedIn || !FDMWeighedIn->DMTruck)
+        return;
+    TTicketMasterData &lists = *FDMWeighedIn->DMTruck;
+    const QPointer<Data::DataSource> sources[] = {lists.Trucks, lists.Trailer1, lists.Trailer2};
+    Data::Dataset *list = sources[which] ? sources[which]->dataSet() : nullptr;
+    if (list && list->isActive())
+        list->refresh();
+}
+
+void TFrameTicketAgri::_DataSourceTruckStateChange(Data::DataSource *source)
+{
+    if (source->state() != Data::DatasetState::Browse)
+        return;
+    refreshWeighedInVehicles(0);
+    ActionUpdateTruck->trigger();
+}
+
+void TFrameTicketAgri::_DataSourceTrailer1StateChange(Data::DataSource *source)
+{
+    if (source->state() != Data::DatasetState::Browse)
+        return;
+    refreshWeighedInVehicles(1);
+    ActionUpdateTrailer1->trigger();
+}
+
+void TFrameTicketAgri::_DataSourceTrailer2StateChange(Data::DataSource *source)
+{
+    if (source->state() != Data::DatasetState::Browse)
+        return;
+    refreshWeighedInVehicles(2);
+    ActionUpdateTrailer2->trigger();
+}
+
+void TFrameTicketAgri::_DataSourceCustomerStateChange(Data::DataSource *source)
+{
+    if (source->state() == Data::DatasetState::Browse)
+        ActionUpdateCustomer->trigger();
+}
+
+void TFrameTicketAgri::_DataSourceContractStateChange(Data::DataSource *source)
+{
+    if (source->state() == Data::DatasetState::Browse)
+        ActionUpdateContract->trigger();
+}
+
+void TFrameTicketAgri::connectHandler(QAction *action, void (TFrameTicketAgri::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
+}
+
+void RegisterAgriTicketScreen()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicketAgri>(context.mainWindow); };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
+        if (auto *agri = qobject_cast<TFrameTicketAgri *>(page))
+            agri->TimerOpenScale->start();
+    };
+    TileScreens::Register(QStringLiteral("TFrameTicketAgri"), std::move(screen));
+}

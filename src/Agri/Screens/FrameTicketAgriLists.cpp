@@ -1,0 +1,370 @@
+// The lists of the agricultural weighing screen: the trucks weighed in, the RZV6000 terminal's
+// transactions, the ticket tables (default table and "By Number" menu), today's totals with the
+// ticket list of the chosen table, and the container total that is trailer 1's tare.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include "Database/Lookups/DMLookupTables.h"
+#include "Grids/InitQGridTickets.h"
+#include "Grids/QGridHelpers.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Agri/Screens/FrameTicketAgri.h"
+#include "Tickets/Data/DMWeighedIn.h"
+#include "Agri/Data/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Shared/TransOutList.h"
+#include "Tickets/Screen/Shared/WeighingControls.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+namespace {
+
+const QString TodaysTicketsClause =
+    QStringLiteral("WHERE { fn CONVERT(\"t1\".\"ticket_date_date\", DATE) } = { fn CONVERT({ fn CURDATE() }, DATE) }");
+
+Data::Dataset *datasetOf(const Data::DataSource *source)
+{
+    return source ? source->dataSet() : nullptr;
+}
+
+// Fills a ticket-table combo from the register: the table name as data, its description shown.
+void fillTableCombo(QComboBox *combo, Data::Dataset *tables)
+{
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    if (!tables || !tables->isActive())
+        return;
+    const Data::Field *name = tables->findField(QStringLiteral("table_name"));
+    const Data::Field *description = tables->findField(QStringLiteral("description"));
+    if (!name)
+        return;
+    for (int row = 0; row < tables->recordCount(); ++row) {
+        const QString table = tables->valueAt(row, name).toString();
+        const QString text = description ? tables->valueAt(row, description).toString() : QString();
+        combo->addItem(text.isEmpty() ? table : text, table);
+    }
+}
+
+// The weighed-in list's columns as the operator reads them; the row's keys stay out of view.
+void labelWeighedInColumns(Data::Dataset *list)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("truck_id"), QStringLiteral("Truck ID")},     {QStringLiteral("tare"), QStringLiteral("Tare")},
+        {QStringLiteral("trailer_1"), QStringLiteral("Trailer 1")},   {QStringLiteral("trailer_2"), QStringLiteral("Trailer 2")},
+        {QStringLiteral("trailer_1_tare"), QStringLiteral("Trailer 1 Tare")}, {QStringLiteral("trailer_2_tare"), QStringLiteral("Trailer 2 Tare")},
+        {QStringLiteral("weight_in"), QStringLiteral("Weight In")},   {QStringLiteral("is_manual"), QStringLiteral("Manual")},
+        {QStringLiteral("time_in"), QStringLiteral("Time In")},       {QStringLiteral("customer_id"), QStringLiteral("Customer")},
+        {QStringLiteral("contract_id"), QStringLiteral("Order")},     {QStringLiteral("item"), QStringLiteral("Item")},
+        {QStringLiteral("material_code"), QStringLiteral("Material")}, {QStringLiteral("ticket_table"), QStringLiteral("Ticket Table")},
+        {QStringLiteral("moisture"), QStringLiteral("Moisture (%)")}, {QStringLiteral("note"), QStringLiteral("Note")},
+    };
+    for (Data::Field *field : list->fields()) {
+        const QString name = field->fieldName().toLower();
+        if (captions.contains(name))
+            field->setDisplayLabel(captions.value(name));
+        else if (name == QLatin1String("row_id") || name == QLatin1String("ml_uuid") || name == QLatin1String("container_data"))
+            field->setVisible(false);
+        else if (field->displayLabel() == field->fieldName()) {
+            // Other columns read as words: "placed_at" as "Placed At".
+            QStringList words = name.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+            for (QString &word : words)
+                word = word == QLatin1String("id") ? QStringLiteral("ID") : word.left(1).toUpper() + word.mid(1);
+            field->setDisplayLabel(words.join(QLatin1Char(' ')));
+        }
+    }
+}
+
+// The row of the combo whose table is the name, matched without regard to case; -1 when none.
+int tableRow(const QComboBox *combo, const QString &tableName)
+{
+    for (int row = 0; row < combo->count(); ++row)
+        if (combo->itemData(row).toString().compare(tableName, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
+} // namespace
+
+void TFrameTicketAgri::buildWeighedInList()
+{
+    FDMWeighedIn = std::make_unique<TDMWeighedIn>(nullptr);
+    FDMWeighedIn->QueryWeighedIn->open();
+    _DataSourceWeighedIn->setDataSet(FDMWeighedIn->QueryWeighedIn);
+
+    const QString settingsName = cxLabelFFrameQGridWeighedIn->text();
+    if (dxLayoutItemFFrameQGridWeighedIn->control() == cxLabelFFrameQGridWeighedIn)
+        dxLayoutItemFFrameQGridWeighedIn->replaceControl(nullptr);
+    cxLabelFFrameQGridWeighedIn->hide();
+    WeighedInGrid = new TFrameQGrid(this, settingsName);
+    WeighedInGrid->setObjectName(QStringLiteral("WeighedInGrid"));
+    WeighedInGrid->setMinimumHeight(WeighedInListHeight);
+    WeighedInGrid->setMinimumWidth(320);
+    WeighedInGrid->SetSettingsFolder(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(settingsName));
+    WeighedInGrid->SetLayoutFileName(settingsName + QStringLiteral("_grid.ini"));
+    WeighedInGrid->SetPrintFileName(settingsName + QStringLiteral("_print.bin"));
+    Ui::GridTableView *view = WeighedInGrid->cxGridFrameQGridDBTableView1;
+    view->options.deleting = true;
+    view->options.groupByBox = false;
+    view->optionsChanged();
+    view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
+    dxLayoutItemFFrameQGridWeighedIn->replaceControl(WeighedInGrid);
+    dxLayoutItemFFrameQGridWeighedIn->setVisible(true);
+    view->setNavigatorVisible(true);
+    connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
+            [this](int index, bool *done) {
+                bool handled = *done;
+                WeighedInNavigatorButtonClick(index, handled);
+                *done = handled;
+            });
+    WeighedInGrid->HideCustomNavigatorButtons();
+    // Entering the list as a whole (not moving within it) re-reads it.
+    connect(qApp, &QApplication::focusChanged, WeighedInGrid, [this](QWidget *old, QWidget *now) {
+        const bool wasIn = old && WeighedInGrid->isAncestorOf(old);
+        const bool isIn = now && WeighedInGrid->isAncestorOf(now);
+        if (isIn && !wasIn)
+            WeighedInGridEnter();
+    });
+    WeighedInGrid->SetDataSource(FDMWeighedIn->DataSourceWeighedIn);
+    labelWeighedInColumns(FDMWeighedIn->QueryWeighedIn);
+    CreateColumnsFromFields(view, FDMWeighedIn->DataSourceWeighedIn);
+    view->options.groupByBox = false;
+    view->options.deleting = true;
+    view->optionsChanged();
+    WeighedInGrid->RestoreLayout();
+}
+
+void TFrameTicketAgri::WeighedInNavigatorButtonClick(int button, bool &handled)
+{
+    // The standard buttons keep their standard work.
+    Q_UNUSED(button);
+    Q_UNUSED(handled);
+}
+
+void TFrameTicketAgri::WeighedInGridEnter()
+{
+    Data::Dataset *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
+    // Read again first: a truck another computer weighed in counts.
+    if (list && list->isActive())
+        list->refresh();
+    ActionPrintWeighedInTicket->setEnabled(list && list->isActive() && !list->isEmpty());
+    // The row the list stands on is the load the operator came for.
+    if (ActionPrintWeighedInTicket->isEnabled())
+        _DataSourceWeighedInDataChange(nullptr);
+}
+
+void TFrameTicketAgri::buildTransOutList()
+{
+    const TransOutList list =
+        BuildTransOutList(this, FWeighOutSettings->RZVFServerFolder, dxLayoutGroupTransOut, dxLayoutItemFFrameQGridTransOut, cxLabelFFrameQGridTransOut);
+    FolderMonitor = list.monitor;
+    TransOutGrid = list.grid;
+    dxLayoutSplitterItemTransOut->setVisible(TransOutGrid != nullptr);
+}
+
+void TFrameTicketAgri::buildByNumberMenu()
+{
+    dxBarSubItemTicketTable->clear();
+    ByNumberButtons.clear();
+    Data::Dataset *tables = TicketNumberList;
+    if (!tables || !tables->isActive() || !RegisterTableName)
+        return;
+    const Data::Field *description = tables->findField(QStringLiteral("description"));
+    for (int row = 0; row < tables->recordCount(); ++row) {
+        const QString table = tables->valueAt(row, RegisterTableName).toString();
+        QAction *button = dxBarSubItemTicketTable->addAction((description ? tables->valueAt(row, description).toString() : table) + QStringLiteral("..."));
+        button->setToolTip(table);
+        // The action finds the table by the hint of the button clicked.
+        connect(button, &QAction::triggered, this, [this, button] {
+            ActionPrintTicketByNumber->setData(button->toolTip());
+            ActionPrintTicketByNumber->trigger();
+        });
+        ByNumberButtons.append(button);
+    }
+    tables->first();
+}
+
+void TFrameTicketAgri::selectDefaultTicketTable()
+{
+    const QString wanted = FWeighOutSettings->DefaultTicketTable;
+    if (TicketNumberList && TicketNumberList->isActive() && RegisterTableName && RegisterTableName->asString() != wanted)
+        TicketNumberList->locate(QStringLiteral("table_name"), wanted, Data::LocateOption::CaseInsensitive);
+    fillTableCombo(cxLookupComboBoxDailyTotalsTableName, TicketNumberList);
+    Data::Dataset *lookupTables = DMLookupTables ? DMLookupTables->FDMemTableTicketNumber : nullptr;
+    fillTableCombo(cxLookupComboBoxTicketTable, lookupTables ? lookupTables : TicketNumberList);
+    {
+        const QSignalBlocker quiet(cxLookupComboBoxDailyTotalsTableName);
+        cxLookupComboBoxDailyTotalsTableName->setCurrentIndex(tableRow(cxLookupComboBoxDailyTotalsTableName, wanted));
+    }
+    if (lookupTables && lookupTables->isActive())
+        lookupTables->locate(QStringLiteral("table_name"), wanted, Data::LocateOption::CaseInsensitive);
+    // The combo takes the default as its value even where no row has it.
+    const int row = tableRow(cxLookupComboBoxTicketTable, wanted);
+    cxLookupComboBoxTicketTable->setEditable(row < 0);
+    if (row >= 0)
+        cxLookupComboBoxTicketTable->setCurrentIndex(row);
+    else
+        cxLookupComboBoxTicketTable->setEditText(wanted);
+}
+
+void TFrameTicketAgri::bindTicketControls()
+{
+    TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    TTicketOrderLists *order = dm->DMOrder.get();
+    const auto orderList = [order](QPointer<Data::DataSource> TTicketOrderLists::*member) { return order ? datasetOf(order->*member) : nullptr; };
+    struct Lookup {
+        QComboBox *combo;
+        const char *field;
+        Ui::EditRepositoryItem *item;
+        Data::Dataset *list;
+        const char *key;
+    };
+    const Lookup lookups[] = {
+        {cxDBLookupComboBoxTruckID, "truck_id", dm->cxEditRepositoryTicketLookupComboBoxTruckID, datasetOf(_DataSourceTruck), "truck_id"},
+        {cxDBLookupComboBoxTrailer1, "trailer_1", dm->cxEditRepositoryTicketLookupComboBoxTrailer1, datasetOf(_DataSourceTrailer1), "truck_id"},
+        {cxDBLookupComboBoxTrailer2, "trailer_2", dm->cxEditRepositoryTicketLookupComboBoxTrailer2, datasetOf(_DataSourceTrailer2), "truck_id"},
+        {cxDBLookupComboBoxCustomerID, "customer_id", dm->cxEditRepositoryTicketLookupComboBoxCustomerID, orderList(&TTicketOrderLists::DataSourceCustomer), "customer_id"},
+        {cxDBLookupComboBoxContractID, "contract_id", dm->cxEditRepositoryTicketLookupComboBoxContractID, orderList(&TTicketOrderLists::DataSourceOrder), "contract_id"},
+        {cxDBLookupComboBoxItemID, "item", dm->cxEditRepositoryTicketLookupComboBoxItemID, orderList(&TTicketOrderLists::DataSourceItems), "item"},
+        {cxDBLookupComboBoxMaterialCode, "material_code", dm->cxEditRepositoryTicketLookupComboBoxMaterialCode, orderList(&TTicketOrderLists::DataSourceMaterial), "material_code"},
+        {cxDBLookupComboBoxPlacedAt, "placed_at", dm->cxEditRepositoryTicketLookupComboBoxPlacedAt, orderList(&TTicketOrderLists::DataSourcePlacedAt), "description"},
+        {cxDBLookupComboBoxStation, "station", dm->cxEditRepositoryTicketLookupComboBoxStation, orderList(&TTicketOrderLists::DataSourceStation), "description"},
+        {cxDBLookupComboBoxZoneID, "zone", dm->cxEditRepositoryTicketLookupComboBoxZoneID, datasetOf(_DataSourceZone), "zone"},
+        {cxDBLookupComboBoxPurchaseOrder, "purchase_order", dm->cxEditRepositoryTicketLookupComboBoxPurchaseOrder, dm->QueryDistinctPurchaseOrder, "purchase_order"},
+        {cxDBLookupComboBoxWeighedBy, "weighed_by", dm->cxEditRepositoryTicketLookupComboBoxWeighedBy, dm->QueryWeighedBy, "weighed_by"},
+        {cxDBLookupComboBox2, "moisture", dm->erTicketLookupComboBoxMoisture, orderList(&TTicketOrderLists::DataSourceMaterialDrying), "moisture"},
+        {cxDBLookupComboBox1, "moisture", dm->erTicketLookupComboBoxMoisture, orderList(&TTicketOrderLists::DataSourceMaterialDrying), "moisture"},
+    };
+    for (const Lookup &lookup : lookups) {
+        const QString field = QLatin1String(lookup.field);
+        BindTicketLookup(link(lookup.combo, field), lookup.combo, lookup.list, QLatin1String(lookup.key), lookup.item, DataSourceTicketScratchPad, field);
+    }
+    if (DMLookupTables) {
+        link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id"))
+            ->setLookup(DMLookupTables->FDMemTableCompanyInfo, QStringLiteral("company_id"), QStringLiteral("company_id"));
+        for (QComboBox *source : {cxDBLookupComboBoxSource1, cxDBLookupComboBoxSource2})
+            link(source, QStringLiteral("source"))->setLookup(DMLookupTables->FDMemTableSource, QStringLiteral("source"), QStringLiteral("source"));
+        link(cxDBLookupComboBoxUnitID, QStringLiteral("ticket_unit"))
+            ->setLookup(DMLookupTables->FDMemTableTicketUnit, QStringLiteral("unit_id"), QStringLiteral("description"));
+    }
+    const std::pair<QWidget *, const char *> plain[] = {
+        {cxDBTextEditTare, "tare"}, {cxDBTextEditTrailer1Tare, "trailer_1_tare"}, {cxDBTextEditTrailer2Tare, "trailer_2_tare"},
+        {cxDBTextEditItemQty1, "item_qty"}, {cxDBTextEditItemQty2, "item_qty"}, {cxDBMemoNote, "note"},
+        {cxDBTextEdit1, "shrinkage"}, {cxDBTextEdit3, "shrinkage"}, {cxDBTextEdit2, "drying_cost"}, {cxDBTextEdit4, "drying_cost"},
+        {cxDBTextEdit5, "test_weight"}, {cxDBTextEdit7, "test_weight"}, {cxDBTextEdit6, "fines"}, {cxDBTextEdit8, "fines"},
+        {cxDBLabel1, "item_uom"}, {cxDBLabel4, "item_uom"},
+    };
+    for (const auto &[editor, field] : plain)
+        link(editor, QLatin1String(field));
+}
+
+void TFrameTicketAgri::initTotalsViews()
+{
+    TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    const std::pair<int, Data::DataSource *> totals[] = {
+        {0, dm->DataSourceTodaysTotalsByMaterial}, {1, dm->DataSourceTodaysTotalsByCustomer}, {2, dm->DataSourceTodaysTotalsByOrder},
+        {3, dm->DataSourceTodaysTotalsByTruck},    {5, dm->DataSourceTodaysTotalsByPlacedAt}, {6, dm->DataSourceTodaysTotalsByStation},
+    };
+    for (const auto &[level, source] : totals) {
+        Ui::GridTableView *view = cxGridTotalsByDateDBTableView[level];
+        // The left column is as wide as the day's figures need: a date or material code is not
+        // cut while the screen has room for it.
+        view->options.columnAutoWidthKeepsContents = true;
+        InitQGridTotalsByDate(cxGridTotalsByDate, view, source);
+        // Nothing to add, change or delete in a day's totals: no navigator of greyed buttons.
+        view->setNavigatorVisible(false);
+    }
+    Ui::GridTableView *tickets = cxGridTotalsByDateDBTableView[4];
+    InitQGridTicketAgri(cxGridTotalsByDate, tickets, dm);
+    tickets->setDataSource(dm->DataSourceTicket);
+    tickets->setGridMode(true);
+    tickets->options.multiSelect = true;
+    tickets->options.checkBoxesOnRows = true;
+    tickets->optionsChanged();
+    tickets->setFooterVisible(true);
+    // The day's tickets are only looked at and chosen here (the check boxes): as on the totals,
+    // no navigator of editing buttons that could never be pressed.
+    tickets->setNavigatorVisible(false);
+}
+
+void TFrameTicketAgri::cxLookupComboBoxDailyTotalsTableNamePropertiesChange()
+{
+    const QString tableName = cxLookupComboBoxDailyTotalsTableName->currentData().toString();
+    if (tableName.isEmpty())
+        return;
+    // Register rows are anyone's to write: only a plain table name reaches the list's statement.
+    try {
+        TicketTableFamily::CheckTableName(tableName);
+    } catch (const VdError &error) {
+        Ui::MessageDlg(QStringLiteral("The tickets of \"%1\" cannot be listed: %2").arg(tableName, error.message()), Ui::MsgDlgType::Error, Ui::mbOK);
+        return;
+    }
+    QList<Data::Query *> queries;
+    for (int level = 0; level < cxGridTotalsByDate->levelCount(); ++level) {
+        auto *query = qobject_cast<Data::Query *>(datasetOf(GetGridViewDataSource(cxGridTotalsByDate->levelView(level))));
+        if (query && !queries.contains(query))
+            queries << query;
+    }
+    // Before its views are set up the ticket list is reached through the data module.
+    if (queries.isEmpty() && FDMTicketsAgriPrint)
+        queries << FDMTicketsAgriPrint->QueryTicket;
+    for (Data::Query *query : queries) {
+        Data::Macro &where = query->macroByName(QStringLiteral("where_clause"));
+        const QString kept = where.value();
+        query->close();
+        query->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+        where.setAsRaw(kept.isEmpty() ? TodaysTicketsClause : kept);
+        query->open();
+    }
+    ApplyGridBestFit(cxGridTotalsByDate->activeView());
+}
+
+qint64 TFrameTicketAgri::ContainerTareOf(const TContainerGrid &grid)
+{
+    // Each line is the decimal product of its tare and quantity as typed, so that a typed half
+    // is a half (25 x 2.3 is 57.5, where the doubles make it 57.4999...).
+    Data::Decimal sum;
+    for (const TContainerGrid::Line &line : grid.Lines())
+        sum = sum + Data::Decimal::fromDouble(line.tare) * Data::Decimal::fromDouble(line.quantity);
+    return sum.toInt64(Data::RoundingMode::HalfEven);
+}
+
+void TFrameTicketAgri::cxGrid1TableView1TcxGridDataControllerTcxDataSummaryFooterSummaryItems0GetText(const QVariant &summary)
+{
+    Q_UNUSED(summary);
+    if (!FieldTrailer1Tare)
+        return;
+    qint64 tare = 0;
+    try {
+        tare = ContainerTareOf(*cxGridContainer);
+    } catch (const Data::DecimalError &) {
+        tare = 0;
+    }
+    Data::Dataset *pad = FieldTrailer1Tare->dataSet();
+    if (pad->state() == Data::DatasetState::Browse)
+        pad->edit();
+    FieldTrailer1Tare->setAsInteger(int(tare));
+}

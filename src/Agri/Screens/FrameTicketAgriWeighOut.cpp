@@ -1,0 +1,286 @@
+// Weighing out a load of the weighed-in list: gross and tare decided from its in-weight and the
+// scale, the driver's signature where it is needed, the complete ticket row stored in one
+// transaction with its signature, snapshots and containers and the weighed-in row marked with
+// its serial number; then the ticket is printed.
+#include <QAction>
+#include <QDateTime>
+#include <QLabel>
+#include <cstdlib>
+#include <memory>
+
+#include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Porthelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Media/FrameSigCapture.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Desktop/SystemSounds.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Agri/Screens/FrameTicketAgri.h"
+#include "Agri/Screens/TicketPadSteps.h"
+#include "Agri/Screens/AgriCompanionRows.h"
+#include "Tickets/Data/DMWeighedIn.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
+#include "Tickets/Data/Writing/TicketTransaction.h"
+#include "Agri/Data/DMTicketsAgriPrint.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+namespace {
+
+constexpr int NegativeNetImage = 163;
+const QString StepMarking = QStringLiteral("marking the weighed-in load");
+const QString StepPrinting = QStringLiteral("printing the ticket");
+// The grading the operator gives the load on the screen.
+const char *const GradingColumns[] = {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"};
+
+} // namespace
+
+void TFrameTicketAgri::initWeighOut()
+{
+    connectHandler(ActionPrintWeighedInTicket, &TFrameTicketAgri::ActionPrintWeighedInTicketExecute);
+}
+
+Data::Dataset *TFrameTicketAgri::TicketTruckRow() const
+{
+    TDMTruck *trucks = FDMTicketsAgriPrint ? FDMTicketsAgriPrint->DMTruck : nullptr;
+    Data::Dataset *list = trucks ? trucks->DataSourceTruck->dataSet() : nullptr;
+    if (!FieldTruckID || FieldTruckID->asString().isEmpty() || !list || !list->isActive() || list->isEmpty())
+        return nullptr;
+    // The list follows the truck field; a truck typed that is not listed has no row.
+    const Data::Field *key = list->findField(QStringLiteral("truck_id"));
+    return key && key->asString().compare(FieldTruckID->asString(), Qt::CaseInsensitive) == 0 ? list : nullptr;
+}
+
+bool TFrameTicketAgri::IsSignatureRequired()
+{
+    if (!FWeighOutSettings->GetSignatureCaptureEnabled())
+        return false;
+    if (!FieldTruckID || FieldTruckID->asString().isEmpty())
+        return true;
+    const Data::Dataset *truck = TicketTruckRow();
+    const Data::Field *uses = truck ? truck->findField(QStringLiteral("use_image_driver_signature")) : nullptr;
+    if (!uses || uses->asInteger() == 0)
+        return true;
+    Data::Dataset *missing = FDMTicketsAgriPrint->DMTruck->DataSourceDriverSignatureNull->dataSet();
+    const Data::Field *isNull = missing && missing->isActive() && !missing->isEmpty() ? missing->findField(QStringLiteral("is_null")) : nullptr;
+    return !isNull || isNull->asInteger() != 0;
+}
+
+int TFrameTicketAgri::ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName)
+{
+    return ::ReadSerialNumberByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, uuid);
+}
+
+int TFrameTicketAgri::InWeightOf(const Data::Dataset *load) const
+{
+    int weight = PadSteps::IntegerOf(load->fieldByName(QStringLiteral("weight_in")));
+    if (FWeighOutSettings->WeighInDeductTare != 0)
+        weight += PadSteps::IntegerOf(load->fieldByName(QStringLiteral("tare")));
+    if (FWeighOutSettings->WeighInDeductTrailer1Tare != 0)
+        weight += PadSteps::IntegerOf(load->fieldByName(QStringLiteral("trailer_1_tare")));
+    if (FWeighOutSettings->WeighInDeductTrailer2Tare != 0)
+        weight += PadSteps::IntegerOf(load->fieldByName(QStringLiteral("trailer_2_tare")));
+    return weight;
+}
+
+QString TFrameTicketAgri::WeighedInTicketTable(const Data::Dataset *load) const
+{
+    const Data::Field *table = load->findField(QStringLiteral("ticket_table"));
+    if (!table || table->isNull() || table->asString().trimmed().isEmpty())
+        return FWeighOutSettings->DefaultTicketTable;
+    return table->asString();
+}
+
+void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
+{
+    Data::Query *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
+    if (!list || !list->isActive())
+        return;
+    if (list->state() != Data::DatasetState::Browse)
+        list->post();
+    if (list->isEmpty())
+        return;
+    if (FDMScale && FDMScale->NoData) {
+        ActionManualWeightEnter->trigger();
+        if (!FDMScale->ManualWeight)
+            return;
+    }
+    if (!TicketSave::ConfirmWeightInMotion(FDMScale.get()))
+        return;
+    const int weight = WeightOnScale();
+    const bool manual = ManualWeight;
+    const int weightIn = PadSteps::IntegerOf(list->fieldByName(QStringLiteral("weight_in")));
+    const int inWeight = InWeightOf(list);
+    const int net = ActionEnableGrossTareDetection->isChecked() ? std::abs(weight - inWeight) : inWeight - weight;
+    if (net < 0) {
+        if (DMAlertWindowHelpers)
+            DMAlertWindowHelpers->ShowAlert(QString(), QStringLiteral("Negative Net weight"), NegativeNetImage, false);
+        Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+        return;
+    }
+    bool cancelled = false;
+    const std::unique_ptr<TFrameSigCapture> signature = TicketSave::CaptureDriverSignature(
+        [this] { return IsSignatureRequired(); },
+        TicketSave::SignatureSummary(weight, QStringLiteral("Tare: "), weightIn, net, AllowedWeight, OverUnder, LabelOverUnderValue->text()),
+        cancelled);
+    if (cancelled)
+        return;
+
+    WaitCursor busy;
+    StoreWeighOut(list, weight, inWeight, net, manual, signature.get());
+}
+
+void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TFrameSigCapture *signature)
+{
+    Data::Query *row = FDMTicketsAgriPrint->QueryTicketPrint;
+    const QString tableName = WeighedInTicketTable(load);
+    AgriCompanionRows companions(*this);
+    const QVariant loadRow = load->fieldByName(QStringLiteral("row_id"))->value();
+    const int previousSerial = LastSerialNumber;
+    bool stored = false;
+    bool marked = false;
+    bool committing = false;
+    int serial = -1;
+    QString step = TicketSave::StepAfterSaving;
+    std::unique_ptr<TTicketTransaction> transaction;
+    // A refused row is told once, by ReportFailure, in the database's words.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+    try {
+        // The name comes from a row any client can write; it reaches every statement below.
+        TicketTableFamily::CheckTableName(tableName);
+        LastTicketTable = tableName;
+        transaction = std::make_unique<TTicketTransaction>(row->connection() ? row->connection() : DMDatabase->GetConnection());
+        const QVariant uuid = TicketInsert::NewUuid();
+        TicketInsert::Begin(row, tableName, load);
+        const auto column = [row](const char *name) { return row->fieldByName(QLatin1String(name)); };
+        const bool scaleIsGross = weight > inWeight;
+        column("gross")->setAsInteger(scaleIsGross ? weight : inWeight);
+        column("tare")->setAsInteger(scaleIsGross ? inWeight : weight);
+        column("net")->setAsInteger(net);
+        // Both weighings are of the whole rig, trailers on: the stored net (which the database
+        // works out as gross less the tare and the trailers' tares) would take the trailers off
+        // a second time. The containers stay the first trailer's tare.
+        column("trailer_2_tare")->setAsInteger(0);
+        if (!cxGridContainer->Lines().isEmpty() && FieldTrailer1Tare)
+            column("trailer_1_tare")->setValue(FieldTrailer1Tare->value());
+        else
+            column("trailer_1_tare")->setAsInteger(0);
+        column("serial_number")->clear();
+        column("ml_uuid")->setValue(uuid);
+        const QDateTime now = QDateTime::currentDateTime();
+        column("ticket_date_date")->setValue(now.date());
+        column("ticket_date")->setAsDateTime(now);
+        column("vehicle_type")->clear();
+        column("overload")->setAsInteger(AllowedWeight != 0 && OverUnder >= 1 ? 1 : 0);
+        column("manual_gross")->setAsInteger(manual ? 1 : 0);
+        column("manual_tare")->setAsInteger(0);
+        column("ticket_unit")->setAsString(DMLookupTables ? DMLookupTables->GetMeasurementUnitID() : QString());
+        column("conversion_factor_1")->setAsFloat(DMLookupTables ? DMLookupTables->GetMeasurementUnitFactor1() : 1.0);
+        column("conversion_factor_2")->setAsFloat(DMLookupTables ? DMLookupTables->GetMeasurementUnitFactor2() : 1.0);
+        TakeGrading(row);
+        // The data module applies the posted row at once; a refusal raises here.
+        row->post();
+        stored = true;
+        FollowStoredRow(row);
+        serial = ReadSerialNumberByUuid(uuid, tableName);
+        LastSerialNumber = serial;
+        FDMTicketsAgriPrint->LastSerialNumber = serial;
+        TTicketTransaction::BeforeCompanionRows();
+        TicketSave::SaveCompanionRows(companions, signature, serial, tableName, &step);
+        step = StepMarking;
+        MarkWeighedIn(load, loadRow, serial);
+        marked = true;
+        committing = true;
+        transaction->Commit();
+        committing = false;
+        step = StepPrinting;
+        PrintStoredTicket(serial, tableName);
+    } catch (const std::exception &error) {
+        TicketInsert::Abandon(row);
+        if (committing) {
+            // The transaction ended with the commit that failed: nothing of it is stored.
+            stored = false;
+        } else if (!marked) {
+            stored = TicketSave::EndFailedSave(transaction.get(), stored, signature, companions.SnapshotsTaken() > 0);
+            // A stored ticket found again is never weighed out a second time.
+            if (stored && serial > 0) {
+                try {
+                    MarkWeighedIn(load, loadRow, serial);
+                } catch (const std::exception &) {
+                    step += QStringLiteral(" and ") + StepMarking;
+                }
+            }
+        }
+        if (!stored) {
+            serial = -1;
+            LastSerialNumber = previousSerial;
+        }
+        TicketSave::ReportFailure(error, stored, serial, tableName, FieldTruckID ? FieldTruckID->asString() : QString(), {}, step);
+        if (!stored)
+            return;
+    }
+    // The weighing is done: the next one reads the scale again.
+    if (FDMScale && FDMScale->ManualWeight)
+        ActionManualWeightClear->trigger();
+    if (FDMScale && FDMScale->ScaleLockWeight->isChecked())
+        FDMScale->ScaleLockWeight->trigger();
+    ActionPrintWeighedInTicket->setEnabled(false);
+    row->close();
+}
+
+void TFrameTicketAgri::TakeGrading(Data::Dataset *row) const
+{
+    // The load is graded once it is on the scale, sample taken; the weighed-in row keeps no
+    // grading, and a ticket without the screen's would lose what the operator entered. A grade
+    // left empty keeps what the row copied.
+    const Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    for (const char *name : GradingColumns) {
+        const Data::Field *graded = pad ? pad->findField(QLatin1String(name)) : nullptr;
+        Data::Field *target = row->findField(QLatin1String(name));
+        if (graded && target && !graded->isNull())
+            target->setValue(graded->value());
+    }
+}
+
+void TFrameTicketAgri::FollowStoredRow(const Data::Dataset *row)
+{
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    for (const char *name : {"truck_id", "customer_id", "contract_id"}) {
+        const Data::Field *storedValue = row->findField(QLatin1String(name));
+        Data::Field *shown = pad ? pad->findField(QLatin1String(name)) : nullptr;
+        if (!storedValue || !shown || storedValue->asString() == shown->asString())
+            continue;
+        PadSteps::EditRow(pad);
+        // Each write runs the ticket's own reactions before the next.
+        shown->setValue(storedValue->value());
+    }
+}
+
+void TFrameTicketAgri::MarkWeighedIn(Data::Query *load, const QVariant &rowId, int serialNumber)
+{
+    // The list reads itself again once the mark is applied; the ticket shown stays as it is.
+    ActionPrintWeighedInTicket->setEnabled(false);
+    if (load->state() != Data::DatasetState::Browse)
+        load->cancel();
+    // The list may have moved meanwhile (its reactions, another computer's refresh).
+    if (load->fieldByName(QStringLiteral("row_id"))->value().toLongLong() != rowId.toLongLong() && !load->locate(QStringLiteral("row_id"), rowId))
+        throw VdError(QStringLiteral("The weighed-in load is no longer in the list."));
+    load->edit();
+    load->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+    load->post();
+    if (load->updatesPending()) {
+        const QString why = load->applyErrors().isEmpty() ? QStringLiteral("The database did not take the change.") : load->applyErrors().first();
+        load->cancelUpdates();
+        throw VdError(why);
+    }
+}

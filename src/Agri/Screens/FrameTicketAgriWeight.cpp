@@ -1,0 +1,189 @@
+// The live weight of the agricultural weighing screen: the scale connected once the screen is
+// shown, its messages, the net and the weight in the ticket unit, the allowed weight with the
+// over/under amount, and the manual-weight flag.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Database/Log/DMLog.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleMessages.h"
+#include "Helper/Ui/MenuImages.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Agri/Screens/FrameTicketAgri.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+void TFrameTicketAgri::TimerOpenScaleTimer()
+{
+    // Once per screen: a scale that cannot be had is not asked for again.
+    TimerOpenScale->stop();
+    if (FDMScale)
+        return;
+    try {
+        FDMScale = std::make_unique<TDMScale>(nullptr, dxGaugeControl1DigitalScale1, nullptr);
+        FDMScale->NotifyWindow = this;
+        FDMScale->EnableDataSources();
+    } catch (const std::exception &error) {
+        FDMScale.reset();
+        if (DMLog)
+            DMLog->Add(QStringLiteral("Scale"), QStringLiteral("Error"), QString::fromUtf8(error.what()), QString(), QString());
+        return;
+    }
+    connect(cxButtonScaleLockWeight, &QPushButton::clicked, FDMScale->ScaleLockWeight, &QAction::trigger);
+    connect(FDMScale->ScaleLockWeight, &QAction::toggled, cxButtonScaleLockWeight, &QPushButton::setChecked);
+    Data::Dataset *scales = FDMScale->DataSourceScaleGeneral->dataSet();
+    QString description;
+    if (scales && scales->isActive() && !scales->isEmpty()) {
+        scales->first();
+        description = scales->fieldByName(QStringLiteral("description"))->asString();
+    }
+    // The selector is the module's list of scales: showing the first connects to it.
+    cxLookupComboBoxScaleName = InstallScaleSelector(*FDMScale, cxLookupComboBoxScaleName);
+    ChooseScale(*FDMScale, cxLookupComboBoxScaleName, description);
+    dxLayoutItemScaleName->setVisible(!scales || !scales->isActive() || scales->recordCount() != 1);
+
+    if (FWeighOutSettings->GetAllowSplitWeigh()) {
+        if (!SplitWeighWindow) {
+            auto *window = new TFormSplitWeigh(nullptr);
+            QPointer<TDMScale> scale(FDMScale.get());
+            window->SetWeightUnitFunction([scale]() -> QString {
+                return scale && !scale->StatusUnits.trimmed().isEmpty() ? scale->StatusUnits.trimmed() : QStringLiteral("kg");
+            });
+            SplitWeighWindow = window;
+        }
+        if (auto *window = qobject_cast<TFormSplitWeigh *>(SplitWeighWindow.data()))
+            window->SetGetWeightAction(ActionSplitWeighAdd);
+        // Beside the main window, not over it.
+        if (QWidget *main = window())
+            SplitWeighWindow->move(main->geometry().topRight() + QPoint(8, 0));
+        SplitWeighWindow->show();
+    }
+}
+
+void TFrameTicketAgri::MessageHandler(Sys::WindowMessage &message)
+{
+    switch (message.msg) {
+    case WM_SCALE_WEIGHT:
+        ShowScaleWeight();
+        break;
+    case WM_SCALE_NO_DATA:
+        ClearSplitWeighing();
+        SetCurrentWeight(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrameTicketAgri::ShowScaleWeight()
+{
+    if (!FDMScale)
+        return;
+    SetCurrentWeight(FDMScale->GetWeight());
+    if (dxLayoutLabeledItemGross3->isVisible() && isEnabled()) {
+        const QString caption = TicketUnitCaption(CurrentWeight, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0);
+        dxLayoutLabeledItemGross3->setCaption(caption);
+        LabelGross3->setMarkup(caption);
+    }
+}
+
+void TFrameTicketAgri::SetCurrentWeight(int weight)
+{
+    if (!isEnabled())
+        return;
+    CurrentWeight = weight;
+    const int split = SplitWeighTotal();
+    const int shown = split != 0 ? split : weight;
+    NetWeight = shown - TotalTare;
+    ShowOverUnder(shown - AllowedWeight);
+    LabelNetWtValue->setText(QString::number(NetWeight));
+    if (dxLayoutLabeledItemNet3->isVisible()) {
+        const QString caption = TicketUnitCaption(NetWeight, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0);
+        dxLayoutLabeledItemNet3->setCaption(caption);
+        LabelNet3->setMarkup(caption);
+    }
+}
+
+int TFrameTicketAgri::WeightOnScale()
+{
+    // A weight just typed reaches the scale's display only with its next message, which a
+    // silent scale never sends: an entered weight is read from the scale's own record.
+    if (!FDMScale || !FDMScale->ManualWeight)
+        return CurrentWeight;
+    const int weight = FDMScale->GetManualWeight();
+    SetCurrentWeight(weight);
+    return weight;
+}
+
+void TFrameTicketAgri::ShowOverUnder(int amount)
+{
+    OverUnder = amount;
+    const QVariant shownImage = dxLayoutItemOverUnder->property("captionImageIndex");
+    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, amount, AllowedWeight, AllowOverloads);
+    // The picture before "Over/Under:" is drawn again only when it changes, not at every reading.
+    if (shownImage != QVariant(image) && MenuImages && MenuImages->MainMenu)
+        dxLayoutItemOverUnder->setImage(image < 0 ? QIcon() : MenuImages->MainMenu->icon(image));
+}
+
+void TFrameTicketAgri::SetAllowedWeight(int allowedWeight)
+{
+    AllowedWeight = allowedWeight;
+    if (allowedWeight == 0) {
+        LabelAllowed->clear();
+        ShowOverUnder(0);
+        return;
+    }
+    LabelAllowed->setText(QString::number(allowedWeight));
+    ShowOverUnder(CurrentWeight - allowedWeight);
+    // Both take the screen's text colour; the next weight brings the green or red back.
+    for (QLabel *label : {LabelOverUnderValue, LabelAllowed}) {
+        QPalette own = label->palette();
+        own.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+        label->setPalette(own);
+    }
+}
+
+void TFrameTicketAgri::SetManualWeight(bool flag)
+{
+    ManualWeight = flag;
+    cxCheckBoxManualScaleWeight->setChecked(flag);
+    const bool withWeight = flag && FDMScale && FDMScale->ManualWeight;
+    cxCheckBoxManualScaleWeight->setToolTip(withWeight ? QStringLiteral("Manual weight: ") + FDMScale->ManualWeight->Weight : QString());
+    dxLayoutItemImageManualWeightWarning->setVisible(flag);
+}
+
+void TFrameTicketAgri::ActionManualWeightEnterExecute()
+{
+    if (!FDMScale)
+        return;
+    FDMScale->ScaleManualWeightEnter->trigger();
+    if (FDMScale->ManualWeight)
+        WeightOnScale();
+    else
+        SetCurrentWeight(FDMScale->GetWeight());
+    SetManualWeight(FDMScale->ManualWeight && FDMScale->IsManualWeight());
+    ActionManualWeightClear->setEnabled(ManualWeight);
+}
+
+void TFrameTicketAgri::ActionManualWeightClearExecute()
+{
+    if (!FDMScale)
+        return;
+    FDMScale->ScaleManualWeightClear->trigger();
+    SetCurrentWeight(FDMScale->GetWeight());
+    SetManualWeight(FDMScale->ManualWeight && FDMScale->IsManualWeight());
+    LabelNetWtValue->clear();
+    ActionManualWeightClear->setEnabled(ManualWeight);
+}

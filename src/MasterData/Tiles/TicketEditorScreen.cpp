@@ -1,0 +1,50 @@
+#include "MasterData/Tiles/TicketEditorScreen.h"
+
+#include <QAction>
+
+#include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "Agri/Editors/FrameEditorTicketAgri.h"
+#include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
+
+namespace {
+
+// The standard and the retail editor open alike: on the weigh-out default table, at its newest day.
+template <class Editor>
+void registerDateFilterEditor(const char *name)
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        auto *editor = Ui::Create<Editor>(context.mainWindow);
+        TWeighOutSettings settings;
+        TFrameTicketDateFilter *filter = editor->GetFrameTicketDateFilter();
+        filter->SetTicketTableName(settings.DefaultTicketTable);
+        filter->ActionFilterDateLast->trigger();
+        return editor;
+    };
+    screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {
+        if (!context.terminating)
+            static_cast<Editor *>(page)->BeforeDestruction();
+    };
+    TileScreens::Register(QString::fromLatin1(name), screen);
+}
+
+} // namespace
+
+void RegisterTicketEditorScreen()
+{
+    registerDateFilterEditor<TFrameEditorTicket>("TFrameEditorTicket");
+    registerDateFilterEditor<TFrameEditorTicketRetail>("TFrameEditorTicketRetail");
+
+    // The agricultural editor opens its default table on the newest day itself.
+    TTileScreen agri;
+    agri.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameEditorTicketAgri>(context.mainWindow); };
+    agri.beforeFree = [](QWidget *page, TTileScreenContext &context) {
+        if (!context.terminating)
+            static_cast<TFrameEditorTicketAgri *>(page)->BeforeDestruction();
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorTicketAgri"), agri);
+}

@@ -1,0 +1,270 @@
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "AgriPrintFixture.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Tickets/PrintModules/TicketsPrintOrderLists.h"
+
+namespace {
+
+class AgriPrintTotals : public AgriPrintFixture {
+protected:
+    void SetUp() override
+    {
+        AgriPrintFixture::SetUp();
+        useEngine(TicketEngine::SQLite);
+        connectWithTables({"grain_a"});
+        TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
+        makeAgri();
+    }
+
+    // The triggers weigh the ticket: a net of kilograms in tonnes.
+    void addTicket(const char *day, const char *material, int netKilograms, const char *placedAt = "Field 1")
+    {
+        db()->execSQL("INSERT INTO grain_a (ml_uuid, ticket_date, material_code, customer_id, contract_id, item, placed_at, station, gross, "
+                      "tare, conversion_factor_1, conversion_factor_2, parent_serial_number) "
+                      "VALUES (:u, :d, :m, 'C1', 'O11', 'SAND', :p, 'S1', :g, 0, 1, 0.001, 0)",
+                      {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime(QDate::fromString(day, Qt::ISODate), QTime(9, 0)), material,
+                       placedAt, netKilograms});
+    }
+
+    QList<QVariantList> rows(Data::MemTable *table)
+    {
+        QList<QVariantList> all;
+        for (table->first(); !table->eof(); table->next()) {
+            QVariantList row;
+            for (Data::Field *field : table->fields())
+                row << field->value();
+            all << row;
+        }
+        return all;
+    }
+
+    static std::string text(const QVariantList &row)
+    {
+        QStringList parts;
+        for (const QVariant &value : row)
+            parts << (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime
+                          ? value.toDate().toString(Qt::ISODate)
+                          : value.toString());
+        return parts.join('|').toStdString();
+    }
+
+    TicketsPrintOrderLists orderLists;
+};
+
+TEST_F(AgriPrintTotals, AnEmptyListGivesSixEmptyTablesWithTheirColumnsAndLabels)
+{
+    openTickets();
+    const std::pair<Data::MemTable *, QStringList> tables[] = {
+        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Quantity"}},
+        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Quantity"}},
+        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Quantity"}},
+        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity"}},
+        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity"}},
+        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity"}},
+    };
+    for (const auto &[table, labels] : tables) {
+        EXPECT_TRUE(table->isActive());
+        EXPECT_EQ(table->recordCount(), 0);
+        QStringList shown;
+        for (Data::Field *field : table->fields())
+            shown << field->displayLabel();
+        EXPECT_EQ(shown, labels) << table->objectName().toStdString();
+    }
+}
+
+TEST_F(AgriPrintTotals, TicketsAddUpByDateAndKeyEveryTicketCounted)
+{
+    addTicket("2026-12-19", "SAND", 10250);
+    addTicket("2026-12-19", "SAND", 5500);
+    addTicket("2026-12-19", "BARLEY", 1000, "");
+    addTicket("2026-12-20", "SAND", 2000);
+    openTickets();
+    const QList<QVariantList> materials = rows(agri->FDMemTableTodaysTotalsByMaterial);
+    ASSERT_EQ(materials.size(), 3);
+    // BARLEY is in no material list: counted, without a description.
+    EXPECT_EQ(text(materials[0]), "2026-12-19|BARLEY||1|1");
+    EXPECT_EQ(text(materials[1]), "2026-12-19|SAND|Sand|2|15.75");
+    EXPECT_EQ(text(materials[2]), "2026-12-20|SAND|Sand|1|2") << "another day is a row of its own";
+    const QList<QVariantList> placedAt = rows(agri->FDMemTableTodaysTotalsByPlacedAt);
+    ASSERT_EQ(placedAt.size(), 3);
+    EXPECT_EQ(placedAt[0][3].toString(), "") << "an empty Location 1 is a group of its own";
+    EXPECT_EQ(placedAt[0][4].toInt(), 1);
+    EXPECT_EQ(placedAt[1][4].toInt(), 2);
+}
+
+// The groups of texts that sort differently by UTF-16 units, by case and as numbers, a null and
+// an empty key among them: the table shows them as the engine's own grouping orders them.
+TEST_F(AgriPrintTotals, GroupsComeInTheOrderOfTheEnginesOwnGrouping)
+{
+    const QVariant customers[] = {QStringLiteral("b"), QVariant(QMetaType(QMetaType::QString)), QStringLiteral("\U0001F600"),
+                                  QStringLiteral("B"), QStringLiteral(""), QStringLiteral("\uFF21"), QStringLiteral("10"),
+                                  QStringLiteral("9"), QStringLiteral("\u00C4"), QStringLiteral("a"), QStringLiteral("b"),
+                                  QVariant(QMetaType(QMetaType::QString)), QStringLiteral("\U0001F600"), QStringLiteral("C1")};
+    for (const QVariant &customer : customers)
+        db()->execSQL("INSERT INTO grain_a (ml_uuid, ticket_date, material_code, customer_id, gross, tare, conversion_factor_1, "
+                      "conversion_factor_2, parent_serial_number) VALUES (:u, :d, 'SAND', :c, 1000, 0, 1, 0.001, 0)",
+                      {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime(QDate(2026, 12, 19), QTime(9, 0)), customer});
+    QStringList expected;
+    QSqlQuery grouped(db()->database());
+    ASSERT_TRUE(grouped.exec("SELECT customer_id, COUNT(*) FROM grain_a GROUP BY ticket_date_date, customer_id ORDER BY ticket_date_date, customer_id"));
+    while (grouped.next())
+        expected << (grouped.value(0).isNull() ? QStringLiteral("<null>") : grouped.value(0).toString()) + ':' + grouped.value(1).toString();
+    ASSERT_EQ(expected.size(), 11);
+
+    openTickets();
+    QStringList shown;
+    for (const QVariantList &row : rows(agri->FDMemTableTodaysTotalsByCustomer))
+        shown << (row[1].isNull() ? QStringLiteral("<null>") : row[1].toString()) + ':' + row[3].toString();
+    EXPECT_EQ(shown.join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+TEST_F(AgriPrintTotals, ALabelsFileDoesNotRenameTheColumns)
+{
+    writeAgriScript("FDMemTableTodaysTotalsByMaterial_Labels.ini", "[Labels]\nc2=Commodity\nloads_today=Trucks\n");
+    addTicket("2026-12-19", "SAND", 1000);
+    openTickets();
+    EXPECT_EQ(agri->FDMemTableTodaysTotalsByMaterial->fieldByName("c2")->displayLabel(), "Material ID");
+    EXPECT_EQ(agri->FDMemTableTodaysTotalsByMaterial->fieldByName("loads_today")->displayLabel(), "Loads");
+}
+
+// ---- a stored ticket in the list and today's totals ----
+
+// What the list and the totals tables show: the list's tickets in order, and each table's
+// columns (name, type, size, caption) and rows.
+QStringList shownRows(Data::Dataset *dataset, const QStringList &columns = {})
+{
+    QStringList shown;
+    QStringList header;
+    for (Data::Field *field : dataset->fields())
+        if (columns.isEmpty() || columns.contains(field->fieldName()))
+            header << QStringLiteral("%1:%2:%3:%4").arg(field->fieldName()).arg(int(field->dataType())).arg(field->size()).arg(field->displayLabel());
+    shown << header.join(' ');
+    for (int row = 0; row < dataset->recordCount(); ++row) {
+        QStringList values;
+        for (Data::Field *field : dataset->fields())
+            if (columns.isEmpty() || columns.contains(field->fieldName())) {
+                const QVariant value = dataset->valueAt(row, field);
+                values << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+            }
+        shown << values.join('|');
+    }
+    return shown;
+}
+
+struct StoreCase {
+    const char *name;
+    const char *table;
+    QDate day;
+    const char *material; // null: none
+    enum Outcome { Stored, Refused, RolledBack } outcome;
+    int listGains;
+};
+
+const StoreCase storeCases[] = {
+    {"SecondTicketOfAMaterial", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::Stored, 1},
+    {"FirstTicketOfAMaterial", "grain_a", QDate(2026, 12, 19), "GRAVEL", StoreCase::Stored, 1},
+    {"TicketWithoutMaterial", "grain_a", QDate(2026, 12, 19), nullptr, StoreCase::Stored, 1},
+    {"TicketOfAnotherDay", "grain_a", QDate(2026, 12, 20), "SAND", StoreCase::Stored, 0},
+    {"TicketOfAnotherTable", "grain_b", QDate(2026, 12, 19), "SAND", StoreCase::Stored, 0},
+    {"RefusedTicket", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::Refused, 0},
+    {"TicketRolledBackWithItsTransaction", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::RolledBack, 0},
+};
+
+class AgriPrintStoredTotals : public AgriPrintFixture, public testing::WithParamInterface<std::tuple<TicketEngine, StoreCase>> {
+protected:
+    void SetUp() override
+    {
+        AgriPrintFixture::SetUp();
+        if (!useEngine(std::get<0>(GetParam())))
+            VENDREL_SERVER_NOT_AVAILABLE("");
+        connectWithTables({"grain_a", "grain_b"});
+        TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
+        makeAgri();
+    }
+
+    void store(const char *table, const QDate &day, const char *material, int gross, const char *customer)
+    {
+        Data::Query *row = newTicket(table, gross, 1000, 1, 0.001);
+        row->fieldByName("ticket_date")->setValue(QDateTime(day, QTime(10, 0)));
+        if (material)
+            row->fieldByName("material_code")->setAsString(material);
+        row->fieldByName("customer_id")->setAsString(customer);
+        row->fieldByName("contract_id")->setAsString("O11");
+        row->fieldByName("placed_at")->setAsString("Field 1");
+        row->post();
+    }
+
+    // The list of one day, as the screen reads it.
+    void openDay(const QDate &day)
+    {
+        Data::Query *tickets = agri->QueryTicket;
+        tickets->close();
+        tickets->macroByName("table_name").setAsIdentifier("grain_a");
+        tickets->macroByName("where_clause").setAsRaw("WHERE { fn CONVERT(\"t1\".\"ticket_date_date\", DATE) } = { fn CONVERT(:ticket_date, DATE) }");
+        tickets->paramByName("ticket_date").setAsString(day.toString(Qt::ISODate));
+        tickets->open();
+    }
+
+    QList<QStringList> shown()
+    {
+        QList<QStringList> all{shownRows(agri->QueryTicket, {"serial_number", "material_code", "customer_id", "net_3"})};
+        for (Data::MemTable *table : {agri->FDMemTableTodaysTotalsByMaterial, agri->FDMemTableTodaysTotalsByCustomer, agri->FDMemTableTodaysTotalsByTruck,
+                                      agri->FDMemTableTodaysTotalsByOrder, agri->FDMemTableTodaysTotalsByPlacedAt, agri->FDMemTableTodaysTotalsByStation})
+            all << shownRows(table);
+        return all;
+    }
+
+    TicketsPrintOrderLists orderLists;
+};
+
+// The list and totals after a store are those a reading of the whole list gives.
+TEST_P(AgriPrintStoredTotals, TheListAndTotalsAfterAStoreAreThoseOfTheWholeListReadAgain)
+{
+    const StoreCase &c = std::get<1>(GetParam());
+    const QDate day(2026, 12, 19);
+    store("grain_a", day, "SAND", 11000, "C1");
+    store("grain_a", day, "BARLEY", 3000, "C2");
+    store("grain_a", day.addDays(1), "SAND", 5000, "C1");
+    openDay(day);
+    const QList<QStringList> before = shown();
+    const int listed = agri->QueryTicket->recordCount();
+    ASSERT_EQ(listed, 2);
+
+    if (c.outcome == StoreCase::Refused) {
+        refuseNegativeGross(c.table);
+        EXPECT_THROW(store(c.table, c.day, c.material, -5, "C1"), VdError);
+    } else if (c.outcome == StoreCase::RolledBack) {
+        db()->startTransaction();
+        store(c.table, c.day, c.material, 7000, "C1");
+        EXPECT_EQ(agri->QueryTicket->recordCount(), listed) << "the list waits for the transaction's end";
+        db()->rollback();
+    } else {
+        store(c.table, c.day, c.material, 7000, "C1");
+    }
+    const QList<QStringList> after = shown();
+    EXPECT_EQ(agri->QueryTicket->recordCount(), listed + c.listGains);
+    if (c.listGains == 0) {
+        EXPECT_EQ(after, before) << "a ticket the list does not show changes nothing";
+    } else {
+        EXPECT_NE(after[1], before[1]) << "the material totals count the ticket";
+    }
+
+    openDay(day);
+    const QList<QStringList> reread = shown();
+    ASSERT_EQ(after.size(), reread.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], reread[i]) << "table " << i << ":\n" << after[i].join('\n').toStdString() << "\nread whole:\n"
+                                       << reread[i].join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AgriPrintStoredTotals,
+                         testing::Combine(testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                                          testing::ValuesIn(storeCases)),
+                         [](const auto &info) {
+                             return ticketEngineName(testing::TestParamInfo<TicketEngine>(std::get<0>(info.param), 0)) + "_"
+                                    + std::get<1>(info.param).name;
+                         });
+
+} // namespace
