@@ -12,7 +12,7 @@
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "Tickets/Filter/OrderScheduleWindow.h"
-#include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
+#include "Retail/Screens/FrameLayoutRetailSelectQty.h"
 #include "Tickets/Screen/Dialogs/DetailGridWindow.h"
 
 void InstallScreenHooks()

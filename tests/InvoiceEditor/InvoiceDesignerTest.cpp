@@ -5,7 +5,7 @@
 #include "InvoicePrintFixture.h"
 #include "MasterData/TicketEditors/FrameEditorTicketNumber.h"
 #include "MasterData/TicketEditors/TicketNumberTileScreen.h"
-#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Retail/Print/DMReportCustomInvoiceRetail.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Platform/Report/Designer/DataTree.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"

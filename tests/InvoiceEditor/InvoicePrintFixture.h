@@ -13,7 +13,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
-#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Retail/Print/DMReportCustomInvoiceRetail.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 // Invoices of shipment_ticket in the Invoices tile, the ticket table's invoice layout (a copy of

@@ -3,7 +3,7 @@
 #include "LayoutXml.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "ReportFixture.h"
-#include "Reports/Tickets/EmbeddedRetailTicketLayout.h"
+#include "Retail/Print/EmbeddedRetailTicketLayout.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "support/Operator/Dialogs.h"
 

@@ -1,5 +1,5 @@
 #include "ReportFixture.h"
-#include "Reports/Tickets/EmbeddedRetailTicketLayout.h"
+#include "Retail/Print/EmbeddedRetailTicketLayout.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "EditorFixture.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/RetailScreen/CashSaleWindowSteps.h"
+#include "Retail/Screens/CashSaleWindowSteps.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
-#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Retail/Print/DMReportCustomInvoiceRetail.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"

@@ -35,7 +35,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
-#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Retail/Print/DMReportCustomInvoiceRetail.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

@@ -4,7 +4,7 @@
 
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Agri/Editors/FrameEditorTicketAgri.h"
-#include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
+#include "Retail/Editors/FrameEditorTicketRetail.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -26,7 +26,7 @@
 #include "Reports/Printers/DMPrinter.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Agri/Print/DMReportCustomTicketAgri.h"
-#include "Reports/Tickets/DMReportCustomTicketRetail.h"
+#include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/Printers/TicketPrinterDefaults.h"

@@ -8,7 +8,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Retail/FirstLayoutItemTable.h"
+#include "Retail/Data/FirstLayoutItemTable.h"
 
 // A database with two posted invoices of shipment_ticket (101: two tickets, 140: one) whose
 // tickets have material and haul lines with fees, a retail sale in the "_item" table (invoice

@@ -1,7 +1,7 @@
 #include <QLocale>
 
 #include "Accounting/Exports/DMSage50Retail.h"
-#include "Tickets/Retail/FirstLayoutItemTable.h"
+#include "Retail/Data/FirstLayoutItemTable.h"
 #include "Sage50Fixture.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

@@ -3,7 +3,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Tickets/Retail/FirstLayoutItemTable.h"
+#include "Retail/Data/FirstLayoutItemTable.h"
 
 namespace {
 

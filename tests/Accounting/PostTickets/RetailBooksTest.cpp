@@ -8,10 +8,10 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Retail/Print/DMReportCustomInvoiceRetail.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Retail/Data/DMTicketsRetail.h"
-#include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
+#include "Retail/Data/DMTicketsRetail.h"
+#include "Retail/Screens/FrameLayoutRetailSelectQty.h"
 
 #include "PostTicketsWizardFixture.h"
 

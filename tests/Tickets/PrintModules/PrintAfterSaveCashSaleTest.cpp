@@ -1,7 +1,7 @@
 #include <QPushButton>
 
 #include "PrintFixture.h"
-#include "Tickets/RetailScreen/CashSaleWindowSteps.h"
+#include "Retail/Screens/CashSaleWindowSteps.h"
 
 namespace {
 

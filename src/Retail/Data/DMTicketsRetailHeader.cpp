@@ -1,0 +1,566 @@
+// The sale header: the defaults of a new sale, opening, posting, cancelling and refreshing it,
+// its lookup lists, and what a change of truck, trailer, owner, customer or order fills in.
+#include "Retail/Data/DMTicketsRetail.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Helper/Ui/LookupColumnWidths.h"
+#include "MasterData/Modules/DMCarrier.h"
+#include "MasterData/Modules/DMDestination.h"
+#include "MasterData/Modules/DMMaterial.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "MasterData/Modules/DMSource.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Retail/Print/DMReportCustomTicketRetail.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+const QString moduleFolderName = QStringLiteral("DMTickets");
+
+using HeaderChange = void (TDMTicketsRetail::*)(Data::DataSource *, Data::Field *);
+
+// The header's data-change handler stays away, and with `controls` its views too, for a scope.
+class QuietHeader {
+public:
+    QuietHeader(TDMTicketsRetail *module, bool controls)
+        : m_detach(module->DataSourceTicketInbound, &Data::DataSource::dataChange, module,
+                   &TDMTicketsRetail::DataSourceTicketInboundDataChange),
+          m_controls(controls ? module->QueryTicketInbound : nullptr)
+    {
+    }
+
+private:
+    Data::DetachedHandler<Data::DataSource, void (Data::DataSource::*)(Data::DataSource *, Data::Field *), TDMTicketsRetail, HeaderChange>
+        m_detach;
+    Data::ControlsDisabled m_controls;
+};
+
+Data::Dataset *listOf(Data::DataSource *source)
+{
+    return source ? source->dataSet() : nullptr;
+}
+
+// The value of `column` in the row of `list` whose `keyColumn` holds `key`: the current row when
+// it is that row (the lookup editor keeps the list on the chosen entry), else the row found. A
+// typed key thus never takes another row's values. Null when no row holds the key.
+QVariant rowValue(Data::Dataset *list, const QString &keyColumn, const QString &key, const char *column)
+{
+    const QString name = QString::fromLatin1(column);
+    if (!list || !list->isActive() || list->isEmpty() || !list->findField(keyColumn) || !list->findField(name))
+        return {};
+    if (list->fieldByName(keyColumn)->asString() == key)
+        return list->fieldByName(name)->value();
+    return list->lookup(keyColumn, key, name);
+}
+
+bool listHolds(Data::Dataset *list, const QString &keyColumn, const QString &key)
+{
+    return list && list->isActive() && list->findField(keyColumn) && !list->lookup(keyColumn, key, keyColumn).isNull();
+}
+
+void refreshIfOpen(Data::Dataset *list)
+{
+    if (list && list->isActive())
+        list->refresh();
+}
+
+QVariant textOrNull(const QVariant &value)
+{
+    return value.isNull() ? QVariant() : QVariant(value.toString());
+}
+
+} // namespace
+
+Data::Field *TDMTicketsRetail::header(const char *name) const
+{
+    return QueryTicketInbound->fieldByName(QString::fromLatin1(name));
+}
+
+Data::Dataset *TDMTicketsRetail::orderList() const
+{
+    TDMOrder *order = DMTruck ? DMTruck->GetDMOrder() : nullptr;
+    return order ? listOf(order->DataSourceOrder) : nullptr;
+}
+
+Data::Dataset *TDMTicketsRetail::customerList() const
+{
+    TDMOrder *order = DMTruck ? DMTruck->GetDMOrder() : nullptr;
+    return order ? listOf(order->DataSourceCustomer) : nullptr;
+}
+
+void TDMTicketsRetail::connectHeader()
+{
+    using DS = Data::Dataset;
+    connect(QueryTicketInbound, &DS::beforeOpen, this, &TDMTicketsRetail::QueryTicketInboundBeforeOpen);
+    connect(QueryTicketInbound, &DS::afterOpen, this, &TDMTicketsRetail::QueryTicketInboundAfterOpen);
+    connect(QueryTicketInbound, &DS::afterClose, this, &TDMTicketsRetail::QueryTicketInboundAfterClose);
+    connect(QueryTicketInbound, &DS::afterInsert, this, &TDMTicketsRetail::QueryTicketInboundAfterInsert);
+    connect(QueryTicketInbound, &DS::beforePost, this, &TDMTicketsRetail::QueryTicketInboundBeforePost);
+    connect(QueryTicketInbound, &DS::afterPost, this, &TDMTicketsRetail::QueryTicketInboundAfterPost);
+    connect(QueryTicketInbound, &DS::beforeCancel, this, &TDMTicketsRetail::QueryTicketInboundBeforeCancel);
+    connect(QueryTicketInbound, &DS::afterDelete, this, &TDMTicketsRetail::QueryTicketInboundAfterDelete);
+    connect(QueryTicketInbound, &DS::afterRefresh, this, &TDMTicketsRetail::QueryTicketInboundAfterRefresh);
+    connect(DataSourceTicketInbound, &Data::DataSource::stateChange, this, &TDMTicketsRetail::DataSourceTicketInboundStateChange);
+    connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TDMTicketsRetail::DataSourceTicketInboundDataChange);
+    connect(ActionTicketOperation, &QAction::triggered, this, &TDMTicketsRetail::ActionTicketOperationExecute);
+    connect(LookupItem(QStringLiteral("TruckID")), &Ui::EditRepositoryItem::change, this,
+            &TDMTicketsRetail::cxEditRepositoryRetailPrintLookupComboBoxTruckIDPropertiesChange);
+    connect(LookupItem(QStringLiteral("Trailer1")), &Ui::EditRepositoryItem::change, this,
+            &TDMTicketsRetail::cxEditRepositoryRetailPrintLookupComboBoxTrailer1PropertiesChange);
+    connect(LookupItem(QStringLiteral("Trailer2")), &Ui::EditRepositoryItem::change, this,
+            &TDMTicketsRetail::cxEditRepositoryRetailPrintLookupComboBoxTrailer2PropertiesChange);
+}
+
+void TDMTicketsRetail::QueryTicketInboundBeforeOpen(Data::Dataset *)
+{
+    Data::Macro &table = FindOrAddMacro(QueryTicketInbound, QStringLiteral("table_name"));
+    if (table.value().isEmpty())
+        table.setAsIdentifier(TableName);
+    // The lists are a convenience of the editors: a list that cannot be prepared leaves its
+    // editor empty, and the sale still opens.
+    try {
+        prepareHeaderLookups();
+    } catch (const std::exception &) {
+    }
+    try {
+        TDMOrder *order = DMTruck ? DMTruck->GetDMOrder() : nullptr;
+        if (order) {
+            order->OpenQueries();
+            LookupItem(QStringLiteral("CustomerID"))->listSource = order->DataSourceCustomer;
+            LookupItem(QStringLiteral("ContractID"))->listSource = order->DataSourceOrder;
+            LookupItem(QStringLiteral("ItemID"))->listSource = order->DataSourceItems;
+            if (order->MaterialModule)
+                LookupItem(QStringLiteral("MaterialID"))->listSource = order->MaterialModule->DataSourceMaterial;
+            LookupItem(QStringLiteral("ZoneID"))->listSource = order->DataSourceZoneDistinct;
+            LookupItem(QStringLiteral("PlacedAt"))->listSource = order->DataSourcePlacedAt;
+            LookupItem(QStringLiteral("Station"))->listSource = order->DataSourceStation;
+        }
+    } catch (const std::exception &) {
+    }
+    LookupItem(QStringLiteral("Source"))->listSource = DMSource->DataSourceSource;
+    LookupItem(QStringLiteral("DestinationID"))->listSource = DMDestination->DataSourceDestination;
+}
+
+void TDMTicketsRetail::prepareHeaderLookups()
+{
+    // Trailers are never offered as trucks, whatever the letter case of their type; a vehicle
+    // without a type is a truck.
+    if (Data::Dataset *trucks = listOf(DMTruck->DataSourceTruck)) {
+        trucks->setFilterCaseInsensitive(true);
+        trucks->setFilter(QStringLiteral("vehicle_type IS NULL OR vehicle_type <> 'TRAILER'"));
+        trucks->setFiltered(true);
+    }
+    LookupItem(QStringLiteral("TruckID"))->listSource = DMTruck->DataSourceTruck;
+    LookupItem(QStringLiteral("Trailer1"))->listSource = DMTruck->DataSourceTrailer1;
+    LookupItem(QStringLiteral("Trailer2"))->listSource = DMTruck->DataSourceTrailer2;
+    LookupItem(QStringLiteral("CarrierID"))->listSource = DMCarrier->DataSourceCarrier;
+    LookupItem(QStringLiteral("Driver"))->listSource = DMCarrier->DataSourceDriver;
+    LookupItem(QStringLiteral("CarrierTrailer1"))->listSource = DMCarrier->DataSourceCarrierTrailer1;
+    LookupItem(QStringLiteral("CarrierTrailer2"))->listSource = DMCarrier->DataSourceCarrierTrailer2;
+    const auto width = [this](const char *editor, const char *column, int chars) {
+        SetLookupListColumnWidth(LookupItem(QString::fromLatin1(editor)), QString::fromLatin1(column), chars);
+    };
+    for (const char *column : {"driver", "owner", "description", "vehicle_type"})
+        width("TruckID", column, 24);
+    width("CarrierID", "carrier_id", 24);
+    width("CarrierID", "name", 48);
+    width("Trailer1", "owner", 24);
+    width("Trailer1", "description", 24);
+    for (const char *editor : {"CarrierTrailer1", "CarrierTrailer2"}) {
+        width(editor, "carrier_id", 24);
+        width(editor, "name", 48);
+    }
+}
+
+void TDMTicketsRetail::QueryTicketInboundAfterOpen(Data::Dataset *dataset)
+{
+    TicketRefreshPending = false;
+    {
+        const QuietHeader quiet(this, false);
+        LoadFieldLabels(dataset, moduleFolderName);
+        LoadFieldSettings(dataset, moduleFolderName);
+    }
+    QueryTicketItem->open();
+    QueryTicketItemAttachment->open();
+    if (!headerBound())
+        bindHeaderFields();
+    attachHeaderRules();
+}
+
+void TDMTicketsRetail::attachHeaderRules()
+{
+    const auto attach = [this](Data::Field *field, void (TDMTicketsRetail::*rule)(Data::Field *)) {
+        if (field)
+            connect(field, &Data::Field::changed, this, rule, Qt::UniqueConnection);
+    };
+    attach(FInbound.truck_id, &TDMTicketsRetail::InboundTruckIdChange);
+    attach(FInbound.trailer_1, &TDMTicketsRetail::InboundTrailer1Change);
+    attach(FInbound.trailer_2, &TDMTicketsRetail::InboundTrailer2Change);
+    attach(FInbound.owner, &TDMTicketsRetail::InboundOwnerChange);
+    attach(FInbound.contract_id, &TDMTicketsRetail::InboundContractIdChange);
+    attach(FInbound.customer_id, &TDMTicketsRetail::InboundCustomerIdChange);
+    attach(FInbound.gross, &TDMTicketsRetail::InboundGrossChange);
+    attach(FInbound.tare, &TDMTicketsRetail::InboundTareChange);
+    attach(FInbound.trailer_1_tare, &TDMTicketsRetail::InboundTareChange);
+    attach(FInbound.trailer_2_tare, &TDMTicketsRetail::InboundTareChange);
+    attach(FInbound.total_tare, &TDMTicketsRetail::InboundTotalTareChange);
+    attach(FInbound.net, &TDMTicketsRetail::InboundNetChange);
+    attach(FInbound.ticket_unit, &TDMTicketsRetail::InboundTicketUnitChange);
+}
+
+void TDMTicketsRetail::bindHeaderFields()
+{
+    Data::Dataset *rows = QueryTicketInbound;
+    InboundFields fields;
+    fields.customer_id = header("customer_id");
+    fields.contract_id = header("contract_id");
+    fields.conversion_factor_1 = header("conversion_factor_1");
+    fields.conversion_factor_2 = header("conversion_factor_2");
+    fields.ticket_unit = header("ticket_unit");
+    fields.truck_id = header("truck_id");
+    fields.trailer_1 = header("trailer_1");
+    fields.trailer_2 = header("trailer_2");
+    fields.owner = rows->findField(QStringLiteral("owner")) ? header("owner") : header("carrier_id");
+    fields.driver = rows->findField(QStringLiteral("driver"));
+    fields.carrier_id_trailer_1 = header("carrier_id_trailer_1");
+    fields.carrier_id_trailer_2 = header("carrier_id_trailer_2");
+    fields.gross = header("gross");
+    fields.tare = header("tare");
+    fields.net = header("net");
+    fields.net_3 = header("net_3");
+    fields.trailer_1_tare = header("trailer_1_tare");
+    fields.trailer_2_tare = header("trailer_2_tare");
+    fields.total_tare = header("total_tare");
+    // Last: it marks the others bound.
+    fields.serial_number = header("serial_number");
+    FInbound = fields;
+}
+
+void TDMTicketsRetail::QueryTicketInboundAfterClose(Data::Dataset *)
+{
+    QueryTicketItem->close();
+    QueryTicketItemAttachment->close();
+}
+
+void TDMTicketsRetail::QueryTicketInboundAfterInsert(Data::Dataset *)
+{
+    const QuietHeader quiet(this, true);
+    const QDateTime moment = UseSelectedDate ? SelectedDate : QDateTime::currentDateTime();
+    header("ticket_date")->setAsDateTime(moment);
+    header("ticket_date_date")->setAsDateTime(moment);
+    header("time_in")->setAsDateTime(moment);
+    header("ml_uuid")->setValue(DMDatabase ? DMDatabase->NewGuid().toString() : QString());
+    header("company_id")->setAsString(WeighOutSettings->DefaultCompanyID);
+    header("driver_on_scale")->setAsInteger(1);
+    header("parent_serial_number")->setAsInteger(-1);
+    header("ticket_unit")->setAsString(WeighOutSettings->DefaultTicketUnit);
+    Data::MemTable *units = FDMemTableMeasurementSystem;
+    if (units->isActive() && units->findField(QStringLiteral("unit_id"))) {
+        units->locate(QStringLiteral("unit_id"), WeighOutSettings->DefaultTicketUnit);
+        if (!units->isEmpty()) {
+            header("conversion_factor_1")->setValue(units->fieldByName(QStringLiteral("conversion_factor_1"))->value());
+            header("conversion_factor_2")->setValue(units->fieldByName(QStringLiteral("conversion_factor_2"))->value());
+        }
+    }
+    if (CaptureScaleWeightAction) {
+        CaptureScaleWeightAction->trigger();
+        header(OperationLoading ? "tare" : "gross")->setAsLargeInt(ScaleWeight);
+        header("net")->setAsLargeInt(std::llabs(header("gross")->asLargeInt() - header("tare")->asLargeInt()));
+    }
+    if (!WeighOutSettings->RetailDefaultCustomerID.isEmpty()) {
+        header("customer_id")->setAsString(WeighOutSettings->RetailDefaultCustomerID);
+        ApplyCustomerTicketFormat();
+        Data::Dataset *orders = orderList();
+        if (orders && orders->isActive() && orders->recordCount() == 1) {
+            header("contract_id")->setValue(orders->fieldByName(QStringLiteral("contract_id"))->value());
+            LocateSaleOrder();
+        }
+    }
+}
+
+// The line being edited is part of the sale: it is stored before the header, so that posting
+// the header (also from a re-pricing) never throws away what the operator typed into it. When
+// the line cannot be stored, the header is not stored either and the operator hears why.
+void TDMTicketsRetail::QueryTicketInboundBeforePost(Data::Dataset *dataset)
+{
+    Data::Query *query = qobject_cast<Data::Query *>(dataset);
+    if (query && query->connection() && query->connection()->rdbmsKind() == Data::Engine::SQLite) {
+        const QuietHeader quiet(this, true);
+    }
+    if (QueryTicketItem->isEditing()) {
+        try {
+            QueryTicketItem->post();
+        } catch (const Data::AbortError &) {
+            throw;
+        } catch (const std::exception &error) {
+            Ui::MessageDlg(QStringLiteral("The Sale was not saved: its item line could not be saved.\n\n%1")
+                               .arg(QString::fromUtf8(error.what())),
+                           Ui::MsgDlgType::Error, Ui::mbOK);
+            Data::Abort();
+        }
+    }
+    FInboundPostedEdit = dataset->state() == Data::DatasetState::Edit;
+}
+
+void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
+{
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (!query || query->changeCount() < 1 || !DMDatabase)
+        return;
+    const bool alerter = DMDatabase->IsEventAlerterActive();
+    {
+        const QuietHeader quiet(this, true);
+        DMDatabase->ApplyUpdatesIfChanged(dataset);
+        if (FInboundPostedEdit) {
+            if (!alerter) {
+                TDMOrder *order = DMTruck->GetDMOrder();
+                if (order) {
+                    refreshIfOpen(listOf(order->DataSourceCustomer));
+                    refreshIfOpen(listOf(order->DataSourceMaterial));
+                    refreshIfOpen(listOf(order->DataSourceZoneDistinct));
+                    refreshIfOpen(listOf(order->DataSourceOrder));
+                }
+                refreshIfOpen(listOf(DMTruck->DataSourceTruck));
+                refreshIfOpen(listOf(DMTruck->DataSourceTrailer1));
+                refreshIfOpen(listOf(DMTruck->DataSourceTrailer2));
+            }
+            refreshIfOpen(QueryTicketItem);
+        }
+    }
+    if (!alerter && !dataset->updatesPending())
+        dataset->refresh();
+}
+
+void TDMTicketsRetail::QueryTicketInboundBeforeCancel(Data::Dataset *)
+{
+    if (QueryTicketItem->isEditing())
+        QueryTicketItem->cancel();
+    if (QueryTicketItemAttachment->isEditing())
+        QueryTicketItemAttachment->cancel();
+}
+
+void TDMTicketsRetail::QueryTicketInboundAfterDelete(Data::Dataset *dataset)
+{
+    if (DMDatabase)
+        DMDatabase->ApplyUpdatesAndRefresh(dataset);
+}
+
+void TDMTicketsRetail::QueryTicketInboundAfterRefresh(Data::Dataset *)
+{
+    TicketRefreshPending = false;
+    if (AfterRefreshInboundAction)
+        AfterRefreshInboundAction->trigger();
+}
+
+void TDMTicketsRetail::DataSourceTicketInboundStateChange(Data::DataSource *)
+{
+    switch (QueryTicketInbound->state()) {
+    case Data::DatasetState::Inactive:
+        FInbound.serial_number = nullptr;
+        break;
+    case Data::DatasetState::Browse:
+        if (!headerBound())
+            bindHeaderFields();
+        // Another computer changed a sale while this one was being edited: read them now.
+        if (TicketRefreshPending && !QueryTicketInbound->updatesPending())
+            QueryTicketInbound->refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void TDMTicketsRetail::DataSourceTicketInboundDataChange(Data::DataSource *, Data::Field *field)
+{
+    if (!headerBound())
+        return;
+    if (field && field->fieldName() == FInbound.customer_id->fieldName()) {
+        ApplyCustomerTicketFormat();
+        setCustomerOrder();
+        UpdateSaleItemPricing();
+        if (ItemTotalsAction)
+            ItemTotalsAction->trigger();
+    } else if (field && field->fieldName() == FInbound.contract_id->fieldName()) {
+        UpdateSaleItemPricing();
+    } else if (!field && QueryTicketInbound->state() == Data::DatasetState::Browse) {
+        ApplyCustomerTicketFormat();
+        LocateSaleOrder();
+    }
+}
+
+// A customer with exactly one order gets that order; any other customer none.
+void TDMTicketsRetail::setCustomerOrder()
+{
+    const QuietHeader quiet(this, false);
+    Data::Dataset *orders = orderList();
+    if (!FInbound.customer_id->asString().isEmpty() && orders && orders->isActive() && orders->recordCount() == 1) {
+        FInbound.contract_id->setValue(orders->fieldByName(QStringLiteral("contract_id"))->value());
+        LocateSaleOrder();
+    } else {
+        FInbound.contract_id->clear();
+    }
+}
+
+void TDMTicketsRetail::ActionTicketOperationExecute()
+{
+    OperationLoading = ActionTicketOperation->isChecked();
+}
+
+void TDMTicketsRetail::cxEditRepositoryRetailPrintLookupComboBoxTruckIDPropertiesChange(QWidget *sender)
+{
+    if (sender)
+        LookupTextInList(sender);
+}
+
+void TDMTicketsRetail::cxEditRepositoryRetailPrintLookupComboBoxTrailer1PropertiesChange(QWidget *sender)
+{
+    if (sender)
+        LookupTextInList(sender);
+}
+
+void TDMTicketsRetail::cxEditRepositoryRetailPrintLookupComboBoxTrailer2PropertiesChange(QWidget *sender)
+{
+    if (sender)
+        LookupTextInList(sender);
+}
+
+void TDMTicketsRetail::InboundTruckIdChange(Data::Field *sender)
+{
+    Data::Dataset *trucks = listOf(DMTruck->DataSourceTruck);
+    const QString truck = sender->asString();
+    if (!listHolds(trucks, QStringLiteral("truck_id"), truck)) {
+        FInbound.owner->clear();
+        if (FInbound.driver)
+            FInbound.driver->clear();
+        for (Data::Field *trailer : {FInbound.trailer_1.data(), FInbound.trailer_2.data()})
+            if (trailer && !trailer->isNull())
+                trailer->clear();
+        return;
+    }
+    FInbound.owner->setValue(textOrNull(rowValue(trucks, QStringLiteral("truck_id"), truck, "owner")));
+    if (FInbound.driver)
+        FInbound.driver->setValue(textOrNull(rowValue(trucks, QStringLiteral("truck_id"), truck, "driver")));
+}
+
+namespace {
+
+void trailerChanged(Data::Dataset *trailers, const QString &trailer, Data::Field *carrier, Data::Field *tare)
+{
+    if (!listHolds(trailers, QStringLiteral("truck_id"), trailer)) {
+        carrier->clear();
+        tare->setAsLargeInt(0);
+        return;
+    }
+    carrier->setValue(textOrNull(rowValue(trailers, QStringLiteral("truck_id"), trailer, "owner")));
+    tare->setValue(rowValue(trailers, QStringLiteral("truck_id"), trailer, "tare"));
+}
+
+} // namespace
+
+void TDMTicketsRetail::InboundTrailer1Change(Data::Field *sender)
+{
+    trailerChanged(listOf(DMTruck->DataSourceTrailer1), sender->asString(), FInbound.carrier_id_trailer_1, FInbound.trailer_1_tare);
+}
+
+void TDMTicketsRetail::InboundTrailer2Change(Data::Field *sender)
+{
+    trailerChanged(listOf(DMTruck->DataSourceTrailer2), sender->asString(), FInbound.carrier_id_trailer_2, FInbound.trailer_2_tare);
+}
+
+// The drivers offered are those of a known owner.
+void TDMTicketsRetail::InboundOwnerChange(Data::Field *sender)
+{
+    Data::Field *idField = DMCarrier->GetCarrierIdField();
+    Data::Dataset *carriers = listOf(DMCarrier->DataSourceCarrier);
+    Data::Dataset *drivers = listOf(DMCarrier->DataSourceDriver);
+    if (!drivers)
+        return;
+    if (idField && listHolds(carriers, idField->fieldName(), sender->asString()))
+        drivers->open();
+    else
+        drivers->close();
+}
+
+// The order's purchase order and reference; a sale without a known order keeps none of another
+// order's.
+void TDMTicketsRetail::InboundContractIdChange(Data::Field *sender)
+{
+    Data::Dataset *orders = orderList();
+    const QString contract = sender->asString();
+    const bool known = !contract.isEmpty() && listHolds(orders, QStringLiteral("contract_id"), contract);
+    header("purchase_order")->setValue(known ? textOrNull(rowValue(orders, QStringLiteral("contract_id"), contract, "purchase_order")) : QVariant());
+    header("payment_reference")
+        ->setValue(known ? textOrNull(rowValue(orders, QStringLiteral("contract_id"), contract, "internal_contract_id")) : QVariant());
+}
+
+// The customer is handled with the whole row's change (DataSourceTicketInboundDataChange).
+void TDMTicketsRetail::InboundCustomerIdChange(Data::Field *)
+{
+}
+
+bool TDMTicketsRetail::ApplyCustomerTicketFormat()
+{
+    if (!headerBound())
+        return false;
+    Data::Dataset *customers = customerList();
+    const QString customer = FInbound.customer_id->asString();
+    const bool found = listHolds(customers, QStringLiteral("customer_id"), customer);
+    if (!found) {
+        loadPrinterRowFormat();
+        return false;
+    }
+    if (customers->fieldByName(QStringLiteral("customer_id"))->asString() == customer)
+        return true;
+    customers->locate(QStringLiteral("customer_id"), customer, Data::LocateOption::CaseInsensitive);
+    const QString fileName = customers->findField(QStringLiteral("report_file_name"))
+                                 ? customers->fieldByName(QStringLiteral("report_file_name"))->asString()
+                                 : QString();
+    if (fileName.isEmpty()) {
+        loadPrinterRowFormat();
+        return true;
+    }
+    const QString folder = customers->findField(QStringLiteral("report_path")) ? customers->fieldByName(QStringLiteral("report_path"))->asString()
+                                                                              : QString();
+    ReportModule->LoadTicketFormat(folder + QDir::separator() + fileName);
+    return true;
+}
+
+void TDMTicketsRetail::loadPrinterRowFormat()
+{
+    const QString layout = GetPrinterLayoutFileName();
+    if (!layout.isEmpty())
+        ReportModule->LoadTicketFormat(layout);
+}
+
+bool TDMTicketsRetail::LocateSaleOrder()
+{
+    if (!headerBound())
+        return false;
+    Data::Dataset *orders = orderList();
+    if (!orders || !orders->isActive())
+        return false;
+    const QString keys = QStringLiteral("%1;%2").arg(FInbound.customer_id->fieldName(), FInbound.contract_id->fieldName());
+    const QString customer = FInbound.customer_id->asString();
+    const QString contract = FInbound.contract_id->asString();
+    const QVariantList values{customer, contract};
+    if (!orders->findField(FInbound.customer_id->fieldName()) || !orders->findField(FInbound.contract_id->fieldName()))
+        return false;
+    if (orders->lookup(keys, values, FInbound.contract_id->fieldName()).isNull())
+        return false;
+    if (orders->fieldByName(FInbound.customer_id->fieldName())->asString() != customer
+        || orders->fieldByName(FInbound.contract_id->fieldName())->asString() != contract)
+        orders->locate(keys, values, Data::LocateOption::CaseInsensitive);
+    return true;
+}

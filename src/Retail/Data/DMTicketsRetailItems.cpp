@@ -1,0 +1,355 @@
+// The item lines of a sale: how their list opens, the defaults of a new line, the Copy Values
+// choice that carries weights from the previous line, the rules that keep a line's weights
+// consistent with its gross, tare and units, and what follows a post, a delete or a refresh.
+#include "Retail/Data/DMTicketsRetail.h"
+
+#include <QDateTime>
+#include <cmath>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Tickets/Pricing/AmountRules.h"
+#include "Tickets/Pricing/SaleLineLimits.h"
+#include "Retail/Data/RetailCopyValues.h"
+#include "Retail/Data/RetailQuietEdit.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+namespace {
+
+const QString moduleFolderName = QStringLiteral("DMTickets");
+
+// The fields the rules read and write on every change of a line.
+const char *const itemFieldNames[] = {
+    "item", "material_code", "gross", "tare", "net", "net_3", "ticket_unit", "ticket_gross", "ticket_tare", "ticket_net",
+    "conversion_factor_1", "conversion_factor_2", "shipto_note", "item_uom", "item_description", "item_qty", "item_tare",
+    "item_net", "item_rate", "item_discount_pct", "item_discount_unit_price", "item_sub_total", "item_taxes_payable",
+    "item_tax_total", "item_total",
+};
+
+} // namespace
+
+double TDMTicketsRetail::ItemUnitWeight(qint64 weight, double factor)
+{
+    if (!std::isfinite(factor))
+        return 0;
+    const Data::Decimal product = Data::Decimal(weight) * Data::Decimal::fromDouble(factor);
+    return product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble();
+}
+
+// Quantity less tare as exact decimals (12.35 - 2 is 10.35, and 3.333 stays 3.333), never below 0.
+double TDMTicketsRetail::ChargedNet(double itemQty, double itemTare)
+{
+    if (!std::isfinite(itemQty) || !std::isfinite(itemTare))
+        return 0;
+    const Data::Decimal net = Data::Decimal::fromDouble(itemQty) - Data::Decimal::fromDouble(itemTare);
+    return net.isNegative() ? 0.0 : net.toDouble();
+}
+
+Data::Field *TDMTicketsRetail::item(const char *name) const
+{
+    Data::Field *field = FItemFields.value(QString::fromLatin1(name));
+    return field ? field : QueryTicketItem->fieldByName(QString::fromLatin1(name));
+}
+
+void TDMTicketsRetail::bindItemFields()
+{
+    FItemFields.clear();
+    for (const char *name : itemFieldNames)
+        FItemFields.insert(QString::fromLatin1(name), QueryTicketItem->fieldByName(QString::fromLatin1(name)));
+}
+
+void TDMTicketsRetail::attachItemRules()
+{
+    const auto attach = [this](const char *name, void (TDMTicketsRetail::*rule)(Data::Field *)) {
+        connect(QueryTicketItem->fieldByName(QString::fromLatin1(name)), &Data::Field::changed, this, rule, Qt::UniqueConnection);
+    };
+    attach("gross", &TDMTicketsRetail::ItemGrossChange);
+    attach("tare", &TDMTicketsRetail::ItemTareChange);
+    attach("net", &TDMTicketsRetail::ItemNetChange);
+    attach("ticket_unit", &TDMTicketsRetail::ItemTicketUnitChange);
+    attach("item_uom", &TDMTicketsRetail::ItemUomChange);
+    for (const char *name : {"item_qty", "item_tare", "item_rate", "item_discount_unit_price"})
+        connect(QueryTicketItem->fieldByName(QString::fromLatin1(name)), &Data::Field::validate, this, &TDMTicketsRetail::CheckLineValue,
+                Qt::UniqueConnection);
+}
+
+// A quantity or rate, and the amount it makes, that the line's columns cannot hold to the last
+// digit is refused before it lands: the line keeps what it had.
+void TDMTicketsRetail::CheckLineValue(Data::Field *field)
+{
+    if (field->isNull())
+        return;
+    const Data::Decimal value = Data::Decimal::fromVariant(field->value());
+    const QString name = field->fieldName();
+    const bool quantity = name == QLatin1String("item_qty") || name == QLatin1String("item_tare");
+    if (quantity)
+        SaleLineLimits::CheckQuantity(QStringLiteral("quantity"), value);
+    else
+        SaleLineLimits::CheckAmount(QStringLiteral("price"), value);
+    const auto exact = [this](const char *column) { return Data::Decimal::fromVariant(item(column)->value()); };
+    Data::Decimal net = exact("item_qty") - exact("item_tare");
+    if (net.isNegative())
+        net = -net;
+    SaleLineLimits::CheckAmount(QStringLiteral("line amount"), net * exact("item_rate"));
+}
+
+// The lines of a sale shown from the deleted sales are read from the live item table: a
+// deleted sale keeps its lines where they were.
+void TDMTicketsRetail::QueryTicketItemBeforeOpen(Data::Dataset *)
+{
+    const Data::Macro *header = QueryTicketInbound->macros().find(QStringLiteral("table_name"));
+    QString family = header ? header->value() : TableName;
+    family.remove(QStringLiteral("_deleted"), Qt::CaseSensitive);
+    TicketTableFamily::CheckTableName(family);
+    FindOrAddMacro(QueryTicketItem, QStringLiteral("table_name")).setAsIdentifier(family + QStringLiteral("_item"));
+    FindOrAddMacro(QueryTicketItemAttachment, QStringLiteral("table_name")).setAsIdentifier(family);
+    FindOrAddMacro(QueryTicketItemAttachment, QStringLiteral("table_name_attachment")).setAsIdentifier(family + QStringLiteral("_item_attachment"));
+}
+
+void TDMTicketsRetail::QueryTicketItemAfterOpen(Data::Dataset *dataset)
+{
+    ItemRefreshPending = false;
+    {
+        const TRetailQuietEdit quiet(this, false);
+        LoadFieldLabels(dataset, moduleFolderName);
+        LoadFieldSettings(dataset, moduleFolderName);
+    }
+    attachItemRules();
+}
+
+void TDMTicketsRetail::QueryTicketItemAfterClose(Data::Dataset *)
+{
+}
+
+void TDMTicketsRetail::DataSourceTicketItemStateChange(Data::DataSource *)
+{
+    switch (QueryTicketItem->state()) {
+    case Data::DatasetState::Inactive:
+        FItemFields.clear();
+        break;
+    case Data::DatasetState::Browse:
+        if (FItemFields.isEmpty())
+            bindItemFields();
+        // A change of another computer that came while a line was edited: read once nothing
+        // of this computer's is waiting to be stored.
+        if (ItemRefreshPending && !QueryTicketItem->updatesPending())
+            QueryTicketItem->refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void TDMTicketsRetail::QueryTicketItemBeforeInsert(Data::Dataset *dataset)
+{
+    FSaleHadLines = !dataset->isEmpty();
+    const TRetailQuietEdit quiet(this, true);
+    PreviousItemWeights = TPreviousItemWeights();
+    if (!FSaleHadLines)
+        return;
+    dataset->last();
+    PreviousItemWeights.Gross = item("gross")->asLargeInt();
+    PreviousItemWeights.ItemQty = item("item_qty")->asFloat();
+    PreviousItemWeights.Tare = item("tare")->asLargeInt();
+    PreviousItemWeights.ItemTare = item("item_tare")->asFloat();
+    PreviousItemWeights.Net = item("net")->asLargeInt();
+    PreviousItemWeights.ItemNet = item("item_net")->asFloat();
+}
+
+void TDMTicketsRetail::QueryTicketItemAfterInsert(Data::Dataset *)
+{
+    // Before the quiet edit, so that the line is priced for the default material.
+    if (!WeighOutSettings->RetailDefaultMaterialID.isEmpty())
+        item("material_code")->setAsString(WeighOutSettings->RetailDefaultMaterialID);
+    {
+        const TRetailQuietEdit quiet(this, true);
+        if (item("material_code")->isNull()) {
+            item("ticket_unit")->setAsString(WeighOutSettings->DefaultTicketUnit);
+            item("item_uom")->setAsString(WeighOutSettings->DefaultInvoiceUnit);
+            item("item_discount_pct")->setAsFloat(0);
+            item("item_taxes_payable")->setAsString(QString());
+            item("item_discount_unit_price")->setAsFloat(0);
+            item("item_rate")->setAsFloat(0);
+        }
+        Data::Field *ticketDate = QueryTicketItem->fieldByName(QStringLiteral("ticket_date"));
+        ticketDate->setValue(QueryTicketInbound->isActive() ? QueryTicketInbound->fieldByName(QStringLiteral("ticket_date"))->value() : QVariant());
+        QueryTicketItem->fieldByName(QStringLiteral("ticket_date_date"))->setValue(ticketDate->asDateTime().date());
+        QueryTicketItem->fieldByName(QStringLiteral("ml_uuid"))->setValue(DMDatabase ? DMDatabase->NewGuid().toString() : QString());
+        QueryTicketItem->fieldByName(QStringLiteral("parent_serial_number"))
+            ->setValue(QueryTicketInbound->isActive() ? QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value() : QVariant());
+        QueryTicketItem->fieldByName(QStringLiteral("ticket_number"))->clear();
+        // A unit the copy does not hold counts in the scale unit itself.
+        if (FDMemTableMeasurementSystem->isActive() && FDMemTableMeasurementSystem->findField(QStringLiteral("unit_id"))
+            && FDMemTableMeasurementSystem->locate(QStringLiteral("unit_id"), item("item_uom")->value(), Data::LocateOption::CaseInsensitive)) {
+            item("conversion_factor_1")->setValue(FDMemTableMeasurementSystem->fieldByName(QStringLiteral("conversion_factor_1"))->value());
+            item("conversion_factor_2")->setValue(FDMemTableMeasurementSystem->fieldByName(QStringLiteral("conversion_factor_2"))->value());
+        } else {
+            item("conversion_factor_1")->setAsFloat(1.0);
+            item("conversion_factor_2")->clear();
+        }
+        Data::Field *timeIn = QueryTicketItem->fieldByName(QStringLiteral("time_in"));
+        if (FSaleHadLines) {
+            timeIn->setAsDateTime(QDateTime::currentDateTime());
+            ChooseItemCopyValues();
+        } else {
+            Data::Field *headerGross = QueryTicketInbound->isActive() ? QueryTicketInbound->findField(QStringLiteral("gross")) : nullptr;
+            Data::Field *headerTare = QueryTicketInbound->isActive() ? QueryTicketInbound->findField(QStringLiteral("tare")) : nullptr;
+            item("gross")->setAsLargeInt(headerGross ? headerGross->asLargeInt() : 0);
+            item("tare")->setAsLargeInt(headerTare ? headerTare->asLargeInt() : 0);
+            const double factor = item("conversion_factor_1")->asFloat();
+            item("item_qty")->setAsFloat(ItemUnitWeight(item("gross")->asLargeInt(), factor));
+            item("item_tare")->setAsFloat(ItemUnitWeight(item("tare")->asLargeInt(), factor));
+            item("item_net")->setAsFloat(ChargedNet(item("item_qty")->asFloat(), item("item_tare")->asFloat()));
+            timeIn->setValue(ticketDate->value());
+        }
+    }
+    RecalcItemWeights();
+}
+
+bool TDMTicketsRetail::ChooseItemCopyValues()
+{
+    const TPreviousItemWeights &previous = PreviousItemWeights;
+    if (AmountRules::IsZero(previous.ItemQty) && AmountRules::IsZero(previous.ItemTare))
+        return false;
+    TRetailCopyChoice choice;
+    const bool confirmed = TRetailCopyValuesDialog::call(choice);
+    if (!confirmed) {
+        item("gross")->setAsLargeInt(0);
+        item("tare")->setAsLargeInt(0);
+        item("item_qty")->setAsFloat(0);
+        return false;
+    }
+    const auto set = [this](qint64 gross, qint64 tare, double itemQty) {
+        item("gross")->setAsLargeInt(gross);
+        item("tare")->setAsLargeInt(tare);
+        item("item_qty")->setAsFloat(itemQty);
+    };
+    if (choice.DoNotCopyWeights)
+        set(0, 0, 0);
+    else if (choice.GrossToTare)
+        set(0, previous.Gross, 0);
+    else if (choice.TareToGross)
+        set(previous.Tare, 0, previous.ItemTare);
+    else if (choice.NetToGross)
+        set(previous.Net, 0, previous.ItemNet);
+    else if (choice.GrossToGross || choice.TareToTare) {
+        item("gross")->setAsLargeInt(choice.GrossToGross ? previous.Gross : 0);
+        item("item_qty")->setAsFloat(choice.GrossToGross ? previous.ItemQty : 0);
+        item("tare")->setAsLargeInt(choice.TareToTare ? previous.Tare : 0);
+        item("item_tare")->setAsFloat(choice.TareToTare ? previous.ItemTare : 0);
+    }
+    return true;
+}
+
+void TDMTicketsRetail::RecalcItemWeights()
+{
+    const qint64 gross = item("gross")->asLargeInt();
+    const qint64 tare = item("tare")->asLargeInt();
+    const double factor = item("conversion_factor_1")->asFloat();
+    item("net")->setAsLargeInt(std::llabs(gross - tare));
+    item("item_qty")->setAsFloat(ItemUnitWeight(gross, factor));
+    item("item_tare")->setAsFloat(ItemUnitWeight(tare, factor));
+    item("item_net")->setAsFloat(ChargedNet(item("item_qty")->asFloat(), item("item_tare")->asFloat()));
+}
+
+void TDMTicketsRetail::weightChanged(Data::Field *, bool grossChanged)
+{
+    {
+        const TRetailQuietEdit quiet(this, true);
+        const qint64 gross = item("gross")->asLargeInt();
+        const qint64 tare = item("tare")->asLargeInt();
+        item("net")->setAsLargeInt(std::llabs(gross - tare));
+        for (const char *copy : {"net_3", "ticket_gross", "ticket_tare", "ticket_net"})
+            item(copy)->clear();
+        if (DMLookupTables && DMLookupTables->IsWeightUnit(item("item_uom")->asString())) {
+            const double factor = item("conversion_factor_1")->asFloat();
+            if (grossChanged)
+                item("item_qty")->setAsFloat(ItemUnitWeight(gross, factor));
+            else
+                item("item_tare")->setAsFloat(ItemUnitWeight(tare, factor));
+            item("item_net")->setAsFloat(ChargedNet(item("item_qty")->asFloat(), item("item_tare")->asFloat()));
+        }
+    }
+    CalcItemSubTotal();
+    CalcItemTaxes();
+}
+
+void TDMTicketsRetail::ItemGrossChange(Data::Field *sender)
+{
+    weightChanged(sender, true);
+}
+
+void TDMTicketsRetail::ItemTareChange(Data::Field *sender)
+{
+    weightChanged(sender, false);
+}
+
+void TDMTicketsRetail::ItemNetChange(Data::Field *)
+{
+    ClearTicketUnitWeights(QueryTicketItem);
+}
+
+void TDMTicketsRetail::ItemTicketUnitChange(Data::Field *)
+{
+    ClearTicketUnitWeights(QueryTicketItem);
+}
+
+void TDMTicketsRetail::ItemUomChange(Data::Field *sender)
+{
+    const TRetailQuietEdit quiet(this, false);
+    const QString unit = sender->asString();
+    double factor = 1.0;
+    bool weightUnit = false;
+    if (DMLookupTables) {
+        DMLookupTables->LocateMeasurementUnit(unit);
+        if (!DMLookupTables->FDMemTableMeasurementUnit->isEmpty())
+            factor = DMLookupTables->GetMeasurementUnitFactor1();
+        weightUnit = DMLookupTables->IsWeightUnit(unit);
+    }
+    item("conversion_factor_1")->setAsFloat(factor);
+    item("conversion_factor_2")->clear();
+    if (!weightUnit)
+        return;
+    item("item_qty")->setAsFloat(ItemUnitWeight(item("gross")->asLargeInt(), factor));
+    item("item_tare")->setAsFloat(ItemUnitWeight(item("tare")->asLargeInt(), factor));
+    item("item_net")->setAsFloat(ChargedNet(item("item_qty")->asFloat(), item("item_tare")->asFloat()));
+    if (QueryTicketItem->state() == Data::DatasetState::Edit && DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Unit Change"),
+                                        QStringLiteral("The Unit for the current Sale Item has changed to ") + unit
+                                            + QStringLiteral(".\n\nMake sure the Gross/Quantity and Tare amounts are accurate for that Unit."),
+                                        TDMAlertWindowHelpers::ImageInformation, false);
+}
+
+void TDMTicketsRetail::QueryTicketItemBeforePost(Data::Dataset *)
+{
+}
+
+void TDMTicketsRetail::QueryTicketItemAfterPost(Data::Dataset *dataset)
+{
+    if (DMDatabase)
+        DMDatabase->ApplyUpdatesIfChanged(dataset);
+}
+
+void TDMTicketsRetail::QueryTicketItemAfterRefresh(Data::Dataset *)
+{
+    ItemRefreshPending = false;
+}
+
+// A sale never stays without a line: the last one deleted is followed by a new, stored one.
+void TDMTicketsRetail::QueryTicketItemAfterDelete(Data::Dataset *dataset)
+{
+    if (DMDatabase)
+        DMDatabase->ApplyUpdatesAndRefresh(dataset);
+    if (QueryTicketInbound->isActive() && !QueryTicketInbound->isEmpty() && dataset->isEmpty()) {
+        dataset->append();
+        dataset->post();
+    }
+}

@@ -1,0 +1,282 @@
+// Printing a sale: the printer rows of the current ticket table, each loaded into the retail
+// ticket report as the rows move; the print, PDF files and mail after a sale was saved; the
+// printed ticket number; and the record actions New and Save.
+#include "Retail/Data/DMTicketsRetail.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Media/DMEmailSettings.h"
+#include "Media/DMSendMail.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Retail/Print/DMReportCustomTicketRetail.h"
+#include "Reports/Vdfastreporthelper.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+namespace Row = TicketPrinterRow;
+
+namespace {
+
+const char *const printerColumns[] = {
+    "table_name", "printer_name", "description", "enabled", "copies", "num_of_pages", "report_print_mode", "report_print_on_sheet",
+    "report_path", "report_file_name", "pdf_write", "pdf_open", "pdf_folder", "pdf_file_name_format", "pdf_email", "machine_id",
+    "bin1", "bin1_enabled", "bin2", "bin2_enabled", "preview", "enable_page_modifications", "orientation", "pdf_folder_include",
+    "pdf_folder_date_format", "paper_id"};
+
+const QString preparationFailedText = QStringLiteral("Ticket report preparation failed.\n\n[B]%1[/B]\n\n%2");
+
+// The register row's text of the ticket table: its description, else its name.
+QString tableText(const Data::Dataset *register_)
+{
+    const QString description = Row::Text(register_, "description");
+    return description.isEmpty() ? Row::Text(register_, "table_name") : description;
+}
+
+// A machine id as a quoted SQL text in the filter: a quote in it cannot end the text.
+QString quotedText(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+} // namespace
+
+void TDMTicketsRetail::connectPrinterRows()
+{
+    using DS = Data::Dataset;
+    connect(FDMemTableTicketPrinter, &DS::beforeOpen, this, &TDMTicketsRetail::FDMemTableTicketPrinterBeforeOpen);
+    connect(FDMemTableTicketPrinter, &DS::afterOpen, this, &TDMTicketsRetail::FDMemTableTicketPrinterAfterOpen);
+    connect(FDMemTableTicketPrinter, &DS::afterClose, this, &TDMTicketsRetail::FDMemTableTicketPrinterAfterClose);
+    connect(FDMemTableTicketPrinter, &DS::afterScroll, this, &TDMTicketsRetail::FDMemTableTicketPrinterAfterScroll);
+    connect(ActionNew, &QAction::triggered, this, &TDMTicketsRetail::ActionNewExecute);
+    connect(ActionSave, &QAction::triggered, this, &TDMTicketsRetail::ActionSaveExecute);
+}
+
+void TDMTicketsRetail::FDMemTableTicketPrinterBeforeOpen(Data::Dataset *dataset)
+{
+    FPrinterFields.clear();
+    // On a shared server each computer prints on its own rows; a local database has one computer.
+    if (DMDatabase && DMDatabase->IsNetworkServer())
+        dataset->setFilter(QStringLiteral("machine_id = %1").arg(quotedText(TDMDatabase::GetMachineID())));
+    else
+        dataset->setFilter(QString());
+}
+
+void TDMTicketsRetail::FDMemTableTicketPrinterAfterOpen(Data::Dataset *dataset)
+{
+    dataset->setFiltered(!dataset->filter().isEmpty());
+    if (!FPrinterFields.isEmpty())
+        return;
+    for (const char *column : printerColumns)
+        FPrinterFields.insert(QString::fromLatin1(column), dataset->findField(QString::fromLatin1(column)));
+    FPrinterFields.insert(QStringLiteral("barcode_only"), dataset->findField(QStringLiteral("barcode_only")));
+}
+
+void TDMTicketsRetail::FDMemTableTicketPrinterAfterClose(Data::Dataset *)
+{
+    FPrinterFields.clear();
+}
+
+void TDMTicketsRetail::FDMemTableTicketPrinterAfterScroll(Data::Dataset *dataset)
+{
+    if (FPrinterFields.isEmpty() || dataset->isEmpty() || !ReportModule)
+        return;
+    loadPrinterRow();
+}
+
+QString TDMTicketsRetail::GetPrinterLayoutFileName() const
+{
+    if (!FDMemTableTicketPrinter->isActive() || FDMemTableTicketPrinter->isEmpty())
+        return {};
+    return Row::LayoutPath(FDMemTableTicketPrinter);
+}
+
+void TDMTicketsRetail::ApplyPrinterPageSettings()
+{
+    const Data::Dataset *rows = FDMemTableTicketPrinter;
+    ReportModule->SetCopies(Row::Integer(rows, "copies"));
+    ReportModule->SetPrintMode(uint8_t(Row::Integer(rows, "report_print_mode")));
+    ReportModule->SetPrintOnSheet(Row::Integer(rows, "report_print_on_sheet"));
+    if (Row::Flag(rows, "bin1_enabled"))
+        ReportModule->SetFirstPageBin(Row::Text(rows, "bin1"));
+    if (Row::Flag(rows, "bin2_enabled"))
+        ReportModule->SetOtherPagesBin(Row::Text(rows, "bin2"));
+    ReportModule->SetOrientation(uint8_t(Row::Integer(rows, "orientation")));
+}
+
+void TDMTicketsRetail::loadPrinterRow()
+{
+    const Data::Dataset *rows = FDMemTableTicketPrinter;
+    ReportModule->LoadTicketFormat(GetPrinterLayoutFileName());
+    ReportModule->SetPrinterName(Row::Text(rows, "printer_name"));
+    if (Row::Integer(rows, "enable_page_modifications") >= 1)
+        ApplyPrinterPageSettings();
+    ReportModule->PDFFileNameFormat = Row::Text(rows, "pdf_file_name_format");
+    ReportModule->frxPDFExport1->OpenAfterExport = Row::Flag(rows, "pdf_open");
+    ReportModule->frxPDFExport1->DefaultPath = pdfFolderOfRow();
+}
+
+// The row's folder (the user data folder when it names none) with the sub-folders its mask asks
+// for: the computer (1), the ticket table (4), today's date (8, with a date format). A folder
+// that cannot be made gives the row's plain folder.
+QString TDMTicketsRetail::pdfFolderOfRow() const
+{
+    const Data::Dataset *rows = FDMemTableTicketPrinter;
+    const QString base = Row::Text(rows, "pdf_folder");
+    QString folder;
+    try {
+        folder = TDMLookupTables::TicketPrinterPdfFolder(base, Row::Integer(rows, "pdf_folder_include"), tableText(FDMemTableTicketNumber),
+                                                         Row::Text(rows, "pdf_folder_date_format"));
+    } catch (const VdError &) {
+        return base;
+    }
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return base;
+    return folder;
+}
+
+void TDMTicketsRetail::PrintTickets(const QString &serialNumbers)
+{
+    const Data::Macro *table = QueryTicketInbound->macros().find(QStringLiteral("table_name"));
+    const QString tableName = table ? table->value() : TableName;
+    QStringList list;
+    for (const QString &serial : serialNumbers.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        list << serial.trimmed();
+    ReportModule->PreviewTicketList(tableName, list);
+}
+
+int TDMTicketsRetail::GetTicketNumber(int serialNumber, const QString &tableName)
+{
+    try {
+        TicketTableFamily::CheckTableName(tableName);
+        Data::Query query;
+        query.setConnection(DMDatabase->GetConnection());
+        query.setSql(QStringLiteral("SELECT ticket_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" "
+                                    "WHERE serial_number = :serial_number"));
+        query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+        query.paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
+        query.open();
+        return query.isEmpty() ? 0 : query.fields().first()->asInteger();
+    } catch (const std::exception &) {
+        Ui::MessageDlg(QStringLiteral("Could not determine the Ticket # for %1 with Serial # %2.").arg(tableName).arg(serialNumber),
+                       Ui::MsgDlgType::Error, Ui::mbOK);
+        return 0;
+    }
+}
+
+bool TDMTicketsRetail::PrepareTicketReport(int serialNumber, const QString &tableName)
+{
+    const int ticketNumber = GetTicketNumber(serialNumber, tableName);
+    QStringList files;
+    Data::MemTable *rows = FDMemTableTicketPrinter;
+    if (Row::Text(rows, "table_name") != tableName)
+        rows->locate(QStringLiteral("table_name"), tableName, Data::LocateOption::CaseInsensitive);
+    rows->first();
+    const int count = rows->recordCount();
+    for (int step = 0; step < count; ++step, rows->next()) {
+        const QString printer = Row::Text(rows, "printer_name");
+        bool installed = Report::IsReportPrinter(printer);
+        if (!installed) {
+            Report::FillReportPrinters();
+            RefillReportPrinters();
+            installed = Report::IsReportPrinter(printer);
+        }
+        ReportModule->SetShowPrintDialog(false);
+        if (!selectSale(serialNumber, tableName)) {
+            Ui::MessageDlg(preparationFailedText.arg(Row::Text(rows, "description"), ReportModule->TicketFormatFile), Ui::MsgDlgType::Error,
+                           Ui::mbOK);
+            continue;
+        }
+        // Only a file that was written goes into the mail.
+        if (Row::Integer(rows, "pdf_write") > 0 && ReportModule->ExportPDFFormatted(ticketNumber) && Row::Integer(rows, "pdf_email") > 0)
+            files << ReportModule->GetPDFFileName();
+        if (Row::Integer(rows, "enabled") <= 0)
+            continue;
+        try {
+            ReportModule->PrintPrepared(!installed || Row::Flag(rows, "preview"), Row::Integer(rows, "num_of_pages"));
+        } catch (const VdError &error) {
+            // One printer that refuses the job does not keep the sale from the others.
+            Ui::MessageDlg(QStringLiteral("The Ticket was not printed on [B]%1[/B].\n\n%2").arg(printer, error.message()), Ui::MsgDlgType::Error,
+                           Ui::mbOK);
+        }
+    }
+    mailSale(ticketNumber, files);
+    return true;
+}
+
+// Whether the sale could be selected and prepared; a database error, or a sale the table does not
+// hold (the report prepares an empty page for it), counts as a failure.
+bool TDMTicketsRetail::selectSale(int serialNumber, const QString &tableName)
+{
+    try {
+        return ReportModule->SelectTicket(serialNumber, tableName) && ReportModule->FDQueryTicket->isActive()
+               && !ReportModule->FDQueryTicket->isEmpty();
+    } catch (const Data::AbortError &) {
+        throw;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QString TDMTicketsRetail::mailSubject(int ticketNumber) const
+{
+    const Data::Dataset *register_ = FDMemTableTicketNumber;
+    return Row::Text(register_, "label") + QLatin1Char(' ') + Row::Text(register_, "prefix") + Row::Text(register_, "prefix_seperator")
+           + QString::number(ticketNumber);
+}
+
+// The sale's mail: sent at once by SMTP, without a compose window, when mail is set up and the
+// screen gave recipients; a sale nobody asked to have mailed goes out to nobody, silently.
+void TDMTicketsRetail::mailSale(int ticketNumber, const QStringList &files)
+{
+    const TDMEmailSettings settings;
+    if (!settings.IsEmailEnabled())
+        return;
+    TDMSendMail mail(this);
+    mail.AddRecipientsFromStrings(EmailRecipients);
+    if (mail.GetRecipients().isEmpty())
+        return;
+    const QString subject = mailSubject(ticketNumber);
+    mail.Subject = subject;
+    mail.GetPlainText() = QStringList{subject};
+    for (const QString &file : files)
+        mail.AddAttachment(file);
+    if (mail.ActionSendUsingSMTP->isEnabled())
+        mail.ActionSendUsingSMTP->trigger();
+}
+
+void TDMTicketsRetail::ActionNewExecute()
+{
+    if (QueryTicketInbound->isEditing())
+        ActionSaveExecute();
+    QueryTicketInbound->append();
+    const QVariant uuid = header("ml_uuid")->value();
+    QueryTicketInbound->post();
+    QueryTicketInbound->last();
+    // Where the list is not read again after the post (the server's events do it), the new row
+    // need not be the last one yet: its line must not go to another sale.
+    if (!uuid.toString().isEmpty() && header("ml_uuid")->value().toString() != uuid.toString())
+        QueryTicketInbound->locate(QStringLiteral("ml_uuid"), uuid);
+    QueryTicketItem->append();
+    QueryTicketItem->post();
+}
+
+void TDMTicketsRetail::ActionSaveExecute()
+{
+    if (QueryTicketItem->isActive() && QueryTicketItem->isEditing())
+        QueryTicketItem->post();
+    if (QueryTicketInbound->isActive() && QueryTicketInbound->isEditing())
+        QueryTicketInbound->post();
+}

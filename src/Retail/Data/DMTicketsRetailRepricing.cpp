@@ -1,0 +1,220 @@
+// Pricing a whole sale again: after its customer or order changed, or an edit of its header
+// was cancelled. The price fields of every line go to the item table in one batch.
+#include "Retail/Data/DMTicketsRetail.h"
+
+#include <QAction>
+#include <optional>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Retail/Data/RetailQuietEdit.h"
+
+namespace {
+
+// The price fields the batch writes, in the order of its parameters (the line's serial number last).
+const QStringList priceSetLines = {
+    QStringLiteral("item_uom = :item_uom,"),
+    QStringLiteral("item_description = :item_description,"),
+    QStringLiteral("item_rate = :item_rate,"),
+    QStringLiteral("item_discount_pct = :item_discount_pct,"),
+    QStringLiteral("item_discount_unit_price = :item_discount_unit_price,"),
+    QStringLiteral("item_taxes_payable = :item_taxes_payable"),
+};
+
+const QStringList rateSetLines = {QStringLiteral("item_rate = :item_rate, item_taxes_payable = :item_taxes_payable")};
+
+QVariant valueOf(Data::Dataset *rows, const char *name)
+{
+    return rows->fieldByName(QString::fromLatin1(name))->value();
+}
+
+} // namespace
+
+// An edit of the header that was given up: the lines follow the header as it is stored.
+void TDMTicketsRetail::QueryTicketInboundAfterCancel(Data::Dataset *)
+{
+    if (Ui::IsTerminating())
+        return;
+    UpdateSaleItemPricing();
+}
+
+// The header is stored before its lines are priced; its own change rules stay out of it.
+void TDMTicketsRetail::postHeaderQuietly()
+{
+    const Data::DetachedHandler detach(DataSourceTicketInbound, &Data::DataSource::dataChange, this,
+                                       &TDMTicketsRetail::DataSourceTicketInboundDataChange);
+    if (DataSourceTicketInbound->state() != Data::DatasetState::Browse)
+        QueryTicketInbound->post();
+}
+
+// The order item of the line's material, else the material itself; false when neither exists.
+bool TDMTicketsRetail::PriceSlotOf(TPriceSlot &slot)
+{
+    const QString code = item("material_code")->asString();
+    slot.serialNumber = item("serial_number")->value();
+    if (LocateContractItem(code)) {
+        Data::Dataset *items = OrderItemRows();
+        slot.unit = valueOf(items, "invoice_unit");
+        slot.description = valueOf(items, "description");
+        slot.rate = valueOf(items, "unit_price");
+        slot.pctDiscount = valueOf(items, "pct_discount");
+        slot.unitDiscount = valueOf(items, "unit_price_discount");
+        slot.taxes = valueOf(items, "taxes_payable");
+        return true;
+    }
+    if (LocateMaterial(code)) {
+        Data::Dataset *materials = MaterialRows();
+        slot.unit = valueOf(materials, "invoice_unit");
+        slot.description = valueOf(materials, "description");
+        slot.rate = valueOf(materials, "unit_price");
+        slot.pctDiscount = 0.0;
+        slot.unitDiscount = 0.0;
+        slot.taxes = valueOf(materials, "taxes_payable");
+        return true;
+    }
+    return false;
+}
+
+// One UPDATE of the item table, run once for every slot (each slot: the values of the SET
+// lines in order, then the line's serial number).
+void TDMTicketsRetail::ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows)
+{
+    if (batchRows.empty())
+        return;
+    Data::Query batch;
+    batch.setObjectName(QStringLiteral("QueryTicketItemBatch"));
+    batch.setConnection(DMDatabase->GetConnection());
+    QStringList text{QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" SET")};
+    text << setLines << QStringLiteral("WHERE serial_number = :serial_number");
+    const Data::Macro *table = QueryTicketItem->findMacro(QStringLiteral("table_name"));
+    FindOrAddMacro(&batch, QStringLiteral("table_name")).setAsIdentifier(table ? table->value() : QString());
+    batch.setSql(text.join(QLatin1Char('\n')));
+    const int size = int(batchRows.size());
+    batch.params().setArraySize(size);
+    for (int k = 0; k < size; ++k)
+        for (int p = 0; p < batch.params().count(); ++p)
+            batch.params()[p].setValue(batchRows[size_t(k)].value(p), k);
+    batch.execute(size);
+}
+
+// What the operator reads of a line: its material, rate and amount, as they stand.
+struct TDMTicketsRetail::TLinePrice {
+    QString material, rate, total;
+};
+
+TDMTicketsRetail::TLinePrice TDMTicketsRetail::CurrentLinePrice()
+{
+    const auto money = [](const Data::Field *field) {
+        return field->isNull() ? QStringLiteral("0.00") : Data::Decimal::fromVariant(field->value()).rounded(2, Data::RoundingMode::HalfEven).toString();
+    };
+    const auto cents = [](QString text) {
+        // "12.5" is shown as "12.50", "40" as "40.00".
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        if (point < 0)
+            return text + QStringLiteral(".00");
+        while (text.size() - point < 3)
+            text += QLatin1Char('0');
+        return text;
+    };
+    QString material = item("item_description")->asString();
+    if (material.isEmpty())
+        material = item("material_code")->asString();
+    return {material, cents(money(item("item_rate"))), cents(money(item("item_total")))};
+}
+
+// Every line keeps its material: it is priced again for the sale's customer and order, in the
+// order's item for that material or else in the material, and the operator is told which line's
+// price or amount changed.
+void TDMTicketsRetail::UpdateSaleItemPricing()
+{
+    if (!QueryTicketItem->isActive() || QueryTicketItem->isEmpty())
+        return;
+    postHeaderQuietly();
+    // The order items are those of the sale's order.
+    LocateSaleOrder();
+    Data::Dataset *items = OrderItemRows();
+    // Handlers and views come back whatever happens below: a failed run leaves the sale usable.
+    const Data::ControlsDisabled orderItemsQuiet(items);
+    if (DataSourceTicketItem->state() != Data::DatasetState::Browse)
+        QueryTicketItem->post();
+    const TRetailQuietEdit quiet(this, true);
+
+    std::vector<TLinePrice> before;
+    std::vector<QVariantList> batchRows;
+    QueryTicketItem->first();
+    for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
+        before.push_back(CurrentLinePrice());
+        TPriceSlot slot;
+        if (PriceSlotOf(slot))
+            batchRows.push_back({slot.unit, slot.description, slot.rate, slot.pctDiscount, slot.unitDiscount, slot.taxes, slot.serialNumber});
+        QueryTicketItem->next();
+    }
+    if (!batchRows.empty()) {
+        ExecuteItemBatch(priceSetLines, batchRows);
+        QueryTicketItem->refresh();
+    }
+
+    QStringList changes;
+    QueryTicketItem->first();
+    for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
+        QueryTicketItem->edit();
+        CalcItemSubTotal();
+        CalcItemTaxes();
+        CalcItemTotal();
+        QueryTicketItem->post();
+        const TLinePrice after = CurrentLinePrice();
+        if (size_t(row) < before.size() && (after.rate != before[size_t(row)].rate || after.total != before[size_t(row)].total))
+            changes << QStringLiteral("%1: rate %2 -> %3, amount %4 -> %5")
+                           .arg(after.material, before[size_t(row)].rate, after.rate, before[size_t(row)].total, after.total);
+        QueryTicketItem->next();
+    }
+    if (!QueryTicketItem->isEmpty()) {
+        QueryTicketItem->refresh();
+        QueryTicketItem->first();
+    }
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Update"),
+                                        changes.isEmpty() ? QStringLiteral("Sale Item pricing updated: no price changed.")
+                                                          : QStringLiteral("Sale Item pricing updated:\n") + changes.join(QLatin1Char('\n')),
+                                        TDMAlertWindowHelpers::ImageInformation, false);
+}
+
+// Each line's rate and tax list from the price it is sold at: the item query's own unit price
+// and tax list where it carries them, else those of the line's material. A line whose material
+// is no material keeps its own.
+void TDMTicketsRetail::ActionTickeItemCalcAllExecute()
+{
+    if (!QueryTicketItem->isActive())
+        return;
+    Data::MemTable snapshot;
+    snapshot.copyDataSet(QueryTicketItem, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData
+                                                                        | Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart));
+    Data::Field *unitPrice = snapshot.findField(QStringLiteral("unit_price"));
+    Data::Field *taxes = snapshot.findField(QStringLiteral("taxes_payable"));
+    std::vector<QVariantList> batchRows;
+    for (snapshot.first(); !snapshot.eof(); snapshot.next()) {
+        QVariant rate = snapshot.fieldByName(QStringLiteral("item_rate"))->value();
+        QVariant list = snapshot.fieldByName(QStringLiteral("item_taxes_payable"))->value();
+        if (unitPrice && taxes) {
+            rate = unitPrice->value();
+            list = taxes->value();
+        } else if (LocateMaterial(snapshot.fieldByName(QStringLiteral("material_code"))->asString())) {
+            Data::Dataset *materials = MaterialRows();
+            rate = valueOf(materials, "unit_price");
+            list = valueOf(materials, "taxes_payable");
+        }
+        batchRows.push_back({rate, list, snapshot.fieldByName(QStringLiteral("serial_number"))->value()});
+    }
+    if (batchRows.empty())
+        return;
+    ExecuteItemBatch(rateSetLines, batchRows);
+    QueryTicketItem->refresh();
+}

@@ -1,0 +1,252 @@
+// The weights of a sale: reading the scale into the sale's or the current line's gross or tare,
+// with the minimum-weight warning and the operator's confirmations, and the rules that keep the
+// header's total tare, net and net in the ticket unit consistent.
+#include "Retail/Data/DMTicketsRetail.h"
+
+#include <cmath>
+
+#include "Database/Lookups/DMLookupTables.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+const QString belowMinimumText = QStringLiteral(
+    "The Scale Weight is below the minimum required.\n\nClick OK when the vehicle is on the scale or to ignore this warning.");
+
+bool confirm(const QString &text, unsigned defaultButton = Ui::mbYes)
+{
+    return Ui::MessageDlg(text, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, defaultButton) == Ui::mrYes;
+}
+
+// A weight written only when it differs, so that a rule chain stops where nothing changes.
+void writeWeight(Data::Field *field, qint64 value)
+{
+    if (field->isNull() || field->asLargeInt() != value)
+        field->setAsLargeInt(value);
+}
+
+QString saleWeightName(const char *column)
+{
+    return QString::fromLatin1(column) == QLatin1String("gross") ? QStringLiteral("Gross") : QStringLiteral("Tare");
+}
+
+} // namespace
+
+bool TDMTicketsRetail::CheckMinimumScaleWeight()
+{
+    if (RefuseWeightBelowZero(ScaleWeight))
+        return false;
+    if (ScaleWeight >= WeighOutSettings->MinimumWeight)
+        return true;
+    return Ui::MessageDlg(belowMinimumText, Ui::MsgDlgType::Warning, Ui::mbOK | Ui::mbCancel, 0, Ui::mbOK) == Ui::mrOk;
+}
+
+// A scale that reads below zero has lost its zero: no sale's gross or tare, and so no priced
+// line, is taken from it, whatever the operator answers to the minimum's warning.
+bool TDMTicketsRetail::RefuseWeightBelowZero(qint64 weight)
+{
+    if (weight >= 0)
+        return false;
+    Ui::MessageDlg(QStringLiteral("The Scale Weight is below zero (%1).\n\nZero the scale before weighing.").arg(weight), Ui::MsgDlgType::Error,
+                   Ui::mbOK);
+    return true;
+}
+
+bool TDMTicketsRetail::captureScaleWeight()
+{
+    if (!CaptureScaleWeightAction)
+        return false;
+    CaptureScaleWeightAction->trigger();
+    return CheckMinimumScaleWeight();
+}
+
+// The sale has a line the weight rules can reach.
+bool TDMTicketsRetail::itemLineShown() const
+{
+    return QueryTicketItem->isActive() && !QueryTicketItem->isEmpty();
+}
+
+void TDMTicketsRetail::readSaleWeight(const char *column)
+{
+    if (!QueryTicketInbound->isActive() || !captureScaleWeight())
+        return;
+    Data::Field *weight = header(column);
+    const qint64 current = weight->asLargeInt();
+    if (current != 0 && current == ScaleWeight)
+        return;
+    if (current != 0
+        && !confirm(QStringLiteral("Are you sure you want to update the %1 weight for the current Sale?").arg(saleWeightName(column)), Ui::mbNo))
+        return;
+    QueryTicketInbound->edit();
+    weight->setAsLargeInt(ScaleWeight);
+    ActionSaveExecute();
+}
+
+void TDMTicketsRetail::readItemWeight(const char *column)
+{
+    if (!QueryTicketInbound->isActive() || !QueryTicketItem->isActive() || !captureScaleWeight())
+        return;
+    QueryTicketItem->edit();
+    QueryTicketItem->fieldByName(QString::fromLatin1(column))->setAsLargeInt(ScaleWeight);
+    const bool oneLine = QueryTicketItem->recordCount() == 1;
+    if (oneLine
+        || confirm(QStringLiteral("Do you want to update the %1 weight for the current Sale too?").arg(saleWeightName(column)))) {
+        QueryTicketInbound->edit();
+        header(column)->setAsLargeInt(ScaleWeight);
+    }
+    ActionSaveExecute();
+}
+
+void TDMTicketsRetail::ActionReadGrossExecute()
+{
+    readSaleWeight("gross");
+}
+
+void TDMTicketsRetail::ActionReadTareExecute()
+{
+    readSaleWeight("tare");
+}
+
+void TDMTicketsRetail::ActionReadItemGrossExecute()
+{
+    readItemWeight("gross");
+}
+
+void TDMTicketsRetail::ActionReadItemTareExecute()
+{
+    readItemWeight("tare");
+}
+
+namespace {
+
+// The first button reads the scale; any other sets the weight to 0, without a question or a save.
+void weightButton(int buttonIndex, QAction *read, Data::Dataset *dataset, const char *column)
+{
+    if (buttonIndex == 0) {
+        read->trigger();
+        return;
+    }
+    if (!dataset->isActive())
+        return;
+    dataset->edit();
+    dataset->fieldByName(QString::fromLatin1(column))->setAsLargeInt(0);
+}
+
+} // namespace
+
+void TDMTicketsRetail::cxEditRepository1ButtonItemReadGrossWtPropertiesButtonClick(QWidget *, int buttonIndex)
+{
+    weightButton(buttonIndex, ActionReadGross, QueryTicketInbound, "gross");
+}
+
+void TDMTicketsRetail::cxEditRepository1ButtonItemReadTareWtPropertiesButtonClick(QWidget *, int buttonIndex)
+{
+    weightButton(buttonIndex, ActionReadTare, QueryTicketInbound, "tare");
+}
+
+void TDMTicketsRetail::cxEditRepository1ButtonItemReadItemGrossWtPropertiesButtonClick(QWidget *, int buttonIndex)
+{
+    weightButton(buttonIndex, ActionReadItemGross, QueryTicketItem, "gross");
+}
+
+void TDMTicketsRetail::cxEditRepository1ButtonItemReadItemTareWtPropertiesButtonClick(QWidget *, int buttonIndex)
+{
+    weightButton(buttonIndex, ActionReadItemTare, QueryTicketItem, "tare");
+}
+
+void TDMTicketsRetail::InboundTareChange(Data::Field *)
+{
+    if (!headerBound())
+        return;
+    const qint64 sum = FInbound.tare->asLargeInt() + FInbound.trailer_1_tare->asLargeInt() + FInbound.trailer_2_tare->asLargeInt();
+    writeWeight(FInbound.total_tare, sum);
+}
+
+void TDMTicketsRetail::InboundTotalTareChange(Data::Field *)
+{
+    if (!headerBound())
+        return;
+    const qint64 totalTare = FInbound.total_tare->asLargeInt();
+    writeWeight(FInbound.net, std::llabs(FInbound.gross->asLargeInt() - totalTare));
+    // A sale without a line yet: its first line takes the header's weights when it is made.
+    if (!itemLineShown())
+        return;
+    Data::Field *lineTare = QueryTicketItem->fieldByName(QStringLiteral("tare"));
+    if (!lineTare->isNull() && lineTare->asLargeInt() == totalTare)
+        return;
+    const bool inserting = QueryTicketInbound->state() == Data::DatasetState::Insert;
+    if (!inserting && QueryTicketItem->recordCount() != 1 && !confirm(QStringLiteral("Do you want to update the Tare for the current Sale Item?")))
+        return;
+    QueryTicketItem->edit();
+    lineTare->setAsLargeInt(totalTare);
+}
+
+void TDMTicketsRetail::InboundGrossChange(Data::Field *)
+{
+    if (!headerBound())
+        return;
+    const qint64 gross = FInbound.gross->asLargeInt();
+    if (!itemLineShown()) {
+        writeWeight(FInbound.net, std::llabs(gross - FInbound.total_tare->asLargeInt()));
+        return;
+    }
+    Data::Field *lineGross = QueryTicketItem->fieldByName(QStringLiteral("gross"));
+    // The line has this gross already (it was read into the line first): the sale's net still
+    // follows its new gross.
+    if (!lineGross->isNull() && lineGross->asLargeInt() == gross) {
+        writeWeight(FInbound.net, std::llabs(gross - FInbound.total_tare->asLargeInt()));
+        return;
+    }
+    const bool inserting = QueryTicketInbound->state() == Data::DatasetState::Insert;
+    if (!inserting && QueryTicketItem->recordCount() != 1
+        && !confirm(QStringLiteral("Do you want to update the Gross/Quantity for the current Sale Item?")))
+        return;
+    QueryTicketItem->edit();
+    lineGross->setAsLargeInt(gross);
+    writeWeight(FInbound.net, std::llabs(lineGross->asLargeInt() - FInbound.total_tare->asLargeInt()));
+}
+
+// The net in the ticket unit: the net times the unit's second factor, to two places with halves
+// away from zero, in exact decimals.
+void TDMTicketsRetail::writeNet3()
+{
+    const double factor = FInbound.conversion_factor_2->asFloat();
+    if (!std::isfinite(factor)) {
+        FInbound.net_3->clear();
+        return;
+    }
+    const Data::Decimal product = Data::Decimal(FInbound.net->asLargeInt()) * Data::Decimal::fromDouble(factor);
+    FInbound.net_3->setAsFloat(product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble());
+}
+
+void TDMTicketsRetail::InboundNetChange(Data::Field *)
+{
+    if (!headerBound())
+        return;
+    writeNet3();
+    ClearTicketUnitWeights(QueryTicketInbound);
+}
+
+void TDMTicketsRetail::InboundTicketUnitChange(Data::Field *sender)
+{
+    if (!headerBound())
+        return;
+    double factor1 = 1.0;
+    double factor2 = 1.0;
+    if (DMLookupTables) {
+        DMLookupTables->LocateMeasurementUnit(sender->asString());
+        if (!DMLookupTables->FDMemTableMeasurementUnit->isEmpty()) {
+            factor1 = DMLookupTables->GetMeasurementUnitFactor1();
+            factor2 = DMLookupTables->GetMeasurementUnitFactor2();
+        }
+    }
+    FInbound.conversion_factor_1->setAsFloat(factor1);
+    FInbound.conversion_factor_2->setAsFloat(factor2);
+    writeNet3();
+    ClearTicketUnitWeights(QueryTicketInbound);
+}

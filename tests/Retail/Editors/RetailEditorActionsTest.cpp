@@ -1,0 +1,86 @@
+// Printing, mailing and exporting the sales of the retail ticket editor.
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QTemporaryDir>
+
+#include "../Media/ComposeAnswer.h"
+#include "TicketEditors/EditorFixture.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "RetailEditorFixture.h"
+#include "support/Operator/PreviewCloser.h"
+
+namespace {
+
+using RetailEditorActions = RetailEditorFixture;
+
+TEST_P(RetailEditorActions, GridPrintsTheSalesGridAndTicketPrintsTheChosenSalesInOnePreview)
+{
+    openEditor();
+    int salesGridPrints = 0;
+    QObject::connect(editor->GetFrameQGridTicketInbound()->GridPrint, &QAction::triggered, [&] { ++salesGridPrints; });
+    {
+        const ModalCloser gridPreview("QPrintPreviewDialog");
+        editor->PopupMenuItemPrintGrid->trigger();
+        EXPECT_EQ(gridPreview.closed, 1);
+    }
+    EXPECT_EQ(salesGridPrints, 1);
+
+    const PreviewCloser previews;
+    salesView()->selectRecords({0, 1});
+    editor->PopupMenuItemPrintTicket->trigger();
+    EXPECT_EQ(previews.closed(), 1) << answerer->texts().join('|').toStdString();
+    EXPECT_EQ(editor->GetSelectedSerialNumbers().size(), 2);
+    for (const TTicketRef &sale : editor->GetSelectedSerialNumbers())
+        EXPECT_NE(sale.TicketNumber, 0) << "each sale carries its number";
+
+    items()->first();
+    items()->edit();
+    editor->ActionFilePrint->trigger();
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_EQ(answerer->texts().last(), "The current Ticket must be saved before printing.");
+    EXPECT_EQ(previews.closed(), 1);
+    items()->cancel();
+}
+
+TEST_P(RetailEditorActions, TicketMailWantsSalesAndASavedRow)
+{
+    openEditor();
+    chooseDay(QDate(2024, 3, 4));
+    editor->ActionEmail->trigger();
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_EQ(answerer->texts().last(), "There are no Tickets to email.");
+    chooseDay(QDate(2024, 3, 5));
+    sales()->edit();
+    editor->ActionEmail->trigger();
+    EXPECT_EQ(answerer->texts().last(), "The current Ticket must be saved before emailing.");
+    sales()->cancel();
+}
+
+TEST_P(RetailEditorActions, TheGridMailAndTheExcelExportWriteTheSalesGrid)
+{
+    openEditor();
+    mainWindow->show();
+    QTemporaryDir folder;
+    const QString page = folder.filePath("sales.html");
+    QString body;
+    {
+        FileDialogAnswer save(page, 2);
+        ComposeAnswer compose(false, [&](TFormSendEmail &dialog) { body = dialog.WebBrowser1->toPlainText() + dialog.cxMemoMessage->toPlainText(); });
+        editor->EmailGrid1->trigger();
+        ASSERT_EQ(compose.shown, 1);
+    }
+    EXPECT_TRUE(body.contains("201") && body.contains("202")) << body.toStdString();
+
+    const QString workbook = folder.filePath("sales.xlsx");
+    {
+        FileDialogAnswer save(workbook, 1);
+        editor->ActionExportExcel->trigger();
+    }
+    EXPECT_TRUE(QFileInfo(workbook).size() > 0);
+    EXPECT_EQ(editor->GetFrameQGridTicketInbound()->DocumentName, workbook) << "the sales grid wrote it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailEditorActions, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <functional>
+#include <memory>
+
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/MenuImages.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Retail/Data/RetailFixture.h"
+#include "Retail/Screens/FrameTicketRetail.h"
+
+// The retail screen over the retail fixture's database ("tickets_a" the ticket table, "T3" the
+// selling unit), with the program's image lists and message dialog form; each test starts from
+// the screen as designed.
+class RetailScreenFixture : public RetailFixture {
+protected:
+    void SetUp() override
+    {
+        RetailFixture::SetUp();
+        if (IsSkipped())
+            return;
+        QDir(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicketRetail"))).removeRecursively();
+        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+        MenuImages = new TMenuImages;
+        TFrameTicketRetail::KeptTicketTotal = Data::Decimal();
+        // The retail module makes the sale tables the tests fill before the screen opens.
+        makeRetail();
+        retail.reset();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        delete MenuImages;
+        MenuImages = nullptr;
+        RetailFixture::TearDown();
+    }
+
+    void makeScreen() { screen.reset(Ui::Create<TFrameTicketRetail>(nullptr)); }
+
+    // Weigh-out settings changed before the screen reads them.
+    void changeSettings(const std::function<void(TWeighOutSettings &)> &change)
+    {
+        TWeighOutSettings settings;
+        change(settings);
+        settings.Save();
+    }
+
+    // A sale of "tickets_a" in that state, with lines of those totals; its serial number.
+    int storeSale(int serial, int state, const QList<QVariant> &lineTotals = {}, const QDate &day = QDate::currentDate())
+    {
+        db()->execSQL("INSERT INTO tickets_a (serial_number, ml_uuid, ticket_date, ticket_date_date, parent_serial_number, ticket_number, gross, tare, net) "
+                      "VALUES (:s, { fn CONVERT(:u, uuid) }, :d, :dd, :p, :n, 9000, 3000, 6000)",
+                      {serial, QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime(day, QTime(10, 0)), day, state, serial});
+        int line = 0;
+        for (const QVariant &total : lineTotals)
+            db()->execSQL("INSERT INTO tickets_a_item (parent_serial_number, ticket_number, gross, tare, net, item_qty, item_tare, item_net, "
+                          "item_sub_total, item_tax_total, item_total) VALUES (:p, :n, 9000, 3000, 6000, 9.0, 3.0, 6.0, :t, 0, :t)",
+                          {serial, ++line, total});
+        return serial;
+    }
+
+    Data::Query *headers() { return screen->DataModule()->QueryTicketInbound; }
+    Data::Query *items() { return screen->DataModule()->QueryTicketItem; }
+    void goToSale(int serial) { ASSERT_TRUE(headers()->locate(QStringLiteral("serial_number"), serial)); }
+
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return condition();
+    }
+
+    std::unique_ptr<TFrameTicketRetail> screen;
+};

@@ -1,0 +1,97 @@
+// The retail screen as it is made: the open sales of the default table, the layout the settings
+// ask for, and the hooks the module is given.
+#include <QComboBox>
+#include <QLabel>
+
+#include "Database/Lookups/DMLookupTables.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "RetailScreenFixture.h"
+#include "Retail/Data/DMTicketsRetail.h"
+
+using RetailScreen = RetailScreenFixture;
+
+TEST_P(RetailScreen, OpensTheOpenSalesOfTheDefaultTableWithTheFirstCurrent)
+{
+    storeSale(11, -1, {10.25, 2.50});
+    storeSale(12, -1, {1.00});
+    storeSale(13, -2, {99.00});
+    const qsizetype before = answerer->texts().size();
+    makeScreen();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('\n').toStdString();
+    ASSERT_TRUE(headers()->isActive());
+    EXPECT_EQ(headers()->recordCount(), 2) << "only parent_serial_number -1";
+    EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 11);
+    EXPECT_EQ(screen->TicketItemGrid()->cxGridFrameQGridDBTableView1->dataSet()->recordCount(), 2) << "the first sale's lines";
+    EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), "$12.75");
+    EXPECT_TRUE(screen->ActionIncompleteTickets->isChecked());
+    EXPECT_EQ(screen->dxLayoutGroupTop->caption(), "Incomplete Tickets");
+    EXPECT_EQ(screen->cxLookupComboBoxTicketTable->currentData().toString(), "tickets_a");
+    // The module runs the screen's actions.
+    TDMTicketsRetail *module = screen->DataModule();
+    EXPECT_EQ(module->ItemTotalsAction, screen->ActionUpdateUITicketItemTotals);
+    EXPECT_EQ(module->CaptureScaleWeightAction, screen->ActionCaptureScaleWeight);
+    EXPECT_EQ(module->AfterRefreshInboundAction, screen->ActionAfterRefreshInbound);
+    EXPECT_EQ(screen->ScaleModule(), nullptr) << "the scale opens after the screen shows";
+    EXPECT_TRUE(screen->ActionNewTicket->isEnabled());
+    EXPECT_TRUE(screen->ActionSaveTicket->isEnabled());
+}
+
+struct LayoutCase {
+    const char *name;
+    bool trailer1;
+    bool trailer2;
+    int weighers;
+    int companies;
+};
+
+class RetailScreenSettings : public RetailScreenFixture {};
+
+TEST_P(RetailScreenSettings, TheLayoutFollowsTheSettings)
+{
+    const LayoutCase cases[] = {
+        {"no trailers, one weigher, one company", false, false, 1, 1},
+        {"both trailers, no weigher, two companies", true, true, 0, 2},
+        {"trailer 1 only, two weighers", true, false, 2, 1},
+    };
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        db()->execSQL("DELETE FROM tickets_a");
+        db()->execSQL("DELETE FROM tickets_a_deleted");
+        changeSettings([&](TWeighOutSettings &s) {
+            s.SetAllowTrailer1(c.trailer1);
+            s.SetAllowTrailer2(c.trailer2);
+        });
+        const int sale = storeSale(21, -1, {1.00});
+        for (int w = 0; w < c.weighers; ++w)
+            db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, weighed_by) "
+                          "VALUES ({ fn CONVERT(:u, uuid) }, :d, :dd, -2, :w)",
+                          {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime::currentDateTime(), QDate::currentDate(),
+                           QStringLiteral("Weigher %1").arg(w + 1)});
+        ASSERT_TRUE(module->CreateTableIfMissing("DMCompanyInfo", "vndrel30_company_info"));
+        db()->execSQL("DELETE FROM vndrel30_company_info");
+        for (int k = 0; k < c.companies; ++k)
+            db()->execSQL("INSERT INTO vndrel30_company_info (company_id, name) VALUES (:c, 'Yard')", {QStringLiteral("C%1").arg(k + 1)});
+        DMLookupTables->LoadCompanyInfo();
+        makeScreen();
+        EXPECT_EQ(screen->dxLayoutItemTrailer1->isVisible(), c.trailer1);
+        EXPECT_EQ(screen->dxLayoutItemCarrierTrailer1->isVisible(), c.trailer1);
+        EXPECT_EQ(screen->dxLayoutItemTrailer2->isVisible(), c.trailer2);
+        TDMTruck *trucks = screen->DataModule()->DMTruck.get();
+        EXPECT_EQ(trucks->DataSourceTrailer1->dataSet()->isActive(), c.trailer1);
+        EXPECT_EQ(trucks->DataSourceTrailer2->dataSet()->isActive(), c.trailer2);
+        EXPECT_EQ(screen->dxLayoutItemWeighedBy->isVisible(), c.weighers >= 1);
+        EXPECT_EQ(screen->dxLayoutItemCompanyID->isVisible(), c.companies > 1);
+        goToSale(sale);
+        if (c.weighers == 1)
+            EXPECT_EQ(headers()->fieldByName("weighed_by")->asString(), "Weigher 1") << "the one weigher is written into the sale";
+        else
+            EXPECT_TRUE(headers()->fieldByName("weighed_by")->isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailScreen, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, RetailScreenSettings, testing::Values(TicketEngine::SQLite), ticketEngineName);
