@@ -79,7 +79,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/TicketModuleTables.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "Unattended/DMUnattended.h"
+#include "Unattended/Common/Data/DMUnattended.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "support/Operator/Dialogs.h"

@@ -27,7 +27,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
-#include "Unattended/DMUnattendedQOV.h"
+#include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 
 namespace {
 

@@ -58,12 +58,12 @@
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Screen/CashSale/FrameCashSale.h"
 #include "Settings/Store/ShippedFiles.h"
-#include "Unattended/Screens/FormUnattended.h"
-#include "Unattended/Screens/FrameSettingsUnattended.h"
-#include "Unattended/Screens/FrameUnattendedTouch2.h"
-#include "Unattended/Screens/FrameUnattendedTouchHalvenrow.h"
-#include "Unattended/Screens/FrameUnattendedTouchQOV.h"
-#include "Unattended/Screens/FrameUnattendedTouchXARN.h"
+#include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
+#include "Unattended/Common/Screens/FrameSettingsUnattended.h"
+#include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
+#include "Unattended/SecondCustomerKiosk/Screens/FrameUnattendedTouchHalvenrow.h"
+#include "Unattended/FuelDepotKiosk/Screens/FrameUnattendedTouchQOV.h"
+#include "Unattended/GenericTerminal/Screens/FrameUnattendedTouchXARN.h"
 
 namespace {
 

@@ -1,0 +1,437 @@
+#include "Unattended/Common/Data/DMUnattendedBase.h"
+
+#include <QAction>
+
+#include "Database/DMDatabase.h"
+#include "Database/DMEventAlerter.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Program/WindowMessages.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Tickets/Data/DMTickets.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+// The register lists have their text here: every engine reads them alike.
+const QString measurementUnitSql = QStringLiteral("SELECT * FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"vndrel30_measurement_unit\"");
+const QString ticketNumberSql = QStringLiteral(
+    "SELECT \"table_name\", \"description\", \"label\", \"prefix\", \"prefix_seperator\", \"next_ticket_number\", \"report_path\", "
+    "\"report_file_name\", \"printer_name\", \"copies\", \"pdf_write\", \"pdf_open\", \"pdf_folder\", \"pdf_file_name_format\", "
+    "\"report_print_mode\", \"report_print_on_sheet\" FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"vndrel30_ticket_number\"");
+
+const QStringList defaultInsertFieldNames = {
+    QStringLiteral("ticket_unit"),    QStringLiteral("conversion_factor_1"),   QStringLiteral("conversion_factor_2"),
+    QStringLiteral("gross"),          QStringLiteral("tare"),                  QStringLiteral("net"),
+    QStringLiteral("trailer_1_tare"), QStringLiteral("trailer_2_tare"),        QStringLiteral("total_tare"),
+    QStringLiteral("ticket_gross"),   QStringLiteral("ticket_tare"),           QStringLiteral("ticket_net"),
+    QStringLiteral("ticket_trailer_1_tare"), QStringLiteral("ticket_trailer_2_tare"), QStringLiteral("ticket_total_tare"),
+    QStringLiteral("net_3")};
+
+// What a change event did, by the start of its name, as the alert says it.
+struct TChangeKind {
+    const char *Prefix;
+    const char *Done;
+    int Image;
+    bool Removes;
+};
+const TChangeKind changeKinds[] = {{"add", "added", 5, false}, {"update", "updated", 6, false}, {"delete", "deleted", 7, true}};
+
+} // namespace
+
+namespace UnattendedLists {
+
+QVariant CurrentValue(const Data::Dataset *list, const QString &column)
+{
+    if (!list->isActive() || list->isEmpty())
+        return {};
+    const Data::Field *field = list->findField(column);
+    return field ? field->value() : QVariant();
+}
+
+void ReturnTo(Data::Dataset *list, const QString &column, const QVariant &value, bool caseInsensitive)
+{
+    if (!list->isActive() || list->isEmpty())
+        return;
+    const Data::LocateOptions options = caseInsensitive ? Data::LocateOptions(Data::LocateOption::CaseInsensitive) : Data::LocateOptions();
+    if (value.isNull() || !list->findField(column) || !list->locate(column, value, options))
+        list->first();
+}
+
+} // namespace UnattendedLists
+
+using namespace UnattendedLists;
+
+TDMUnattendedBase::TDMUnattendedBase(QObject *owner, const QString &moduleName) : QObject(owner), FModuleName(moduleName)
+{
+    setObjectName(moduleName);
+    QueryOwner = addQuery(QStringLiteral("QueryOwner"), DataSourceOwner);
+    QueryTruck = addQuery(QStringLiteral("QueryTruck"), DataSourceTruck);
+    QueryCustomer = addQuery(QStringLiteral("QueryCustomer"), DataSourceCustomer);
+    QueryOrder = addQuery(QStringLiteral("QueryOrder"), DataSourceOrder);
+    QueryCategory = addQuery(QStringLiteral("QueryCategory"), DataSourceCategory);
+    QueryOrderItem = addQuery(QStringLiteral("QueryOrderItem"), DataSourceOrderItem);
+    QueryCompanyInfo = addQuery(QStringLiteral("QueryCompanyInfo"), DataSourceCompanyInfo);
+    QueryTicketInsert = addQuery(QStringLiteral("QueryTicketInsert"), DataSourceTicketInsert);
+    QueryTicketInbound = addQuery(QStringLiteral("QueryTicketInbound"), DataSourceTicketInbound);
+    QueryTicketAttachment = addQuery(QStringLiteral("QueryTicketAttachment"), DataSourceTicketAttachment);
+    FDQueryMeasurementUnit = addQuery(QStringLiteral("FDQueryMeasurementUnit"), DataSourceMeasurementUnit);
+    FDQueryTicketNumber = addQuery(QStringLiteral("FDQueryTicketNumber"), DataSourceTicketNumber);
+
+    for (Data::Query *list : {QueryOwner, QueryTruck, QueryCustomer, QueryOrder, QueryCategory, QueryOrderItem, QueryCompanyInfo,
+                              FDQueryMeasurementUnit, FDQueryTicketNumber})
+        list->updateOptions().readOnly = true;
+    QueryTicketInsert->setCachedUpdates(true);
+    QueryTicketInsert->updateOptions().enableUpdate = false;
+    QueryTicketInsert->updateOptions().enableDelete = false;
+    QueryTicketInsert->updateOptions().keyFields = QStringLiteral("serial_number");
+    QueryTicketInbound->setCachedUpdates(true);
+    QueryTicketInbound->updateOptions().enableInsert = false;
+    QueryTicketInbound->updateOptions().enableDelete = false;
+    QueryTicketInbound->updateOptions().keyFields = QStringLiteral("serial_number");
+    QueryTicketAttachment->setIndexFieldNames(QStringLiteral("serial_number"));
+    QueryTicketAttachment->updateOptions().keyFields = QStringLiteral("serial_number");
+    FDQueryMeasurementUnit->setSql(measurementUnitSql);
+    FDQueryTicketNumber->setSql(ticketNumberSql);
+
+    connect(DataSourceTicketInsert, &Data::DataSource::stateChange, this, &TDMUnattendedBase::DataSourceTicketInsertStateChange);
+    connect(QueryTicketInsert, &Data::Dataset::beforePost, this, &TDMUnattendedBase::QueryTicketInsertBeforePost);
+    connect(QueryTicketInsert, &Data::Dataset::afterPost, this, &TDMUnattendedBase::QueryTicketInsertAfterPost);
+    connect(QueryTicketInbound, &Data::Dataset::beforePost, this, &TDMUnattendedBase::QueryTicketInboundBeforePost);
+    connect(QueryTicketInbound, &Data::Dataset::afterPost, this, &TDMUnattendedBase::QueryTicketInboundAfterPost);
+    connect(QueryTicketAttachment, &Data::Dataset::afterPost, this, &TDMUnattendedBase::QueryTicketAttachmentAfterPost);
+    connect(FDQueryTicketNumber, &Data::Dataset::afterScroll, this, &TDMUnattendedBase::FDQueryTicketNumberAfterScroll);
+
+    // Building the ticket module makes or upgrades every registered ticket table, so the
+    // terminal never writes into a table that is missing or behind the current schema.
+    if (DMDatabase && DMDatabase->IsConnected())
+        std::unique_ptr<TDMTickets>(Ui::Create<TDMTickets>(nullptr));
+    WeighOutSettings = std::make_unique<TWeighOutSettings>();
+    WeightFieldManager = std::make_unique<TVdWeightFieldManager>();
+    TicketReport = std::make_unique<TDMReportCustomTicket>(nullptr);
+    FInsertFieldNames = defaultInsertFieldNames;
+}
+
+TDMUnattendedBase::~TDMUnattendedBase()
+{
+    BeforeDestruction();
+    // The lists go with the module: closing them must not reach its handlers.
+    for (Data::Query *query : findChildren<Data::Query *>())
+        query->disconnect(this);
+    for (Data::DataSource *source : findChildren<Data::DataSource *>())
+        source->disconnect(this);
+}
+
+Data::Query *TDMUnattendedBase::addQuery(const QString &name, Data::DataSource *&source)
+{
+    auto *query = new Data::Query(this);
+    query->setObjectName(name);
+    if (DMDatabase)
+        query->setConnection(DMDatabase->GetConnection());
+    source = new Data::DataSource(query, this);
+    source->setObjectName(QStringLiteral("DataSource") + name.mid(name.startsWith(QLatin1String("FDQuery")) ? 7 : 5));
+    return query;
+}
+
+void TDMUnattendedBase::linkDetail(Data::Query *detail, Data::DataSource *master, const QString &masterFields, const QString &detailFields)
+{
+    detail->setMasterSource(master);
+    detail->setMasterFields(masterFields);
+    detail->setDetailFields(detailFields);
+}
+
+void TDMUnattendedBase::AfterConstruction()
+{
+    for (const auto &[query, displayName] : std::as_const(FScriptQueries)) {
+        DisplayNames << displayName;
+        query->setProperty("Tag", displayName);
+        LoadQuerySQL(FModuleName, query);
+        if (query == QueryTicketInbound) {
+            // The list holds the weighed-in tickets only.
+            query->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE parent_serial_number = :parent_serial_number"));
+            query->paramByName(QStringLiteral("parent_serial_number")).setValue(-1);
+        }
+    }
+
+    auto *window = new QObject(this);
+    window->setObjectName(QStringLiteral("EventWindow"));
+    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
+    EventWindow = window;
+    // New names are heard only after the alerter starts listening again.
+    if (DMDatabase && (DMDatabase->RegisterEventNames(EventWindow, FEventNames) > 0 || !DMDatabase->IsEventAlerterActive())) {
+        DMDatabase->ActivateEventAlerter(false);
+        DMDatabase->ActivateEventAlerter(true);
+    }
+    listenOnConnection();
+
+    FDQueryMeasurementUnit->open();
+    FDQueryTicketNumber->open();
+}
+
+// The database module listens on PostgreSQL only; on SQLite the events of the program's own
+// connection reach the terminal through an alerter of its own, bound to the connection as the
+// database module binds the other modules' alerters.
+void TDMUnattendedBase::listenOnConnection()
+{
+    if (!DMDatabase || DMDatabase->IsEventAlerterActive() || !DMDatabase->GetConnection())
+        return;
+    FConnectionAlerter = std::make_unique<TDMEventAlerter>(nullptr);
+    FConnectionAlerter->setObjectName(objectName() + QStringLiteral("EventAlerter"));
+    FConnectionAlerter->RegisterNames(EventWindow, FEventNames);
+    if (DMDatabase->AddEventAlerter(FConnectionAlerter.get())) {
+        FConnectionAlerter->SetConnection(DMDatabase->GetConnection());
+        FConnectionAlerter->SetEnabled(true);
+        FConnectionAlerter->SetActive(true);
+    }
+}
+
+bool TDMUnattendedBase::EventsHeard() const
+{
+    return (DMDatabase && DMDatabase->IsEventAlerterActive()) || (FConnectionAlerter && FConnectionAlerter->GetActive());
+}
+
+void TDMUnattendedBase::BeforeDestruction()
+{
+    if (EventWindow) {
+        if (DMDatabase)
+            DMDatabase->UnregisterEventWindow(EventWindow);
+        FConnectionAlerter.reset();
+        delete EventWindow.data();
+    }
+    FDQueryMeasurementUnit->close();
+    FDQueryTicketNumber->close();
+    DisplayNames.clear();
+}
+
+void TDMUnattendedBase::WndProc(Sys::WindowMessage &message)
+{
+    for (const TEventName &event : std::as_const(FEventNames)) {
+        if (event.Message == message.msg) {
+            FDEventAlerterOnAlert(nullptr, event.Name.toLower(), QVariant());
+            return;
+        }
+    }
+}
+
+void TDMUnattendedBase::Log(const QString &type, const QString &message1, const QString &message2, const QString &message3)
+{
+    if (DMLog)
+        DMLog->Add(objectName(), type, message1, message2, message3);
+}
+
+void TDMUnattendedBase::FDEventAlerterOnAlert(QObject *, const QString &eventName, const QVariant &)
+{
+    const QString name = eventName.toLower();
+    const TChangeKind *kind = nullptr;
+    for (const TChangeKind &candidate : changeKinds)
+        if (name.startsWith(QLatin1String(candidate.Prefix)))
+            kind = &candidate;
+    if (!kind)
+        return;
+    const TChangeList *entry = nullptr;
+    for (const TChangeList &candidate : std::as_const(FChangeLists)) {
+        if (name.contains(candidate.Word)) {
+            entry = &candidate;
+            break;
+        }
+    }
+    if (!entry || !entry->List)
+        return;
+    Data::Query *list = entry->List;
+    if (list->state() != Data::DatasetState::Browse) {
+        Log(QStringLiteral("FDEventAlerterOnAlert()"), list->objectName(), QStringLiteral("State != dsBrowse"),
+            QString::number(int(list->state())));
+        return;
+    }
+    const QString alertText = QStringLiteral("%1 record was %2").arg(entry->Subject, QLatin1String(kind->Done));
+    handleChange(list, entry->Key, eventName, alertText, kind->Image);
+    if (!kind->Removes && name.contains(QLatin1String("ticketcurrentdate")) && TicketAddedAction)
+        TicketAddedAction->trigger();
+}
+
+// The list's controls are held while it is read again, so that a grid redraws once; the hold
+// is counted, so a change that arrives while the alert shows ends with the list released once.
+void TDMUnattendedBase::handleChange(Data::Query *list, const QString &keyField, const QString &eventName, const QString &alertText,
+                                     int image)
+{
+    const Data::ControlsDisabled held(list);
+    try {
+        ReReadList(list, keyField);
+    } catch (const std::exception &) {
+        // A list that could not be read again stays closed; its next change event says so.
+    }
+    if (ShowsChangeAlert() && DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowMessage(QString(), alertText, image, false);
+    Log(QStringLiteral("FDEventAlerterOnAlert()"), list->objectName(), eventName);
+}
+
+bool TDMUnattendedBase::ShowsChangeAlert() const
+{
+    return FAlertOnChange && DMDatabase && DMDatabase->EventAlerterNotificationEnabled;
+}
+
+// Another computer's change must not move the driver's choice.
+void TDMUnattendedBase::ReReadList(Data::Query *list, const QString &keyField)
+{
+    const QVariant chosen = CurrentValue(list, keyField);
+    list->refresh();
+    ReturnTo(list, keyField, chosen);
+}
+
+void TDMUnattendedBase::DataSourceTicketInsertStateChange(Data::DataSource *)
+{
+    if (QueryTicketInsert->state() != Data::DatasetState::Browse)
+        return;
+    InsertWeightFields.clear();
+    for (const QString &name : std::as_const(FInsertFieldNames))
+        InsertWeightFields << QueryTicketInsert->fieldByName(name);
+}
+
+Data::Field *TDMUnattendedBase::InsertField(const QString &name) const
+{
+    for (const QPointer<Data::Field> &field : InsertWeightFields)
+        if (field && field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.data();
+    return nullptr;
+}
+
+// Every engine's triggers derive the ticket-unit weights from the factors the row carries, so
+// the row takes its unit's factors wherever it is stored; SQLite's weights are worked out here
+// as well, as its triggers give them.
+void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
+{
+    Data::Field *carrier = dataset->fieldByName(QStringLiteral("carrier_id"));
+    // A truck without owner is listed under "(Other)": its ticket is stored without carrier.
+    if (carrier->asString() == QLatin1String("(Other)"))
+        carrier->clear();
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    const bool onSqlite = query && query->connection() && query->connection()->rdbmsKind() == Data::Engine::SQLite;
+    const Data::Field *bound = inserting ? InsertField(QStringLiteral("ticket_unit")) : nullptr;
+    const Data::Field *unitField = bound ? bound : dataset->fieldByName(QStringLiteral("ticket_unit"));
+    const QString unit = unitField->asString();
+    double factor1 = 1.0, factor2 = 1.0;
+    bool unitFound = false;
+    if (DMLookupTables) {
+        if (DMLookupTables->GetMeasurementUnitID() != unit)
+            DMLookupTables->LocateMeasurementUnit(unit);
+        unitFound = DMLookupTables->GetMeasurementUnitID() == unit;
+        factor1 = DMLookupTables->GetMeasurementUnitFactor1();
+        factor2 = DMLookupTables->GetMeasurementUnitFactor2();
+    }
+    if (onSqlite) {
+        // A unit the lookup does not know says nothing of the factors: a row that brings its own
+        // keeps them, rather than taking those of the unit the lookup last stood on.
+        if (!unitFound) {
+            const Data::Field *own1 = dataset->findField(QStringLiteral("conversion_factor_1"));
+            const Data::Field *own2 = dataset->findField(QStringLiteral("conversion_factor_2"));
+            if (own1 && !own1->isNull()) {
+                factor1 = own1->asFloat();
+                factor2 = own2 && !own2->isNull() ? own2->asFloat() : 0.0;
+            }
+        }
+        if (inserting)
+            dataset->fieldByName(QStringLiteral("ticket_date_date"))->setValue(dataset->fieldByName(QStringLiteral("ticket_date"))->value());
+        WeightFieldManager->BindFields(dataset);
+        WeightFieldManager->SetConversionFactor1(factor1);
+        WeightFieldManager->SetConversionFactor2(factor2);
+        WeightFieldManager->RecalculateWeights();
+    } else if (unitFound) {
+        // A unit the lookup does not know leaves the row's factors as they are.
+        for (const auto &[name, factor] : {std::pair{"conversion_factor_1", factor1}, std::pair{"conversion_factor_2", factor2}})
+            if (Data::Field *field = dataset->findField(QString::fromLatin1(name)))
+                field->setAsFloat(factor);
+    }
+    Log(QStringLiteral("Database"), dataset->objectName(), QStringLiteral("BeforePost"));
+}
+
+void TDMUnattendedBase::TicketInserted(Data::Dataset *)
+{
+}
+
+void TDMUnattendedBase::QueryTicketInsertBeforePost(Data::Dataset *dataset)
+{
+    TicketBeforePost(dataset, true);
+}
+
+void TDMUnattendedBase::QueryTicketInboundBeforePost(Data::Dataset *dataset)
+{
+    TicketBeforePost(dataset, false);
+}
+
+// The posted row goes to the database at once. A row the database refuses is a failed write:
+// its change is dropped, the engine's message is logged and raised, and nothing that follows a
+// stored ticket happens.
+void TDMUnattendedBase::applyPosted(Data::Dataset *dataset, bool inserted)
+{
+    QString message;
+    const int failed = ApplyAndCommitUpdates(dataset, 0, &message);
+    if (failed != 0) {
+        if (message.isEmpty())
+            message = QStringLiteral("The database did not store the ticket row.");
+        dataset->cancelUpdates();
+        Log(QStringLiteral("Database"), dataset->objectName(), QStringLiteral("Not stored"), message.left(128));
+        throw VdError(message);
+    }
+    if (inserted)
+        TicketInserted(dataset);
+    Log(QStringLiteral("Database"), dataset->objectName(), QStringLiteral("AfterPost"));
+}
+
+void TDMUnattendedBase::QueryTicketInsertAfterPost(Data::Dataset *dataset)
+{
+    applyPosted(dataset, true);
+}
+
+void TDMUnattendedBase::QueryTicketInboundAfterPost(Data::Dataset *dataset)
+{
+    applyPosted(dataset, false);
+}
+
+void TDMUnattendedBase::QueryTicketAttachmentAfterPost(Data::Dataset *dataset)
+{
+    TryApplyAndCommitUpdates(dataset, 0);
+}
+
+void TDMUnattendedBase::FDQueryTicketNumberAfterScroll(Data::Dataset *)
+{
+    QString table = CurrentValue(FDQueryTicketNumber, QStringLiteral("table_name")).toString();
+    if (table.isEmpty())
+        table = WeighOutSettings->DefaultTicketTable;
+    Data::Macro &macro = QueryTicketInbound->macroByName(QStringLiteral("table_name"));
+    if (macro.value() == table && QueryTicketInbound->isActive())
+        return;
+    QueryTicketInbound->close();
+    macro.setAsIdentifier(table);
+    QueryTicketInbound->open();
+}
+
+int TDMUnattendedBase::GetSerialNumber(const QString &tableName, const QVariant &mlUuid)
+{
+    return ReadSerialNumberByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, mlUuid);
+}
+
+void TDMUnattendedBase::AddCardTruck(const QString &cardNumber)
+{
+    try {
+        if (!DMDatabase || !DMDatabase->GetConnection())
+            return;
+        DMDatabase->GetConnection()->execSQL(
+            QStringLiteral("INSERT INTO {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck (truck_id, payroll_code, vehicle_type, "
+                           "use_stored_tare) VALUES (:truck_id, :payroll_code, 'NS', 1)"),
+            {cardNumber, cardNumber});
+    } catch (const std::exception &) {
+        // A card that is already a truck's: the caller's second lookup finds that truck or none.
+    }
+}

@@ -1,0 +1,142 @@
+// What the terminals' writes of a weighing share: the table of a new row, the new row through
+// the insert dataset with its read-back, the weight rule of a completion and the write's log.
+#include <QDateTime>
+
+#include "Database/DMDatabase.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Data/DMUnattendedBase.h"
+
+using namespace UnattendedLists;
+
+QString TDMUnattendedBase::TicketTableOfItem() const
+{
+    const QString table = CurrentValue(QueryOrderItem, QStringLiteral("ticket_table")).toString();
+    return table.isEmpty() ? WeighOutSettings->DefaultTicketTable : table;
+}
+
+void TDMUnattendedBase::TakeBack(Data::Query *dataset)
+{
+    if (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert)
+        dataset->cancel();
+    if (dataset->cachedUpdates() && dataset->updatesPending())
+        dataset->cancelUpdates();
+}
+
+int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound)
+{
+    FLastWriteError.clear();
+    Data::Query &row = *QueryTicketInsert;
+    int serial = 0;
+    try {
+        tableName = TicketTableOfItem();
+        row.close();
+        row.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+        row.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+        if (!DMDatabase)
+            throw VdError(QStringLiteral("There is no database connection."));
+        const QVariant uuid = DMDatabase->NewGuid();
+        row.open();
+        row.append();
+        row.fieldByName(QStringLiteral("ml_uuid"))->setValue(uuid.toString());
+        row.fieldByName(QStringLiteral("ticket_date"))->setAsDateTime(QDateTime::currentDateTime());
+        fill(row);
+        // The after-post handler applies the row; a refused row raises with the engine's message.
+        row.post();
+        row.close();
+        serial = GetSerialNumber(tableName, uuid);
+        if (serial <= 0)
+            throw VdError(QStringLiteral("The stored ticket was not found again."));
+        LastSerialNumber = serial;
+        if (refreshInbound && !EventsHeard() && QueryTicketInbound->isActive() && QueryTicketInbound->state() == Data::DatasetState::Browse)
+            QueryTicketInbound->refresh();
+    } catch (const std::exception &error) {
+        FLastWriteError = QString::fromUtf8(error.what());
+        try {
+            TakeBack(&row);
+            row.close();
+        } catch (const std::exception &) {
+            // the connection is gone: the dataset is opened afresh by the next write
+        }
+    }
+    LogWrite(routine, FLastWriteError.isEmpty() ? serial : 0);
+    return FLastWriteError.isEmpty() ? serial : 0;
+}
+
+TDMUnattendedBase::CompletionWeights TDMUnattendedBase::SortCompletionWeights(int inGross, int inManualGross, int inTare, int inManualTare,
+                                                                              int weight, bool manual)
+{
+    // The inbound weighing is the one stored; the heavier weighing is the gross.
+    CompletionWeights sorted{weight, manual ? 1 : 0, inTare, inManualTare};
+    if (inGross != 0) {
+        if (inGross < weight) {
+            sorted.tare = inGross;
+            sorted.manualTare = inManualGross;
+        } else {
+            sorted = {inGross, inManualGross, weight, manual ? 1 : 0};
+        }
+    } else if (weight < inTare) {
+        sorted = {inTare, inManualTare, weight, manual ? 1 : 0};
+    }
+    return sorted;
+}
+
+void TDMUnattendedBase::LogWrite(const QString &routine, int serial)
+{
+    if (serial != 0)
+        Log(QStringLiteral("Database"), routine, QString::asprintf("%i", serial));
+    else
+        Log(QStringLiteral("Database"), routine, QStringLiteral("0"), FLastWriteError.left(128));
+}
+
+int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manual, const std::function<int(Data::Query &row)> &choose,
+                                       const std::function<void(Data::Query &row)> &amend)
+{
+    FLastWriteError.clear();
+    Data::Query &row = *QueryTicketInbound;
+    int serial = 0;
+    const auto field = [&row](const char *name) { return row.fieldByName(QString::fromLatin1(name)); };
+    const auto integer = [&field](const char *name) {
+        const Data::Field *column = field(name);
+        return column->isNull() ? 0 : column->asInteger();
+    };
+    try {
+        tableName = row.macroByName(QStringLiteral("table_name")).value();
+        const int chosen = choose(row);
+        row.edit();
+        field("ticket_date")->setAsDateTime(QDateTime::currentDateTime());
+        const CompletionWeights sorted =
+            SortCompletionWeights(integer("gross"), integer("manual_gross"), integer("tare"), integer("manual_tare"), weight, manual);
+        field("gross")->setAsInteger(sorted.gross);
+        field("manual_gross")->setAsInteger(sorted.manualGross);
+        field("tare")->setAsInteger(sorted.tare);
+        field("manual_tare")->setAsInteger(sorted.manualTare);
+        field("trailer_1_tare")->setAsInteger(0);
+        field("trailer_2_tare")->setAsInteger(0);
+        field("weighed_by")->setAsString(field("weighed_by")->asString() + QLatin1Char(',') + WeighOutSettings->DefaultCompanyID);
+        field("note")->setAsString(field("note")->asString() + QLatin1Char(',') + Sys::CurrentUserName());
+        field("parent_serial_number")->setAsInteger(-2);
+        if (amend)
+            amend(row);
+        row.post();
+        serial = chosen;
+        LastSerialNumber = serial;
+        if (!EventsHeard())
+            row.refresh();
+    } catch (const std::exception &error) {
+        if (serial == 0) {
+            FLastWriteError = QString::fromUtf8(error.what());
+            try {
+                TakeBack(&row);
+            } catch (const std::exception &) {
+                // the list is read again at the next event or open
+            }
+        }
+        // A failed refresh after the stored completion leaves the ticket stored.
+    }
+    LogWrite(QStringLiteral("CompleteInboundTicket()"), serial);
+    return serial;
+}

@@ -1,0 +1,482 @@
+// What the kiosks' screens share around their wizards: the status area, the card reader's state
+// and the vehicle it waits for, the card look-up, the stored tare, the cancel question and the
+// list helpers of the touch views.
+#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Scale/DMScale.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Controls/ActivityIndicator.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/GridRecordCards.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/Led.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+// The size of a button a driver's finger hits: the wizard's own.
+constexpr int TouchButtonWidth = 144;
+constexpr int TouchButtonHeight = 50;
+
+// The card reader's pictures: a card in red (closed), green (ready) and grey (waiting).
+QPixmap CardImage(const QColor &colour)
+{
+    QPixmap image(64, 44);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(QPen(colour.darker(150), 2));
+    painter.drawRoundedRect(QRectF(2, 2, 60, 40), 6, 6);
+    painter.setBrush(colour.lighter(160));
+    painter.drawRect(QRectF(8, 10, 14, 10));
+    return image;
+}
+
+} // namespace
+
+void TFrameUnattendedKiosk::BuildStatusArea(Ui::LayoutGroup *root)
+{
+    dxLayoutGroupTop = root->addGroup(QStringLiteral("dxLayoutGroupTop"), tr("Scale and Traffic Signal Display"));
+    dxLayoutGroupTop->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    dxLayoutGroupTop->setCaptionVisible(false);
+    dxLayoutGroupTop->setShowBorder(false);
+
+    dxImageSliderTrafficSignal = new Ui::ImageSlider(this);
+    dxImageSliderTrafficSignal->setObjectName(QStringLiteral("dxImageSliderTrafficSignal"));
+    dxImageSliderTrafficSignal->setImages({QPixmap(QStringLiteral(":/trafficsignal/signal-red.svg")), QPixmap(QStringLiteral(":/trafficsignal/signal-yellow.svg")),
+                                           QPixmap(QStringLiteral(":/trafficsignal/signal-green.svg")), QPixmap(QStringLiteral(":/trafficsignal/signal-dark.svg"))});
+    dxImageSliderTrafficSignal->setItemIndex(SignalOff);
+    dxImageSliderTrafficSignal->setFixedSize(48, 120);
+    connect(dxImageSliderTrafficSignal, &Ui::ImageSlider::pressed, this, &TFrameUnattendedKiosk::SignalPressed);
+    dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTrafficSignal"), QString(), dxImageSliderTrafficSignal)->setCaptionVisible(false);
+
+    Ui::LayoutGroup *lamps = dxLayoutGroupTop->addGroup(QStringLiteral("dxLayoutGroupLamps"), QString());
+    lamps->setCaptionVisible(false);
+    lamps->setShowBorder(false);
+    lamps->setMaximumWidth(170);
+    dxActivityIndicator1 = new Ui::ActivityIndicator(this);
+    dxActivityIndicator1->setObjectName(QStringLiteral("dxActivityIndicator1"));
+    lamps->addItem(QStringLiteral("dxLayoutItemActivityIndicator"), QString(), dxActivityIndicator1)->setCaptionVisible(false);
+    const auto led = [this](const char *name, const QColor &colour) {
+        auto *lamp = new Ui::Led(this);
+        lamp->setObjectName(QString::fromLatin1(name));
+        lamp->setColor(colour);
+        lamp->setOffColor(colour.darker(300));
+        lamp->setOn(false);
+        return lamp;
+    };
+    JvLEDInput1 = led("JvLEDInput1", Qt::green);
+    JvLEDInput2 = led("JvLEDInput2", Qt::green);
+    JvLEDVehiclePosition = led("JvLEDVehiclePosition", Qt::green);
+    JvLEDVehiclePosition->hide();
+    JvLEDSeaMAXStatus = led("JvLEDSeaMAXStatus", QColor(0xff, 0x8c, 0x00));
+    dxLayoutItemInput1 = lamps->addItem(QStringLiteral("dxLayoutItemInput1"), QStringLiteral("1"), JvLEDInput1);
+    dxLayoutItemInput2 = lamps->addItem(QStringLiteral("dxLayoutItemInput2"), QStringLiteral("2"), JvLEDInput2);
+    lamps->addItem(QStringLiteral("dxLayoutItemSeaMAXStatus"), tr("I/O Device"), JvLEDSeaMAXStatus);
+
+    dxImageSliderCardReader = new Ui::ImageSlider(this);
+    dxImageSliderCardReader->setObjectName(QStringLiteral("dxImageSliderCardReader"));
+    dxImageSliderCardReader->setImages({CardImage(QColor(0xc0, 0x20, 0x20)), CardImage(QColor(0x20, 0xa0, 0x30)), CardImage(QColor(0x90, 0x90, 0x90))});
+    dxImageSliderCardReader->setItemIndex(2);
+    dxImageSliderCardReader->setFixedSize(64, 44);
+    dxLayoutItemCardReader = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemCardReader"), tr("Closed"), dxImageSliderCardReader);
+
+    dxLayoutItemIPCamera = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemIPCamera"), tr("Cameras"), nullptr);
+    dxLayoutItemIPCamera->setVisible(false);
+
+    Ui::LayoutGroup *display = dxLayoutGroupTop->addGroup(QStringLiteral("dxLayoutGroupScaleDisplay"), QString());
+    display->setCaptionVisible(false);
+    display->setShowBorder(false);
+    display->setMaximumWidth(420);
+    dxGaugeControl1 = new Ui::GaugeControl(this);
+    dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
+    dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
+    dxGaugeControl1DigitalScale1->setDigitCount(6);
+    dxGaugeControl1->setMinimumSize(260, 90);
+    dxLayoutItemScaleDisplay = display->addItem(QStringLiteral("dxLayoutItemScaleDisplay"), QString(), dxGaugeControl1);
+    dxLayoutItemScaleDisplay->setCaptionVisible(false);
+    Ui::LayoutGroup *status = display->addGroup(QStringLiteral("dxLayoutGroupScaleStatus"), QString());
+    status->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    status->setCaptionVisible(false);
+    status->setShowBorder(false);
+    JvLEDGross = led("JvLEDGross", Qt::green);
+    JvLEDMotion = led("JvLEDMotion", Qt::red);
+    status->addItem(QStringLiteral("dxLayoutItemGross"), tr("Gross"), JvLEDGross);
+    status->addItem(QStringLiteral("dxLayoutItemMotion"), tr("Motion"), JvLEDMotion);
+    dxLayoutLabeledItemScaleUnits = new QLabel(this);
+    dxLayoutLabeledItemScaleUnits->setObjectName(QStringLiteral("dxLayoutLabeledItemScaleUnits"));
+    status->addItem(QStringLiteral("dxLayoutItemScaleUnits"), QString(), dxLayoutLabeledItemScaleUnits)->setCaptionVisible(false);
+    cxButtonZeroScale2 = new QPushButton(tr("Zero"), this);
+    cxButtonZeroScale2->setObjectName(QStringLiteral("cxButtonZeroScale2"));
+    dxLayoutItemZeroScale2 = status->addItem(QStringLiteral("dxLayoutItemZeroScale2"), QString(), cxButtonZeroScale2);
+    dxLayoutItemZeroScale2->setCaptionVisible(false);
+    dxLayoutItemZeroScale2->setVisible(false);
+    SetIOLamps(JvLEDSeaMAXStatus, {JvLEDInput1, JvLEDInput2, JvLEDVehiclePosition}, dxImageSliderTrafficSignal);
+
+    TimerCloseCancelDialog = new QTimer(this);
+    TimerCloseCancelDialog->setObjectName(QStringLiteral("TimerCloseCancelDialog"));
+    TimerCloseCancelDialog->setInterval(60000);
+    connect(TimerCloseCancelDialog, &QTimer::timeout, this, &TFrameUnattendedKiosk::TimerCloseCancelDialogTimer);
+    CancelDialog = std::make_unique<Ui::MessageDialogForm>(this, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo);
+    CancelDialog->setObjectName(QStringLiteral("CancelDialog"));
+    FitForTouch(CancelDialog.get());
+}
+
+void TFrameUnattendedKiosk::FitForTouch(Ui::MessageDialogForm *dialog)
+{
+    for (Ui::MsgDlgBtn kind : {Ui::mbYes, Ui::mbNo, Ui::mbOK, Ui::mbCancel, Ui::mbAbort, Ui::mbRetry, Ui::mbIgnore, Ui::mbAll, Ui::mbNoToAll,
+                               Ui::mbYesToAll, Ui::mbHelp, Ui::mbClose})
+        if (QPushButton *button = dialog->button(kind)) {
+            button->setMinimumSize(TouchButtonWidth, TouchButtonHeight);
+            QFont font = button->font();
+            font.setPointSizeF(font.pointSizeF() * 1.3);
+            button->setFont(font);
+        }
+    dialog->messageLabel()->setWordWrap(true);
+    const QScreen *monitor = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (monitor)
+        dialog->setMaximumWidth(qMax(TouchButtonWidth * 3, int(monitor->availableGeometry().width() * 0.9)));
+}
+
+int TFrameUnattendedKiosk::AskDriver(const QString &message, Ui::MsgDlgType type, unsigned buttons, unsigned defaultButton)
+{
+    Ui::MessageDialogForm *dialog = Ui::CreateMessageDialog(message, type, buttons, defaultButton);
+    FitForTouch(dialog);
+    const int result = Ui::ExecMessageDialog(dialog);
+    if (result == QDialog::Rejected)
+        return (buttons & Ui::mbCancel) || !(buttons & Ui::mbNo) ? Ui::mrCancel : Ui::mrNo;
+    return result;
+}
+
+void TFrameUnattendedKiosk::BuildInstructionsGroup(Ui::LayoutGroup *parent)
+{
+    dxLayoutGroupInstructions = parent->addGroup(QStringLiteral("dxLayoutGroupInstructions"), tr("Instructions"));
+    dxLayoutGroupInstructions->setExpandButton(true);
+    dxLayoutGroupInstructions->setGroupButtonVisible(dxLayoutGroupInstructions->addGroupButton(tr("Instructions")), false);
+    dxLayoutLabeledItemInstructions = new Ui::MarkupLabel(this);
+    dxLayoutLabeledItemInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemInstructions"));
+    dxLayoutLabeledItemInstructions->setWordWrap(true);
+    dxLayoutGroupInstructions->addItem(QStringLiteral("dxLayoutItemInstructions"), QString(), dxLayoutLabeledItemInstructions)->setCaptionVisible(false);
+    dxLayoutGroupInstructions->setVisible(false);
+    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
+        if (expanded)
+            dxLayoutGroupInstructionsExpanded();
+        else
+            dxLayoutGroupInstructionsCollapsed();
+    });
+    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::groupButtonClicked, this, [this](int index) {
+        if (index == 0)
+            dxLayoutGroupInstructionsButton0Click();
+    });
+}
+
+void TFrameUnattendedKiosk::BuildKeyboardGroup(Ui::LayoutGroup *root)
+{
+    dxLayoutGroupKeyboard = root->addGroup(QStringLiteral("dxLayoutGroupKeyboard"), tr("Keyboard"));
+    dxLayoutGroupKeyboard->setCaptionVisible(false);
+    TouchKeyboard1 = new Ui::TouchKeyboard(this);
+    TouchKeyboard1->setObjectName(QStringLiteral("TouchKeyboard1"));
+    TouchKeyboard1->setEnabled(false);
+    dxLayoutGroupKeyboard->addItem(QStringLiteral("dxLayoutItemKeyboard"), QString(), TouchKeyboard1)->setCaptionVisible(false);
+    dxLayoutGroupKeyboard->setVisible(false);
+    dxLayoutGroupKeyboard->setExpanded(false);
+    connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
+        if (expanded)
+            dxLayoutGroupKeyboardExpanded();
+        else
+            dxLayoutGroupKeyboardCollapsed();
+    });
+}
+
+void TFrameUnattendedKiosk::FoldHeader()
+{
+    if (height() >= 768)
+        return;
+    dxLayoutGroupTop->setExpandButton(true);
+    dxLayoutGroupTop->setShowBorder(true);
+    dxLayoutGroupTop->setExpanded(false);
+    KioskWizard()->setHeaderVisible(false);
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded()
+{
+    TouchKeyboard1->setEnabled(true);
+    FoldHeader();
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupKeyboardCollapsed()
+{
+    TouchKeyboard1->setEnabled(false);
+    if (!dxLayoutGroupTop->isExpanded()) {
+        dxLayoutGroupTop->setExpandButton(false);
+        dxLayoutGroupTop->setShowBorder(false);
+        dxLayoutGroupTop->setExpanded(true);
+        KioskWizard()->setHeaderVisible(true);
+    }
+    if (Ui::Grid *grid = ActivePageGrid()) {
+        const QSignalBlocker quiet(grid->activeView());
+        HideGridFindPanel(grid);
+    }
+}
+
+void TFrameUnattendedKiosk::FindPanelVisibilityChanged(bool visible)
+{
+    if (!visible && dxLayoutGroupKeyboard->isExpanded()) {
+        dxLayoutGroupKeyboard->setExpanded(false);
+        dxLayoutGroupKeyboard->setVisible(false);
+    }
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupInstructionsExpanded()
+{
+    dxLayoutGroupInstructions->setCaption(tr("Instructions"));
+    dxLayoutGroupInstructions->setExpandButton(true);
+    dxLayoutGroupInstructions->setGroupButtonVisible(0, false);
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupInstructionsCollapsed()
+{
+    // One blank: an empty caption would take the group's caption row away.
+    dxLayoutGroupInstructions->setCaption(QStringLiteral(" "));
+    dxLayoutGroupInstructions->setExpandButton(false);
+    dxLayoutGroupInstructions->setGroupButtonVisible(0, true);
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupInstructionsButton0Click()
+{
+    dxLayoutGroupInstructions->setExpanded(!dxLayoutGroupInstructions->isExpanded());
+}
+
+void TFrameUnattendedKiosk::SetCardReaderState(int image, const QString &caption)
+{
+    dxImageSliderCardReader->setItemIndex(image);
+    dxLayoutItemCardReader->setCaption(caption);
+}
+
+void TFrameUnattendedKiosk::CloseCardReader(TDMCardReader2 *reader, const QString &caption)
+{
+    reader->NotifyWindow = nullptr;
+    reader->PortDisconnect->trigger();
+    SetCardReaderState(2, caption);
+}
+
+bool TFrameUnattendedKiosk::WatchCardReader(TDMCardReader2 *reader, qint32 minimumWeight, QString &cardNumber)
+{
+    const bool vehicle = FWeight >= minimumWeight;
+    if (!vehicle) {
+        if (reader->IsPortOpen())
+            CloseCardReader(reader, tr("Waiting"));
+    } else if (!reader->IsPortOpen()) {
+        // A reader that does not open is tried again at the next tick while the vehicle stays.
+        reader->NotifyWindow = this;
+        reader->PortConnect->trigger();
+        const bool open = reader->IsPortOpen();
+        SetCardReaderState(open ? 1 : 0, open ? tr("Ready") : tr("Closed"));
+        cardNumber.clear();
+    }
+    return vehicle;
+}
+
+bool TFrameUnattendedKiosk::FindCardTruck(Data::Query *trucks, QString &cardNumber, const std::function<void(const QString &)> &addTruck)
+{
+    const QString routine = QStringLiteral("WMProcessCard()");
+    if (const Data::Field *column = trucks->findField(QStringLiteral("payroll_code")); column && column->size() > 0)
+        cardNumber = cardNumber.left(column->size());
+    if (ProcessLookup(trucks, QStringLiteral("payroll_code"), cardNumber) || ProcessLookup(trucks, QStringLiteral("truck_id"), cardNumber))
+        return true;
+    if (!FWeighOutSettings->ProcessNewCard) {
+        Log(routine, QStringLiteral("Card Not Found"), cardNumber);
+        return false;
+    }
+    Log(routine, QStringLiteral("New Card"), cardNumber);
+    addTruck(cardNumber);
+    if (ProcessLookup(trucks, QStringLiteral("payroll_code"), cardNumber))
+        return true;
+    Log(routine, QStringLiteral("New Card"), cardNumber);
+    return false;
+}
+
+bool TFrameUnattendedKiosk::TakeCard(TDMCardReader2 *reader, Data::Query *trucks, Data::Dataset *inbound, QString &cardNumber,
+                                     const std::function<void(const QString &)> &addTruck)
+{
+    cardNumber = reader->ParseData(reader->PopData());
+    if (cardNumber.isEmpty() || !FindCardTruck(trucks, cardNumber, addTruck))
+        return false;
+    if (inbound->isActive())
+        inbound->refresh();
+    Log(QStringLiteral("WMProcessCard()"), QStringLiteral("Card Found"), cardNumber);
+    return true;
+}
+
+void TFrameUnattendedKiosk::StoreScaleWeightAsTare(const QString &truckId)
+{
+    StoreTruckTare(truckId, FDMScale->GetWeight(), FDMScale->IsManualWeight() ? 1 : 0);
+}
+
+// The last line states the time the dialog itself waits before it cancels: its close timer's
+// interval, in minutes when it is a whole number of them, else in seconds.
+QString TFrameUnattendedKiosk::CancelQuestionText(const QString &prompt, bool testMode) const
+{
+    QString message = prompt;
+    if (!testMode && OutsideZeroRange(FWeight))
+        message += tr("[B]If you click Yes, you must move off the scale.[/B]\n\n");
+    const int interval = TimerCloseCancelDialog->interval();
+    if (interval >= 60000 && interval % 60000 == 0) {
+        const int minutes = interval / 60000;
+        message += tr("If you do not choose Yes or No, the operation will be canceled automatically in %1 minute%2.")
+                       .arg(minutes)
+                       .arg(minutes > 1 ? QStringLiteral("s") : QString());
+    } else {
+        const int seconds = qMax(1, (interval + 999) / 1000);
+        message += tr("If you do not choose Yes or No, the operation will be canceled automatically in %1 second%2.")
+                       .arg(seconds)
+                       .arg(seconds > 1 ? QStringLiteral("s") : QString());
+    }
+    return message;
+}
+
+int TFrameUnattendedKiosk::AskCancelQuestion(const QString &question)
+{
+    const QString routine = QStringLiteral("ActionCancelExecute()");
+    CancelDialog->setMessage(question);
+    Log(routine, QStringLiteral("ShowModal()"));
+    TimerCloseCancelDialog->start();
+    dxActivityIndicator1->setActive(true);
+    // Modal, while the event loop goes on: weights, card reads and the wait timers are handled
+    // underneath it.
+    int result = CancelDialog->exec();
+    if (result == 0)
+        result = Ui::mrCancel;
+    if (result == Ui::mrCancel)
+        Log(routine, QStringLiteral("ShowModal()"), QStringLiteral("Cancel"), QString::number(result));
+    else
+        Log(routine, QStringLiteral("ShowModal()"), result == Ui::mrNo ? QStringLiteral("No") : QStringLiteral("Yes"), QString::number(result));
+    TimerCloseCancelDialog->stop();
+    return result;
+}
+
+void TFrameUnattendedKiosk::TimerCloseCancelDialogTimer()
+{
+    Log(QStringLiteral("TimerCloseCancelDialogTimer()"), QString());
+    TimerCloseCancelDialog->stop();
+    if (CancelDialog && CancelDialog->isVisible())
+        CancelDialog->done(Ui::mrCancel);
+}
+
+void TFrameUnattendedKiosk::FocusTopCard(Ui::Grid *grid)
+{
+    if (!grid)
+        return;
+    auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView());
+    if (!cards)
+        return;
+    const auto mode = cards->viewMode();
+    if (mode == Ui::GridLayoutView::ViewMode::Carousel || mode == Ui::GridLayoutView::ViewMode::SingleRecord)
+        cards->focusTopRecord();
+}
+
+void TFrameUnattendedKiosk::ShowCurrentCardInFront(Ui::Grid *grid)
+{
+    if (!grid)
+        return;
+    auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView());
+    if (!cards || cards->viewMode() != Ui::GridLayoutView::ViewMode::Carousel)
+        return;
+    const int current = cards->focusedRecordIndex();
+    if (current >= 0)
+        cards->records()->setTopRecordIndex(current);
+}
+
+void TFrameUnattendedKiosk::SetGridTopRecord(Ui::Grid *grid, int index)
+{
+    if (!grid)
+        return;
+    if (auto *table = qobject_cast<Ui::GridTableView *>(grid->activeView()))
+        table->setFocusedRecordIndex(index);
+    else if (auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView()); cards && cards->viewMode() != Ui::GridLayoutView::ViewMode::Carousel)
+        cards->records()->setTopRecordIndex(index);
+}
+
+bool TFrameUnattendedKiosk::ToggleGridFindPanel(Ui::Grid *grid)
+{
+    if (!grid)
+        return false;
+    if (auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView())) {
+        if (cards->isFindPanelVisible())
+            cards->hideFindPanel();
+        else
+            cards->showFindPanel();
+        return cards->isFindPanelVisible();
+    }
+    if (auto *table = qobject_cast<Ui::GridTableView *>(grid->activeView())) {
+        if (table->isFindPanelVisible())
+            table->hideFindPanel();
+        else
+            table->showFindPanel();
+        return table->isFindPanelVisible();
+    }
+    return false;
+}
+
+void TFrameUnattendedKiosk::HideGridFindPanel(Ui::Grid *grid)
+{
+    if (!grid)
+        return;
+    if (auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView()))
+        cards->hideFindPanel();
+    else if (auto *table = qobject_cast<Ui::GridTableView *>(grid->activeView()))
+        table->hideFindPanel();
+}
+
+void TFrameUnattendedKiosk::SetCardViewMode(const QList<Ui::GridLayoutView *> &views, int mode, int scrollBars)
+{
+    const auto wanted = Ui::GridLayoutView::ViewMode(mode);
+    for (Ui::GridLayoutView *view : views) {
+        view->focusTopRecord();
+        if (view->viewMode() != wanted) {
+            view->setViewMode(wanted);
+            view->setScrollBars(scrollBars);
+        }
+    }
+}
+
+bool ProcessLookup(Data::Dataset *dataset, const QString &fieldName, const QString &value)
+{
+    const auto log = [dataset](const QString &message1, const QString &message2) {
+        if (DMLog)
+            DMLog->Add(dataset->objectName(), QStringLiteral("ProcessLookup()"), message1, message2, QString());
+    };
+    if (!dataset->isActive()) {
+        log(dataset->objectName() + QStringLiteral(" inactive"), value);
+        return false;
+    }
+    try {
+        if (!dataset->isEmpty() && dataset->fieldByName(fieldName)->asString() == value)
+            return true;
+        return dataset->locate(fieldName, value, Data::LocateOption::CaseInsensitive);
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Locate"), QString::fromUtf8(error.what()));
+        return false;
+    }
+}

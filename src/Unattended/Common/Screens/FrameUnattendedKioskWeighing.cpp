@@ -1,0 +1,87 @@
+// What a kiosk takes as a weighing it may store: a reading that has settled, and a gross that
+// is not below the truck's tares.
+#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+
+#include <QTimer>
+
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Sys/Desktop/SystemSounds.h"
+
+namespace {
+
+constexpr int RefusedImage = 163;
+
+} // namespace
+
+bool TFrameUnattendedKiosk::WeightSettled(const QString &routine, const std::function<void()> &retry)
+{
+    // A weight typed in by the site's staff carries no status of the indicator.
+    if (FDMScale->ManualWeight || (FDMScale->Status & ScaleStatusMotion) == 0)
+        return true;
+    if (!FSettleTimer) {
+        FSettleTimer = new QTimer(this);
+        FSettleTimer->setObjectName(QStringLiteral("TimerSettle"));
+        FSettleTimer->setSingleShot(true);
+        connect(FSettleTimer, &QTimer::timeout, this, &TFrameUnattendedKiosk::settleTimedOut);
+    }
+    // A Print while the wait is under way keeps the wait's own end.
+    const bool waiting = bool(FAfterSettle);
+    FAfterSettle = retry;
+    FSettleRoutine = routine;
+    if (!waiting) {
+        FSettleTimer->setInterval(qMax(1, FDMScale->TimerDataPacketTimeout->interval()));
+        FSettleTimer->start();
+        Log(routine, QStringLiteral("The scale is in motion."), QString::number(FDMScale->GetWeight()));
+    }
+    SetSaveButtonsEnabled(false);
+    ShowWeighingNotice(SettleWaitText());
+    return false;
+}
+
+void TFrameUnattendedKiosk::takeSettledWeight()
+{
+    if (!FAfterSettle || (FDMScale->Status & ScaleStatusMotion) != 0 || !FDMScale->HasWeight())
+        return;
+    FSettleTimer->stop();
+    const std::function<void()> retry = std::move(FAfterSettle);
+    FAfterSettle = nullptr;
+    SetSaveButtonsEnabled(true);
+    retry();
+}
+
+void TFrameUnattendedKiosk::settleTimedOut()
+{
+    if (!FAfterSettle)
+        return;
+    FAfterSettle = nullptr;
+    TDMScaleSettings *settings = FDMScale->GetSettings();
+    Log(FSettleRoutine, QStringLiteral("The scale did not settle."), settings ? settings->GetScaleName() : QString());
+    SetSaveButtonsEnabled(true);
+    ShowWeighingNotice(NotSettledText());
+    Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+}
+
+void TFrameUnattendedKiosk::CancelSettleWait()
+{
+    FAfterSettle = nullptr;
+    if (FSettleTimer)
+        FSettleTimer->stop();
+}
+
+bool TFrameUnattendedKiosk::RefuseGrossBelowTare(const QString &routine, qint64 gross, qint64 totalTare)
+{
+    if (gross >= totalTare)
+        return false;
+    Log(routine, NegativeNetText(), QStringLiteral("%1 < %2").arg(gross).arg(totalTare));
+    ShowWeighingNotice(NegativeNetText());
+    Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+    return true;
+}
+
+void TFrameUnattendedKiosk::ShowWeighingNotice(const QString &text)
+{
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QString(), text, RefusedImage, false);
+}

@@ -1,0 +1,244 @@
+#include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "MasterData/Modules/Support/LocalListCopy.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Data/UnattendedMessages.h"
+
+using namespace UnattendedLists;
+
+namespace {
+
+// The two lists split from the truck query: a vehicle type of "trailer" in any letter case makes
+// a trailer, and a vehicle without owner is listed under "(Other)".
+const QString truckListSql = QStringLiteral(
+    "SELECT truck_id, COALESCE(\"owner\", '(Other)') AS \"owner\", description, vehicle_type, tare, tare_date, contact_email, driver, "
+    "manual_tare\nFROM\nQueryTruck\nWHERE lower(vehicle_type) <> 'trailer'");
+const QString trailerListSql = QStringLiteral(
+    "SELECT truck_id, COALESCE(\"owner\", '(Other)') AS \"owner\", description, vehicle_type, tare, tare_date\nFROM\nQueryTruck\n"
+    "WHERE lower(vehicle_type) = 'trailer'");
+
+// The truck query's columns the two lists read.
+const QStringList truckListColumns{QStringLiteral("truck_id"),    QStringLiteral("owner"),         QStringLiteral("description"),
+                                   QStringLiteral("vehicle_type"), QStringLiteral("tare"),          QStringLiteral("tare_date"),
+                                   QStringLiteral("contact_email"), QStringLiteral("driver"),       QStringLiteral("manual_tare")};
+
+QString filterOn(const char *column, const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QStringLiteral("[%1] = '%2'").arg(QLatin1String(column), quoted);
+}
+
+void setListFilter(Data::Dataset *list, const QString &filter)
+{
+    list->setFiltered(false);
+    list->setFilter(filter);
+    list->setFiltered(true);
+}
+
+// Reads a list again in place and goes back to the row of the kept value.
+void refreshAt(Data::Query *list, const QString &column, const QVariant &kept)
+{
+    if (!list->isActive())
+        return;
+    list->refresh();
+    ReturnTo(list, column, kept, true);
+}
+
+void fillList(LocalListSelect &select, const QString &sql, Data::MemTable *list)
+{
+    try {
+        select.copyInto(sql, list);
+    } catch (const std::exception &) {
+        // A truck query without one of the columns leaves the list as it is; the other still fills.
+    }
+}
+
+} // namespace
+
+TDMUnattendedQOV::TDMUnattendedQOV(QObject *owner) : TDMUnattendedBase(owner, QStringLiteral("DMUnattendedQOV"))
+{
+    QueryStation = addQuery(QStringLiteral("QueryStation"), DataSourceStation);
+    QueryStation->updateOptions().readOnly = true;
+    // The driver's truck list is the memory list of the chosen owner's trucks.
+    delete DataSourceTruck;
+    FDMemTableTruck = MakeMemoryList(this, QStringLiteral("FDMemTableTruck"), QStringLiteral("owner"), DataSourceTruck,
+                                     QStringLiteral("DataSourceTruck"));
+    FDMemTableTrailer1 = MakeMemoryList(this, QStringLiteral("FDMemTableTrailer1"), QStringLiteral("owner"), DataSourceTrailer1,
+                                        QStringLiteral("DataSourceTrailer1"));
+    for (Data::MemTable *list : {FDMemTableTruck, FDMemTableTrailer1}) {
+        list->setMasterSource(DataSourceOwner);
+        list->setMasterFields(QStringLiteral("owner"));
+        list->updateOptions().checkRequired = false;
+    }
+    // The customers follow the truck only through parameters of their text, when it has any.
+    QueryCustomer->setMasterSource(DataSourceTruck);
+    linkDetail(QueryOrder, DataSourceCustomer, QStringLiteral("row_id"), QStringLiteral("customer_row_id"));
+    linkDetail(QueryOrderItem, DataSourceOrder, QStringLiteral("row_id"), QStringLiteral("contract_row_id"));
+    linkDetail(QueryStation, DataSourceOrder, QStringLiteral("row_id"), QStringLiteral("contract_row_id"));
+    linkDetail(QueryCompanyInfo, DataSourceOrder, QStringLiteral("company_id"), QStringLiteral("company_id"));
+    linkDetail(FDQueryMeasurementUnit, DataSourceOrderItem, QStringLiteral("ticket_unit"), QStringLiteral("unit_id"));
+
+    connect(QueryTruck, &Data::Dataset::afterOpen, this, &TDMUnattendedQOV::QueryTruckAfterOpen);
+    connect(QueryCategory, &Data::Dataset::afterScroll, this, &TDMUnattendedQOV::QueryCategoryAfterScroll);
+    connect(QueryOrder, &Data::Dataset::afterOpen, this, &TDMUnattendedQOV::QueryOrderAfterOpen);
+    connect(QueryOrderItem, &Data::Dataset::afterOpen, this, &TDMUnattendedQOV::QueryOrderItemAfterOpen);
+    connect(QueryOrderItem, &Data::Dataset::afterScroll, this, &TDMUnattendedQOV::QueryOrderItemAfterScroll);
+    connect(FDQueryTicketNumber, &Data::Dataset::afterOpen, this, &TDMUnattendedQOV::FDQueryTicketNumberAfterOpen);
+
+    changeSchema();
+    SetEventNames(UnattendedQOVEventNames());
+    SetChangeLists({{QStringLiteral("truck"), QStringLiteral("A Truck"), QueryTruck, QStringLiteral("truck_id")},
+                    {QStringLiteral("customer"), QStringLiteral("A Customer"), QueryCustomer, QStringLiteral("customer_id")},
+                    {QStringLiteral("order"), QStringLiteral("An Order"), QueryOrder, QStringLiteral("row_id")},
+                    {QStringLiteral("item"), QStringLiteral("An Order Item"), QueryOrderItem, QStringLiteral("row_id")},
+                    {QStringLiteral("location2"), QStringLiteral("A Location 2"), QueryStation, QStringLiteral("row_id")},
+                    {QStringLiteral("ticket"), QStringLiteral("A Ticket"), QueryTicketInbound, QStringLiteral("serial_number")}});
+    SetAlertOnChange(true);
+    SetScriptQueries({{QueryOwner, QStringLiteral("Owner Table")},
+                      {QueryTruck, QStringLiteral("Truck Table")},
+                      {QueryCustomer, QStringLiteral("Customer Table")},
+                      {QueryOrder, QStringLiteral("Order Table")},
+                      {QueryCategory, QStringLiteral("Category Table")},
+                      {QueryOrderItem, QStringLiteral("Order Item Table")},
+                      {QueryStation, QStringLiteral("Station Table")},
+                      {QueryCompanyInfo, QStringLiteral("Company Info Table")},
+                      {QueryTicketInsert, QStringLiteral("Ticket Table")},
+                      {QueryTicketInbound, QStringLiteral("Ticket Inbound Table")},
+                      {QueryTicketAttachment, QStringLiteral("Ticket Attachment Table")}});
+}
+
+// The load numbers' last use may be unknown: the column has no default and takes null. The two
+// statements are sent as they stand; an engine that refuses one keeps its column as it is.
+TDMUnattendedQOV::~TDMUnattendedQOV() = default;
+
+void TDMUnattendedQOV::changeSchema()
+{
+    if (!DMDatabase || !DMDatabase->GetConnection())
+        return;
+    const TDMDatabase::ErrorsToldByCaller quiet(DMDatabase);
+    try {
+        Data::Connection *connection = DMDatabase->GetConnection();
+        connection->execSQL(QStringLiteral("ALTER TABLE vndrel30_station ALTER COLUMN ticket_date DROP DEFAULT"));
+        connection->execSQL(QStringLiteral("ALTER TABLE vndrel30_station ALTER COLUMN ticket_date DROP NOT NULL"));
+    } catch (const std::exception &) {
+        // Our tables have the column so already.
+    }
+}
+
+void TDMUnattendedQOV::QueryTruckAfterOpen(Data::Dataset *)
+{
+    LoadFieldLabels(QueryTruck, ModuleName());
+    // The owner's lists hear of the owner list read again once it stands on its owner, and the
+    // lists are filled for that owner: not once for each row the owner list passes on its way.
+    const Data::ControlsDisabled ownersHeld(QueryOwner);
+    const QVariant owner = CurrentValue(QueryOwner, QStringLiteral("owner"));
+    QueryOwner->close();
+    QueryOwner->open();
+    ReturnTo(QueryOwner, QStringLiteral("owner"), owner, true);
+    FillTruckTables(QueryTruck);
+}
+
+void TDMUnattendedQOV::FillTruckTables(Data::Dataset *truckDataset)
+{
+    // The truck query is copied into the local database once for both lists, with the columns
+    // they read; their selects compare the vehicle type only for equality.
+    try {
+        if (!m_truckLists || m_truckLists->sources() != QList<Data::Dataset *>{truckDataset})
+            m_truckLists = std::make_unique<LocalListSelect>(QList<Data::Dataset *>{truckDataset}, truckListColumns,
+                                                             LocalTexts::ComparedForEquality);
+        fillList(*m_truckLists, truckListSql, FDMemTableTruck);
+        fillList(*m_truckLists, trailerListSql, FDMemTableTrailer1);
+    } catch (const std::exception &) {
+        // No local database: the lists stay as they were.
+    }
+    if (Data::Field *trailer = FDMemTableTrailer1->findField(QStringLiteral("truck_id")))
+        trailer->setDisplayLabel(QStringLiteral("Trailer ID"));
+}
+
+void TDMUnattendedQOV::QueryCategoryAfterScroll(Data::Dataset *)
+{
+    if (QueryCategory->isEmpty())
+        return;
+    const QString filter = filterOn("parent_name", CurrentValue(QueryCategory, QStringLiteral("parent_name")).toString());
+    setListFilter(QueryCustomer, filter);
+    setListFilter(QueryOrderItem, filter);
+}
+
+// The orders are filtered with no text: every order of the customer shows.
+void TDMUnattendedQOV::QueryOrderAfterOpen(Data::Dataset *)
+{
+    QueryOrder->setFiltered(true);
+}
+
+void TDMUnattendedQOV::QueryOrderItemAfterOpen(Data::Dataset *)
+{
+    // Both choices are taken first: reading the categories again filters the customers.
+    const QVariant category = CurrentValue(QueryCategory, QStringLiteral("parent_name"));
+    const QVariant customer = CurrentValue(QueryCustomer, QStringLiteral("customer_id"));
+    refreshAt(QueryCategory, QStringLiteral("parent_name"), category);
+    refreshAt(QueryCustomer, QStringLiteral("customer_id"), customer);
+}
+
+void TDMUnattendedQOV::QueryOrderItemAfterScroll(Data::Dataset *)
+{
+    if (QueryOrderItem->isEmpty())
+        return;
+    setListFilter(QueryStation, filterOn("item", CurrentValue(QueryOrderItem, QStringLiteral("item")).toString()));
+}
+
+void TDMUnattendedQOV::FDQueryTicketNumberAfterOpen(Data::Dataset *)
+{
+    FDQueryTicketNumber->locate(QStringLiteral("table_name"), WeighOutSettings->DefaultTicketTable, Data::LocateOption::CaseInsensitive);
+    FDQueryTicketNumberAfterScroll(FDQueryTicketNumber);
+}
+
+// The load number the ticket was written for was last used now. The ticket is stored already:
+// a stamp the database refuses is logged and does not undo it.
+void TDMUnattendedQOV::TicketInserted(Data::Dataset *dataset)
+{
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (!query || !query->connection())
+        return;
+    try {
+        query->connection()->execSQL(
+            QStringLiteral("UPDATE vndrel30_station SET ticket_date = CURRENT_TIMESTAMP WHERE contract_id = :contract_id AND description = :station"),
+            {dataset->fieldByName(QStringLiteral("contract_id"))->asString(), dataset->fieldByName(QStringLiteral("station"))->asString()});
+    } catch (const std::exception &error) {
+        Log(QStringLiteral("Database"), dataset->objectName(), QStringLiteral("Load number not stamped"),
+            QString::fromUtf8(error.what()).left(128));
+    }
+}
+
+void TDMUnattendedQOV::ReReadList(Data::Query *list, const QString &keyField)
+{
+    if (list == QueryTruck) {
+        reReadTrucks();
+        return;
+    }
+    TDMUnattendedBase::ReReadList(list, keyField);
+    // The products' reading again takes the categories and customers along, in place.
+    if (list == QueryOrderItem)
+        QueryOrderItemAfterOpen(QueryOrderItem);
+}
+
+// The truck query is opened again, which reads the owners and fills both memory lists; the
+// driver's owner, truck and trailer stay chosen while they exist.
+void TDMUnattendedQOV::reReadTrucks()
+{
+    const Data::ControlsDisabled trucksHeld(FDMemTableTruck);
+    const Data::ControlsDisabled trailersHeld(FDMemTableTrailer1);
+    const QVariant truck = CurrentValue(FDMemTableTruck, QStringLiteral("truck_id"));
+    const QVariant trailer = CurrentValue(FDMemTableTrailer1, QStringLiteral("truck_id"));
+    QueryTruck->close();
+    QueryTruck->open();
+    ReturnTo(FDMemTableTruck, QStringLiteral("truck_id"), truck);
+    ReturnTo(FDMemTableTrailer1, QStringLiteral("truck_id"), trailer);
+}

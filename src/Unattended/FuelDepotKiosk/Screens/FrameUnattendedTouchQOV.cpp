@@ -1,0 +1,835 @@
+// The fuel-depot kiosk frame: its components, construction, the settings and switches applied
+// after it, the list views and pick boxes, and teardown.
+#include "Unattended/FuelDepotKiosk/Screens/FrameUnattendedTouchQOV.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Grids/InitQGrid.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
+#include "Helper/Ui/LookupColumnWidths.h"
+#include "Media/DMFolderMonitor.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Ui/Controls/ActivityIndicator.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/GridRecordCards.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/Led.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+
+static void initFuelDepotSignalResources()
+{
+    Q_INIT_RESOURCE(TrafficSignal);
+}
+
+namespace {
+
+struct ListColumn {
+    const char *field;
+    const char *caption;
+    bool visible;
+};
+// A list page: its grid and the columns its views show.
+struct ListPage {
+    int page;
+    const char *name;
+    const char *grid;
+    const char *title;
+    const char *description;
+    QList<ListColumn> columns;
+};
+
+using Q = TFrameUnattendedTouchQOV;
+
+const QList<ListPage> &ListPages()
+{
+    static const QList<ListPage> pages = {
+        {Q::PageOperation,
+         "Operation",
+         "cxGridTicketInbound",
+         "Select an Operation",
+         "Select an Operation",
+         {{"station", "Load #", true},
+          {"time_in", "Time In", true},
+          {"ticket_number", "Ticket #", true},
+          {"customer_id", "Customer ID", true},
+          {"item", "Product", true},
+          {"carrier_id", "Owner/Carrier", true},
+          {"truck_id", "Truck ID", true},
+          {"trailer_1", "Trailer 1", true},
+          {"tare", "Weight", true},
+          {"ticket_unit", "Ticket Unit", true}}},
+        {Q::PageCategory, "Category", "cxGridCategory", "Select a Category", "Select a Category and tap Next to continue",
+         {{"parent_name", "Category", true}}},
+        {Q::PageCustomer,
+         "Customer",
+         "cxGridCustomer",
+         "Select a Customer",
+         "Select a Customer and tap Next to continue",
+         {{"customer_id", "Customer ID", true}, {"name", "Name", true}, {"addr1", "Address 1", false}, {"addr2", "Address 2", false}, {"addr3", "Address 3", false}}},
+        {Q::PageOrder,
+         "Order",
+         "cxGridOrder",
+         "Select an Order",
+         "Select an Order and tap Next to continue",
+         {{"contract_id", "Order ID", true}, {"owner", "Owner", true}, {"description", "Description", true}}},
+        {Q::PageOrderItem,
+         "OrderItem",
+         "cxGridOrderItem",
+         "Select a Product",
+         "Select a Product and tap Next to continue",
+         {{"item", "Product", true}, {"description", "Description", true}, {"material_code", "Material ID", false}}},
+        {Q::PageStation, "Station", "cxGridStation", "Select a Load #", "Select a Load # and tap Next to continue",
+         {{"item", "Product", true}, {"description", "Load #", true}}},
+        {Q::PageOwner, "Owner", "cxGridOwner", "Select a Carrier/Owner", "Select a Carrier/Owner", {{"owner", "Carrier/Owner", true}}},
+        {Q::PageTruck,
+         "Truck",
+         "cxGridTruck",
+         "Select a Truck",
+         "Select a Truck and tap Next to continue",
+         {{"truck_id", "Truck ID", true},
+          {"owner", "Carrier/Owner", true},
+          {"description", "Description", true},
+          {"vehicle_type", "Vehicle Type", false},
+          {"tare", "Tare", false},
+          {"tare_date", "Last tared", false}}},
+        {Q::PageTrailer1,
+         "Trailer1",
+         "cxGridTrailer1",
+         "Select a Trailer",
+         "Select a Trailer and tap Next to continue",
+         {{"truck_id", "Trailer ID", true}, {"owner", "Carrier/Owner", true}, {"description", "Description", true}, {"tare", "Tare", true}, {"tare_date", "Last tared", true}}},
+    };
+    return pages;
+}
+
+int ListIndexOfPage(int page)
+{
+    const QList<ListPage> &pages = ListPages();
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages.at(i).page == page)
+            return i;
+    return -1;
+}
+
+QLabel *BoldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+TFrameUnattendedTouchQOV::TFrameUnattendedTouchQOV(QWidget *owner)
+    : TFrameUnattendedKiosk(owner, Profile{QStringLiteral("TFrameUnattendedTouchQOV"), QStringLiteral("DMUnattendedQOV")})
+{
+    initFuelDepotSignalResources();
+    // Not waiting until the scale opens: its opening then starts the wait with its timers.
+    FWaitForZero = false;
+    // The tables the kiosk writes are made or brought up to date here, facing the driver.
+    const TQuietSchemaNotices quiet;
+    FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
+    // The card reader's failures are the kiosk's to log: a driver meets no dialog of it.
+    FDMCardReader2->ShowErrorDialogs = false;
+    FDMUnattended.reset(Ui::Create<TDMUnattendedQOV>(nullptr));
+    if (FWeighOutSettings->IPCameraCaptureEnabled)
+        FFrameIPCamera = new TFrameIPCamera(nullptr);
+    buildActions();
+    buildTimers();
+    buildLayout();
+}
+
+TFrameUnattendedTouchQOV::~TFrameUnattendedTouchQOV()
+{
+    if (!FBeingDestroyed)
+        BeforeDestruction();
+    // The monitor goes first: its watching ends before the lists it reads into.
+    FFolderMonitor.reset();
+    FCardViews.clear();
+    FTableViews.clear();
+    delete FFrameIPCamera;
+    FFrameIPCamera = nullptr;
+    FDMUnattended.reset();
+    FDMCardReader2.reset();
+}
+
+void TFrameUnattendedTouchQOV::buildActions()
+{
+    const auto action = [this](const char *name, const QString &text) {
+        auto *made = new QAction(text, this);
+        made->setObjectName(QString::fromLatin1(name));
+        addAction(made);
+        return made;
+    };
+    ActionSignalStop = action("ActionSignalStop", tr("Stop"));
+    ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
+    ActionCancel = action("ActionCancel", tr("Cancel"));
+    ActionRefresh = action("ActionRefresh", tr("Refresh"));
+    ActionTare = action("ActionTare", tr("Update Tare"));
+    ActionReprint = action("ActionReprint", tr("Re-print"));
+    ActionWeighIn = action("ActionWeighIn", tr("Weigh In"));
+    ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
+    ActionPrint = action("ActionPrint", tr("Print"));
+    ActionTicketAdded = action("ActionTicketAdded", tr("Ticket added"));
+    ActionClearWaitForZero = action("ActionClearWaitForZero", tr("End the wait for zero"));
+    ActionClearWaitForZero->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
+    ActionProcessLogVisible = action("ActionProcessLogVisible", tr("Process log"));
+    ActionProcessLogVisible->setCheckable(true);
+    ActionProcessLogVisible->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+    ActionEnterManualWeight = action("ActionEnterManualWeight", tr("Enter a manual weight"));
+    ActionEnterManualWeight->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
+    ActionToggleTouchKeyboard = action("ActionToggleTouchKeyboard", tr("Keyboard"));
+    ActionToggleTouchKeyboard->setCheckable(true);
+    for (QAction *shortcut : {ActionClearWaitForZero, ActionProcessLogVisible, ActionEnterManualWeight})
+        shortcut->setShortcutContext(Qt::WindowShortcut);
+    ActionReprint->setEnabled(false);
+
+    // The view modes of the card views, offered on a long press or right click of a card list.
+    ActionGroupViewMode = new QActionGroup(this);
+    const struct {
+        QAction **target;
+        const char *name;
+        const char *text;
+        int mode;
+        int scrollBars;
+    } modes[] = {{&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel", 5, 1},
+                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column", 4, 2},
+                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row", 2, 1},
+                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column", 3, 2},
+                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row", 1, 1},
+                 {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record", 0, 1}};
+    dxBarPopupMenu1 = new QMenu(this);
+    dxBarPopupMenu1->setObjectName(QStringLiteral("dxBarPopupMenu1"));
+    for (const auto &m : modes) {
+        QAction *made = action(m.name, tr(m.text));
+        made->setCheckable(true);
+        ActionGroupViewMode->addAction(made);
+        if (m.mode == 4 || m.mode == 0)
+            dxBarPopupMenu1->addSeparator();
+        dxBarPopupMenu1->addAction(made);
+        *m.target = made;
+        connect(made, &QAction::triggered, this, [this, mode = m.mode, scrollBars = m.scrollBars] { SetCardViewMode(FCardViews, mode, scrollBars); });
+    }
+    ActionlvvmCarousel->setChecked(true);
+    connect(ActionSignalStop, &QAction::triggered, this, &Q::ActionSignalStopExecute);
+    connect(ActionSignalEnter, &QAction::triggered, this, &Q::ActionSignalEnterExecute);
+    connect(ActionCancel, &QAction::triggered, this, &Q::ActionCancelExecute);
+    connect(ActionRefresh, &QAction::triggered, this, &Q::ActionRefreshExecute);
+    connect(ActionTare, &QAction::triggered, this, &Q::ActionTareExecute);
+    connect(ActionToggleTouchKeyboard, &QAction::triggered, this, &Q::ActionToggleTouchKeyboardExecute);
+    connect(ActionReprint, &QAction::triggered, this, &Q::ActionReprintExecute);
+    connect(ActionWeighIn, &QAction::triggered, this, &Q::ActionWeighInExecute);
+    connect(ActionWeighOut, &QAction::triggered, this, &Q::ActionWeighOutExecute);
+    connect(ActionPrint, &QAction::triggered, this, &Q::ActionPrintExecute);
+    connect(ActionTicketAdded, &QAction::triggered, this, &Q::ActionTicketAddedExecute);
+    connect(ActionClearWaitForZero, &QAction::triggered, this, &Q::ActionClearWaitForZeroExecute);
+    connect(ActionProcessLogVisible, &QAction::triggered, this, &Q::ActionProcessLogVisibleExecute);
+    connect(ActionEnterManualWeight, &QAction::triggered, this, &Q::ActionEnterManualWeightExecute);
+}
+
+void TFrameUnattendedTouchQOV::buildTimers()
+{
+    const auto timer = [this](const char *name, int interval, void (Q::*handler)()) {
+        auto *made = new QTimer(this);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setInterval(interval);
+        if (handler)
+            connect(made, &QTimer::timeout, this, handler);
+        return made;
+    };
+    TimerWaitForZero = timer("TimerWaitForZero", 1000, &Q::TimerWaitForZeroTimer);
+    TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &Q::TimerWaitForVehicleTimer);
+    TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &Q::TimerOperationTimeoutTimer);
+    TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &Q::TimerClearTicketPrintedTimer);
+    TimerClearTicketPrinted->setSingleShot(true);
+    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &Q::TimerClearTareUpdatedTimer);
+}
+
+void TFrameUnattendedTouchQOV::buildLayout()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    dxLayoutControl1 = new Ui::LayoutControl(this);
+    dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
+    outer->addWidget(dxLayoutControl1);
+    dxLayoutControl1->beginUpdate();
+    BuildStatusArea(dxLayoutControl1->root());
+    buildWizard();
+    Ui::LayoutGroup *root = dxLayoutControl1->root();
+    BuildKeyboardGroup(root);
+    dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
+    cxGridLogDBTableView1 = new Ui::GridTableView(this);
+    cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
+    cxGridLogDBTableView1->options.editing = false;
+    cxGridLogDBTableView1->options.deleting = false;
+    dxLayoutGroupLog->addItem(QStringLiteral("dxLayoutItemLog"), QString(), cxGridLogDBTableView1)->setCaptionVisible(false);
+    dxLayoutGroupLog->setVisible(false);
+    cxLabelProcessState = new QLabel(this);
+    cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
+    cxLabelProcessState->hide();
+    dxLayoutControl1->endUpdate();
+}
+
+void TFrameUnattendedTouchQOV::buildWizard()
+{
+    Ui::LayoutGroup *root = dxLayoutControl1->root();
+    Ui::LayoutGroup *body = root->addGroup(QStringLiteral("dxLayoutGroupBody"), QString());
+    body->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    body->setCaptionVisible(false);
+    body->setShowBorder(false);
+    body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    dxWizardControl1 = new Ui::WizardControl(this);
+    dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
+    dxWizardControl1->setMinimumHeight(360);
+    dxWizardControl1->setButtonSize(144, 50);
+    body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
+    BuildInstructionsGroup(body);
+
+    const QString zero = tr("Waiting for scale to return to zero, please move off scale...");
+    dxWizardControl1->addPage(buildZeroPage(), zero);
+    FPageDescriptions << zero;
+    for (int page = PageOperation; page < PagePrint; ++page) {
+        const ListPage &list = ListPages().at(ListIndexOfPage(page));
+        dxWizardControl1->addPage(page == PageOperation ? buildOperationPage() : buildSelectionPage(page), tr(list.title));
+        FPageDescriptions << tr(list.description);
+    }
+    dxWizardControl1->addPage(buildPrintPage(), tr("Print your Ticket"));
+    FPageDescriptions << tr("Check your selections and tap Print");
+    dxWizardControl1->button(Ui::WizardControl::Button::Back)->setText(tr("Back"));
+    dxWizardControl1->button(Ui::WizardControl::Button::Next)->setText(tr("Next"));
+    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
+    dxWizardControl1->button(Ui::WizardControl::Button::Help)->hide();
+    const struct {
+        Ui::WizardControl::Button kind;
+        const char *name;
+    } names[] = {{Ui::WizardControl::Button::Back, "dxWizardControl1ButtonBack"},
+                 {Ui::WizardControl::Button::Next, "dxWizardControl1ButtonNext"},
+                 {Ui::WizardControl::Button::Finish, "dxWizardControl1ButtonFinish"},
+                 {Ui::WizardControl::Button::Cancel, "dxWizardControl1ButtonCancel"},
+                 {Ui::WizardControl::Button::Help, "dxWizardControl1ButtonHelp"}};
+    for (const auto &n : names)
+        dxWizardControl1->button(n.kind)->setObjectName(QString::fromLatin1(n.name));
+    for (Ui::WizardControl::Button kind : {Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Cancel})
+        dxWizardControl1->button(kind)->setEnabled(false);
+    const char *const custom[] = {"Refresh", "Re-print", "Find"};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton *button = dxWizardControl1->addCustomButton(tr(custom[i]));
+        button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
+        button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
+    }
+    // A long message is cut in the information panel instead of widening the kiosk past the screen.
+    if (auto *panel = dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))) {
+        panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        panel->setMinimumWidth(1);
+    }
+    connect(dxWizardControl1, &Ui::WizardControl::buttonClick, this,
+            [this](Ui::WizardControl::Button kind, bool &handled) { wizardButtonClick(int(kind), handled); });
+    connect(dxWizardControl1, &Ui::WizardControl::pageChanged, this, &Q::dxWizardControl1PageChanged);
+}
+
+QWidget *TFrameUnattendedTouchQOV::buildZeroPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("dxWizardControlPageZero"));
+    auto *layout = new QVBoxLayout(page);
+    dxFormattedLabelPageZero1 = new Ui::MarkupLabel(page);
+    dxFormattedLabelPageZero1->setObjectName(QStringLiteral("dxFormattedLabelPageZero1"));
+    dxFormattedLabelPageZero1->setWordWrap(true);
+    dxFormattedLabelPageZero1->setMarkup(QStringLiteral(
+        "[B]The scale must return to zero before weighing operations can begin.[/B]\r\n\r\nA [I]flashing[/I] [COLOR=#008000][B]green[/B][/COLOR] "
+        "signal indicates that the scale has not returned to zero.\r\n\r\nPlease move off the scale and wait for the "
+        "[COLOR=#008000][B]green[/B][/COLOR] signal to stop flashing.\r\n\r\nIf the scale is equipped with a remote weight display, "
+        "you can wait for it to display 0.\r\n"));
+    dxFormattedLabelPageZero2 = new Ui::MarkupLabel(page);
+    dxFormattedLabelPageZero2->setObjectName(QStringLiteral("dxFormattedLabelPageZero2"));
+    dxFormattedLabelPageZero2->setWordWrap(true);
+    dxFormattedLabelPageZero2->setMarkup(QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!"));
+    dxFormattedLabelPageZero2->hide();
+    cxButtonZeroScale1 = new QPushButton(tr("Zero"), page);
+    cxButtonZeroScale1->setObjectName(QStringLiteral("cxButtonZeroScale1"));
+    cxButtonZeroScale1->setFixedSize(144, 50);
+    cxButtonZeroScale1->hide();
+    layout->addWidget(dxFormattedLabelPageZero1);
+    layout->addWidget(dxFormattedLabelPageZero2);
+    layout->addWidget(cxButtonZeroScale1);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
+{
+    QWidget *page = buildSelectionPage(PageOperation);
+    auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
+    auto *buttons = new QHBoxLayout;
+    const auto big = [page](const char *name, const QString &text) {
+        auto *button = new QPushButton(text, page);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setMinimumSize(220, 60);
+        QFont font = button->font();
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+        button->setFont(font);
+        return button;
+    };
+    cxButtonWeighIn = big("cxButtonWeighIn", ActionWeighIn->text());
+    cxButtonWeighOut = big("cxButtonWeighOut", ActionWeighOut->text());
+    cxButtonTare = big("cxButtonTare", tr("Update Tare"));
+    connect(cxButtonWeighIn, &QPushButton::clicked, ActionWeighIn, &QAction::trigger);
+    connect(cxButtonWeighOut, &QPushButton::clicked, ActionWeighOut, &QAction::trigger);
+    connect(cxButtonTare, &QPushButton::clicked, ActionTare, &QAction::trigger);
+    connect(ActionWeighOut, &QAction::changed, cxButtonWeighOut, [this] { cxButtonWeighOut->setEnabled(ActionWeighOut->isEnabled()); });
+    cxButtonWeighIn->hide();
+    buttons->addStretch(1);
+    for (QPushButton *button : {cxButtonWeighIn, cxButtonWeighOut, cxButtonTare})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    cxGridTicketNumberDBTableView1 = new Ui::GridTableView(page);
+    cxGridTicketNumberDBTableView1->setObjectName(QStringLiteral("cxGridTicketNumberDBTableView1"));
+    Ui::GridColumn *table = cxGridTicketNumberDBTableView1->createColumn();
+    table->fieldName = QStringLiteral("description");
+    table->caption = tr("Table");
+    cxGridTicketNumberDBTableView1->columnsChanged();
+    cxGridTicketNumberDBTableView1->options.editing = false;
+    cxGridTicketNumberDBTableView1->setMaximumHeight(90);
+    layout->addWidget(cxGridTicketNumberDBTableView1);
+    return page;
+}
+
+QWidget *TFrameUnattendedTouchQOV::buildSelectionPage(int page)
+{
+    const ListPage &list = ListPages().at(ListIndexOfPage(page));
+    auto *host = new QWidget(this);
+    host->setObjectName(QStringLiteral("dxWizardControlPage") + QString::fromLatin1(list.name));
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (page == PageOperation)
+        layout->addWidget(BoldLabel(tr("Inbound:"), host));
+    auto *grid = new Ui::Grid(host);
+    const QString name = QString::fromLatin1(list.grid);
+    grid->setObjectName(name);
+    auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
+    cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
+    cards->records()->setObjectName(cards->objectName());
+    auto *table = new Ui::GridTableView(grid);
+    table->setObjectName(name + QStringLiteral("DBTableView1"));
+    for (const ListColumn &column : list.columns) {
+        Ui::GridColumn *item = cards->createItem();
+        item->fieldName = QString::fromLatin1(column.field);
+        item->caption = tr(column.caption);
+        item->visible = column.visible;
+        Ui::GridColumn *tableColumn = table->createColumn();
+        tableColumn->fieldName = item->fieldName;
+        tableColumn->caption = item->caption;
+        tableColumn->visible = column.visible;
+    }
+    cards->itemsChanged();
+    table->columnsChanged();
+    grid->addLevel(name + QStringLiteral("Level1"), cards);
+    grid->addLevel(name + QStringLiteral("Level2"), table);
+    grid->setLevelVisible(1, false);
+    layout->addWidget(grid, 1);
+    FGrids << grid;
+    FCardViews << cards;
+    FTableViews << table;
+    return host;
+}
+
+QComboBox *TFrameUnattendedTouchQOV::buildPickBox(QWidget *host, const char *name, const char *caption, Data::DataSource *source)
+{
+    Ui::EditRepositoryItem *item = FPickBoxes->createItem(Ui::EditRepositoryItem::Kind::LookupComboBox, QString::fromLatin1(name) + QStringLiteral("Properties"));
+    const QString key = source == FDMUnattended->DataSourceOwner ? QStringLiteral("owner") : QStringLiteral("truck_id");
+    item->listSource = source;
+    item->keyFieldNames = key;
+    item->listColumns = {{key}};
+    auto *combo = qobject_cast<QComboBox *>(item->createEditor(host));
+    combo->setObjectName(QString::fromLatin1(name));
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr(caption), host));
+    row->addWidget(combo, 1);
+    qobject_cast<QVBoxLayout *>(host->layout())->addLayout(row);
+    if (key == QLatin1String("truck_id")) {
+        if (source == FDMUnattended->DataSourceTruck)
+            FPickBoxTruck = item;
+        else
+            FPickBoxTrailer = item;
+    }
+    return combo;
+}
+
+Ui::Grid *TFrameUnattendedTouchQOV::GridOfPage(int page) const
+{
+    return FGrids.value(ListIndexOfPage(page));
+}
+
+Ui::GridLayoutView *TFrameUnattendedTouchQOV::CardViewOfPage(int page) const
+{
+    return FCardViews.value(ListIndexOfPage(page));
+}
+
+QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("dxWizardControlPagePrint"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    dxLayoutGroupSelections1 = new QWidget(page);
+    dxLayoutGroupSelections1->setObjectName(QStringLiteral("dxLayoutGroupSelections1"));
+    auto *selections = new QVBoxLayout(dxLayoutGroupSelections1);
+    selections->addWidget(BoldLabel(tr("You have made the following selections:"), dxLayoutGroupSelections1));
+    auto *grid = new QGridLayout;
+    const char *const captions[] = {"Trailer:", "Carrier/Owner:", "Truck ID:", "Customer ID:", "Order ID:", "Product:", "Load #", "Time In", "Ticket #", "Inbound:"};
+    const char *const labelNames[] = {"cxLabelTrailer1",  "cxLabelOwner",          "cxLabelTruckID",  "cxDBLabelCustomerID",   "cxDBLabelOrderID",
+                                      "cxDBLabelItem",    "cxDBLabelStation",      "cxDBLabelTimeIn", "cxDBLabelTicketNumber", "cxDBLabelTare"};
+    const int perColumn = 5;
+    for (int i = 0; i < int(std::size(captions)); ++i) {
+        auto *caption = new QLabel(tr(captions[i]), dxLayoutGroupSelections1);
+        grid->addWidget(caption, i % perColumn, (i / perColumn) * 2);
+        FTareCaption = caption;
+        QLabel *value = BoldLabel(QString(), dxLayoutGroupSelections1);
+        value->setObjectName(QString::fromLatin1(labelNames[i]));
+        grid->addWidget(value, i % perColumn, (i / perColumn) * 2 + 1);
+        FPrintLabels << value;
+    }
+    QLabel **named[] = {&cxLabelTrailer1, &cxLabelOwner, &cxLabelTruckID, &cxDBLabelCustomerID, &cxDBLabelOrderID,
+                        &cxDBLabelItem,   &cxDBLabelStation, &cxDBLabelTimeIn, &cxDBLabelTicketNumber, &cxDBLabelTare};
+    for (int i = 0; i < FPrintLabels.size(); ++i)
+        *named[i] = FPrintLabels.at(i);
+    // The new ticket has no number yet: its label reads from the left like the others.
+    cxDBLabelTicketNumber->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(new QLabel(tr("Net:"), dxLayoutGroupSelections1), perColumn, 0);
+    dxFormattedLabelNet = new Ui::MarkupLabel(dxLayoutGroupSelections1);
+    dxFormattedLabelNet->setObjectName(QStringLiteral("dxFormattedLabelNet"));
+    grid->addWidget(dxFormattedLabelNet, perColumn, 1);
+    selections->addLayout(grid);
+    dxLayoutLabeledItem2 = new Ui::MarkupLabel(dxLayoutGroupSelections1);
+    dxLayoutLabeledItem2->setObjectName(QStringLiteral("dxLayoutLabeledItem2"));
+    selections->addWidget(dxLayoutLabeledItem2);
+    dxLayoutGroupMsgPrintComplete = new Ui::MarkupLabel(QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale."), page);
+    dxLayoutGroupMsgPrintComplete->setObjectName(QStringLiteral("dxLayoutGroupMsgPrintComplete"));
+    dxLayoutGroupMsgWeighInComplete = new Ui::MarkupLabel(QStringLiteral("Your Truck has been Weighed In.\r\n\r\nPlease move off the scale."), page);
+    dxLayoutGroupMsgWeighInComplete->setObjectName(QStringLiteral("dxLayoutGroupMsgWeighInComplete"));
+    dxLayoutGroupMsgSaveFailed = new Ui::MarkupLabel(QString(), page);
+    dxLayoutGroupMsgSaveFailed->setObjectName(QStringLiteral("dxLayoutGroupMsgSaveFailed"));
+    for (Ui::MarkupLabel *message : {dxLayoutGroupMsgPrintComplete, dxLayoutGroupMsgWeighInComplete, dxLayoutGroupMsgSaveFailed}) {
+        QFont font = message->font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        message->setFont(font);
+        message->setAlignment(Qt::AlignCenter);
+    }
+    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupMsgSaveFailed), dxLayoutGroupSelections1, static_cast<QWidget *>(dxLayoutGroupMsgPrintComplete),
+                           static_cast<QWidget *>(dxLayoutGroupMsgWeighInComplete)}) {
+        group->hide();
+        layout->addWidget(group);
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+void TFrameUnattendedTouchQOV::AfterConstruction()
+{
+    // 1. The lists behind the pages, in page order.
+    for (Data::DataSource *source : {FDMUnattended->DataSourceTicketInbound, FDMUnattended->DataSourceCategory, FDMUnattended->DataSourceCustomer,
+                                     FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceStation,
+                                     FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck, FDMUnattended->DataSourceTrailer1})
+        FDatasets << source->dataSet();
+    // 2. Which view each grid showed.
+    for (Ui::Grid *grid : std::as_const(FGrids))
+        cxPropertiesStore1->addProperty(grid, QStringLiteral("Level2Visible"), [grid] { return QVariant(grid->activeLevel() == 1); },
+                                        [grid](const QVariant &value) {
+                                            const bool table = value.toBool();
+                                            grid->setLevelVisible(0, !table);
+                                            grid->setLevelVisible(1, table);
+                                        });
+    if (QFile::exists(SettingsFileName()))
+        cxPropertiesStore1->RestoreFrom();
+    // 3.
+    HideLayoutGroupBorders(dxLayoutControl1);
+    // 6. The settings.
+    FZeroRange = FWeighOutSettings->ZeroRange;
+    FMinimumWeight = FWeighOutSettings->MinimumWeight;
+    TimerOperationTimeout->setInterval(qMax(0, FWeighOutSettings->OperationTimeout) * 60000);
+    TimerClearTicketPrinted->setInterval(qMax(0, FWeighOutSettings->OperationCompleteMessageDuration) * 1000);
+    switch (FWeighOutSettings->PageTransitionEffect) {
+    case 2: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Fade); break;
+    case 3: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Slide); break;
+    default: dxWizardControl1->setTransition(Ui::WizardControl::Transition::None); break;
+    }
+    dxLayoutItemInput1->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    dxLayoutItemInput2->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    // 7. The I/O module.
+    StartIODevice();
+    // 8. Without the switch another kiosk's ticket changes nothing here.
+    if (!Sys::FindCmdLineSwitchValue(QStringLiteral("bidirectional")))
+        disconnect(ActionTicketAdded, &QAction::triggered, this, &Q::ActionTicketAddedExecute);
+    // 9, 10.
+    FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
+    // 12.
+    LoadInstructions();
+    // 13-16. The views of the lists, the pick boxes and the lists opened.
+    bindViews();
+    // 17.
+    dxWizardControl1->customButton(1)->setVisible(FWeighOutSettings->AllowReprint != 0);
+    cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
+    // 18. The cameras of this computer's scale.
+    if (FFrameIPCamera) {
+        dxLayoutItemIPCamera->setCaptionVisible(false);
+        dxLayoutItemIPCamera->replaceControl(FFrameIPCamera);
+        dxLayoutItemIPCamera->setVisible(true);
+        FFrameIPCamera->ShowViewControls = false;
+        FFrameIPCamera->ShowGroupFrames = false;
+        FFrameIPCamera->ActionCamerasRefresh->trigger();
+        FFrameIPCamera->ActionCameraAllOn->trigger();
+    }
+    // 19. The card reader this kiosk uses, made when it has no definition yet.
+    if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
+        FDMCardReader2->GetSettings()->EnsureDevice(*reader);
+    // 20.
+    if (DMLog)
+        InitQGridFromFieldsPlain(this, cxGridLogDBTableView1, DMLog->DataSourceLog);
+    // 21. The watched folders' import, made last.
+    FFolderMonitor.reset(Ui::Create<TDMFolderMonitor>(nullptr));
+}
+
+void TFrameUnattendedTouchQOV::bindViews()
+{
+    const int scrollBars = FWeighOutSettings->ScrollBars;
+    for (int i = 0; i < FGrids.size(); ++i) {
+        Data::DataSource *source = nullptr;
+        switch (ListPages().at(i).page) {
+        case PageOperation: source = FDMUnattended->DataSourceTicketInbound; break;
+        case PageCategory: source = FDMUnattended->DataSourceCategory; break;
+        case PageCustomer: source = FDMUnattended->DataSourceCustomer; break;
+        case PageOrder: source = FDMUnattended->DataSourceOrder; break;
+        case PageOrderItem: source = FDMUnattended->DataSourceOrderItem; break;
+        case PageStation: source = FDMUnattended->DataSourceStation; break;
+        case PageOwner: source = FDMUnattended->DataSourceOwner; break;
+        case PageTruck: source = FDMUnattended->DataSourceTruck; break;
+        default: source = FDMUnattended->DataSourceTrailer1; break;
+        }
+        Ui::GridLayoutView *cards = FCardViews.at(i);
+        Ui::GridTableView *table = FTableViews.at(i);
+        cards->navigatorInfoPanel = false;
+        cards->setReadOnly(true);
+        cards->setDataSource(source);
+        cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
+        cards->setScrollBars(scrollBars);
+        cards->setCarouselOptions(FWeighOutSettings->CarouselRecordCount, FWeighOutSettings->CarouselStartScale, FWeighOutSettings->CarouselEndScale,
+                                  FWeighOutSettings->CarouselAlphaLevel);
+        table->setNavigatorVisible(true);
+        using NavigatorButton = Ui::DBNavigator::Button;
+        for (NavigatorButton kind : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit, NavigatorButton::Post, NavigatorButton::Cancel,
+                                     NavigatorButton::Refresh, NavigatorButton::SaveBookmark, NavigatorButton::GotoBookmark, NavigatorButton::Filter,
+                                     NavigatorButton::Append})
+            table->navigator()->setButtonVisible(kind, false);
+        table->setDataSource(source);
+        table->options.incrementalSearch = true;
+        table->options.appending = false;
+        table->options.deleting = false;
+        table->options.editing = false;
+        table->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
+        table->optionsChanged();
+        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &Q::FindPanelVisibilityChanged);
+        connect(table, &Ui::GridTableView::findPanelVisibilityChanged, this, &Q::FindPanelVisibilityChanged);
+        // The first extra button of the table view brings the cards back; the second of the card
+        // view shows the table.
+        const int page = ListPages().at(i).page;
+        table->addNavigatorCustomButton(tr("Cards"), QIcon());
+        table->addNavigatorCustomButton(tr("Table"), QIcon());
+        table->setNavigatorCustomButtonVisible(17, false);
+        table->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); };
+        cards->addNavigatorCustomButton(tr("Cards"), QIcon())->hide();
+        QToolButton *toTable = cards->addNavigatorCustomButton(tr("Table"), QIcon());
+        toTable->setObjectName(cards->objectName() + QStringLiteral("TableButton"));
+        cards->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); };
+    }
+    // A long press or right click on a card list offers the view modes.
+    connect(dxLayoutControl1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { dxBarPopupMenu1->popup(dxLayoutControl1->mapToGlobal(at)); });
+    cxGridTicketNumberDBTableView1->setDataSource(FDMUnattended->DataSourceTicketNumber);
+    // The pick boxes of the carrier, truck and trailer pages.
+    FPickBoxes = new Ui::EditRepository(this);
+    cxLookupComboBoxOwner = buildPickBox(dxWizardControl1->page(PageOwner), "cxLookupComboBoxOwner", "Carrier/Owner:", FDMUnattended->DataSourceOwner);
+    cxLookupComboBoxTruckID = buildPickBox(dxWizardControl1->page(PageTruck), "cxLookupComboBoxTruckID", "Truck ID:", FDMUnattended->DataSourceTruck);
+    cxLookupComboBoxTrailer1 = buildPickBox(dxWizardControl1->page(PageTrailer1), "cxLookupComboBoxTrailer1", "Trailer:", FDMUnattended->DataSourceTrailer1);
+    // 15. The lists opened.
+    for (Data::Query *list : {FDMUnattended->QueryCompanyInfo, FDMUnattended->QueryCategory, FDMUnattended->QueryCustomer, FDMUnattended->QueryOrder,
+                              FDMUnattended->QueryOrderItem, FDMUnattended->QueryStation, FDMUnattended->QueryOwner, FDMUnattended->QueryTruck})
+        if (!list->isActive())
+            list->open();
+    // 16. The truck and trailer pick boxes show the truck ID at its width, up to 24 characters.
+    const Data::Field *truckId = FDMUnattended->QueryTruck->findField(QStringLiteral("truck_id"));
+    for (Ui::EditRepositoryItem *item : {FPickBoxTruck, FPickBoxTrailer})
+        SetLookupColumnWidthForField(item, QStringLiteral("truck_id"), truckId, 24);
+    // Each pick box follows its list: the driver's tap on a card is the box's value.
+    const struct {
+        QComboBox *box;
+        Data::DataSource *source;
+    } boxes[] = {{cxLookupComboBoxOwner, FDMUnattended->DataSourceOwner},
+                 {cxLookupComboBoxTruckID, FDMUnattended->DataSourceTruck},
+                 {cxLookupComboBoxTrailer1, FDMUnattended->DataSourceTrailer1}};
+    for (const auto &b : boxes) {
+        Data::Dataset *list = b.source->dataSet();
+        connect(b.source, &Data::DataSource::dataChange, this, [this, box = b.box, list] { syncPickBox(box, list); });
+        syncPickBox(b.box, list);
+        connect(b.box, &QComboBox::activated, this, [box = b.box, list](int index) {
+            const QString key = list->objectName() == QLatin1String("QueryOwner") ? QStringLiteral("owner") : QStringLiteral("truck_id");
+            if (index >= 0 && list->isActive())
+                list->locate(key, box->itemData(index));
+        });
+    }
+    // The weigh-ins' table view fits its columns to what the list holds now.
+    Ui::GridTableView *inbound = FTableViews.at(ListIndexOfPage(PageOperation));
+    connect(FDMUnattended->DataSourceTicketInbound, &Data::DataSource::dataChange, inbound, [inbound] { inbound->applyBestFit(); });
+    for (Data::DataSource *source : {FDMUnattended->DataSourceTicketInbound, FDMUnattended->DataSourceCustomer, FDMUnattended->DataSourceOrder,
+                                     FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceStation})
+        connect(source, &Data::DataSource::dataChange, this, &Q::refreshPrintLabels);
+}
+
+void TFrameUnattendedTouchQOV::syncPickBox(QComboBox *box, Data::Dataset *list)
+{
+    const QString key = list->objectName() == QLatin1String("QueryOwner") ? QStringLiteral("owner") : QStringLiteral("truck_id");
+    const QVariant current = UnattendedLists::CurrentValue(list, key);
+    QStringList keys;
+    if (list->isActive())
+        for (int row = 0; row < list->recordCount(); ++row)
+            keys << list->valueAt(row, list->fieldByName(key)).toString();
+    const QSignalBlocker quiet(box);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemData(i).toString();
+    if (shown != keys) {
+        box->clear();
+        for (const QString &k : std::as_const(keys))
+            box->addItem(k, k);
+    }
+    box->setCurrentIndex(current.isNull() ? -1 : box->findData(current.toString()));
+    refreshPrintLabels();
+}
+
+void TFrameUnattendedTouchQOV::refreshPrintLabels()
+{
+    if (FPrintLabels.isEmpty() || !cxLookupComboBoxOwner)
+        return;
+    const auto text = [](Data::Dataset *dataset, const char *field) {
+        return UnattendedLists::CurrentValue(dataset, QString::fromLatin1(field)).toString();
+    };
+    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+    // The chosen weigh-in's truck, or what the pick boxes will store: never the truck of a
+    // weigh-in that is only the list's current row.
+    const bool weighIn = FCurrentOperation == 1 || FSummarySource != SummarySource::Inbound;
+    cxLabelTrailer1->setText(weighIn ? cxLookupComboBoxTrailer1->currentText() : text(inbound, "trailer_1"));
+    cxLabelOwner->setText(weighIn ? cxLookupComboBoxOwner->currentText() : text(inbound, "carrier_id"));
+    cxLabelTruckID->setText(weighIn ? cxLookupComboBoxTruckID->currentText() : text(inbound, "truck_id"));
+    const bool lists = FSummarySource == SummarySource::Lists;
+    const bool chosen = FSummarySource == SummarySource::Inbound;
+    cxDBLabelCustomerID->setText(lists ? text(FDMUnattended->QueryCustomer, "customer_id") : chosen ? text(inbound, "customer_id") : QString());
+    cxDBLabelOrderID->setText(lists ? text(FDMUnattended->QueryOrder, "contract_id") : chosen ? text(inbound, "contract_id") : QString());
+    cxDBLabelItem->setText(lists ? text(FDMUnattended->QueryOrderItem, "item") : chosen ? text(inbound, "item") : QString());
+    cxDBLabelStation->setText(lists ? text(FDMUnattended->QueryStation, "description") : chosen ? text(inbound, "station") : QString());
+    const Data::Field *timeIn = chosen && inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("time_in")) : nullptr;
+    cxDBLabelTimeIn->setText(timeIn ? timeIn->displayText() : QString());
+    cxDBLabelTicketNumber->setText(chosen ? text(inbound, "ticket_number") : QString());
+    // A new weigh-in has no inbound weight: the label shows the chosen weigh-in's.
+    cxDBLabelTare->setText(chosen ? text(inbound, "tare") : QString());
+    cxDBLabelTare->setVisible(!lists);
+    FTareCaption->setVisible(!lists);
+}
+
+void TFrameUnattendedTouchQOV::BeforeDestruction()
+{
+    FBeingDestroyed = true;
+    cxPropertiesStore1->StoreToQuietly();
+    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
+        timer->stop();
+    CloseScale();
+    FDMCardReader2->NotifyWindow = nullptr;
+    FDMCardReader2->PortDisconnect->trigger();
+    CloseIODevice(QStringLiteral("BeforeDestruction()"));
+    if (FFrameIPCamera) {
+        dxLayoutItemIPCamera->replaceControl(nullptr);
+        FFrameIPCamera->setParent(nullptr);
+    }
+}
+
+void TFrameUnattendedTouchQOV::resizeEvent(QResizeEvent *event)
+{
+    TFrameUnattendedKiosk::resizeEvent(event);
+    if (!QCoreApplication::closingDown())
+        dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(window()->width() * 0.2)));
+}
+
+void TFrameUnattendedTouchQOV::ActionProcessLogVisibleExecute()
+{
+    dxLayoutGroupLog->setVisible(ActionProcessLogVisible->isChecked());
+    if (ActionProcessLogVisible->isChecked())
+        cxGridLogDBTableView1->applyBestFit();
+}
+
+void TFrameUnattendedTouchQOV::ActionClearWaitForZeroExecute()
+{
+    SetWaitForZero(false);
+}
+
+void TFrameUnattendedTouchQOV::ActionEnterManualWeightExecute()
+{
+    FDMScale->ScaleManualWeightEnter->trigger();
+    FWeight = FDMScale->GetWeight();
+}
+
+void TFrameUnattendedTouchQOV::ActionTicketAddedExecute()
+{
+    TimerClearTicketPrinted->start();
+    FDMUnattended->TicketAddedAction = nullptr;
+}
+
+void RegisterFuelDepotKioskScreen()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameUnattendedTouchQOV>(context.mainWindow); };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
+        if (auto *kiosk = qobject_cast<TFrameUnattendedTouchQOV *>(page))
+            kiosk->OpenScale();
+    };
+    TileScreens::Register(QStringLiteral("TFrameUnattendedTouchQOV"), std::move(screen));
+}

@@ -1,0 +1,293 @@
+#pragma once
+
+#include <QAction>
+#include <QList>
+#include <memory>
+
+#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+
+class QActionGroup;
+class QComboBox;
+class QMenu;
+class QLabel;
+class QPushButton;
+class QTimer;
+class TDMCardReader2;
+class TDMFolderMonitor;
+class TDMUnattendedQOV;
+namespace Data {
+class DataSource;
+class Dataset;
+} // namespace Data
+namespace Ui {
+class ActivityIndicator;
+class EditRepository;
+class EditRepositoryItem;
+class GaugeControl;
+class GaugeScale;
+class Grid;
+class GridLayoutView;
+class GridTableView;
+class ImageSlider;
+class LayoutControl;
+class LayoutGroup;
+class LayoutItem;
+class Led;
+class MarkupLabel;
+class MessageDialogForm;
+class TouchKeyboard;
+class WizardControl;
+} // namespace Ui
+
+// The fuel-depot kiosk: a touch-screen wizard at which a driver, alone at the scale, weighs a
+// truck in with its category, customer, order, product, load number, carrier, truck and
+// trailer, completes the weigh-in at weigh-out, or weighs once against the stored tares. It
+// waits for the scale to return to zero between trucks, drives the traffic signal, keeps the
+// camera snapshots with the ticket, prints it on this computer's ticket printers with its PDF
+// copies and mail, and stops while the database connection is lost.
+class TFrameUnattendedTouchQOV : public TFrameUnattendedKiosk {
+    Q_OBJECT
+public:
+    // The wizard's pages, in order (the instruction files are numbered by them).
+    enum Page {
+        PageZero = 0,
+        PageOperation,
+        PageCategory,
+        PageCustomer,
+        PageOrder,
+        PageOrderItem,
+        PageStation,
+        PageOwner,
+        PageTruck,
+        PageTrailer1,
+        PagePrint,
+        PageCount
+    };
+
+    explicit TFrameUnattendedTouchQOV(QWidget *owner = nullptr);
+    ~TFrameUnattendedTouchQOV() override;
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    void OpenScale() override;
+    void CloseScale() override;
+    void SetWaitForZero(bool value) override;
+    void LoadInstructions();
+    void SetLastSerialNumber(int serial);
+
+    // The three save paths of Print: a weigh-in from the pick boxes, the completion of the
+    // chosen weigh-in, a one-pass ticket. Each gives the serial number of the row stored in this
+    // operation, 0 when none was.
+    int SaveInboundTicket();
+    int SaveCompletedInboundTicket();
+    int SaveCompleteTicket();
+    // Whether the scale module holds a weight typed in by hand, of which it can be asked.
+    static bool HasManualWeightRecord(TDMScale *scale);
+
+    TDMUnattendedQOV *DataModule() const { return FDMUnattended.get(); }
+    TDMCardReader2 *CardReader() const { return FDMCardReader2.get(); }
+    TFrameIPCamera *CameraFrame() const { return FFrameIPCamera; }
+    TDMFolderMonitor *FolderMonitor() const { return FFolderMonitor.get(); }
+    int CurrentOperation() const { return FCurrentOperation; }
+    bool MovingForward() const { return FMovingForward; }
+    int LastSerialNumber() const { return FLastSerialNumber; }
+    // The table the last stored ticket went to, from which Re-print reads it.
+    QString LastTicketTable() const { return FLastTicketTable; }
+    // The weigh-in that Weigh Out chose; 0 when none.
+    int ChosenInboundSerial() const { return FChosenInbound; }
+    // How often the wait for a vehicle was started, for the frame's own checks.
+    int VehicleTimerStarts() const { return FVehicleTimerStarts; }
+    bool OperationStarted() const { return FOperationStarted; }
+    QString CardNumber() const { return FCardNumber; }
+    QString CancelPrompt() const { return FCancelPrompt; }
+    bool TestMode() const { return FTestMode; }
+    // The grid, card view, table view and list of a list page (1 to 9); none elsewhere.
+    Ui::Grid *GridOfPage(int page) const;
+    Ui::GridLayoutView *CardViewOfPage(int page) const;
+    Ui::GridTableView *TableViewOfPage(int page) const;
+    Data::Dataset *DatasetOfPage(int page) const;
+    const QList<Ui::GridLayoutView *> &CardViews() const { return FCardViews; }
+    // Moving forward with fewer rows than the minimum in the list, the wizard goes on to the
+    // page given; whether it did.
+    bool SkipPageWhenFewRecords(Data::Dataset *dataset, int page, int minimum);
+    // A card held to the reader: the truck it names, its choices, and the Owner page or a
+    // ticket printed at once.
+    void WMProcessCard();
+    // The cancel question as the dialog would ask it now.
+    QString CancelQuestion() const;
+
+    // Components.
+    Ui::LayoutControl *dxLayoutControl1;
+    Ui::LayoutGroup *dxLayoutGroupLog;
+    Ui::WizardControl *dxWizardControl1;
+    QPushButton *cxButtonZeroScale1;
+    Ui::MarkupLabel *dxFormattedLabelPageZero1;
+    Ui::MarkupLabel *dxFormattedLabelPageZero2;
+    // Whether the Zero page's wait text and completion text may show.
+    bool FPageZero1Enabled = true;
+    bool FPageZero2Enabled = false;
+    Ui::GridTableView *cxGridLogDBTableView1;
+    Ui::GridTableView *cxGridTicketNumberDBTableView1;
+    QLabel *cxLabelProcessState;
+    QPushButton *cxButtonWeighIn;
+    QPushButton *cxButtonWeighOut;
+    QPushButton *cxButtonTare;
+    QComboBox *cxLookupComboBoxOwner = nullptr;
+    QComboBox *cxLookupComboBoxTruckID;
+    QComboBox *cxLookupComboBoxTrailer1;
+    Ui::EditRepository *FPickBoxes;
+    Ui::EditRepositoryItem *FPickBoxTruck = nullptr;
+    Ui::EditRepositoryItem *FPickBoxTrailer = nullptr;
+    QWidget *dxLayoutGroupSelections1;
+    Ui::MarkupLabel *dxFormattedLabelNet;
+    Ui::MarkupLabel *dxLayoutGroupMsgPrintComplete;
+    Ui::MarkupLabel *dxLayoutGroupMsgWeighInComplete;
+    Ui::MarkupLabel *dxLayoutGroupMsgSaveFailed;
+    Ui::MarkupLabel *dxLayoutLabeledItem2;
+    // The summary of the Print page: trailer, carrier/owner, truck, then the bound labels.
+    QLabel *cxLabelTrailer1;
+    QLabel *cxLabelOwner;
+    QLabel *cxLabelTruckID;
+    QLabel *cxDBLabelCustomerID;
+    QLabel *cxDBLabelOrderID;
+    QLabel *cxDBLabelItem;
+    QLabel *cxDBLabelStation;
+    QLabel *cxDBLabelTimeIn;
+    QLabel *cxDBLabelTicketNumber;
+    QLabel *cxDBLabelTare;
+    QLabel *FTareCaption;
+    QList<QLabel *> FPrintLabels;
+    QMenu *dxBarPopupMenu1;
+    // The header description of each page, which the status line shows.
+    QStringList FPageDescriptions;
+    QList<Ui::Grid *> FGrids;
+    QList<Ui::GridLayoutView *> FCardViews;
+    QList<Ui::GridTableView *> FTableViews;
+
+
+    QTimer *TimerWaitForZero;
+    QTimer *TimerWaitForVehicle;
+    QTimer *TimerOperationTimeout;
+    QTimer *TimerClearTicketPrinted;
+    QTimer *TimerClearTareUpdated;
+
+    QAction *ActionCancel;
+    QAction *ActionRefresh;
+    QAction *ActionTare;
+    QAction *ActionToggleTouchKeyboard;
+    QAction *ActionlvvmSingleRecord;
+    QAction *ActionlvvmSingleRow;
+    QAction *ActionlvvmMultiRow;
+    QAction *ActionlvvmSingleColumn;
+    QAction *ActionlvvmMultiColumn;
+    QAction *ActionlvvmCarousel;
+    QActionGroup *ActionGroupViewMode;
+    QAction *ActionSignalStop;
+    QAction *ActionSignalEnter;
+    QAction *ActionReprint;
+    QAction *ActionWeighIn;
+    QAction *ActionWeighOut;
+    QAction *ActionPrint;
+    QAction *ActionTicketAdded;
+    QAction *ActionClearWaitForZero;
+    QAction *ActionProcessLogVisible;
+    QAction *ActionEnterManualWeight;
+
+public slots:
+    void dxWizardControl1PageChanged();
+    void TimerWaitForZeroTimer();
+    void TimerWaitForVehicleTimer();
+    void TimerClearTicketPrintedTimer();
+    void TimerOperationTimeoutTimer();
+    void TimerClearTareUpdatedTimer();
+    void ActionCancelExecute();
+    void ActionRefreshExecute();
+    void ActionTareExecute();
+    void ActionToggleTouchKeyboardExecute();
+    void ActionSignalStopExecute();
+    void ActionSignalEnterExecute();
+    void ActionWeighInExecute();
+    void ActionWeighOutExecute();
+    void ActionPrintExecute();
+    void ActionReprintExecute();
+    void ActionTicketAddedExecute();
+    void ActionClearWaitForZeroExecute();
+    void ActionProcessLogVisibleExecute();
+    void ActionEnterManualWeightExecute();
+
+protected:
+    void WMOnLost() override;
+    void WMOnRestored() override;
+    void ShowScaleStatus(qint32 status) override;
+    bool HandleMessage(Sys::WindowMessage &message) override;
+    void resizeEvent(QResizeEvent *event) override;
+    TDMUnattendedBase *KioskData() const override;
+    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
+    Ui::Grid *ActivePageGrid() const override;
+    QString TicketWriteError() const override;
+    TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
+    void SetSaveButtonsEnabled(bool enabled) override;
+    void BeforeTicketWrite(int operation) override;
+    void ShowSaveCompleted(int operation) override;
+    void ShowSaveFailed(bool stored) override;
+    void ShowWeighingNotice(const QString &text) override;
+    void TicketPrinted() override;
+    QList<const Data::Dataset *> MailContactLists() const override;
+    QString MailSummaryColumns() const override;
+    void AddMailBodyLines(const Data::Dataset &ticket, QStringList &body) const override;
+
+private:
+    void buildActions();
+    void buildTimers();
+    void buildLayout();
+    void buildWizard();
+    QWidget *buildZeroPage();
+    QWidget *buildOperationPage();
+    QWidget *buildPrintPage();
+    QWidget *buildSelectionPage(int page);
+    QComboBox *buildPickBox(QWidget *host, const char *name, const char *caption, Data::DataSource *source);
+    void bindViews();
+    void syncPickBox(QComboBox *box, Data::Dataset *list);
+    void refreshPrintLabels();
+    void showNet();
+    void setProcessState(const QString &text);
+    void showPrintMessage(QWidget *message);
+    int runSave(const QString &routine, int operation, const TicketWrite &write);
+    void wizardButtonClick(int kind, bool &handled);
+    void customButtonClicked(int index);
+    void setPageButtons(int page);
+    void setPrintTexts();
+    void fitListView(int page);
+    void searchActivePage();
+    void DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
+    void DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
+    void positionListsFromTruck(Data::Dataset *trucks);
+    // The serial number of the truck's own open weigh-in, the inbound list then standing on it;
+    // 0 when it has none.
+    int WeighInOfTruck(const QString &truckId) const;
+    void printCardTruck(const QString &truckId);
+    // What the Print page's bound labels read: the weigh-in's lists, or the chosen weigh-in.
+    enum class SummarySource { None, Lists, Inbound };
+    SummarySource FSummarySource = SummarySource::None;
+
+    std::unique_ptr<TDMCardReader2> FDMCardReader2;
+    std::unique_ptr<TDMUnattendedQOV> FDMUnattended;
+    TFrameIPCamera *FFrameIPCamera = nullptr;
+    std::unique_ptr<TDMFolderMonitor> FFolderMonitor;
+    QList<Data::Dataset *> FDatasets;
+    QString FCardNumber;
+    bool FTestMode = false;
+    bool FOperationStarted = false;
+    bool FMovingForward = false;
+    int FCurrentOperation = 0;
+    qint32 FMinimumWeight = 0;
+    int FLastSerialNumber = 0;
+    QString FLastTicketTable;
+    int FChosenInbound = 0;
+    int FVehicleTimerStarts = 0;
+    bool FBeingDestroyed = false;
+    QString FCancelPrompt;
+};
+
+
+void RegisterFuelDepotKioskScreen();

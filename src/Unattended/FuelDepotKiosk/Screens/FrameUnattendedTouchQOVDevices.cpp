@@ -1,0 +1,201 @@
+// The fuel-depot kiosk's devices and states: opening and closing the scale, the wait for zero,
+// the weight and the net on the Print page, the lost and restored connection, the instruction
+// files, the timers and the signal.
+#include "Unattended/FuelDepotKiosk/Screens/FrameUnattendedTouchQOV.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Database/Log/DMLog.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Ui/Controls/ActivityIndicator.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/Led.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+
+void TFrameUnattendedTouchQOV::OpenScale()
+{
+    FDMScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
+    FDMScale->NotifyWindow = this;
+    FDMScale->EnableDataSources();
+    const std::optional<QString> scaleName = Sys::FindCmdLineSwitchValue(QStringLiteral("scale-name"));
+    if (scaleName) {
+        FDMScale->SetScaleName(*scaleName);
+        dxLayoutItemScaleDisplay->setCaption(*scaleName);
+        dxLayoutItemScaleDisplay->setCaptionVisible(true);
+    } else {
+        FDMScale->PortConnect->trigger();
+    }
+    const bool zero = FDMScale->ScaleZero->isEnabled();
+    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2}) {
+        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        connect(button, &QPushButton::clicked, FDMScale->ScaleZero, &QAction::trigger);
+    }
+    cxButtonZeroScale1->setVisible(zero);
+    dxLayoutItemZeroScale2->setVisible(zero);
+    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    FPageZero1Enabled = true;
+    FPageZero2Enabled = false;
+    SetWaitForZero(true);
+}
+
+void TFrameUnattendedTouchQOV::CloseScale()
+{
+    JvLEDGross->setOn(false);
+    JvLEDMotion->setOn(false);
+    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2})
+        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+    cxButtonZeroScale1->setVisible(false);
+    dxLayoutItemZeroScale2->setVisible(false);
+    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    dxLayoutItemScaleDisplay->setCaption(QString());
+    dxLayoutItemScaleDisplay->setCaptionVisible(false);
+    FDMScale->DisableDataSources();
+    FDMScale->NotifyWindow = nullptr;
+    FDMScale->SetGaugeScale(nullptr);
+    FDMScale->PortDisconnect->trigger();
+    dxGaugeControl1DigitalScale1->setText(QString());
+    // The waiting state and the page stay as they are: a closed scale starts no wait for a
+    // vehicle (the lost connection keeps the kiosk stopped until it is restored).
+}
+
+void TFrameUnattendedTouchQOV::SetWaitForZero(bool value)
+{
+    if (value == FWaitForZero)
+        return;
+    FWaitForZero = value;
+    dxFormattedLabelPageZero1->setVisible(value && FPageZero1Enabled);
+    dxFormattedLabelPageZero2->setVisible(value && FPageZero2Enabled);
+    if (value) {
+        if (dxWizardControl1->activePageIndex() != PageZero)
+            dxWizardControl1->setActivePageIndex(PageZero);
+        else
+            setPageButtons(PageZero);
+        SetLastSerialNumber(FLastSerialNumber);
+        if (FDMCardReader2->IsPortOpen())
+            CloseCardReader(FDMCardReader2.get(), tr("Waiting"));
+    } else {
+        FMovingForward = false;
+        if (dxWizardControl1->activePageIndex() != PageOperation)
+            dxWizardControl1->setActivePageIndex(PageOperation);
+        SetLastSerialNumber(0);
+        FDMUnattended->TicketAddedAction = ActionTicketAdded;
+    }
+    if (value) {
+        TimerWaitForVehicle->stop();
+        TimerWaitForZero->start();
+    } else {
+        TimerWaitForZero->stop();
+        TimerWaitForVehicle->start();
+        ++FVehicleTimerStarts;
+    }
+    dxActivityIndicator1->setActive(value);
+    setProcessState(value ? tr("Waiting for scale to return to zero...") : FPageDescriptions.value(dxWizardControl1->activePageIndex()));
+}
+
+void TFrameUnattendedTouchQOV::SetLastSerialNumber(int serial)
+{
+    FLastSerialNumber = serial;
+    ActionReprint->setEnabled(serial > 0);
+    dxWizardControl1->customButton(1)->setEnabled(ActionReprint->isEnabled());
+}
+
+void TFrameUnattendedTouchQOV::setProcessState(const QString &text)
+{
+    cxLabelProcessState->setText(text);
+    dxWizardControl1->setInfoPanelCaption(text);
+}
+
+void TFrameUnattendedTouchQOV::ShowScaleStatus(qint32 status)
+{
+    showNet();
+    JvLEDGross->setOn(status & 0x20);
+    JvLEDMotion->setOn(status & 0x01);
+}
+
+void TFrameUnattendedTouchQOV::showNet()
+{
+    if (dxWizardControl1->activePageIndex() != PagePrint)
+        return;
+    // A weigh-in list without a total tare shows the plain weight.
+    const qint64 tare = UnattendedLists::CurrentValue(FDMUnattended->QueryTicketInbound, QStringLiteral("total_tare")).toLongLong();
+    const qint64 net = qAbs(qint64(FWeight) - tare);
+    const QString colour = GetSkinColorHex(QStringLiteral("Editors"), QStringLiteral("HyperLinkTextColor"), QColor(Qt::blue));
+    dxFormattedLabelNet->setMarkup(QStringLiteral("[B][COLOR=#%1]%2[/COLOR][/B]").arg(colour).arg(net));
+}
+
+void TFrameUnattendedTouchQOV::WMOnLost()
+{
+    ActionSignalStop->trigger();
+    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
+        timer->stop();
+    dxActivityIndicator1->setActive(false);
+    CloseScale();
+    if (FDMCardReader2->IsPortOpen())
+        CloseCardReader(FDMCardReader2.get(), tr("Closed"));
+    if (FFrameIPCamera)
+        FFrameIPCamera->ActionCameraAllOff->trigger();
+    dxWizardControl1->setInfoPanelCaption(FProfile.lostConnectionText);
+    repaint();
+}
+
+void TFrameUnattendedTouchQOV::WMOnRestored()
+{
+    OpenScale();
+    if (FFrameIPCamera)
+        FFrameIPCamera->ActionCameraAllOn->trigger();
+    if (!FIODeviceAddress.isEmpty())
+        TimerKeepAlive->start();
+    // The restore waits for zero afresh, also when the lost connection found the kiosk waiting.
+    if (FWaitForZero) {
+        FWaitForZero = false;
+        TimerWaitForVehicle->stop();
+    }
+    SetWaitForZero(true);
+}
+
+void TFrameUnattendedTouchQOV::LoadInstructions()
+{
+    const int page = dxWizardControl1->activePageIndex();
+    const std::optional<QString> text = ReadInstructionFile(page);
+    if (!text) {
+        dxLayoutLabeledItemInstructions->setMarkup(QString());
+        dxLayoutGroupInstructions->setVisible(false);
+        return;
+    }
+    if (page == PageZero) {
+        dxFormattedLabelPageZero1->setMarkup(*text);
+        dxLayoutGroupInstructions->setVisible(false);
+        return;
+    }
+    dxLayoutLabeledItemInstructions->setMarkup(*text);
+    dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(window()->width() * 0.2)));
+    dxLayoutGroupInstructions->setVisible(true);
+}
+
+void TFrameUnattendedTouchQOV::TimerClearTicketPrintedTimer()
+{
+    TimerClearTicketPrinted->stop();
+    FCurrentOperation = 0;
+    FOperationStarted = false;
+    FChosenInbound = 0;
+    FPageZero1Enabled = false;
+    FPageZero2Enabled = true;
+    SetWaitForZero(true);
+}

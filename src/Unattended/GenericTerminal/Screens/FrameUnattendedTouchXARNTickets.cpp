@@ -1,0 +1,328 @@
+// The Generic industry's terminal: Print writes one complete ticket against the truck's stored
+// tare, reads its serial number back and prints it with the printing columns of its ticket
+// table, with a PDF file when the table asks for one.
+#include "Unattended/GenericTerminal/Screens/FrameUnattendedTouchXARN.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Database/Log/DMLog.h"
+#include "Devices/Scale/DMScale.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
+#include "Platform/Sys/Desktop/SystemSounds.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Reports/PdfFileNameFormat.h"
+#include "Reports/Tickets/TicketPdfFacts.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
+#include "Reports/Printers/FirstPrintRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Data/DMUnattended.h"
+
+using namespace UnattendedLists;
+namespace Row = TicketPrinterRow;
+
+namespace {
+
+QString textOf(const Data::Dataset *list, const char *column)
+{
+    return CurrentValue(list, QString::fromLatin1(column)).toString();
+}
+
+int integerOf(const Data::Dataset *list, const char *column)
+{
+    const QVariant value = CurrentValue(list, QString::fromLatin1(column));
+    return value.isNull() ? 0 : value.toInt();
+}
+
+void setText(Data::Query &row, const char *column, const QString &text)
+{
+    row.fieldByName(QString::fromLatin1(column))->setAsString(text);
+}
+
+} // namespace
+
+// The alert, and the wizard's panel while the driver waits.
+void TFrameUnattendedTouchXARN::ShowWeighingNotice(const QString &text)
+{
+    TFrameUnattendedKiosk::ShowWeighingNotice(text);
+    dxWizardControl1->setInfoPanelCaption(QString(text).replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" ")));
+}
+
+void TFrameUnattendedTouchXARN::ActionPrintExecute()
+{
+    // A reading in motion is waited out; the settled reading prints.
+    if (!WeightSettled(QStringLiteral("ActionPrintExecute"), [this] { ActionPrintExecute(); }))
+        return;
+    // 1, 2.
+    const qint32 weight = FDMScale->GetWeight();
+    const qint32 tare = integerOf(FDMUnattended->QueryTruck, "tare");
+    if (qint64(weight) - tare < 0) {
+        if (DMAlertWindowHelpers)
+            DMAlertWindowHelpers->ShowAlert(QString(), NegativeNetText(), 163, false);
+        Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+        return;
+    }
+    // 3, 4. A second tap cannot start another completion while this one runs.
+    ActionPrint->setEnabled(false);
+    SetSaveButtonsEnabled(false);
+    try {
+        // A row written in this cycle is printed again, never written twice.
+        if (FCycleSerialNumber == 0) {
+            QString tableName;
+            FCycleSerialNumber = writeTicket(weight, tare, tableName);
+            FCycleTable = tableName;
+            FLastSerialNumber = FCycleSerialNumber;
+            FLastTicketTable = tableName;
+        } else {
+            FLastSerialNumber = FCycleSerialNumber;
+            FLastTicketTable = FCycleTable;
+        }
+        // 11.
+        setReprintEnabled(FLastSerialNumber > 0);
+        // 12.
+        locateRegisterRow(FCycleTable);
+        PrintTicket(FLastSerialNumber);
+        // 13.
+        cxGroupBoxTicketPreview->hide();
+        // The driver reads what became of the print, not that it printed whatever happened.
+        cxLabelTicketPrinted->setText(PrintedText());
+        cxGroupBoxTicketPrinted->show();
+        FrameResize();
+        dxWizardControl1->setInfoPanelCaption(cxLabelTicketPrinted->text());
+        TimerClearTicketPrinted->start();
+    } catch (const std::exception &error) {
+        SetSaveButtonsEnabled(true);
+        Data::Query *row = FDMUnattended->QueryTicketInsert;
+        try {
+            if (row->state() == Data::DatasetState::Insert)
+                row->cancel();
+            if (row->cachedUpdates() && row->updatesPending())
+                row->cancelUpdates();
+            row->close();
+        } catch (const std::exception &) {
+            // the connection is gone: the dataset is opened afresh by the next write
+        }
+        logFailure(QStringLiteral("ActionPrintExecute"),
+                   FCycleSerialNumber > 0 ? QStringLiteral("The ticket %1 was stored but not printed.").arg(FCycleSerialNumber)
+                                          : QStringLiteral("The ticket was not stored."),
+                   QString::fromUtf8(error.what()));
+    }
+}
+
+// Steps 5 to 10: the row, posted through the insert dataset and read back by its identifier.
+int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &tableName)
+{
+    Data::Dataset *truck = FDMUnattended->QueryTruck;
+    Data::Dataset *order = FDMUnattended->QueryOrder;
+    Data::Dataset *item = FDMUnattended->QueryOrderItem;
+    // An item without a ticket table writes to the site's default table.
+    tableName = textOf(item, "ticket_table");
+    if (tableName.isEmpty())
+        tableName = FWeighOutSettings->DefaultTicketTable;
+    const QString unit = textOf(item, "ticket_unit");
+    double factor1 = 0.0, factor2 = 0.0;
+    Data::Query *units = FDMUnattended->FDQueryMeasurementUnit;
+    if (!units->isActive())
+        units->open();
+    if (!unit.isEmpty() && units->locate(QStringLiteral("unit_id"), unit, Data::LocateOption::CaseInsensitive)) {
+        factor1 = units->fieldByName(QStringLiteral("conversion_factor_1"))->asFloat();
+        factor2 = units->fieldByName(QStringLiteral("conversion_factor_2"))->asFloat();
+    }
+    const qint32 net = weight - tare;
+
+    Data::Query &row = *FDMUnattended->QueryTicketInsert;
+    row.close();
+    row.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    row.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    if (!DMDatabase)
+        throw VdError(QStringLiteral("There is no database connection."));
+    const QString uuid = DMDatabase->NewGuid().toString();
+    row.open();
+    row.append();
+    setText(row, "ml_uuid", uuid);
+    row.fieldByName(QStringLiteral("ticket_date"))->setAsDateTime(QDateTime::currentDateTime());
+    setText(row, "truck_id", textOf(truck, "truck_id"));
+    setText(row, "vehicle_type", textOf(truck, "vehicle_type"));
+    row.fieldByName(QStringLiteral("manual_tare"))->setAsInteger(integerOf(truck, "manual_tare"));
+    // The time the stored tare was taken; none stays none.
+    row.fieldByName(QStringLiteral("time_in"))->setValue(CurrentValue(truck, QStringLiteral("tare_date")));
+    setText(row, "customer_id", textOf(order, "customer_id"));
+    setText(row, "contract_id", textOf(order, "contract_id"));
+    setText(row, "company_id", textOf(order, "company_id"));
+    setText(row, "item", textOf(item, "item"));
+    setText(row, "material_code", textOf(item, "material_code"));
+    setText(row, "ticket_unit", unit);
+    row.fieldByName(QStringLiteral("manual_gross"))->setAsInteger(0);
+    row.fieldByName(QStringLiteral("gross"))->setAsInteger(weight);
+    row.fieldByName(QStringLiteral("tare"))->setAsInteger(tare);
+    row.fieldByName(QStringLiteral("net"))->setAsInteger(net);
+    row.fieldByName(QStringLiteral("conversion_factor_1"))->setAsFloat(factor1);
+    row.fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(factor2);
+    row.fieldByName(QStringLiteral("ticket_net"))->setAsInteger(TVdWeightFieldManager::TicketUnitWeight(factor1, net));
+    row.fieldByName(QStringLiteral("ticket_tare"))->setAsInteger(TVdWeightFieldManager::TicketUnitWeight(factor1, tare));
+    // The after-post handler applies the row; a refused row raises with the engine's message.
+    row.post();
+    row.close();
+    const int serial = FDMUnattended->GetSerialNumber(tableName, uuid);
+    if (serial <= 0)
+        throw VdError(QStringLiteral("The stored ticket was not found again."));
+    return serial;
+}
+
+// Read afresh for each print, so a change the office makes to the printing columns counts at once.
+void TFrameUnattendedTouchXARN::locateRegisterRow(const QString &tableName)
+{
+    if (!FRegister) {
+        FRegister = std::make_unique<Data::Query>();
+        FRegister->setConnection(DMDatabase->GetConnection());
+        FRegister->setSql(FDMUnattended->FDQueryTicketNumber->sql());
+        FRegister->updateOptions().readOnly = true;
+    }
+    FRegister->close();
+    FRegister->open();
+    if (!FRegister->locate(QStringLiteral("table_name"), tableName, Data::LocateOption::CaseInsensitive))
+        throw VdError(QStringLiteral("The ticket table \"%1\" is not registered.").arg(tableName));
+    FRegisterRow = FRegister.get();
+}
+
+// The printing columns: the register row's, while it names a layout; else (a new site, whose
+// register names none) this computer's ticket printer row of the table for outbound tickets, made
+// by the first print, so that a new site prints without anyone choosing a file.
+const Data::Dataset *TFrameUnattendedTouchXARN::printingRow(const QString &tableName)
+{
+    const Data::Dataset *registerRow = FRegisterRow ? FRegisterRow : FDMUnattended->FDQueryTicketNumber;
+    if (!Row::Text(registerRow, "report_file_name").isEmpty())
+        return registerRow;
+    if (FirstPrintRow::Ensure(tableName))
+        logFailure(QStringLiteral("PrintTicket"), QStringLiteral("A ticket printer row was made for this computer."), tableName);
+    Data::Dataset *rows = DMLookupTables ? DMLookupTables->FDMemTableTicketPrinter : nullptr;
+    if (rows && rows->isActive())
+        for (rows->first(); !rows->eof(); rows->next())
+            if (Row::Text(rows, "table_name").compare(tableName, Qt::CaseInsensitive) == 0 && (Row::Integer(rows, "ticket_operation") & 2) != 0)
+                return rows;
+    return registerRow;
+}
+
+bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
+{
+    FPrintOutcome = PrintOutcome();
+    const Data::Dataset *registerRow = FRegisterRow ? FRegisterRow : FDMUnattended->FDQueryTicketNumber;
+    if (!registerRow->isActive() || registerRow->isEmpty())
+        throw VdError(QStringLiteral("No ticket table is registered."));
+    TDMReportCustomTicket &report = *FDMReportCustomTicket;
+    // 1, 2.
+    const QString table = Row::Text(registerRow, "table_name");
+    const Data::Dataset *rows = printingRow(table);
+    const QString layout = Row::LayoutPath(rows);
+    // Nobody at a terminal can choose a layout: a missing one fails the print (the row is
+    // stored, and Print tries again), never asks for a file.
+    if (Row::Text(rows, "report_file_name").isEmpty())
+        throw VdError(QStringLiteral("No ticket layout is set up for %1.").arg(table));
+    if (!QFileInfo(layout).isFile())
+        throw VdError(QStringLiteral("The ticket layout %1 is missing.").arg(QDir::toNativeSeparators(layout)));
+    report.LoadTicketFormat(layout);
+    // 3. A printer of another letter case is the same queue; one that is not installed is told.
+    const QString wanted = Row::Text(rows, "printer_name");
+    QString printer = wanted;
+    bool installed = false;
+    const QStringList queues = Report::ReportPrinters();
+    for (const QString &queue : queues)
+        if (!wanted.isEmpty() && queue.compare(wanted, Qt::CaseInsensitive) == 0) {
+            printer = queue;
+            installed = true;
+            break;
+        }
+    report.SetPrinterName(printer);
+    report.SetShowPrintDialog(false);
+    report.SetCopies(Row::Integer(rows, "copies"));
+    report.SetPrintMode(uint8_t(Row::Integer(rows, "report_print_mode") & 0xFF));
+    report.SetPrintOnSheet(Row::Integer(rows, "report_print_on_sheet"));
+    // 4, 5.
+    if (installed) {
+        const bool preview = FWeighOutSettings->PreviewTickets.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+        report.PrintTicket(table, serialNumber, preview, 1);
+        FPrintOutcome.addPrinted();
+    } else {
+        report.SelectTicket(table, serialNumber);
+        FPrintOutcome.addReason(queues.isEmpty() || wanted.isEmpty() ? QStringLiteral("no printer is set up on this computer")
+                                                                      : QStringLiteral("the printer %1 is not available").arg(wanted));
+    }
+    // 6.
+    if (Row::Integer(rows, "pdf_write") != 0)
+        writePdf(rows, table, serialNumber);
+    // 7.
+    setReprintEnabled(true);
+    return FPrintOutcome.kind() != PrintOutcome::Kind::NotPrinted;
+}
+
+QString TFrameUnattendedTouchXARN::PrintedText() const
+{
+    switch (FPrintOutcome.kind()) {
+    case PrintOutcome::Kind::Printed:
+        return tr("Ticket has been printed. Please move off scale.");
+    case PrintOutcome::Kind::FiledAsPdf:
+        return tr("Ticket has been filed as PDF (not printed on paper). Please move off scale.");
+    case PrintOutcome::Kind::NotPrinted:
+        break;
+    }
+    return tr("Ticket was %1. Please move off scale.").arg(FPrintOutcome.text());
+}
+
+void TFrameUnattendedTouchXARN::writePdf(const Data::Dataset *rows, const QString &tableName, int serialNumber)
+{
+    Data::Query number;
+    number.setConnection(DMDatabase->GetConnection());
+    number.setSql(QStringLiteral("SELECT \"ticket_number\" FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" WHERE \"serial_number\" = :serial_number"));
+    number.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    number.paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
+    number.updateOptions().readOnly = true;
+    number.open();
+    if (number.isEmpty() || number.fields().first()->isNull())
+        throw VdError(QStringLiteral("The ticket %1 has no ticket number.").arg(serialNumber));
+    const int ticketNumber = number.fields().first()->asInteger();
+    number.close();
+    // The operator's format is filled with the number alone; one it does not understand gives
+    // the usual name, so no ticket's file overwrites another's.
+    const QString name = WithPdfExtension(FormatPdfFileName(Row::Text(rows, "pdf_file_name_format"), ticketNumber));
+    TDMReportCustomTicket &report = *FDMReportCustomTicket;
+    report.SetPDFPath(Row::Text(rows, "pdf_folder"));
+    report.frxPDFExport1->OpenAfterExport = false;
+    NameTicketPdf(*report.frxPDFExport1, name);
+    report.frxPDFExport1->Info.subject = name;
+    report.frxPDFExport1->Info.title = name;
+    if (!report.ExportPDF())
+        throw VdError(QStringLiteral("The PDF file %1 was not written.").arg(name));
+    FPrintOutcome.addPdf(report.GetPDFFileName());
+}
+
+void TFrameUnattendedTouchXARN::SetSaveButtonsEnabled(bool enabled)
+{
+    for (Ui::WizardControl::Button kind :
+         {Ui::WizardControl::Button::Cancel, Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Finish})
+        dxWizardControl1->button(kind)->setEnabled(enabled);
+}
+
+// A failure the driver is not shown: a line in the process log and an entry in the
+// application log, for the office.
+void TFrameUnattendedTouchXARN::logFailure(const QString &routine, const QString &what, const QString &why)
+{
+    // One line each: an engine's message may run over several.
+    AddProcessLog(QStringLiteral(": %1: %2 %3").arg(routine, what, why.simplified()));
+    Log(routine + QStringLiteral("()"), what, why.left(255));
+}

@@ -1,0 +1,865 @@
+// The terminal frame: its components, construction, the settings and switches applied after
+// it, opening and closing the scale, the grids' views, the keyboard, the instructions panel,
+// the process log and teardown.
+#include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QToolButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Grids/InitQGrid.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Ui/Controls/ActivityIndicator.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridRecordCards.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/Led.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Data/DMUnattended.h"
+
+static void initTerminalSignalResources()
+{
+    Q_INIT_RESOURCE(TrafficSignal);
+}
+
+namespace {
+
+const char *const DefaultCancelMessage = "Are you sure you want to cancel this operation?\n\n";
+// How long a wizard button that has just come up under the driver's finger takes no tap.
+constexpr int TapGuardMs = 400;
+
+// One selection page: its grid, the list behind it and the columns it shows.
+struct SelectionColumn {
+    const char *field;
+    const char *caption;
+    bool searched;
+    bool inTableView;
+};
+struct SelectionPage {
+    int page;
+    const char *grid;
+    QList<SelectionColumn> columns;
+};
+
+const QList<SelectionPage> &SelectionPages()
+{
+    static const QList<SelectionPage> pages = {
+        {TFrameUnattendedTouch2::PageVehicleType, "cxGridVehicleType", {{"type", "Vehicle Type", true, true}}},
+        {TFrameUnattendedTouch2::PageOwner, "cxGridOwner", {{"owner", "Carrier/Owner", true, true}}},
+        {TFrameUnattendedTouch2::PageTruck,
+         "cxGridTruck",
+         {{"truck_id", "Truck ID", true, true},
+          {"vehicle_type", "Vehicle Type", true, true},
+          {"owner", "Carrier/Owner", true, true},
+          {"description", "Description", true, true},
+          {"tare", "Tare", true, true},
+          {"tare_date", "Last tared", true, true}}},
+        {TFrameUnattendedTouch2::PageCustomer,
+         "cxGridCustomer",
+         {{"customer_id", "Customer ID", true, true},
+          {"name", "Name", false, true},
+          {"addr1", "Address 1", false, true},
+          {"addr2", "Address 2", false, false},
+          {"addr3", "Address 3", false, true}}},
+        {TFrameUnattendedTouch2::PageOrder,
+         "cxGridOrder",
+         {{"contract_id", "Order ID", true, true}, {"owner", "Owner", true, true}, {"description", "Description", true, true}}},
+        {TFrameUnattendedTouch2::PageOrderItem,
+         "cxGridOrderItem",
+         {{"item", "Item ID", true, true}, {"material_code", "Material ID", true, true}, {"description", "Description", true, true}}},
+        {TFrameUnattendedTouch2::PageZone, "cxGridZone", {{"zone", "Zone", true, true}, {"description", "Description", true, true}}},
+    };
+    return pages;
+}
+
+int SelectionIndexOfPage(int page)
+{
+    const QList<SelectionPage> &pages = SelectionPages();
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages.at(i).page == page)
+            return i;
+    return -1;
+}
+
+QLabel *BoldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner)
+    : TFrameUnattendedTouch2(owner, Profile{QStringLiteral("TFrameUnattendedTouch2"), QStringLiteral("DMUnattended")}, Texts(),
+                             [] { return Ui::Create<TDMUnattended>(nullptr); })
+{
+}
+
+TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner, const Profile &profile, const Texts &texts, const DataModuleMaker &makeDataModule)
+    : TFrameUnattendedKiosk(owner, profile), FTexts(texts), FCancelMessage(QString::fromLatin1(DefaultCancelMessage))
+{
+    initTerminalSignalResources();
+    // The tables the terminal writes are made or brought up to date here, facing the driver.
+    const TQuietSchemaNotices quiet;
+    FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
+    // The card reader's failures are the terminal's to show: a driver meets no dialog of it.
+    FDMCardReader2->ShowErrorDialogs = false;
+    FDMUnattended.reset(makeDataModule());
+    if (FWeighOutSettings->IPCameraCaptureEnabled)
+        FFrameIPCamera = new TFrameIPCamera(nullptr);
+    buildActions();
+    buildTimers();
+    buildLayout();
+}
+
+TFrameUnattendedTouch2::~TFrameUnattendedTouch2()
+{
+    if (!FBeingDestroyed)
+        BeforeDestruction();
+    FLayoutViews.clear();
+    FTableViews.clear();
+    delete FFrameIPCamera;
+    FFrameIPCamera = nullptr;
+    FDMUnattended.reset();
+    FDMCardReader2.reset();
+}
+
+void TFrameUnattendedTouch2::buildActions()
+{
+    const auto action = [this](const char *name, const QString &text) {
+        auto *made = new QAction(text, this);
+        made->setObjectName(QString::fromLatin1(name));
+        addAction(made);
+        return made;
+    };
+    ActionSignalStop = action("ActionSignalStop", tr("Stop"));
+    ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
+    ActionCancel = action("ActionCancel", tr("Cancel"));
+    ActionRefresh = action("ActionRefresh", tr("Refresh"));
+    ActionReprint = action("ActionReprint", tr("Re-print"));
+    ActionWeighIn = action("ActionWeighIn", tr("Weigh In"));
+    ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
+    ActionTare = action("ActionTare", tr("Update Tare"));
+    ActionPrint = action("ActionPrint", tr("Print"));
+    ActionTicketAdded = action("ActionTicketAdded", tr("Ticket added"));
+    ActionClearWaitForZero = action("ActionClearWaitForZero", tr("End the wait for zero"));
+    ActionClearWaitForZero->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
+    ActionProcessLogVisible = action("ActionProcessLogVisible", tr("Process log"));
+    ActionProcessLogVisible->setCheckable(true);
+    ActionProcessLogVisible->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+    ActionEnterManualWeight = action("ActionEnterManualWeight", tr("Enter a manual weight"));
+    ActionEnterManualWeight->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
+    ActionToggleTouchKeyboard = action("ActionToggleTouchKeyboard", tr("Keyboard"));
+    ActionToggleTouchKeyboard->setCheckable(true);
+    for (QAction *shortcut : {ActionClearWaitForZero, ActionProcessLogVisible, ActionEnterManualWeight})
+        shortcut->setShortcutContext(Qt::WindowShortcut);
+    ActionReprint->setEnabled(false);
+
+    ActionGroupViewMode = new QActionGroup(this);
+    const struct {
+        QAction **target;
+        const char *name;
+        const char *text;
+    } modes[] = {{&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record"},
+                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row"},
+                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row"},
+                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column"},
+                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column"},
+                 {&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel"}};
+    PopupMenuViewMode = new QMenu(this);
+    PopupMenuViewMode->setObjectName(QStringLiteral("PopupMenuViewMode"));
+    int mode = 0;
+    for (const auto &m : modes) {
+        QAction *made = action(m.name, tr(m.text));
+        made->setCheckable(true);
+        ActionGroupViewMode->addAction(made);
+        PopupMenuViewMode->addAction(made);
+        *m.target = made;
+        // Single record, row and multi row scroll sideways; the columns scroll down.
+        const int scrollBars = (mode == 3 || mode == 4) ? 2 : 1;
+        connect(made, &QAction::triggered, this, [this, mode, scrollBars] { SetCardViewMode(FLayoutViews, mode, scrollBars); });
+        ++mode;
+    }
+    ActionlvvmCarousel->setChecked(true);
+
+    connect(ActionSignalStop, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionSignalStopExecute);
+    connect(ActionSignalEnter, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionSignalEnterExecute);
+    connect(ActionCancel, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionCancelExecute);
+    connect(ActionRefresh, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionRefreshExecute);
+    connect(ActionWeighIn, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionWeighInExecute);
+    connect(ActionWeighOut, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionWeighOutExecute);
+    connect(ActionPrint, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionPrintExecute);
+    connect(ActionTare, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTareExecute);
+    connect(ActionReprint, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionReprintExecute);
+    connect(ActionClearWaitForZero, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionClearWaitForZeroExecute);
+    connect(ActionProcessLogVisible, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionProcessLogVisibleExecute);
+    connect(ActionEnterManualWeight, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionEnterManualWeightExecute);
+    connect(ActionToggleTouchKeyboard, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionToggleTouchKeyboardExecute);
+}
+
+void TFrameUnattendedTouch2::buildTimers()
+{
+    const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouch2::*handler)()) {
+        auto *made = new QTimer(this);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setInterval(interval);
+        connect(made, &QTimer::timeout, this, handler);
+        return made;
+    };
+    TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouch2::TimerWaitForZeroTimer);
+    TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &TFrameUnattendedTouch2::TimerWaitForVehicleTimer);
+    TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &TFrameUnattendedTouch2::TimerOperationTimeoutTimer);
+    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &TFrameUnattendedTouch2::TimerClearTareUpdatedTimer);
+    TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &TFrameUnattendedTouch2::TimerClearTicketPrintedTimer);
+}
+
+void TFrameUnattendedTouch2::buildLayout()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    dxLayoutControl1 = new Ui::LayoutControl(this);
+    dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
+    outer->addWidget(dxLayoutControl1);
+    dxLayoutControl1->beginUpdate();
+    BuildStatusArea(dxLayoutControl1->root());
+    buildWizard();
+    Ui::LayoutGroup *root = dxLayoutControl1->root();
+    BuildKeyboardGroup(root);
+    dxLayoutSplitterLog = root->addSplitter(QStringLiteral("dxLayoutSplitterLog"));
+    dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
+    cxGridLogDBTableView1 = new Ui::GridTableView(this);
+    cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
+    cxGridLogDBTableView1->options.editing = false;
+    cxGridLogDBTableView1->options.deleting = false;
+    dxLayoutGroupLog->addItem(QStringLiteral("dxLayoutItemLog"), QString(), cxGridLogDBTableView1)->setCaptionVisible(false);
+    dxLayoutSplitterLog->setVisible(false);
+    dxLayoutGroupLog->setVisible(false);
+    cxLabelProcessState = new QLabel(this);
+    cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
+    cxLabelProcessState->hide();
+    dxLayoutControl1->endUpdate();
+}
+
+
+void TFrameUnattendedTouch2::buildWizard()
+{
+    Ui::LayoutGroup *root = dxLayoutControl1->root();
+    Ui::LayoutGroup *body = root->addGroup(QStringLiteral("dxLayoutGroupBody"), QString());
+    body->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    body->setCaptionVisible(false);
+    body->setShowBorder(false);
+    body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    dxWizardControl1 = new Ui::WizardControl(this);
+    dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
+    // Room for the list, the buttons and, on a 600 pixel high screen, the keyboard below.
+    dxWizardControl1->setMinimumHeight(240);
+    dxWizardControl1->setButtonSize(144, 50);
+    // A second tap meant for Next does not land on Print, which comes up in its place when the
+    // pages after it pass over.
+    dxWizardControl1->setTapGuardMs(TapGuardMs);
+    body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
+    BuildInstructionsGroup(body);
+
+    const struct {
+        const char *title;
+        std::function<QWidget *()> build;
+    } pages[] = {
+        {"Waiting for scale to return to zero, please move off scale...", [this] { return buildZeroPage(); }},
+        {"Select a Vehicle Type", [this] { return buildSelectionPage(PageVehicleType); }},
+        {"Select a Carrier/Owner", [this] { return buildSelectionPage(PageOwner); }},
+        {"Select a Truck", [this] { return buildSelectionPage(PageTruck); }},
+        {"Select an Operation", [this] { return buildOperationPage(); }},
+        {"Tare weight updated", [this] { return buildTareUpdatedPage(); }},
+        {"Select a Customer", [this] { return buildSelectionPage(PageCustomer); }},
+        {"Select an Order", [this] { return buildSelectionPage(PageOrder); }},
+        {"Select a Material", [this] { return buildSelectionPage(PageOrderItem); }},
+        {"Select a Zone", [this] { return buildSelectionPage(PageZone); }},
+        {"Print ticket", [this] { return buildPrintPage(); }},
+    };
+    for (const auto &page : pages)
+        dxWizardControl1->addPage(page.build(), tr(page.title));
+    dxWizardControl1->button(Ui::WizardControl::Button::Back)->setText(tr("Back"));
+    dxWizardControl1->button(Ui::WizardControl::Button::Next)->setText(tr("Next"));
+    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
+    dxWizardControl1->button(Ui::WizardControl::Button::Help)->hide();
+    const struct {
+        Ui::WizardControl::Button kind;
+        const char *name;
+    } names[] = {{Ui::WizardControl::Button::Back, "dxWizardControl1ButtonBack"},
+                 {Ui::WizardControl::Button::Next, "dxWizardControl1ButtonNext"},
+                 {Ui::WizardControl::Button::Finish, "dxWizardControl1ButtonFinish"},
+                 {Ui::WizardControl::Button::Cancel, "dxWizardControl1ButtonCancel"},
+                 {Ui::WizardControl::Button::Help, "dxWizardControl1ButtonHelp"}};
+    for (const auto &n : names)
+        dxWizardControl1->button(n.kind)->setObjectName(QString::fromLatin1(n.name));
+    for (Ui::WizardControl::Button kind : {Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Cancel})
+        dxWizardControl1->button(kind)->setEnabled(false);
+    const char *const custom[] = {"Refresh", "Re-print", "Keyboard"};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton *button = dxWizardControl1->addCustomButton(tr(custom[i]));
+        button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
+        button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
+    }
+    dxWizardControl1->setInfoPanelCaption(tr("Please move off scale..."));
+    connect(dxWizardControl1, &Ui::WizardControl::buttonClick, this,
+            [this](Ui::WizardControl::Button kind, bool &handled) { dxWizardControl1ButtonClick(int(kind), handled); });
+    connect(dxWizardControl1, &Ui::WizardControl::pageChanged, this, &TFrameUnattendedTouch2::dxWizardControl1PageChanged);
+}
+
+QWidget *TFrameUnattendedTouch2::buildZeroPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("dxWizardControlPageZero"));
+    auto *layout = new QVBoxLayout(page);
+    dxLayoutLabeledItemZeroInstructions = new Ui::MarkupLabel(page);
+    dxLayoutLabeledItemZeroInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemZeroInstructions"));
+    dxLayoutLabeledItemZeroInstructions->setWordWrap(true);
+    dxLayoutLabeledItemZeroInstructions->setMarkup(QStringLiteral(
+        "[B]The scale must return to zero before weighing operations can begin.[/B]\r\n\r\nA [I]flashing[/I] [COLOR=#008000][B]green[/B][/COLOR] "
+        "signal indicates that the scale has not returned to zero.\r\n\r\nPlease move off the scale and wait for the "
+        "[COLOR=#008000][B]green[/B][/COLOR] signal to stop flashing.\r\n\r\nIf the scale is equipped with a remote weight display, "
+        "you can wait for it to display 0.\r\n"));
+    dxLayoutLabeledItemZeroComplete = new Ui::MarkupLabel(page);
+    dxLayoutLabeledItemZeroComplete->setObjectName(QStringLiteral("dxLayoutLabeledItemZeroComplete"));
+    dxLayoutLabeledItemZeroComplete->setWordWrap(true);
+    dxLayoutLabeledItemZeroComplete->setMarkup(FTexts.zeroComplete);
+    dxLayoutLabeledItemZeroComplete->hide();
+    cxButtonZeroScale1 = new QPushButton(tr("Zero"), page);
+    cxButtonZeroScale1->setObjectName(QStringLiteral("cxButtonZeroScale1"));
+    cxButtonZeroScale1->setFixedSize(144, 50);
+    cxButtonZeroScale1->hide();
+    layout->addWidget(dxLayoutLabeledItemZeroInstructions);
+    layout->addWidget(dxLayoutLabeledItemZeroComplete);
+    layout->addWidget(cxButtonZeroScale1);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *TFrameUnattendedTouch2::buildOperationPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("dxWizardControlPageOperation"));
+    auto *layout = new QVBoxLayout(page);
+    const auto big = [page](const char *name, QAction *action) {
+        auto *button = new QPushButton(action->text(), page);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setMinimumSize(300, 70);
+        QFont font = button->font();
+        font.setPointSizeF(font.pointSizeF() * 1.6);
+        button->setFont(font);
+        QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        QObject::connect(action, &QAction::changed, button, [button, action] {
+            button->setEnabled(action->isEnabled());
+            button->setText(action->text());
+        });
+        return button;
+    };
+    cxButtonWeighOut = big("cxButtonWeighOut", ActionWeighOut);
+    cxButtonWeighIn = big("cxButtonWeighIn", ActionWeighIn);
+    cxButtonTare = big("cxButtonTare", ActionTare);
+    cxButtonWeighIn->hide();
+    layout->addStretch(1);
+    for (QPushButton *button : {cxButtonWeighOut, cxButtonWeighIn, cxButtonTare})
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *TFrameUnattendedTouch2::buildTareUpdatedPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("dxWizardControlPageTareUpdated"));
+    auto *layout = new QVBoxLayout(page);
+    auto *text = new Ui::MarkupLabel(FTexts.tareUpdated, page);
+    text->setObjectName(QStringLiteral("dxLayoutLabeledItemTareUpdated"));
+    layout->addWidget(text);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *TFrameUnattendedTouch2::buildPrintPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("dxWizardControlPagePrint"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    dxLayoutGroupPrintSelections = new QWidget(page);
+    dxLayoutGroupPrintSelections->setObjectName(QStringLiteral("dxLayoutGroupPrintSelections"));
+    auto *selections = new QVBoxLayout(dxLayoutGroupPrintSelections);
+    selections->addWidget(BoldLabel(tr("You have made the following selections:"), dxLayoutGroupPrintSelections));
+    auto *columns = new QHBoxLayout;
+    const char *const captions[] = {"Vehicle Type:", "Carrier/Owner:", "Truck ID:", "Last tared:", "Customer ID:", "Order ID:", "Item ID:", "Zone:"};
+    for (int column = 0; column < 2; ++column) {
+        auto *grid = new QGridLayout;
+        for (int row = 0; row < 4; ++row) {
+            grid->addWidget(new QLabel(tr(captions[column * 4 + row]), dxLayoutGroupPrintSelections), row, 0);
+            QLabel *value = BoldLabel(QString(), dxLayoutGroupPrintSelections);
+            value->setObjectName(QStringLiteral("cxDBLabelPrint%1").arg(column * 4 + row));
+            grid->addWidget(value, row, 1);
+            FPrintLabels << value;
+        }
+        columns->addLayout(grid);
+    }
+    selections->addLayout(columns);
+    auto *corrections = new Ui::MarkupLabel(FTexts.printInstruction.arg(tr("Print")), dxLayoutGroupPrintSelections);
+    corrections->setObjectName(QStringLiteral("dxLayoutLabeledItemPrintInstructions"));
+    selections->addWidget(corrections);
+    dxLayoutGroupPrintPrinted = new Ui::MarkupLabel(FTexts.printComplete, page);
+    dxLayoutGroupPrintPrinted->setObjectName(QStringLiteral("dxLayoutGroupPrintPrinted"));
+    dxLayoutGroupPrintWeighedIn = new Ui::MarkupLabel(FTexts.weighInComplete, page);
+    dxLayoutGroupPrintWeighedIn->setObjectName(QStringLiteral("dxLayoutGroupPrintWeighedIn"));
+    dxLayoutGroupPrintFailed = new Ui::MarkupLabel(QString(), page);
+    dxLayoutGroupPrintFailed->setObjectName(QStringLiteral("dxLayoutGroupPrintFailed"));
+    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintFailed), dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn}) {
+        group->hide();
+        layout->addWidget(group);
+    }
+    layout->addStretch(1);
+    FPrintPageLayout = layout;
+    return page;
+}
+
+void TFrameUnattendedTouch2::AddPrintMessage(QWidget *group)
+{
+    group->setParent(FPrintPageLayout->parentWidget());
+    group->hide();
+    // Below the terminal's own messages, above the closing stretch.
+    FPrintPageLayout->insertWidget(FPrintPageLayout->count() - 1, group);
+}
+
+QWidget *TFrameUnattendedTouch2::buildSelectionPage(int page)
+{
+    const SelectionPage &selection = SelectionPages().at(SelectionIndexOfPage(page));
+    static const char *const pageNames[] = {"", "VehicleType", "Owner", "Truck", "", "", "Customer", "Order", "OrderItem", "Zone"};
+    auto *host = new QWidget(this);
+    host->setObjectName(QStringLiteral("dxWizardControlPage") + QString::fromLatin1(pageNames[page]));
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *grid = new Ui::Grid(host);
+    const QString name = QString::fromLatin1(selection.grid);
+    grid->setObjectName(name);
+    auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
+    cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
+    cards->records()->setObjectName(cards->objectName());
+    auto *table = new Ui::GridTableView(grid);
+    table->setObjectName(name + QStringLiteral("DBTableView1"));
+    for (const SelectionColumn &column : selection.columns) {
+        Ui::GridColumn *item = cards->createItem();
+        item->fieldName = QString::fromLatin1(column.field);
+        item->caption = tr(column.caption);
+        item->findPanelSearch = column.searched;
+        Ui::GridColumn *tableColumn = table->createColumn();
+        tableColumn->fieldName = item->fieldName;
+        tableColumn->caption = item->caption;
+        tableColumn->visible = column.inTableView;
+        tableColumn->findPanelSearch = column.searched;
+    }
+    cards->itemsChanged();
+    table->columnsChanged();
+    grid->addLevel(name + QStringLiteral("Level1"), cards);
+    grid->addLevel(name + QStringLiteral("Level2"), table);
+    grid->setLevelVisible(1, false);
+    layout->addWidget(grid);
+    FGrids << grid;
+    FLayoutViews << cards;
+    FTableViews << table;
+    return host;
+}
+
+Ui::Grid *TFrameUnattendedTouch2::GridOfPage(int page) const
+{
+    return FGrids.value(SelectionIndexOfPage(page));
+}
+
+Ui::GridLayoutView *TFrameUnattendedTouch2::CardViewOfPage(int page) const
+{
+    return FLayoutViews.value(SelectionIndexOfPage(page));
+}
+
+Ui::GridTableView *TFrameUnattendedTouch2::TableViewOfPage(int page) const
+{
+    return FTableViews.value(SelectionIndexOfPage(page));
+}
+
+Data::Dataset *TFrameUnattendedTouch2::DatasetOfPage(int page) const
+{
+    const int index = SelectionIndexOfPage(page);
+    return index >= 0 ? FDatasets.value(index) : nullptr;
+}
+
+void TFrameUnattendedTouch2::AfterConstruction()
+{
+    // 1. The lists behind the pages.
+    Data::DataSource *sources[] = {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck,
+                                   FDMUnattended->DataSourceCustomer,    FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem,
+                                   FDMUnattended->DataSourceZone};
+    for (Data::DataSource *source : sources)
+        FDatasets << source->dataSet();
+    // 2. Which view each grid showed.
+    for (int i = 0; i < FGrids.size(); ++i) {
+        Ui::Grid *grid = FGrids.at(i);
+        cxPropertiesStore1->addProperty(grid, QStringLiteral("Level2Visible"),
+                                        [grid] { return QVariant(grid->activeLevel() == 1); },
+                                        [grid](const QVariant &value) {
+                                            const bool table = value.toBool();
+                                            grid->setLevelVisible(0, !table);
+                                            grid->setLevelVisible(1, table);
+                                        });
+    }
+    if (QFile::exists(SettingsFileName()))
+        cxPropertiesStore1->RestoreFrom();
+    // 3.
+    HideLayoutGroupBorders(dxLayoutControl1);
+    // 4. On a 96-dpi monitor the menus take the application's font.
+    QScreen *monitor = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (monitor && qRound(monitor->logicalDotsPerInch()) == 96)
+        PopupMenuViewMode->setFont(QApplication::font());
+    // 6. The settings.
+    FZeroRange = FWeighOutSettings->ZeroRange;
+    FMinimumWeight = FWeighOutSettings->MinimumWeight;
+    TimerOperationTimeout->setInterval(qMax(0, FWeighOutSettings->OperationTimeout) * 60000);
+    TimerClearTicketPrinted->setInterval(qMax(0, FWeighOutSettings->OperationCompleteMessageDuration) * 1000);
+    switch (FWeighOutSettings->PageTransitionEffect) {
+    case 2: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Fade); break;
+    case 3: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Slide); break;
+    default: dxWizardControl1->setTransition(Ui::WizardControl::Transition::None); break;
+    }
+    dxLayoutItemInput1->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    dxLayoutItemInput2->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    // 7. The I/O module.
+    StartIODevice();
+    // 8. Without the switch another terminal's ticket changes nothing here.
+    if (!Sys::FindCmdLineSwitchValue(QStringLiteral("bidirectional")))
+        disconnect(ActionTicketAdded, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTicketAddedExecute);
+    else
+        connect(ActionTicketAdded, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTicketAddedExecute, Qt::UniqueConnection);
+    // 9, 10.
+    FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
+    // 12.
+    ShowInstructions();
+    // 13, 14. The views of the lists.
+    bindSelectionViews();
+    // 15.
+    bindPrintLabels();
+    // 16.
+    for (Data::Query *list : {FDMUnattended->QueryVehicleType, FDMUnattended->QueryOwner, FDMUnattended->QueryTruck, FDMUnattended->QueryCustomer,
+                              FDMUnattended->QueryOrder, FDMUnattended->QueryOrderItem, FDMUnattended->QueryZone, FDMUnattended->QueryCompanyInfo})
+        if (!list->isActive())
+            list->open();
+    // 17.
+    dxWizardControl1->customButton(1)->setVisible(FWeighOutSettings->AllowReprint != 0);
+    // 19.
+    cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
+    // 20. The cameras of this computer's scale.
+    if (FFrameIPCamera) {
+        dxLayoutItemIPCamera->setCaptionVisible(false);
+        dxLayoutItemIPCamera->replaceControl(FFrameIPCamera);
+        dxLayoutItemIPCamera->setVisible(true);
+        FFrameIPCamera->ShowViewControls = false;
+        FFrameIPCamera->ShowGroupFrames = false;
+        FFrameIPCamera->ActionCamerasRefresh->trigger();
+        FFrameIPCamera->ActionCameraAllOn->trigger();
+    }
+    // 21. The card reader this terminal uses, made when it has no definition yet.
+    if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
+        FDMCardReader2->GetSettings()->EnsureDevice(*reader);
+    // 22.
+    if (DMLog)
+        InitQGridFromFieldsPlain(this, cxGridLogDBTableView1, DMLog->DataSourceLog);
+}
+
+void TFrameUnattendedTouch2::bindSelectionViews()
+{
+    const int scrollBars = FWeighOutSettings->ScrollBars;
+    for (int i = 0; i < FGrids.size(); ++i) {
+        Data::DataSource *source = nullptr;
+        switch (SelectionPages().at(i).page) {
+        case PageVehicleType: source = FDMUnattended->DataSourceVehicleType; break;
+        case PageOwner: source = FDMUnattended->DataSourceOwner; break;
+        case PageTruck: source = FDMUnattended->DataSourceTruck; break;
+        case PageCustomer: source = FDMUnattended->DataSourceCustomer; break;
+        case PageOrder: source = FDMUnattended->DataSourceOrder; break;
+        case PageOrderItem: source = FDMUnattended->DataSourceOrderItem; break;
+        default: source = FDMUnattended->DataSourceZone; break;
+        }
+        Ui::GridLayoutView *cards = FLayoutViews.at(i);
+        Ui::GridTableView *table = FTableViews.at(i);
+        cards->navigatorInfoPanel = false;
+        cards->setReadOnly(true);
+        cards->setDataSource(source);
+        cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
+        cards->setScrollBars(scrollBars);
+        cards->setCarouselOptions(FWeighOutSettings->CarouselRecordCount, FWeighOutSettings->CarouselStartScale,
+                                  FWeighOutSettings->CarouselEndScale, FWeighOutSettings->CarouselAlphaLevel);
+        table->setNavigatorVisible(true);
+        using NavigatorButton = Ui::DBNavigator::Button;
+        for (NavigatorButton kind : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit, NavigatorButton::Post, NavigatorButton::Cancel,
+                                     NavigatorButton::Refresh, NavigatorButton::SaveBookmark, NavigatorButton::GotoBookmark, NavigatorButton::Filter,
+                                     NavigatorButton::Append})
+            table->navigator()->setButtonVisible(kind, false);
+        table->setDataSource(source);
+        table->options.incrementalSearch = true;
+        table->options.appending = false;
+        table->options.deleting = false;
+        table->options.editing = false;
+        table->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
+        table->optionsChanged();
+        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &TFrameUnattendedTouch2::FindPanelVisibilityChanged);
+        connect(table, &Ui::GridTableView::findPanelVisibilityChanged, this, &TFrameUnattendedTouch2::FindPanelVisibilityChanged);
+        const int page = SelectionPages().at(i).page;
+        // The first extra button of the table view brings the cards back; the second of the card
+        // view shows the table.
+        table->addNavigatorCustomButton(tr("Cards"), QIcon());
+        table->addNavigatorCustomButton(tr("Table"), QIcon());
+        table->setNavigatorCustomButtonVisible(17, false);
+        table->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); };
+        cards->addNavigatorCustomButton(tr("Cards"), QIcon())->hide();
+        QToolButton *toTable = cards->addNavigatorCustomButton(tr("Table"), QIcon());
+        toTable->setObjectName(cards->objectName() + QStringLiteral("TableButton"));
+        cards->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); };
+    }
+}
+
+void TFrameUnattendedTouch2::DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled)
+{
+    if (buttonIndex == 16) {
+        dxLayoutControl1->setContextMenuPolicy(Qt::CustomContextMenu);
+        Ui::Grid *grid = GridOfPage(page);
+        if (grid && grid->activeLevel() != 0) {
+            grid->setLevelVisible(1, false);
+            grid->setLevelVisible(0, true);
+        }
+    }
+    handled = true;
+}
+
+void TFrameUnattendedTouch2::DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled)
+{
+    if (buttonIndex == 17) {
+        dxLayoutControl1->setContextMenuPolicy(Qt::DefaultContextMenu);
+        Ui::Grid *grid = GridOfPage(page);
+        if (grid && grid->activeLevel() != 1) {
+            grid->setLevelVisible(1, true);
+            grid->setLevelVisible(0, false);
+            if (FTexts.fitColumnsOnTableButton)
+                fitColumns(page);
+        }
+    }
+    handled = true;
+}
+
+void TFrameUnattendedTouch2::bindPrintLabels()
+{
+    for (Data::DataSource *source : {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceTruck, FDMUnattended->DataSourceCustomer,
+                                     FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceZone})
+        connect(source, &Data::DataSource::dataChange, this, &TFrameUnattendedTouch2::refreshPrintLabels);
+    connect(dxLayoutControl1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuViewMode->popup(dxLayoutControl1->mapToGlobal(at)); });
+    refreshPrintLabels();
+}
+
+void TFrameUnattendedTouch2::refreshPrintLabels()
+{
+    const auto text = [](Data::Dataset *dataset, const char *field) {
+        if (!dataset || !dataset->isActive() || dataset->isEmpty())
+            return QString();
+        const Data::Field *found = dataset->findField(QString::fromLatin1(field));
+        return found ? found->displayText() : QString();
+    };
+    Data::Dataset *truck = FDMUnattended->QueryTruck;
+    const QString values[] = {text(FDMUnattended->QueryVehicleType, "type"), text(truck, "owner"), text(truck, "truck_id"), text(truck, "tare_date"),
+                              text(FDMUnattended->QueryCustomer, "customer_id"), text(FDMUnattended->QueryOrder, "contract_id"),
+                              text(FDMUnattended->QueryOrderItem, "item"), text(FDMUnattended->QueryZone, "zone")};
+    for (int i = 0; i < FPrintLabels.size(); ++i)
+        FPrintLabels.at(i)->setText(values[i]);
+}
+
+void TFrameUnattendedTouch2::OpenScale()
+{
+    FDMScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
+    FDMScale->NotifyWindow = this;
+    FDMScale->EnableDataSources();
+    const std::optional<QString> scaleName = Sys::FindCmdLineSwitchValue(QStringLiteral("scale-name"));
+    if (scaleName) {
+        FDMScale->SetScaleName(*scaleName);
+        dxLayoutItemScaleDisplay->setCaption(*scaleName);
+        dxLayoutItemScaleDisplay->setCaptionVisible(true);
+    } else {
+        FDMScale->PortConnect->trigger();
+    }
+    const bool zero = FDMScale->ScaleZero->isEnabled();
+    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2}) {
+        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        connect(button, &QPushButton::clicked, FDMScale->ScaleZero, &QAction::trigger);
+    }
+    cxButtonZeroScale1->setVisible(zero);
+    dxLayoutItemZeroScale2->setVisible(zero);
+    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    FZeroInstructionsEnabled = true;
+    FZeroCompleteEnabled = false;
+    SetWaitForZero(true);
+}
+
+void TFrameUnattendedTouch2::CloseScale()
+{
+    JvLEDGross->setOn(false);
+    JvLEDMotion->setOn(false);
+    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2})
+        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+    cxButtonZeroScale1->setVisible(false);
+    dxLayoutItemZeroScale2->setVisible(false);
+    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    dxLayoutItemScaleDisplay->setCaption(QString());
+    dxLayoutItemScaleDisplay->setCaptionVisible(false);
+    FDMScale->DisableDataSources();
+    FDMScale->NotifyWindow = nullptr;
+    FDMScale->SetGaugeScale(nullptr);
+    FDMScale->PortDisconnect->trigger();
+    dxGaugeControl1DigitalScale1->setText(QString());
+}
+
+void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)
+{
+    JvLEDGross->setOn(status & 0x20);
+    JvLEDMotion->setOn(status & 0x01);
+}
+
+void TFrameUnattendedTouch2::BeforeDestruction()
+{
+    FBeingDestroyed = true;
+    cxPropertiesStore1->StoreToQuietly();
+    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
+        timer->stop();
+    CloseScale();
+    FDMCardReader2->NotifyWindow = nullptr;
+    FDMCardReader2->PortDisconnect->trigger();
+    CloseIODevice(QStringLiteral("BeforeDestruction()"));
+    if (FFrameIPCamera) {
+        dxLayoutItemIPCamera->replaceControl(nullptr);
+        FFrameIPCamera->setParent(nullptr);
+    }
+}
+
+
+void TFrameUnattendedTouch2::ActionToggleTouchKeyboardExecute()
+{
+    const bool shown = ActionToggleTouchKeyboard->isChecked();
+    dxLayoutGroupKeyboard->setVisible(shown);
+    dxLayoutGroupKeyboard->setExpanded(shown);
+}
+
+void TFrameUnattendedTouch2::toggleKeyboard()
+{
+    const bool shown = !dxLayoutGroupKeyboard->isExpanded();
+    dxLayoutGroupKeyboard->setVisible(shown);
+    dxLayoutGroupKeyboard->setExpanded(shown);
+}
+
+void TFrameUnattendedTouch2::collapseKeyboard()
+{
+    dxLayoutGroupKeyboard->setExpanded(false);
+}
+
+void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
+{
+    TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded();
+    const int page = dxWizardControl1->activePageIndex();
+    if (Ui::Grid *grid = GridOfPage(page)) {
+        if (grid->activeLevel() == 0)
+            CardViewOfPage(page)->showFindPanel();
+        else
+            TableViewOfPage(page)->showFindPanel();
+    }
+}
+
+Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const
+{
+    return GridOfPage(dxWizardControl1->activePageIndex());
+}
+
+void TFrameUnattendedTouch2::FrameResize()
+{
+    if (QCoreApplication::closingDown())
+        return;
+    QWidget *main = window();
+    dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(main->width() * 0.2)));
+}
+
+void TFrameUnattendedTouch2::resizeEvent(QResizeEvent *event)
+{
+    TFrameUnattendedKiosk::resizeEvent(event);
+    FrameResize();
+}
+
+void TFrameUnattendedTouch2::ActionProcessLogVisibleExecute()
+{
+    const bool shown = ActionProcessLogVisible->isChecked();
+    dxLayoutGroupLog->setVisible(shown);
+    dxLayoutSplitterLog->setVisible(shown);
+    if (shown)
+        cxGridLogDBTableView1->applyBestFit();
+}
+
+void TFrameUnattendedTouch2::ActionClearWaitForZeroExecute()
+{
+    SetWaitForZero(false);
+}
+
+void TFrameUnattendedTouch2::ActionEnterManualWeightExecute()
+{
+    FDMScale->ScaleManualWeightEnter->trigger();
+    FWeight = FDMScale->GetWeight();
+}
+
+void TFrameUnattendedTouch2::ActionTicketAddedExecute()
+{
+    TimerClearTicketPrinted->start();
+    FDMUnattended->TicketAddedAction = nullptr;
+}
+
+void RegisterUnattendedTerminalScreen()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameUnattendedTouch2>(context.mainWindow); };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
+        if (auto *terminal = qobject_cast<TFrameUnattendedTouch2 *>(page))
+            terminal->OpenScale();
+    };
+    TileScreens::Register(QStringLiteral("TFrameUnattendedTouch2"), std::move(screen));
+}

@@ -1,0 +1,313 @@
+#pragma once
+
+#include <QAction>
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+class TDMCardReader2;
+class TDMUnattended;
+class TFrameIPCamera;
+namespace Data {
+class DataSource;
+class Dataset;
+} // namespace Data
+namespace Ui {
+class ActivityIndicator;
+class GaugeControl;
+class GaugeScale;
+class Grid;
+class GridLayoutView;
+class GridTableView;
+class ImageSlider;
+class LayoutControl;
+class LayoutGroup;
+class LayoutItem;
+class LayoutSplitterItem;
+class Led;
+class MarkupLabel;
+class MessageDialogForm;
+class TouchKeyboard;
+class WizardControl;
+} // namespace Ui
+
+// The reference unattended terminal: a touch-screen wizard at which a driver, alone at the
+// scale, waits for the scale to return to zero, picks vehicle type, carrier/owner and truck,
+// an operation, then customer, order, material and zone, and confirms. The terminal watches
+// the weight for the return to zero and for a vehicle, opens the card reader only while a
+// vehicle stands on the scale, drives the traffic light, cancels an operation nobody finishes
+// and stops while the database connection is lost.
+class TFrameUnattendedTouch2 : public TFrameUnattendedKiosk {
+    Q_OBJECT
+public:
+    // The wizard's pages, in order.
+    enum Page {
+        PageZero = 0,
+        PageVehicleType,
+        PageOwner,
+        PageTruck,
+        PageOperation,
+        PageTareUpdated,
+        PageCustomer,
+        PageOrder,
+        PageOrderItem,
+        PageZone,
+        PagePrint,
+        PageCount
+    };
+    // The selection pages, in page order, as the view lists hold them.
+    static constexpr int SelectionPageCount = 7;
+
+    // What a kiosk built on this terminal says in its own words.
+    struct Texts {
+        QString zeroComplete = QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!");
+        // %1: the caption of the button that prints (Print, or Finish at a weigh-in).
+        QString printInstruction =
+            QStringLiteral("To make corrections, tap the [B]Back[/B] button. \r\n\r\nTo complete your Ticket, tap the [B]%1[/B] button.");
+        QString printComplete = QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
+        QString weighInComplete = QStringLiteral("Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+        QString tareUpdated = QStringLiteral("Tare weight has been updated.\r\n\r\nPlease move off scale.");
+        QString notStored = QStringLiteral("Your Ticket could not be completed.\r\n\r\nPlease see the scale office.");
+        QString notPrinted =
+            QStringLiteral("Your Ticket has been stored but could not be printed.\r\n\r\nTap Print to try again, or see the scale office.");
+        QString alreadyCompleted = QStringLiteral("This Ticket has already been completed.\r\n\r\nPlease see the scale office.");
+        QString noScaleWeight = QStringLiteral("The scale is not sending a weight.\r\n\r\nPlease see the scale office.");
+        // Whether the table view's columns are fitted when the card view's Table button shows it.
+        bool fitColumnsOnTableButton = true;
+    };
+    // Makes the kiosk's data module (through Ui::Create).
+    using DataModuleMaker = std::function<TDMUnattended *()>;
+
+    explicit TFrameUnattendedTouch2(QWidget *owner = nullptr);
+    ~TFrameUnattendedTouch2() override;
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    void OpenScale() override;
+    void CloseScale() override;
+    void SetWaitForZero(bool value) override;
+    void ShowInstructions();
+    bool ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value);
+
+    TDMUnattended *DataModule() const { return FDMUnattended.get(); }
+    TDMCardReader2 *CardReader() const { return FDMCardReader2.get(); }
+    TFrameIPCamera *CameraFrame() const { return FFrameIPCamera; }
+    int Operation() const { return FOperation; }
+    bool OperationStarted() const { return FOperationStarted; }
+    bool Forward() const { return FForward; }
+    bool TestMode() const { return FTestMode; }
+    QString CancelMessage() const { return FCancelMessage; }
+    int LastSerialNumber() const { return FLastSerialNumber; }
+    // The table the last completed ticket went to, from which Re-print reads it.
+    QString LastTicketTable() const { return FLastTicketTable; }
+    QString CardNumber() const { return FCardNumber; }
+
+    // The three completion paths of Print: a weigh-in, the completion of the truck's open
+    // weigh-in and a one-pass ticket against its stored tare. Each gives the serial number of
+    // the ticket of this operation (the last one's when nothing was stored).
+    int FinishWeighIn();
+    int FinishWeighOut();
+    int FinishOnePass();
+    // Asked before a weigh-out prints: false when the driver may not or does not want to go on.
+    bool CheckOverload();
+    // A card held to the reader: the truck it names, its choices, and on to its operation.
+    void WMProcessCard();
+    // The grid, card view and table view of a selection page (by page index); none elsewhere.
+    Ui::Grid *GridOfPage(int page) const;
+    Ui::GridLayoutView *CardViewOfPage(int page) const;
+    Ui::GridTableView *TableViewOfPage(int page) const;
+    Data::Dataset *DatasetOfPage(int page) const;
+    // The question the cancel dialog asks now, as it would show it.
+    QString CancelQuestion() const;
+
+    // Components.
+    Ui::LayoutControl *dxLayoutControl1;
+    Ui::LayoutGroup *dxLayoutGroupLog;
+    Ui::LayoutSplitterItem *dxLayoutSplitterLog;
+    Ui::WizardControl *dxWizardControl1;
+    QPushButton *cxButtonZeroScale1;
+    Ui::MarkupLabel *dxLayoutLabeledItemZeroInstructions;
+    Ui::MarkupLabel *dxLayoutLabeledItemZeroComplete;
+    bool FZeroInstructionsEnabled = true;
+    bool FZeroCompleteEnabled = false;
+    Ui::GridTableView *cxGridLogDBTableView1;
+    QLabel *cxLabelProcessState;
+    QWidget *dxLayoutGroupPrintSelections;
+    QWidget *dxLayoutGroupPrintPrinted;
+    QWidget *dxLayoutGroupPrintWeighedIn;
+    Ui::MarkupLabel *dxLayoutGroupPrintFailed;
+    QPushButton *cxButtonWeighOut;
+    QPushButton *cxButtonWeighIn;
+    QPushButton *cxButtonTare;
+    QList<QLabel *> FPrintLabels;
+    QList<Ui::Grid *> FGrids;
+    QList<Ui::GridLayoutView *> FLayoutViews;
+    QList<Ui::GridTableView *> FTableViews;
+    QMenu *PopupMenuViewMode;
+
+    QTimer *TimerWaitForZero;
+    QTimer *TimerWaitForVehicle;
+    QTimer *TimerOperationTimeout;
+    QTimer *TimerClearTareUpdated;
+    QTimer *TimerClearTicketPrinted;
+
+    QAction *ActionSignalStop;
+    QAction *ActionSignalEnter;
+    QAction *ActionCancel;
+    QAction *ActionRefresh;
+    QAction *ActionReprint;
+    QAction *ActionWeighIn;
+    QAction *ActionWeighOut;
+    QAction *ActionTare;
+    QAction *ActionPrint;
+    QAction *ActionTicketAdded;
+    QAction *ActionClearWaitForZero;
+    QAction *ActionProcessLogVisible;
+    QAction *ActionEnterManualWeight;
+    QAction *ActionToggleTouchKeyboard;
+    QAction *ActionlvvmSingleRecord;
+    QAction *ActionlvvmSingleRow;
+    QAction *ActionlvvmMultiRow;
+    QAction *ActionlvvmSingleColumn;
+    QAction *ActionlvvmMultiColumn;
+    QAction *ActionlvvmCarousel;
+    QActionGroup *ActionGroupViewMode;
+
+public slots:
+    void dxWizardControl1PageChanged();
+    void TimerWaitForZeroTimer();
+    void TimerWaitForVehicleTimer();
+    void TimerOperationTimeoutTimer();
+    void TimerClearTareUpdatedTimer();
+    void TimerClearTicketPrintedTimer();
+    void ActionSignalStopExecute();
+    void ActionSignalEnterExecute();
+    void ActionCancelExecute();
+    void ActionRefreshExecute();
+    void ActionWeighInExecute();
+    void ActionWeighOutExecute();
+    void ActionTicketAddedExecute();
+    void ActionPrintExecute();
+    void ActionTareExecute();
+    void ActionReprintExecute();
+    void ActionClearWaitForZeroExecute();
+    void ActionProcessLogVisibleExecute();
+    void ActionEnterManualWeightExecute();
+    void ActionToggleTouchKeyboardExecute();
+    void dxLayoutGroupKeyboardExpanded() override;
+    void FrameResize();
+
+protected:
+    // A kiosk of this design with its own name, folder, texts and data module.
+    TFrameUnattendedTouch2(QWidget *owner, const Profile &profile, const Texts &texts, const DataModuleMaker &makeDataModule);
+
+    // Where a card read goes on once its truck is found and chosen: useStoredTare is the
+    // truck's column read as an integer (0 when empty).
+    virtual void ContinueAfterCard(int useStoredTare, const QString &truckId);
+    // The card's truck weighs at once: a weigh-in, or the completion of its open weigh-in.
+    void PrintCardTruckAtOnce(const QString &truckId);
+    // Shows the page without its transition, for a save that follows at once.
+    void ShowPageAtOnce(int page);
+    // Whether Print stores a one-pass ticket whatever the truck's weigh-ins, checked first.
+    virtual bool OnePassAtOnce() const { return false; }
+    // Runs after a page's entry steps, before a single-row list is passed over.
+    virtual void PageEntered(int page) { Q_UNUSED(page) }
+    // A message group of a kiosk's own on the Print page, hidden until shown.
+    void AddPrintMessage(QWidget *group);
+    // The save path Print runs now ("FinishWeighIn()" ...), empty outside one.
+    QString CurrentSavePath() const { return FSavePath; }
+    // The serial number of the current truck's own weigh-in, the inbound list then standing on
+    // it; 0 when the truck has none.
+    int OwnWeighIn() const;
+    // A visit ends: the lists, the card and what was taken from the last truck are let go.
+    void StartVisitFromNothing();
+
+    QString FCardNumber;
+    bool FOperationStarted = false;
+    int FOperation = 0;
+
+    void WMOnLost() override;
+    void WMOnRestored() override;
+    void ShowScaleStatus(qint32 status) override;
+    void ShowNoScaleWeight() override;
+    void ShowWeighingNotice(const QString &text) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool HandleMessage(Sys::WindowMessage &message) override;
+    TDMUnattendedBase *KioskData() const override;
+    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
+    Ui::Grid *ActivePageGrid() const override;
+    QString TicketWriteError() const override;
+    TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
+    void SetSaveButtonsEnabled(bool enabled) override;
+    void BeforeTicketWrite(int operation) override;
+    void ShowSaveCompleted(int operation) override;
+    void ShowSaveFailed(bool stored) override;
+    void TicketPrinted() override;
+
+private:
+    void buildLayout();
+    void buildWizard();
+    QWidget *buildZeroPage();
+    QWidget *buildOperationPage();
+    QWidget *buildTareUpdatedPage();
+    QWidget *buildPrintPage();
+    QWidget *buildSelectionPage(int page);
+    void buildActions();
+    void buildTimers();
+    void bindSelectionViews();
+    void bindPrintLabels();
+    void refreshPrintLabels();
+    void dxWizardControl1ButtonClick(int kind, bool &handled);
+    void customButtonClicked(int index);
+    void toggleKeyboard();
+    void collapseKeyboard();
+    void setPageButtons(int page);
+    void fitColumns(int page);
+    void skipWhenSingle(int page);
+    void DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
+    void DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
+    void setProcessState(const QString &text);
+    int finishPath(const QString &routine, int operation, const TicketWrite &write);
+    void preselectFromTruck();
+    void showPrintMessage(QWidget *message);
+    // Weigh Out of a truck with its own weigh-in passes over the pages whose choices the
+    // completion does not store.
+    void setCompletingWeighIn(bool completing);
+    // The lists of the passed-over pages stand on the weigh-in's own choices.
+    void showWeighInChoices();
+    // The zone the Zone page stands on first: the weigh-in's at its completion, else the truck's.
+    QString DefaultZone() const;
+    // The Print page names the button that prints, whatever its caption is now.
+    void showPrintInstruction();
+
+    std::unique_ptr<TDMCardReader2> FDMCardReader2;
+    std::unique_ptr<TDMUnattended> FDMUnattended;
+    TFrameIPCamera *FFrameIPCamera = nullptr;
+    Texts FTexts;
+    QString FSavePath;
+    QString FCancelMessage;
+    bool FTestMode = false;
+    qint32 FOverloadWeight = 0;
+    qint32 FAllowedWeight = 0;
+    bool FAllowOverloads = false;
+    qint32 FMinimumWeight = 0;
+    int FLastSerialNumber = 0;
+    QString FLastTicketTable;
+    bool FForward = false;
+    bool FCompletingWeighIn = false;
+    bool FPageChanging = false;
+    bool FBeingDestroyed = false;
+    QList<Data::Dataset *> FDatasets;
+    QVBoxLayout *FPrintPageLayout = nullptr;
+};
+
+void RegisterUnattendedTerminalScreen();

@@ -1,0 +1,95 @@
+// The terminal's sense of the truck: the wait timers with the lamps and the card reader, the
+// operation time-out and the cancel question, the lost and restored database connection.
+#include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
+
+#include <QTimer>
+
+#include "Platform/Data/Dataset/Dataset.h"
+
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Platform/Ui/Controls/ActivityIndicator.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+
+void TFrameUnattendedTouch2::TimerWaitForZeroTimer()
+{
+    FlashEnterLamp(QStringLiteral("TimerWaitForZeroTimer()"));
+}
+
+void TFrameUnattendedTouch2::TimerWaitForVehicleTimer()
+{
+    const bool vehicle = WatchCardReader(FDMCardReader2.get(), FMinimumWeight, FCardNumber);
+    if (SeaMAXIsDeviceOpen())
+        setProcessState(vehicle ? tr("Waiting for user...") : tr("Waiting for vehicle..."));
+    HoldEnterLamp(QStringLiteral("TimerWaitForVehicleTimer()"));
+}
+
+void TFrameUnattendedTouch2::TimerOperationTimeoutTimer()
+{
+    TimerOperationTimeout->stop();
+    dxActivityIndicator1->setActive(false);
+    FCancelMessage = tr("[B]The system has timed out waiting for user input.[/B]\n\n") + tr("Do you want to cancel this operation?\n\n");
+    ActionCancel->trigger();
+}
+
+QString TFrameUnattendedTouch2::CancelQuestion() const
+{
+    return CancelQuestionText(FCancelMessage, FTestMode);
+}
+
+void TFrameUnattendedTouch2::ActionCancelExecute()
+{
+    TimerOperationTimeout->stop();
+    const int result = AskCancelQuestion(CancelQuestion());
+    FCancelMessage = tr("Are you sure you want to cancel this operation?\n\n");
+    if (result == Ui::mrNo) {
+        TimerOperationTimeout->stop();
+        if (FOperationStarted && TimerOperationTimeout->interval() > 0)
+            TimerOperationTimeout->start();
+        dxActivityIndicator1->setActive(FOperationStarted);
+        return;
+    }
+    FZeroInstructionsEnabled = true;
+    FZeroCompleteEnabled = false;
+    SetWaitForZero(true);
+}
+
+
+void TFrameUnattendedTouch2::ActionSignalStopExecute()
+{
+    SetSignalLamp(LampRed, SignalRed, QStringLiteral("ActionSignalStopExecute()"));
+}
+
+void TFrameUnattendedTouch2::ActionSignalEnterExecute()
+{
+    SetSignalLamp(LampGreen, SignalGreen, QStringLiteral("ActionSignalEnterExecute()"));
+}
+
+void TFrameUnattendedTouch2::WMOnLost()
+{
+    ActionSignalStop->trigger();
+    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
+        timer->stop();
+    dxActivityIndicator1->setActive(false);
+    CloseScale();
+    if (FDMCardReader2->IsPortOpen())
+        CloseCardReader(FDMCardReader2.get(), tr("Closed"));
+    if (FFrameIPCamera)
+        FFrameIPCamera->ActionCameraAllOff->trigger();
+    dxWizardControl1->setInfoPanelCaption(FProfile.lostConnectionText);
+    repaint();
+}
+
+void TFrameUnattendedTouch2::WMOnRestored()
+{
+    OpenScale();
+    if (FFrameIPCamera)
+        FFrameIPCamera->ActionCameraAllOn->trigger();
+    if (!FIODeviceAddress.isEmpty())
+        TimerKeepAlive->start();
+    SetWaitForZero(true);
+}

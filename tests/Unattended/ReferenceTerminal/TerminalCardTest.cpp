@@ -1,0 +1,145 @@
+#include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
+
+namespace {
+
+// Cards held to the terminal's reader, a simulator on a pseudo-terminal that sends each card
+// once; the reader opens as the vehicle timer finds the truck on the scale.
+class TerminalCard : public TerminalWeighingFixture {
+protected:
+    void SetUp() override
+    {
+        TerminalWeighingFixture::SetUp();
+        if (IsSkipped())
+            return;
+        useCardReader();
+    }
+    void openAtTheScale()
+    {
+        open();
+        pointTheReader();
+        frame->TimerWaitForVehicle->setInterval(100);
+        weigh(0);
+        ASSERT_EQ(page(), Page::PageVehicleType);
+    }
+    // The card's log entry has come (the reader's data arrives through the event loop).
+    bool logged(const QString &entry) { return WaitFor([&] { return frameLog("WMProcessCard()").contains(entry); }, 10000); }
+    QString chosen(Data::Query *list, const char *column) const { return current(list, column); }
+};
+
+TEST_P(TerminalCard, ACardFindsItsTruckAndPreselectsTheTrucksChoices)
+{
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
+    db()->execSQL("UPDATE vndrel30_truck SET zone = 'Z2', contract_item = 'M2' WHERE truck_id = 'T1'");
+    // A second QD truck of another owner, so that the list shows the limit.
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, payroll_code) VALUES ('T5', 'QD', 'ZED', 'card-5')");
+    openAtTheScale();
+    TDMUnattended *data = frame->DataModule();
+    const struct {
+        const char *card;
+        const char *truck;
+        const char *type;
+        const char *owner;
+    } cases[] = {
+        {"card-4", "T4", "QD", "BOLT"}, // by card number
+        {"T3", "T3", "TT", "(Other)"},  // by truck ID
+        {"CARD-1", "T1", "TT", "ACME"}, // letter case aside
+    };
+    for (const auto &c : cases) {
+        holdCard(c.card);
+        ASSERT_TRUE(logged(QStringLiteral("WMProcessCard()|Card Found|%1|").arg(QString::fromLatin1(c.card)))) << c.card << "\n" << frameLogText();
+        EXPECT_EQ(page(), Page::PageOperation) << c.card;
+        EXPECT_EQ(chosen(data->QueryTruck, "truck_id"), c.truck) << c.card;
+        EXPECT_EQ(chosen(data->QueryVehicleType, "type"), c.type) << c.card;
+        EXPECT_EQ(chosen(data->QueryOwner, "owner"), c.owner) << c.card;
+        // The truck list is the chosen type and owner's again.
+        EXPECT_NE(data->QueryTruck->masterSource(), nullptr) << c.card;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE vehicle_type = :t AND COALESCE(NULLIF(owner, ''), '(Other)') = :o",
+                        {QString::fromLatin1(c.type), QString::fromLatin1(c.owner)}),
+                  data->QueryTruck->recordCount())
+            << c.card;
+    }
+    EXPECT_EQ(chosen(data->QueryCustomer, "customer_id"), "C1");
+    EXPECT_EQ(chosen(data->QueryOrder, "contract_id"), "O1");
+    EXPECT_EQ(chosen(data->QueryOrderItem, "item"), "M2");
+    EXPECT_EQ(chosen(data->QueryZone, "zone"), "Z2");
+}
+
+TEST_P(TerminalCard, ACardLongerThanTheColumnIsCutForBothLookUpsAndANewTruck)
+{
+    settings([](TWeighOutSettings &s) { s.ProcessNewCard = true; });
+    printerRow();
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
+    db()->execSQL("UPDATE vndrel30_truck SET payroll_code = '12345678901234567890' WHERE truck_id = 'T2'");
+    openAtTheScale();
+    holdCard("12345678901234567890EXTRA");
+    ASSERT_TRUE(logged("WMProcessCard()|Card Found|12345678901234567890|")) << frameLogText();
+    EXPECT_EQ(chosen(frame->DataModule()->QueryTruck, "truck_id"), "T2");
+
+    // An unknown long card: a stored-tare truck of its first twenty characters, weighed in.
+    holdCard("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    ASSERT_TRUE(logged("WMProcessCard()|New Card|ABCDEFGHIJKLMNOPQRST|")) << frameLogText();
+    ASSERT_TRUE(WaitFor([&] { return frame->LastSerialNumber() > 0; }, 10000)) << frameLogText();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'ABCDEFGHIJKLMNOPQRST' AND payroll_code = 'ABCDEFGHIJKLMNOPQRST' "
+                    "AND vehicle_type = 'NS' AND use_stored_tare = 1"),
+              1);
+    const QVariantMap row = storedRow(frame->LastTicketTable(), frame->LastSerialNumber());
+    EXPECT_EQ(row.value("truck_id").toString(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -1);
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+    EXPECT_EQ(frameLog("WMProcessCard()").filter("New Card").size(), 1) << "found at once after the insert";
+}
+
+TEST_P(TerminalCard, AStoredTareTruckIsWeighedInAndAtTheNextCardCompleted)
+{
+    settings([](TWeighOutSettings &s) { s.OperationCompleteMessageDuration = 300; });
+    printerRow();
+    openAtTheScale();
+    weigh(14000);
+    holdCard("card-2");
+    ASSERT_TRUE(WaitFor([&] { return frame->LastSerialNumber() > 0; }, 10000)) << frameLogText();
+    const int weighIn = frame->LastSerialNumber();
+    EXPECT_EQ(page(), Page::PagePrint);
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+    EXPECT_FALSE(frame->dxLayoutGroupPrintSelections->isVisibleTo(frame.get()));
+
+    weigh(36000);
+    holdCard("card-2");
+    ASSERT_TRUE(WaitFor([&] { return printMessage().startsWith("Your Ticket has been printed."); }, 10000)) << frameLogText();
+    EXPECT_EQ(frame->LastSerialNumber(), weighIn);
+    const QVariantMap row = storedRow("tickets_a", weighIn);
+    EXPECT_EQ(row.value("gross").toInt(), 36000);
+    EXPECT_EQ(row.value("tare").toInt(), 14000);
+    EXPECT_EQ(ticketRows(), 1);
+    EXPECT_TRUE(jobsSettleAt(2));
+}
+
+TEST_P(TerminalCard, AReadWhileTheVehicleTimerRunsStopsItAndShowsRed)
+{
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
+    useModule();
+    openAtTheScale();
+    ASSERT_TRUE(WaitFor([&] { return module->coils() == 0x04; }, 10000)) << "green while the vehicle is awaited";
+    ASSERT_TRUE(frame->TimerWaitForVehicle->isActive());
+    holdCard("card-4");
+    ASSERT_TRUE(logged("WMProcessCard()|Card Found|card-4|")) << frameLogText();
+    EXPECT_FALSE(frame->TimerWaitForVehicle->isActive());
+    EXPECT_TRUE(WaitFor([&] { return module->coils() == 0x01; }, 5000)) << int(module->coils());
+}
+
+TEST_P(TerminalCard, AnEmptyOrUnknownCardChangesNoPage)
+{
+    openAtTheScale();
+    holdCard("");
+    // The reader's framing leaves nothing of a bare frame.
+    WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(frameLog("WMProcessCard()").isEmpty()) << frameLogText();
+    holdCard("no-such-card");
+    ASSERT_TRUE(logged("WMProcessCard()|Card Not Found|no-such-card|")) << frameLogText();
+    EXPECT_EQ(page(), Page::PageVehicleType);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'no-such-card'"), 0);
+    EXPECT_NE(frame->DataModule()->QueryTruck->masterSource(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalCard, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), unattendedCaseName);
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
+
+// What the terminal stores from the indicator at the driver's Print: a reading in motion is
+// waited out, a damaged frame is no weight, and a gross below the truck's stored tare is refused.
+namespace {
+
+class TerminalWeightChecks : public TerminalWeighingFixture {
+protected:
+    // T2's stored tare is 12,000 lb: Weigh Out without a weigh-in is a one-pass ticket against it.
+    void toOnePassPrint()
+    {
+        printerRow();
+        open();
+        ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+    }
+    void play(const QString &text)
+    {
+        ASSERT_TRUE(indicator.playText(text));
+        ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->RawString == QString(text).replace("\\x02", "\x02").replace("\\r", "\r"); }, 10000))
+            << "the frame never reached the scale";
+    }
+    bool finishEnabled() const { return button(Button::Finish)->isEnabled(); }
+};
+
+TEST_P(TerminalWeightChecks, AMovingReadingIsWaitedOutAndTheSettledOneIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
+    weigh(30000);
+    ASSERT_NO_FATAL_FAILURE(play(IndicatorProcess::frameOf(30040, true)));
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "nothing is stored from a reading in motion";
+    EXPECT_EQ(printMessage(), "Waiting for the scale to settle");
+    EXPECT_FALSE(finishEnabled()) << "a second tap starts nothing while the scale moves";
+
+    ASSERT_TRUE(indicator.playWeight(30060));
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 10000)) << frameLogText().c_str();
+    const QVariantMap row = storedRow("tickets_a", frame->LastSerialNumber());
+    EXPECT_EQ(row.value("gross").toInt(), 30060) << "the settled reading";
+    EXPECT_EQ(row.value("net").toInt(), 18060);
+    EXPECT_EQ(printMessage(), printedText());
+}
+
+TEST_P(TerminalWeightChecks, AScaleThatDoesNotSettleSendsTheDriverToTheOffice)
+{
+    ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
+    weigh(30000);
+    frame->ScaleModule()->TimerDataPacketTimeout->setInterval(600);
+    ASSERT_NO_FATAL_FAILURE(play(IndicatorProcess::frameOf(30040, true)));
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return printMessage() != "Waiting for the scale to settle"; }, 10000));
+    EXPECT_EQ(printMessage(), "The scale did not settle.\r\n\r\nPlease see the scale office.");
+    EXPECT_EQ(ticketRows(), 0);
+    EXPECT_TRUE(jobsSettleAt(0));
+    EXPECT_TRUE(finishEnabled());
+    EXPECT_EQ(frameLog("ActionPrintExecute()").value(0), "ActionPrintExecute()|The scale is in motion.|30040|") << frameLogText().c_str();
+    // The scale still moving, the next Print waits again and stores nothing either.
+    ASSERT_TRUE(indicator.playWeight(30040, true));
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0);
+}
+
+TEST_P(TerminalWeightChecks, ADamagedFrameIsNoWeightToStore)
+{
+    ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
+    weigh(41050);
+    // A letter where a digit should be: read as the digits after it, this was a gross of 50.
+    ASSERT_NO_FATAL_FAILURE(play(QStringLiteral("\\x02   41O50lbG\\r")));
+    EXPECT_GT(frame->ScaleModule()->DamagedFrames, 0);
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "nothing is stored";
+    EXPECT_EQ(printMessage(), "The scale is not sending a weight.\r\n\r\nPlease see the scale office.");
+    EXPECT_TRUE(jobsSettleAt(0));
+
+    // The line whole again: the same Print stores the indicator's weight.
+    ASSERT_TRUE(indicator.playWeight(41050));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->HasWeight(); }, 10000));
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), 1) << frameLogText().c_str();
+    const QVariantMap row = storedRow("tickets_a", frame->LastSerialNumber());
+    EXPECT_EQ(row.value("gross").toInt(), 41050);
+    EXPECT_EQ(row.value("net").toInt(), 29050);
+}
+
+TEST_P(TerminalWeightChecks, AGrossBelowTheStoredTareIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
+    weigh(11500);
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "no ticket with a net of -500";
+    EXPECT_EQ(printMessage(), "Negative Net weight");
+    EXPECT_TRUE(jobsSettleAt(0));
+    EXPECT_TRUE(finishEnabled());
+    weigh(12500);
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), 1);
+    EXPECT_EQ(storedRow("tickets_a", frame->LastSerialNumber()).value("net").toInt(), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kiosks, TerminalWeightChecks, EveryKiosk(), unattendedCaseName);
+
+} // namespace
