@@ -31,7 +31,7 @@
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "BenchMain.h"
 #include "BenchSize.h"
 #include "ConnectedProgram.h"

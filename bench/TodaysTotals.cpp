@@ -38,8 +38,8 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
-#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Tickets/PrintModules/Shared/TodaysTotalsJoin.h"
+#include "Tickets/ModuleParts/TodaysTotalsJoin.h"
 
 namespace {
 

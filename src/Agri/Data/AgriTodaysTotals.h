@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/Data/Dataset/Decimal.h"
-#include "Tickets/PrintModules/Shared/TodaysTotalsKey.h"
+#include "Tickets/ModuleParts/TodaysTotalsKey.h"
 
 namespace Data {
 class Dataset;

@@ -19,9 +19,9 @@
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Agri/Data/AgriTodaysTotals.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
-#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
-#include "Tickets/PrintModules/Shared/TicketModuleParts.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
+#include "Tickets/ModuleParts/SavedTicketRows.h"
+#include "Tickets/ModuleParts/TicketModuleParts.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 
 const QString TDMTicketsAgriPrint::ModuleFolderName = QStringLiteral("DMTicketsAgri");

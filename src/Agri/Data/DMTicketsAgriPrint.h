@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "Tickets/PrintModules/Shared/TicketChangeLog.h"
+#include "Tickets/ModuleParts/TicketChangeLog.h"
 
 class AgriTodaysTotals;
 class QAction;

@@ -9,8 +9,8 @@
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/Printers/TicketPrinterSettings.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Shared/SerialNumber.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace Row = TicketPrinterRow;

@@ -11,8 +11,8 @@
 #include "Settings/Store/AppSettings.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Agri/Data/MoistureGrade.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
-#include "Tickets/PrintModules/Shared/LookupEditorBinding.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
+#include "Tickets/ModuleParts/LookupEditorBinding.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace Binding = LookupEditorBinding;

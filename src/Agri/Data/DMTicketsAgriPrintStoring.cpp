@@ -12,7 +12,7 @@
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Agri/Data/AgriTodaysTotals.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
-#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
+#include "Tickets/ModuleParts/SavedTicketRows.h"
 
 namespace {
 

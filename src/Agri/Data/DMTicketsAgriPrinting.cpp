@@ -14,8 +14,8 @@
 #include "Reports/Printers/PrinterChoice.h"
 #include "Agri/Data/DMTicketsAgri.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
-#include "Tickets/PrintModules/Shared/SerialNumber.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

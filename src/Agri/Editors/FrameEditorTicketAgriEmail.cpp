@@ -15,7 +15,7 @@
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Agri/Data/DMTicketsAgri.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/Reactions/TicketMasterData.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"

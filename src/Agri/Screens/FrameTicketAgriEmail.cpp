@@ -29,7 +29,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Screen/Shared/TotalsHtmlMail.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -34,7 +34,7 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Shared/TransOutList.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"

@@ -26,7 +26,7 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Agri/Screens/TicketPadSteps.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/FocusHandlerWatcher.h"
 #include "Tickets/Screen/Shared/RecordViews.h"
 

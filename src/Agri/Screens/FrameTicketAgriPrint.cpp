@@ -25,8 +25,8 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Shared/SerialNumber.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

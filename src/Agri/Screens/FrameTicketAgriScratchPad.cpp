@@ -23,7 +23,7 @@
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Agri/Data/MoistureGrade.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 
 using namespace PadSteps;

@@ -13,7 +13,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Reports/PdfFileNameFormat.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 
 namespace Row = TicketPrinterRow;
 

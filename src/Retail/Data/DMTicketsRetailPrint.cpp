@@ -21,7 +21,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace Row = TicketPrinterRow;

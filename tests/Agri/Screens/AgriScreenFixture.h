@@ -24,7 +24,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/TicketsPrintFixture.h"
+#include "Tickets/Screen/Data/TicketsPrintFixture.h"
 #include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -11,7 +11,7 @@
 #include "AgriComposeFixture.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 
 namespace {

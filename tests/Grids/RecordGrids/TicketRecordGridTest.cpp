@@ -3,7 +3,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "RecordGridModules.h"
 #include "ModuleFixtures.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"

@@ -34,7 +34,7 @@
 #include "Platform/Ui/Core/SkinController.h"
 #include "ScreenFixture.h"
 #include "support/WaitFor.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

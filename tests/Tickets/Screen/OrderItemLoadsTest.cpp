@@ -8,7 +8,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
+#include "Tickets/ModuleParts/OrderModuleLists.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "TicketModuleTables.h"
-#include "Tickets/PrintModules/TicketsPrintFixture.h"
+#include "Tickets/Screen/Data/TicketsPrintFixture.h"
 
 // The weighing screen over a database whose register holds the default ticket table (a new
 // register has it) and the given ones, with its

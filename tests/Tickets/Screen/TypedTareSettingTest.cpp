@@ -15,8 +15,8 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Typing.h"
 

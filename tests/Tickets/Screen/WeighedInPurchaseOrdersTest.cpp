@@ -15,8 +15,8 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "ScreenFixture.h"
-#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "ScreenFixture.h"
 #include "Typing.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
-#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "Tickets/PrintModules/Shared/SerialNumber.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
+#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/ModuleParts/SerialNumber.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"

@@ -9,7 +9,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Media/Screens/Map/FormMap.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

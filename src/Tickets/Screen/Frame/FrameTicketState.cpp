@@ -20,7 +20,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Settings/WeighOutSettings.h"

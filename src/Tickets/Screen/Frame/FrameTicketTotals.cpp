@@ -34,9 +34,9 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
-#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Screen/Shared/TotalsHtmlMail.h"
 
 namespace Row = TicketPrinterRow;

@@ -27,7 +27,7 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Printers/FirstPrintRow.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Unattended/Common/Data/DMUnattendedBase.h"
 
 namespace Row = TicketPrinterRow;

@@ -30,7 +30,7 @@
 #include "Reports/Tickets/TicketPdfFacts.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Reports/Printers/FirstPrintRow.h"
-#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
+#include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 

@@ -8,7 +8,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/TicketsPrintFixture.h"
+#include "Tickets/Screen/Data/TicketsPrintFixture.h"
 
 // A database whose register holds grain tables, with the agricultural module over it.
 class AgriPrintFixture : public TicketsPrintFixture {

@@ -7,7 +7,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/PrintModules/TicketsPrintOrderLists.h"
+#include "Tickets/Screen/Data/TicketsPrintOrderLists.h"
 
 namespace {
 

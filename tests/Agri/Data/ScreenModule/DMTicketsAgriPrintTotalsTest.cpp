@@ -3,7 +3,7 @@
 
 #include "AgriPrintFixture.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Tickets/PrintModules/TicketsPrintOrderLists.h"
+#include "Tickets/Screen/Data/TicketsPrintOrderLists.h"
 
 namespace {
 

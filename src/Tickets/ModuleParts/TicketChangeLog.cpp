@@ -1,0 +1,133 @@
+#include "Tickets/ModuleParts/TicketChangeLog.h"
+
+#include <QAction>
+#include <algorithm>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Params.h"
+
+namespace {
+
+const QString ModuleFolder = QStringLiteral("DMTickets");
+// The changes before the start that are read once more.
+constexpr qint64 StartLookBack = 8;
+// A gap wider than this is no change in flight (numbers given out in steps, or taken by a
+// failed bulk write): it is not looked at again.
+constexpr qint64 WidestGap = 64;
+
+void loadOnce(Data::Query &query, Data::Connection *connection, const char *file)
+{
+    if (query.connection() == connection && !query.sql().isEmpty())
+        return;
+    query.close();
+    query.setConnection(connection);
+    LoadQuerySQLFromFile(&query, ModuleFolder, QString::fromLatin1(file));
+}
+
+} // namespace
+
+void TicketChangeLog::prepare(Data::Connection *connection)
+{
+    loadOnce(m_changes, connection, "QueryTicketChanges.sql");
+    loadOnce(m_last, connection, "QueryTicketChangeLast.sql");
+    loadOnce(m_purge, connection, "QueryTicketChangePurge.sql");
+    m_connection = connection;
+}
+
+void TicketChangeLog::Start(Data::Connection *connection, const QString &tableName)
+{
+    m_following = false;
+    m_gaps.clear();
+    prepare(connection);
+    m_tableName = tableName;
+    if (m_last.isActive())
+        m_last.refresh();
+    else
+        m_last.open();
+    const qint64 latest = m_last.isEmpty() ? 0 : m_last.fields().at(0)->value().toLongLong();
+    m_lastRead = std::max<qint64>(0, latest - StartLookBack);
+    m_clock.start();
+    m_following = true;
+    if (latest > KeptChanges) {
+        try {
+            m_purge.paramByName(QStringLiteral("keep_from_change_id")).setValue(latest - KeptChanges);
+            m_purge.execute();
+        } catch (const std::exception &) {
+            // A user who may not delete, a database busy elsewhere: the next start purges.
+        }
+    }
+}
+
+void TicketChangeLog::Stop()
+{
+    m_following = false;
+    m_gaps.clear();
+}
+
+void TicketChangeLog::Follow(Data::Query &list)
+{
+    Stop();
+    const Data::Macro *table = list.findMacro(QStringLiteral("table_name"));
+    if ((DMDatabase && DMDatabase->IsEventAlerterActive()) || !list.isActive() || !table)
+        return;
+    try {
+        Start(list.connection(), table->value());
+    } catch (const std::exception &) {
+        // Schema update off on a database of an older version: each save reads the lists whole.
+    }
+}
+
+void TicketChangeLog::noteGaps(qint64 below)
+{
+    if (below - m_lastRead - 1 > WidestGap)
+        return;
+    const qint64 now = m_clock.elapsed();
+    for (qint64 missing = m_lastRead + 1; missing < below; ++missing)
+        m_gaps.insert(missing, now);
+}
+
+void TicketChangeLog::dropOldGaps()
+{
+    const qint64 now = m_clock.elapsed();
+    for (auto it = m_gaps.begin(); it != m_gaps.end();)
+        it = now - it.value() > GapLifetimeMs ? m_gaps.erase(it) : std::next(it);
+}
+
+std::optional<QList<qint64>> TicketChangeLog::ReadChanged()
+{
+    if (!m_following || m_clock.elapsed() > FollowedForMs)
+        return std::nullopt;
+    try {
+        const qint64 after = m_gaps.isEmpty() ? m_lastRead : std::min(m_lastRead, m_gaps.firstKey() - 1);
+        m_changes.paramByName(QStringLiteral("after_change_id")).setValue(after);
+        m_changes.paramByName(QStringLiteral("table_name")).setValue(m_tableName);
+        if (m_changes.isActive())
+            m_changes.refresh();
+        else
+            m_changes.open();
+        QList<qint64> serials;
+        Data::Field *change = m_changes.fieldByName(QStringLiteral("change_id"));
+        Data::Field *serial = m_changes.fieldByName(QStringLiteral("serial_number"));
+        for (int row = 0; row < m_changes.recordCount(); ++row) {
+            const qint64 id = m_changes.valueAt(row, change).toLongLong();
+            if (id <= m_lastRead) {
+                if (m_gaps.remove(id) == 0)
+                    continue; // read before
+            } else {
+                noteGaps(id);
+                m_lastRead = id;
+            }
+            const qint64 number = m_changes.valueAt(row, serial).toLongLong();
+            serials.removeOne(number);
+            serials << number;
+        }
+        dropOldGaps();
+        return serials;
+    } catch (const std::exception &) {
+        m_following = false;
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,24 @@
+#include "Tickets/ModuleParts/TodaysTotalsJoin.h"
+
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+
+namespace TodaysTotals {
+
+QHash<QString, QVariant> ShownByKey(Data::Dataset *list, const char *key, const char *shown)
+{
+    QHash<QString, QVariant> found;
+    const Data::Field *keyField = list ? list->findField(QLatin1String(key)) : nullptr;
+    const Data::Field *shownField = list ? list->findField(QLatin1String(shown)) : nullptr;
+    if (!keyField || !shownField)
+        return found;
+    found.reserve(list->recordCount());
+    for (int row = 0; row < list->recordCount(); ++row) {
+        const QVariant value = list->valueAt(row, keyField);
+        if (value.isValid() && !value.isNull())
+            found.insert(value.toString(), list->valueAt(row, shownField));
+    }
+    return found;
+}
+
+} // namespace TodaysTotals
