@@ -12,7 +12,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Screen/Typing.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 

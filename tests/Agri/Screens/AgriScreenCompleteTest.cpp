@@ -33,7 +33,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"

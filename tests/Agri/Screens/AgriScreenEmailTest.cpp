@@ -31,7 +31,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 

@@ -30,7 +30,7 @@
 #include "Printers/CupsScheduler.h"
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/Printers/DMPrinter.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/ModuleParts/SerialNumber.h"
 #include "support/Operator/Alerts.h"
 #include "support/Data/SmallTicketLayout.h"

@@ -27,7 +27,7 @@
 #include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"

@@ -7,7 +7,7 @@
 #include "Media/Screens/Cameras/FrameIPCamera.h"
 #include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/TicketScreenFixture.h"
 #include "support/Fakes/CameraSimulator.h"

@@ -14,7 +14,7 @@
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "support/Operator/Alerts.h"
 #include "support/TestEnvironment.h"
 

@@ -12,7 +12,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Frame/FrameTicketModules.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "support/Operator/Alerts.h"
 #include "support/TestEnvironment.h"
 

@@ -9,7 +9,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/OtherComputer.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Typing.h"
 #include "support/TestEnvironment.h"

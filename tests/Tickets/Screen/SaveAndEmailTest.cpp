@@ -23,7 +23,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "ScreenFixture.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"

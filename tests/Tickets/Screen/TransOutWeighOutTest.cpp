@@ -15,7 +15,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/OtherComputer.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "support/TestEnvironment.h"
 
 namespace {

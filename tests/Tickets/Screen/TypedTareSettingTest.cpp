@@ -15,7 +15,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Typing.h"

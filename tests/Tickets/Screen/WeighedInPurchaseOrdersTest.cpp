@@ -15,7 +15,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "ScreenFixture.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 
 namespace {

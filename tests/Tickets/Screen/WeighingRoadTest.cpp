@@ -19,7 +19,7 @@
 #include "ScreenFixture.h"
 #include "Typing.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
-#include "Tickets/ModuleParts/OrderModuleLists.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/ModuleParts/SerialNumber.h"
 
 namespace {
