@@ -17,9 +17,9 @@
 #include <gst/video/video.h>
 
 #include "BenchMain.h"
-#include "Media/DMRVMedia.h"
-#include "Media/Screens/Cameras/FrameIPCamera.h"
-#include "Media/Screens/Cameras/VdRVCameraView.h"
+#include "Cameras/Data/DMRVMedia.h"
+#include "Cameras/Screens/FrameIPCamera.h"
+#include "Cameras/Screens/VdRVCameraView.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"

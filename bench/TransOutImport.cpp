@@ -17,7 +17,7 @@
 
 #include "BenchMain.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Media/DMRZVFolderMonitor.h"
+#include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -7,7 +7,7 @@
 #include "MasterData/Users/Screens/UserPassword.h"
 #include "MasterData/Users/Screens/VdWizardUserNew.h"
 #include "Media/Screens/Viewers/AttachmentViewers.h"
-#include "Media/Screens/Mail/FormSendEmail.h"
+#include "Mail/Screens/FormSendEmail.h"
 #include "Media/Screens/SignaturePad/SignatureWidgetPad.h"
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"

@@ -6,10 +6,10 @@
 #include <QProcess>
 
 #include "InvoicePrintFixture.h"
-#include "Media/ComposeAnswer.h"
-#include "Media/DMEmailSettings.h"
-#include "Media/DMSendMail.h"
-#include "Media/SmtpSinkMail.h"
+#include "Mail/ComposeAnswer.h"
+#include "Mail/Data/DMEmailSettings.h"
+#include "Mail/Data/DMSendMail.h"
+#include "Mail/SmtpSinkMail.h"
 #include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 

@@ -7,7 +7,7 @@
 #include "Helper/System/VersionHelpers.h"
 #include "InvoiceReportFixture.h"
 #include "InvoiceReportTools.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"

@@ -9,13 +9,13 @@
 #include <QUuid>
 #include <memory>
 
-#include "../Media/SmtpSink.h"
-#include "../Media/SmtpSinkMail.h"
+#include "../Mail/SmtpSink.h"
+#include "../Mail/SmtpSinkMail.h"
 #include "Database/Log/DMLog.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "MasterData/Tiles/TicketEditorScreen.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "../Media/ComposeAnswer.h"
+#include "../Mail/ComposeAnswer.h"
 #include "EditorFixture.h"
 #include "Database/DMDatabase.h"
 #include "Platform/Report/Layout/Layout.h"

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "../Media/ComposeAnswer.h"
-#include "../Media/SmtpSink.h"
+#include "../Mail/ComposeAnswer.h"
+#include "../Mail/SmtpSink.h"
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Helper/Ui/CustomMessageDialogForm.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Export/MailExportForm.h"

@@ -14,7 +14,7 @@ target_sources(${test_unattended} PRIVATE "${PROJECT_SOURCE_DIR}/tests/EndToEnd/
   "${PROJECT_SOURCE_DIR}/tests/EndToEnd/Site/SiteSetup.cpp" "${PROJECT_SOURCE_DIR}/tests/Devices/DigitalIO/ModbusServerThread.cpp")
 # The terminal's print loop prints on a queue of the printer tests' scheduler and mails to the
 # SMTP sink of the e-mail tests.
-target_sources(${test_unattended} PRIVATE "${PROJECT_SOURCE_DIR}/tests/Printers/CupsScheduler.cpp" "${PROJECT_SOURCE_DIR}/tests/Media/SmtpSink.cpp")
+target_sources(${test_unattended} PRIVATE "${PROJECT_SOURCE_DIR}/tests/Printers/CupsScheduler.cpp" "${PROJECT_SOURCE_DIR}/tests/Mail/SmtpSink.cpp")
 target_include_directories(${test_unattended} PRIVATE "${CUPS_INCLUDE_DIR}")
 target_link_libraries(${test_unattended} PRIVATE ${CUPS_LIBRARY})
 # The CSV files a kiosk must write, byte for byte.

@@ -122,7 +122,7 @@
 #include "Platform/Ui/Print/PageTitles.h"
 #include "Platform/Ui/Print/ReportNote.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
-#include "Media/Screens/Cameras/FrameSettingsCamera.h"
+#include "Cameras/Screens/FrameSettingsCamera.h"
 #include "support/Fakes/FakeVideoDevices.h"
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -1,8 +1,8 @@
 #include "Agri/Screens/AgriCompanionRows.h"
 
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
-#include "Media/Screens/Cameras/VdDevExCameraControl.h"
+#include "Cameras/Screens/FrameDevExpressCamera.h"
+#include "Cameras/Screens/VdDevExCameraControl.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -20,7 +20,7 @@
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/DMRZVFolderMonitor.h"
+#include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Media/FrameSigCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -5,7 +5,7 @@
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Helper/Services/DMSystem.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Grids/InitVerticalGrid.h"
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/DMCustomer.h"

@@ -6,7 +6,7 @@
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Services/DMSystem.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -25,7 +25,7 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/System/OnlineHelp.h"
 #include "Helper/Ui/SkinHelpers.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Media/Screens/Map/FrameMap.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"

@@ -6,7 +6,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
-#include "Media/Screens/Cameras/VdDevExCameraControl.h"
+#include "Cameras/Screens/VdDevExCameraControl.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -8,7 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "MasterData/Modules/Support/AddressLabels.h"
 #include "MasterData/Modules/Support/LegacyTableMigration.h"
 #include "MasterData/Modules/Support/LocalListCopy.h"

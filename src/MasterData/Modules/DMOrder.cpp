@@ -6,7 +6,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMZone.h"

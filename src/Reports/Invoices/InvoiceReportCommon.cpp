@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/LocalSql.h"

@@ -9,7 +9,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Helper/System/VersionHelpers.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"

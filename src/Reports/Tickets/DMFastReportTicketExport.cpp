@@ -6,9 +6,9 @@
 #include <QHostInfo>
 
 #include "Helper/System/VersionHelpers.h"
-#include "Media/DMEmailSettings.h"
-#include "Media/DMSendMail.h"
-#include "Media/MailCompose.h"
+#include "Mail/Data/DMEmailSettings.h"
+#include "Mail/Data/DMSendMail.h"
+#include "Mail/Data/MailCompose.h"
 #include "Platform/Report/Export/DocxExportFilter.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Export/OdsExportFilter.h"

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Media/DMEmailSettings.h"
-#include "Media/DMSendMail.h"
-#include "Media/MailCompose.h"
+#include "Mail/Data/DMEmailSettings.h"
+#include "Mail/Data/DMSendMail.h"
+#include "Mail/Data/MailCompose.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"

@@ -32,7 +32,7 @@
 #include "MasterData/Modules/DMPaymentInfo.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMZone.h"
-#include "Media/Screens/Cameras/FormIPCamera.h"
+#include "Cameras/Screens/FormIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -17,7 +17,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/FormHelpers.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"

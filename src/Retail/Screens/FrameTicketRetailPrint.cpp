@@ -17,7 +17,7 @@
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/DMSendMail.h"
+#include "Mail/Data/DMSendMail.h"
 #include "Media/SignaturePad.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"

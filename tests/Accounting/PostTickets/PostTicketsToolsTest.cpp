@@ -4,9 +4,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "../../Media/ComposeAnswer.h"
-#include "../../Media/SmtpSink.h"
-#include "../../Media/SmtpSinkMail.h"
+#include "../../Mail/ComposeAnswer.h"
+#include "../../Mail/SmtpSink.h"
+#include "../../Mail/SmtpSinkMail.h"
 #include "Database/Log/DMLog.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "PostTicketsWizardFixture.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"

@@ -23,7 +23,7 @@
 #include "Database/Log/DMLog.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
-#include "Media/DMRZVFolderMonitor.h"
+#include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Report/Engine/ReportPrinters.h"

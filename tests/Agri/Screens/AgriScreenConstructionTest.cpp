@@ -12,7 +12,7 @@
 
 #include "AgriScreenFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Media/DMRZVFolderMonitor.h"
+#include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -194,7 +194,7 @@ TEST_P(AgriScreenConstruction, TheTransactionListShowsTheTerminalsFolderOnlyWher
     screen.reset();
 
     QTemporaryDir terminal;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/Media/fixtures/rzv/Trans-Out-semicolon.txt"),
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/FolderImport/fixtures/rzv/Trans-Out-semicolon.txt"),
                             QDir(terminal.path()).filePath("Trans-Out.txt")));
     changeSettings([&](TWeighOutSettings &s) { s.RZVFServerFolder = terminal.path(); });
     makeScreen();

@@ -17,7 +17,7 @@
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Helper/Ui/MenuImages.h"
-#include "Media/DMRZVFolderMonitor.h"
+#include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"

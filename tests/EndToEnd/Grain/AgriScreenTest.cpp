@@ -16,7 +16,7 @@
 #include "EndToEnd/Harness/FirstStart.h"
 #include "GrainSite.h"
 #include "EndToEnd/Site/IndicatorProcess.h"
-#include "Media/SmtpSinkMail.h"
+#include "Mail/SmtpSinkMail.h"
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Site/SiteDatabase.h"
 #include "EndToEnd/Site/SiteSetup.h"

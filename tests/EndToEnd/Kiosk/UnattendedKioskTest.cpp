@@ -8,7 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "EndToEnd/Harness/FirstStart.h"
 #include "KioskRoad.h"
-#include "Media/DMRVMedia.h"
+#include "Cameras/Data/DMRVMedia.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"

@@ -14,7 +14,7 @@
 
 #include "Database/DMDatabase.h"
 #include "EndToEnd/Harness/FirstStart.h"
-#include "Media/DMRVMedia.h"
+#include "Cameras/Data/DMRVMedia.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "EndToEnd/Harness/RoadHome.h"

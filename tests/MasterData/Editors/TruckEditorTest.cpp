@@ -26,7 +26,7 @@
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
-#include "../../Media/ComposeAnswer.h"
+#include "../../Mail/ComposeAnswer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "Media/Screens/Viewers/FrameLayoutDBImageViewer.h"
-#include "Media/Screens/Cameras/WebCamCaptureDialog.h"
+#include "Cameras/Screens/WebCamCaptureDialog.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/GridLayoutRecordRow.h"

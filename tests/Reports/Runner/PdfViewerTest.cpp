@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "Media/DMSendMail.h"
-#include "Media/Screens/Mail/FormSendEmail.h"
+#include "Mail/Data/DMSendMail.h"
+#include "Mail/Screens/FormSendEmail.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/Viewer/FramePDFViewer.h"

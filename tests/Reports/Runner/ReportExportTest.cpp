@@ -5,10 +5,10 @@
 #include <QRegularExpression>
 #include <zip.h>
 
-#include "../../Media/ComposeAnswer.h"
-#include "../../Media/SmtpSink.h"
+#include "../../Mail/ComposeAnswer.h"
+#include "../../Mail/SmtpSink.h"
 #include "Helper/System/VersionHelpers.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "RunnerFixture.h"

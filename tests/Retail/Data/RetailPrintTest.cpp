@@ -7,11 +7,11 @@
 #include <QPrinterInfo>
 
 #include "Database/DMDatabase.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
-#include "Media/ComposeAnswer.h"
-#include "Media/Screens/Mail/FormSendEmail.h"
-#include "Media/SmtpSinkMail.h"
+#include "Mail/ComposeAnswer.h"
+#include "Mail/Screens/FormSendEmail.h"
+#include "Mail/SmtpSinkMail.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"

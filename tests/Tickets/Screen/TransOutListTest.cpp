@@ -5,7 +5,7 @@
 
 #include "Database/Log/DMLog.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Media/DMRZVFolderMonitor.h"
+#include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -46,7 +46,7 @@ protected:
     }
     void putTransactions()
     {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/Media/fixtures/rzv/Trans-Out-semicolon.txt"),
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/FolderImport/fixtures/rzv/Trans-Out-semicolon.txt"),
                                 terminalFolder + QStringLiteral("/Trans-Out.txt")));
     }
     Ui::GridTableView *listView() const { return screen->TransOutGrid->cxGridFrameQGridDBTableView1; }

@@ -10,7 +10,7 @@
 #include "Database/Log/DMLog.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/DMRZVFolderMonitor.h"
+#include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

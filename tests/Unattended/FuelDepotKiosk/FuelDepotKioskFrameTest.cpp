@@ -2,8 +2,8 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "FuelDepotKioskFixture.h"
-#include "Media/DMFolderMonitor.h"
-#include "Media/VdMonitoredItem.h"
+#include "FolderImport/Data/DMFolderMonitor.h"
+#include "FolderImport/Data/VdMonitoredItem.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

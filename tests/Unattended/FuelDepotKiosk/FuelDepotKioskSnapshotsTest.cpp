@@ -1,9 +1,9 @@
 #include <QImage>
 
 #include "FuelDepotKioskFixture.h"
-#include "Media/DMRVMedia.h"
-#include "Media/Screens/Cameras/FrameIPCamera.h"
-#include "Media/Screens/Cameras/VdRVCameraView.h"
+#include "Cameras/Data/DMRVMedia.h"
+#include "Cameras/Screens/FrameIPCamera.h"
+#include "Cameras/Screens/VdRVCameraView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/Fakes/CameraSimulator.h"
 

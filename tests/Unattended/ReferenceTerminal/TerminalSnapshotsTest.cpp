@@ -1,8 +1,8 @@
 #include <QImage>
 
-#include "Media/DMRVMedia.h"
-#include "Media/Screens/Cameras/FrameIPCamera.h"
-#include "Media/Screens/Cameras/VdRVCameraView.h"
+#include "Cameras/Data/DMRVMedia.h"
+#include "Cameras/Screens/FrameIPCamera.h"
+#include "Cameras/Screens/VdRVCameraView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 #include "support/Fakes/CameraSimulator.h"

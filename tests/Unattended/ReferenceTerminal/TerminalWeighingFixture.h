@@ -7,8 +7,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Devices/Scale/ManualWeight.h"
-#include "Media/DMEmailSettings.h"
-#include "Media/SmtpSink.h"
+#include "Mail/Data/DMEmailSettings.h"
+#include "Mail/SmtpSink.h"
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
 #include "Platform/Report/Engine/ReportPrinters.h"

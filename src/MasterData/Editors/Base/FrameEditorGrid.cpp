@@ -14,7 +14,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Media/Screens/Mail/SendEmailShortcuts.h"
+#include "Mail/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"

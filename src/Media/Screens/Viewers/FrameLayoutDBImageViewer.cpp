@@ -10,7 +10,7 @@
 #include "Helper/Mime/MimeTypeHelpers.h"
 #include "Helper/Mime/PictureHelpers.h"
 #include "Media/Screens/Viewers/AttachmentViewers.h"
-#include "Media/Screens/Cameras/WebCamCaptureDialog.h"
+#include "Cameras/Screens/WebCamCaptureDialog.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

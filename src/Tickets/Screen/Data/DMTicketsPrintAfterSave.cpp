@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "Helper/Ui/DMAlertWindowHelpers.h"
-#include "Media/DMEmailSettings.h"
-#include "Media/DMSendMail.h"
+#include "Mail/Data/DMEmailSettings.h"
+#include "Mail/Data/DMSendMail.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

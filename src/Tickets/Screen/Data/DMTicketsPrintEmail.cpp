@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Helper/Ui/DMAlertWindowHelpers.h"
-#include "Media/DMSendMail.h"
-#include "Media/MailCompose.h"
+#include "Mail/Data/DMSendMail.h"
+#include "Mail/Data/MailCompose.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/VdError.h"

@@ -13,7 +13,7 @@
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/SkinHelpers.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"

@@ -11,7 +11,7 @@
 #include <QStyle>
 
 #include "Devices/Scale/DMScale.h"
-#include "Media/Screens/Cameras/FormIPCamera.h"
+#include "Cameras/Screens/FormIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -7,7 +7,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/Screens/Cameras/FormIPCamera.h"
+#include "Cameras/Screens/FormIPCamera.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

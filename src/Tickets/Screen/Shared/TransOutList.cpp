@@ -8,7 +8,7 @@
 #include "Database/Log/DMLog.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Media/DMRZVFolderMonitor.h"
+#include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"

@@ -13,7 +13,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Helper/Ui/SkinHelpers.h"
-#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -24,7 +24,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Grids/InitQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
-#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"

@@ -8,7 +8,7 @@
 
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
-#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Ui/Controls/ActivityIndicator.h"
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

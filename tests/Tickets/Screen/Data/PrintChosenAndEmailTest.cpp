@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "Media/ComposeAnswer.h"
+#include "Mail/ComposeAnswer.h"
 #include "PrintFixture.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Screens/FormSelectPrinters.h"

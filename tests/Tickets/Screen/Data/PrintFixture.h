@@ -13,9 +13,9 @@
 
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Media/DMEmailSettings.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
-#include "Media/SmtpSinkMail.h"
+#include "Mail/SmtpSinkMail.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"

@@ -1,0 +1,57 @@
+#include "Cameras/Screens/VdRVCameraView.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include "Platform/Ui/Controls/ToggleSwitch.h"
+#include "Platform/Video/Camera.h"
+#include "Platform/Video/CameraView.h"
+
+TVdRVCameraView::TVdRVCameraView(QObject *owner, int width, int height) : QObject(owner)
+{
+    Camera = new Video::Camera(this);
+    View = new Video::CameraView();
+    View->setFixedSize(width, height);
+    View->hide();
+    CaptureButton = new QPushButton();
+    OnOffSwitch = new Ui::ToggleSwitch();
+}
+
+TVdRVCameraView::~TVdRVCameraView()
+{
+    delete CaptureButton.data();
+    Image = QImage();
+    delete OnOffSwitch.data();
+    delete View.data();
+    delete Camera;
+}
+
+void TVdRVCameraView::SetActive(bool on)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    Active = on;
+    if (View)
+        View->setVideoSource(on ? Camera : nullptr);
+    SetCaptureEnabled(false);
+    ErrorLogged = false;
+    if (on)
+        Camera->play();
+    else
+        Camera->abort();
+}
+
+void TVdRVCameraView::TakeSnapshot()
+{
+    if (!View || View->videoSource() != Camera)
+        return;
+    Image = Camera->currentFrame();
+}
+
+void TVdRVCameraView::SetCaptureEnabled(bool enabled)
+{
+    CaptureReady = enabled;
+    if (CaptureButton)
+        CaptureButton->setEnabled(enabled);
+}

@@ -1,0 +1,34 @@
+#include "Mail/Data/MailCompose.h"
+
+#include <QAction>
+
+#include "Mail/Data/DMSendMail.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+
+bool ComposeMail(TDMSendMail &mail)
+{
+    return TMailComposeDialog::call(mail);
+}
+
+void SendComposedEmail(TDMSendMail &mail)
+{
+    if (!mail.ActionSendUsingSMTP->isEnabled()) {
+        Ui::MessageDlg(QStringLiteral("Email is not set up: sending by SMTP is switched off, so this email was not sent.\n\n"
+                                      "Switch it on (Enabled) on the Email page of the settings."),
+                       Ui::MsgDlgType::Warning, Ui::mbOK);
+        return;
+    }
+    mail.ActionSendUsingSMTP->trigger();
+}
+
+void SendByMailProgramOrComposed(TDMSendMail &mail)
+{
+    if (mail.ActionSendUsingDefaultClient->isEnabled()) {
+        mail.ActionSendUsingDefaultClient->trigger();
+        return;
+    }
+    if (ComposeMail(mail)) {
+        mail.ActionSendUsingSMTP->setEnabled(true);
+        mail.ActionSendUsingSMTP->trigger();
+    }
+}

@@ -1,0 +1,186 @@
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "App/ProgramStartup.h"
+#include "CameraFixture.h"
+#include "Database/DatabaseFixture.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Cameras/Data/DMRVMedia.h"
+#include "Cameras/Screens/FrameIPCamera.h"
+#include "Cameras/Screens/FrameSettingsRVMedia.h"
+#include "Cameras/Screens/VdRVCameraView.h"
+#include "Platform/Video/Camera.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Navigation/NavBar.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Window/FrameSettings.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+// The settings window on its Camera page, over the camera file of a fresh data folder.
+class CameraSettingsPageTest : public CameraFixtureOn<DatabaseFixture> {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        TFrameSettings::AdministratorCheck() = nullptr;
+        CameraFixtureOn<DatabaseFixture>::TearDown();
+    }
+
+    TFrameSettingsRVMedia *openPage(bool confirmDelete = true)
+    {
+        useFreshSqliteFile();
+        connect()->GetConnectionSettings()->ConfirmDelete = confirmDelete;
+        TFrameSettings::AdministratorCheck() = [] { return true; };
+        RegisterSettingsPages();
+        window.reset(Ui::Create<TFrameSettings>(nullptr));
+        window->resize(1366, 768);
+        window->show();
+        EXPECT_TRUE(window->dxNavBar1ItemRVMedia->isVisible());
+        window->dxNavBar1ItemRVMedia->click();
+        return page();
+    }
+    TFrameSettingsRVMedia *page() const { return window->findChild<TFrameSettingsRVMedia *>(); }
+    Ui::GridTableView *view() const { return page()->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1; }
+    Data::Query *rows() const { return page()->CameraFrame()->CameraModule->QueryIPCameraGeneral; }
+
+    // Types into the grid's cell of the field on that row of the grid and leaves the cell.
+    void typeIntoCell(int row, const char *field, const QString &text)
+    {
+        Ui::GridColumn *column = view()->findColumnByFieldName(QLatin1String(field));
+        ASSERT_TRUE(column);
+        QTableView *table = view()->table();
+        const QModelIndex cell = table->model()->index(row, int(view()->columns().indexOf(column)));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        table->setFocus();
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        QCoreApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    void addCameras(const QStringList &names)
+    {
+        for (const QString &name : names)
+            addCamera(name, {{QStringLiteral("device_type"), 5}, {QStringLiteral("url"), QStringLiteral("http://127.0.0.1:9/video")}});
+    }
+
+    std::unique_ptr<TFrameSettings> window;
+};
+
+} // namespace
+
+TEST_F(CameraSettingsPageTest, TheHintAndTheViewsOffsetFollowWhetherThereIsACamera)
+{
+    TFrameSettingsRVMedia *shown = openPage();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(window->ActionFileNew->isVisible() && window->ActionFileSave->isVisible() && window->ActionFileDelete->isVisible() &&
+                window->ActionFileCancel->isVisible());
+    EXPECT_FALSE(shown->dxLayoutGroupHint->isVisible());
+    EXPECT_EQ(shown->dxLayoutGroupCameraView->offsetTop(), 16);
+    EXPECT_FALSE(shown->dxFormattedLabelHelp->text().contains(QLatin1String("[URL"))) << "no address is shipped";
+
+    window->ActionFileNew->trigger();
+    window->ActionFileSave->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM ip_camera_general")).toString(), QStringLiteral("Camera1"));
+    EXPECT_EQ(shown->CameraFrame()->Views.size(), 1u);
+    EXPECT_TRUE(shown->dxLayoutGroupHint->isVisible());
+    EXPECT_EQ(shown->dxLayoutGroupCameraView->offsetTop(), 8);
+
+    // The page's columns: captions, the password masked, the scale list of this computer.
+    Ui::GridColumn *password = view()->findColumnByFieldName(QStringLiteral("password"));
+    ASSERT_TRUE(password && password->repositoryItem);
+    EXPECT_EQ(password->caption, QStringLiteral("Password"));
+    EXPECT_EQ(password->repositoryItem->echoMode, QLineEdit::Password);
+    EXPECT_EQ(view()->findColumnByFieldName(QStringLiteral("scale_name"))->caption, QStringLiteral("Scale Name"));
+    EXPECT_TRUE(view()->findColumnByFieldName(QStringLiteral("enabled"))->showsCheckBox());
+}
+
+TEST_F(CameraSettingsPageTest, ASavedPasswordShowsMaskedAndASiteCanLinkTheUrlGenerator)
+{
+    QSettings site(TDMFolderUtils().GetSettingsFolder() + QStringLiteral("/FrameSettingsRVMedia_settings.ini"), QSettings::IniFormat);
+    site.setValue(QStringLiteral("Help/URLGeneratorAddress"), QStringLiteral("https://cameras.example.org/models"));
+    site.sync();
+    addCamera(QStringLiteral("Gate"), {{QStringLiteral("device_type"), 5}, {QStringLiteral("password"), QStringLiteral("s3cret")}});
+    TFrameSettingsRVMedia *shown = openPage();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->dxFormattedLabelHelp->text().contains(QLatin1String("[URL=\"https://cameras.example.org/models\"]")));
+    const QString cell = view()->displayText(0, view()->findColumnByFieldName(QStringLiteral("password")));
+    EXPECT_FALSE(cell.contains(QLatin1String("s3cret")));
+    EXPECT_EQ(cell.size(), 8);
+}
+
+TEST_F(CameraSettingsPageTest, RenamingACameraAndSavingKeepsTheGridOnItsRowWhileTheViewsAreRebuilt)
+{
+    addCameras({QStringLiteral("Camera1"), QStringLiteral("Camera2"), QStringLiteral("Camera3")});
+    openPage();
+    ASSERT_EQ(rows()->recordCount(), 3);
+    typeIntoCell(1, "name", QStringLiteral("Weighbridge"));
+    window->ActionFileSave->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ip_camera_general WHERE name = 'Weighbridge'")).toInt(), 1);
+    EXPECT_EQ(rows()->fieldByName(QStringLiteral("name"))->asString(), QStringLiteral("Weighbridge")) << "the grid stays on the renamed row";
+    QStringList viewNames;
+    for (const auto &cameraView : page()->CameraFrame()->Views)
+        viewNames << cameraView->Camera->objectName();
+    EXPECT_TRUE(viewNames.contains(QStringLiteral("Weighbridge"))) << viewNames.join(',').toStdString();
+}
+
+TEST_F(CameraSettingsPageTest, LeavingThePageWhileARowIsEditedStoresTheRow)
+{
+    addCameras({QStringLiteral("Camera1")});
+    openPage();
+    typeIntoCell(0, "description", QStringLiteral("Inbound lane"));
+    ASSERT_TRUE(rows()->isEditing());
+    window->dxNavBar1ItemSignaturePad->click();
+    EXPECT_FALSE(page());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT description FROM ip_camera_general WHERE name = 'Camera1'")).toString(), QStringLiteral("Inbound lane"));
+}
+
+TEST_F(CameraSettingsPageTest, DeleteAsksOnlyWhenTheDataSourceSaysSoNewStoresACameraCancelUndoesAnEdit)
+{
+    struct Case {
+        bool confirm;
+        Ui::MsgDlgBtn answer;
+        int left;
+        bool questions;
+    };
+    for (const Case &c : {Case{false, Ui::mbOK, 1, false}, Case{true, Ui::mbCancel, 2, true}, Case{true, Ui::mbOK, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "confirm " << c.confirm << " answer " << int(c.answer));
+        window.reset();
+        forgetCameraFile();
+        addCameras({QStringLiteral("Camera1"), QStringLiteral("Camera2")});
+        answerer->setButton(c.answer);
+        openPage(c.confirm);
+        const qsizetype told = answerer->texts().size();
+        window->ActionFileDelete->trigger();
+        EXPECT_EQ(answerer->texts().mid(told), c.questions ? QStringList{"Delete record?"} : QStringList());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ip_camera_general")).toInt(), c.left);
+        EXPECT_EQ(page()->CameraFrame()->Views.size(), size_t(c.left));
+    }
+    // New stores the new camera at once, under the first free name; Cancel undoes an edit.
+    window->ActionFileNew->trigger();
+    EXPECT_EQ(rows()->state(), Data::DatasetState::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ip_camera_general WHERE name = 'Camera1'")).toInt(), 1);
+    EXPECT_EQ(page()->CameraFrame()->Views.size(), 2u);
+    typeIntoCell(0, "description", QStringLiteral("Typed and dropped"));
+    ASSERT_TRUE(rows()->isEditing());
+    window->ActionFileCancel->trigger();
+    EXPECT_EQ(rows()->state(), Data::DatasetState::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ip_camera_general WHERE description = 'Typed and dropped'")).toInt(), 0);
+}

@@ -1,0 +1,268 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "MailFixture.h"
+#include "Mail/Data/DMSendMail.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Sys/Mail/SmtpTransport.h"
+#include "SmtpSink.h"
+
+namespace {
+
+// Sends through the loopback sink: the settings point at it, the probe too.
+class DMSendMailTest : public MailFixture {
+protected:
+    void useSink(const SmtpSink &sink, int useTls, const QString &user = {}, const QString &password = {})
+    {
+        editSettings([&](TDMEmailSettings &s) {
+            s.IdSMTPSettings.Host = "127.0.0.1";
+            s.IdSMTPSettings.Port = sink.port();
+            s.IdSMTPSettings.UseTLS = useTls;
+            s.IdSMTPSettings.AuthType = user.isEmpty() ? 0 : 1;
+            s.IdSMTPSettings.Username = user;
+            s.IdSMTPSettings.Password = password;
+            s.IdSMTPSettings.Tag = 1;
+            s.IdMessageSettings.FromAddress = "scale@north.example";
+            s.SetConnectivityProbe("127.0.0.1", sink.port());
+        });
+    }
+
+    QString attachment(const QString &name, const QByteArray &content)
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir files;
+};
+
+TEST_F(DMSendMailTest, AMessageReachesTheServerWithItsEnvelopeItsPartsAndALogEntry)
+{
+    const SmtpSink sink;
+    useSink(sink, 0);
+    TDMSendMail mail;
+    mail.AddRecipients("office@acme.example; yard@acme.example");
+    mail.AddCcRecipients("carrier@haul.example");
+    mail.AddBccRecipients("archive@north.example");
+    mail.Subject = "Ticket 17";
+    mail.GetPlainText() << "Hello," << "your ticket is attached.";
+    mail.AddAttachment(attachment("ticket 17.pdf", "%PDF-1.4 probe"));
+    mail.ActionSendUsingSMTP->trigger();
+
+    const QStringList commands = sink.commandLines();
+    EXPECT_TRUE(commands.contains("MAIL FROM:<scale@north.example>")) << commands.join('|').toStdString();
+    for (const char *rcpt : {"RCPT TO:<office@acme.example>", "RCPT TO:<yard@acme.example>", "RCPT TO:<carrier@haul.example>",
+                             "RCPT TO:<archive@north.example>"})
+        EXPECT_TRUE(commands.contains(rcpt)) << rcpt;
+    EXPECT_FALSE(sink.sawCommand("AUTH")) << "no account, no log-in";
+    ASSERT_EQ(sink.messages().size(), 1);
+    const QByteArray data = sink.messages().front();
+    EXPECT_TRUE(data.contains("Content-Type: multipart/mixed")) << data.toStdString();
+    EXPECT_TRUE(data.contains("filename=\"ticket 17.pdf\"")) << data.toStdString();
+    EXPECT_TRUE(data.contains("Content-Type: application/pdf"));
+    EXPECT_TRUE(data.contains(QByteArray("%PDF-1.4 probe").toBase64()));
+    EXPECT_TRUE(data.contains("Subject: Ticket 17"));
+    EXPECT_TRUE(data.contains("Cc: carrier@haul.example"));
+    EXPECT_FALSE(data.contains("archive@north.example")) << "Bcc stays out of the header";
+
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    ASSERT_FALSE(alertTexts().isEmpty());
+    EXPECT_EQ(alertTexts().last(), "Email Sent: Your email has been sent to:\n\noffice@acme.example,yard@acme.example");
+    const auto rows = emailLogRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.front().front().contains("Send")) << rows.front().front().toStdString();
+    EXPECT_TRUE(rows.front().front().contains("office@acme.example,yard@acme.example")) << rows.front().front().toStdString();
+}
+
+TEST_F(DMSendMailTest, WithoutToRecipientsTheUserIsToldAndTheSendIsLogged)
+{
+    const SmtpSink sink;
+    useSink(sink, 0);
+    TDMSendMail mail;
+    mail.UseMessageDialogs = true;
+    mail.ActionSendUsingSMTP->trigger();
+    ASSERT_EQ(answerer->texts().size(), 1);
+    EXPECT_EQ(answerer->texts().front(), "You have not specified any email recipients.");
+    const auto rows = emailLogRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.front().front().contains("You have not specified any email recipients.")) << rows.front().front().toStdString();
+}
+
+// STARTTLS first, then the log-in, over TLS only.
+TEST_F(DMSendMailTest, WithStartTlsTheLogInGoesOverTlsAndTheCertificateIsChecked)
+{
+    const auto [certificate, key] = SmtpSink::makeCertificate(files.path());
+    const SmtpSink sink(certificate, key);
+    useSink(sink, 3, "scale", "s3cret;x");
+    qputenv("VENDREL_SMTP_CA_FILE", certificate.toLocal8Bit());
+    TDMSendMail mail;
+    mail.AddRecipients("office@acme.example");
+    mail.ActionSendUsingSMTP->trigger();
+    qunsetenv("VENDREL_SMTP_CA_FILE");
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    ASSERT_EQ(sink.messages().size(), 1) << sink.commandLines().join('|').toStdString();
+    bool authSeen = false;
+    for (const SmtpSink::Command &command : sink.commands())
+        if (command.line.startsWith("AUTH")) {
+            authSeen = true;
+            EXPECT_TRUE(command.overTls) << command.line.toStdString();
+        }
+    EXPECT_TRUE(authSeen);
+
+    // A certificate nobody vouches for: nothing is sent, the log-in neither.
+    const SmtpSink untrusted(certificate, key);
+    useSink(untrusted, 3, "scale", "s3cret;x");
+    TDMSendMail again;
+    again.AddRecipients("office@acme.example");
+    again.ActionSendUsingSMTP->trigger();
+    EXPECT_FALSE(untrusted.sawCommand("AUTH"));
+    EXPECT_TRUE(untrusted.messages().isEmpty());
+    ASSERT_EQ(answerer->texts().size(), 1);
+    EXPECT_TRUE(answerer->texts().front().startsWith("An error occured while sending your Email.")) << answerer->texts().front().toStdString();
+}
+
+// A server without STARTTLS never sees the account, whatever TLS mode was chosen.
+TEST_F(DMSendMailTest, WithCredentialsAndNoStartTlsNoLogInIsEverSent)
+{
+    const SmtpSink sink;
+    for (const int useTls : {0, 2, 3}) {
+        useSink(sink, useTls, "scale", "s3cret");
+        TDMSendMail mail;
+        mail.AddRecipients("office@acme.example");
+        mail.ActionSendUsingSMTP->trigger();
+    }
+    EXPECT_FALSE(sink.sawCommand("AUTH")) << sink.commandLines().join('|').toStdString();
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_EQ(answerer->texts().size(), 3);
+    for (const QString &text : answerer->texts())
+        EXPECT_TRUE(text.startsWith("An error occured while sending your Email.")) << text.toStdString();
+}
+
+TEST(SmtpTls, ALogInAlwaysTakesTls)
+{
+    const struct {
+        Sys::SmtpTls chosen;
+        QString user;
+        Sys::SmtpTls used;
+    } cases[] = {
+        {Sys::SmtpTls::None, "", Sys::SmtpTls::None},          {Sys::SmtpTls::Explicit, "", Sys::SmtpTls::Explicit},
+        {Sys::SmtpTls::None, "u", Sys::SmtpTls::Require},      {Sys::SmtpTls::Explicit, "u", Sys::SmtpTls::Require},
+        {Sys::SmtpTls::Implicit, "u", Sys::SmtpTls::Implicit}, {Sys::SmtpTls::Require, "u", Sys::SmtpTls::Require},
+    };
+    for (const auto &c : cases) {
+        Sys::SmtpAccount account;
+        account.tls = c.chosen;
+        account.userName = c.user;
+        EXPECT_EQ(Sys::EffectiveSmtpTls(account), c.used) << int(c.chosen) << c.user.toStdString();
+    }
+}
+
+TEST_F(DMSendMailTest, NoInternetMeansNoConnectionAndNoLogEntry)
+{
+    const SmtpSink sink;
+    useSink(sink, 0);
+    editSettings([](TDMEmailSettings &s) { s.SetConnectivityProbe("127.0.0.1", 1); });
+    TDMSendMail mail;
+    mail.AddRecipients("office@acme.example");
+    mail.ActionSendUsingSMTP->trigger();
+    EXPECT_TRUE(sink.commands().isEmpty());
+    EXPECT_TRUE(emailLogRows().isEmpty());
+    ASSERT_FALSE(alertTexts().isEmpty());
+    EXPECT_EQ(alertTexts().last(), "Error: Email has not been sent.\n\nYou are not connected to the Internet.");
+}
+
+TEST(AddressLists, TextsBecomeAddressesAsTheSplittingRuleSays)
+{
+    const struct {
+        QString text;
+        QStringList addresses;
+    } cases[] = {
+        {"a@x.example; b@y.example", {"a@x.example", "b@y.example"}},
+        {"a@x.example,,b@y.example,", {"a@x.example", "b@y.example"}},
+        {"a@x.example b@y.example", {"a@x.example" "b@y.example"}},
+        {"\"Smith, John\" <js@x.example>", {"Smith", "John<js@x.example>"}},
+        {"a@x.example\nb@y.example", {"a@x.example", "b@y.example"}},
+        {"a@x.example,a@x.example,A@x.example", {"a@x.example", "A@x.example"}},
+        {"first-last+tag@x.example", {"first-last+tag@x.example"}},
+    };
+    for (const auto &c : cases) {
+        TDMSendMail mail;
+        mail.AddRecipients(c.text);
+        EXPECT_EQ(mail.GetRecipients(), c.addresses) << c.text.toStdString();
+    }
+}
+
+TEST(AddressLists, RecipientsOfADatasetGoToTheListItsCurrentRowChooses)
+{
+    Data::MemTable customers;
+    customers.addFieldDef("email", Data::FieldType::String, 80);
+    customers.addFieldDef("contact_email", Data::FieldType::String, 80);
+    customers.addFieldDef("email_ticket_via", Data::FieldType::Integer);
+    customers.createDataSet();
+    for (const auto &[email, contact, via] : {std::tuple{"a@x.example", "c@x.example", 1}, std::tuple{"b@y.example;d@y.example", "", 0}}) {
+        customers.append();
+        customers.fieldByName("email")->setValue(email);
+        customers.fieldByName("contact_email")->setValue(contact);
+        customers.fieldByName("email_ticket_via")->setValue(via);
+        customers.post();
+    }
+    customers.first();
+    TDMSendMail mail;
+    mail.AddRecipientsFromDataSet(&customers);
+    EXPECT_TRUE(mail.GetRecipients().isEmpty());
+    EXPECT_EQ(mail.GetCcList(), (QStringList{"a@x.example", "c@x.example", "b@y.example", "d@y.example"}));
+}
+
+TEST(AddressLists, TheCommaTextQuotesItemsThatNeedIt)
+{
+    EXPECT_EQ(TDMSendMail::CommaText({"a@x.example", "b c", "say \"hi\"", "x,y"}), "a@x.example,\"b c\",\"say \"\"hi\"\"\",\"x,y\"");
+}
+
+// The desktop's mail program through xdg-email: an argument list, never a shell line, and its
+// exit code becomes the status text.
+TEST_F(DMSendMailTest, TheDefaultClientGetsTheMessageAsArgumentsAndItsExitCodeIsTold)
+{
+    editSettings([](TDMEmailSettings &s) { s.InternetSendMail1->setEnabled(true); });
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        int exitCode;
+        const char *status;
+    } cases[] = {{0, "The message was sent successfully."}, {2, "An attachment file was not found."}, {4, "One or more unspecified errors occurred."}};
+    for (const auto &c : cases) {
+        QTemporaryDir tools;
+        const QString log = tools.filePath("args.txt");
+        QFile script(tools.filePath("xdg-email"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\nexit %2\n").arg(log).arg(c.exitCode).toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", tools.path().toLocal8Bit());
+        const int before = int(alertTexts().size());
+        {
+            TDMSendMail mail;
+            ASSERT_TRUE(mail.ActionSendUsingDefaultClient->isEnabled());
+            mail.AddRecipients("office@acme.example;-x@acme.example");
+            mail.AddCcRecipients("carrier@haul.example");
+            mail.Subject = "Ticket 17; $(rm -rf ~)";
+            mail.GetPlainText() << "Hello";
+            mail.AddAttachment(attachment("t17.pdf", "%PDF"));
+            mail.ActionSendUsingDefaultClient->trigger();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alertTexts().size() > before; }, 10000));
+        qputenv("PATH", path);
+        EXPECT_EQ(alertTexts().last().toStdString(), QStringLiteral("Error: %1").arg(c.status).toStdString());
+        QFile args(log);
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
+                  (QStringList{"--attach", files.filePath("t17.pdf"), "--cc", "carrier@haul.example", "--subject", "Ticket 17; $(rm -rf ~)",
+                               "--body", "Hello", "mailto:office@acme.example,-x@acme.example"}));
+    }
+    EXPECT_TRUE(emailLogRows().isEmpty()) << "the mail client's sends are not logged";
+}
+
+} // namespace

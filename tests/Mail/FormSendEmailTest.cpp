@@ -1,0 +1,191 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <memory>
+
+#include "ComposeAnswer.h"
+#include "MailFixture.h"
+#include "Mail/Data/DMSendMail.h"
+#include "Mail/Screens/SendEmailShortcuts.h"
+#include "Platform/Ui/Core/Component.h"
+#include "SmtpSink.h"
+
+namespace {
+
+class FormSendEmailTest : public MailFixture {
+protected:
+    void useSink(const SmtpSink &sink, int tag)
+    {
+        editSettings([&](TDMEmailSettings &s) {
+            s.IdSMTPSettings.Host = "127.0.0.1";
+            s.IdSMTPSettings.Port = sink.port();
+            s.IdSMTPSettings.UseTLS = 0;
+            s.IdSMTPSettings.AuthType = 0;
+            s.IdSMTPSettings.Username.clear();
+            s.IdSMTPSettings.Tag = tag;
+            s.IdMessageSettings.FromAddress = "scale@north.example";
+            s.SetConnectivityProbe("127.0.0.1", sink.port());
+        });
+    }
+    QString file(const QString &name, const QByteArray &content = "x")
+    {
+        QFile f(files.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return f.fileName();
+    }
+    QTemporaryDir files;
+};
+
+// What a user types into an address edit, and what the edit keeps.
+TEST_F(FormSendEmailTest, AddressEditsTakeTheCharactersOfAddressesButNoBlank)
+{
+    TDMSendMail mail;
+    std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
+    const struct {
+        const char *typed;
+        const char *kept;
+    } cases[] = {
+        {"first-last+tag@x.example", "first-last+tag@x.example"},
+        {"o'neil@x.example;a_b@y.example,c.d@z.example", "o'neil@x.example;a_b@y.example,c.d@z.example"},
+        {"a b@x.example", "ab@x.example"},
+        {"a<b>@x.example", "ab@x.example"},
+    };
+    for (QComboBox *edit : {dialog->cxMRUEditTo, dialog->cxMRUEditCC, dialog->cxMRUEditBCC, dialog->cxMRUEditReplyTo}) {
+        for (const auto &c : cases) {
+            edit->lineEdit()->clear();
+            QTest::keyClicks(edit->lineEdit(), c.typed);
+            EXPECT_EQ(edit->currentText().toStdString(), c.kept) << edit->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(FormSendEmailTest, TheDialogShowsTheModuleAndHandsEveryFieldBackWhenItCloses)
+{
+    editSettings([](TDMEmailSettings &s) {
+        s.IdMessageSettings.FromAddress = "scale@north.example";
+        s.IdMessageSettings.ReplyTo = {"office@north.example"};
+    });
+    TDMSendMail mail;
+    mail.FromAddress = "caller@elsewhere.example";
+    mail.AddRecipients("a@x.example;b@y.example");
+    mail.Subject = "Ticket 17";
+    mail.GetPlainText() << "Hello";
+    mail.AddAttachment(file("t17.pdf"));
+    mail.AddAttachment(file("t17.csv"));
+    std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
+    EXPECT_EQ(dialog->cxTextEditFrom->text(), "scale@north.example") << "the settings' sender replaces the caller's";
+    EXPECT_EQ(dialog->cxMRUEditReplyTo->currentText(), "office@north.example");
+    EXPECT_EQ(dialog->cxMRUEditTo->currentText(), "a@x.example,b@y.example");
+    EXPECT_EQ(dialog->cxTextEditSubject->text(), "Ticket 17");
+    ASSERT_EQ(dialog->dxListViewControl1->count(), 2);
+    EXPECT_EQ(dialog->dxListViewControl1->item(0)->text(), "t17.pdf");
+
+    dialog->cxMRUEditTo->setEditText("c@z.example");
+    dialog->cxMRUEditCC->setEditText("d@z.example;e@z.example");
+    dialog->cxMemoMessage->setPlainText("one\ntwo");
+    dialog->dxListViewControl1->item(0)->setSelected(true);
+    QTest::keyClick(dialog->dxListViewControl1, Qt::Key_Delete);
+    dialog->AddAttachmentFile(files.filePath("missing.pdf"));
+    dialog->reject();
+    EXPECT_EQ(mail.GetRecipients(), QStringList{"c@z.example"}) << "Cancel hands the fields back too";
+    EXPECT_EQ(mail.GetCcList(), (QStringList{"d@z.example", "e@z.example"}));
+    EXPECT_EQ(mail.GetPlainText(), (QStringList{"one", "two"}));
+    EXPECT_EQ(mail.GetAttachments(), QStringList{files.filePath("t17.csv")});
+}
+
+// The HTML view is a tab only for an HTML mail; without one it still goes with its window.
+TEST_F(FormSendEmailTest, ClosingTheWindowLeavesNoPartOfItBehind)
+{
+    const auto browsers = [] {
+        int found = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            found += qobject_cast<QTextBrowser *>(widget) != nullptr;
+        return found;
+    };
+    const int before = browsers();
+    TDMSendMail mail;
+    for (bool html : {false, true}) {
+        SCOPED_TRACE(html);
+        std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
+        if (html)
+            dialog->ShowHtmlContent(file("totals.html", "<html><body>12 t</body></html>"));
+        dialog->show();
+        EXPECT_EQ(dialog->WebBrowser1->isVisible(), html) << "the HTML view shows only with HTML content";
+        dialog.reset();
+        EXPECT_EQ(browsers(), before);
+    }
+}
+
+TEST(FormSendEmail, AttachmentsGetTheImageOfTheirExtension)
+{
+    const struct {
+        const char *name;
+        int index;
+    } cases[] = {{"a.pdf", 1}, {"A.PDF", 1}, {"b.xlsx", 2}, {"c.csv", 3}, {"d.xml", 4}, {"e.html", 5}, {"e.htm", 0}, {"f.docx", 6},
+                 {"g.zip", 7}, {"h.JPG", 8}, {"noextension", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TFormSendEmail::AttachmentImageIndex(c.name), c.index) << c.name;
+}
+
+// With SMTP off, Send sent nothing and said nothing; now the user learns why.
+TEST_F(FormSendEmailTest, WithSmtpOffSendSaysThatEmailIsNotSetUp)
+{
+    const SmtpSink sink;
+    useSink(sink, 0);
+    ComposeAnswer send(true);
+    ComposeEmailTo("office@acme.example");
+    EXPECT_EQ(send.shown, 1);
+    ASSERT_EQ(answerer->texts().size(), 1);
+    EXPECT_TRUE(answerer->texts().front().startsWith("Email is not set up")) << answerer->texts().front().toStdString();
+    EXPECT_TRUE(sink.commands().isEmpty());
+}
+
+TEST_F(FormSendEmailTest, ComposeEmailToSendsWhatTheDialogHolds)
+{
+    const SmtpSink sink;
+    useSink(sink, 1);
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) {
+        EXPECT_EQ(dialog.cxMRUEditTo->currentText(), "office@acme.example");
+        dialog.cxTextEditSubject->setText("Loads of today");
+    });
+    ComposeEmailTo("office@acme.example");
+    ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_TRUE(sink.messages().front().contains("Subject: Loads of today"));
+    EXPECT_TRUE(sink.commandLines().contains("RCPT TO:<office@acme.example>"));
+}
+
+// The memo's lines are text: markup typed into them must not become the mail's HTML.
+TEST_F(FormSendEmailTest, AnHtmlPageIsMailedWithTheMemoLinesEscapedInFront)
+{
+    const SmtpSink sink;
+    useSink(sink, 1);
+    const QString page = file("totals.html", "<html><body><table><tr><td>12 t</td></tr></table></body></html>");
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) {
+        EXPECT_EQ(dialog.cxTextEditSubject->text(), "totals");
+        EXPECT_EQ(dialog.MessageGroup->currentWidget(), static_cast<QWidget *>(dialog.WebBrowser1));
+        EXPECT_EQ(dialog.cxMemoMessage->toPlainText(), "This email includes HTML content.");
+        dialog.cxMRUEditTo->setEditText("office@acme.example");
+        dialog.cxMemoMessage->setPlainText("Totals <b>&</b> <script>x</script>\n\nBye");
+    });
+    SendHtmlFileAsEmail(page, QString(), nullptr);
+    ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
+    const QByteArray data = sink.messages().front();
+    // The HTML part is base64: find it and read it.
+    const qsizetype at = data.indexOf("Content-Type: text/html");
+    ASSERT_GE(at, 0);
+    const qsizetype start = data.indexOf("\r\n\r\n", at) + 4;
+    const QByteArray html = QByteArray::fromBase64(data.mid(start, data.indexOf("--", start) - start).replace("\r\n", ""));
+    EXPECT_TRUE(html.startsWith("<p>\r\nTotals &lt;b&gt;&amp;&lt;/b&gt; &lt;script&gt;x&lt;/script&gt;\r\n</p>\r\n<p>&nbsp;</p>\r\n<p>\r\nBye\r\n</p>\r\n<html>"))
+        << html.toStdString();
+}
+
+} // namespace

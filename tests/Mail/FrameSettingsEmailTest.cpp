@@ -1,0 +1,141 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "ComposeAnswer.h"
+#include "MailFixture.h"
+#include "Mail/Screens/FrameSettingsEmail.h"
+#include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Ui/Core/Component.h"
+#include "SmtpSink.h"
+
+namespace {
+
+class FrameSettingsEmailTest : public MailFixture {
+protected:
+    void SetUp() override
+    {
+        MailFixture::SetUp();
+        Sys::IniFile presets;
+        presets.setValue("SendGrid", "Host", "smtp.sendgrid.example");
+        presets.setValue("SendGrid", "Username", "apikey");
+        ASSERT_TRUE(presets.save(TDMEmailSettings::PresetsFileName()));
+    }
+    std::unique_ptr<TFrameSettingsEmail> makePage()
+    {
+        std::unique_ptr<TFrameSettingsEmail> page(Ui::Create<TFrameSettingsEmail>());
+        page->resize(900, 700);
+        return page;
+    }
+};
+
+TEST_F(FrameSettingsEmailTest, TheSecurityChoiceSetsItsPort)
+{
+    auto page = makePage();
+    const struct {
+        int index;
+        const char *port;
+    } cases[] = {{1, "465"}, {2, "587"}, {3, "587"}, {0, "25"}};
+    for (const auto &c : cases) {
+        page->cxTextEditEmailPort->setText("2525");
+        page->cxComboBoxEmailUseTLS->setCurrentIndex(c.index);
+        emit page->cxComboBoxEmailUseTLS->activated(c.index);
+        EXPECT_EQ(page->cxTextEditEmailPort->text().toStdString(), c.port) << page->cxComboBoxEmailUseTLS->currentText().toStdString();
+    }
+    EXPECT_EQ(page->cxComboBoxEmailUseTLS->itemText(3), "Explict TLS");
+}
+
+TEST_F(FrameSettingsEmailTest, APresetByShortcutShowsAtOnceAndLeavingThePageWritesIt)
+{
+    {
+        auto page = makePage();
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        page->cxTextEditEmailPort->setFocus();
+        QTest::keyClick(page.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(page->cxButtonEditEmailHostName->text(), "smtp.sendgrid.example");
+        EXPECT_EQ(page->cxTextEditEmailPort->text(), "587");
+        EXPECT_EQ(page->cxComboBoxEmailUseTLS->currentText(), "Explict TLS");
+    }
+    const TDMEmailSettings stored;
+    EXPECT_EQ(stored.IdSMTPSettings.Host, "smtp.sendgrid.example");
+    EXPECT_EQ(stored.IdSMTPSettings.Username, "apikey");
+}
+
+TEST_F(FrameSettingsEmailTest, UndoShowsWhatWasSavedNotWhatWasTyped)
+{
+    editSettings([](TDMEmailSettings &s) { s.IdSMTPSettings.Host = "mail.north.example"; });
+    auto page = makePage();
+    page->cxButtonEditEmailHostName->setText("typo.example");
+    page->cxButtonEmailUndo->click();
+    EXPECT_EQ(page->cxButtonEditEmailHostName->text(), "mail.north.example");
+}
+
+TEST_F(FrameSettingsEmailTest, SwitchingSmtpOffDisablesTheTestMailAndIsSaved)
+{
+    editSettings([](TDMEmailSettings &s) { s.IdSMTPSettings.Host = "mail.north.example"; });
+    {
+        auto page = makePage();
+        EXPECT_TRUE(page->cxButtonEmailSend->isEnabled());
+        page->dxLayoutCheckBoxEmailEnabled->click();
+        EXPECT_FALSE(page->cxButtonEmailSend->isEnabled());
+        page->dxLayoutCheckBoxUseEmailClient->click();
+        EXPECT_FALSE(page->SMTPServerGroup->isEnabled());
+        EXPECT_FALSE(page->cxButtonEditEmailHostName->text().isEmpty()) << "the server values stay";
+        page->cxTextEditEmailPort->setText("not a port");
+    }
+    const TDMEmailSettings stored;
+    EXPECT_EQ(stored.IdSMTPSettings.Tag, 0);
+    EXPECT_EQ(stored.IdSMTPSettings.Port, 25);
+    EXPECT_TRUE(stored.InternetSendMail1->isEnabled());
+    EXPECT_TRUE(stored.IsEmailEnabled()) << "the mail client alone";
+}
+
+TEST_F(FrameSettingsEmailTest, ThePasswordButtonTogglesAndTheReplyToLinkOpensItsPage)
+{
+    auto page = makePage();
+    QLineEdit *password = page->cxButtonEditEmailPassword;
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    page->PasswordShowHide->trigger();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(page->PasswordShowHide->toolTip(), "Password Hidden");
+    page->PasswordShowHide->trigger();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(page->PasswordShowHide->toolTip(), "Password Visible");
+
+    EXPECT_EQ(page->FromReplyToGroup->currentIndex(), 0);
+    page->dxFormattedLabel3PropertiesHyperlinkClick("Reply-to");
+    EXPECT_EQ(page->FromReplyToGroup->currentIndex(), 1);
+}
+
+TEST_F(FrameSettingsEmailTest, TheTestMailGoesToTheSenderThroughTheComposeDialog)
+{
+    const SmtpSink sink;
+    editSettings([&](TDMEmailSettings &s) { s.SetConnectivityProbe("127.0.0.1", sink.port()); });
+    auto page = makePage();
+    page->cxButtonEditEmailHostName->setText("127.0.0.1");
+    page->cxTextEditEmailPort->setText(QString::number(sink.port()));
+    page->cxComboBoxEmailUseTLS->setCurrentIndex(0);
+    page->cxComboBoxEmailAuthType->setCurrentIndex(0);
+    page->cxTextEditEmailFrom->setText("scale@north.example");
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) {
+        EXPECT_EQ(dialog.cxTextEditSubject->text(), "Test email from 127.0.0.1");
+        EXPECT_EQ(dialog.cxMRUEditTo->currentText(), "scale@north.example");
+        EXPECT_EQ(dialog.cxMemoMessage->toPlainText(), "Hello, world.");
+    });
+    page->cxButtonEmailSend->click();
+    EXPECT_EQ(send.shown, 1);
+    ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_TRUE(sink.commandLines().contains("RCPT TO:<scale@north.example>"));
+    ASSERT_EQ(answerer->texts().size(), 1);
+    EXPECT_EQ(answerer->texts().front(), "Your email has been sent to:\n\nscale@north.example");
+}
+
+} // namespace
