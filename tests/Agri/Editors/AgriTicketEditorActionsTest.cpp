@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QDir>
 
-#include "../Mail/ComposeAnswer.h"
+#include "Mail/ComposeAnswer.h"
 #include "AgriEditorFixture.h"
 #include "Database/DMDatabase.h"
 #include "Platform/Report/Engine/ReportEngine.h"

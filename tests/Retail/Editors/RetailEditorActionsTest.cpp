@@ -4,7 +4,7 @@
 #include <QTextBrowser>
 #include <QTemporaryDir>
 
-#include "../Mail/ComposeAnswer.h"
+#include "Mail/ComposeAnswer.h"
 #include "TicketEditors/EditorFixture.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
