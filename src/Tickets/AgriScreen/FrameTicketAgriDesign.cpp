@@ -357,7 +357,7 @@ void TFrameTicketAgri::createLayout()
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     dxLayoutGroupMain = row(root, "dxLayoutGroupMain");
     createLeftSide();
-    dxLayoutGroupMain->addSplitter(QStringLiteral("dxLayoutSplitterMain"))->setCaption(QStringLiteral("Splitter"));
+    dxLayoutGroupMain->addSplitter(QStringLiteral("dxLayoutSplitterMain"));
     createRightSide();
 }
 

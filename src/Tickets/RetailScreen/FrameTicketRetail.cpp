@@ -568,7 +568,7 @@ void TFrameTicketRetail::createLayout()
     layoutTopRow(root);
     layoutButtonRow(root);
     layoutTickets(root);
-    root->addSplitter(QStringLiteral("dxLayoutSplitterItem1"))->setCaption(QStringLiteral("Splitter"));
+    root->addSplitter(QStringLiteral("dxLayoutSplitterItem1"));
     layoutItems(root);
     layoutAvailableItems(root);
 }
