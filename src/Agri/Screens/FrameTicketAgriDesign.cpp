@@ -66,9 +66,11 @@ Ui::LayoutGroup *column(Ui::LayoutGroup *parent, const char *name, const QString
     return group;
 }
 
-Ui::LayoutItem *bare(Ui::LayoutGroup *group, const char *name, QWidget *control)
+// An item whose control says what it is; its caption, not shown, names it where the operator
+// customises the layout.
+Ui::LayoutItem *bare(Ui::LayoutGroup *group, const char *name, const char *caption, QWidget *control)
 {
-    Ui::LayoutItem *item = group->addItem(QLatin1String(name), QString(), control);
+    Ui::LayoutItem *item = group->addItem(QLatin1String(name), QLatin1String(caption), control);
     item->setCaptionVisible(false);
     return item;
 }
@@ -361,16 +363,17 @@ void TFrameTicketAgri::createLayout()
 
 void TFrameTicketAgri::createLeftSide()
 {
-    dxLayoutGroupLeft = column(dxLayoutGroupMain, "dxLayoutGroupLeft", QString());
+    dxLayoutGroupLeft = column(dxLayoutGroupMain, "dxLayoutGroupLeft", QStringLiteral("Lists"));
     dxLayoutGroupLeft->setCaptionVisible(false);
     dxLayoutGroupLeft->setShowBorder(false);
     dxLayoutGroupInspector = column(dxLayoutGroupLeft, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
     dxLayoutGroupInspector->setExpandButton(true);
     dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Fixed);
     dxLayoutGroupInspector->setHeight(InspectorHeight);
-    dxLayoutItemVerticalGrid = bare(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", LabelRecordInspectors);
+    dxLayoutItemVerticalGrid = bare(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", "Inspector", LabelRecordInspectors);
 
     dxLayoutSplitterTodaysTotals = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterTodaysTotals"));
+    dxLayoutSplitterTodaysTotals->setCaption(QStringLiteral("Splitter above Daily Totals"));
     dxLayoutGroupTodaysTotals = column(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));
     dxLayoutGroupTodaysTotals->setExpandButton(true);
     Ui::LayoutGroup *bar = row(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsBar");
@@ -378,20 +381,22 @@ void TFrameTicketAgri::createLeftSide()
     bar->addItem(QStringLiteral("dxLayoutItemDailyTotalsGroupBy"), QStringLiteral("Group by:"), cxComboBoxDailyTotalsGroupByName);
     Ui::LayoutGroup *dateBar = row(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsDateBar");
     dateBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
-    bare(dateBar, "dxLayoutItemDailyTotalsPrint", cxButtonDailyTotalsPrint);
-    bare(dateBar, "dxLayoutItemDailyTotalsEmail", cxButtonDailyTotalsEmail);
-    bare(dxLayoutGroupTodaysTotals, "dxLayoutItemGridTotalsByDate", cxGridTotalsByDate);
+    bare(dateBar, "dxLayoutItemDailyTotalsPrint", "Print Daily Totals", cxButtonDailyTotalsPrint);
+    bare(dateBar, "dxLayoutItemDailyTotalsEmail", "Email Daily Totals", cxButtonDailyTotalsEmail);
+    bare(dxLayoutGroupTodaysTotals, "dxLayoutItemGridTotalsByDate", "Daily Totals List", cxGridTotalsByDate);
 
     dxLayoutSplitterWeighedIn = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterWeighedIn"));
+    dxLayoutSplitterWeighedIn->setCaption(QStringLiteral("Splitter above Weighed In"));
     dxLayoutGroupWeighedIn = column(dxLayoutGroupLeft, "dxLayoutGroupWeighedIn", QStringLiteral("Weighed In"));
     dxLayoutGroupWeighedIn->setExpandButton(true);
-    dxLayoutItemFFrameQGridWeighedIn = bare(dxLayoutGroupWeighedIn, "dxLayoutItemFFrameQGridWeighedIn", cxLabelFFrameQGridWeighedIn);
-    bare(dxLayoutGroupWeighedIn, "dxLayoutItemWeighOut", cxButtonWeighOut);
+    dxLayoutItemFFrameQGridWeighedIn = bare(dxLayoutGroupWeighedIn, "dxLayoutItemFFrameQGridWeighedIn", "Weighed In List", cxLabelFFrameQGridWeighedIn);
+    bare(dxLayoutGroupWeighedIn, "dxLayoutItemWeighOut", "Weigh Out", cxButtonWeighOut);
     dxLayoutGroupWeighedIn->setVisible(false);
     dxLayoutSplitterItemTransOut = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterItemTransOut"));
+    dxLayoutSplitterItemTransOut->setCaption(QStringLiteral("Splitter above Terminal Transactions"));
     dxLayoutSplitterItemTransOut->setVisible(false);
     dxLayoutGroupTransOut = column(dxLayoutGroupLeft, "dxLayoutGroupTransOut", QStringLiteral("RZV6000"));
-    dxLayoutItemFFrameQGridTransOut = bare(dxLayoutGroupTransOut, "dxLayoutItemFFrameQGridTransOut", cxLabelFFrameQGridTransOut);
+    dxLayoutItemFFrameQGridTransOut = bare(dxLayoutGroupTransOut, "dxLayoutItemFFrameQGridTransOut", "Terminal Transactions List", cxLabelFFrameQGridTransOut);
     dxLayoutGroupTransOut->setVisible(false);
     // The lists the operator folds away stay folded at the next start.
     for (Ui::LayoutGroup *group : {dxLayoutGroupInspector, dxLayoutGroupTodaysTotals, dxLayoutGroupWeighedIn})
@@ -400,7 +405,7 @@ void TFrameTicketAgri::createLeftSide()
 
 void TFrameTicketAgri::createRightSide()
 {
-    dxLayoutGroupRight = column(dxLayoutGroupMain, "dxLayoutGroupRight", QString());
+    dxLayoutGroupRight = column(dxLayoutGroupMain, "dxLayoutGroupRight", QStringLiteral("Ticket"));
     dxLayoutGroupRight->setCaptionVisible(false);
     dxLayoutGroupRight->setShowBorder(false);
 
@@ -408,15 +413,15 @@ void TFrameTicketAgri::createRightSide()
     dxLayoutItemScaleName = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale name:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
     dxLayoutItemWeighedBy = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
-    dxLayoutItemBtnWeighIn = bare(dxLayoutControl1Group14, "dxLayoutItemBtnWeighIn", cxButtonWeighIn);
-    bare(dxLayoutControl1Group14, "dxLayoutItemBtnTare", cxButtonTare);
-    bare(dxLayoutControl1Group14, "dxLayoutItemBtnPrint", cxButtonPrint);
-    bare(dxLayoutControl1Group14, "dxLayoutItemLockWeight", cxButtonScaleLockWeight);
+    dxLayoutItemBtnWeighIn = bare(dxLayoutControl1Group14, "dxLayoutItemBtnWeighIn", "Weigh In", cxButtonWeighIn);
+    bare(dxLayoutControl1Group14, "dxLayoutItemBtnTare", "Tare", cxButtonTare);
+    bare(dxLayoutControl1Group14, "dxLayoutItemBtnPrint", "Print", cxButtonPrint);
+    bare(dxLayoutControl1Group14, "dxLayoutItemLockWeight", "Lock Weight", cxButtonScaleLockWeight);
     dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemPrinters"), QStringLiteral("Printer:"), cxComboBoxPrinters);
 
     dxLayoutGroupWeight = row(dxLayoutGroupRight, "dxLayoutGroupWeight");
     dxLayoutGroupWeight->addItem(QStringLiteral("dxLayoutItemGauge"), QStringLiteral("Scale weight:"), dxGaugeControl1);
-    Ui::LayoutGroup *figures = column(dxLayoutGroupWeight, "dxLayoutGroupWeightFigures", QString());
+    Ui::LayoutGroup *figures = column(dxLayoutGroupWeight, "dxLayoutGroupWeightFigures", QStringLiteral("Weights"));
     figures->setCaptionVisible(false);
     figures->setShowBorder(false);
     figures->setAlignCaptions(true);
@@ -435,9 +440,9 @@ void TFrameTicketAgri::createRightSide()
     // out again under the operator's hands (an open drop-down closes).
     dxLayoutItemOverUnder->setImage(QIcon());
     figures->addItem(QStringLiteral("dxLayoutItemAllowed"), QStringLiteral("Allowed:"), LabelAllowed);
-    dxLayoutItemImageManualWeightWarning = bare(figures, "dxLayoutItemImageManualWeightWarning", cxCheckBoxManualScaleWeight);
+    dxLayoutItemImageManualWeightWarning = bare(figures, "dxLayoutItemImageManualWeightWarning", "Manual Weight", cxCheckBoxManualScaleWeight);
 
-    Ui::LayoutGroup *order = column(dxLayoutGroupRight, "dxLayoutGroupOrder", QString());
+    Ui::LayoutGroup *order = column(dxLayoutGroupRight, "dxLayoutGroupOrder", QStringLiteral("Truck and Order"));
     order->setCaptionVisible(false);
     Ui::LayoutGroup *truck = row(order, "dxLayoutGroupTruck");
     truck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
@@ -458,20 +463,20 @@ void TFrameTicketAgri::createRightSide()
     places->addItem(QStringLiteral("dxLayoutItemPlacedAt"), QStringLiteral("Location 1:"), cxDBLookupComboBoxPlacedAt);
     places->addItem(QStringLiteral("dxLayoutItemStation"), QStringLiteral("Location 2:"), cxDBLookupComboBoxStation);
     places->addItem(QStringLiteral("dxLayoutItemZoneID"), QStringLiteral("Zone:"), cxDBLookupComboBoxZoneID);
-    bare(places, "dxLayoutItemZoneDescription", cxDBLabelZoneDescription);
+    bare(places, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
     dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
     createItemTabs();
 
     dxLayoutGroupDevExCamera = column(dxLayoutGroupRight, "dxLayoutGroupDevExCamera", QStringLiteral("Cameras"));
-    dxLayoutItemDevExCamera = bare(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", nullptr);
+    dxLayoutItemDevExCamera = bare(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", "Camera", nullptr);
     dxLayoutGroupDevExCamera->setVisible(false);
     // Available to the operator's own arrangement only.
     dxLayoutGroupContainers = column(dxLayoutGroupRight, "dxLayoutGroupContainers", QStringLiteral("Containers"));
-    bare(dxLayoutGroupContainers, "dxLayoutItemContainers", cxGridContainer);
+    bare(dxLayoutGroupContainers, "dxLayoutItemContainers", "Containers List", cxGridContainer);
     dxLayoutGroupContainers->setVisible(false);
     // The ticket keeps to the top: what height the lists on the left give the column is left
     // below it.
-    Ui::LayoutGroup *rest = column(dxLayoutGroupRight, "dxLayoutGroupRightRest", QString());
+    Ui::LayoutGroup *rest = column(dxLayoutGroupRight, "dxLayoutGroupRightRest", QStringLiteral("Space Below the Ticket"));
     rest->setCaptionVisible(false);
     rest->setShowBorder(false);
     rest->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
@@ -480,7 +485,7 @@ void TFrameTicketAgri::createRightSide()
 void TFrameTicketAgri::createItemTabs()
 {
     Ui::LayoutGroup *tabsRow = row(dxLayoutGroupRight, "dxLayoutGroupItemsMaterialsRow");
-    dxLayoutEmptySpaceItemOrderItemsNewItem = bare(tabsRow, "dxLayoutEmptySpaceItemOrderItemsNewItem", nullptr);
+    dxLayoutEmptySpaceItemOrderItemsNewItem = bare(tabsRow, "dxLayoutEmptySpaceItemOrderItemsNewItem", "Empty Space", nullptr);
     dxLayoutEmptySpaceItemOrderItemsNewItem->setVisible(false);
     dxLayoutGroupItemsMaterials = column(tabsRow, "dxLayoutGroupItemsMaterials", QStringLiteral("Items/Materials"));
     dxLayoutGroupItemsMaterials->setTabbed(true);
@@ -506,8 +511,8 @@ void TFrameTicketAgri::createItemTabs()
     dxLayoutGroupOrderItems = column(dxLayoutGroupItemsMaterials, "dxLayoutGroupOrderItems", QStringLiteral("Order Item"));
     Ui::LayoutGroup *item = row(dxLayoutGroupOrderItems, "dxLayoutGroupOrderItemRow");
     dxLayoutItemItemID = item->addItem(QStringLiteral("dxLayoutItemItemID"), QStringLiteral("Item:"), cxDBLookupComboBoxItemID);
-    bare(item, "dxLayoutItemItemDescription", cxDBLabelItemDescription);
-    bare(item, "dxLayoutItemTicketUnit", cxDBLabelTicketUnit);
+    bare(item, "dxLayoutItemItemDescription", "Item Description", cxDBLabelItemDescription);
+    bare(item, "dxLayoutItemTicketUnit", "Ticket Unit", cxDBLabelTicketUnit);
     item->addItem(QStringLiteral("dxLayoutItemSource1"), QStringLiteral("Source:"), cxDBLookupComboBoxSource1);
     grading(dxLayoutGroupOrderItems, "dxLayoutGroupGradingOrder", 1, cxDBLookupComboBox2, {cxDBTextEdit1, cxDBTextEdit2, cxDBTextEdit5, cxDBTextEdit6},
             {&dxLayoutItemMoisture1, &dxLayoutItemShrinkage1, &dxLayoutItemDryingCost1});
@@ -529,7 +534,7 @@ void TFrameTicketAgri::createItemTabs()
     dxLayoutGroupNewItems = column(dxLayoutGroupItemsMaterials, "dxLayoutGroupNewItems", QStringLiteral("New Item"));
     Ui::LayoutGroup *material = row(dxLayoutGroupNewItems, "dxLayoutGroupMaterialRow");
     dxLayoutItemMaterialCode = material->addItem(QStringLiteral("dxLayoutItemMaterialCode"), QStringLiteral("Material:"), cxDBLookupComboBoxMaterialCode);
-    bare(material, "dxLayoutItemMaterialDescription", cxDBLabelMaterialDescription);
+    bare(material, "dxLayoutItemMaterialDescription", "Material Description", cxDBLabelMaterialDescription);
     material->addItem(QStringLiteral("dxLayoutItemSource2"), QStringLiteral("Source:"), cxDBLookupComboBoxSource2);
     Ui::LayoutGroup *table = row(dxLayoutGroupNewItems, "dxLayoutGroupTicketTableRow");
     table->addItem(QStringLiteral("dxLayoutControl1ItemTicketTable"), QStringLiteral("Ticket Table:"), cxLookupComboBoxTicketTable);

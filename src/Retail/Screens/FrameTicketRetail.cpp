@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
@@ -619,27 +620,32 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     Ui::LayoutGroup *scaleRow = row(dxLayoutGroupScale, "dxLayoutGroupScaleRow");
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
-    scaleRow->addItem(QStringLiteral("dxLayoutItemScaleLockWeight"), QString(), cxButtonScaleLockWeight)->setCaptionVisible(false);
-    dxLayoutGroupScale->addItem(QStringLiteral("dxLayoutItemGauge"), QString(), dxGaugeControl1)->setCaptionVisible(false);
+    scaleRow->addItem(QStringLiteral("dxLayoutItemScaleLockWeight"), QStringLiteral("Lock Weight"), cxButtonScaleLockWeight)->setCaptionVisible(false);
+    dxLayoutGroupScale->addItem(QStringLiteral("dxLayoutItemGauge"), QStringLiteral("Weight Gauge"), dxGaugeControl1)->setCaptionVisible(false);
     Ui::LayoutGroup *operation = plainGroup(dxLayoutGroupScale, "dxLayoutGroupOperation", QStringLiteral("Operation"), Direction::Horizontal);
+    // The switch's item shows its caption once the screen is set up, and that caption stays empty:
+    // the switch is named where the layout is customised by its own words.
+    dxToggleSwitchOperation->setAccessibleName(QStringLiteral("Loading/Unloading Switch"));
     dxLayoutItemOperation1 = operation->addItem(QStringLiteral("dxLayoutItemOperation1"), QString(), dxToggleSwitchOperation);
     dxLayoutItemOperation1->setCaptionVisible(false);
-    operation->addItem(QStringLiteral("dxLayoutItemOperationCaption"), QString(), dxToggleSwitchOperationCaption)->setCaptionVisible(false);
+    operation->addItem(QStringLiteral("dxLayoutItemOperationCaption"), QStringLiteral("Loading/Unloading"), dxToggleSwitchOperationCaption)->setCaptionVisible(false);
 }
 
 void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
 {
     Ui::LayoutGroup *buttons = row(root, "dxLayoutGroupButtons");
-    for (auto [name, button] : {std::pair{"dxLayoutItemNew", cxButton4}, {"dxLayoutItemSave", cxButton5}, {"dxLayoutItemPrint", cxButtonPrint},
-                                {"dxLayoutItemEmail", cxButtonEmail}})
-        buttons->addItem(QLatin1String(name), QString(), button)->setCaptionVisible(false);
+    const std::tuple<const char *, const char *, QPushButton *> actions[] = {
+        {"dxLayoutItemNew", "New", cxButton4}, {"dxLayoutItemSave", "Save", cxButton5},
+        {"dxLayoutItemPrint", "Print", cxButtonPrint}, {"dxLayoutItemEmail", "Email", cxButtonEmail}};
+    for (auto [name, caption, button] : actions)
+        buttons->addItem(QLatin1String(name), QLatin1String(caption), button)->setCaptionVisible(false);
     dxLayoutItemCompanyID = buttons->addItem(QStringLiteral("dxLayoutItemCompanyID"), QStringLiteral("Company ID:"), cxDBLookupComboBoxCompanyID);
     dxLayoutItemCompanyID->setVisible(false);
     buttons->addItem(QStringLiteral("dxLayoutItemTicketTable"), QStringLiteral("Ticket table:"), cxLookupComboBoxTicketTable);
-    buttons->addItem(QStringLiteral("dxLayoutItemIncomplete"), QString(), cxButtonIncomplete)->setCaptionVisible(false);
-    buttons->addItem(QStringLiteral("dxLayoutItemComplete"), QString(), cxButtonComplete)->setCaptionVisible(false);
-    buttons->addItem(QStringLiteral("dxLayoutItemDate"), QString(), cxDateEdit1)->setCaptionVisible(false);
-    buttons->addItem(QStringLiteral("dxLayoutItemDateEllipsis"), QString(), cxDateEdit1Ellipsis)->setCaptionVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemIncomplete"), QStringLiteral("Incomplete Tickets"), cxButtonIncomplete)->setCaptionVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemComplete"), QStringLiteral("Complete Tickets"), cxButtonComplete)->setCaptionVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemDate"), QStringLiteral("Date"), cxDateEdit1)->setCaptionVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemDateEllipsis"), QStringLiteral("Select Date"), cxDateEdit1Ellipsis)->setCaptionVisible(false);
     dxLayoutItemWeighedBy = buttons->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
 }
 
@@ -647,9 +653,9 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
 {
     dxLayoutGroupTop = plainGroup(root, "dxLayoutGroupTop", QStringLiteral("Tickets"));
     Ui::LayoutGroup *bar = row(dxLayoutGroupTop, "dxLayoutGroupTicketBar");
-    bar->addItem(QStringLiteral("dxLayoutItemTicketNavigator"), QString(), cxDBNavigatorTicketInbound)->setCaptionVisible(false);
-    bar->addItem(QStringLiteral("dxLayoutItemUpdateGross"), QString(), cxButtonUpdateGross2)->setCaptionVisible(false);
-    bar->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QString(), cxButtonUpdateTare2)->setCaptionVisible(false);
+    bar->addItem(QStringLiteral("dxLayoutItemTicketNavigator"), QStringLiteral("Ticket Navigator"), cxDBNavigatorTicketInbound)->setCaptionVisible(false);
+    bar->addItem(QStringLiteral("dxLayoutItemUpdateGross"), QStringLiteral("Update Ticket Gross"), cxButtonUpdateGross2)->setCaptionVisible(false);
+    bar->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QStringLiteral("Update Ticket Tare"), cxButtonUpdateTare2)->setCaptionVisible(false);
     // The payment and the sale's money on a row of their own: beside the navigator they pushed
     // the screen past a laptop's width once the side bar was open or the amounts grew.
     dxLayoutGroupSalePricing = row(dxLayoutGroupTop, "dxLayoutGroupSalePricing");
@@ -657,7 +663,7 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketSubTotal"), QStringLiteral("Sub-total:"), cxLabelTicketInboundSubTotal);
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTaxTotal"), QStringLiteral("Tax:"), cxLabelTicketInboundTaxTotal);
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTotal"), QStringLiteral("Total:"), cxLabelTicketInboundTotal);
-    dxLayoutItemTicketInboundGrid = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTicketInboundGrid"), QString(), cxLabel2);
+    dxLayoutItemTicketInboundGrid = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTicketInboundGrid"), QStringLiteral("Ticket List"), cxLabel2);
     dxLayoutItemTicketInboundGrid->setCaptionVisible(false);
 }
 
@@ -665,15 +671,19 @@ void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *root)
 {
     dxLayoutGroupTicketItems = plainGroup(root, "dxLayoutGroupTicketItems", QStringLiteral("Ticket Items"));
     Ui::LayoutGroup *bar = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemBar");
-    bar->addItem(QStringLiteral("dxLayoutItemItemNavigator"), QString(), cxDBNavigatorTicketItem)->setCaptionVisible(false);
-    for (auto [name, button] : {std::pair{"dxLayoutItemUpdateItemGross", cxButtonUpdateItemGross2}, {"dxLayoutItemUpdateItemTare", cxButtonUpdateItemTare2},
-                                {"dxLayoutItemCaptureItemImage", cxButtonCaptureItemImage}, {"dxLayoutItemViewImage", cxButtonViewImage}})
-        bar->addItem(QLatin1String(name), QString(), button)->setCaptionVisible(false);
+    bar->addItem(QStringLiteral("dxLayoutItemItemNavigator"), QStringLiteral("Item Navigator"), cxDBNavigatorTicketItem)->setCaptionVisible(false);
+    const std::tuple<const char *, const char *, QPushButton *> itemActions[] = {
+        {"dxLayoutItemUpdateItemGross", "Update Ticket Item Gross", cxButtonUpdateItemGross2},
+        {"dxLayoutItemUpdateItemTare", "Update Ticket Item Tare", cxButtonUpdateItemTare2},
+        {"dxLayoutItemCaptureItemImage", "Capture Item Image", cxButtonCaptureItemImage},
+        {"dxLayoutItemViewImage", "View Image", cxButtonViewImage}};
+    for (auto [name, caption, button] : itemActions)
+        bar->addItem(QLatin1String(name), QLatin1String(caption), button)->setCaptionVisible(false);
     // The navigator and the buttons share the row with an empty end, where a tool window such
     // as the cameras' may sit on a narrow monitor.
     auto *space = named(new QWidget(this), "dxLayoutEmptySpaceItemBar");
     space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addItem(QStringLiteral("dxLayoutItemItemBarSpace"), QString(), space)->setCaptionVisible(false);
+    bar->addItem(QStringLiteral("dxLayoutItemItemBarSpace"), QStringLiteral("Empty Space"), space)->setCaptionVisible(false);
     Ui::LayoutGroup *pricing = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemPricing");
     pricing->addItem(QStringLiteral("dxLayoutItemItemRate"), QStringLiteral("Rate:"), cxDBTextEditItemRate);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscount"), QStringLiteral("Discount (%):"), cxDBTextEditItemDiscount);
@@ -684,7 +694,7 @@ void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *root)
     pricing->addItem(QStringLiteral("dxLayoutItemItemTotal"), QStringLiteral("Total:"), cxDBLabelItemTotal);
     pricing->addItem(QStringLiteral("dxLayoutItemItemNet"), QStringLiteral("Net:"), cxDBLabelItemNet);
     pricing->addItem(QStringLiteral("dxLayoutItemItemUom"), QStringLiteral("Unit:"), cxDBLabelItemUom);
-    dxLayoutItemTicketItemGrid = dxLayoutGroupTicketItems->addItem(QStringLiteral("dxLayoutItemTicketItemGrid"), QString(), cxLabel1);
+    dxLayoutItemTicketItemGrid = dxLayoutGroupTicketItems->addItem(QStringLiteral("dxLayoutItemTicketItemGrid"), QStringLiteral("Ticket Item List"), cxLabel1);
     dxLayoutItemTicketItemGrid->setCaptionVisible(false);
 }
 

@@ -2,6 +2,7 @@
 // and that leaving it frees what it made.
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "support/Operator/CustomizeTreeWords.h"
 
 namespace {
 
@@ -260,6 +262,21 @@ TEST_P(AgriScreenConstruction, TheCameraFrameComesFromItsFactoryWhenCaptureIsOn)
     EXPECT_EQ(screen->CameraFrame, nullptr);
     EXPECT_FALSE(screen->dxLayoutGroupDevExCamera->isVisible());
     changeSettings([](TWeighOutSettings &s) { s.WebCameraCaptureEnabled = false; });
+}
+
+// The Customize window the options menu opens lists every item of the screen, shown or hidden,
+// by the words of the screen, never by a name from its code.
+TEST_P(AgriScreenConstruction, TheCustomizeTreeNamesEveryItemInTheSitesWords)
+{
+    makeScreen();
+    screen->resize(1280, 720);
+    screen->show();
+    QDialog *form = CustomizeTreeWords::openCustomizeWindow(screen.get());
+    ASSERT_TRUE(form && form->isVisible());
+    // Among the words, those the screen gave items whose controls show none.
+    CustomizeTreeWords::expectSiteWords(form, {"Lock Weight", "Weigh In", "Weighed In List", "Daily Totals List"},
+                                        QStringLiteral("customize-agri.png"));
+    form->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenConstruction, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -404,7 +404,11 @@ TEST_F(FrameQGridTest, TheCustomizationFormShowsAndHidesColumnsAtOnce)
     auto *form = view->findChild<Ui::GridCustomizationForm *>();
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->list()->count(), view->columnCount());
-    EXPECT_EQ(form->list()->item(2)->text(), view->column(2)->shownCaption());
+    // The columns of fields without labels are listed by their names read as words.
+    QStringList listed;
+    for (int i = 0; i < form->list()->count(); ++i)
+        listed << form->list()->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{"Serial Number", "Ticket Date", "Customer ID", "Net"}));
     form->list()->item(2)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(view->column(2)->visible);
     EXPECT_TRUE(view->table()->isColumnHidden(2));

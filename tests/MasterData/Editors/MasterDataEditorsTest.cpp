@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -36,6 +38,7 @@
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Data/DataFolder.h"
+#include "support/Operator/CustomizeTreeWords.h"
 #include "support/Operator/Dialogs.h"
 
 namespace {
@@ -165,6 +168,37 @@ TEST_P(MasterDataEditorsTest, NoEditorShowsARawColumnNameInItsGridsOrInspectors)
             }
         }
         EXPECT_TRUE(raw.isEmpty()) << raw.join(QStringLiteral(", ")).toStdString();
+        leaveTile(tile);
+    }
+}
+
+// The Customize window of each editor lists every item of its layout, shown or hidden, by the
+// words of the editor, never by a name from its code.
+TEST_P(MasterDataEditorsTest, EachEditorsCustomizeTreeNamesEveryItemInTheSitesWords)
+{
+    REQUIRE_READY();
+    // The record editors share the navigator and the inspector their base lays out; the order
+    // editor lays out its own.
+    const QStringList shared = {QStringLiteral("Navigator"), QStringLiteral("Inspector"), QStringLiteral("Grid")};
+    const std::pair<const char *, QStringList> screens[] = {
+        {"TFrameEditorCustomer", shared}, {"TFrameEditorTruck", shared}, {"TFrameEditorMaterial", shared},
+        {"TFrameEditorZone", shared}, {"TFrameEditorVehicleType", shared}, {"TFrameEditorPriceRule", shared},
+        {"TFrameEditorTaxRate", shared}, {"TFrameEditorMeasurementUnit", shared}, {"TFrameEditorCarrier", shared},
+        {"TFrameEditorDestination", shared}, {"TFrameEditorSource", shared}, {"TFrameEditorCompany", shared},
+        {"TFrameEditorOrder", {}}};
+    for (const auto &[screen, named] : screens) {
+        SCOPED_TRACE(screen);
+        OpenTile tile = openTile(QLatin1String(screen));
+        ASSERT_NE(tile.page, nullptr);
+        tile.page->setParent(host.get());
+        host->show();
+        tile.page->show();
+        QCoreApplication::processEvents();
+        QDialog *form = CustomizeTreeWords::openCustomizeWindow(tile.page->findChild<QAction *>(QStringLiteral("ActionLayoutCustomize")));
+        ASSERT_NE(form, nullptr) << "the editor offers Customize";
+        CustomizeTreeWords::expectSiteWords(form, named,
+                                            QStringLiteral("customize-%1.png").arg(QString::fromLatin1(screen).mid(12).toLower()));
+        form->close();
         leaveTile(tile);
     }
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QDialog>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/Files/IniFile.h"
@@ -443,6 +445,68 @@ TEST(LayoutControl, TheCustomisationFormShowsTheTextOfAMarkedUpCaption)
     tree->findItems("Customer", Qt::MatchExactly | Qt::MatchRecursive).value(0)->setText(0, "Buyer");
     EXPECT_EQ(design.inspector->caption(), "Buyer");
     design.control.setCustomization(false);
+}
+
+// An item the customisation form would otherwise name by nothing but its name from the code is
+// named by the words of what it holds; a saved layout that emptied a caption is read the same way.
+TEST(LayoutControl, TheCustomisationFormNamesAnItemWithoutCaptionByTheWordsOfItsControl)
+{
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> control;
+        const char *caption;
+        const char *shown;
+    };
+    auto button = [](const char *text, const char *name = "") {
+        return [=] {
+            auto *pushButton = new QPushButton(QString::fromUtf8(text));
+            pushButton->setObjectName(QLatin1String(name));
+            return static_cast<QWidget *>(pushButton);
+        };
+    };
+    auto withToolTip = [](const char *tip) {
+        return [=] {
+            auto *edit = new QLineEdit;
+            edit->setToolTip(QLatin1String(tip));
+            return static_cast<QWidget *>(edit);
+        };
+    };
+    const Case cases[] = {
+        {"a caption of its own", button("Lock"), "Lock Weight", "Lock Weight"},
+        {"a button's text without its shortcut mark", button("&New"), "", "New"},
+        {"an ampersand a button shows", button("Save && Print"), "", "Save & Print"},
+        {"a label's rich text as one line", [] { return static_cast<QWidget *>(new QLabel("<b>Scale</b><br>1")); }, "", "Scale 1"},
+        {"a tool tip where the control shows no text", withToolTip("Typed tare"), "", "Typed tare"},
+        {"a button named by its own name says what it is", button("cxButtonLock", "cxButtonLock"), "", "Control"},
+        {"a place holder's text run together as a name", [] { return static_cast<QWidget *>(new QLabel("TicketInbound")); }, "", "Control"},
+        {"a caption that is the item's name", button(""), "dxLayoutItemShown", "Control"},
+        {"no control", [] { return static_cast<QWidget *>(nullptr); }, "", "Empty Space"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui::LayoutControl control;
+        control.root()->addItem("dxLayoutItemShown", QLatin1String(c.caption), c.control());
+        control.root()->addGroup("dxLayoutGroupAround", QString());
+        control.setCustomization(true);
+        auto *tree = control.customizationForm()->findChild<QTreeWidget *>();
+        ASSERT_NE(tree, nullptr);
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), QLatin1String(c.shown));
+        EXPECT_EQ(tree->topLevelItem(1)->text(0), "Group");
+        // Hiding the item through the tree leaves its caption as the screen gave it.
+        tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        EXPECT_FALSE(control.root()->items().value(0)->isVisible());
+        EXPECT_EQ(control.root()->items().value(0)->caption(), QLatin1String(c.caption));
+        control.setCustomization(false);
+    }
+    // A site's saved layout keeps the empty caption the item had when it was saved.
+    Ui::LayoutControl control;
+    Ui::LayoutItem *lock = control.root()->addItem("dxLayoutItemLock", "Lock Weight", new QPushButton("Lock"));
+    control.loadLayout("[dxLayoutItemLock]\nParent=Root\nIndex=0\nCaption=\n");
+    ASSERT_EQ(lock->caption(), "");
+    control.setCustomization(true);
+    EXPECT_EQ(control.customizationForm()->findChild<QTreeWidget *>()->topLevelItem(0)->text(0), "Lock");
+    control.setCustomization(false);
 }
 
 } // namespace

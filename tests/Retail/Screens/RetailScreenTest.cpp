@@ -1,6 +1,7 @@
 // The retail screen as it is made: the open sales of the default table, the layout the settings
 // ask for, and the hooks the module is given.
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 
 #include "Database/Lookups/DMLookupTables.h"
@@ -10,6 +11,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "Retail/Data/DMTicketsRetail.h"
+#include "support/Operator/CustomizeTreeWords.h"
 
 using RetailScreen = RetailScreenFixture;
 
@@ -91,6 +93,21 @@ TEST_P(RetailScreenSettings, TheLayoutFollowsTheSettings)
         else
             EXPECT_TRUE(headers()->fieldByName("weighed_by")->isNull());
     }
+}
+
+// The Customize window the options menu opens lists every item of the screen, shown or hidden,
+// by the words of the screen, never by a name from its code.
+TEST_P(RetailScreenSettings, TheCustomizeTreeNamesEveryItemInTheSitesWords)
+{
+    makeScreen();
+    screen->resize(1280, 720);
+    screen->show();
+    QDialog *form = CustomizeTreeWords::openCustomizeWindow(screen.get());
+    ASSERT_TRUE(form && form->isVisible());
+    // Among the words, those the screen gave items whose controls show none.
+    CustomizeTreeWords::expectSiteWords(form, {"Lock Weight", "New", "Weight Gauge", "Ticket Navigator", "Ticket Item List"},
+                                        QStringLiteral("customize-retail.png"));
+    form->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScreen, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

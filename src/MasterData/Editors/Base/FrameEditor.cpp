@@ -68,6 +68,12 @@ TEditorConnectionSettings connectionSettings()
     return result;
 }
 
+// The words of an action as a caption: its text without the mark of its shortcut letter.
+QString captionOf(const QAction *action)
+{
+    return QString(action->text()).remove(QLatin1Char('&'));
+}
+
 QToolButton *viewButton(QWidget *parent, QAction *action)
 {
     auto *button = new QToolButton(parent);
@@ -334,14 +340,16 @@ void TFrameEditor::createLayout()
     dxLayoutControl1Group_Root = dxLayoutControl1->root();
     dxLayoutControl1Group_Root->setObjectName(QStringLiteral("dxLayoutControl1Group_Root"));
 
-    dxLayoutGroupFrameEditor = dxLayoutControl1Group_Root->addGroup(QStringLiteral("dxLayoutGroupFrameEditor"), QString());
+    dxLayoutGroupFrameEditor = dxLayoutControl1Group_Root->addGroup(QStringLiteral("dxLayoutGroupFrameEditor"), QStringLiteral("Editor"));
     dxLayoutGroupFrameEditor->setShowBorder(false);
+    dxLayoutGroupFrameEditor->setCaptionVisible(false);
     dxLayoutControl1GroupEditControls =
         dxLayoutGroupFrameEditor->addGroup(QStringLiteral("dxLayoutControl1GroupEditControls"), QStringLiteral("Edit Controls"));
     dxLayoutControl1GroupEditControls->setCaptionVisible(false);
     // The splitters of the design are places between the groups; this layout sizes the groups itself.
     dxLayoutControlFrameEditorSplitterItem1 =
-        dxLayoutGroupFrameEditor->addItem(QStringLiteral("dxLayoutControlFrameEditorSplitterItem1"), QString(), nullptr);
+        dxLayoutGroupFrameEditor->addItem(QStringLiteral("dxLayoutControlFrameEditorSplitterItem1"), QStringLiteral("Splitter"), nullptr);
+    dxLayoutControlFrameEditorSplitterItem1->setCaptionVisible(false);
     dxLayoutControlFrameEditorSplitterItem1->setVisible(false);
     dxLayoutControl1GroupGridControls =
         dxLayoutGroupFrameEditor->addGroup(QStringLiteral("dxLayoutControl1GroupGridControls"), QStringLiteral("Grid Controls"));
@@ -351,10 +359,11 @@ void TFrameEditor::createLayout()
         dxLayoutControl1GroupGridControls->addGroup(QStringLiteral("dxLayoutControl1GroupInspector"), QStringLiteral("Inspector"));
     dxLayoutControl1GroupInspector->setCaptionVisible(false);
     dxLayoutControl1ItemInspector =
-        dxLayoutControl1GroupInspector->addItem(QStringLiteral("dxLayoutControl1ItemInspector"), QString(), cxDBVerticalGridFrameEditor);
+        dxLayoutControl1GroupInspector->addItem(QStringLiteral("dxLayoutControl1ItemInspector"), QStringLiteral("Inspector"), cxDBVerticalGridFrameEditor);
     dxLayoutControl1ItemInspector->setCaptionVisible(false);
     dxLayoutControl1SplitterItemGridControls =
-        dxLayoutControl1GroupGridControls->addItem(QStringLiteral("dxLayoutControl1SplitterItemGridControls"), QString(), nullptr);
+        dxLayoutControl1GroupGridControls->addItem(QStringLiteral("dxLayoutControl1SplitterItemGridControls"), QStringLiteral("Splitter"), nullptr);
+    dxLayoutControl1SplitterItemGridControls->setCaptionVisible(false);
     dxLayoutControl1SplitterItemGridControls->setVisible(false);
     dxLayoutControl1GroupGrid = dxLayoutControl1GroupGridControls->addGroup(QStringLiteral("dxLayoutControl1GroupGrid"), QStringLiteral("Grid"));
     dxLayoutControl1GroupGrid->setCaptionVisible(false);
@@ -365,18 +374,19 @@ void TFrameEditor::createLayout()
     dxLayoutControl1GroupNavigator->setCaptionVisible(false);
     dxLayoutControl1GroupNavigator->setShowBorder(false);
     Ui::LayoutGroup *nav = dxLayoutControl1GroupNavigator;
-    auto addItem = [this, nav](const QString &name, QWidget *control) {
-        Ui::LayoutItem *item = nav->addItem(name, QString(), control);
+    // The captions, not shown, name the buttons where the user customises the layout.
+    auto addItem = [this, nav](const QString &name, const QString &caption, QWidget *control) {
+        Ui::LayoutItem *item = nav->addItem(name, caption, control);
         item->setCaptionVisible(false);
         return item;
     };
-    addItem(QStringLiteral("dxLayoutItemNavigator"), cxDBNavigatorFrameEditor);
-    Ui::LayoutItem *refresh = addItem(QStringLiteral("dxLayoutItemAutoRefresh"), viewButton(this, ActionAutoRefreshEnabled));
+    addItem(QStringLiteral("dxLayoutItemNavigator"), QStringLiteral("Navigator"), cxDBNavigatorFrameEditor);
+    Ui::LayoutItem *refresh = addItem(QStringLiteral("dxLayoutItemAutoRefresh"), captionOf(ActionAutoRefreshEnabled), viewButton(this, ActionAutoRefreshEnabled));
     refresh->setVisible(false);
     for (QAction *action : {ActionQGridExpandAll, ActionQGridCollapseAll, ActionQGridToggleGridLines, ActionBestFit,
                             ActionQGridFindPanelVisible, ActionQGridFilterBoxVisible, ActionLayoutVisibleEditControls,
                             ActionLayoutVisibleInspector, ActionLayoutVisibleGrid})
-        addItem(QStringLiteral("dxLayoutItem") + action->objectName().mid(6), viewButton(this, action));
+        addItem(QStringLiteral("dxLayoutItem") + action->objectName().mid(6), captionOf(action), viewButton(this, action));
     auto *gridLayout = new QToolButton(this);
     gridLayout->setObjectName(QStringLiteral("cxButtonQGridLayout"));
     gridLayout->setText(QStringLiteral("Grid Layout"));
@@ -385,10 +395,10 @@ void TFrameEditor::createLayout()
     gridLayout->setFixedSize(44, 25);
     gridLayout->setPopupMode(QToolButton::InstantPopup);
     gridLayout->setToolTip(QStringLiteral("Grid Layout"));
-    addItem(QStringLiteral("dxLayoutItemQGridLayout"), gridLayout);
+    addItem(QStringLiteral("dxLayoutItemQGridLayout"), QStringLiteral("Grid Layout"), gridLayout);
     for (QAction *action : {ActionQGridExport, ActionFilePrint, ActionEmail})
-        addItem(QStringLiteral("dxLayoutItem") + action->objectName().mid(6), viewButton(this, action));
-    dxLayoutGroupUserButtons = nav->addGroup(QStringLiteral("dxLayoutGroupUserButtons"), QString());
+        addItem(QStringLiteral("dxLayoutItem") + action->objectName().mid(6), captionOf(action), viewButton(this, action));
+    dxLayoutGroupUserButtons = nav->addGroup(QStringLiteral("dxLayoutGroupUserButtons"), QStringLiteral("User Buttons"));
     dxLayoutGroupUserButtons->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     dxLayoutGroupUserButtons->setShowBorder(false);
     dxLayoutGroupUserButtons->setCaptionVisible(false);
@@ -396,7 +406,8 @@ void TFrameEditor::createLayout()
     for (QToolButton **user : {&cxButtonUser1, &cxButtonUser2, &cxButtonUser3}) {
         *user = new QToolButton(this);
         (*user)->setObjectName(QStringLiteral("cxButtonUser%1").arg(userIndex));
-        addItem(QStringLiteral("dxLayoutItemUser%1").arg(userIndex++), *user)->setVisible(false);
+        addItem(QStringLiteral("dxLayoutItemUser%1").arg(userIndex), QStringLiteral("User Button %1").arg(userIndex), *user)->setVisible(false);
+        ++userIndex;
     }
     dxLayoutItemImportExportProgress = nav->addItem(QStringLiteral("dxLayoutItemImportExportProgress"),
                                                     QStringLiteral("Import/export progress:"), cxLabelImportExportProgress);

@@ -68,7 +68,7 @@ void TFrameEditor::createGridFrame()
     connect(FFrameQGrid->GridHideGroupedColumns, &QAction::toggled, HideColumnsonGrouping1, &QAction::setChecked);
     connect(ToggleGridLines1, &QAction::triggered, FFrameQGrid->GridLinesToggle, &QAction::trigger);
     dxLayoutControl1ItemGrid =
-        dxLayoutControl1GroupGrid->addItem(QStringLiteral("dxLayoutControl1ItemGrid"), QString(), FFrameQGrid->cxGridFrameQGrid);
+        dxLayoutControl1GroupGrid->addItem(QStringLiteral("dxLayoutControl1ItemGrid"), QStringLiteral("Grid"), FFrameQGrid->cxGridFrameQGrid);
     dxLayoutControl1ItemGrid->setCaptionVisible(false);
 }
 

@@ -20,6 +20,7 @@
 
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Ui/Layout/LayoutItemWords.h"
 #include "Platform/Ui/Layout/LayoutSplitterPanes.h"
 #include "Platform/Ui/Controls/Markup.h"
 
@@ -148,11 +149,11 @@ LayoutCustomizationForm::LayoutCustomizationForm(LayoutControl *control)
     reload();
 }
 
-// The form names an item by the text its caption shows, or by its name when it has none.
+// The form names an item by the text its caption shows, or by the words of what it holds when it
+// has none; never by its name.
 QString LayoutCustomizationForm::shownCaption(const LayoutItemBase *item)
 {
-    const QString shown = MarkupToPlainText(item->caption());
-    return shown.isEmpty() ? item->objectName() : shown;
+    return LayoutItemWords(item);
 }
 
 void LayoutCustomizationForm::reload()

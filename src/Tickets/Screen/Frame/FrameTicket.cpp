@@ -82,9 +82,11 @@ Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QSt
     return group;
 }
 
-Ui::LayoutItem *bareItem(Ui::LayoutGroup *group, const char *name, QWidget *control)
+// An item whose control says what it is; its caption, not shown, names it where the operator
+// customises the layout.
+Ui::LayoutItem *bareItem(Ui::LayoutGroup *group, const char *name, const char *caption, QWidget *control)
 {
-    Ui::LayoutItem *item = group->addItem(QLatin1String(name), QString(), control);
+    Ui::LayoutItem *item = group->addItem(QLatin1String(name), QLatin1String(caption), control);
     item->setCaptionVisible(false);
     return item;
 }
@@ -539,16 +541,19 @@ void TFrameTicket::createLeftSide()
         plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     inboundBar->setCaptionVisible(false);
     inboundBar->addItem(QStringLiteral("dxLayoutItemInboundTableName"), QStringLiteral("Table:"), cxLookupComboBoxTicketInboundTableName);
-    inboundBar->addItem(QStringLiteral("dxLayoutItemWeighOut"), QString(), cxButtonWeighOut)->setCaptionVisible(false);
+    inboundBar->addItem(QStringLiteral("dxLayoutItemWeighOut"), QStringLiteral("Complete Ticket"), cxButtonWeighOut)->setCaptionVisible(false);
     Ui::LayoutGroup *inboundButtons =
         plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundButtons", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     inboundButtons->setCaptionVisible(false);
-    for (QPushButton *button : {cxButtonPrintInbound, cxButtonIncompleteExpandAll, cxButtonIncompleteCollapseAll, cxButtonViewInboundImages,
-                                cxButtonViewInboundAttachments})
-        inboundButtons->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
-    dxLayoutItemIncompleteGrid = bareItem(dxLayoutGroupInbound, "dxLayoutItemIncompleteGrid", LabelIncompleteGridPlace);
+    const std::pair<QPushButton *, const char *> inboundActions[] = {
+        {cxButtonPrintInbound, "Print Incomplete Tickets"}, {cxButtonIncompleteExpandAll, "Expand All"},
+        {cxButtonIncompleteCollapseAll, "Collapse All"}, {cxButtonViewInboundImages, "Images"},
+        {cxButtonViewInboundAttachments, "Attachments"}};
+    for (auto [button, caption] : inboundActions)
+        inboundButtons->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QLatin1String(caption), button)->setCaptionVisible(false);
+    dxLayoutItemIncompleteGrid = bareItem(dxLayoutGroupInbound, "dxLayoutItemIncompleteGrid", "Incomplete Tickets List", LabelIncompleteGridPlace);
     dxLayoutGroupTransOut = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTransOut", QStringLiteral("RZV6000"));
-    dxLayoutItemTransOutGrid = bareItem(dxLayoutGroupTransOut, "dxLayoutItemTransOutGrid", LabelTransOutGridPlace);
+    dxLayoutItemTransOutGrid = bareItem(dxLayoutGroupTransOut, "dxLayoutItemTransOutGrid", "Terminal Transactions List", LabelTransOutGridPlace);
     dxLayoutGroupTransOut->setVisible(false);
     dxLayoutGroupTodaysTotals = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));
     dxLayoutGroupTodaysTotals->setExpandButton(true);
@@ -594,16 +599,16 @@ void TFrameTicket::createRightSide()
     holderLayout->addWidget(cxLookupComboBoxScaleName);
     dxLayoutGroupScaleName->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale name:"), scaleNameHolder);
     dxLayoutGroupScaleName->setVisible(false);
-    dxLayoutEmptySpaceScaleName = bareItem(dxLayoutControl1Group14, "dxLayoutEmptySpaceScaleName", nullptr);
+    dxLayoutEmptySpaceScaleName = bareItem(dxLayoutControl1Group14, "dxLayoutEmptySpaceScaleName", "Empty Space", nullptr);
     dxLayoutEmptySpaceScaleName->setVisible(false);
     dxLayoutItemWeighedBy =
         dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
     dxLayoutItemWeighedBy->setVisible(false);
-    dxLayoutItemWeighIn = bareItem(dxLayoutControl1Group14, "dxLayoutItemWeighIn", cxButtonWeighIn);
+    dxLayoutItemWeighIn = bareItem(dxLayoutControl1Group14, "dxLayoutItemWeighIn", "Weigh In", cxButtonWeighIn);
     dxLayoutItemWeighIn->setVisible(false);
-    bareItem(dxLayoutControl1Group14, "dxLayoutItemTare", cxButtonTare);
-    bareItem(dxLayoutControl1Group14, "dxLayoutItemTicketNew", cxButtonTicketNew);
-    bareItem(dxLayoutControl1Group14, "dxLayoutItemPrint", cxButtonPrint);
+    bareItem(dxLayoutControl1Group14, "dxLayoutItemTare", "Tare", cxButtonTare);
+    bareItem(dxLayoutControl1Group14, "dxLayoutItemTicketNew", "New Ticket", cxButtonTicketNew);
+    bareItem(dxLayoutControl1Group14, "dxLayoutItemPrint", "Print", cxButtonPrint);
 
     dxLayoutGroupTicketInfo = plainGroup(dxLayoutGroupRight, "dxLayoutGroupTicketInfo", QStringLiteral("New Group"), Direction::Horizontal);
     dxLayoutGroupTicketInfo->setCaptionVisible(false);
@@ -614,13 +619,13 @@ void TFrameTicket::createRightSide()
     Ui::LayoutGroup *gauge = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupGauge", QStringLiteral("New Group"));
     gauge->setCaptionVisible(false);
     gauge->setShowBorder(false);
-    bareItem(gauge, "dxLayoutItemGauge", dxGaugeControl1);
+    bareItem(gauge, "dxLayoutItemGauge", "Weight Gauge", dxGaugeControl1);
     Ui::LayoutGroup *gaugeBar = plainGroup(gauge, "dxLayoutGroupGaugeBar", QStringLiteral("New Group"), Direction::Horizontal);
     gaugeBar->setCaptionVisible(false);
-    bareItem(gaugeBar, "dxLayoutItemScaleLockWeight", cxButtonScaleLockWeight);
-    dxLayoutItemImageManualWeightWarning = bareItem(gaugeBar, "dxLayoutItemImageManualWeightWarning", cxCheckBoxManualScaleWeight);
-    bareItem(gaugeBar, "dxLayoutItemUnits", cxLabelUnits);
-    dxLayoutItemNoData = bareItem(gaugeBar, "dxLayoutItemNoData", cxLabelNoData);
+    bareItem(gaugeBar, "dxLayoutItemScaleLockWeight", "Lock Weight", cxButtonScaleLockWeight);
+    dxLayoutItemImageManualWeightWarning = bareItem(gaugeBar, "dxLayoutItemImageManualWeightWarning", "Manual Weight", cxCheckBoxManualScaleWeight);
+    bareItem(gaugeBar, "dxLayoutItemUnits", "Weight Unit", cxLabelUnits);
+    dxLayoutItemNoData = bareItem(gaugeBar, "dxLayoutItemNoData", "No Data", cxLabelNoData);
     dxLayoutItemNoData->setVisible(false);
     Ui::LayoutGroup *values = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupWeightValues", QStringLiteral("New Group"));
     values->setCaptionVisible(false);
@@ -669,7 +674,7 @@ void TFrameTicket::createRightSide()
 
     Ui::LayoutGroup *tabs = plainGroup(dxLayoutGroupRight, "dxLayoutGroupItemsMaterialsRow", QStringLiteral("New Group"), Direction::Horizontal);
     tabs->setCaptionVisible(false);
-    dxLayoutEmptySpaceItemOrderItemsNewItem = bareItem(tabs, "dxLayoutEmptySpaceItemOrderItemsNewItem", nullptr);
+    dxLayoutEmptySpaceItemOrderItemsNewItem = bareItem(tabs, "dxLayoutEmptySpaceItemOrderItemsNewItem", "Empty Space", nullptr);
     // The spacer lines the tabs up under the header captions only when the operator places it.
     dxLayoutEmptySpaceItemOrderItemsNewItem->setVisible(false);
     dxLayoutGroupItemsMaterials = plainGroup(tabs, "dxLayoutGroupItemsMaterials", QStringLiteral("New Group"));
@@ -678,7 +683,7 @@ void TFrameTicket::createRightSide()
     Ui::LayoutGroup *itemRow = plainGroup(dxLayoutGroupOrderItems, "dxLayoutGroupOrderItemRow", QStringLiteral("New Group"), Direction::Horizontal);
     itemRow->setCaptionVisible(false);
     itemRow->addItem(QStringLiteral("dxLayoutItemItemID"), QStringLiteral("Item:"), cxDBLookupComboBoxItemID);
-    bareItem(itemRow, "dxLayoutItemItemDescription", cxDBLabelItemDescription);
+    bareItem(itemRow, "dxLayoutItemItemDescription", "Item Description", cxDBLabelItemDescription);
     Ui::LayoutGroup *totals = plainGroup(dxLayoutGroupOrderItems, "dxLayoutGroupOrderTotals", QStringLiteral("New Group"), Direction::Horizontal);
     totals->setCaptionVisible(false);
     totals->addItem(QStringLiteral("dxLayoutItemLoadsToday"), QStringLiteral("Today:"), cxDBLabelLoadsToday);
@@ -690,30 +695,30 @@ void TFrameTicket::createRightSide()
     dxLayoutGroupOrderItems->addItem(QStringLiteral("dxLayoutItemPctComplete"), QStringLiteral("% Complete"), cxDBProgressBarPctComplete);
     dxLayoutGroupNewItems = plainGroup(dxLayoutGroupItemsMaterials, "dxLayoutGroupNewItems", QStringLiteral("New Item"), Direction::Horizontal);
     dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemMaterialCode"), QStringLiteral("Material:"), cxDBLookupComboBoxMaterialCode);
-    bareItem(dxLayoutGroupNewItems, "dxLayoutItemMaterialDescription", cxDBLabelMaterialDescription);
+    bareItem(dxLayoutGroupNewItems, "dxLayoutItemMaterialDescription", "Material Description", cxDBLabelMaterialDescription);
     dxLayoutItemQty2 = dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemQty2"), QStringLiteral("Quantity:"), cxDBTextEditItemQty2);
     dxLayoutItemItemUom2 = dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemItemUom2"), QStringLiteral("Sell unit:"), cxDBLabelItemUom);
     // The first pair of quantity items sits in the scratch-pad group the design keeps out of view.
-    dxLayoutItemQty1 = bareItem(dxLayoutGroupNewItems, "dxLayoutItemQty1", nullptr);
-    dxLayoutItemItemUom1 = bareItem(dxLayoutGroupNewItems, "dxLayoutItemItemUom1", nullptr);
+    dxLayoutItemQty1 = bareItem(dxLayoutGroupNewItems, "dxLayoutItemQty1", "Quantity (Scratch Pad)", nullptr);
+    dxLayoutItemItemUom1 = bareItem(dxLayoutGroupNewItems, "dxLayoutItemItemUom1", "Sell Unit (Scratch Pad)", nullptr);
     for (Ui::LayoutItem *quantity : {dxLayoutItemQty1, dxLayoutItemItemUom1, dxLayoutItemQty2, dxLayoutItemItemUom2})
         quantity->setVisible(false);
 
     Ui::LayoutGroup *destination = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDestination", QStringLiteral("New Group"), Direction::Horizontal);
     destination->setCaptionVisible(false);
     destination->addItem(QStringLiteral("dxLayoutItemSource"), QStringLiteral("Source:"), cxDBLookupComboBoxSource);
-    bareItem(destination, "dxLayoutItemSourceDescription", cxDBLabelSourceDescription);
+    bareItem(destination, "dxLayoutItemSourceDescription", "Source Description", cxDBLabelSourceDescription);
     dxLayoutControl1ItemTicketTable = destination->addItem(QStringLiteral("dxLayoutControl1ItemTicketTable"), QStringLiteral("Ticket Table:"), cxLookupComboBoxTicketTable);
     destination->addItem(QStringLiteral("dxLayoutItemUnitID"), QStringLiteral("Ticket Unit:"), cxDBLookupComboBoxUnitID);
     Ui::LayoutGroup *zone = plainGroup(dxLayoutGroupRight, "dxLayoutGroupZone", QStringLiteral("New Group"), Direction::Horizontal);
     zone->setCaptionVisible(false);
     zone->addItem(QStringLiteral("dxLayoutItemZoneID"), QStringLiteral("Zone:"), cxDBLookupComboBoxZoneID);
-    bareItem(zone, "dxLayoutItemZoneDescription", cxDBLabelZoneDescription);
+    bareItem(zone, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
     zone->addItem(QStringLiteral("dxLayoutItemPlacedAt"), QStringLiteral("Location 1:"), cxDBLookupComboBoxPlacedAt);
     zone->addItem(QStringLiteral("dxLayoutItemStation"), QStringLiteral("Location 2:"), cxDBLookupComboBoxStation);
     dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
     dxLayoutGroupDevExCamera = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDevExCamera", QStringLiteral("Cameras"));
-    dxLayoutItemDevExCamera = bareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", nullptr);
+    dxLayoutItemDevExCamera = bareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", "Camera", nullptr);
 }
 
 void RegisterTicketScreen()

@@ -170,15 +170,17 @@ void TFrameTicket::createDailyTotalsLayout(Ui::LayoutGroup *panel)
         bar->setShowBorder(false);
         return bar;
     };
-    const auto buttons = [](Ui::LayoutGroup *bar, std::initializer_list<QWidget *> controls) {
-        for (QWidget *button : controls)
-            bar->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
+    // The captions, not shown, name the buttons where the operator customises the layout.
+    const auto buttons = [](Ui::LayoutGroup *bar, std::initializer_list<std::pair<QWidget *, const char *>> controls) {
+        for (auto [button, caption] : controls)
+            bar->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QLatin1String(caption), button)->setCaptionVisible(false);
     };
     Ui::LayoutGroup *dateBar = row("dxLayoutGroupTodaysTotalsDateBar");
     dateBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
-    buttons(dateBar, {cxButtonDailyTotalsPrint, cxButtonDailyTotalsEmail, cxButtonChartView});
-    buttons(row("dxLayoutGroupTodaysTotalsToolBar"), {cxButtonChartToolBox, cxButtonViewTicketImages, cxButton3});
-    panel->addItem(QStringLiteral("dxLayoutItemGridTotalsByDate"), QString(), cxGridTotalsByDate)->setCaptionVisible(false);
+    buttons(dateBar, {{cxButtonDailyTotalsPrint, "Print Daily Totals"}, {cxButtonDailyTotalsEmail, "Email Daily Totals"}, {cxButtonChartView, "Chart View"}});
+    buttons(row("dxLayoutGroupTodaysTotalsToolBar"),
+            {{cxButtonChartToolBox, "Chart Toolbox"}, {cxButtonViewTicketImages, "Images"}, {cxButton3, "Attachments"}});
+    panel->addItem(QStringLiteral("dxLayoutItemGridTotalsByDate"), QStringLiteral("Daily Totals List"), cxGridTotalsByDate)->setCaptionVisible(false);
 }
 
 void TFrameTicket::initDailyTotals()

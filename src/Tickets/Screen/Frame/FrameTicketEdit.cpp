@@ -53,7 +53,7 @@ void TFrameTicket::CreateContainerGrid()
     // Outside the arrangement until the operator places it.
     dxLayoutGroupContainers = dxLayoutControlFrameLayoutGroup_Root->addGroup(QStringLiteral("dxLayoutGroupContainers"),
                                                                              QStringLiteral("Containers"));
-    dxLayoutGroupContainers->addItem(QStringLiteral("dxLayoutItemContainerGrid"), QString(), cxGridContainer)->setCaptionVisible(false);
+    dxLayoutGroupContainers->addItem(QStringLiteral("dxLayoutItemContainerGrid"), QStringLiteral("Containers List"), cxGridContainer)->setCaptionVisible(false);
     dxLayoutGroupContainers->setVisible(false);
     ActionContainerEdit->setEnabled(false);
 }
