@@ -14,6 +14,7 @@
 #include "Tickets/Filter/OrderScheduleWindow.h"
 #include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
 #include "Tickets/Screen/Dialogs/DetailGridWindow.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutSelectTicketTable.h"
 
 void InstallScreenHooks()
 {
@@ -23,6 +24,7 @@ void InstallScreenHooks()
     InstallSignatureWidgetPad();
     InstallAttachmentViewers();
     InstallDetailGridWindow();
+    InstallDestinationTableWindow();
     InstallDatasetGridWindow();
     InstallInspectorWindow();
     InstallRowKeyChooser();
