@@ -15,6 +15,7 @@
 #include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
 #include "Tickets/Screen/Dialogs/DetailGridWindow.h"
 #include "Tickets/Screen/Dialogs/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 
 void InstallScreenHooks()
 {
@@ -25,6 +26,7 @@ void InstallScreenHooks()
     InstallAttachmentViewers();
     InstallDetailGridWindow();
     InstallDestinationTableWindow();
+    InstallSerialNumberQuestion();
     InstallDatasetGridWindow();
     InstallInspectorWindow();
     InstallRowKeyChooser();

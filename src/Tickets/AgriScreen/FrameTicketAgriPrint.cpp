@@ -25,7 +25,7 @@
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/Shared/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"

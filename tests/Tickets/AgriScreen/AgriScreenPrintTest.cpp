@@ -31,7 +31,7 @@
 #include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "Tickets/PrintModules/Shared/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "support/Operator/Alerts.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"

@@ -20,7 +20,7 @@
 #include "Typing.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/PrintModules/Shared/OrderModuleLists.h"
-#include "Tickets/PrintModules/Shared/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 
 namespace {
 
