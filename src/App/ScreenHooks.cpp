@@ -2,6 +2,7 @@
 
 #include "Accounting/Screens/ImportExportWindows.h"
 #include "Database/Login/DatabaseLoginWindow.h"
+#include "Database/Login/InfoReportWindow.h"
 #include "Grids/Screens/DatasetGridWindow.h"
 #include "Grids/Screens/RecordPopupWindow.h"
 #include "MasterData/Users/Screens/UserPassword.h"
@@ -20,6 +21,7 @@
 void InstallScreenHooks()
 {
     InstallDatabaseLoginWindow();
+    InstallInfoReportWindow();
     InstallMailComposeDialog();
     InstallPrinterChoiceDialog();
     InstallSignatureWidgetPad();

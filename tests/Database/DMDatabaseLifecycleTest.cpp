@@ -1,7 +1,11 @@
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include "Database/DMDbMessages.h"
 #include "Database/DMEventAlerter.h"
@@ -212,6 +216,25 @@ TEST_F(DMDatabaseLifecycleTest, TheInfoReportShowsTheDefinitionButNoPassword)
     EXPECT_TRUE(report.contains("Server=" + TestEnvironment::postgres()->host));
     EXPECT_TRUE(report.contains("Password=*****"));
     EXPECT_FALSE(report.contains(TestEnvironment::postgres()->password));
+    // The menu's action shows it in the window the screens installed, as read-only text.
+    QString title, shown;
+    bool readOnly = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *memo = window ? window->findChild<QPlainTextEdit *>() : nullptr;
+        if (!memo)
+            return;
+        title = window->windowTitle();
+        shown = memo->toPlainText();
+        readOnly = memo->isReadOnly();
+        window->reject();
+    });
+    poll.start(10);
+    db->ActionViewInfoReport->trigger();
+    EXPECT_EQ(title, "Info Report");
+    EXPECT_EQ(shown, report);
+    EXPECT_TRUE(readOnly);
 
     // A password written into the advanced text is hidden as well.
     module.reset();
