@@ -13,6 +13,7 @@
 #include "Platform/Data/Sql/ConnectionParams.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/DMAppSettings.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -225,9 +226,12 @@ TEST_F(DMDatabaseLifecycleTest, TheInfoReportShowsTheDefinitionButNoPassword)
         auto *memo = window ? window->findChild<QPlainTextEdit *>() : nullptr;
         if (!memo)
             return;
+        poll.stop();
         title = window->windowTitle();
         shown = memo->toPlainText();
         readOnly = memo->isReadOnly();
+        // VENDREL_HOLD_WINDOW_MS keeps the window up that long (for a look at it on a real screen).
+        WaitFor([] { return false; }, qEnvironmentVariableIntValue("VENDREL_HOLD_WINDOW_MS"));
         window->reject();
     });
     poll.start(10);
