@@ -2,6 +2,7 @@
 
 #include "Accounting/Screens/ImportExportWindows.h"
 #include "Database/Login/DatabaseLoginWindow.h"
+#include "Database/Login/InfoReportWindow.h"
 #include "Grids/Screens/DatasetGridWindow.h"
 #include "Grids/Screens/RecordPopupWindow.h"
 #include "MasterData/Users/Screens/UserPassword.h"
@@ -14,15 +15,20 @@
 #include "Tickets/Filter/OrderScheduleWindow.h"
 #include "Retail/Screens/FrameLayoutRetailSelectQty.h"
 #include "Tickets/Screen/Dialogs/DetailGridWindow.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 
 void InstallScreenHooks()
 {
     InstallDatabaseLoginWindow();
+    InstallInfoReportWindow();
     InstallMailComposeDialog();
     InstallPrinterChoiceDialog();
     InstallSignatureWidgetPad();
     InstallAttachmentViewers();
     InstallDetailGridWindow();
+    InstallDestinationTableWindow();
+    InstallSerialNumberQuestion();
     InstallDatasetGridWindow();
     InstallInspectorWindow();
     InstallRowKeyChooser();

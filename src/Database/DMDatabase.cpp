@@ -4,11 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QSqlDriver>
@@ -16,7 +14,6 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/DMEventAlerter.h"
@@ -30,6 +27,7 @@
 #include "Database/EngineFacts.h"
 #include "Database/EngineInfo.h"
 #include "Database/EnginePreparation.h"
+#include "Database/InfoReportDialog.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/SchemaDropper.h"
 #include "Database/Schema/SchemaRunner.h"
@@ -640,20 +638,7 @@ QString TDMDatabase::InfoReportText() const
 
 void TDMDatabase::ActionViewInfoReportExecute()
 {
-    QDialog window(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setWindowTitle(QStringLiteral("Info Report"));
-    window.setSizeGripEnabled(true);
-    window.resize(tenthsOfScreen(Ui::MainForm(), 8, 5));
-    auto *memo = new QPlainTextEdit(&window);
-    memo->setReadOnly(true);
-    memo->setFrameShape(QFrame::NoFrame);
-    memo->setPlainText(InfoReportText());
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(memo);
-    if (QWidget *main = Ui::MainForm())
-        window.move(main->geometry().center() - window.rect().center());
-    window.exec();
+    TInfoReportDialog::call(InfoReportText());
 }
 
 void TDMDatabase::ApplicationEvents1SettingChange(int flag, const QString &section)

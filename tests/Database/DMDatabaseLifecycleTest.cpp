@@ -1,7 +1,11 @@
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include "Database/DMDbMessages.h"
 #include "Database/DMEventAlerter.h"
@@ -9,6 +13,7 @@
 #include "Platform/Data/Sql/ConnectionParams.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/DMAppSettings.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -212,6 +217,28 @@ TEST_F(DMDatabaseLifecycleTest, TheInfoReportShowsTheDefinitionButNoPassword)
     EXPECT_TRUE(report.contains("Server=" + TestEnvironment::postgres()->host));
     EXPECT_TRUE(report.contains("Password=*****"));
     EXPECT_FALSE(report.contains(TestEnvironment::postgres()->password));
+    // The menu's action shows it in the window the screens installed, as read-only text.
+    QString title, shown;
+    bool readOnly = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *memo = window ? window->findChild<QPlainTextEdit *>() : nullptr;
+        if (!memo)
+            return;
+        poll.stop();
+        title = window->windowTitle();
+        shown = memo->toPlainText();
+        readOnly = memo->isReadOnly();
+        // VENDREL_HOLD_WINDOW_MS keeps the window up that long (for a look at it on a real screen).
+        WaitFor([] { return false; }, qEnvironmentVariableIntValue("VENDREL_HOLD_WINDOW_MS"));
+        window->reject();
+    });
+    poll.start(10);
+    db->ActionViewInfoReport->trigger();
+    EXPECT_EQ(title, "Info Report");
+    EXPECT_EQ(shown, report);
+    EXPECT_TRUE(readOnly);
 
     // A password written into the advanced text is hidden as well.
     module.reset();

@@ -1,15 +1,13 @@
 // Printing agricultural tickets: the print actions, a chosen list in one preview, and this
 // computer's printer rows of the current ticket table, whose current row sets up the report.
-#include <QDialog>
-
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/Printers/TicketPrinterSettings.h"
+#include "Tickets/Data/Dialogs/SerialNumberDialog.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/ModuleParts/SerialNumber.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -51,10 +49,10 @@ void TDMTicketsAgriPrint::ActionPrintTicketCurrentExecute()
 void TDMTicketsAgriPrint::ActionPrintTicketByNumberExecute()
 {
     const QString table = CurrentTicketTable();
-    TSerialNumber dialog;
-    if (dialog.exec() != QDialog::Accepted || dialog.SerialNumber < 1)
+    const int serialNumber = TSerialNumberDialog::call();
+    if (serialNumber < 1)
         return;
-    DMReportCustomTicketAgri->PrintTicket(table, dialog.SerialNumber, true, 1);
+    DMReportCustomTicketAgri->PrintTicket(table, serialNumber, true, 1);
 }
 
 void TDMTicketsAgriPrint::PrintTickets(const QStringList &serialNumbers)

@@ -13,8 +13,8 @@
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/Printers/PrinterChoice.h"
 #include "Agri/Data/DMTicketsAgri.h"
+#include "Tickets/Data/Dialogs/SerialNumberDialog.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
-#include "Tickets/ModuleParts/SerialNumber.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -125,20 +125,20 @@ void TDMTicketsAgri::ActionPrintTicketByNumberExecute()
 {
     if (!QueryTicket->isActive())
         return;
-    TSerialNumber dialog;
-    if (dialog.exec() != QDialog::Accepted || dialog.SerialNumber < 1)
+    const int serialNumber = TSerialNumberDialog::call();
+    if (serialNumber < 1)
         return;
     const QString table = tableName();
     TicketTableFamily::CheckTableName(table);
     const QVariant found = QueryTicket->connection()->execSQLScalar(
         QStringLiteral("SELECT COUNT(*) FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"%1\" WHERE serial_number = :serial_number").arg(table),
-        {dialog.SerialNumber});
+        {serialNumber});
     if (found.toInt() < 1) {
-        Ui::MessageDlg(QStringLiteral("There is no Ticket with serial number %1 in %2.").arg(dialog.SerialNumber).arg(table),
+        Ui::MessageDlg(QStringLiteral("There is no Ticket with serial number %1 in %2.").arg(serialNumber).arg(table),
                        Ui::MsgDlgType::Information, Ui::mbOK);
         return;
     }
-    DMReportCustomTicketAgri->PrintTicket(table, dialog.SerialNumber, true, 1);
+    DMReportCustomTicketAgri->PrintTicket(table, serialNumber, true, 1);
 }
 
 void TDMTicketsAgri::cxEditRepositoryTicketImageDriverSignaturePropertiesCustomClick(QWidget *)

@@ -31,7 +31,7 @@ class TDMSendMail;
 class TDMTicketsAgriPrint;
 class TDMWeighedIn;
 class TFrameQGrid;
-class TFrameSigCapture;
+class TSignatureCapture;
 class TWeighOutSettings;
 
 namespace Data {
@@ -432,13 +432,13 @@ private:
     bool takeScaleWeights(int &weight, int &tare, int &net);
     // Stores the ticket with its companion rows; the serial number or -1 (failures told).
     // `stored` tells that the ticket row is in the database, whatever failed after it.
-    int storeOnePassTicket(int tare, TFrameSigCapture *signature, bool &stored);
+    int storeOnePassTicket(int tare, TSignatureCapture *signature, bool &stored);
     void stampCompletion();
     void resetAfterCompletion();
     void followStoredOrder();
     void initWeighOut();
     // The weigh-out's steps from the insert on, under one guard.
-    void StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TFrameSigCapture *signature);
+    void StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TSignatureCapture *signature);
     // The grading entered on the screen goes into the ticket row.
     void TakeGrading(Data::Dataset *row) const;
     // The scratch pad's truck, customer and order become the stored row's.

@@ -21,7 +21,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "FolderImport/Data/DMRZVFolderMonitor.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -190,7 +190,7 @@ int TFrameTicketAgri::CompleteTicket()
     Set(FieldNet, net);
 
     bool cancelled = false;
-    const std::unique_ptr<TFrameSigCapture> signature = TicketSave::CaptureDriverSignature(
+    const std::unique_ptr<TSignatureCapture> signature = TicketSave::CaptureDriverSignature(
         [this] { return IsSignatureRequired(); }, SignatureDescription(weight, tare, net, true), cancelled);
     if (cancelled)
         return -1;
@@ -225,7 +225,7 @@ void TFrameTicketAgri::stampCompletion()
     Set(FieldConversionFactor2, factor2);
 }
 
-int TFrameTicketAgri::storeOnePassTicket(int tare, TFrameSigCapture *signature, bool &stored)
+int TFrameTicketAgri::storeOnePassTicket(int tare, TSignatureCapture *signature, bool &stored)
 {
     stored = false;
     TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();

@@ -25,7 +25,7 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
-#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"

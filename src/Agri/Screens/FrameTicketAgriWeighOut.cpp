@@ -14,7 +14,7 @@
 #include "Devices/Porthelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -129,7 +129,7 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
         return;
     }
     bool cancelled = false;
-    const std::unique_ptr<TFrameSigCapture> signature = TicketSave::CaptureDriverSignature(
+    const std::unique_ptr<TSignatureCapture> signature = TicketSave::CaptureDriverSignature(
         [this] { return IsSignatureRequired(); },
         TicketSave::SignatureSummary(weight, QStringLiteral("Tare: "), weightIn, net, AllowedWeight, OverUnder, LabelOverUnderValue->text()),
         cancelled);
@@ -140,7 +140,7 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
     StoreWeighOut(list, weight, inWeight, net, manual, signature.get());
 }
 
-void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TFrameSigCapture *signature)
+void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TSignatureCapture *signature)
 {
     Data::Query *row = FDMTicketsAgriPrint->QueryTicketPrint;
     const QString tableName = WeighedInTicketTable(load);

@@ -10,7 +10,6 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
-#include "Media/FrameSigCapture.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/Support/LegacyTableMigration.h"
@@ -18,6 +17,7 @@
 #include "MasterData/Modules/Support/LookupItems.h"
 #include "MasterData/Modules/Support/MasterDataMessages.h"
 #include "MasterData/Modules/Support/WeighOutOptions.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
@@ -383,7 +383,7 @@ void TDMTruck::createSignatureEditor()
 
 void TDMTruck::ActionCaptureImageDriverSignatureExecute()
 {
-    TFrameSigCapture capture;
+    TSignatureCapture capture;
     capture.Why = QStringLiteral("Driver's Signature");
     bool captured = false;
     try {

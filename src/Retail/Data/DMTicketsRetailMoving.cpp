@@ -9,7 +9,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/Dialogs/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Data/Dialogs/DestinationTableDialog.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Tickets/Tables/TicketTableFamily.h"
@@ -67,7 +67,7 @@ void deleteWhere(Data::Connection *connection, const QString &table, const QStri
 
 std::function<QString()> &TDMTicketsRetail::DestinationChooser()
 {
-    static std::function<QString()> chooser = [] { return ChooseDestinationTable(); };
+    static std::function<QString()> chooser = [] { return AskDestinationTable(); };
     return chooser;
 }
 

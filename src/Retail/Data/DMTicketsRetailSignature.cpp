@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Media/AttachmentViews.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Media/SignaturePad.h"
 #include "Platform/Data/Sql/Query.h"
 
@@ -17,11 +17,11 @@ bool TDMTicketsRetail::CaptureSignature(const QString &reason)
     // Without a pad the sale goes on without a signature.
     if (!IsSigCtlInstalled())
         return true;
-    const std::unique_ptr<TFrameSigCapture> frame(new TFrameSigCapture(nullptr));
-    frame->Why = reason;
-    if (!frame->CaptureSignature())
+    const std::unique_ptr<TSignatureCapture> capture(new TSignatureCapture(nullptr));
+    capture->Why = reason;
+    if (!capture->CaptureSignature())
         return false;
-    SetSignatureStream(frame->GetSignatureJpegStream());
+    SetSignatureStream(capture->GetSignatureJpegStream());
     return true;
 }
 

@@ -7,14 +7,14 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/Dialogs/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Data/Dialogs/DestinationTableDialog.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 std::function<QString(TDMTickets &)> &TDMTickets::DestinationChooser()
 {
-    // The operator picks the table in the "Destination Table" window; tests put a choice of
-    // their own here.
-    static std::function<QString(TDMTickets &)> chooser = [](TDMTickets &) { return ChooseDestinationTable(); };
+    // The operator picks the table in the "Destination Table" window that the screens install;
+    // tests put a choice of their own here.
+    static std::function<QString(TDMTickets &)> chooser = [](TDMTickets &) { return AskDestinationTable(); };
     return chooser;
 }
 

@@ -31,7 +31,7 @@
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
-#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "support/Operator/Alerts.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"

@@ -2,6 +2,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "RetailFixture.h"
+#include "support/Operator/DestinationTableAnswer.h"
 #include "support/Operator/Dialogs.h"
 
 namespace {
@@ -67,6 +68,21 @@ TEST_P(SaleMoving, TheQuestionNamesTheTicketNumbersAndNoKeepsEverything)
                                               "Please confirm you want to move the following Tickets:\n\n12, 13, 14\n\nTotal: [B]3[/B]\n"}));
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 3);
+}
+
+// The module's own chooser asks the "Destination Table" window that the screens installed, as
+// at the program's start; the operator picks Yard B there.
+TEST_P(SaleMoving, TheInstalledWindowChoosesWhereTheSaleGoes)
+{
+    answerer->setButton(Ui::mbYes);
+    DestinationTableAnswer chooser(QStringLiteral("tickets_b"));
+    retail->MoveTickets({sales.at(1)}, false);
+    EXPECT_EQ(chooser.title, "Destination Table");
+    EXPECT_EQ(numbers("SELECT ticket_number FROM tickets_b"), QList<int>{13});
+    EXPECT_EQ(numbers("SELECT ticket_number FROM tickets_a ORDER BY ticket_number"), (QList<int>{12, 14}));
+    const QList<int> moved = numbers("SELECT serial_number FROM tickets_b WHERE ticket_number = 13");
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(numbers("SELECT COUNT(*) FROM tickets_b_item WHERE parent_serial_number = :p", {moved.at(0)}), QList<int>{2});
 }
 
 TEST_P(SaleMoving, AMoveGivesNewSerialsKeepsTheNumbersAndBringsTheLines)

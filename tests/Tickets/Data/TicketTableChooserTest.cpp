@@ -1,46 +1,12 @@
 // The ticket-table chooser: the "Destination Table" window of a move, with the register's first
 // table preselected.
-#include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QPushButton>
-#include <QTimer>
-
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "TicketsFixture.h"
-#include "Tickets/Data/Dialogs/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Data/Dialogs/DestinationTableDialog.h"
+#include "support/Operator/DestinationTableAnswer.h"
 
 namespace {
-
-// Answers the chooser window while it lives: notes what it offers and presses OK.
-class ChooserAnswer {
-public:
-    ChooserAnswer()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            auto *frame = window ? window->findChild<TFrameLayoutSelectTicketTable *>() : nullptr;
-            if (!frame)
-                return;
-            title = window->windowTitle();
-            offered = frame->cxLookupComboBoxTicketTable->currentText();
-            count = frame->cxLookupComboBoxTicketTable->count();
-            header = frame->dxFormattedLabelHeader->markup();
-            frame->cxButtonOK->click();
-        });
-        m_timer.start();
-    }
-    QString title;
-    QString offered;
-    QString header;
-    int count = -1;
-
-private:
-    QTimer m_timer;
-};
 
 class TicketTableChooser : public TicketMovesFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
@@ -68,9 +34,10 @@ TEST_P(TicketTableChooser, MoveOffersTheFirstTableOfTheRegisterAndMovesThere)
     // The register stands on another table: the window still offers the first.
     tables->last();
     answerer->setButton(Ui::mbYes);
-    // Other tests of this program answer the move through the hook and leave it empty.
-    TDMTickets::DestinationChooser() = [](TDMTickets &) { return ChooseDestinationTable(); };
-    ChooserAnswer chooser;
+    // Other tests of this program answer the move themselves and leave the chooser empty; the
+    // module's own asks the window the screens installed.
+    TDMTickets::DestinationChooser() = [](TDMTickets &) { return AskDestinationTable(); };
+    DestinationTableAnswer chooser;
     tickets->MoveTickets({saved.at(0)}, false);
     EXPECT_EQ(chooser.title, "Destination Table");
     EXPECT_EQ(chooser.header, "Select the destination table.");
@@ -80,10 +47,31 @@ TEST_P(TicketTableChooser, MoveOffersTheFirstTableOfTheRegisterAndMovesThere)
         << "moved (or copied) into the first table";
 }
 
+// The window comes only through the hook the screens install: a program without it tells the
+// operator why nothing moved, and every ticket and its cash sale stay where they were.
+TEST_P(TicketTableChooser, WithoutTheInstalledWindowTheMoveSaysSoAndKeepsEveryTicket)
+{
+    answerer->setButton(Ui::mbYes);
+    TDMTickets::DestinationChooser() = [](TDMTickets &) { return AskDestinationTable(); };
+    const TDestinationTableDialog::Function window = TDestinationTableDialog::installed();
+    TDestinationTableDialog::install(nullptr);
+    DestinationTableAnswer chooser;
+    tickets->MoveTickets(saved, false);
+    TDestinationTableDialog::install(window);
+    EXPECT_EQ(chooser.count, -1) << "no window was shown";
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_EQ(answerer->texts().last(), "No destination table can be chosen here, so nothing was moved.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE gross >= 30000"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_b"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_cash_sale WHERE ticket_table = 'tickets_a' AND serial_number = :s",
+                    {saved.at(1).SerialNumber}),
+              1);
+}
+
 TEST_P(TicketTableChooser, AnEmptyRegisterGivesNoTableOnOk)
 {
     DMLookupTables->FDMemTableTicketNumber->emptyDataSet();
-    ChooserAnswer chooser;
+    DestinationTableAnswer chooser;
     EXPECT_EQ(ChooseDestinationTable(), QString());
     EXPECT_EQ(chooser.count, 0);
     EXPECT_EQ(chooser.title, "Destination Table");

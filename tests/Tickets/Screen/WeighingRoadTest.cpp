@@ -20,7 +20,7 @@
 #include "Typing.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
-#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -89,7 +89,7 @@ TFrameSettingsSignaturePad::TFrameSettingsSignaturePad(QWidget *owner) : QWidget
 
 void TFrameSettingsSignaturePad::cxButtonWacomCaptureClick()
 {
-    TFrameSigCapture capture;
+    TSignatureCapture capture;
     if (capture.TestCapture()) {
         QBuffer *stream = nullptr;
         switch (cxComboBoxImageFormat->currentIndex()) {

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -34,10 +34,10 @@ bool Capture(Data::Dataset *ticket)
         return false;
     const qint64 weight = wholeOrZero(ticket->fieldByName(QStringLiteral("ticket_tare"))) + wholeOrZero(ticket->fieldByName(QStringLiteral("ticket_net")));
     Data::Field *signature = ticket->fieldByName(QStringLiteral("image_driver_signature"));
-    TFrameSigCapture frame;
-    if (!frame.SigCtl1 || frame.SigCtl1->Capture(QStringLiteral("Signature"), QStringLiteral("Weight: ") + QString::number(weight)) != TSignaturePad::CaptureOk)
+    TSignatureCapture capture;
+    if (!capture.SigCtl1 || capture.SigCtl1->Capture(QStringLiteral("Signature"), QStringLiteral("Weight: ") + QString::number(weight)) != TSignaturePad::CaptureOk)
         return false;
-    const QImage picture = frame.SigCtl1->Picture(TSignatureRendering());
+    const QImage picture = capture.SigCtl1->Picture(TSignatureRendering());
     // A pad that reports a signing but renders none stores nothing.
     if (picture.isNull() || signature->dataType() != Data::FieldType::Blob)
         return false;

@@ -12,7 +12,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
-#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"

@@ -10,7 +10,7 @@
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 
-class TFrameSigCapture;
+class TSignatureCapture;
 class TTicketTransaction;
 class TFrameTicket;
 
@@ -90,8 +90,8 @@ int TicketUnitType();
 // The shared signature summary against the screen's allowed weight, ending in a blank.
 QString SignatureSummary(TFrameTicket &screen, int weight, const QString &secondCaption, int second, int net);
 // The driver's signature when the screen's ticket needs one (the shared capture).
-std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(TFrameTicket &screen, const QString &summary, bool &cancelled);
+std::unique_ptr<TSignatureCapture> CaptureDriverSignature(TFrameTicket &screen, const QString &summary, bool &cancelled);
 // The rows written with the stored ticket, inside its transaction: the driver's signature (when
 // one was drawn), the camera snapshots and the containers.
-void SaveCompanionRows(TFrameTicket &screen, TFrameSigCapture *signature, int serialNumber, const QString &tableName);
+void SaveCompanionRows(TFrameTicket &screen, TSignatureCapture *signature, int serialNumber, const QString &tableName);
 } // namespace TicketSave

@@ -9,7 +9,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Devices/Scale/DMScale.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -126,7 +126,7 @@ int TFrameTicket::CompleteInboundTicket()
     }
     bool cancelled = false;
     const Data::Field *storedTotal = inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("total_tare")) : nullptr;
-    const std::unique_ptr<TFrameSigCapture> signature = TicketSave::CaptureDriverSignature(
+    const std::unique_ptr<TSignatureCapture> signature = TicketSave::CaptureDriverSignature(
         *this, TicketSave::SignatureSummary(*this, weight, QStringLiteral("Inbound: "), wholeOf(storedTotal), qAbs(weight - inboundWeight)),
         cancelled);
     if (cancelled)

@@ -16,7 +16,7 @@
 #include "Mail/Data/DMEmailSettings.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Mail/Data/DMSendMail.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -344,7 +344,7 @@ int TFrameTicket::SaveOnePassTicket()
     editScratchPad(pad);
     FieldNet->setAsInteger(net);
     bool cancelled = false;
-    const std::unique_ptr<TFrameSigCapture> signature =
+    const std::unique_ptr<TSignatureCapture> signature =
         TicketSave::CaptureDriverSignature(*this, TicketSave::SignatureSummary(*this, weight, QStringLiteral("Tare: "), tare, net), cancelled);
     if (cancelled)
         return -1;

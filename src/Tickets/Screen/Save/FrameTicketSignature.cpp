@@ -1,7 +1,7 @@
 // The driver's signature at a weigh-out: drawn before the ticket is written, stored with it.
 #include <QLabel>
 
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -39,12 +39,12 @@ QString SignatureSummary(TFrameTicket &screen, int weight, const QString &second
            QLatin1Char(' ');
 }
 
-std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(TFrameTicket &screen, const QString &summary, bool &cancelled)
+std::unique_ptr<TSignatureCapture> CaptureDriverSignature(TFrameTicket &screen, const QString &summary, bool &cancelled)
 {
     return CaptureDriverSignature([&screen] { return screen.DriverSignatureRequired(); }, summary, cancelled);
 }
 
-void SaveCompanionRows(TFrameTicket &screen, TFrameSigCapture *signature, int serialNumber, const QString &tableName)
+void SaveCompanionRows(TFrameTicket &screen, TSignatureCapture *signature, int serialNumber, const QString &tableName)
 {
     ScreenCompanionRows rows(screen);
     SaveCompanionRows(rows, signature, serialNumber, tableName);

@@ -4,7 +4,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -39,7 +39,7 @@ bool ConfirmWeightInMotion(const TDMScale *scale)
     return Ui::MessageDlg(WeightInMotionQuestion, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
 }
 
-void SaveCompanionRows(CompanionRows &rows, TFrameSigCapture *signature, int serialNumber, const QString &tableName, QString *step)
+void SaveCompanionRows(CompanionRows &rows, TSignatureCapture *signature, int serialNumber, const QString &tableName, QString *step)
 {
     const auto at = [step](const QString &what) {
         if (step)
@@ -55,7 +55,7 @@ void SaveCompanionRows(CompanionRows &rows, TFrameSigCapture *signature, int ser
     rows.SaveContainers(serialNumber, tableName);
 }
 
-bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature, bool withSnapshots)
+bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TSignatureCapture *signature, bool withSnapshots)
 {
     if (!transaction || !transaction->IsOpen())
         return rowWritten;
@@ -103,12 +103,12 @@ QString SignatureSummary(int weight, const QString &secondCaption, int second, i
     return summary;
 }
 
-std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(const std::function<bool()> &required, const QString &summary, bool &cancelled)
+std::unique_ptr<TSignatureCapture> CaptureDriverSignature(const std::function<bool()> &required, const QString &summary, bool &cancelled)
 {
     cancelled = false;
     if (!IsSigCtlInstalled() || !required())
         return nullptr;
-    auto capture = std::make_unique<TFrameSigCapture>();
+    auto capture = std::make_unique<TSignatureCapture>();
     capture->Why = summary;
     if (capture->CaptureSignature())
         return capture;

@@ -7,7 +7,7 @@
 
 class QIODevice;
 class TDMScale;
-class TFrameSigCapture;
+class TSignatureCapture;
 class TTicketTransaction;
 
 // The steps of storing a finished ticket that every weighing screen takes alike: the driver's
@@ -32,7 +32,7 @@ public:
 
 // The driver's signature (when one was drawn), the camera snapshots and the containers, in this
 // order. `step` follows what is being written, for the report of a failure.
-void SaveCompanionRows(CompanionRows &rows, TFrameSigCapture *signature, int serialNumber, const QString &tableName,
+void SaveCompanionRows(CompanionRows &rows, TSignatureCapture *signature, int serialNumber, const QString &tableName,
                        QString *step = nullptr);
 
 // The words of each step after the ticket row is stored, as the failure report names them.
@@ -45,7 +45,7 @@ inline const QString StepAfterSaving = QStringLiteral("the work after saving");
 // with a signature or camera snapshots to go with it is stored with them or not at all, so its
 // row goes too; one without keeps the row that was written (it is printed rather than weighed
 // again).
-bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature, bool withSnapshots);
+bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TSignatureCapture *signature, bool withSnapshots);
 
 // Tells a failed save and returns the serial number the screen goes on with. Before the row was
 // stored: the error's own message (for a weighing named, such as "weigh-in", that a lost
@@ -66,6 +66,6 @@ QString SignatureSummary(int weight, const QString &secondCaption, int second, i
 // `required` (asked only when there is one) says none is needed. `cancelled` tells that one was
 // needed and the driver did not sign; the alert "Signature capture cancelled" is shown and the
 // save stops.
-std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(const std::function<bool()> &required, const QString &summary, bool &cancelled);
+std::unique_ptr<TSignatureCapture> CaptureDriverSignature(const std::function<bool()> &required, const QString &summary, bool &cancelled);
 
 } // namespace TicketSave

@@ -18,7 +18,7 @@
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
-#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "support/Data/SmallTicketLayout.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "FakeSignaturePad.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 #include "Media/Screens/SignaturePad/SignatureWidgetPad.h"
 #include "ModalWindow.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -142,69 +142,69 @@ TEST_P(TicketSignature, NoPadOrClosedListDoesNothing)
 INSTANTIATE_TEST_SUITE_P(Engines, TicketSignature, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// ---- the capture frame ----
+// ---- the signature capture ----
 
-class SignatureFrame : public testing::Test {
+class SignatureCapturing : public testing::Test {
 protected:
     FakePadScript pad;
     FakePadInstalled installed{pad};
 };
 
-TEST_F(SignatureFrame, StreamsAreThreeQuartersOfThePictureUnlessScalingIsOff)
+TEST_F(SignatureCapturing, StreamsAreThreeQuartersOfThePictureUnlessScalingIsOff)
 {
-    TFrameSigCapture frame;
-    frame.Why = QStringLiteral("Driver's Signature");
-    ASSERT_TRUE(frame.CaptureSignature());
-    EXPECT_EQ(frame.GetPictureWidth(), 320);
-    QBuffer *jpeg = frame.GetSignatureJpegStream();
+    TSignatureCapture capture;
+    capture.Why = QStringLiteral("Driver's Signature");
+    ASSERT_TRUE(capture.CaptureSignature());
+    EXPECT_EQ(capture.GetPictureWidth(), 320);
+    QBuffer *jpeg = capture.GetSignatureJpegStream();
     EXPECT_EQ(jpeg->pos(), 0);
     QByteArray format;
     EXPECT_EQ(imageSize(jpeg->data(), &format), QSize(240, 90));
     EXPECT_EQ(format, "jpeg");
-    EXPECT_EQ(imageSize(frame.SaveAsPNG()->data()), QSize(240, 90));
-    frame.ScaleEnabled = false;
-    EXPECT_EQ(imageSize(frame.SaveAsPNG()->data()), QSize(320, 120));
-    EXPECT_TRUE(frame.TestCapture());
+    EXPECT_EQ(imageSize(capture.SaveAsPNG()->data()), QSize(240, 90));
+    capture.ScaleEnabled = false;
+    EXPECT_EQ(imageSize(capture.SaveAsPNG()->data()), QSize(320, 120));
+    EXPECT_TRUE(capture.TestCapture());
     EXPECT_EQ(pad.captures, QStringList({"Signature|Driver's Signature", "Signature|Test Capture"}));
 }
 
-TEST_F(SignatureFrame, ResultTextsAndAFailedSigningLeaveNoPicture)
+TEST_F(SignatureCapturing, ResultTextsAndAFailedSigningLeaveNoPicture)
 {
     const std::pair<int, const char *> texts[] = {{0, "Capture successful"}, {1, "Capture cancelled"}, {100, "Pad error"},
                                                   {101, "Capture error"},    {102, "Integrity key invalid"}, {200, "Capture aborted"},
                                                   {7, "Unknown result:7"}};
     for (const auto &[code, text] : texts)
-        EXPECT_EQ(TFrameSigCapture::CaptureResultText(code), text);
+        EXPECT_EQ(TSignatureCapture::CaptureResultText(code), text);
     pad.result = TSignaturePad::CapturePadError;
-    TFrameSigCapture frame;
-    EXPECT_FALSE(frame.CaptureSignature());
-    EXPECT_EQ(frame.LastResult, 100);
-    EXPECT_EQ(frame.GetPictureWidth(), 0);
+    TSignatureCapture capture;
+    EXPECT_FALSE(capture.CaptureSignature());
+    EXPECT_EQ(capture.LastResult, 100);
+    EXPECT_EQ(capture.GetPictureWidth(), 0);
 
     SignaturePadFactory() = [] { return std::unique_ptr<TSignaturePad>(); };
-    TFrameSigCapture without;
+    TSignatureCapture without;
     EXPECT_FALSE(without.CaptureSignature());
     EXPECT_EQ(without.LastResult, 1) << "no pad reads as cancelled";
 }
 
-TEST_F(SignatureFrame, CaptureToFieldOpensThePadOnlyForAnOpenDatasetWithTheField)
+TEST_F(SignatureCapturing, CaptureToFieldOpensThePadOnlyForAnOpenDatasetWithTheField)
 {
     Data::MemTable rows;
     rows.addFieldDef("image_driver_signature", Data::FieldType::Blob);
     Data::DataSource source(&rows);
-    TFrameSigCapture frame;
-    EXPECT_FALSE(frame.CaptureToField(&source, "image_driver_signature")) << "closed";
+    TSignatureCapture capture;
+    EXPECT_FALSE(capture.CaptureToField(&source, "image_driver_signature")) << "closed";
     rows.open();
     rows.append();
     rows.post();
-    EXPECT_FALSE(frame.CaptureToField(&source, "no_such_field"));
+    EXPECT_FALSE(capture.CaptureToField(&source, "no_such_field"));
     EXPECT_TRUE(pad.captures.isEmpty());
-    EXPECT_TRUE(frame.CaptureToField(&source, "image_driver_signature"));
+    EXPECT_TRUE(capture.CaptureToField(&source, "image_driver_signature"));
     EXPECT_EQ(rows.state(), Data::DatasetState::Edit);
     EXPECT_EQ(imageSize(rows.fieldByName("image_driver_signature")->asBytes()), QSize(240, 90));
     rows.cancel();
     rows.fieldByName("image_driver_signature")->setReadOnly(true);
-    EXPECT_TRUE(frame.CaptureToField(&source, "image_driver_signature")) << "a read-only field is left alone, yet the signing counts";
+    EXPECT_TRUE(capture.CaptureToField(&source, "image_driver_signature")) << "a read-only field is left alone, yet the signing counts";
     EXPECT_TRUE(rows.fieldByName("image_driver_signature")->isNull());
 }
 

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 
 namespace {
 

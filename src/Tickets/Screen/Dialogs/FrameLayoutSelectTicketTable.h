@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Shell/FrameLayout.h"
+#include "Tickets/Data/Dialogs/DestinationTableDialog.h"
 
 class QComboBox;
 class QPushButton;
@@ -37,3 +38,6 @@ private:
 // The "Destination Table" window: the frame with the first table preselected; the table chosen
 // with OK, or empty.
 QString ChooseDestinationTable();
+
+// Makes the "Destination Table" window the one that AskDestinationTable shows.
+void InstallDestinationTableWindow();

@@ -1,4 +1,4 @@
-#include "Tickets/ModuleParts/SerialNumber.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -126,3 +126,11 @@ void TSerialNumber::TextEditSerialNumberPropertiesChange()
 }
 
 void TSerialNumber::cxButtonOkClick() {}
+
+void InstallSerialNumberQuestion()
+{
+    TSerialNumberDialog::install([] {
+        TSerialNumber dialog;
+        return dialog.exec() == QDialog::Accepted ? dialog.SerialNumber : 0;
+    });
+}

@@ -1,4 +1,4 @@
-#include "Media/FrameSigCapture.h"
+#include "Media/SignatureCapture.h"
 
 #include <QImageWriter>
 
@@ -17,16 +17,16 @@ int mulDiv(int value, int multiplier, int divisor)
 
 } // namespace
 
-TFrameSigCapture::TFrameSigCapture(QObject *owner) : QObject(owner)
+TSignatureCapture::TSignatureCapture(QObject *owner) : QObject(owner)
 {
-    setObjectName(QStringLiteral("FrameSigCapture"));
+    setObjectName(QStringLiteral("SignatureCapture"));
     if (const TSignaturePadFactory &factory = SignaturePadFactory())
         SigCtl1 = factory();
 }
 
-TFrameSigCapture::~TFrameSigCapture() = default;
+TSignatureCapture::~TSignatureCapture() = default;
 
-bool TFrameSigCapture::CaptureSignature()
+bool TSignatureCapture::CaptureSignature()
 {
     LastResult = TSignaturePad::CaptureCancel;
     if (!SigCtl1)
@@ -39,14 +39,14 @@ bool TFrameSigCapture::CaptureSignature()
     return LastResult == TSignaturePad::CaptureOk;
 }
 
-bool TFrameSigCapture::TestCapture()
+bool TSignatureCapture::TestCapture()
 {
     Who = QStringLiteral("Signature");
     Why = QStringLiteral("Test Capture");
     return CaptureSignature();
 }
 
-bool TFrameSigCapture::CaptureToField(Data::DataSource *dataSource, const QString &fieldName)
+bool TSignatureCapture::CaptureToField(Data::DataSource *dataSource, const QString &fieldName)
 {
     Data::Dataset *dataset = dataSource ? dataSource->dataSet() : nullptr;
     if (!dataset || !dataset->isActive() || !dataset->findField(fieldName))
@@ -65,7 +65,7 @@ bool TFrameSigCapture::CaptureToField(Data::DataSource *dataSource, const QStrin
     return true;
 }
 
-QBuffer *TFrameSigCapture::writeScaled(const char *format, int multiplier, int divisor)
+QBuffer *TSignatureCapture::writeScaled(const char *format, int multiplier, int divisor)
 {
     SignatureStream.close();
     SignatureStream.setData(QByteArray());
@@ -83,17 +83,17 @@ QBuffer *TFrameSigCapture::writeScaled(const char *format, int multiplier, int d
     return &SignatureStream;
 }
 
-QBuffer *TFrameSigCapture::GetSignatureJpegStream()
+QBuffer *TSignatureCapture::GetSignatureJpegStream()
 {
     return writeScaled("JPEG", 3, 4);
 }
 
-QBuffer *TFrameSigCapture::SaveSignatureToStream(const char *format)
+QBuffer *TSignatureCapture::SaveSignatureToStream(const char *format)
 {
     return ScaleEnabled ? writeScaled(format, ScaleMultiplier, ScaleDivisor) : writeScaled(format, 1, 1);
 }
 
-QString TFrameSigCapture::CaptureResultText(int result)
+QString TSignatureCapture::CaptureResultText(int result)
 {
     switch (result) {
     case TSignaturePad::CaptureOk: return QStringLiteral("Capture successful");
@@ -106,7 +106,7 @@ QString TFrameSigCapture::CaptureResultText(int result)
     }
 }
 
-void TFrameSigCapture::ShowCaptureResult() const
+void TSignatureCapture::ShowCaptureResult() const
 {
     Ui::MessageDlg(CaptureResultText(LastResult), Ui::MsgDlgType::Information, Ui::mbOK, 0);
 }

@@ -13,12 +13,13 @@ class DataSource;
 
 // One signing on the signature pad, for one caller: who signs and why, the signature as a
 // picture and as encoded image streams. Made without owner for one capture and freed after it;
-// the streams it returns are its own.
-class TFrameSigCapture : public QObject {
+// the streams it returns are its own. It holds no window: the pad it signs on comes from
+// SignaturePadFactory, which the screens install, so the data modules capture through it.
+class TSignatureCapture : public QObject {
     Q_OBJECT
 public:
-    explicit TFrameSigCapture(QObject *owner = nullptr);
-    ~TFrameSigCapture() override;
+    explicit TSignatureCapture(QObject *owner = nullptr);
+    ~TSignatureCapture() override;
 
     // The pad; null when none can be had on this computer.
     std::unique_ptr<TSignaturePad> SigCtl1;

@@ -1,4 +1,4 @@
-#include "Tickets/Data/Dialogs/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutSelectTicketTable.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -125,4 +125,9 @@ QString ChooseDestinationTable()
     frame->setParent(nullptr);
     delete frame;
     return table;
+}
+
+void InstallDestinationTableWindow()
+{
+    TDestinationTableDialog::install(ChooseDestinationTable);
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "Tickets/Data/Dialogs/SerialNumberDialog.h"
+
 class QLineEdit;
 class QPushButton;
 namespace Ui {
@@ -34,3 +36,6 @@ public slots:
 private:
     void makeDefault(QPushButton *button, bool enable);
 };
+
+// Makes this window the question that TSerialNumberDialog asks.
+void InstallSerialNumberQuestion();
