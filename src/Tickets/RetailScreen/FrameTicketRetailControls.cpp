@@ -250,9 +250,9 @@ void TFrameTicketRetail::createHeaderControls()
     cxButtonComplete = actionButton("cxButtonComplete", ActionCompleteTickets, this);
     cxDateEdit1 = named(new QDateEdit(this), "cxDateEdit1");
     cxDateEdit1->setCalendarPopup(true);
-    cxDateEdit1Ellipsis = actionButton("cxDateEdit1Ellipsis", ActionSelectDate, this);
-    cxDateEdit1Ellipsis->setText(QStringLiteral("..."));
-    cxDateEdit1Ellipsis->setMaximumWidth(32);
+    cxButtonSelectDate = actionButton("cxDateEdit1Ellipsis", ActionSelectDate, this);
+    cxButtonSelectDate->setText(QStringLiteral("..."));
+    cxButtonSelectDate->setMaximumWidth(32);
     cxDBLookupComboBoxWeighedBy = lookupCombo("cxDBLookupComboBoxWeighedBy", this);
 
     // Kept out of view at design; the operator may place them.

@@ -190,7 +190,7 @@ void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
     buttons->addItem(QStringLiteral("dxLayoutItemIncomplete"), QString(), cxButtonIncomplete)->setCaptionVisible(false);
     buttons->addItem(QStringLiteral("dxLayoutItemComplete"), QString(), cxButtonComplete)->setCaptionVisible(false);
     buttons->addItem(QStringLiteral("dxLayoutItemDate"), QString(), cxDateEdit1)->setCaptionVisible(false);
-    buttons->addItem(QStringLiteral("dxLayoutItemDateEllipsis"), QString(), cxDateEdit1Ellipsis)->setCaptionVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemDateEllipsis"), QString(), cxButtonSelectDate)->setCaptionVisible(false);
     dxLayoutItemWeighedBy = buttons->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
 }
 
