@@ -108,6 +108,7 @@ public:
     void ApplyMonitorLayout(qreal dotsPerInch, int widthPixels);
 
     // Components
+    // Every action of the screen, by name.
     Ui::ActionList *ActionList1;
     QTimer *TimerOpenScale;
     Data::DataSource *DataSourceTicketInbound;
@@ -174,21 +175,24 @@ public:
     QComboBox *cxDBLookupComboBoxCarrierTrailer2;
     QComboBox *cxLookupComboBoxScaleName;
     QPushButton *cxButtonScaleLockWeight;
+    // The live weight's seven-segment gauge, and its digital scale that the scale module writes.
     Ui::GaugeControl *dxGaugeControl1;
     Ui::GaugeScale *dxGaugeControl1DigitalScale1;
     Ui::ToggleSwitch *dxToggleSwitchOperation;
     QLabel *dxToggleSwitchOperationCaption;
     // Button row
-    QPushButton *cxButton4;
-    QPushButton *cxButton5;
+    QPushButton *cxButton4; // New: ActionNewTicket
+    QPushButton *cxButton5; // Save: ActionSaveTicket
     QPushButton *cxButtonPrint;
     QPushButton *cxButtonEmail;
     QComboBox *cxDBLookupComboBoxCompanyID;
     QComboBox *cxLookupComboBoxTicketTable;
     QPushButton *cxButtonIncomplete;
     QPushButton *cxButtonComplete;
+    // The day whose complete sales the list shows, and the "..." button beside it that chooses it
+    // (ActionSelectDate).
     QDateEdit *cxDateEdit1;
-    QPushButton *cxDateEdit1Ellipsis;
+    QPushButton *cxButtonSelectDate;
     QComboBox *cxDBLookupComboBoxWeighedBy;
     // Tickets
     Ui::DBNavigator *cxDBNavigatorTicketInbound;
@@ -198,6 +202,7 @@ public:
     QLabel *cxLabelTicketInboundTotal;
     QPushButton *cxButtonUpdateGross2;
     QPushButton *cxButtonUpdateTare2;
+    // Holds the sale grid's place in the layout until the grid is made.
     QLabel *cxLabel2;
     // Ticket items
     Ui::DBNavigator *cxDBNavigatorTicketItem;
@@ -214,6 +219,7 @@ public:
     QLabel *cxDBLabelItemTotal;
     QLabel *cxDBLabelItemNet;
     QLabel *cxDBLabelItemUom;
+    // Holds the item grid's place in the layout until the grid is made.
     QLabel *cxLabel1;
     // Kept out of view at design
     QLabel *cxDBLabelOwner;
@@ -239,10 +245,10 @@ public:
     QPlainTextEdit *cxDBMemoNote;
     // The drop-down memos of the grids' note columns.
     Ui::EditRepository *cxEditRepositoryMemos;
-    Ui::EditRepositoryItem *cxDBMemo1;
-    Ui::EditRepositoryItem *cxDBMemo2;
-    Ui::EditRepositoryItem *cxDBMemo3;
-    Ui::EditRepositoryItem *cxDBMemo4;
+    Ui::EditRepositoryItem *cxDBMemo1; // the sale grid's note
+    Ui::EditRepositoryItem *cxDBMemo2; // the sale grid's ship-to note
+    Ui::EditRepositoryItem *cxDBMemo3; // the item grid's note
+    Ui::EditRepositoryItem *cxDBMemo4; // the item grid's ship-to note
 
     // Layout
     Ui::LayoutGroup *dxLayoutGroupCustomer;
@@ -254,6 +260,7 @@ public:
     Ui::LayoutGroup *dxLayoutGroupTicketItems;
     Ui::LayoutGroup *dxLayoutGroupTrailer1Row;
     Ui::LayoutGroup *dxLayoutGroupTrailer2Row;
+    // The item of the Loading/Unloading switch.
     Ui::LayoutItem *dxLayoutItemOperation1;
     Ui::LayoutItem *dxLayoutItemScaleName;
     Ui::LayoutItem *dxLayoutItemCompanyID;
@@ -333,6 +340,7 @@ public slots:
     void DataSourceTicketInboundStateChange(Data::DataSource *source);
     void DataSourceTicketInboundDataChange(Data::DataSource *source, Data::Field *field);
     void cxLookupComboBoxTicketTablePropertiesChange();
+    // A day was chosen in cxDateEdit1: the complete list shows that day's sales.
     void cxDateEdit1PropertiesCloseUp();
     void TicketItemGridEnter();
     void TicketGridExit();

@@ -1,18 +1,53 @@
-// The retail screen's layout on the monitor it is shown on, and its own additions put back after
-// the operator resets the layout.
+// The retail screen's layout: its groups and items as made at design, with the items kept out of
+// view for the operator to place; its spacing on the monitor it is shown on; and its own additions
+// put back after the operator resets the layout.
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <tuple>
 
 #include "Helper/Ui/LayoutControlHelpers.h"
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Retail/Screens/FrameTicketRetail.h"
+#include "Retail/Screens/FrameTicketRetailPrivate.h"
+
+using namespace TicketRetailScreen;
+
+namespace {
+
+Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QString &caption,
+                            Ui::LayoutGroup::Direction direction = Ui::LayoutGroup::Direction::Vertical)
+{
+    Ui::LayoutGroup *group = parent->addGroup(QLatin1String(name), caption);
+    group->setDirection(direction);
+    return group;
+}
+
+// A row of items side by side. Like every "New Group" it draws no border: the frames of rows
+// within groups within the top row cost the screen its fit on a 1366 x 768 monitor.
+Ui::LayoutGroup *row(Ui::LayoutGroup *parent, const char *name)
+{
+    Ui::LayoutGroup *group = plainGroup(parent, name, QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    group->setCaptionVisible(false);
+    group->setShowBorder(false);
+    return group;
+}
+
+} // namespace
 
 TRetailMonitorLayout RetailMonitorLayout(qreal dotsPerInch, int widthPixels)
 {
@@ -76,4 +111,177 @@ void TFrameTicketRetail::ActionLayoutResetExecute()
     }
     cxDBNavigatorTicketInbound->resize(ticketNavigator);
     cxDBNavigatorTicketItem->resize(itemNavigator);
+}
+
+void TFrameTicketRetail::createLayout()
+{
+    Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
+    layoutTopRow(root);
+    layoutButtonRow(root);
+    layoutTickets(root);
+    root->addSplitter(QStringLiteral("dxLayoutSplitterItem1"));
+    layoutItems(root);
+    layoutAvailableItems(root);
+}
+
+void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
+{
+    using Direction = Ui::LayoutGroup::Direction;
+    Ui::LayoutGroup *top = row(root, "dxLayoutGroupTopRow");
+    dxLayoutGroupCustomer = plainGroup(top, "dxLayoutGroupCustomer", QStringLiteral("Customer"));
+    dxLayoutGroupCustomer->setTabbed(true);
+    Ui::LayoutGroup *customer = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupCustomerVendor", QStringLiteral("Customer/Vendor"));
+    customer->addItem(QStringLiteral("dxLayoutItemCustomerID"), QStringLiteral("Customer:"), cxDBLookupComboBoxCustomerID);
+    customer->addItem(QStringLiteral("dxLayoutItemCustomerName"), QStringLiteral("Name:"), cxDBLabelCustomerName);
+    customer->addItem(QStringLiteral("dxLayoutItemContractID"), QStringLiteral("Order:"), cxDBLookupComboBoxContractID);
+    customer->addItem(QStringLiteral("dxLayoutItemPurchaseOrder"), QStringLiteral("Purchase Order:"), cxDBTextEditPurchaseOrder);
+    Ui::LayoutGroup *shipTo = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupShipTo", QStringLiteral("Ship to/Received from"));
+    shipTo->addItem(QStringLiteral("dxLayoutItemShipToName"), QStringLiteral("Name:"), cxDBTextEditShipToName);
+    shipTo->addItem(QStringLiteral("dxLayoutItemShipToAddr1"), QStringLiteral("Address 1:"), cxDBTextEditShipToAddr1);
+    shipTo->addItem(QStringLiteral("dxLayoutItemShipToAddr2"), QStringLiteral("Address 2:"), cxDBTextEditShipToAddr2);
+    Ui::LayoutGroup *city = row(shipTo, "dxLayoutGroupShipToCity");
+    city->addItem(QStringLiteral("dxLayoutItemShipToCity"), QStringLiteral("City:"), cxDBLookupComboBoxShipToCity);
+    dxLayoutItemShipToProvince = city->addItem(QStringLiteral("dxLayoutItemShipToProvince"), QStringLiteral("Province:"), cxDBComboBoxShipToProvince);
+    dxLayoutItemShipToPostalCode = city->addItem(QStringLiteral("dxLayoutItemShipToPostalCode"), QStringLiteral("Postal code:"), cxDBTextEditShipToPostalCode);
+    shipTo->addItem(QStringLiteral("dxLayoutItemShipToEmail"), QStringLiteral("Email:"), cxDBTextEditShipToEmail);
+    Ui::LayoutGroup *contact = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupContact", QStringLiteral("Contact"));
+    Ui::LayoutGroup *phone1 = row(contact, "dxLayoutGroupPhone1");
+    phone1->addItem(QStringLiteral("dxLayoutItemPhone1Description"), QStringLiteral("Phone 1:"), cxDBTextEditPhone1Description);
+    phone1->addItem(QStringLiteral("dxLayoutItemPhone1"), QStringLiteral("Number:"), cxDBTextEditPhone1);
+    Ui::LayoutGroup *phone2 = row(contact, "dxLayoutGroupPhone2");
+    phone2->addItem(QStringLiteral("dxLayoutItemPhone2Description"), QStringLiteral("Phone 2:"), cxDBTextEditPhone2Description);
+    phone2->addItem(QStringLiteral("dxLayoutItemPhone2"), QStringLiteral("Number:"), cxDBTextEditPhone2);
+    contact->addItem(QStringLiteral("dxLayoutItemContactName"), QStringLiteral("Name:"), cxDBTextEditContactName);
+    contact->addItem(QStringLiteral("dxLayoutItemContactEmail"), QStringLiteral("Email:"), cxDBTextEditContactEmail);
+    contact->addItem(QStringLiteral("dxLayoutItemContactOther"), QStringLiteral("Other:"), cxDBTextEditContactOther);
+
+    dxLayoutGroupTruck = plainGroup(top, "dxLayoutGroupTruck", QStringLiteral("Truck"));
+    Ui::LayoutGroup *truck = row(dxLayoutGroupTruck, "dxLayoutGroupTruckRow");
+    truck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
+    truck->addItem(QStringLiteral("dxLayoutItemCarrierID"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierID);
+    dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemDriver"), QStringLiteral("Driver:"), cxDBLookupComboBoxDriver);
+    Ui::LayoutGroup *trailer1 = dxLayoutGroupTrailer1Row = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer1Row");
+    dxLayoutItemTrailer1 = trailer1->addItem(QStringLiteral("dxLayoutItemTrailer1"), QStringLiteral("Trailer 1:"), cxDBLookupComboBoxTrailer1);
+    dxLayoutItemCarrierTrailer1 = trailer1->addItem(QStringLiteral("dxLayoutItemCarrierTrailer1"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer1);
+    Ui::LayoutGroup *trailer2 = dxLayoutGroupTrailer2Row = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer2Row");
+    dxLayoutItemTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemTrailer2"), QStringLiteral("Trailer 2:"), cxDBLookupComboBoxTrailer2);
+    dxLayoutItemCarrierTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemCarrierTrailer2"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer2);
+
+    dxLayoutGroupScale = plainGroup(top, "dxLayoutGroupScale", QStringLiteral("Scale"));
+    Ui::LayoutGroup *scaleRow = row(dxLayoutGroupScale, "dxLayoutGroupScaleRow");
+    dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
+    dxLayoutItemScaleName->setVisible(false);
+    scaleRow->addItem(QStringLiteral("dxLayoutItemScaleLockWeight"), QStringLiteral("Lock Weight"), cxButtonScaleLockWeight)->setCaptionVisible(false);
+    dxLayoutGroupScale->addItem(QStringLiteral("dxLayoutItemGauge"), QStringLiteral("Weight Gauge"), dxGaugeControl1)->setCaptionVisible(false);
+    Ui::LayoutGroup *operation = plainGroup(dxLayoutGroupScale, "dxLayoutGroupOperation", QStringLiteral("Operation"), Direction::Horizontal);
+    // The switch's item shows its caption once the screen is set up, and that caption stays empty:
+    // the switch is named where the layout is customised by its own words.
+    dxToggleSwitchOperation->setAccessibleName(QStringLiteral("Loading/Unloading Switch"));
+    dxLayoutItemOperation1 = operation->addItem(QStringLiteral("dxLayoutItemOperation1"), QString(), dxToggleSwitchOperation);
+    dxLayoutItemOperation1->setCaptionVisible(false);
+    operation->addItem(QStringLiteral("dxLayoutItemOperationCaption"), QStringLiteral("Loading/Unloading"), dxToggleSwitchOperationCaption)->setCaptionVisible(false);
+}
+
+void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
+{
+    Ui::LayoutGroup *buttons = row(root, "dxLayoutGroupButtons");
+    const std::tuple<const char *, const char *, QPushButton *> actions[] = {
+        {"dxLayoutItemNew", "New", cxButton4}, {"dxLayoutItemSave", "Save", cxButton5},
+        {"dxLayoutItemPrint", "Print", cxButtonPrint}, {"dxLayoutItemEmail", "Email", cxButtonEmail}};
+    for (auto [name, caption, button] : actions)
+        buttons->addItem(QLatin1String(name), QLatin1String(caption), button)->setCaptionVisible(false);
+    dxLayoutItemCompanyID = buttons->addItem(QStringLiteral("dxLayoutItemCompanyID"), QStringLiteral("Company ID:"), cxDBLookupComboBoxCompanyID);
+    dxLayoutItemCompanyID->setVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemTicketTable"), QStringLiteral("Ticket table:"), cxLookupComboBoxTicketTable);
+    buttons->addItem(QStringLiteral("dxLayoutItemIncomplete"), QStringLiteral("Incomplete Tickets"), cxButtonIncomplete)->setCaptionVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemComplete"), QStringLiteral("Complete Tickets"), cxButtonComplete)->setCaptionVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemDate"), QStringLiteral("Date"), cxDateEdit1)->setCaptionVisible(false);
+    buttons->addItem(QStringLiteral("dxLayoutItemDateEllipsis"), QStringLiteral("Select Date"), cxButtonSelectDate)->setCaptionVisible(false);
+    dxLayoutItemWeighedBy = buttons->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
+}
+
+void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
+{
+    dxLayoutGroupTop = plainGroup(root, "dxLayoutGroupTop", QStringLiteral("Tickets"));
+    Ui::LayoutGroup *bar = row(dxLayoutGroupTop, "dxLayoutGroupTicketBar");
+    bar->addItem(QStringLiteral("dxLayoutItemTicketNavigator"), QStringLiteral("Ticket Navigator"), cxDBNavigatorTicketInbound)->setCaptionVisible(false);
+    bar->addItem(QStringLiteral("dxLayoutItemUpdateGross"), QStringLiteral("Update Ticket Gross"), cxButtonUpdateGross2)->setCaptionVisible(false);
+    bar->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QStringLiteral("Update Ticket Tare"), cxButtonUpdateTare2)->setCaptionVisible(false);
+    // The payment and the sale's money on a row of their own: beside the navigator they pushed
+    // the screen past a laptop's width once the side bar was open or the amounts grew.
+    dxLayoutGroupSalePricing = row(dxLayoutGroupTop, "dxLayoutGroupSalePricing");
+    dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemPaymentMethod"), QStringLiteral("Payment method:"), cxDBLookupComboBoxPaymentMethod);
+    dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketSubTotal"), QStringLiteral("Sub-total:"), cxLabelTicketInboundSubTotal);
+    dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTaxTotal"), QStringLiteral("Tax:"), cxLabelTicketInboundTaxTotal);
+    dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTotal"), QStringLiteral("Total:"), cxLabelTicketInboundTotal);
+    dxLayoutItemTicketInboundGrid = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTicketInboundGrid"), QStringLiteral("Ticket List"), cxLabel2);
+    dxLayoutItemTicketInboundGrid->setCaptionVisible(false);
+}
+
+void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *root)
+{
+    dxLayoutGroupTicketItems = plainGroup(root, "dxLayoutGroupTicketItems", QStringLiteral("Ticket Items"));
+    Ui::LayoutGroup *bar = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemBar");
+    bar->addItem(QStringLiteral("dxLayoutItemItemNavigator"), QStringLiteral("Item Navigator"), cxDBNavigatorTicketItem)->setCaptionVisible(false);
+    const std::tuple<const char *, const char *, QPushButton *> itemActions[] = {
+        {"dxLayoutItemUpdateItemGross", "Update Ticket Item Gross", cxButtonUpdateItemGross2},
+        {"dxLayoutItemUpdateItemTare", "Update Ticket Item Tare", cxButtonUpdateItemTare2},
+        {"dxLayoutItemCaptureItemImage", "Capture Item Image", cxButtonCaptureItemImage},
+        {"dxLayoutItemViewImage", "View Image", cxButtonViewImage}};
+    for (auto [name, caption, button] : itemActions)
+        bar->addItem(QLatin1String(name), QLatin1String(caption), button)->setCaptionVisible(false);
+    // The navigator and the buttons share the row with an empty end, where a tool window such
+    // as the cameras' may sit on a narrow monitor.
+    auto *space = named(new QWidget(this), "dxLayoutEmptySpaceItemBar");
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addItem(QStringLiteral("dxLayoutItemItemBarSpace"), QStringLiteral("Empty Space"), space)->setCaptionVisible(false);
+    Ui::LayoutGroup *pricing = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemPricing");
+    pricing->addItem(QStringLiteral("dxLayoutItemItemRate"), QStringLiteral("Rate:"), cxDBTextEditItemRate);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemDiscount"), QStringLiteral("Discount (%):"), cxDBTextEditItemDiscount);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemDiscountUnitPrice"), QStringLiteral("($):"), cxDBTextEditItemDiscountUnitPrice);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemTaxes"), QStringLiteral("Taxes:"), cxDBCheckComboBoxItemTaxes);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemSubTotal"), QStringLiteral("Sub-total:"), cxDBLabelItemSubTotal);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemTaxTotal"), QStringLiteral("Tax:"), cxDBLabelItemTaxTotal);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemTotal"), QStringLiteral("Total:"), cxDBLabelItemTotal);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemNet"), QStringLiteral("Net:"), cxDBLabelItemNet);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemUom"), QStringLiteral("Unit:"), cxDBLabelItemUom);
+    dxLayoutItemTicketItemGrid = dxLayoutGroupTicketItems->addItem(QStringLiteral("dxLayoutItemTicketItemGrid"), QStringLiteral("Ticket Item List"), cxLabel1);
+    dxLayoutItemTicketItemGrid->setCaptionVisible(false);
+}
+
+// Placed but not shown: the operator brings them in by customising the layout.
+void TFrameTicketRetail::layoutAvailableItems(Ui::LayoutGroup *root)
+{
+    Ui::LayoutGroup *available = plainGroup(root, "dxLayoutGroupAvailable", QStringLiteral("New Group"));
+    available->setCaptionVisible(false);
+    // No frame of its own, so that a group of items none of which shows takes no room.
+    available->setHidden(true);
+    const auto hidden = [available](const char *name, const char *caption, QWidget *control) {
+        Ui::LayoutItem *item = available->addItem(QLatin1String(name), QLatin1String(caption), control);
+        item->setVisible(false);
+        return item;
+    };
+    hidden("dxLayoutItemOwner", "Owner:", cxDBLabelOwner);
+    hidden("dxLayoutItemDescription", "Description:", cxDBLabelDescription);
+    hidden("dxLayoutItemTareDate", "Last Tared:", cxDBLabelTareDate);
+    hidden("dxLayoutItemPrinters", "Printer:", cxComboBoxPrinters);
+    dxLayoutItemTextEditTare = hidden("dxLayoutItemTextEditTare", "Tare:", cxDBTextEditTare);
+    hidden("dxLayoutItemTableName", "Table name:", cxDBLabelTableName);
+    dxLayoutItemTrailer1Tare = hidden("dxLayoutItemTrailer1Tare", "Trailer 1 tare:", cxDBTextEditTrailer1Tare);
+    dxLayoutItemTrailer2Tare = hidden("dxLayoutItemTrailer2Tare", "Trailer 2 tare:", cxDBTextEditTrailer2Tare);
+    hidden("dxLayoutItemAllowed", "Allowed:", LabelAllowed);
+    dxLayoutItemOverUnder = hidden("dxLayoutItemOverUnder", "Over/Under:", LabelOverUnderValue);
+    dxLayoutItemTotalTare = hidden("dxLayoutItemTotalTare", "Tare:", LabelTareValue);
+    dxLayoutItemNetWt = hidden("dxLayoutItemNetWt", "Net:", LabelNetWtValue);
+    dxLayoutItemAmountTendered = hidden("dxLayoutItemAmountTendered", "Amount tendered:", AmountTendered);
+    dxLayoutItemChangeDue = hidden("dxLayoutItemChangeDue", "Change due:", ChangeDue);
+    hidden("dxLayoutItemPaymentReference", "Payment reference:", cxDBTextEditPaymentReference);
+    hidden("dxLayoutItemZone", "Zone:", cxDBLookupComboBoxZone);
+    hidden("dxLayoutItemOrderPaymentTerms", "Terms:", cxDBLookupComboBoxOrderPaymentTerms);
+    hidden("dxLayoutItemPlacedAt", "Location 1:", cxDBTextEditPlacedAt);
+    hidden("dxLayoutItemStation", "Location 2:", cxDBTextEditStation);
+    hidden("dxLayoutItemShipToNote", "Note:", cxDBTextEditShipToNote);
+    dxLayoutGroupNote = plainGroup(available, "dxLayoutGroupNote", QStringLiteral("Note"));
+    dxLayoutGroupNote->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
+    dxLayoutGroupNote->setVisible(false);
 }

@@ -1,13 +1,16 @@
 // The sale list of the retail screen (open sales, or the complete ones of a day, of one ticket
-// table) and the actions on whole sales: new, save, delete, the record inspectors.
+// table), its grids of sales and of item lines, and the actions on whole sales: new, save, delete,
+// the record inspectors and their window.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
@@ -15,6 +18,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
+#include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
@@ -32,6 +36,8 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
@@ -341,6 +347,19 @@ void TFrameTicketRetail::TicketGridExit()
     ActionSaveTicket->trigger();
 }
 
+TFrameQGrid *TFrameTicketRetail::createGrid(Ui::LayoutItem *place, QLabel *placeholder, const QString &settingsName, const QString &componentName)
+{
+    if (place->control() == placeholder)
+        place->replaceControl(nullptr);
+    placeholder->hide();
+    auto *grid = new TFrameQGrid(this, settingsName);
+    grid->setObjectName(componentName);
+    grid->SetSettingsFolder(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(objectName()));
+    grid->SetLayoutFileName(settingsName + QStringLiteral("_grid.ini"));
+    grid->SetPrintFileName(settingsName + QStringLiteral("_print.bin"));
+    return grid;
+}
+
 void TFrameTicketRetail::CreateTicketItemGrid()
 {
     FTicketItemGrid = createGrid(dxLayoutItemTicketItemGrid, cxLabel1, QStringLiteral("TicketItem"), QStringLiteral("FFrameQGridTicketItem"));
@@ -399,4 +418,33 @@ void TFrameTicketRetail::CreateTicketGrid()
     FTicketGrid->HideCustomNavigatorButtons();
     dxLayoutItemTicketInboundGrid->replaceControl(FTicketGrid);
     dxLayoutItemTicketInboundGrid->setVisible(true);
+}
+
+QSize InspectorWindowSize(const QSize &monitor)
+{
+    const int height = int(0.8 * monitor.height());
+    const int width = monitor.width() < 801 ? monitor.width() : int(0.5 * monitor.width());
+    return {width, height};
+}
+
+void ShowInspectorWindow(const TInspectorSetup &setup, QObject *module)
+{
+    QDialog form(nullptr);
+    form.setObjectName(QStringLiteral("FormInspector"));
+    form.setWindowTitle(QStringLiteral("Inspector"));
+    form.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QScreen *screen = Ui::MainForm() && Ui::MainForm()->screen() ? Ui::MainForm()->screen() : QGuiApplication::primaryScreen();
+    const QSize size = InspectorWindowSize(screen ? screen->size() : QSize(1366, 768));
+    form.resize(size);
+    auto *layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(12, 0, 12, 0);
+    auto *frame = Ui::Create<TFrameLayoutDBVGrid>(&form);
+    if (setup)
+        setup(frame->cxDBVerticalGrid1, module, QString());
+    frame->cxDBNavigator1->setDataSource(frame->cxDBVerticalGrid1->dataSource());
+    layout->addWidget(frame);
+    if (screen)
+        form.move(screen->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    form.exec();
+    delete frame;
 }

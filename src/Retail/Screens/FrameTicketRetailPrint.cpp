@@ -1,9 +1,10 @@
 // Completing a retail sale with Print: the zero-weight question, the driver's signature, the
 // header marked complete and stored in one transaction with its signature and the outbound
 // pictures, then printing, the PDF files and the mail. In the complete list Print reprints and
-// Email mails the chosen sales. Also the pictures of an item line.
+// Email mails the chosen sales. Also the pictures of an item line and the printers to choose from.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -485,4 +487,11 @@ void TFrameTicketRetail::ActionTicketItemCaptureImageExecute()
 void TFrameTicketRetail::ActionTicketItemViewImageExecute()
 {
     FDMTicketsRetail->ActionTicketItemViewImage->trigger();
+}
+
+void TFrameTicketRetail::fillPrinters()
+{
+    cxComboBoxPrinters->clear();
+    cxComboBoxPrinters->addItems(Report::ReportPrinters());
+    cxComboBoxPrinters->setCurrentIndex(cxComboBoxPrinters->count() > 0 ? 0 : -1);
 }

@@ -380,12 +380,12 @@ void TFrameCashSale::AfterConstruction()
 
 void TFrameCashSale::QueryTicketAfterOpen()
 {
-    FNet3 = QueryTicket->findField(QStringLiteral("net_3"));
+    FLoadQuantity = QueryTicket->findField(QStringLiteral("net_3"));
     // Weights and quantities show as the system shows amounts, with two decimals.
     for (const char *name : {"net_3", "item_qty"})
         if (Data::Field *field = QueryTicket->findField(QLatin1String(name)); field && field->hasDisplayFormat())
             field->setDisplayFormat(QLatin1String(AmountDisplayFormat));
-    ItemWeight->setText(FNet3 && !QueryTicket->isEmpty() ? FNet3->displayText() : QString());
+    ItemWeight->setText(FLoadQuantity && !QueryTicket->isEmpty() ? FLoadQuantity->displayText() : QString());
     // The quantities are known before the cash sale's first computation.
     DataSourceTicketDataChange(nullptr);
     LoadQuerySQL(ModuleFolder, QueryCashSale);

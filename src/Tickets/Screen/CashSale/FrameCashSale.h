@@ -59,6 +59,7 @@ public:
     Data::DataSource *DataSourceTicket;
     Data::DataSource *DataSourceCashSale;
 
+    // The note above the lines on how a line's minimum applies.
     Ui::MarkupLabel *dxFormattedLabel1;
     QLabel *ItemWeight;
     QLabel *ItemWeightUnit;
@@ -70,9 +71,9 @@ public:
     QLineEdit *cxDBCalcEditItemQty;
     QLabel *cxDBLabelItemUOM;
     QLineEdit *MaterialRate;
-    QLabel *cxDBLabel1;
+    QLabel *cxDBLabel1; // the unit the material's rate is per
     QLineEdit *MaterialUnitPriceDiscount;
-    QLabel *cxDBLabel2;
+    QLabel *cxDBLabel2; // the unit the material's unit-price discount is per
     QLineEdit *MaterialPctDiscount;
     TDBCheckComboBox *cxDBCheckComboBoxMaterialTaxes;
     QLineEdit *MaterialAdditionalFee;
@@ -84,9 +85,9 @@ public:
     QLabel *dxLayoutItemMaterialDiscount;
     QLabel *LabelMaterialDiscount;
     QLineEdit *DeliveryRate;
-    QLabel *cxDBLabel3;
+    QLabel *cxDBLabel3; // the unit the delivery's rate is per
     QLineEdit *DeliveryUnitPriceDiscount;
-    QLabel *cxDBLabel4;
+    QLabel *cxDBLabel4; // the unit the delivery's unit-price discount is per
     QLineEdit *DeliveryPctDiscount;
     TDBCheckComboBox *cxDBCheckComboBoxDeliveryTaxes;
     QLineEdit *DeliveryAdditionalFee;
@@ -198,7 +199,8 @@ private:
     LineFields FDeliveryFields;
     Data::Field *FPaymentTotal = nullptr;
     Data::Field *FAmountTendered = nullptr;
-    Data::Field *FNet3 = nullptr;
+    // The ticket's net in the second measure of its unit (net_3): the quantity the lines are priced on.
+    Data::Field *FLoadQuantity = nullptr;
     bool FSaving = false;
     bool FTicketChangeSuspended = false;
     bool FCashSaleChangeSuspended = false;

@@ -30,11 +30,13 @@ Decimal exact(double value)
     return Decimal::fromDouble(value);
 }
 
+// A money amount: rounded half away from zero to two decimals.
 double r2(const Decimal &value)
 {
     return AmountRules::R2(value).toDouble();
 }
 
+// A unit price: rounded half away from zero to four decimals.
 double r4(const Decimal &value)
 {
     return AmountRules::R4(value).toDouble();
@@ -55,7 +57,7 @@ QString fixed(double value, int decimals = 2)
 }
 
 // "%.4g": four significant digits, trailing zeros dropped.
-QString general4(double value)
+QString fourSignificantDigits(double value)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -105,7 +107,7 @@ QString TFrameCashSale::taxesOf(const QString &fieldName) const
 
 double TFrameCashSale::ticketNet() const
 {
-    return FNet3 && QueryTicket->isActive() && !QueryTicket->isEmpty() ? FNet3->asFloat() : 0.0;
+    return FLoadQuantity && QueryTicket->isActive() && !QueryTicket->isEmpty() ? FLoadQuantity->asFloat() : 0.0;
 }
 
 void TFrameCashSale::DataSourceTicketDataChange(Data::Field *field)
@@ -295,7 +297,7 @@ void TFrameCashSale::CalcTaxes(TVdCashSaleItem &item, const QString &taxes) cons
         tax += exact(x);
         if (!item.TaxDetails.isEmpty())
             item.TaxDetails += QStringLiteral(", ");
-        item.TaxDetails += QStringLiteral("%1 (%2%=%3)").arg(rate->TaxID(), general4((exact(rate->Rate) * Decimal(100)).toDouble()), money(x));
+        item.TaxDetails += QStringLiteral("%1 (%2%=%3)").arg(rate->TaxID(), fourSignificantDigits((exact(rate->Rate) * Decimal(100)).toDouble()), money(x));
     }
     item.Tax = tax.toDouble();
     item.GrandTotal = (base + tax).toDouble();

@@ -1,0 +1,151 @@
+// What a connection does when a statement fails: the error raised and told, whether the session
+// was lost, and its recovery through the recover handler (a reconnect, or failing, or going
+// offline). The transactions and the statements go through it alike.
+#include "Platform/Data/Sql/Connection.h"
+
+#include <QSqlError>
+
+namespace Data {
+
+bool Connection::ping()
+{
+    if (!m_connected)
+        return false;
+    QSqlError failure;
+    if (probe(&failure))
+        return true;
+    // A ping finds a lost session as a statement does, and it is recovered the same way.
+    return recover(DbError::fromSqlError(failure, DbError::Kind::ConnectionLost), this);
+}
+
+bool Connection::probe(QSqlError *failure)
+{
+    if (!m_db.isOpen())
+        return false;
+    if (m_openEngine == Engine::SQLite)
+        return true;
+    QSqlQuery probe(m_db);
+    if (probe.exec(dialect().pingStatement()))
+        return true;
+    if (failure)
+        *failure = probe.lastError();
+    return false;
+}
+
+void Connection::checkConnected() const
+{
+    if (!m_connected)
+        throw DbError(QStringLiteral("The database connection is not open."), {}, DbError::Kind::ConnectionLost);
+}
+
+void Connection::raise(const DbError &e, QObject *initiator)
+{
+    if (m_keptRuns == 0 || !PostgresKeptStatements::isStale(e))
+        emit error(this, initiator, e);
+    throw e;
+}
+
+void Connection::runPlain(const QString &sql)
+{
+    QSqlQuery query(m_db);
+    if (query.exec(sql))
+        return;
+    m_lossSeen = false; // no recovery looked at this one
+    raise(failureOf(DbError::fromSqlError(query.lastError())), this);
+}
+
+void Connection::runPlainRecovering(const QString &sql)
+{
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery query(m_db);
+        if (query.exec(sql))
+            return;
+        const DbError error = DbError::fromSqlError(query.lastError());
+        if (attempt == 0 && recover(error, this))
+            continue;
+        raise(failureOf(error), this);
+    }
+}
+
+bool Connection::isLostSession(const DbError &e)
+{
+    if (e.kind() == DbError::Kind::ConnectionLost)
+        return true;
+    const QString &code = e.nativeCode();
+    switch (m_openEngine) {
+    case Engine::SQLite: return false;
+    case Engine::PostgreSQL:
+        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0")))
+            return true;
+        if (!code.isEmpty())
+            return false;
+        break;
+    case Engine::MySQL: {
+        static const QStringList lostCodes{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                           QStringLiteral("1927"), QStringLiteral("4031")};
+        if (lostCodes.contains(code))
+            return true;
+        if (!code.isEmpty())
+            return false;
+        break;
+    }
+    default: break;
+    }
+    return !probe();
+}
+
+DbError Connection::failureOf(const DbError &error) const
+{
+    if ((!m_lostReported && !m_lossSeen) || error.kind() == DbError::Kind::ConnectionLost)
+        return error;
+    return DbError(error.message(), error.nativeCode(), DbError::Kind::ConnectionLost);
+}
+
+void Connection::reportLost()
+{
+    if (m_lostReported)
+        return;
+    m_lostReported = true;
+    emit lost(this);
+}
+
+bool Connection::recover(const DbError &e, QObject *initiator)
+{
+    m_lossSeen = false;
+    if (!m_connected || !isLostSession(e))
+        return false;
+    m_lossSeen = true;
+    if (!m_autoReconnect) {
+        reportLost();
+        return false;
+    }
+    RecoverAction action = RecoverAction::Default;
+    if (m_recoverHandler)
+        m_recoverHandler(*this, initiator, e, action);
+    if (action == RecoverAction::Fail) {
+        reportLost();
+        return false;
+    }
+    if (action == RecoverAction::OfflineAbort) {
+        dropSpares();
+        m_db.close();
+        reportLost();
+        throw AbortError();
+    }
+    // A transaction does not survive its session: its statements are not run again one by one.
+    const bool transactionLost = m_transactionDepth > 0 || m_pinned > 0;
+    m_transactionDepth = 0;
+    discardStatements();
+    try {
+        openPhysical(m_openParams);
+    } catch (const DbError &) {
+        reportLost();
+        return false;
+    }
+    m_lostReported = false;
+    m_tableInfo.clear();
+    emit restored(this);
+    return !transactionLost;
+}
+
+} // namespace Data

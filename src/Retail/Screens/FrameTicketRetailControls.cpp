@@ -1,0 +1,329 @@
+// The retail screen's actions and controls, made once as the screen is made: the actions with
+// their captions, hints and shortcuts, and the editors, labels and buttons of the header, the
+// sale's pricing and the item lines, with the buttons that run the actions.
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Retail/Data/DMTicketsRetail.h"
+#include "Retail/Screens/FrameTicketRetail.h"
+#include "Retail/Screens/FrameTicketRetailPrivate.h"
+
+using namespace TicketRetailScreen;
+
+namespace {
+
+QComboBox *lookupCombo(const char *name, QWidget *parent)
+{
+    auto *combo = named(new QComboBox(parent), name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumWidth(90);
+    // The groups share the screen's width; a long entry does not push the scale off it.
+    combo->setMaximumWidth(180);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+    return combo;
+}
+
+QLineEdit *textEdit(const char *name, QWidget *parent)
+{
+    auto *edit = named(new QLineEdit(parent), name);
+    edit->setMinimumWidth(70);
+    edit->setMaximumWidth(200);
+    return edit;
+}
+
+QLabel *moneyLabel(const char *name, QWidget *parent)
+{
+    auto *label = named(new QLabel(QStringLiteral("$0.00"), parent), name);
+    QFont font(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(70);
+    return label;
+}
+
+QPushButton *actionButton(const char *name, QAction *action, QWidget *parent)
+{
+    auto *button = named(new QPushButton(parent), name);
+    button->setText(action->text().remove(QLatin1Char('&')));
+    button->setToolTip(action->toolTip());
+    button->setEnabled(action->isEnabled());
+    button->setCheckable(action->isCheckable());
+    button->setChecked(action->isChecked());
+    QObject::connect(button, &QPushButton::clicked, action, [action] {
+        if (action->isEnabled())
+            action->trigger();
+    });
+    QObject::connect(action, &QAction::changed, button, [button, action] {
+        button->setEnabled(action->isEnabled());
+        button->setChecked(action->isChecked());
+    });
+    return button;
+}
+
+} // namespace
+
+void TFrameTicketRetail::createActions()
+{
+    ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
+    const auto add = [this](const char *name, const char *caption, const char *hint = "", const char *shortcut = "") {
+        QAction *action = ActionList1->add(QLatin1String(name), QLatin1String(caption), QLatin1String(hint));
+        if (*shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(shortcut)));
+        addAction(action);
+        return action;
+    };
+    ActionSaveAndPrintTicket = add("ActionSaveAndPrintTicket", "&Print", "Save and Print", "Ctrl+P");
+    ActionNewTicket = add("ActionNewTicket", "&New", "New", "Ctrl+N");
+    ActionSaveTicket = add("ActionSaveTicket", "&Save", "Save", "Ctrl+S");
+    ActionDeleteTicket = add("ActionDeleteTicket", "", "Delete");
+    for (QAction *action : {ActionSaveAndPrintTicket, ActionNewTicket, ActionSaveTicket, ActionDeleteTicket})
+        action->setEnabled(false);
+    ActionTareIn = add("ActionTareIn", "Update Truck or Trailer Tare", "Update the current Truck's tare weight");
+    ActionSplitWeighAdd = add("ActionSplitWeighAdd", "Capture Weight");
+    ActionUpdateCustomer = add("ActionUpdateCustomer", "");
+    ActionUpdateTruck = add("ActionUpdateTruck", "");
+    ActionUpdateContract = add("ActionUpdateContract", "");
+    ActionReadGross = add("ActionReadGross", "Update Ticket Gross", "Update Ticket Gross Weight", "Ctrl+G");
+    ActionReadTare = add("ActionReadTare", "Update Ticket Tare", "Update Ticket Tare Weight", "Ctrl+T");
+    ActionReadItemGross = add("ActionReadItemGross", "Update Ticket Item Gross", "Update Ticket Item Gross Weight", "Ctrl+Alt+G");
+    ActionReadItemTare = add("ActionReadItemTare", "Update Ticket Item Tare", "Update Ticket Item Tare Weight", "Ctrl+Alt+T");
+    ActionUpdateUITicketItemTotals = add("ActionUpdateUITicketItemTotals", "");
+    ActionCaptureScaleWeight = add("ActionCaptureScaleWeight", "Capture Scale Weight");
+    ActionIncompleteTickets = add("ActionIncompleteTickets", "Incomplete Tickets");
+    ActionCompleteTickets = add("ActionCompleteTickets", "Complete Tickets");
+    auto *lists = new QActionGroup(this);
+    for (QAction *mode : {ActionIncompleteTickets, ActionCompleteTickets}) {
+        mode->setCheckable(true);
+        lists->addAction(mode);
+    }
+    ActionIncompleteTickets->setChecked(true);
+    ActionSelectDate = add("ActionSelectDate", "Select date...", "Select date");
+    ActionAfterRefreshInbound = add("ActionAfterRefreshInbound", "");
+    ActionVGrid = add("ActionVGrid", "Inspector");
+    ActionVGridCustomer = add("ActionVGridCustomer", "");
+    ActionVGridContract = add("ActionVGridContract", "");
+    ActionVGridMaterial = add("ActionVGridMaterial", "");
+    ActionVGridTruck = add("ActionVGridTruck", "");
+    ActionVGridTrailer1 = add("ActionVGridTrailer1", "");
+    ActionVGridTrailer2 = add("ActionVGridTrailer2", "");
+    ActionTicketItemCaptureImage = add("ActionTicketItemCaptureImage", "Capture Item Image");
+    ActionTicketItemCaptureImage->setEnabled(false);
+    ActionTicketItemViewImage = add("ActionTicketItemViewImage", "View Image");
+    ActionEmail = add("ActionEmail", "Email");
+    ActionEmail->setEnabled(false);
+    ActionLayoutKeepCentered = add("ActionLayoutKeepCentered", "Keep Centered");
+    ActionLayoutKeepCentered->setCheckable(true);
+    ActionLayoutKeepCentered->setChecked(true);
+    PopupMenuFrameLayout->addAction(ActionLayoutKeepCentered);
+    // The screen's reset puts back what it adds to the layout.
+    disconnect(ActionLayoutReset, &QAction::triggered, this, &TFrameLayout::ActionLayoutResetExecute);
+
+    connect(ActionSaveAndPrintTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionSaveAndPrintTicketExecute);
+    connect(ActionEmail, &QAction::triggered, this, &TFrameTicketRetail::ActionEmailExecute);
+    connect(ActionTicketItemCaptureImage, &QAction::triggered, this, &TFrameTicketRetail::ActionTicketItemCaptureImageExecute);
+    connect(ActionTicketItemViewImage, &QAction::triggered, this, &TFrameTicketRetail::ActionTicketItemViewImageExecute);
+    connect(ActionUpdateCustomer, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateCustomerExecute);
+    connect(ActionUpdateTruck, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateTruckExecute);
+    connect(ActionUpdateContract, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateContractExecute);
+    connect(ActionTareIn, &QAction::triggered, this, &TFrameTicketRetail::ActionTareInExecute);
+    connect(ActionLayoutKeepCentered, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutKeepCenteredExecute);
+    connect(ActionLayoutReset, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutResetExecute);
+
+    connect(ActionNewTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionNewTicketExecute);
+    connect(ActionSaveTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionSaveTicketExecute);
+    connect(ActionDeleteTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionDeleteTicketExecute);
+    connect(ActionSplitWeighAdd, &QAction::triggered, this, &TFrameTicketRetail::ActionSplitWeighAddExecute);
+    connect(ActionReadGross, &QAction::triggered, this, &TFrameTicketRetail::ActionReadGrossExecute);
+    connect(ActionReadTare, &QAction::triggered, this, &TFrameTicketRetail::ActionReadTareExecute);
+    connect(ActionReadItemGross, &QAction::triggered, this, &TFrameTicketRetail::ActionReadItemGrossExecute);
+    connect(ActionReadItemTare, &QAction::triggered, this, &TFrameTicketRetail::ActionReadItemTareExecute);
+    connect(ActionUpdateUITicketItemTotals, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute);
+    connect(ActionCaptureScaleWeight, &QAction::triggered, this, &TFrameTicketRetail::ActionCaptureScaleWeightExecute);
+    connect(ActionIncompleteTickets, &QAction::triggered, this, &TFrameTicketRetail::ActionIncompleteTicketsExecute);
+    connect(ActionCompleteTickets, &QAction::triggered, this, &TFrameTicketRetail::ActionCompleteTicketsExecute);
+    connect(ActionSelectDate, &QAction::triggered, this, &TFrameTicketRetail::ActionSelectDateExecute);
+    connect(ActionAfterRefreshInbound, &QAction::triggered, this, &TFrameTicketRetail::ActionAfterRefreshInboundExecute);
+    connect(ActionVGrid, &QAction::triggered, this, &TFrameTicketRetail::ActionVGridExecute);
+
+    TimerOpenScale = named(new QTimer(this), "TimerOpenScale");
+    TimerOpenScale->setInterval(2000);
+    TimerOpenScale->setSingleShot(true);
+    connect(TimerOpenScale, &QTimer::timeout, this, &TFrameTicketRetail::TimerOpenScaleTimer);
+}
+
+void TFrameTicketRetail::createControls()
+{
+    createHeaderControls();
+    createPricingControls();
+    cxEditRepositoryMemos = named(new Ui::EditRepository(this), "cxEditRepositoryMemos");
+    cxDBMemo1 = cxEditRepositoryMemos->createItem(Ui::EditRepositoryItem::Kind::MemoPopup, QStringLiteral("cxDBMemo1"));
+    cxDBMemo2 = cxEditRepositoryMemos->createItem(Ui::EditRepositoryItem::Kind::MemoPopup, QStringLiteral("cxDBMemo2"));
+    cxDBMemo3 = cxEditRepositoryMemos->createItem(Ui::EditRepositoryItem::Kind::MemoPopup, QStringLiteral("cxDBMemo3"));
+    cxDBMemo4 = cxEditRepositoryMemos->createItem(Ui::EditRepositoryItem::Kind::MemoPopup, QStringLiteral("cxDBMemo4"));
+}
+
+void TFrameTicketRetail::createHeaderControls()
+{
+    cxDBLookupComboBoxCustomerID = lookupCombo("cxDBLookupComboBoxCustomerID", this);
+    cxDBLabelCustomerName = named(new QLabel(this), "cxDBLabelCustomerName");
+    cxDBLookupComboBoxContractID = lookupCombo("cxDBLookupComboBoxContractID", this);
+    cxDBTextEditPurchaseOrder = textEdit("cxDBTextEditPurchaseOrder", this);
+    cxDBTextEditShipToName = textEdit("cxDBTextEditShipToName", this);
+    cxDBTextEditShipToAddr1 = textEdit("cxDBTextEditShipToAddr1", this);
+    cxDBTextEditShipToAddr2 = textEdit("cxDBTextEditShipToAddr2", this);
+    cxDBLookupComboBoxShipToCity = lookupCombo("cxDBLookupComboBoxShipToCity", this);
+    cxDBComboBoxShipToProvince = lookupCombo("cxDBComboBoxShipToProvince", this);
+    cxDBComboBoxShipToProvince->setMinimumContentsLength(4);
+    cxDBTextEditShipToPostalCode = textEdit("cxDBTextEditShipToPostalCode", this);
+    // City, province and postal code share a row: narrower, so that the screen still fits a
+    // laptop's width beside the open side bar.
+    for (QWidget *field : {(QWidget *)cxDBLookupComboBoxShipToCity, (QWidget *)cxDBComboBoxShipToProvince})
+        field->setMinimumWidth(70);
+    cxDBTextEditShipToPostalCode->setMinimumWidth(60);
+    cxDBTextEditShipToEmail = textEdit("cxDBTextEditShipToEmail", this);
+    cxDBTextEditPhone1Description = textEdit("cxDBTextEditPhone1Description", this);
+    cxDBTextEditPhone1 = textEdit("cxDBTextEditPhone1", this);
+    cxDBTextEditPhone2Description = textEdit("cxDBTextEditPhone2Description", this);
+    cxDBTextEditPhone2 = textEdit("cxDBTextEditPhone2", this);
+    cxDBTextEditContactName = textEdit("cxDBTextEditContactName", this);
+    cxDBTextEditContactEmail = textEdit("cxDBTextEditContactEmail", this);
+    cxDBTextEditContactOther = textEdit("cxDBTextEditContactOther", this);
+    cxDBLookupComboBoxTruckID = lookupCombo("cxDBLookupComboBoxTruckID", this);
+    cxDBLookupComboBoxCarrierID = lookupCombo("cxDBLookupComboBoxCarrierID", this);
+    cxDBLookupComboBoxDriver = lookupCombo("cxDBLookupComboBoxDriver", this);
+    cxDBLookupComboBoxTrailer1 = lookupCombo("cxDBLookupComboBoxTrailer1", this);
+    cxDBLookupComboBoxCarrierTrailer1 = lookupCombo("cxDBLookupComboBoxCarrierTrailer1", this);
+    cxDBLookupComboBoxTrailer2 = lookupCombo("cxDBLookupComboBoxTrailer2", this);
+    cxDBLookupComboBoxCarrierTrailer2 = lookupCombo("cxDBLookupComboBoxCarrierTrailer2", this);
+    cxLookupComboBoxScaleName = lookupCombo("cxLookupComboBoxScaleName", this);
+    cxButtonScaleLockWeight = named(new QPushButton(QStringLiteral("Lock"), this), "cxButtonScaleLockWeight");
+    cxButtonScaleLockWeight->setCheckable(true);
+    dxGaugeControl1 = named(new Ui::GaugeControl(this), "dxGaugeControl1");
+    dxGaugeControl1->setMinimumSize(200, 70);
+    dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
+    dxGaugeControl1DigitalScale1->setObjectName(QStringLiteral("dxGaugeControl1DigitalScale1"));
+    dxToggleSwitchOperation = named(new Ui::ToggleSwitch(this), "dxToggleSwitchOperation");
+    dxToggleSwitchOperationCaption = named(new QLabel(this), "dxToggleSwitchOperationCaption");
+    // The switch shows and sets the module's operation: on is "Loading".
+    QAction *operation = FDMTicketsRetail->ActionTicketOperation;
+    const auto showOperation = [this, operation] {
+        const QSignalBlocker quiet(dxToggleSwitchOperation);
+        dxToggleSwitchOperation->setChecked(operation->isChecked());
+        dxToggleSwitchOperationCaption->setText(operation->isChecked() ? QStringLiteral("Loading") : QStringLiteral("Unloading"));
+    };
+    showOperation();
+    connect(dxToggleSwitchOperation, &QAbstractButton::toggled, operation, [operation](bool on) {
+        if (operation->isChecked() != on)
+            operation->trigger();
+    });
+    connect(operation, &QAction::toggled, this, showOperation);
+
+    cxButton4 = actionButton("cxButton4", ActionNewTicket, this);
+    cxButton5 = actionButton("cxButton5", ActionSaveTicket, this);
+    cxButtonPrint = actionButton("cxButtonPrint", ActionSaveAndPrintTicket, this);
+    cxButtonEmail = actionButton("cxButtonEmail", ActionEmail, this);
+    cxDBLookupComboBoxCompanyID = lookupCombo("cxDBLookupComboBoxCompanyID", this);
+    cxLookupComboBoxTicketTable = lookupCombo("cxLookupComboBoxTicketTable", this);
+    cxLookupComboBoxTicketTable->setEditable(false);
+    cxButtonIncomplete = actionButton("cxButtonIncomplete", ActionIncompleteTickets, this);
+    cxButtonComplete = actionButton("cxButtonComplete", ActionCompleteTickets, this);
+    cxDateEdit1 = named(new QDateEdit(this), "cxDateEdit1");
+    cxDateEdit1->setCalendarPopup(true);
+    cxButtonSelectDate = actionButton("cxDateEdit1Ellipsis", ActionSelectDate, this);
+    cxButtonSelectDate->setText(QStringLiteral("..."));
+    cxButtonSelectDate->setMaximumWidth(32);
+    cxDBLookupComboBoxWeighedBy = lookupCombo("cxDBLookupComboBoxWeighedBy", this);
+
+    // Kept out of view at design; the operator may place them.
+    cxDBLabelOwner = named(new QLabel(this), "cxDBLabelOwner");
+    cxDBLabelDescription = named(new QLabel(this), "cxDBLabelDescription");
+    cxDBLabelTareDate = named(new QLabel(this), "cxDBLabelTareDate");
+    cxComboBoxPrinters = named(new QComboBox(this), "cxComboBoxPrinters");
+    cxDBTextEditTare = textEdit("cxDBTextEditTare", this);
+    cxDBLabelTableName = named(new QLabel(this), "cxDBLabelTableName");
+    cxDBTextEditTrailer1Tare = textEdit("cxDBTextEditTrailer1Tare", this);
+    cxDBTextEditTrailer2Tare = textEdit("cxDBTextEditTrailer2Tare", this);
+    LabelAllowed = moneyLabel("LabelAllowed", this);
+    LabelOverUnderValue = moneyLabel("LabelOverUnderValue", this);
+    LabelTareValue = moneyLabel("LabelTareValue", this);
+    LabelNetWtValue = moneyLabel("LabelNetWtValue", this);
+    for (QLabel *weight : {LabelAllowed, LabelOverUnderValue, LabelTareValue, LabelNetWtValue})
+        weight->setText(QStringLiteral("0"));
+    cxDBTextEditPaymentReference = textEdit("cxDBTextEditPaymentReference", this);
+    cxDBLookupComboBoxZone = lookupCombo("cxDBLookupComboBoxZone", this);
+    cxDBLookupComboBoxOrderPaymentTerms = lookupCombo("cxDBLookupComboBoxOrderPaymentTerms", this);
+    cxDBLookupComboBoxOrderPaymentTerms->setEnabled(false);
+    cxDBTextEditPlacedAt = textEdit("cxDBTextEditPlacedAt", this);
+    cxDBTextEditStation = textEdit("cxDBTextEditStation", this);
+    cxDBTextEditShipToNote = textEdit("cxDBTextEditShipToNote", this);
+    cxDBMemoNote = named(new QPlainTextEdit(this), "cxDBMemoNote");
+    cxDBMemoNote->setMaximumHeight(60);
+}
+
+void TFrameTicketRetail::createPricingControls()
+{
+    cxDBNavigatorTicketInbound = named(new Ui::DBNavigator(this), "cxDBNavigatorTicketInbound");
+    cxDBLookupComboBoxPaymentMethod = lookupCombo("cxDBLookupComboBoxPaymentMethod", this);
+    cxLabelTicketInboundSubTotal = moneyLabel("cxLabelTicketInboundSubTotal", this);
+    cxLabelTicketInboundTaxTotal = moneyLabel("cxLabelTicketInboundTaxTotal", this);
+    cxLabelTicketInboundTotal = moneyLabel("cxLabelTicketInboundTotal", this);
+    cxButtonUpdateGross2 = actionButton("cxButtonUpdateGross2", ActionReadGross, this);
+    cxButtonUpdateTare2 = actionButton("cxButtonUpdateTare2", ActionReadTare, this);
+    cxLabel2 = named(new QLabel(QStringLiteral("TicketInbound"), this), "cxLabel2");
+    cxDBNavigatorTicketItem = named(new Ui::DBNavigator(this), "cxDBNavigatorTicketItem");
+    cxButtonUpdateItemGross2 = actionButton("cxButtonUpdateItemGross2", ActionReadItemGross, this);
+    cxButtonUpdateItemTare2 = actionButton("cxButtonUpdateItemTare2", ActionReadItemTare, this);
+    cxButtonCaptureItemImage = actionButton("cxButtonCaptureItemImage", ActionTicketItemCaptureImage, this);
+    cxButtonViewImage = actionButton("cxButtonViewImage", ActionTicketItemViewImage, this);
+    cxDBTextEditItemRate = textEdit("cxDBTextEditItemRate", this);
+    cxDBTextEditItemDiscount = textEdit("cxDBTextEditItemDiscount", this);
+    cxDBTextEditItemDiscountUnitPrice = textEdit("cxDBTextEditItemDiscountUnitPrice", this);
+    for (QLineEdit *edit : {cxDBTextEditItemRate, cxDBTextEditItemDiscount, cxDBTextEditItemDiscountUnitPrice})
+        edit->setMaximumWidth(90);
+    // The line's taxes by name, ticked in a list of the tax rates (the field keeps their keys).
+    cxDBCheckComboBoxItemTaxes = named(new TDBCheckComboBox(DataSourceTicketItem, QStringLiteral("item_taxes_payable"), this), "cxDBCheckComboBoxItemTaxes");
+    cxDBCheckComboBoxItemTaxes->setMinimumWidth(90);
+    cxDBCheckComboBoxItemTaxes->setMaximumWidth(180);
+    cxDBLabelItemSubTotal = moneyLabel("cxDBLabelItemSubTotal", this);
+    cxDBLabelItemTaxTotal = moneyLabel("cxDBLabelItemTaxTotal", this);
+    cxDBLabelItemTotal = moneyLabel("cxDBLabelItemTotal", this);
+    cxDBLabelItemNet = moneyLabel("cxDBLabelItemNet", this);
+    cxDBLabelItemUom = named(new QLabel(this), "cxDBLabelItemUom");
+    for (QLabel *label : {cxDBLabelItemSubTotal, cxDBLabelItemTaxTotal, cxDBLabelItemTotal, cxDBLabelItemNet})
+        label->setText(QString());
+    cxLabel1 = named(new QLabel(QStringLiteral("TicketItem"), this), "cxLabel1");
+    // Short captions beside the navigators (the hints say it all), so the rows fit a 1366-pixel screen.
+    for (auto [button, caption] : {std::pair{cxButtonUpdateGross2, "Gross"}, {cxButtonUpdateTare2, "Tare"}, {cxButtonUpdateItemGross2, "Gross"},
+                                   {cxButtonUpdateItemTare2, "Tare"}, {cxButtonCaptureItemImage, "Capture"}, {cxButtonViewImage, "Images"}})
+        button->setText(QLatin1String(caption));
+
+    AmountTendered = textEdit("AmountTendered", this);
+    AmountTendered->setText(QStringLiteral("0.00"));
+    AmountTendered->setAlignment(Qt::AlignRight);
+    // A whole amount or up to two decimals after a point, the whole part plain or in groups of
+    // three; an incomplete text may stand while the operator types.
+    AmountTendered->setValidator(new QRegularExpressionValidator(QRegularExpression(AmountTenderedMask()), AmountTendered));
+    connect(AmountTendered, &QLineEdit::textChanged, this, &TFrameTicketRetail::AmountTenderedPropertiesChange);
+    ChangeDue = moneyLabel("ChangeDue", this);
+}

@@ -1,0 +1,151 @@
+// The retail screen's devices: the scale module made once the screen shows, its live weight and
+// the net and over/under it gives, the split-weigh window, and the traffic-signal and camera
+// windows the site's settings open. The windows are one per program; the screen's end closes them.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleMessages.h"
+#include "Devices/Screens/FormTrafficSignal.h"
+#include "Cameras/Screens/FormIPCamera.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Retail/Screens/FrameTicketRetail.h"
+#include "Retail/Screens/FrameTicketRetailPrivate.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+using namespace TicketRetailScreen;
+
+namespace {
+
+// The camera window's snapshots, on the program's road.
+class CameraWindowSnapshots : public TRetailSnapshotSource {
+public:
+    void CaptureImages(int operation, int numerator, int denominator) override
+    {
+        if (CameraWindow)
+            CameraWindow->CaptureImages(operation, numerator, denominator);
+    }
+    QList<QByteArray> Images() const override { return CameraWindow ? CameraWindow->Images : QList<QByteArray>(); }
+};
+
+} // namespace
+
+void TFrameTicketRetail::openDeviceWindows()
+{
+    if (!FWeighOutSettings->IODeviceIPAddress.isEmpty()) {
+        if (!TrafficSignalWindow)
+            TrafficSignalWindow = new TFormTrafficSignal(nullptr);
+        TrafficSignalWindow->OpenDevice(FWeighOutSettings->IODeviceIPAddress);
+        TrafficSignalWindow->show();
+    }
+    if (FWeighOutSettings->IPCameraCaptureEnabled) {
+        if (!CameraWindow)
+            CameraWindow = new TFormIPCamera(nullptr);
+        CameraWindow->show();
+        ActionTicketItemCaptureImage->setEnabled(true);
+        FCameraSnapshots = std::make_unique<CameraWindowSnapshots>();
+        SnapshotSource = FCameraSnapshots.get();
+    }
+}
+
+void TFrameTicketRetail::TimerOpenScaleTimer()
+{
+    TimerOpenScale->stop();
+    if (FDMScale)
+        return;
+    try {
+        FDMScale = new TDMScale(nullptr, dxGaugeControl1DigitalScale1, nullptr);
+        FDMScale->EnableDataSources();
+    } catch (const std::exception &error) {
+        // The screen goes on without a scale; its weight stays 0.
+        delete FDMScale;
+        FDMScale = nullptr;
+        Ui::ShowException(error);
+        return;
+    }
+    FDMScale->NotifyWindow = this;
+    // The chooser becomes an editor of the module's scale list: choosing an entry connects.
+    Ui::EditRepositoryItem *lookup = FDMScale->cxEditRepositoryScaleLookupComboBoxScaleName;
+    if (auto *editor = qobject_cast<QComboBox *>(lookup->createEditor(this))) {
+        editor->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
+        editor->setMinimumWidth(cxLookupComboBoxScaleName->minimumWidth());
+        delete dxLayoutItemScaleName->replaceControl(editor);
+        cxLookupComboBoxScaleName = editor;
+    }
+    Data::Dataset *scales = datasetOf(FDMScale->DataSourceScaleGeneral);
+    QString first;
+    if (scales && scales->isActive() && !scales->isEmpty()) {
+        scales->first();
+        first = scales->fieldByName(QStringLiteral("description"))->asString();
+    }
+    const int index = cxLookupComboBoxScaleName->findText(first);
+    if (index >= 0 && index != cxLookupComboBoxScaleName->currentIndex())
+        cxLookupComboBoxScaleName->setCurrentIndex(index);
+    else if (index >= 0)
+        emit lookup->change(cxLookupComboBoxScaleName);
+    else if (cxLookupComboBoxScaleName->isEditable())
+        cxLookupComboBoxScaleName->setEditText(first);
+    dxLayoutItemScaleName->setVisible(!scales || !scales->isActive() || scales->recordCount() != 1);
+    connect(cxButtonScaleLockWeight, &QPushButton::clicked, FDMScale->ScaleLockWeight, &QAction::trigger);
+    connect(FDMScale->ScaleLockWeight, &QAction::toggled, cxButtonScaleLockWeight, &QPushButton::setChecked);
+    if (FWeighOutSettings->GetAllowSplitWeigh()) {
+        if (!SplitWeighForm)
+            SplitWeighForm = new TFormSplitWeigh(nullptr);
+        SplitWeighForm->SetGetWeightAction(ActionSplitWeighAdd);
+        SplitWeighForm->show();
+    }
+}
+
+TFormSplitWeigh *TFrameTicketRetail::SplitWeighWindow() const
+{
+    return SplitWeighForm;
+}
+
+void TFrameTicketRetail::UpdateScaleWeight(int weight)
+{
+    CurrentScaleWeight = weight;
+    int effective = CurrentScaleWeight;
+    if (SplitWeighForm) {
+        bool ok = false;
+        const int total = SplitWeighForm->findChild<QLabel *>(QStringLiteral("cxLabelTotal"))
+                              ? SplitWeighForm->findChild<QLabel *>(QStringLiteral("cxLabelTotal"))->text().trimmed().toInt(&ok)
+                              : 0;
+        if (ok && total >= 1)
+            effective = total;
+    }
+    NetWeight = effective - TotalTare;
+    ShowOverUnder(effective - AllowedWeight);
+    LabelNetWtValue->setText(QString::asprintf("%i", NetWeight));
+}
+
+void TFrameTicketRetail::ActionSplitWeighAddExecute()
+{
+    if (SplitWeighForm)
+        SplitWeighForm->AddWeight(QString::asprintf("%i", CurrentScaleWeight));
+}
+
+void TFrameTicketRetail::MessageHandler(Sys::WindowMessage &message)
+{
+    switch (message.msg) {
+    case WM_SCALE_WEIGHT:
+        if (FDMScale)
+            UpdateScaleWeight(FDMScale->GetWeight());
+        break;
+    case WM_SCALE_SELECTED:
+        if (FDMScale && CameraWindow) {
+            repaint();
+            CameraWindow->SetScaleName(FDMScale->ScaleName);
+        }
+        break;
+    default:
+        break;
+    }
+}
