@@ -124,7 +124,7 @@ void expectSiteWords(QDialog *form, const QStringList &named, const QString &scr
     const QStringList all = entries(form);
     EXPECT_FALSE(all.isEmpty());
     for (const QString &entry : named)
-        EXPECT_TRUE(all.contains(entry)) << entry.toStdString();
+        EXPECT_TRUE(all.contains(entry)) << entry.toStdString() << " is not among: " << all.join(QStringLiteral(", ")).toStdString();
     const QStringList internal = internalLookingEntries(form);
     EXPECT_TRUE(internal.isEmpty()) << internal.join(QLatin1Char('\n')).toStdString();
     if (!named.isEmpty())
