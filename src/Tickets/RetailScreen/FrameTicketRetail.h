@@ -174,12 +174,14 @@ public:
     QComboBox *cxDBLookupComboBoxCarrierTrailer2;
     QComboBox *cxLookupComboBoxScaleName;
     QPushButton *cxButtonScaleLockWeight;
+    // The scale's weight in seven-segment digits.
     Ui::GaugeControl *dxGaugeControl1;
     Ui::GaugeScale *dxGaugeControl1DigitalScale1;
     Ui::ToggleSwitch *dxToggleSwitchOperation;
     QLabel *dxToggleSwitchOperationCaption;
     // Button row
     QPushButton *cxButton4;
+    // Saves the ticket.
     QPushButton *cxButton5;
     QPushButton *cxButtonPrint;
     QPushButton *cxButtonEmail;
@@ -187,6 +189,7 @@ public:
     QComboBox *cxLookupComboBoxTicketTable;
     QPushButton *cxButtonIncomplete;
     QPushButton *cxButtonComplete;
+    // The ticket's date.
     QDateEdit *cxDateEdit1;
     QPushButton *cxDateEdit1Ellipsis;
     QComboBox *cxDBLookupComboBoxWeighedBy;
@@ -239,9 +242,13 @@ public:
     QPlainTextEdit *cxDBMemoNote;
     // The drop-down memos of the grids' note columns.
     Ui::EditRepository *cxEditRepositoryMemos;
+    // The pop-up editor of the first note column.
     Ui::EditRepositoryItem *cxDBMemo1;
+    // The pop-up editor of the second note column.
     Ui::EditRepositoryItem *cxDBMemo2;
+    // The pop-up editor of the third note column.
     Ui::EditRepositoryItem *cxDBMemo3;
+    // The pop-up editor of the fourth note column.
     Ui::EditRepositoryItem *cxDBMemo4;
 
     // Layout
