@@ -199,7 +199,7 @@ public:
 
     // Components.
     Data::Connection *FDConnection1;
-    // A spare query on the database connection for one-off statements.
+    // A query of the designed module without a connection or text: nothing runs it.
     Data::Query *FDQuery1;
     Data::Query *QuerySysTab;
     Data::DataSource *DataSourceSysTab;
