@@ -41,6 +41,7 @@ public:
 
     static QString GetColumnLetters(int index);
 
+    // The rows being exported, staged before they are written.
     Data::MemTable *FDMemTable1;
     Xlsx::Workbook Workbook;
     int SheetCount = 1;

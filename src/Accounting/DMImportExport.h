@@ -56,6 +56,7 @@ public:
     Data::BatchMove *FDBatchMoveExport;
     Ui::FileDialog *OpenDialog;
     Ui::FileDialog *SaveDialog;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
     QAction *ActionImport;
     QAction *ActionExport;

@@ -246,10 +246,10 @@ void TFormMain::createTiles()
     dxTileControl1->setTitleFont(titleFont);
     dxTileControl1->setTitleText(QStringLiteral("Vendrel"));
 
-    dxTileControl1Group0 = dxTileControl1->addGroup();
-    dxTileControl1Group1 = dxTileControl1->addGroup();
-    dxTileControl1Group2 = dxTileControl1->addGroup();
-    dxTileControl1Group3 = dxTileControl1->addGroup();
+    workTileGroup = dxTileControl1->addGroup();
+    recordsTileGroup = dxTileControl1->addGroup();
+    setupTileGroup = dxTileControl1->addGroup();
+    helpTileGroup = dxTileControl1->addGroup();
     using Ui::TileSize;
     auto tile = [this](Ui::TileGroup *group, const char *name, const char *text, TileSize size, const QColor &colour,
                        bool enabled = false) {
@@ -259,45 +259,41 @@ void TFormMain::createTiles()
             FDatabaseTiles.append(item);
         return item;
     };
-    Ui::TileGroup *g0 = dxTileControl1Group0;
-    dxTileControl1ItemTicket = tile(g0, "dxTileControl1ItemTicket", "Print Tickets", TileSize::Large, workSpaceColour);
-    dxTileControl1ItemUnattendedTouch2 = tile(g0, "dxTileControl1ItemUnattendedTouch2", "Unattended Kiosk", TileSize::Large, highlightColour);
-    dxTileControl1ItemReports = tile(g0, "dxTileControl1ItemReports", "Reports", TileSize::Regular, moneyGreenColour);
-    dxTileControl1ItemGraphs = tile(g0, "dxTileControl1ItemGraphs", "Charts", TileSize::Regular, moneyGreenColour);
-    dxTileControl1ItemInvoices = tile(g0, "dxTileControl1ItemInvoices", "Invoices", TileSize::Regular, moneyGreenColour);
-    dxTileControl1ItemPostTickets = tile(g0, "dxTileControl1ItemPostTickets", "Post Tickets", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemTicket = tile(workTileGroup, "dxTileControl1ItemTicket", "Print Tickets", TileSize::Large, workSpaceColour);
+    dxTileControl1ItemUnattendedTouch2 = tile(workTileGroup, "dxTileControl1ItemUnattendedTouch2", "Unattended Kiosk", TileSize::Large, highlightColour);
+    dxTileControl1ItemReports = tile(workTileGroup, "dxTileControl1ItemReports", "Reports", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemGraphs = tile(workTileGroup, "dxTileControl1ItemGraphs", "Charts", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemInvoices = tile(workTileGroup, "dxTileControl1ItemInvoices", "Invoices", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemPostTickets = tile(workTileGroup, "dxTileControl1ItemPostTickets", "Post Tickets", TileSize::Regular, moneyGreenColour);
 
-    Ui::TileGroup *g1 = dxTileControl1Group1;
-    dxTileControl1ItemEditorCustomer = tile(g1, "dxTileControl1ItemEditorCustomer", "Customers", TileSize::Regular, activeCaptionColour);
-    dxTileControl1ItemEditorTruck = tile(g1, "dxTileControl1ItemEditorTruck", "Trucks", TileSize::Regular, activeCaptionColour);
-    dxTileControl1ItemEditorMaterial = tile(g1, "dxTileControl1ItemEditorMaterial", "Materials", TileSize::Regular, activeCaptionColour);
-    dxTileControl1ItemEditorZone = tile(g1, "dxTileControl1ItemEditorZone", "Zones", TileSize::Regular, activeCaptionColour);
-    dxTileControl1ItemEditorOrder = tile(g1, "dxTileControl1ItemEditorOrder", "Orders", TileSize::Large, activeCaptionColour);
-    dxTileControl1ItemEditorTickets = tile(g1, "dxTileControl1ItemEditorTickets", "Tickets", TileSize::Large, activeCaptionColour);
+    dxTileControl1ItemEditorCustomer = tile(recordsTileGroup, "dxTileControl1ItemEditorCustomer", "Customers", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorTruck = tile(recordsTileGroup, "dxTileControl1ItemEditorTruck", "Trucks", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorMaterial = tile(recordsTileGroup, "dxTileControl1ItemEditorMaterial", "Materials", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorZone = tile(recordsTileGroup, "dxTileControl1ItemEditorZone", "Zones", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorOrder = tile(recordsTileGroup, "dxTileControl1ItemEditorOrder", "Orders", TileSize::Large, activeCaptionColour);
+    dxTileControl1ItemEditorTickets = tile(recordsTileGroup, "dxTileControl1ItemEditorTickets", "Tickets", TileSize::Large, activeCaptionColour);
 
-    Ui::TileGroup *g2 = dxTileControl1Group2;
-    dxTileControl1ItemEditorDestination = tile(g2, "dxTileControl1ItemEditorDestination", "Destinations", TileSize::Regular, inactiveCaptionColour);
-    dxTileControl1ItemEditorSources = tile(g2, "dxTileControl1ItemEditorSources", "Sources", TileSize::Regular, inactiveCaptionColour);
-    dxTileControl1ItemEditorCarrier = tile(g2, "dxTileControl1ItemEditorCarrier", "Carriers", TileSize::Regular, inactiveCaptionColour);
-    dxTileControl1ItemEditorVehicleType = tile(g2, "dxTileControl1ItemEditorVehicleType", "Vehicle Types", TileSize::Regular, inactiveCaptionColour);
-    dxTileControl1ItemEditorPriceRule = tile(g2, "dxTileControl1ItemEditorPriceRule", "Price Rules", TileSize::Regular, inactiveCaptionColour);
-    dxTileControl1ItemEditorTaxRate = tile(g2, "dxTileControl1ItemEditorTaxRate", "Taxes", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorDestination = tile(setupTileGroup, "dxTileControl1ItemEditorDestination", "Destinations", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorSources = tile(setupTileGroup, "dxTileControl1ItemEditorSources", "Sources", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorCarrier = tile(setupTileGroup, "dxTileControl1ItemEditorCarrier", "Carriers", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorVehicleType = tile(setupTileGroup, "dxTileControl1ItemEditorVehicleType", "Vehicle Types", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorPriceRule = tile(setupTileGroup, "dxTileControl1ItemEditorPriceRule", "Price Rules", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTaxRate = tile(setupTileGroup, "dxTileControl1ItemEditorTaxRate", "Taxes", TileSize::Regular, inactiveCaptionColour);
     dxTileControl1ItemEditorMeasurementUnit =
-        tile(g2, "dxTileControl1ItemEditorMeasurementUnit", "Measurement Units", TileSize::Regular, inactiveCaptionColour);
+        tile(setupTileGroup, "dxTileControl1ItemEditorMeasurementUnit", "Measurement Units", TileSize::Regular, inactiveCaptionColour);
     dxTileControl1ItemEditorMeasurementUnit->setWordWrap(true);
-    dxTileControl1ItemEditorCompany = tile(g2, "dxTileControl1ItemEditorCompany", "My Companies", TileSize::Regular, inactiveCaptionColour);
-    dxTileControl1ItemEditorTicketNumber = tile(g2, "dxTileControl1ItemEditorTicketNumber", "Ticket Tables", TileSize::Regular, inactiveCaptionColour);
-    dxTileControl1ItemEditorTicketPrinter = tile(g2, "dxTileControl1ItemEditorTicketPrinter", "Ticket Printers", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorCompany = tile(setupTileGroup, "dxTileControl1ItemEditorCompany", "My Companies", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTicketNumber = tile(setupTileGroup, "dxTileControl1ItemEditorTicketNumber", "Ticket Tables", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTicketPrinter = tile(setupTileGroup, "dxTileControl1ItemEditorTicketPrinter", "Ticket Printers", TileSize::Regular, inactiveCaptionColour);
 
-    Ui::TileGroup *g3 = dxTileControl1Group3;
-    dxTileControl1ItemHelp = tile(g3, "dxTileControl1ItemHelp", "Help", TileSize::Regular, infoColour, true);
-    dxTileControl1ItemTeamViewer = tile(g3, "dxTileControl1ItemTeamViewer", "TeamViewer", TileSize::Regular, infoColour);
+    dxTileControl1ItemHelp = tile(helpTileGroup, "dxTileControl1ItemHelp", "Help", TileSize::Regular, infoColour, true);
+    dxTileControl1ItemTeamViewer = tile(helpTileGroup, "dxTileControl1ItemTeamViewer", "TeamViewer", TileSize::Regular, infoColour);
     // The remote-support program exists only on Windows.
     dxTileControl1ItemTeamViewer->setTileVisible(false);
-    dxTileControl1ItemSettings = tile(g3, "dxTileControl1ItemSettings", "Settings", TileSize::Large, infoColour, true);
-    dxTileControl1ItemPDFViewer = tile(g3, "dxTileControl1ItemPDFViewer", "PDF Viewer", TileSize::Regular, infoColour);
-    dxTileControl1ItemGettingStarted = tile(g3, "dxTileControl1ItemGettingStarted", "Getting Started", TileSize::Regular, infoColour);
-    dxTileControl1ItemFastReports = tile(g3, "dxTileControl1ItemFastReports", "FastReports", TileSize::Regular, menuColour);
+    dxTileControl1ItemSettings = tile(helpTileGroup, "dxTileControl1ItemSettings", "Settings", TileSize::Large, infoColour, true);
+    dxTileControl1ItemPDFViewer = tile(helpTileGroup, "dxTileControl1ItemPDFViewer", "PDF Viewer", TileSize::Regular, infoColour);
+    dxTileControl1ItemGettingStarted = tile(helpTileGroup, "dxTileControl1ItemGettingStarted", "Getting Started", TileSize::Regular, infoColour);
+    dxTileControl1ItemFastReports = tile(helpTileGroup, "dxTileControl1ItemFastReports", "FastReports", TileSize::Regular, menuColour);
     FDatabaseTiles.removeAll(dxTileControl1ItemTeamViewer);
 
     connectTiles();

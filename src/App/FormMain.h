@@ -54,11 +54,12 @@ public:
     static void SetFirstRunWizardRunner(FirstRunWizardRunner runner);
     QString TileLayoutFileName() const { return FTileLayoutFileName; }
 
+    // The tiles of the main screen, in the four groups below.
     Ui::TileControl *dxTileControl1;
-    Ui::TileGroup *dxTileControl1Group0;
-    Ui::TileGroup *dxTileControl1Group1;
-    Ui::TileGroup *dxTileControl1Group2;
-    Ui::TileGroup *dxTileControl1Group3;
+    Ui::TileGroup *workTileGroup;
+    Ui::TileGroup *recordsTileGroup;
+    Ui::TileGroup *setupTileGroup;
+    Ui::TileGroup *helpTileGroup;
     Ui::TileItem *dxTileControl1ItemTicket;
     Ui::TileItem *dxTileControl1ItemUnattendedTouch2;
     Ui::TileItem *dxTileControl1ItemReports;
@@ -96,6 +97,7 @@ public:
     QAction *dxTileControl1ActionBarItemTilesRestore;
     QAction *dxTileControl1ActionBarItemClose;
 
+    // The side bar of pages to choose from.
     Ui::NavBar *dxNavBar1;
     Ui::NavBarGroup *dxNavBar1GroupTop;
     Ui::NavBarGroup *dxNavBar1GroupFile;
@@ -145,10 +147,13 @@ public:
     Ui::NavBarItem *dxNavBar1ItemViewSizeToWorkArea;
     Ui::NavBarItem *dxNavBar1ItemViewFullScreen;
 
+    // Divides the side bar from the open screen.
     QSplitter *cxSplitter1;
+    // The status bar: version, connection and user.
     Ui::StatusBar *dxStatusBar1;
     QProgressBar *cxProgressBarMemoryLoad;
     Ui::ImageList *cxImageListColor;
+    // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
     QTimer TimerUpdateRAMUsage;
 

@@ -14,6 +14,7 @@ class TFrameMessageTree : public QFrame {
 public:
     explicit TFrameMessageTree(QWidget *owner = nullptr);
 
+    // The messages, grouped under their sources.
     QTreeWidget *cxTreeView1;
 
     // The help context of the tree that F1 opens ("helpKeyword"); 0 when none is set.

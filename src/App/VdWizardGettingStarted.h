@@ -25,14 +25,23 @@ public:
     // saved even when a step fails, and the error then goes to the caller.
     void ApplyChoices();
 
+    // The getting-started pages, one shown at a time.
     QWizard *dxWizardControl1;
+    // "Welcome".
     QWizardPage *dxWizardControlPage1;
+    // "Measurement system": metric or imperial.
     QWizardPage *dxWizardControlPage3;
+    // "Ticket printer": the default ticket printer.
     QWizardPage *dxWizardControlPage5;
+    // Things to do to get started.
     QWizardPage *dxWizardControlPage2;
+    // More things to do to get started.
     QWizardPage *dxWizardControlPage4;
+    // The skins that change the look.
     QWizardPage *dxWizardControlPage6;
+    // Metric units (kg, tonnes).
     QRadioButton *RadioButton1;
+    // Imperial units (lb, tons).
     QRadioButton *RadioButton2;
     QComboBox *cxLookupComboBoxPrinterName;
     // Shown instead of an empty list when the computer has no printer.

@@ -199,10 +199,12 @@ public:
 
     // Components.
     Data::Connection *FDConnection1;
+    // A query of the designed module without a connection or text: nothing runs it.
     Data::Query *FDQuery1;
     Data::Query *QuerySysTab;
     Data::DataSource *DataSourceSysTab;
     QTimer *TimerConnectionPing;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionDatabaseBackup;
     QAction *ActionDatabaseCopy;

@@ -49,6 +49,7 @@ public:
     Ui::ActionList *ActionListUser;
     QMenu *PopupMenuFrameLayout;
     Ui::PropertiesStore *cxPropertiesStoreFrameLayout;
+    // Asks for the font of the layout's texts.
     Ui::FontDialog *FontDialog1;
     Ui::FileDialog *dxOpenFileDialogLayout;
     Ui::FileDialog *dxSaveFileDialogLayout;

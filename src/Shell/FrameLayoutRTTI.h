@@ -24,6 +24,7 @@ public:
     QTreeWidgetItem *Row(const QString &property) const;
 
     Ui::MarkupLabel *dxFormattedLabelHeader;
+    // The properties of the chosen component.
     QTreeWidget *cxRTTIInspector1;
     QPushButton *cxButtonOK;
 

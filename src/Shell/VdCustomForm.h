@@ -36,6 +36,7 @@ public:
     QAction *ActionViewFullScreen;
     QAction *ActionViewSizeToWorkArea;
     QAction *ActionViewStayOnTop;
+    // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
 public slots:

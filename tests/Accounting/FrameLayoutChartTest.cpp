@@ -167,10 +167,10 @@ TEST_F(ChartFrame, TheDoughnutTakesAThirdOfTheWidth)
     QApplication::processEvents();
     EXPECT_EQ(frame->width(), 900);
     EXPECT_GT(frame->dxChartControl2->height(), 400) << "the charts fill the frame's height";
-    EXPECT_EQ(frame->dxLayoutGroupChart2->width(), 300);
+    EXPECT_EQ(frame->doughnutChartPanel->width(), 300);
     host->resize(1200, 500);
     QApplication::processEvents();
-    EXPECT_EQ(frame->dxLayoutGroupChart2->width(), 400);
+    EXPECT_EQ(frame->doughnutChartPanel->width(), 400);
 }
 
 // Every text the chart view draws.
@@ -202,8 +202,8 @@ TEST_F(ChartFrame, TheDoughnutDrawsLongNamesWholeInANarrowPane)
     const QStringList drawn = DrawnTexts(frame->dxChartControl2);
     for (const char *name : {"CRUSHED-LIMESTONE: 14", "FILL: 9", "GRAVEL34: 14", "RIPRAP-LARGE: 14", "SAND: 14"})
         EXPECT_TRUE(drawn.contains(QLatin1String(name))) << name << " in " << drawn.join(" | ").toStdString();
-    EXPECT_GT(frame->dxLayoutGroupChart2->width(), frame->width() / 3) << "the pane widens for the names";
-    EXPECT_LE(frame->dxLayoutGroupChart2->width(), frame->dxLayoutGroupCharts->width() / 2 + 1) << "the bars keep half the room";
+    EXPECT_GT(frame->doughnutChartPanel->width(), frame->width() / 3) << "the pane widens for the names";
+    EXPECT_LE(frame->doughnutChartPanel->width(), frame->dxLayoutGroupCharts->width() / 2 + 1) << "the bars keep half the room";
     QPieSeries *pie = frame->dxChartControl2SimpleSeriesLoads;
     EXPECT_LT(pie->pieSize(), 0.65);
     EXPECT_LT(pie->holeSize(), pie->pieSize()) << "the ring is drawn";

@@ -223,13 +223,13 @@ TEST_F(FormMainTest, TheTileArrangementAndTheNavigationBarComeBack)
     {
         auto form = makeForm();
         form->dxTileControl1ItemReports->setTileVisible(false);
-        form->dxTileControl1->moveItem(form->dxTileControl1ItemSettings, form->dxTileControl1Group0, 0);
+        form->dxTileControl1->moveItem(form->dxTileControl1ItemSettings, form->workTileGroup, 0);
         form->dxNavBar1->setCollapsed(false);
     }
     auto form = makeForm();
     EXPECT_FALSE(form->dxTileControl1ItemReports->isTileVisible());
-    EXPECT_EQ(form->dxTileControl1ItemSettings->group(), form->dxTileControl1Group0);
-    EXPECT_EQ(form->dxTileControl1Group0->items().first(), form->dxTileControl1ItemSettings);
+    EXPECT_EQ(form->dxTileControl1ItemSettings->group(), form->workTileGroup);
+    EXPECT_EQ(form->workTileGroup->items().first(), form->dxTileControl1ItemSettings);
     EXPECT_FALSE(form->dxNavBar1->isCollapsed());
 }
 

@@ -235,7 +235,7 @@ TEST_F(SettingsPage, SaveAsProposesScaleDataTxt)
 {
     page = std::make_unique<TFrameSettingsScale>();
     page->ActionSaveAs->trigger();
-    EXPECT_EQ(page->SaveDialog1->fileName(), QStringLiteral("Scale data.txt"));
+    EXPECT_EQ(page->saveScaleDataDialog->fileName(), QStringLiteral("Scale data.txt"));
 }
 
 // Shows the page on a real X server and saves a picture of it, when a folder for it is given.

@@ -318,10 +318,10 @@ TEST_F(FrameMapTest, TheWindowOpensCloseUpOnTheRecordItWasGiven)
     window->resize(1000, 700);
     window->show();
     QApplication::processEvents();
-    const auto [topLeft, bottomRight] = window->FrameMap1->dxMapControl1->visibleRegion();
+    const auto [topLeft, bottomRight] = window->mapFrame->dxMapControl1->visibleRegion();
     EXPECT_LT(std::min(topLeft.latitude - bottomRight.latitude, bottomRight.longitude - topLeft.longitude), 0.02);
     EXPECT_GE(topLeft.latitude - bottomRight.latitude, 0.01);
-    EXPECT_NEAR(window->FrameMap1->GetCenterLatitude(), 45.5017, 1e-9);
+    EXPECT_NEAR(window->mapFrame->GetCenterLatitude(), 45.5017, 1e-9);
     window->close();
 }
 

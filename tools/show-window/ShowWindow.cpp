@@ -639,7 +639,7 @@ int showMap(QApplication &app, const QStringList &arguments, const QStringList &
     form->resize(1000, 700);
     form->show();
     if (options.contains(QStringLiteral("hybrid")))
-        form->FrameMap1->ActionMapViewHybrid->trigger();
+        form->mapFrame->ActionMapViewHybrid->trigger();
     if (options.contains(QStringLiteral("second")))
         customers.next();
     const int result = app.exec();

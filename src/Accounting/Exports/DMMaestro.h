@@ -27,9 +27,13 @@ public:
     void BindQuery(Data::Query *query);
 
     Data::Query *QueryInvoiceMaterialRate;
+    // The rows being exported, staged before they are written.
     Data::MemTable *FDMemTable1;
+    // Reads the rows to export from the export table.
     std::unique_ptr<Data::BatchMoveDataSetReader> FDBatchMoveDataSetReader1;
+    // Writes the exported rows to the text file.
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+    // Copies the rows of the export table into the text file.
     Data::BatchMove *FDBatchMove1;
 
 public slots:

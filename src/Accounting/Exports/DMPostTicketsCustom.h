@@ -39,8 +39,11 @@ public:
     Data::Query *QueryInvoiceDeliveryRate;
     Data::Query *QueryInvoiceDeliveryFee;
     Data::MemTable *FDMemTableExport;
+    // Reads the rows to export from the export table.
     std::unique_ptr<Data::BatchMoveDataSetReader> FDBatchMoveDataSetReader1;
+    // Writes the exported rows to the text file.
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+    // Copies the rows of the export table into the text file.
     Data::BatchMove *FDBatchMove1;
 
 public slots:

@@ -55,7 +55,9 @@ public:
     Data::Query *QueryInvoiceTaxByWeight;
     Data::Query *QueryInvoiceDeliveryTaxByWeight;
     Data::MemTable *FDMemTableExport;
+    // Writes the exported rows to the text file.
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+    // Copies the rows of the export table into the text file.
     Data::BatchMove *FDBatchMove1;
 
     static inline const QString CreatedMessage = QStringLiteral("The QuickBooks Export file has been created.");
@@ -66,5 +68,6 @@ private:
     // A caught failure: the reason in a Close dialog, and no file name for the wizard.
     void Fail(const std::exception &error);
 
+    // Reads the rows to export from the export table.
     std::unique_ptr<Data::BatchMoveDataSetReader> FDBatchMoveDataSetReader1;
 };

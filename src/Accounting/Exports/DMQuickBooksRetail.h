@@ -39,12 +39,16 @@ public:
     Data::Query *QueryInvoiceDisc;
     Data::Query *QueryInvoiceTaxByWeight;
     Data::Query *QueryInvoiceDeliveryTaxByWeight;
+    // The rows being exported, staged before they are written.
     Data::MemTable *FDMemTable1;
+    // Writes the exported rows to the text file.
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+    // Copies the rows of the export table into the text file.
     Data::BatchMove *FDBatchMove1;
 
 private:
     void FDBatchMove1Progress(Data::BatchMovePhase phase);
 
+    // Reads the rows to export from the export table.
     std::unique_ptr<Data::BatchMoveDataSetReader> FDBatchMoveDataSetReader1;
 };

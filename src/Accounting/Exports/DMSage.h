@@ -50,8 +50,11 @@ public:
     Data::DataSource *DataSourcePayment;
     Data::MemTable *FDMemTableReader;
     Data::MemTable *FDMemTableReaderAR;
+    // Copies the rows of the export table into the text file.
     Data::BatchMove *FDBatchMove1;
+    // Reads the rows to export from the export table.
     Data::BatchMoveDataSetReader *FDBatchMoveDataSetReader1;
+    // Writes the exported rows to the text file.
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
 
 public slots:

@@ -33,8 +33,11 @@ public:
     Data::Query *QueryItem;
     Data::DataSource *DataSourceInvoice;
     Data::MemTable *FDMemTableReader;
+    // Copies the rows of the export table into the text file.
     Data::BatchMove *FDBatchMove1;
+    // Reads the rows to export from the export table.
     Data::BatchMoveDataSetReader *FDBatchMoveDataSetReader1;
+    // Writes the exported rows to the text file.
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
 
 public slots:

@@ -60,6 +60,7 @@ public:
     // Never run: their definition and index names are what the settings file keeps, and the
     // writer's encoding is the file's.
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+    // The rows being exported, staged before they are written.
     Data::MemTable *FDMemTable1;
 
     void AssignQueryInputs(Data::Query *query);

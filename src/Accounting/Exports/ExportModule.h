@@ -52,6 +52,7 @@ public:
     // failure the module reports itself.
     QString FileName;
 
+    // Which of the frame's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
     // The settings file of a component and folder kind.

@@ -61,12 +61,14 @@ public:
 
     // Components. The tree of chart files with the SQL editor and its actions.
     TReportFolderTree *ReportFolderTree;
+    // The folders of the report files.
     QTreeWidget *cxTreeView1;
     QPlainTextEdit *cxMemoSQL;
     QAction *ActionSave;
     QAction *ActionSaveAs;
     QAction *ActionUndo;
     QAction *ActionSQLEditorVisible;
+    // The frame's root layout; every group and item below sits in it.
     QSplitter *dxLayoutControl1;
     QWidget *dxLayoutGroupCharts;
     QToolButton *dxLayoutGroupChartsButton;
@@ -78,9 +80,11 @@ public:
     QWidget *dxLayoutGroupChartDetails1;
     QLabel *dxLayoutGroupChartDetails1Caption;
     QTabWidget *dxLayoutGroupChartDetails2;
+    // The panel that holds the filter grid under the chart.
     QWidget *dxLayoutGroupGrid2;
     QWidget *dxLayoutGroupSQL;
     Ui::Grid *cxGridFilter;
+    // The rows of the load summary that filter the chart.
     Ui::GridTableView *cxGridFilterDBTableView1;
     QPushButton *cxButtonUndo;
     QPushButton *cxButtonSaveAs;
@@ -89,11 +93,15 @@ public:
     Ui::MarkupLabel *dxLayoutLabelReportTitle;
     Data::Query *ReportQuery;
     Data::DataSource *DataSourceReportQuery;
+    // Prints the frame's grids and charts as they are on screen.
     Ui::ComponentPrinter *dxComponentPrinter1;
+    // Prints the filter grid.
     Ui::GridPrintLink *dxComponentPrinter1Link1;
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionExecuteSQL;
     QAction *ActionPrint;
+    // Shows the chart (Ctrl+Alt+V).
     QAction *Action1;
     QAction *ActionFilterAfterApply;
 

@@ -55,8 +55,10 @@ public:
     Ui::LayoutGroup *dxLayoutGroupFilterControl;
     Ui::LayoutItem *dxLayoutItemTree;
     Ui::LayoutItem *dxLayoutItemFrameTicketDateFilter;
+    // The upright line between the folder tree and the grid.
     Ui::LayoutItem *dxLayoutSplitterItem2;
     Ui::LayoutItem *dxLayoutItemFrameEditor;
+    // The line across between the grid and the parts under it.
     Ui::LayoutItem *dxLayoutSplitterItem1;
     Ui::LayoutGroup *dxLayoutGroupSQL;
     Ui::LayoutItem *dxLayoutItemSQLText;
@@ -64,6 +66,7 @@ public:
     QLabel *cxLabelElapsedTime;
     QCheckBox *dxLayoutCheckBoxEnableLabeling;
     QToolButton *cxButtonReportsCollapse;
+    // The folders of the report files.
     QTreeWidget *cxTreeView1;
     QPlainTextEdit *cxMemoSQL;
     QPlainTextEdit *cxMemoSQLText;

@@ -90,12 +90,12 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
     // The charts take the frame's whole height.
     dxLayoutGroupCharts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     dxLayoutGroupCharts->addWidget(dxChartControl1);
-    dxLayoutGroupChart2 = new QWidget(dxLayoutGroupCharts);
-    dxLayoutGroupChart2->setObjectName(QStringLiteral("dxLayoutGroupChart2"));
-    auto *chart2Layout = new QVBoxLayout(dxLayoutGroupChart2);
-    chart2Layout->setContentsMargins(0, 0, 0, 0);
-    chart2Layout->addWidget(dxChartControl2);
-    dxLayoutGroupCharts->addWidget(dxLayoutGroupChart2);
+    doughnutChartPanel = new QWidget(dxLayoutGroupCharts);
+    doughnutChartPanel->setObjectName(QStringLiteral("dxLayoutGroupChart2"));
+    auto *doughnutLayout = new QVBoxLayout(doughnutChartPanel);
+    doughnutLayout->setContentsMargins(0, 0, 0, 0);
+    doughnutLayout->addWidget(dxChartControl2);
+    dxLayoutGroupCharts->addWidget(doughnutChartPanel);
     dxLayoutGroupCharts->setStretchFactor(0, 1);
     dxLayoutGroupCharts->setStretchFactor(1, 0);
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
@@ -142,14 +142,14 @@ void TFrameLayoutChart::AfterConstruction()
     PopupMenuFrameLayout->addSeparator();
     PopupMenuFrameLayout->addAction(ActionExportToPDF);
 
-    Ui::ChartPrintLink *link1 = dxComponentPrinterFrameLayoutChartLink1;
-    link1->fitToPage = true;
-    link1->pageOrientation = QPageLayout::Landscape;
-    setFooterTitles(link1);
-    Ui::ChartPrintLink *link2 = dxComponentPrinterFrameLayoutChartLink2;
-    link2->fitToPage = true;
-    link2->pageOrientation = QPageLayout::Portrait;
-    setFooterTitles(link2);
+    Ui::ChartPrintLink *landscapeLink = dxComponentPrinterFrameLayoutChartLink1;
+    landscapeLink->fitToPage = true;
+    landscapeLink->pageOrientation = QPageLayout::Landscape;
+    setFooterTitles(landscapeLink);
+    Ui::ChartPrintLink *portraitLink = dxComponentPrinterFrameLayoutChartLink2;
+    portraitLink->fitToPage = true;
+    portraitLink->pageOrientation = QPageLayout::Portrait;
+    setFooterTitles(portraitLink);
 }
 
 void TFrameLayoutChart::BeforeDestruction()
@@ -370,11 +370,11 @@ void TFrameLayoutChart::FrameResize()
 {
     // A third of the frame, or what the slices' names need, up to half of the charts' room.
     const int width = std::max(this->width() / 3, std::min(doughnutWidthForLabels(), dxLayoutGroupCharts->width() / 2));
-    dxLayoutGroupChart2->setMinimumWidth(0);
+    doughnutChartPanel->setMinimumWidth(0);
     const int total = dxLayoutGroupCharts->width();
     if (total > width)
         dxLayoutGroupCharts->setSizes({total - width - dxLayoutGroupCharts->handleWidth(), width});
     else
-        dxLayoutGroupChart2->resize(width, dxLayoutGroupChart2->height());
+        doughnutChartPanel->resize(width, doughnutChartPanel->height());
     fitDoughnut();
 }

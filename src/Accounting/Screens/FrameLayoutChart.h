@@ -38,17 +38,24 @@ public:
     void SetDataSource(Data::DataSource *dataSource);
     void SetTitle(const QString &title);
 
+    // The bar chart of the loads.
     QChartView *dxChartControl1;
+    // The axes and bars of the bar chart.
     QChart *dxChartControl1XYDiagram1;
     QBarSeries *dxChartControl1XYSeriesQuantity;
+    // The doughnut chart of the shares.
     QChartView *dxChartControl2;
+    // The doughnut of the doughnut chart.
     QChart *dxChartControl2SimpleDiagram1;
     QPieSeries *dxChartControl2SimpleSeriesLoads;
     QSplitter *dxLayoutGroupCharts;
-    QWidget *dxLayoutGroupChart2;
+    QWidget *doughnutChartPanel;
     Ui::ComponentPrinter *dxComponentPrinterFrameLayoutChart;
+    // Prints the bar chart, landscape.
     Ui::ChartPrintLink *dxComponentPrinterFrameLayoutChartLink1;
+    // Prints the doughnut chart, portrait.
     Ui::ChartPrintLink *dxComponentPrinterFrameLayoutChartLink2;
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionExportToPDF;
 

@@ -39,6 +39,7 @@ public:
     Ui::MarkupLabel *dxFormattedLabelHeader;
     Ui::MarkupLabel *dxFormattedLabel1;
     Ui::MarkupLabel *dxFormattedLabel2;
+    // Export the display labels as the column headings.
     QCheckBox *cxCheckBox1;
     QCheckBox *cxCheckBoxAddMissingKeyField;
     Ui::LayoutItem *dxLayoutCheckBoxItemAddMissingKeyField;

@@ -94,13 +94,19 @@ public:
     qint32 LastInvoiceNumber = 0;
 
     Ui::WizardControl *dxWizardControlPostTickets;
+    // The introduction page.
     QWidget *dxWizardControlPage1;
+    // "Ticket Table": which ticket table to post from.
     QWidget *dxWizardControlPage2;
     QWidget *dxWizardControlPagePaymentTerms;
+    // The tickets to post.
     QWidget *dxWizardControlPage3;
+    // "Choose Date Range".
     QWidget *dxWizardControlPage4;
     QWidget *dxWizardControlPageInvoiceDate;
+    // The export: where the posted tickets are written.
     QWidget *dxWizardControlPage6;
+    // "Invoice Number": the first invoice number to use.
     QWidget *dxWizardControlPage5;
     QPushButton *ButtonSettings;
     QPushButton *ButtonRestart;
@@ -152,6 +158,7 @@ public:
     QLabel *cxLabelFileName;
     QLineEdit *cxTextEditFileName;
     QLineEdit *cxTextEditNextInvoiceNumber;
+    // How far the posting has come.
     QProgressBar *cxProgressBar1;
     Ui::MarkupLabel *cxFormattedLabelInvoiceCount;
     QLabel *cxLabelViewContents;

@@ -64,6 +64,7 @@ public:
     Data::DataSource *DataSourceTicketNumber;
     Data::Query *QueryTicketNumberPrinter;
     Data::DataSource *DataSourceTicketNumberPrinter;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionPrintTicket;
     QAction *ActionPrintTicketByNumber;

@@ -104,6 +104,7 @@ public:
     Data::MemTable *FDMemTableTodaysTotalsByStation;
     Data::Connection *FDConnectionLocalSQL;
 
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionPrintTicket;
     QAction *ActionPrintTicketLast;
@@ -128,6 +129,7 @@ public:
     Ui::EditRepositoryItem *cxEditRepositoryTicketTextEditTareTrailer1;
     Ui::EditRepositoryItem *cxEditRepositoryTicketTextEditTareTrailer2;
     Ui::EditRepositoryItem *cxEditRepositoryTicketCheckBoxManualWt;
+    // The item lookup of the ticket grid's item column.
     Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxItem1;
     Ui::EditRepository *cxEditRepositoryTicketNumber;
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxTableName;

@@ -178,10 +178,10 @@ void TFrameEditorTicketAgri::createMenus()
     PopupMenuQuickFilter->addSeparator();
     PopupMenuQuickFilter->addActions({ActionFilterDateCurrentWeek, ActionFilterDateCurrentMonth, ActionFilterDateCurrentYear});
     PopupMenuQuickFilter->addSeparator();
-    IncludeStartandEndtimes1 = PopupMenuQuickFilter->addAction(QStringLiteral("Include Start and End times"));
-    IncludeStartandEndtimes1->setObjectName(QStringLiteral("IncludeStartandEndtimes1"));
-    IncludeStartandEndtimes1->setCheckable(true);
-    connect(IncludeStartandEndtimes1, &QAction::triggered, this, &TFrameEditorTicketAgri::IncludeStartandEndtimes1Click);
+    includeTimesMenuAction = PopupMenuQuickFilter->addAction(QStringLiteral("Include Start and End times"));
+    includeTimesMenuAction->setObjectName(QStringLiteral("IncludeStartandEndtimes1"));
+    includeTimesMenuAction->setCheckable(true);
+    connect(includeTimesMenuAction, &QAction::triggered, this, &TFrameEditorTicketAgri::IncludeStartandEndtimes1Click);
     connect(PopupMenuQuickFilter, &QMenu::aboutToShow, this, &TFrameEditorTicketAgri::PopupMenuQuickFilterPopup);
     cxButtonViewToday->setMenu(PopupMenuQuickFilter);
 
@@ -475,7 +475,7 @@ void TFrameEditorTicketAgri::dxLayoutControl1GroupFilterControlsExpanded()
 void TFrameEditorTicketAgri::cxCheckBoxIncludeStartEndTimesClick()
 {
     dxLayoutGroupTimeStartEnd->setVisible(cxCheckBoxIncludeStartEndTimes->isChecked());
-    IncludeStartandEndtimes1->setChecked(cxCheckBoxIncludeStartEndTimes->isChecked());
+    includeTimesMenuAction->setChecked(cxCheckBoxIncludeStartEndTimes->isChecked());
 }
 
 void TFrameEditorTicketAgri::cxCheckBoxIncludeStartEndTimesPropertiesChange()
@@ -485,7 +485,7 @@ void TFrameEditorTicketAgri::cxCheckBoxIncludeStartEndTimesPropertiesChange()
 
 void TFrameEditorTicketAgri::IncludeStartandEndtimes1Click()
 {
-    dxLayoutGroupTimeStartEnd->setVisible(IncludeStartandEndtimes1->isChecked());
+    dxLayoutGroupTimeStartEnd->setVisible(includeTimesMenuAction->isChecked());
 }
 
 void TFrameEditorTicketAgri::PopupMenuQuickFilterPopup()

@@ -56,11 +56,13 @@ public:
     Ui::LayoutGroup *dxLayoutControl1GroupFilterControls;
     Ui::LayoutGroup *dxLayoutGroupFilterControls;
     Ui::LayoutGroup *dxLayoutGroupTimeStartEnd;
+    // The tickets grid and its record.
     Ui::LayoutGroup *dxLayoutGroup2;
     QComboBox *cxLookupComboBoxTicketTable;
     QRadioButton *RadioButtonActive;
     QRadioButton *RadioButtonDeleted;
     QToolButton *cxButtonViewToday;
+    // The calendar whose selected days filter the tickets.
     Ui::DateNavigator *cxDateNavigator1;
     QTimeEdit *cxTimeEditStart;
     QTimeEdit *cxTimeEditEnd;
@@ -71,9 +73,10 @@ public:
     QMenu *PopupMenuQuickFilter;
     QMenu *PopupMenuPrint;
     QMenu *PopupMenuEmail;
-    QAction *IncludeStartandEndtimes1;
+    QAction *includeTimesMenuAction;
     QAction *PopupMenuItemPrintGrid;
     QAction *PopupMenuItemPrintTicket;
+    // The "Grid" item of the email menu: mails the grid's rows.
     QAction *EmailGrid1;
     QAction *TicketEmail;
 

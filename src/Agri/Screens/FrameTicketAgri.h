@@ -154,6 +154,7 @@ public:
 
     // ---- designed components ----
     QTimer *TimerOpenScale;
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionPrintTicket, *ActionWeighIn, *ActionTareIn, *ActionManualWeightEnter, *ActionManualWeightClear,
         *ActionEnableTareEditing, *ActionEnableGrossTareDetection, *ActionPrintWeighedInTicket, *ActionPrintLastTicket,
@@ -161,7 +162,9 @@ public:
         *ActionUpdateTrailer1, *ActionUpdateTrailer2, *ActionUpdateCustomer, *ActionUpdateContract, *ActionUpdateItem,
         *ActionUpdateMaterial, *ActionTicketNew, *ActionEmailTodaysTotals, *ActionEmailTicket, *ActionPrintEmailTicket,
         *ActionFileNew, *ActionFileSave, *ActionFileDelete, *ActionFileCancel, *ActionUndo, *ActionLayoutKeepCentered;
-    QMenu *dxBarPopupMenuPrint, *dxBarSubItemTicketTable, *dxBarPopupMenu2;
+    QMenu *dxBarPopupMenuPrint, *dxBarSubItemTicketTable;
+    // The layout menu of the screen.
+    QMenu *dxBarPopupMenu2;
     QList<QAction *> ByNumberButtons;
 
     Data::DataSource *_DataSourceTruck, *_DataSourceTrailer1, *_DataSourceTrailer2, *_DataSourceCustomer, *_DataSourceContract,
@@ -174,20 +177,39 @@ public:
     QComboBox *cxLookupComboBoxScaleName, *cxDBLookupComboBoxWeighedBy, *cxComboBoxPrinters;
     QToolButton *cxButtonWeighIn, *cxButtonPrint;
     QPushButton *cxButtonTare, *cxButtonScaleLockWeight;
+    // The scale's weight in seven-segment digits.
     Ui::GaugeControl *dxGaugeControl1;
     Ui::GaugeScale *dxGaugeControl1DigitalScale1;
     QLabel *LabelNetWtValue, *LabelTareValue, *LabelAllowed, *LabelOverUnderValue;
-    Ui::MarkupLabel *LabelNet3, *LabelGross3;
+    Ui::MarkupLabel *netInTicketUnitLabel, *grossInTicketUnitLabel;
     QCheckBox *cxCheckBoxManualScaleWeight;
     // Ticket.
     QComboBox *cxDBLookupComboBoxTruckID, *cxDBLookupComboBoxTrailer1, *cxDBLookupComboBoxTrailer2, *cxDBLookupComboBoxCompanyID,
         *cxDBLookupComboBoxCustomerID, *cxDBLookupComboBoxContractID, *cxDBLookupComboBoxPurchaseOrder, *cxDBLookupComboBoxItemID,
         *cxDBLookupComboBoxMaterialCode, *cxDBLookupComboBoxSource1, *cxDBLookupComboBoxSource2, *cxDBLookupComboBoxPlacedAt,
-        *cxDBLookupComboBoxStation, *cxDBLookupComboBoxZoneID, *cxDBLookupComboBoxUnitID, *cxLookupComboBoxTicketTable,
-        *cxDBLookupComboBox2, *cxDBLookupComboBox1;
+        *cxDBLookupComboBoxStation, *cxDBLookupComboBoxZoneID, *cxDBLookupComboBoxUnitID, *cxLookupComboBoxTicketTable;
+    // Moisture of the order item's grade.
+    QComboBox *cxDBLookupComboBox2;
+    // Moisture of the new item's grade.
+    QComboBox *cxDBLookupComboBox1;
     QLineEdit *cxDBTextEditTare, *cxDBTextEditTrailer1Tare, *cxDBTextEditTrailer2Tare, *cxDBTextEditItemQty1, *cxDBTextEditItemQty2;
     // Grading, "Order Item" tab then "New Item" tab: shrinkage, drying cost, test weight, fines.
-    QLineEdit *cxDBTextEdit1, *cxDBTextEdit2, *cxDBTextEdit5, *cxDBTextEdit6, *cxDBTextEdit3, *cxDBTextEdit4, *cxDBTextEdit7, *cxDBTextEdit8;
+    // Shrinkage percent of the order item's grade.
+    QLineEdit *cxDBTextEdit1;
+    // Drying cost of the order item's grade.
+    QLineEdit *cxDBTextEdit2;
+    // Test weight of the order item's grade.
+    QLineEdit *cxDBTextEdit5;
+    // Fines of the order item's grade.
+    QLineEdit *cxDBTextEdit6;
+    // Shrinkage percent of the new item's grade.
+    QLineEdit *cxDBTextEdit3;
+    // Drying cost of the new item's grade.
+    QLineEdit *cxDBTextEdit4;
+    // Test weight of the new item's grade.
+    QLineEdit *cxDBTextEdit7;
+    // Fines of the new item's grade.
+    QLineEdit *cxDBTextEdit8;
     QLabel *cxDBLabel1, *cxDBLabel4, *cxDBLabelItemDescription, *cxDBLabelMaterialDescription, *cxDBLabelLoadsToday,
         *cxDBLabelQuantityToday, *cxDBLabelPlanQuantity, *cxDBLabelLoadsToDate, *cxDBLabelQuantityToDate, *cxDBLabelBalance;
     QProgressBar *cxDBProgressBarPctComplete;
@@ -201,15 +223,19 @@ public:
     Ui::Grid *cxGridTotalsByDate;
     // Levels: by material, customer, order, truck, the ticket list, Location 1, Location 2.
     Ui::GridTableView *cxGridTotalsByDateDBTableView[7];
+    // Prints the frame's grids and charts as they are on screen.
     Ui::ComponentPrinter *dxComponentPrinter1;
+    // Prints the totals-by-date grid.
     Ui::GridPrintLink *dxComponentPrinter1Link1;
     TContainerGrid *cxGridContainer;
     Data::MemTable *FDMemTableContainer;
 
     // Layout.
     Ui::LayoutGroup *dxLayoutGroupMain, *dxLayoutGroupLeft, *dxLayoutGroupRight, *dxLayoutGroupInspector, *dxLayoutGroupTodaysTotals,
-        *dxLayoutGroupWeighedIn, *dxLayoutGroupTransOut, *dxLayoutControl1Group14, *dxLayoutGroupWeight, *dxLayoutGroupItemsMaterials,
+        *dxLayoutGroupWeighedIn, *dxLayoutGroupTransOut, *dxLayoutGroupWeight, *dxLayoutGroupItemsMaterials,
         *dxLayoutGroupOrderItems, *dxLayoutGroupNewItems, *dxLayoutGroupDevExCamera, *dxLayoutGroupContainers;
+    // The header row: scale, weighed by, weigh buttons, printer.
+    Ui::LayoutGroup *dxLayoutControl1Group14;
     Ui::LayoutSplitterItem *dxLayoutSplitterWeighedIn, *dxLayoutSplitterItemTransOut, *dxLayoutSplitterTodaysTotals;
     Ui::LayoutItem *dxLayoutItemVerticalGrid, *dxLayoutItemFFrameQGridWeighedIn, *dxLayoutItemFFrameQGridTransOut, *dxLayoutItemBtnWeighIn,
         *dxLayoutItemScaleName, *dxLayoutItemWeighedBy, *dxLayoutItemOverUnder, *dxLayoutItemImageManualWeightWarning,

@@ -230,8 +230,8 @@ void TFrameTicketAgri::createControls()
     LabelOverUnderValue = weightLabel("LabelOverUnderValue", QStringLiteral("Over/Under Amount"), this);
     LabelOverUnderValue->clear();
     LabelAllowed->clear();
-    LabelNet3 = Named(new Ui::MarkupLabel(QString(), this), "LabelNet3");
-    LabelGross3 = Named(new Ui::MarkupLabel(QString(), this), "LabelGross3");
+    netInTicketUnitLabel = Named(new Ui::MarkupLabel(QString(), this), "LabelNet3");
+    grossInTicketUnitLabel = Named(new Ui::MarkupLabel(QString(), this), "LabelGross3");
     cxCheckBoxManualScaleWeight = Named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
     cxCheckBoxManualScaleWeight->setToolTip(QStringLiteral("A=Auto, M=Manual"));
     cxCheckBoxManualScaleWeight->setFocusPolicy(Qt::NoFocus);
@@ -425,9 +425,9 @@ void TFrameTicketAgri::createRightSide()
     figures->setCaptionVisible(false);
     figures->setShowBorder(false);
     figures->setAlignCaptions(true);
-    dxLayoutLabeledItemGross3 = figures->addItem(QStringLiteral("dxLayoutLabeledItemGross3"), QString(), LabelGross3);
-    dxLayoutLabeledItemNet3 = figures->addItem(QStringLiteral("dxLayoutLabeledItemNet3"), QString(), LabelNet3);
-    for (auto [item, label, text] : {std::tuple{dxLayoutLabeledItemGross3, LabelGross3, "88.88"}, std::tuple{dxLayoutLabeledItemNet3, LabelNet3, "0.00"}}) {
+    dxLayoutLabeledItemGross3 = figures->addItem(QStringLiteral("dxLayoutLabeledItemGross3"), QString(), grossInTicketUnitLabel);
+    dxLayoutLabeledItemNet3 = figures->addItem(QStringLiteral("dxLayoutLabeledItemNet3"), QString(), netInTicketUnitLabel);
+    for (auto [item, label, text] : {std::tuple{dxLayoutLabeledItemGross3, grossInTicketUnitLabel, "88.88"}, std::tuple{dxLayoutLabeledItemNet3, netInTicketUnitLabel, "0.00"}}) {
         item->setCaption(QStringLiteral("[B][SIZE=14][FONT=Courier New]%1[/FONT][/SIZE][/B]").arg(QLatin1String(text)));
         label->setMarkup(item->caption());
         item->setCaptionVisible(false);

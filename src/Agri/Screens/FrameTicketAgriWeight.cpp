@@ -95,7 +95,7 @@ void TFrameTicketAgri::ShowScaleWeight()
     if (dxLayoutLabeledItemGross3->isVisible() && isEnabled()) {
         const QString caption = TicketUnitCaption(CurrentWeight, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0);
         dxLayoutLabeledItemGross3->setCaption(caption);
-        LabelGross3->setMarkup(caption);
+        grossInTicketUnitLabel->setMarkup(caption);
     }
 }
 
@@ -112,7 +112,7 @@ void TFrameTicketAgri::SetCurrentWeight(int weight)
     if (dxLayoutLabeledItemNet3->isVisible()) {
         const QString caption = TicketUnitCaption(NetWeight, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0);
         dxLayoutLabeledItemNet3->setCaption(caption);
-        LabelNet3->setMarkup(caption);
+        netInTicketUnitLabel->setMarkup(caption);
     }
 }
 

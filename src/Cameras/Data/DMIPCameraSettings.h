@@ -32,6 +32,7 @@ public:
     // Refills the video device list from the local devices; the number of devices.
     int LoadVideoDevices();
 
+    // The connection to this module's own SQLite settings file.
     Data::Connection *FDConnection1;
     Data::MemTable *FDMemTableIPDeviceType;
     Data::MemTable *FDMemTableVideoFormat;

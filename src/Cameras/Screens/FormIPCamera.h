@@ -28,6 +28,7 @@ public:
 
     TFrameIPCamera *CameraFrame;
     QList<QByteArray> Images;
+    // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
 protected:

@@ -38,6 +38,7 @@ public:
     std::vector<std::unique_ptr<TVdDevExCameraControl>> CameraControls;
 
     Ui::LayoutControl *dxLayoutControlDevExCameraControls;
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionCamerasRefresh;
     QAction *ActionCameraOnOff;

@@ -55,9 +55,11 @@ public:
     bool ShowGroupFrames = true;
     QPointer<QLabel> PreviewInfoLabel;
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     Ui::LayoutGroup *dxLayoutGroupCameraGroups;
     Data::DataSource *DataSource1;
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionImageCapture;
     QAction *ActionCamerasRefresh;

@@ -42,6 +42,7 @@ public:
 
     std::vector<std::unique_ptr<TVdCameraControl>> CameraControls;
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     Ui::LayoutControl *dxLayoutControlCameraControls;
     QLabel *cxLabelTitle;

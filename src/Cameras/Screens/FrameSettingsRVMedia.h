@@ -36,6 +36,7 @@ public:
 
     QStringList ScaleNames;
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     QLabel *cxLabelTitle;
     Ui::MarkupLabel *dxFormattedLabelHelp;

@@ -26,9 +26,9 @@ TWebCamCaptureDialog::TWebCamCaptureDialog(QWidget *parent) : QDialog(parent)
     cxComboBoxCamera->setObjectName(QStringLiteral("cxComboBoxCamera"));
     row->addWidget(cxComboBoxCamera, 1);
     layout->addLayout(row);
-    FrameDevExpressCamera1 = new TFrameDevExpressCamera(this);
-    FrameDevExpressCamera1->setMinimumSize(220, 190);
-    layout->addWidget(FrameDevExpressCamera1, 1);
+    cameraFrame = new TFrameDevExpressCamera(this);
+    cameraFrame->setMinimumSize(220, 190);
+    layout->addWidget(cameraFrame, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     cxButtonCapture = buttons->addButton(QStringLiteral("Capture"), QDialogButtonBox::ActionRole);
     cxButtonCapture->setObjectName(QStringLiteral("cxButtonCapture"));
@@ -41,17 +41,17 @@ TWebCamCaptureDialog::TWebCamCaptureDialog(QWidget *parent) : QDialog(parent)
     connect(cxComboBoxCamera, &QComboBox::currentIndexChanged, this, &TWebCamCaptureDialog::chosenChanged);
     // A camera plugged in or out: the frame rebuilds its list, and so does the choice.
     connect(&Video::VideoDeviceChanges(), &Video::VideoDeviceNotifier::devicesChanged, this, [this] {
-        FrameDevExpressCamera1->ActionCamerasRefresh->trigger();
+        cameraFrame->ActionCamerasRefresh->trigger();
         listCameras();
     });
-    FrameDevExpressCamera1->ActionCamerasRefresh->trigger();
+    cameraFrame->ActionCamerasRefresh->trigger();
     listCameras();
 }
 
 TWebCamCaptureDialog::~TWebCamCaptureDialog()
 {
     // The cameras tell their state as they stop: not to a dialog that is half gone.
-    delete FrameDevExpressCamera1;
+    delete cameraFrame;
 }
 
 void TWebCamCaptureDialog::listCameras()
@@ -59,8 +59,8 @@ void TWebCamCaptureDialog::listCameras()
     const QSignalBlocker blocker(cxComboBoxCamera);
     const QString chosen = cxComboBoxCamera->currentText();
     cxComboBoxCamera->clear();
-    for (int index = 0; index < FrameDevExpressCamera1->GetCameraCount(); ++index) {
-        TVdDevExCameraControl *camera = FrameDevExpressCamera1->GetCameraControl(index);
+    for (int index = 0; index < cameraFrame->GetCameraCount(); ++index) {
+        TVdDevExCameraControl *camera = cameraFrame->GetCameraControl(index);
         cxComboBoxCamera->addItem(camera->DeviceName);
         // Capture follows whether the chosen camera shows a picture.
         connect(camera->CameraControl, &Video::CameraControl::stateChanged, this, &TWebCamCaptureDialog::updateCapture,
@@ -74,8 +74,8 @@ void TWebCamCaptureDialog::listCameras()
 void TWebCamCaptureDialog::chosenChanged()
 {
     const int index = cxComboBoxCamera->currentIndex();
-    if (index >= 0 && index < FrameDevExpressCamera1->GetCameraCount())
-        if (Video::CameraControl *camera = FrameDevExpressCamera1->GetCameraControl(index)->CameraControl)
+    if (index >= 0 && index < cameraFrame->GetCameraCount())
+        if (Video::CameraControl *camera = cameraFrame->GetCameraControl(index)->CameraControl)
             camera->setActive(true);
     updateCapture();
 }
@@ -83,8 +83,8 @@ void TWebCamCaptureDialog::chosenChanged()
 void TWebCamCaptureDialog::updateCapture()
 {
     const int index = cxComboBoxCamera->currentIndex();
-    Video::CameraControl *camera = index >= 0 && index < FrameDevExpressCamera1->GetCameraCount()
-                                       ? FrameDevExpressCamera1->GetCameraControl(index)->CameraControl.data()
+    Video::CameraControl *camera = index >= 0 && index < cameraFrame->GetCameraCount()
+                                       ? cameraFrame->GetCameraControl(index)->CameraControl.data()
                                        : nullptr;
     cxButtonCapture->setEnabled(camera && camera->state() == Video::CameraControl::State::Running);
 }
@@ -92,9 +92,9 @@ void TWebCamCaptureDialog::updateCapture()
 void TWebCamCaptureDialog::capture()
 {
     const int index = cxComboBoxCamera->currentIndex();
-    if (index < 0 || index >= FrameDevExpressCamera1->GetCameraCount())
+    if (index < 0 || index >= cameraFrame->GetCameraCount())
         return;
-    Video::CameraControl *camera = FrameDevExpressCamera1->GetCameraControl(index)->CameraControl;
+    Video::CameraControl *camera = cameraFrame->GetCameraControl(index)->CameraControl;
     FFrame = camera ? camera->capture() : QImage();
     if (!FFrame.isNull())
         accept();

@@ -23,7 +23,7 @@ public:
     QImage CapturedFrame() const { return FFrame; }
 
     QComboBox *cxComboBoxCamera;
-    TFrameDevExpressCamera *FrameDevExpressCamera1;
+    TFrameDevExpressCamera *cameraFrame;
     QPushButton *cxButtonCapture;
 
 private:

@@ -68,16 +68,23 @@ public:
 
     TDMPortSettings *Settings = nullptr;
 
+    // The network (TCP) port the device is read from.
     Ports::Port *ApdWinsockPort1;
     // Opens the serial line again while the device is connected (an adapter pulled and back).
     LineReopener *SerialLineReopener;
+    // Cuts the incoming byte stream into the device's data packets.
     Ports::DataPacket *ApdDataPacket1;
+    // Receives the device's data sent over UDP.
     Ports::UdpServer *UDPServer1;
+    // Sends requests to the device over UDP.
     Ports::UdpClient *UDPClient1;
+    // Answers the device when it connects over TCP.
     Ports::RequestServer *IdTCPServer1;
     QTimer *TimerSendStringCmdRead;
     QTimer *TimerDataPacketTimeout;
+    // Shows the module's pop-up alerts in the corner of the screen.
     Ui::AlertWindowManager *dxAlertWindowManager1;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     Ui::EditRepository *cxEditRepositoryPort;
     Ui::EditRepositoryItem *cxEditRepositoryPortLookupComboBoxDeviceName;

@@ -67,6 +67,7 @@ public:
     bool ListPortsInUse = true;
     QFileSystemWatcher *DeviceNotification = nullptr;
 
+    // The connection to this module's own SQLite settings file.
     Data::Connection *FDConnection1;
     Data::Query *QueryGeneral;
     Data::Query *QueryPort;

@@ -138,15 +138,22 @@ public:
     Ports::Port *ApdWinsockPort1;
     // Opens the indicator's serial line afresh when it falls silent.
     LineReopener *SerialLineReopener;
+    // Receives the device's data sent over UDP.
     Ports::UdpServer *UDPServer1;
+    // Cuts the incoming byte stream into the device's data packets.
     Ports::DataPacket *ApdDataPacket1;
+    // Sends requests to the device over UDP.
     Ports::UdpClient *UDPClient1;
+    // Answers the device when it connects over TCP.
     Ports::RequestServer *IdTCPServer1;
     Ports::Port *PortRemoteDisplay;
     QTimer *TimerSendStringCmdRead;
     QTimer *TimerDataPacketTimeout;
+    // Shows the module's pop-up alerts in the corner of the screen.
     Ui::AlertWindowManager *dxAlertWindowManager1;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
+    // The shared editors of the module's grid columns.
     Ui::EditRepository *cxEditRepository1;
     // The scale chooser screens give their combo boxes: the descriptions of the scale list, keyed
     // on the name; choosing one makes it the current scale and connects to it.

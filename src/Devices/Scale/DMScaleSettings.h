@@ -71,6 +71,7 @@ public:
     // of the scale-type list, and writes them (unposted) unless the answer is No.
     void ApplyIndicatorPreset();
 
+    // The connection to this module's own SQLite settings file.
     Data::Connection *FDConnection1;
     Data::Query *QueryScaleGeneral;
     Data::Query *QueryScaleDisplay;

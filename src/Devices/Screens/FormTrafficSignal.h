@@ -20,6 +20,7 @@ public:
     void OpenDevice(const QString &address);
 
     TFrameTrafficSignal *FrameTrafficSignal() const { return FFrame; }
+    // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
 public slots:

@@ -41,6 +41,7 @@ public:
     TDMPort *GetModule() const { return Module; }
     TDMPortSettings *Settings() const;
 
+    // The devices found, one card each.
     QTableView *cxGridDeviceDBCardView1;
     QLabel *cxDBNavigator1Info;
     QTabWidget *dxLayoutGroupPropertiesDevice;
@@ -48,6 +49,7 @@ public:
     Ui::MarkupLabel *dxFormattedLabelMyIPAddress;
     QToolButton *cxButtonCopyIPAddress;
     Ui::MarkupLabel *dxFormattedLabel1;
+    // Copies the chosen device's address.
     QToolButton *cxButton2;
     Ui::MarkupLabel *dxFormattedLabelParsedStr;
     QLabel *LabelFramingError;

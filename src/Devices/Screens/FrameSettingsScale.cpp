@@ -80,10 +80,10 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
     DataSourceScaleCondition = watch(settings->QueryScaleCondition);
     DataSourceScaleServer = watch(settings->QueryScaleServer);
 
-    SaveDialog1 = new Ui::FileDialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog1"), this);
-    SaveDialog1->setFilter(QStringLiteral("Text files (*.txt)|*.txt"));
-    SaveDialog1->setProperty("DefaultExt", QStringLiteral("txt"));
-    SaveDialog1->setTitle(QStringLiteral("Save As"));
+    saveScaleDataDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog1"), this);
+    saveScaleDataDialog->setFilter(QStringLiteral("Text files (*.txt)|*.txt"));
+    saveScaleDataDialog->setProperty("DefaultExt", QStringLiteral("txt"));
+    saveScaleDataDialog->setTitle(QStringLiteral("Save As"));
     auto action = [this](const char *name, const char *caption, const char *hint, void (TFrameSettingsScale::*slot)()) {
         auto *a = new QAction(QLatin1String(caption), this);
         a->setObjectName(QLatin1String(name));
@@ -481,7 +481,7 @@ void TFrameSettingsScale::dxToggleSwitch1PropertiesChange()
 
 void TFrameSettingsScale::ActionSaveAsExecute()
 {
-    TPortDataLog::SaveLogAs(this, SaveDialog1, cxMemo1, QStringLiteral("Scale data.txt"));
+    TPortDataLog::SaveLogAs(this, saveScaleDataDialog, cxMemo1, QStringLiteral("Scale data.txt"));
 }
 
 void TFrameSettingsScale::ActionPrintExecute()

@@ -59,17 +59,22 @@ public:
     QLabel *cxDBNavigatorInfo;
     QTabWidget *cxPageControlProperties;
     QTabWidget *cxPageControlDisplay;
+    // The scale's weight in seven-segment digits.
     Ui::GaugeControl *dxGaugeControl1;
     QLabel *LabelDisplayPreview;
     QPushButton *dxToggleSwitchPortOpenClose;
     QLabel *cxLabelMyIpAddress;
     Ui::MarkupLabel *cxLabelServerLink;
+    // The raw text received from the device.
     QPlainTextEdit *cxMemo1;
+    // Show the control characters in the raw scale data.
     QCheckBox *cxCheckBox1;
+    // The font of the scale-weight display.
     QFontComboBox *cxFontNameComboBox1;
+    // The font size of the scale-weight display.
     QSpinBox *cxSpinEdit1;
     QLineEdit *cxMaskEditTestValue;
-    Ui::FileDialog *SaveDialog1;
+    Ui::FileDialog *saveScaleDataDialog;
 
     // Card fields.
     QLineEdit *cardName;
@@ -98,6 +103,7 @@ public:
     QComboBox *displayStyle;
     QCheckBox *displayUseStyle;
     QLineEdit *cxDBMaskEditCaptionFormat;
+    // "Default Settings": resets the weight display.
     QPushButton *cxButton1;
     QGroupBox *displayColours;
     // The display type's item and the display's Layout page, which the settings window turns

@@ -34,9 +34,11 @@ public:
 
     TVdEIODevice *Device() const { return FDevice.get(); }
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1 = nullptr;
     QLabel *cxLabelTitle = nullptr;
     Ui::MarkupLabel *dxLayoutLabeledItemVersionString = nullptr;
+    // The text that describes the I/O device.
     Ui::MarkupLabel *dxLayoutLabeledItem1 = nullptr;
     Ui::LayoutGroup *dxLayoutControl1GroupDeviceList = nullptr;
     QComboBox *cxComboBoxDeviceAddress = nullptr;
@@ -49,10 +51,12 @@ public:
     Ui::LayoutGroup *dxLayoutGroupIOControl = nullptr;
     QPushButton *dxToggleSwitch[4] = {};
     QLabel *dxLayoutImageItemInput[4] = {};
+    // Reads the device's inputs every second.
     QTimer *Timer1 = nullptr;
     QTimer *TimerEnumDevices = nullptr;
     QAction *ActionDeviceClose = nullptr;
     QAction *ActionDeviceEnum = nullptr;
+    // The small icons of the frame's buttons.
     Ui::ImageList *cxImageList1 = nullptr;
 
 public slots:

@@ -29,8 +29,10 @@ public:
     const QStringList &FoundDevices() const { return FFoundDevices; }
 
     Ui::Led *JvLEDSeaMAXStatus = nullptr;
+    // Holds the traffic-light pictures.
     QWidget *Panel1 = nullptr;
     Ui::ImageSlider *dxImageSliderTrafficSignal = nullptr;
+    // The thin strip under the traffic lights.
     QWidget *Panel2 = nullptr;
     QTimer *TimerKeepAlive = nullptr;
 

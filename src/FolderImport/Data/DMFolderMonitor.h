@@ -30,6 +30,7 @@ public:
     // The folder the items come from; empty when neither folder exists.
     static QString ItemFolder();
 
+    // The connection to the folder monitor's SQLite file.
     Data::Connection *FDConnection1;
     std::vector<std::unique_ptr<TVdMonitoredItem>> MonitoredItems;
 

@@ -65,17 +65,22 @@ public:
     // Queues that file of the monitored folder (once, whatever its letter case) and imports it.
     void QueueFile(const QString &fileName);
 
+    // The connection to the folder monitor's SQLite file.
     Data::Connection *FDConnection1;
     Data::Query *QueryTransOut;
     Data::DataSource *DataSourceTransOut;
+    // Copies the rows of a camera's text file into the table.
     Data::BatchMove *FDBatchMove1;
+    // Reads the rows of the camera's text file.
     std::unique_ptr<Data::BatchMoveTextReader> FDBatchMoveTextReader1;
+    // Writes the rows read into the table.
     std::unique_ptr<Data::BatchMoveDataSetWriter> FDBatchMoveDataSetWriter1;
     QAction *ActionBatchMove;
     // Retries a failed import, and looks for transactions in a network folder.
     QTimer *Timer1;
     // Waits until a working file has been quiet for the settle time.
     QTimer *TimerSettle;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
     // Watches the monitored folder (in place of a change notifier).
     std::shared_ptr<IFileSystemMonitor> FolderMonitor;

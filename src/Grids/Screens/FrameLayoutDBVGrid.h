@@ -26,7 +26,9 @@ public:
     // Binds the navigator; a frame owned by a window names the dataset in the window's caption.
     void SetDataSource(Data::DataSource *dataSource);
 
+    // The record's fields, one row each.
     Ui::VerticalGrid *cxDBVerticalGrid1;
+    // Moves through the records shown and edits them.
     Ui::DBNavigator *cxDBNavigator1;
     QPushButton *cxButtonOK;
     QAction *ActionFileSave;

@@ -104,8 +104,11 @@ public:
 
     // Components
     Ui::Grid *cxGridFrameQGrid;
+    // The records as rows of a table.
     Ui::GridTableView *cxGridFrameQGridDBTableView1;
+    // The records as cards.
     Ui::GridLayoutView *cxGridFrameQGridDBCardView1;
+    // The records laid out one form each.
     Ui::GridLayoutView *cxGridFrameQGridDBLayoutView1;
     int cxGridFrameQGridLevelDBTableView = 0;
     int cxGridFrameQGridLevelDBCardView = 1;
@@ -116,6 +119,7 @@ public:
     Ui::EditRepository *cxEditRepositoryFrameQGrid;
     Ui::EditRepositoryItem *cxEditRepositoryFrameQGridCheckBoxGridMode;
     QMenu *PopupMenuExport;
+    // The "Export" item of the export menu.
     QAction *Export1;
     Ui::FileDialog *OpenDialog;
     Ui::FileDialog *SaveDialog;

@@ -47,10 +47,13 @@ public:
 
     QString StorageFileName() const;
 
+    // The skin (colours and look) of every window.
     Ui::SkinController *dxSkinController1;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionTouchMode;
     QAction *ActionNativeStyle;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
 public slots:

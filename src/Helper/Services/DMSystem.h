@@ -84,8 +84,11 @@ public:
     QAction *ActionBrowseForFolder;
     QAction *ActionFileOpen;
 
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
+    // Asks for a file to open.
     Ui::FileDialog *OpenDialog1;
+    // Asks for the font of the layout's texts.
     Ui::FontDialog *FontDialog1;
     // The folder browser behind ActionBrowseForFolder; its FileName is the chosen folder.
     Ui::FileDialog *cxShellBrowserDialog1;
@@ -138,6 +141,7 @@ private:
     // The main window's border, state and bounds when full screen was last entered.
     Ui::WindowPlacement FSavedPlacement;
     bool FBoundsSaved = false;
+    // Checks whether a server answers on its port.
     QTcpSocket *IdTCPClient1;
 };
 

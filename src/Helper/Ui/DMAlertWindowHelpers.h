@@ -27,7 +27,9 @@ public:
     // The alerts showing now stay until the user closes them.
     void KeepAlertsOpen();
 
+    // Shows the module's pop-up alerts in the corner of the screen.
     Ui::AlertWindowManager *dxAlertWindowManager1;
+    // The icons of the alerts.
     Ui::ImageList *cxImageList1;
 };
 

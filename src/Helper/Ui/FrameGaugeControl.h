@@ -16,8 +16,10 @@ class TFrameGaugeControl : public QWidget {
 public:
     explicit TFrameGaugeControl(QWidget *owner = nullptr);
 
+    // The scale's weight in seven-segment digits.
     Ui::GaugeControl *dxGaugeControl1;
     Ui::Led *JvLED1;
+    // Prints the frame's grids and charts as they are on screen.
     Ui::ComponentPrinter *dxComponentPrinter1;
     QString FText;
 };

@@ -67,6 +67,7 @@ public:
     Ui::EditRepository *cxEditRepositoryEmail = nullptr;
     // The edit of the email_ticket_via columns of customer records.
     Ui::EditRepositoryItem *cxEditRepositoryEmailLookupComboBoxEmailVia = nullptr;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
     bool IsEmailEnabled() const;

@@ -43,12 +43,15 @@ public:
     QComboBox *cxMRUEditBCC = nullptr;
     QTabWidget *MessageGroup = nullptr;
     QPlainTextEdit *cxMemoMessage = nullptr;
+    // The message text as it will be sent.
     QTextBrowser *WebBrowser1 = nullptr;
     QWidget *dxLayoutItemBrowser = nullptr;
+    // The attachments.
     QListWidget *dxListViewControl1 = nullptr;
     QPushButton *cxButtonAddAttachment = nullptr;
     QPushButton *cxButtonOK = nullptr;
     QPushButton *cxButtonCancel = nullptr;
+    // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
     TDMSendMail *SendMail() const { return FSendMail; }

@@ -40,9 +40,12 @@ public:
     // The "Map" group with its map frame, made on the group's first expansion.
     TEditorMapGroup *FMapGroup;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
+    // The company's logo.
     Ui::DBImage *cxDBImage1;
+    // How the logo fits its box: normal, stretch, proportional, fit.
     QComboBox *cxComboBox1;
     Ui::LayoutItem *dxLayoutLabeledItemLogoDimensions;
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *LogoOpen;
     QAction *LogoEdit;

@@ -61,7 +61,9 @@ public:
     TEditorMapGroup *FMapGroup;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
 
+    // A spare action of the user menu.
     QAction *Action1;
+    // A spare action of the user menu.
     QAction *Action2;
 
 public slots:

@@ -35,10 +35,14 @@ public:
     QComboBox *cxDBLookupComboBoxTicketTable;
     QCheckBox *cxDBCheckBoxPrintTicket;
     QCheckBox *cxDBCheckBoxPrintBarcode;
+    // The material's containers.
     Ui::GridTableView *cxGridContainerDBTableView1;
+    // The material's drying charges by moisture.
     Ui::GridTableView *cxGridDryingDBTableView1;
     Ui::LayoutItem *dxLayoutLabeledItemAutoGen;
+    // The caption over the containers grid.
     Ui::LayoutItem *dxLayoutLabeledItem3;
+    // The caption over the drying grid.
     Ui::LayoutItem *dxLayoutLabeledItem4;
     Ui::LayoutGroup *dxLayoutGroupContainer;
     Ui::LayoutGroup *dxLayoutGroupDrying;

@@ -83,8 +83,11 @@ public:
     Ui::LayoutItem *dxLayoutItemCustomers;
     Ui::LayoutItem *dxLayoutItemOrders;
     Ui::LayoutItem *dxLayoutItemOrderDetails;
+    // The line that marks the customers list as the active one.
     Ui::LayoutItem *dxLayoutSeparatorItem1;
+    // The line that marks the orders list as the active one.
     Ui::LayoutItem *dxLayoutSeparatorItem2;
+    // The line that marks the order items as the active list.
     Ui::LayoutItem *dxLayoutSeparatorItem3;
     Ui::MarkupLabel *dxFormattedLabelCustomers;
     Ui::MarkupLabel *dxFormattedLabelOrders;
@@ -94,8 +97,10 @@ public:
     QLabel *dxLayoutItemOrdersImage;
     QLabel *dxLayoutItemOrderDetailsImage;
     Ui::Grid *cxGridCustomer;
+    // The customers, to pick whose orders are shown.
     Ui::GridTableView *cxGridCustomerDBTableView1;
     Ui::Grid *cxGridOrder;
+    // The orders of the chosen customer.
     Ui::GridTableView *cxGridOrderDBTableView1;
     QTabBar *cxGridOrderDetailTabs;
     Ui::Grid *cxGridOrderDetail;
@@ -132,6 +137,7 @@ public:
     // The inspector shown.
     QPointer<Ui::VerticalGrid> ShownInspector;
 
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionFileNew;
     QAction *ActionFileSave;

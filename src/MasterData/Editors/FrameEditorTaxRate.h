@@ -24,11 +24,17 @@ public:
     // An amount in the program's currency format.
     static QString FormatMoney(double value);
 
+    // The tax ID.
     QLineEdit *cxDBTextEdit1;
+    // The tax's description.
     QLineEdit *cxDBTextEdit2;
+    // The tax rate.
     QLineEdit *cxDBTextEdit3;
+    // How the rate applies.
     QComboBox *cxDBLookupComboBox1;
+    // The accounts-receivable code.
     QLineEdit *cxDBTextEdit4;
+    // The accounts-payable code.
     QLineEdit *cxDBTextEdit5;
     QCheckBox *cxCheckBoxOptionRefundable;
     QCheckBox *cxCheckBoxOptionSummary;

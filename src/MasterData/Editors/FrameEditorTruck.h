@@ -61,6 +61,7 @@ public:
     QLineEdit *cxDBTextEditAGW;
     QCheckBox *cxDBCheckBoxAllowOverloads;
     QComboBox *cxLookupComboBoxScaleName;
+    // The scale's weight in seven-segment digits.
     Ui::GaugeControl *dxGaugeControl1;
     Ui::GaugeScale *dxGaugeControl1DigitalScale1;
     QPushButton *cxButtonUpdateTare;
@@ -87,6 +88,7 @@ public:
     Ui::LayoutItem *dxLayoutEmptySpaceScale;
     Ui::LayoutGroup *dxLayoutGroupTareLog;
     Ui::LayoutGroup *dxLayoutGroupIdentification;
+    // The live picture of the truck's camera.
     Video::CameraControl *dxCameraControl1;
     Ui::ToggleSwitch *dxToggleSwitchWebCamera;
     Ui::DBImage *cxDBImageDriver;

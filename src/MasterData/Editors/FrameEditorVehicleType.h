@@ -31,6 +31,7 @@ class TFrameEditorVehicleType : public TFrameEditor {
 public:
     explicit TFrameEditorVehicleType(QWidget *owner = nullptr);
 
+    // The vehicle type.
     QLineEdit *cxDBTextEdit1;
     QComboBox *cxDBLookupComboBoxDescription;
     Ui::LayoutItem *dxLayoutLabeledItemAutoGen;

@@ -72,6 +72,7 @@ public:
     TFramePivotGrid *GetFramePivotGrid() const { return FFramePivotGrid; }
     const TInvoiceNumberList &GetInvoiceNumbers() const { return FInvoiceNumbers; }
 
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionFilterAfterApply;
     QAction *ActionDebug;
@@ -88,11 +89,15 @@ public:
 
     Ui::LayoutGroup *dxLayoutGroupFilterDate;
     Ui::LayoutItem *dxLayoutItemFrameTicketDateFilter;
+    // The upright line between the invoices and the lines.
     Ui::LayoutItem *dxLayoutSplitterItem1;
+    // The (hidden) line across the right column.
     Ui::LayoutItem *dxLayoutSplitterItem2;
     Ui::LayoutGroup *dxLayoutGroupPivotGrid;
+    // Holds the formatted note of the pivot-grid group.
     Ui::LayoutItem *dxLayoutItem1;
     Ui::MarkupLabel *dxFormattedLabel1;
+    // The (hidden) text on the invoice categories.
     QLabel *dxLayoutLabeledItem1;
     Ui::LayoutItem *dxLayoutItemPivotGrid;
     QLabel *cxLabelPivotGrid;

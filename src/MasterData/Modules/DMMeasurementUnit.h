@@ -29,6 +29,7 @@ public:
     Ui::EditRepository *cxEditRepositoryMeasurementUnit;
     Ui::EditRepositoryItem *cxEditRepositoryMeasurementUnitLookupComboBoxUnitType;
     Ui::EditRepositoryItem *cxEditRepositoryMeasurementUnitLookupComboBoxUnitID;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *DefaultValuesMetricToImperial;
     QAction *DefaultValuesImperialToMetric;

@@ -27,6 +27,7 @@ public:
     Ui::EditRepository *cxEditRepositoryPaymentInfo;
     Ui::EditRepositoryItem *cxEditRepositoryPaymentInfoLookupComboBoxPaymentTerms;
     Ui::EditRepositoryItem *cxEditRepositoryPaymentInfoLookupComboBoxPaymentMethod;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionClear;
 

@@ -40,10 +40,13 @@ public:
     // day as the user writes dates, with "/", " " and "-" made "_".
     static QString ExportFileName(const QString &description, const QString &firstDay, const QString &lastDay);
 
+    // The date filter controls.
     Ui::LayoutGroup *dxLayoutGroup1;
     Ui::LayoutItem *dxLayoutSplitterItemFilterControls;
+    // The tickets grid and its record.
     Ui::LayoutGroup *dxLayoutGroup2;
     Ui::LayoutItem *dxLayoutItemFrameTicketDateFilter;
+    // Holds "use the selected date".
     Ui::LayoutItem *dxLayoutItem9;
     QCheckBox *cxCheckBoxUseSelectedDate;
     QToolButton *cxButtonFilePrint;
@@ -52,6 +55,7 @@ public:
     QMenu *PopupMenuEmail;
     QAction *PopupMenuItemPrintGrid;
     QAction *PopupMenuItemPrintTicket;
+    // The "Grid" item of the email menu: mails the grid's rows.
     QAction *EmailGrid1;
     QAction *TicketEmail;
 

@@ -51,8 +51,10 @@ public:
     Ui::LayoutGroup *dxLayoutGroupGeneral;
     Ui::LayoutGroup *dxLayoutGroupTableNameHints;
     Ui::MarkupLabel *dxLayoutGroupTableNameHintsLink;
+    // The layout item of the hint on table names.
     Ui::LayoutItem *dxLayoutLabeledItem1;
     Ui::MarkupLabel *dxLayoutLabeledItem1Label;
+    // The starting (or next) ticket number.
     Ui::LayoutItem *dxLayoutControl1Item2;
     Ui::LayoutItem *dxLayoutItemNextTicketNumber;
     Ui::LayoutGroup *dxLayoutGroupPreview;
@@ -60,6 +62,7 @@ public:
     Ui::LayoutItem *dxLayoutItemInvoiceFileName;
     Ui::LayoutItem *dxLayoutItemInvoiceDesigner;
 
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     // Chooses the invoice format file of the row (the designer runs it).
     QAction *Action2;

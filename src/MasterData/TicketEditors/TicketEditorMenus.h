@@ -19,6 +19,7 @@ struct TTicketEditorMenus {
     QAction *PopupMenuItemPrintGrid = nullptr;
     QAction *PopupMenuItemPrintTicket = nullptr;
     QMenu *PopupMenuEmail = nullptr;
+    // The "Grid" item of the email menu: mails the grid's rows.
     QAction *EmailGrid1 = nullptr;
     QAction *TicketEmail = nullptr;
 };

@@ -76,6 +76,7 @@ public:
     Ui::EditRepositoryItem *cxEditRepositoryUserMaskPassword;
     Ui::EditRepositoryItem *cxEditRepositoryUserButtonPassword;
     Ui::EditRepositoryItem *cxEditRepositoryUserCheckBoxAuth;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionPasswordEdit;
     QAction *ActionPasswordReset;

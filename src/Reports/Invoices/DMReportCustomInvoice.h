@@ -88,14 +88,20 @@ public:
     QString ReportFolder;
     bool ShowPrintDialog = false;
 
+    // The report engine that loads this module's report layout, prints and exports it.
     Report::ReportEngine *frxReport1 = nullptr;
+    // Writes the report to a PDF file.
     Report::PdfExportFilter *frxPDFExport1 = nullptr;
+    // Sends the report as an email attachment.
     Report::MailExportFilter *frxMailExport1 = nullptr;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1 = nullptr;
     QAction *ActionReportDesigner = nullptr;
     Ui::BrowseForFolderAction *ActionBrowseForFolder = nullptr;
     QAction *ActionViewInvoiceLineItem = nullptr;
+    // Asks for a report layout file to open.
     Ui::FileDialog *dxOpenFileDialog1 = nullptr;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
     Data::Query *FDQueryInvoice = nullptr;
     Data::Query *FDQueryTicket = nullptr;

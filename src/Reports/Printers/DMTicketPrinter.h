@@ -76,6 +76,7 @@ public:
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberSpinTicketCopies;
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberSpinTicketNumOfPages;
     QAction *ActionOpenDialog;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
     TDMFolderUtils *FolderUtils = nullptr;
     // Its ticket-operation lookup serves the ticket printer grid.

@@ -49,9 +49,13 @@ public:
 
     QString QuoteFormatFileName;
 
+    // The report engine that loads this module's report layout, prints and exports it.
     Report::ReportEngine *frxReport1 = nullptr;
+    // Writes the report to a PDF file.
     Report::PdfExportFilter *frxPDFExport1 = nullptr;
+    // Sends the report as an email attachment.
     Report::MailExportFilter *frxMailExport1 = nullptr;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1 = nullptr;
     QAction *ActionReportDesigner = nullptr;
     Data::Query *FDQueryContract = nullptr;

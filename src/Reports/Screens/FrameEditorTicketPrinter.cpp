@@ -215,9 +215,9 @@ void TFrameEditorTicketPrinter::createPdfWriterTab(Ui::LayoutGroup *tabs)
         AddCheckBox(this, tab, QStringLiteral("cxDBCheckBoxExportToPDF"), QStringLiteral("Enable PDF writer"), QStringLiteral("pdf_write"), 1, 0);
     cxDBCheckBoxExportToPDF->setToolTip(QStringLiteral("Write each ticket to a PDF document after it prints"));
 
-    dxLayoutGroupPDFSettings1 = tab->addGroup(QStringLiteral("dxLayoutGroupPDFSettings1"), QString());
-    dxLayoutGroupPDFSettings1->setShowBorder(false);
-    Ui::LayoutGroup *pdf = dxLayoutGroupPDFSettings1;
+    pdfWriterSettingsGroup = tab->addGroup(QStringLiteral("dxLayoutGroupPDFSettings1"), QString());
+    pdfWriterSettingsGroup->setShowBorder(false);
+    Ui::LayoutGroup *pdf = pdfWriterSettingsGroup;
     cxDBButtonEditExportFolder = addButtonEdit(pdf, QStringLiteral("cxDBButtonEditExportFolder"), QStringLiteral("Folder:"),
                                                QStringLiteral("pdf_folder"), FDMFolderUtils->cxEditRepositoryFolderUtilsFolderName);
     Ui::LayoutGroup *subFolders =
@@ -258,11 +258,11 @@ void TFrameEditorTicketPrinter::createPdfWriterTab(Ui::LayoutGroup *tabs)
     dxFormattedLabel2 = AddNote(tab, QStringLiteral("dxFormattedLabel2"),
                                 QStringLiteral("After a PDF file has been created using ") + helpLink(QStringLiteral("Print Tickets"), PrintTicketsTopic) +
                                     QStringLiteral(":"));
-    dxLayoutGroupPDFSettings2 = tab->addGroup(QStringLiteral("dxLayoutGroupPDFSettings2"), QString());
-    dxLayoutGroupPDFSettings2->setShowBorder(false);
-    cxDBCheckBoxExportOpenDoc = AddCheckBox(this, dxLayoutGroupPDFSettings2, QStringLiteral("cxDBCheckBoxExportOpenDoc"), QStringLiteral("Open PDF"),
+    afterPdfWrittenGroup = tab->addGroup(QStringLiteral("dxLayoutGroupPDFSettings2"), QString());
+    afterPdfWrittenGroup->setShowBorder(false);
+    cxDBCheckBoxExportOpenDoc = AddCheckBox(this, afterPdfWrittenGroup, QStringLiteral("cxDBCheckBoxExportOpenDoc"), QStringLiteral("Open PDF"),
                                             QStringLiteral("pdf_open"), 1, 0);
-    cxDBCheckBoxPDFEmail = AddCheckBox(this, dxLayoutGroupPDFSettings2, QStringLiteral("cxDBCheckBoxPDFEmail"), QStringLiteral("Email PDF"),
+    cxDBCheckBoxPDFEmail = AddCheckBox(this, afterPdfWrittenGroup, QStringLiteral("cxDBCheckBoxPDFEmail"), QStringLiteral("Email PDF"),
                                        QStringLiteral("pdf_email"), 1, 0);
     cxDBCheckBoxPDFEmail->setToolTip(QStringLiteral("Email PDF document after it prints"));
 }

@@ -79,7 +79,7 @@ public:
     QPushButton *cxButtonReportDesigner;
     // "PDF Writer"
     QCheckBox *cxDBCheckBoxExportToPDF;
-    Ui::LayoutGroup *dxLayoutGroupPDFSettings1;
+    Ui::LayoutGroup *pdfWriterSettingsGroup;
     QLineEdit *cxDBButtonEditExportFolder;
     QCheckBox *cxCheckBoxIncludeComputerName;
     QCheckBox *cxCheckBoxIncludePrinterDescription;
@@ -92,7 +92,7 @@ public:
     QLineEdit *cxDBTextEditExportFileNameFormat;
     Ui::MarkupLabel *dxLayoutLabeledItemPDFFileNameLabel;
     Ui::MarkupLabel *dxFormattedLabel2;
-    Ui::LayoutGroup *dxLayoutGroupPDFSettings2;
+    Ui::LayoutGroup *afterPdfWrittenGroup;
     QCheckBox *cxDBCheckBoxExportOpenDoc;
     QCheckBox *cxDBCheckBoxPDFEmail;
     // "Barcoding"

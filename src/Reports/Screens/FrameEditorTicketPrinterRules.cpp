@@ -135,8 +135,8 @@ void TFrameEditorTicketPrinter::showPageCount()
 
 void TFrameEditorTicketPrinter::enablePdfSettings()
 {
-    setItemEnabled(dxLayoutGroupPDFSettings1, rowText("pdf_write") == QLatin1String("1"));
-    setItemEnabled(dxLayoutGroupPDFSettings2, dxLayoutGroupPDFSettings1->isEnabled());
+    setItemEnabled(pdfWriterSettingsGroup, rowText("pdf_write") == QLatin1String("1"));
+    setItemEnabled(afterPdfWrittenGroup, pdfWriterSettingsGroup->isEnabled());
 }
 
 void TFrameEditorTicketPrinter::showPageModificationsFromRow()

@@ -78,16 +78,21 @@ public:
     Ui::LayoutGroup *dxLayoutGroupReports;
     Ui::LayoutGroup *dxLayoutGroupFilterControl;
     Ui::LayoutItem *dxLayoutItemFrameTicketDateFilter;
+    // Divides the report list from the folder tree.
     QSplitter *dxLayoutSplitterItem3;
     QSplitter *SplitterRight;
+    // The report's datasets and their fields.
     QTreeWidget *dxTreeViewControl1;
+    // Shows the report's pages on screen.
     Report::PreviewControl *frxPreview1;
     QComboBox *cxComboBoxZoomMode;
     QComboBox *cxCheckComboBoxGroupHeader;
     QToolButton *ButtonSaveAs;
     QToolButton *ButtonFolderSelect;
     QLabel *LabelFilter;
+    // The reports grid.
     Ui::Grid *cxGrid1;
+    // The report files, one row each.
     Ui::GridTableView *cxGrid1DBTableView1;
     Data::DataSource *DataSourceFilterTable;
 

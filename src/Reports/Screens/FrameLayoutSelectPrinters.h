@@ -34,6 +34,7 @@ public:
     QList<int> FSelectedKeys;
 
     Ui::MarkupLabel *dxFormattedLabel1;
+    // The printers, one row each.
     QTableView *cxGrid1DBTableView1;
     QPushButton *cxButtonOK;
     QPushButton *cxButtonCancel;

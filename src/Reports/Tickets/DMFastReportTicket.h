@@ -76,14 +76,22 @@ public:
     QPointer<QAction> EndDocAction;
     QObject *MessageWindow = nullptr;
 
+    // The report engine that loads this module's report layout, prints and exports it.
     Report::ReportEngine *frxReport1 = nullptr;
+    // Writes the report to a PDF file.
     Report::PdfExportFilter *frxPDFExport1 = nullptr;
+    // Sends the report as an email attachment.
     Report::MailExportFilter *frxMailExport1 = nullptr;
+    // Writes the report as a Word document.
     Report::PageExportFilter *frxDOCXExport1 = nullptr;
+    // Writes the report as an Excel workbook.
     Report::PageExportFilter *frxXLSExport1 = nullptr;
+    // Writes the report as an OpenDocument spreadsheet.
     Report::PageExportFilter *frxODSExport1 = nullptr;
+    // Writes the report as an OpenDocument text.
     Report::PageExportFilter *frxODTExport1 = nullptr;
 
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1 = nullptr;
     QAction *ActionZoomIn = nullptr;
     QAction *ActionZoomOut = nullptr;

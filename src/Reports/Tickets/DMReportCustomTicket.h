@@ -97,10 +97,13 @@ public:
     QString SortFieldName;
     bool Reprint = false;
 
+    // The report engine that loads this module's report layout, prints and exports it.
     Report::ReportEngine *frxReport1 = nullptr;
+    // Writes the report to a PDF file.
     Report::PdfExportFilter *frxPDFExport1 = nullptr;
     // Sends the prepared report as a PDF by SMTP with this computer's e-mail settings.
     Report::MailExportFilter *frxMailExport1 = nullptr;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1 = nullptr;
     // "Report Designer...": the newest ticket of the default ticket table in the designer.
     QAction *ActionReportDesigner = nullptr;
@@ -124,6 +127,7 @@ public:
     Data::Query *FDQueryItemUnit = nullptr;
     Data::Query *FDQueryTruckRowID = nullptr;
     Data::Query *FDQueryContractRowID = nullptr;
+    // Asks for a report layout file to open.
     Ui::FileDialog *dxOpenFileDialog1 = nullptr;
 
     // The report dataset of a related query or of the ticket query.

@@ -53,6 +53,7 @@ public:
 
     // Components.
     QPdfDocument *Document;
+    // Shows the PDF document.
     QPdfView *dxPDFViewer1;
     QTabWidget *NavigationPane;
     QTreeView *BookmarksPage;
@@ -62,6 +63,7 @@ public:
     QToolBar *BarTools;
     QToolBar *BarNavigation;
     QToolBar *BarZoom;
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
 
     QAction *ActionOpen;

@@ -174,6 +174,7 @@ public:
     Data::DataSource *DataSourceTicketNumber;
     Data::MemTable *FDMemTableTicketPrinter;
     Data::DataSource *DataSourceTicketPrinter;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionNew;
     QAction *ActionSave;
@@ -186,7 +187,9 @@ public:
     QAction *ActionTicketOperation;
     QAction *ActionPrintTicket;
     Ui::EditRepository *cxEditRepositoryRetailPrint;
+    // The shared editors of the module's grid columns.
     Ui::EditRepository *cxEditRepository1;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
     // Members.

@@ -52,9 +52,11 @@ public:
     Ui::LayoutItem *dxLayoutItemFrameTicketDateFilter;
     Ui::LayoutItem *dxLayoutItemUseSelectedDate;
     Ui::LayoutItem *dxLayoutSplitterItemFilterControls;
+    // The tickets grid and its record.
     Ui::LayoutGroup *dxLayoutGroup2;
     Ui::LayoutGroup *dxLayoutGroupTicket;
     Ui::LayoutItem *dxLayoutItemGridTicket;
+    // Divides the filter controls from the grid.
     Ui::LayoutItem *dxLayoutControl1SplitterItem1;
     Ui::LayoutGroup *dxLayoutGroupTicketItem;
     Ui::LayoutItem *dxLayoutItemGridTicketItem;
@@ -62,9 +64,13 @@ public:
     QLabel *cxLabelGridTicketItem;
     QCheckBox *cxCheckBoxUseSelectedDate;
     Ui::EditRepository *cxEditRepositoryMemos;
+    // The pop-up editor of the first note column.
     Ui::EditRepositoryItem *cxDBMemo1;
+    // The pop-up editor of the second note column.
     Ui::EditRepositoryItem *cxDBMemo2;
+    // The pop-up editor of the third note column.
     Ui::EditRepositoryItem *cxDBMemo3;
+    // The pop-up editor of the fourth note column.
     Ui::EditRepositoryItem *cxDBMemo4;
     QToolButton *cxButtonFilePrint;
     QToolButton *cxButtonEmail;
@@ -72,6 +78,7 @@ public:
     QMenu *PopupMenuEmail;
     QAction *PopupMenuItemPrintGrid;
     QAction *PopupMenuItemPrintTicket;
+    // The "Grid" item of the email menu: mails the grid's rows.
     QAction *EmailGrid1;
     QAction *TicketEmail;
 

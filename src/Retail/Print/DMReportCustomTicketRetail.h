@@ -71,6 +71,7 @@ public:
     uint8_t Orientation = 255;
 
     Report::ReportEngine *frxReportTicketRetail = nullptr;
+    // Writes the report to a PDF file.
     Report::PdfExportFilter *frxPDFExport1 = nullptr;
     Data::Query *FDQueryTicket = nullptr;
     Data::DataSource *DataSourceTicket = nullptr;
@@ -80,6 +81,7 @@ public:
     Data::Query *FDQueryTruck = nullptr;
     Data::Query *FDQuerySignatureImage = nullptr;
     Data::Query *FDQueryLineItem = nullptr;
+    // Asks for a report layout file to open.
     Ui::FileDialog *dxOpenFileDialog1 = nullptr;
 
 public slots:

@@ -31,7 +31,9 @@ public:
     QCheckBox *dxLayoutCheckBoxGrossToGross;
     QCheckBox *dxLayoutCheckBoxTareToTare;
     QCheckBox *dxLayoutCheckBoxDoNotCopyWeights;
+    // "OK".
     QPushButton *cxButton1;
+    // "Cancel".
     QPushButton *cxButton2;
     QAction *ActionGrossToTare;
     QAction *ActionTareToGross;

@@ -44,6 +44,7 @@ public:
 
     QString KeyFieldName;
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     Ui::LayoutGroup *dxLayoutGroupHeader;
     Ui::LayoutGroup *dxLayoutGroupFooter;
@@ -52,7 +53,9 @@ public:
     Ui::MarkupLabel *dxFormattedLabel1;
     Ui::LayoutItem *dxLayoutItemFormattedLabel1;
     QLabel *cxLabel2;
+    // The data sources to copy to.
     Ui::GridTableView *cxGrid1DBTableView1;
+    // What the copy did.
     QPlainTextEdit *cxMemo1;
     QPushButton *cxButtonOK;
     QPushButton *cxButtonCancel;

@@ -142,6 +142,7 @@ public:
     Ui::MarkupLabel *dxFormattedLabelQueryTextFolderName;
     Ui::MarkupLabel *dxFormattedLabelReportTextFolderName;
     QLabel *cxLabelDataSourceParams;
+    // The connection's properties.
     Ui::GridTableView *cxGridConnectionPropertiesDBTableView1;
     Data::Query *FDQueryConnectionProperties;
     Data::DataSource *DataSourceConnectionProperties;
@@ -151,6 +152,7 @@ public:
     QLineEdit *cxButtonEditDataSourceBackupScriptFileName;
     QPushButton *cxButtonDataSourceBackup;
     QPushButton *cxButtonDataSourceCopy;
+    // Empties the database's log.
     QPushButton *cxButton1;
     QCheckBox *cxCheckBoxDataSourcePromptBackup;
     QCheckBox *dxToggleSwitchAutomaticBackup;
@@ -164,14 +166,17 @@ public:
     QCheckBox *cxCheckBoxRefreshEnabled;
     QComboBox *cxComboBoxMonitorBy;
     QCheckBox *cxCheckBoxMonitorEnabled;
+    // The database's tables.
     Ui::GridTableView *cxGridSysTabDBTableView1;
     QPushButton *cxButtonSysTabDeleteAll;
     QPushButton *cxButtonDeleteTableInfo;
     QPushButton *cxButtonDropAllTriggers;
     QLineEdit *cxTextEditTableName;
     QLineEdit *cxTextEditColName;
+    // Turns stored pictures into JPEG.
     QPushButton *cxButton2;
 
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionViewDataSourceConnection;
     QAction *ActionViewDataSourceInfo;

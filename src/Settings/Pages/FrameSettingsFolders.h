@@ -25,6 +25,7 @@ public:
     // The folder a row's link opens (whole, also where the row shows it cut).
     static QString FolderOf(const Ui::MarkupLabel *label);
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     QLabel *cxLabelTitle;
     Ui::LayoutGroup *dxLayoutGroupFolders;

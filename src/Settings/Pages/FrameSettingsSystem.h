@@ -33,6 +33,7 @@ public:
     void PrintPreview();
     void UpdateMonitorInfo();
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     QLabel *cxLabelTitle;
     Ui::LayoutGroup *dxLayoutGroupSystem;
@@ -70,10 +71,13 @@ public:
     QLabel *cxLabelRegisteredCompany;
     QLabel *cxLabelLocalWorkgroup;
     QLabel *cxLabelIPAddress;
+    // The debug text, as markup.
     Ui::MarkupLabel *dxLayoutLabeledItem1;
     QPlainTextEdit *cxMemoDebug;
     QPushButton *cxButtonDisplayProperties;
+    // Refreshes the memory figures every 30 seconds.
     QTimer *Timer1;
+    // Refreshes the hardware figures every 2 seconds while shown.
     QTimer *Timer2;
     QAction *ActionSkinForm;
     QAction *ActionViewResolutionButtons;

@@ -75,8 +75,11 @@ public:
     void SelectPage(TPage page);
     TDMDatabase *RemoteDatabase() const { return DMDatabaseRemote; }
 
+    // The side bar of pages to choose from.
     Ui::NavBar *dxNavBar1;
+    // Divides the side bar from the page shown.
     QSplitter *cxSplitter1;
+    // The settings pages, the chosen one shown.
     QStackedWidget *cxPageControl1;
     Ui::ActionList *ActionListFrameSettings;
     QAction *ActionPrint;

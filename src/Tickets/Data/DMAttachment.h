@@ -56,10 +56,12 @@ public:
 
     Data::Query *QueryTicketAttachment;
     Data::DataSource *DataSourceTicketAttachment;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionViewAttachmentImage;
     QAction *ActionViewAttachment;
     QAction *ActionOpenAttachment;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
 public slots:

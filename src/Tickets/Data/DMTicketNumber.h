@@ -75,9 +75,11 @@ public:
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberButtonFileName;
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberSpinTicketCopies;
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberSpinTicketNumOfPages;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionOpenDialog;
     QAction *ActionNextTicketNumber;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
 public slots:

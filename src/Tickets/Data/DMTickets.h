@@ -119,6 +119,7 @@ public:
     Data::DataSource *DataSourceTicketNumber;
     Data::MemTable *FDMemTableTicketPrinter;
     Data::DataSource *DataSourceTicketPrinter;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionCashSaleAdd;
     QAction *ActionCashSaleEdit;
@@ -136,6 +137,7 @@ public:
     Ui::EditRepository *cxEditRepositoryTicketNumber;
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxTableName;
     Ui::EditRepositoryItem *cxEditRepositoryTicketImageDriverSignature;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
     // Owned modules and members.

@@ -36,6 +36,7 @@ public:
     Data::DataSource *DataSourceWeighedIn;
     Data::MemTable *FDMemTableWeighedInContainer;
     Data::DataSource *DataSourceWeighedInContainer;
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionContainerEdit;
     Ui::EditRepository *cxEditRepositoryWeighedIn;

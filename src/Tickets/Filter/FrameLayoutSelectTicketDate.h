@@ -34,6 +34,7 @@ public:
     QDate GetSelectedDate();
 
     Ui::MarkupLabel *dxFormattedLabelHeader;
+    // Sorts the days by their load count.
     QPushButton *cxButton1;
     QTreeView *cxGridDates;
     QPushButton *cxButtonOk;

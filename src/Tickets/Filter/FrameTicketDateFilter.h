@@ -84,6 +84,7 @@ public:
     QRadioButton *RadioButtonActive;
     QRadioButton *RadioButtonDeleted;
     QToolButton *cxButtonViewToday;
+    // The calendar whose selected days filter the tickets.
     Ui::DateNavigator *cxDateNavigator1;
     QDateEdit *cxDateEditStart;
     QDateEdit *cxDateEditEnd;
@@ -91,6 +92,7 @@ public:
     QTimeEdit *TimeEditEnd;
     QPushButton *cxButtonRefresh1;
     QCheckBox *cxCheckBoxIncludeStartEndTimes;
+    // Which of the frame's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
     Ui::ActionList *ActionListFilter;
     QMenu *PopupMenuQuickFilter;

@@ -206,7 +206,7 @@ TEST_P(AgriTicketEditorFrame, QuickFilterTimesItemOnlyShowsTheTimes)
     openAgri();
     const QString clause = whereClause();
     EXPECT_FALSE(agriEditor->dxLayoutGroupTimeStartEnd->isVisible());
-    agriEditor->IncludeStartandEndtimes1->trigger();
+    agriEditor->includeTimesMenuAction->trigger();
     EXPECT_TRUE(agriEditor->dxLayoutGroupTimeStartEnd->isVisible());
     EXPECT_FALSE(agriEditor->cxCheckBoxIncludeStartEndTimes->isChecked());
     EXPECT_EQ(whereClause(), clause);

@@ -140,7 +140,7 @@ TEST_P(AgriScreenWeight, TheTicketUnitCaptionsShowOnlyWhileTheirItemsAre)
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 1001; }, 5000));
     EXPECT_EQ(screen->dxLayoutLabeledItemNet3->caption(), "[B][SIZE=14][FONT=Courier New]500.50[/FONT][/SIZE][/B]");
     EXPECT_EQ(screen->dxLayoutLabeledItemGross3->caption(), "[B][SIZE=14][FONT=Courier New]500.50[/FONT][/SIZE][/B]");
-    EXPECT_EQ(screen->LabelNet3->markup(), screen->dxLayoutLabeledItemNet3->caption());
+    EXPECT_EQ(screen->netInTicketUnitLabel->markup(), screen->dxLayoutLabeledItemNet3->caption());
 }
 
 TEST_P(AgriScreenWeight, WeightsThatComeWhileTheScreenIsDisabledAreNotShown)

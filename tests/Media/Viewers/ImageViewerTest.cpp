@@ -61,7 +61,7 @@ TEST_P(ImageViewer, ThreePicturesShowTheFirstFittedWithThreeThumbnailsInOneRowAn
         EXPECT_TRUE(viewer->dxLayoutLabeledItemPictureSize->caption().startsWith("Image size: 60 x 40 (")) << viewer->dxLayoutLabeledItemPictureSize->caption().toStdString();
         EXPECT_EQ(viewer->cxDBLabelMimeType->text(), "image/png");
 
-        Ui::GridLayoutRecordRow *row = viewer->cxGrid1DBLayoutView1->recordRow();
+        Ui::GridLayoutRecordRow *row = viewer->imageCardView->recordRow();
         ASSERT_EQ(row->model()->rowCount(), 3);
         const int top = row->visualRect(row->model()->index(0, 0)).top();
         for (int card = 1; card < 3; ++card) {
@@ -98,8 +98,8 @@ TEST_P(ImageViewer, AnEmptySelectionIsToldAndTheStripSaysSo)
     int cards = -1;
     QString empty;
     view([&](TFrameLayoutDBImageViewer *viewer) {
-        cards = viewer->cxGrid1DBLayoutView1->recordRow()->model()->rowCount();
-        empty = viewer->cxGrid1DBLayoutView1->noDataText;
+        cards = viewer->imageCardView->recordRow()->model()->rowCount();
+        empty = viewer->imageCardView->noDataText;
         EXPECT_TRUE(viewer->cxDBImage1->picture().isNull());
         EXPECT_TRUE(viewer->dxLayoutLabeledItemPictureSize->caption().isEmpty());
     });

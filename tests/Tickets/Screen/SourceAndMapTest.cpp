@@ -71,7 +71,7 @@ TEST_F(SourceAndMapTest, TheMapWindowFollowsTheInspectedRecord)
         if (!map)
             return;
         followed = map->DataSource()->dataSet();
-        shown = {map->FrameMap1->GetCenterLatitude(), map->FrameMap1->GetCenterLongitude()};
+        shown = {map->mapFrame->GetCenterLatitude(), map->mapFrame->GetCenterLongitude()};
         waitCursor = QApplication::overrideCursor() != nullptr;
         map->close();
     });

@@ -38,6 +38,7 @@ public:
     void ApplyMapWidth();
     TFrameMap *FrameMap() const;
 
+    // Divides the record from the map.
     Ui::LayoutSplitterItem *dxLayoutSplitterItem1;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
     Ui::LayoutItem *dxLayoutItemFrameMap;

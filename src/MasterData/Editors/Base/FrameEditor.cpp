@@ -431,16 +431,16 @@ void TFrameEditor::createMenus()
     PopupMenuQGridLayout->setObjectName(QStringLiteral("PopupMenuQGridLayout"));
     PopupMenuQGridLayout->addActions({ActionQGridLayoutOpen, ActionQGridLayoutSave, ActionQGridLayoutSaveAs});
     PopupMenuQGridLayout->addSeparator();
-    Gridmode1 = PopupMenuQGridLayout->addAction(QStringLiteral("Grid Mode"));
-    Gridmode1->setObjectName(QStringLiteral("Gridmode1"));
-    Gridmode1->setCheckable(true);
-    HideColumnsonGrouping1 = PopupMenuQGridLayout->addAction(QStringLiteral("Hide Columns on Grouping"));
-    HideColumnsonGrouping1->setObjectName(QStringLiteral("HideColumnsonGrouping1"));
-    HideColumnsonGrouping1->setCheckable(true);
-    HideColumnsonGrouping1->setChecked(true);
+    gridModeMenuAction = PopupMenuQGridLayout->addAction(QStringLiteral("Grid Mode"));
+    gridModeMenuAction->setObjectName(QStringLiteral("Gridmode1"));
+    gridModeMenuAction->setCheckable(true);
+    hideGroupedColumnsMenuAction = PopupMenuQGridLayout->addAction(QStringLiteral("Hide Columns on Grouping"));
+    hideGroupedColumnsMenuAction->setObjectName(QStringLiteral("HideColumnsonGrouping1"));
+    hideGroupedColumnsMenuAction->setCheckable(true);
+    hideGroupedColumnsMenuAction->setChecked(true);
     PopupMenuQGridLayout->addActions({ActionQGridImmediateEditor, ActionQGridShowRulesManagerDialog});
-    ToggleGridLines1 = PopupMenuQGridLayout->addAction(QStringLiteral("Toggle Grid Lines"));
-    ToggleGridLines1->setObjectName(QStringLiteral("ToggleGridLines1"));
+    gridLinesMenuAction = PopupMenuQGridLayout->addAction(QStringLiteral("Toggle Grid Lines"));
+    gridLinesMenuAction->setObjectName(QStringLiteral("ToggleGridLines1"));
     PopupMenuQGridLayout->addSeparator();
     PopupMenuQGridLayout->addAction(ActionQGridLayoutReset);
     if (auto *button = findChild<QToolButton *>(QStringLiteral("cxButtonQGridLayout")))
@@ -492,7 +492,7 @@ void TFrameEditor::connectHandlers()
     bind(ActionZoomOut, &TFrameEditor::ActionZoomOutExecute);
     bind(ActionZoomReset, &TFrameEditor::ActionZoomResetExecute);
     bind(ActionFontChoose, &TFrameEditor::ActionFontChooseExecute);
-    connect(Gridmode1, &QAction::triggered, this, &TFrameEditor::Gridmode1Click);
+    connect(gridModeMenuAction, &QAction::triggered, this, &TFrameEditor::Gridmode1Click);
     connect(cxCheckBoxQGridMode, &QCheckBox::clicked, this, &TFrameEditor::cxCheckBoxQGridModeClick);
     connect(TimerDataSourceRefresh, &QTimer::timeout, this, [this] {
         try {
@@ -970,7 +970,7 @@ void TFrameEditor::cxCheckBoxQGridModeClick()
 
 void TFrameEditor::Gridmode1Click()
 {
-    setGridMode(Gridmode1->isChecked());
+    setGridMode(gridModeMenuAction->isChecked());
 }
 
 void TFrameEditor::ActionQGridLayoutExecute() {}

@@ -76,10 +76,12 @@ public:
     // through its in-place editor; null when none has.
     TFrameQGrid *ActiveGrid() const;
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     Ui::LayoutGroup *dxLayoutControl1Group_Root;
     Ui::LayoutGroup *dxLayoutGroupFrameEditor;
     Ui::LayoutGroup *dxLayoutControl1GroupEditControls;
+    // The hidden divider between the grid and the record.
     Ui::LayoutItem *dxLayoutControlFrameEditorSplitterItem1;
     Ui::LayoutGroup *dxLayoutControl1GroupGridControls;
     Ui::LayoutGroup *dxLayoutControl1GroupInspector;
@@ -95,6 +97,7 @@ public:
     Ui::DBNavigator *cxDBNavigatorFrameEditor;
     Data::DataSource *DataSourceFrameEditor;
     QTimer *TimerDataSourceRefresh;
+    // Which of the frame's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
     QCheckBox *cxCheckBoxQGridMode;
     QCheckBox *cxCheckBoxHideGroupedColumns;
@@ -109,11 +112,12 @@ public:
     Ui::ActionList *ActionListQGrid;
     Ui::ActionList *ActionListFrameEditor;
     Ui::ActionList *ActionListUser;
+    // The layout menu: save, customize, reset, font.
     QMenu *PopupMenu1;
     QMenu *PopupMenuQGridLayout;
-    QAction *Gridmode1;
-    QAction *HideColumnsonGrouping1;
-    QAction *ToggleGridLines1;
+    QAction *gridModeMenuAction;
+    QAction *hideGroupedColumnsMenuAction;
+    QAction *gridLinesMenuAction;
 
     QAction *ActionLayoutVisibleEditControls;
     QAction *ActionLayoutVisibleInspector;

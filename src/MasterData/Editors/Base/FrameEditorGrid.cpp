@@ -64,9 +64,9 @@ void TFrameEditor::createGridFrame()
     view->optionsChanged();
     connect(cxCheckBoxHideGroupedColumns, &QCheckBox::toggled, FFrameQGrid->GridHideGroupedColumns, &QAction::setChecked);
     connect(FFrameQGrid->GridHideGroupedColumns, &QAction::toggled, cxCheckBoxHideGroupedColumns, &QCheckBox::setChecked);
-    connect(HideColumnsonGrouping1, &QAction::triggered, FFrameQGrid->GridHideGroupedColumns, &QAction::trigger);
-    connect(FFrameQGrid->GridHideGroupedColumns, &QAction::toggled, HideColumnsonGrouping1, &QAction::setChecked);
-    connect(ToggleGridLines1, &QAction::triggered, FFrameQGrid->GridLinesToggle, &QAction::trigger);
+    connect(hideGroupedColumnsMenuAction, &QAction::triggered, FFrameQGrid->GridHideGroupedColumns, &QAction::trigger);
+    connect(FFrameQGrid->GridHideGroupedColumns, &QAction::toggled, hideGroupedColumnsMenuAction, &QAction::setChecked);
+    connect(gridLinesMenuAction, &QAction::triggered, FFrameQGrid->GridLinesToggle, &QAction::trigger);
     dxLayoutControl1ItemGrid =
         dxLayoutControl1GroupGrid->addItem(QStringLiteral("dxLayoutControl1ItemGrid"), QStringLiteral("Grid"), FFrameQGrid->cxGridFrameQGrid);
     dxLayoutControl1ItemGrid->setCaptionVisible(false);

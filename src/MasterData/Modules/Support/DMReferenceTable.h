@@ -67,6 +67,7 @@ public:
     int ListCount() const { return int(FLists.size()); }
     // The display names of the module's tables, one per list; each query's "Tag" property holds its own.
     QStringList TableDisplayNames;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
     // The hidden window the change events are posted to; null before AfterConstruction and after the end.
     QPointer<QObject> MessageWindow;

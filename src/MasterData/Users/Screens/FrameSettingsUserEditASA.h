@@ -59,11 +59,17 @@ public:
     QCheckBox *CheckBoxAllowResource;
     QCheckBox *CheckBoxAllowRemoteDBA;
     QPlainTextEdit *MemoComment;
+    // New account.
     QToolButton *cxButton1;
+    // Delete account.
     QToolButton *cxButton2;
+    // Save account.
     QToolButton *cxButton3;
+    // Undo the account's changes.
     QToolButton *cxButton4;
+    // Reads and writes the database's user accounts.
     Data::Query *FDQuery1;
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionAccountNew;
     QAction *ActionAccountDelete;

@@ -21,27 +21,27 @@ TFormMap::TFormMap(QWidget *owner) : TVdCustomForm(owner)
     resize(800, 600);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FrameMap1 = new TFrameMap(this);
-    FrameMap1->setObjectName(QStringLiteral("FrameMap1"));
-    layout->addWidget(FrameMap1);
+    mapFrame = new TFrameMap(this);
+    mapFrame->setObjectName(QStringLiteral("FrameMap1"));
+    layout->addWidget(mapFrame);
     cxPropertiesStore1->addWindowBounds(this);
 }
 
 void TFormMap::SetDataSource(Data::DataSource *source)
 {
-    FrameMap1->SetDataSource(source);
+    mapFrame->SetDataSource(source);
     // The window opens on the current record's place.
-    if (Data::Dataset *dataset = FrameMap1->GetDataSource()->dataSet(); dataset && dataset->isActive() && !dataset->isEmpty()) {
+    if (Data::Dataset *dataset = mapFrame->GetDataSource()->dataSet(); dataset && dataset->isActive() && !dataset->isEmpty()) {
         Data::Field *latitude = dataset->findField(QStringLiteral("location_latitude"));
         Data::Field *longitude = dataset->findField(QStringLiteral("location_longitude"));
         if (latitude && longitude && !latitude->isNull() && !longitude->isNull())
-            FrameMap1->SetLocationFromFields(latitude, longitude);
+            mapFrame->SetLocationFromFields(latitude, longitude);
     }
 }
 
 Data::DataSource *TFormMap::DataSource() const
 {
-    return FrameMap1->GetDataSource();
+    return mapFrame->GetDataSource();
 }
 
 void TFormMap::ShowModal()
@@ -72,7 +72,7 @@ void TFormMap::hideEvent(QHideEvent *event)
 void TFormMap::FormCloseQuery(bool &canClose)
 {
     canClose = true;
-    Data::Dataset *dataset = FrameMap1->GetDataSource()->dataSet();
+    Data::Dataset *dataset = mapFrame->GetDataSource()->dataSet();
     if (dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert))
         dataset->post();
 }

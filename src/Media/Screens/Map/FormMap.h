@@ -23,7 +23,7 @@ public:
     // Shows the window and returns when it was closed; the rest of the program waits meanwhile.
     void ShowModal();
 
-    TFrameMap *FrameMap1;
+    TFrameMap *mapFrame;
 
 public slots:
     void FormCloseQuery(bool &canClose);

@@ -59,6 +59,7 @@ public:
     // user's cache folder that honours the servers' cache headers.
     static QNetworkAccessManager *SharedNetworkAccess();
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     // The outer group "Map"; a host that frames the map itself turns its border off.
     Ui::LayoutGroup *dxLayoutGroup1;
@@ -66,20 +67,26 @@ public:
     Ui::LayoutGroup *dxLayoutGroupButtons;
     Ui::LayoutItem *dxLayoutItemSearchByAddress;
     Ui::LayoutItem *dxLayoutItemSaveCenterPoint;
+    // The map.
     Ui::MapControl *dxMapControl1;
+    // The map's picture tiles.
     Ui::MapTileLayer *dxMapControl1ImageTileLayer1;
     Ui::MapTileLayer *dxMapControl1ImageTileLayerLabelsRoad;
     Ui::MapTileLayer *dxMapControl1ImageTileLayerTraffic;
     Ui::MapTileLayer *dxMapControl1ImageTileLayerWeather;
+    // Finds the place of an address.
     Ui::MapGeocoder *dxMapControl1AzureMapGeocodeProvider1;
     QComboBox *cxComboBoxSearch;
     QToolButton *cxButtonSearch;
     QToolButton *cxButtonMapView;
     QMenu *PopupMenuMapView;
+    // Searches the map for the address.
     QPushButton *cxButton2;
+    // "Save Location".
     QPushButton *cxButton1;
     Ui::MarkupLabel *dxFormattedLabel1;
 
+    // The frame's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionMapSearch;
     QAction *ActionMapViewArea;

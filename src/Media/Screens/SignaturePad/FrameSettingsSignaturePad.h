@@ -21,6 +21,7 @@ class TFrameSettingsSignaturePad : public QWidget {
 public:
     explicit TFrameSettingsSignaturePad(QWidget *owner = nullptr);
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1 = nullptr;
     QLabel *cxLabelTitle = nullptr;
     Ui::LayoutGroup *dxLayoutGroupSignaturePad = nullptr;

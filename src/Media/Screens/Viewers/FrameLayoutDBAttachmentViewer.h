@@ -39,11 +39,16 @@ public:
     void LoadPdfFromDataSet();
 
     Data::DataSource *DataSource1;
+    // The attachments grid.
     Ui::Grid *cxGrid1;
+    // The attachments, one row each.
     Ui::GridTableView *cxGrid1DBTableView1;
     Ui::LayoutGroup *dxLayoutGroupPdf;
+    // Shows the PDF document.
     QPdfView *dxPDFViewer1;
+    // Moves through the records shown and edits them.
     Ui::DBNavigator *cxDBNavigator1;
+    // The small icons of the frame's buttons.
     Ui::ImageList *cxImageList1;
     QAction *ActionAttachmentView;
     QAction *ActionAttachmentSave;

@@ -63,26 +63,26 @@ TFrameLayoutDBImageViewer::TFrameLayoutDBImageViewer(QWidget *owner) : TFrameLay
 
     cxGrid1 = new Ui::Grid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1DBLayoutView1 = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Layout);
-    cxGrid1DBLayoutView1->setObjectName(QStringLiteral("cxGrid1DBLayoutView1"));
-    cxGrid1DBLayoutView1->setImageRow(true);
-    cxGrid1DBLayoutView1->noDataText = QStringLiteral("<No images to display>");
-    cxGrid1DBLayoutView1Image = cxGrid1DBLayoutView1->createItem();
+    imageCardView = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Layout);
+    imageCardView->setObjectName(QStringLiteral("cxGrid1DBLayoutView1"));
+    imageCardView->setImageRow(true);
+    imageCardView->noDataText = QStringLiteral("<No images to display>");
+    cxGrid1DBLayoutView1Image = imageCardView->createItem();
     cxGrid1DBLayoutView1Image->setObjectName(QStringLiteral("cxGrid1DBLayoutView1Image"));
     cxGrid1DBLayoutView1Image->properties.editClass = Ui::EditPropertiesClass::Image;
     cxGrid1DBLayoutView1Image->properties.editing = false;
     cxGrid1DBLayoutView1Image->width = thumbnailSide;
     cxGrid1DBLayoutView1Image->height = thumbnailSide;
-    cxGrid1DBLayoutView1MimeType = cxGrid1DBLayoutView1->createItem();
+    cxGrid1DBLayoutView1MimeType = imageCardView->createItem();
     cxGrid1DBLayoutView1MimeType->setObjectName(QStringLiteral("cxGrid1DBLayoutView1MimeType"));
     cxGrid1DBLayoutView1MimeType->fieldName = mimeTypeField;
     cxGrid1DBLayoutView1MimeType->properties.editing = false;
     cxGrid1DBLayoutView1MimeType->width = thumbnailSide;
-    cxGrid1DBLayoutView1->itemsChanged();
-    cxGrid1->addLevel(QStringLiteral("cxGrid1Level1"), cxGrid1DBLayoutView1);
-    cxGrid1DBLayoutView1->setDataSource(DataSource1);
+    imageCardView->itemsChanged();
+    cxGrid1->addLevel(QStringLiteral("cxGrid1Level1"), imageCardView);
+    imageCardView->setDataSource(DataSource1);
     // Room for a thumbnail, its type and a scroll bar.
-    const int stripHeight = cxGrid1DBLayoutView1Image->height + 32 + cxGrid1DBLayoutView1->recordRow()->fontMetrics().height();
+    const int stripHeight = cxGrid1DBLayoutView1Image->height + 32 + imageCardView->recordRow()->fontMetrics().height();
     cxGrid1->setMinimumHeight(stripHeight);
 
     cxDBNavigator1 = MakeViewerNavigator(this, DataSource1);
@@ -149,7 +149,7 @@ void TFrameLayoutDBImageViewer::SetDataSet(Data::Dataset *dataset, const QString
     DataSource1->setDataSet(dataset);
     cxDBImage1->setFieldName(imageFieldName);
     cxGrid1DBLayoutView1Image->fieldName = imageFieldName;
-    cxGrid1DBLayoutView1->itemsChanged();
+    imageCardView->itemsChanged();
     showRowFacts();
 }
 

@@ -34,15 +34,18 @@ public:
     void BeforeDestruction() override;
 
     Data::DataSource *DataSource1;
+    // The chosen picture, large.
     Ui::DBImage *cxDBImage1;
     QLabel *cxDBLabelTicketNumber;
     Ui::LayoutItem *dxLayoutLabeledItemPictureSize;
     QLabel *cxDBLabelMimeType;
     QLabel *cxDBLabelLastModified;
+    // The pictures grid.
     Ui::Grid *cxGrid1;
-    Ui::GridLayoutView *cxGrid1DBLayoutView1;
+    Ui::GridLayoutView *imageCardView;
     Ui::GridColumn *cxGrid1DBLayoutView1Image;
     Ui::GridColumn *cxGrid1DBLayoutView1MimeType;
+    // Moves through the records shown and edits them.
     Ui::DBNavigator *cxDBNavigator1;
 
     QAction *ActionImageFitModeNormal;

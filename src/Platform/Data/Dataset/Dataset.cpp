@@ -147,11 +147,11 @@ int CompareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
             return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (isNumber(ta) != isNumber(tb)) {
-        bool ok = false;
-        const double x = a.toDouble(&ok);
-        bool ok2 = false;
-        const double y = b.toDouble(&ok2);
-        if (ok && ok2)
+        bool aIsNumber = false;
+        const double x = a.toDouble(&aIsNumber);
+        bool bIsNumber = false;
+        const double y = b.toDouble(&bIsNumber);
+        if (aIsNumber && bIsNumber)
             return x < y ? -1 : (x > y ? 1 : 0);
     }
     const int c = QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);

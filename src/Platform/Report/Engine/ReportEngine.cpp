@@ -61,10 +61,10 @@ QList<int> SelectedPages(const QString &selection, int count)
     }
     for (const QString &part : selection.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList range = part.split(QLatin1Char('-'));
-        bool ok1 = false, ok2 = true;
-        const int from = range[0].trimmed().toInt(&ok1);
-        const int to = range.size() > 1 ? range[1].trimmed().toInt(&ok2) : from;
-        if (!ok1 || !ok2)
+        bool fromIsNumber = false, toIsNumber = true;
+        const int from = range[0].trimmed().toInt(&fromIsNumber);
+        const int to = range.size() > 1 ? range[1].trimmed().toInt(&toIsNumber) : from;
+        if (!fromIsNumber || !toIsNumber)
             continue;
         for (int p = std::max(1, from); p <= std::min(to, count); ++p)
             if (!pages.contains(p - 1))

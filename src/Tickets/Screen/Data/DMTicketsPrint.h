@@ -225,8 +225,10 @@ public:
     Ui::EditRepositoryItem *cxEditRepositoryTicketCalcGross;
     Ui::EditRepositoryItem *cxEditRepositoryTicketCheckBoxManualWt;
     Ui::EditRepositoryItem *cxEditRepositoryTicketDateEditTicketDate;
+    // Which of the module's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
+    // The module's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     Ui::ActionList *ActionListVGrid;
     QAction *ActionPrintTicket;

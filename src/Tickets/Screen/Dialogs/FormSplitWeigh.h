@@ -44,17 +44,23 @@ public:
     QString SettingsFileName() const;
 
     QStringList FWeightList;
+    // The weights taken so far.
     QListWidget *cxListBox1;
     QLabel *cxLabelTotal;
+    // Takes the next weight.
     QPushButton *cxButton1;
+    // Clears the weights.
     QPushButton *cxButton2;
     QRadioButton *dxLayoutRadioButtonAxleWeigh;
     QRadioButton *dxLayoutRadioButtonSplitWeigh;
+    // The window's actions, which its buttons, menus and keys run.
     Ui::ActionList *ActionList1;
     QAction *ActionClear;
     QAction *ActionCalcTotal;
     QAction *ActionScaleWeightIsAxleWeight;
+    // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
+    // The window's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
 
 public slots:

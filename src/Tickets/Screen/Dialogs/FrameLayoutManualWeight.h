@@ -18,6 +18,7 @@ public:
     explicit TFrameLayoutManualWeight(QWidget *owner = nullptr);
     void AfterConstruction() override;
 
+    // The warning sign beside the manual weight.
     QLabel *dxLayoutImageItem1;
     Ui::MarkupLabel *dxFormattedLabelWarning;
     Ui::MarkupLabel *dxFormattedLabelInstructions;

@@ -22,6 +22,7 @@ public:
     // -1 until the text changes; then the text as a whole number, or 0 when it is none.
     int SerialNumber = -1;
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     Ui::MarkupLabel *dxFormattedLabel1;
     QLineEdit *TextEditSerialNumber;

@@ -430,7 +430,7 @@ void TFrameTicket::createControls()
     LabelNetWtValue = weightLabel("LabelNetWtValue", this);
     LabelAllowed = weightLabel("LabelAllowed", this);
     LabelOverUnderValue = weightLabel("LabelOverUnderValue", this);
-    LabelGross3 = Named(new QLabel(this), "LabelGross3");
+    grossInTicketUnitLabel = Named(new QLabel(this), "LabelGross3");
 
     cxDBLookupComboBoxTruckID = MakeLookupCombo("cxDBLookupComboBoxTruckID", this);
     cxDBLookupComboBoxVehicleType = MakeLookupCombo("cxDBLookupComboBoxVehicleType", this);
@@ -634,7 +634,7 @@ void TFrameTicket::createRightSide()
     dxLayoutItemNet = values->addItem(QStringLiteral("dxLayoutItemNet"), QStringLiteral("Net:"), LabelNetWtValue);
     dxLayoutItemAllowed = values->addItem(QStringLiteral("dxLayoutItemAllowed"), QStringLiteral("Allowed:"), LabelAllowed);
     dxLayoutItemOverUnder = values->addItem(QStringLiteral("dxLayoutItemOverUnder"), QStringLiteral("Over/Under:"), LabelOverUnderValue);
-    dxLayoutLabeledItemGross3 = values->addItem(QStringLiteral("dxLayoutLabeledItemGross3"), QStringLiteral("Gross:"), LabelGross3);
+    dxLayoutLabeledItemGross3 = values->addItem(QStringLiteral("dxLayoutLabeledItemGross3"), QStringLiteral("Gross:"), grossInTicketUnitLabel);
     dxLayoutLabeledItemGross3->setVisible(false);
 
     Ui::LayoutGroup *truck = plainGroup(dxLayoutGroupRight, "dxLayoutGroupTruck", QStringLiteral("New Group"), Direction::Horizontal);

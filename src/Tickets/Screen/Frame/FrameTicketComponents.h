@@ -104,6 +104,7 @@ struct TFrameTicketComponents {
     QPushButton *cxButtonTicketNew;
     QToolButton *cxButtonPrint;
     Ui::MarkupLabel *dxFormattedLabelTicketNumber;
+    // The scale's weight in seven-segment digits.
     Ui::GaugeControl *dxGaugeControl1;
     Ui::GaugeScale *dxGaugeControl1DigitalScale1;
     QPushButton *cxButtonScaleLockWeight;
@@ -115,7 +116,7 @@ struct TFrameTicketComponents {
     QLabel *LabelNetWtValue;
     QLabel *LabelAllowed;
     QLabel *LabelOverUnderValue;
-    QLabel *LabelGross3;
+    QLabel *grossInTicketUnitLabel;
     QComboBox *cxDBLookupComboBoxTruckID;
     QComboBox *cxDBLookupComboBoxVehicleType;
     QComboBox *cxDBLookupComboBoxOwner;
@@ -169,15 +170,30 @@ struct TFrameTicketComponents {
     Ui::Grid *cxGridTotalsByDate;
     // Levels 1 to 9: the totals by material, customer, order and truck, the ticket list, the
     // totals by Location 1 and Location 2, the chart, the totals by hour.
-    Ui::GridTableView *cxGridTotalsByDateDBTableView1, *cxGridTotalsByDateDBTableView2, *cxGridTotalsByDateDBTableView3,
-        *cxGridTotalsByDateDBTableView4, *cxGridTotalsByDateDBTableView5, *cxGridTotalsByDateDBTableView6,
-        *cxGridTotalsByDateDBTableView7, *cxGridTotalsByDateDBTableView8;
+    // Daily totals by material.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView1;
+    // Daily totals by customer.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView2;
+    // Daily totals by order.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView3;
+    // Daily totals by truck.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView4;
+    // The ticket list of the day.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView5;
+    // Daily totals by Location 1.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView6;
+    // Daily totals by Location 2.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView7;
+    // Daily totals by hour.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView8;
+    // The chart of the daily totals.
     Ui::GridChartView *cxGridTotalsByDateDBChartView1;
     QToolButton *cxButtonDailyTotalsPrint;
     QToolButton *cxButtonDailyTotalsEmail;
     QToolButton *cxButtonChartView;
     QToolButton *cxButtonChartToolBox;
     QPushButton *cxButtonViewTicketImages;
+    // "Attachments".
     QPushButton *cxButton3;
     QMenu *PopupMenuPrint;
     QMenu *PopupMenuEmail;
@@ -185,7 +201,9 @@ struct TFrameTicketComponents {
     QAction *PopupMenuItemPrintTicket;
     QAction *PopupMenuItemEmailGrid;
     QAction *PopupMenuItemEmailTicket;
+    // Prints the frame's grids and charts as they are on screen.
     Ui::ComponentPrinter *dxComponentPrinter1;
+    // Prints the totals-by-date grid.
     Ui::GridPrintLink *dxComponentPrinter1Link1;
     // The source's description beside the source lookup.
     QLabel *cxDBLabelSourceDescription;
@@ -203,6 +221,7 @@ struct TFrameTicketComponents {
     Ui::LayoutGroup *dxLayoutGroupTransOut;
     Ui::LayoutItem *dxLayoutItemTransOutGrid;
     Ui::LayoutGroup *dxLayoutGroupTodaysTotals;
+    // The header row: scale, weighed by, weigh buttons, printer.
     Ui::LayoutGroup *dxLayoutControl1Group14;
     Ui::LayoutGroup *dxLayoutGroupScaleName;
     Ui::LayoutItem *dxLayoutEmptySpaceScaleName;
@@ -226,6 +245,7 @@ struct TFrameTicketComponents {
     Ui::LayoutItem *dxLayoutItemTrailer1Tare;
     Ui::LayoutGroup *dxLayoutGroupTrailer21;
     Ui::LayoutItem *dxLayoutItemTrailer2Tare;
+    // Holds the customer lookup.
     Ui::LayoutItem *dxLayoutItem3;
     Ui::LayoutItem *dxLayoutItemContractID;
     Ui::LayoutGroup *dxLayoutGroupItemsMaterials;

@@ -33,6 +33,7 @@ public:
     // The footer as it shows the sum ("#,##0.00"); empty without lines.
     QString FooterText() const;
 
+    // The containers and their counts.
     QTableView *cxGridContainerTableView1;
     QLabel *FooterSummary;
 

@@ -334,11 +334,11 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
         // A unit the lookup does not know says nothing of the factors: a row that brings its own
         // keeps them, rather than taking those of the unit the lookup last stood on.
         if (!unitFound) {
-            const Data::Field *own1 = dataset->findField(QStringLiteral("conversion_factor_1"));
-            const Data::Field *own2 = dataset->findField(QStringLiteral("conversion_factor_2"));
-            if (own1 && !own1->isNull()) {
-                factor1 = own1->asFloat();
-                factor2 = own2 && !own2->isNull() ? own2->asFloat() : 0.0;
+            const Data::Field *ownFactor1 = dataset->findField(QStringLiteral("conversion_factor_1"));
+            const Data::Field *ownFactor2 = dataset->findField(QStringLiteral("conversion_factor_2"));
+            if (ownFactor1 && !ownFactor1->isNull()) {
+                factor1 = ownFactor1->asFloat();
+                factor2 = ownFactor2 && !ownFactor2->isNull() ? ownFactor2->asFloat() : 0.0;
             }
         }
         if (inserting)

@@ -26,6 +26,7 @@ public:
     void AfterConstruction();
     void BeforeDestruction();
 
+    // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
     Ui::LayoutGroup *dxLayoutGroupWeights;
     QLabel *cxLabelTitle;
@@ -33,6 +34,7 @@ public:
     QLabel *cxLabelMinimumWeight;
     QSlider *cxTrackBarZeroRange;
     QLabel *cxLabelZeroRange;
+    // The I/O device's address.
     QComboBox *cxComboBox1;
     QSpinBox *SpinEditOperationTimeout;
     QSpinBox *cxSpinEditOperationCompleteDuration;

@@ -116,6 +116,7 @@ public:
     // lamps, units and a Zero button.
     Ui::LayoutGroup *dxLayoutGroupTop = nullptr;
     Ui::ImageSlider *dxImageSliderTrafficSignal = nullptr;
+    // Spins while the kiosk is busy.
     Ui::ActivityIndicator *dxActivityIndicator1 = nullptr;
     Ui::Led *JvLEDInput1 = nullptr;
     Ui::Led *JvLEDInput2 = nullptr;
@@ -126,6 +127,7 @@ public:
     Ui::ImageSlider *dxImageSliderCardReader = nullptr;
     Ui::LayoutItem *dxLayoutItemCardReader = nullptr;
     Ui::LayoutItem *dxLayoutItemIPCamera = nullptr;
+    // The scale's weight in seven-segment digits.
     Ui::GaugeControl *dxGaugeControl1 = nullptr;
     Ui::GaugeScale *dxGaugeControl1DigitalScale1 = nullptr;
     Ui::LayoutItem *dxLayoutItemScaleDisplay = nullptr;
@@ -140,6 +142,7 @@ public:
     Ui::LayoutGroup *dxLayoutGroupInstructions = nullptr;
     Ui::MarkupLabel *dxLayoutLabeledItemInstructions = nullptr;
     Ui::LayoutGroup *dxLayoutGroupKeyboard = nullptr;
+    // The on-screen keyboard.
     Ui::TouchKeyboard *TouchKeyboard1 = nullptr;
     virtual void dxLayoutGroupKeyboardExpanded();
     void dxLayoutGroupKeyboardCollapsed();
@@ -328,6 +331,7 @@ protected:
     qint32 FWeight = 0;
     qint32 FZeroRange = 100;
     bool FWaitForZero = true;
+    // Which of the frame's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
     QPointer<Ui::Led> FIOStatusLamp;
     QList<QPointer<Ui::Led>> FInputLamps;

@@ -119,6 +119,7 @@ public:
     // Components.
     Ui::LayoutControl *dxLayoutControl1;
     Ui::LayoutGroup *dxLayoutGroupLog;
+    // The pages of this screen, one shown at a time.
     Ui::WizardControl *dxWizardControl1;
     QPushButton *cxButtonZeroScale1;
     Ui::MarkupLabel *dxFormattedLabelPageZero1;
@@ -126,7 +127,9 @@ public:
     // Whether the Zero page's wait text and completion text may show.
     bool FPageZero1Enabled = true;
     bool FPageZero2Enabled = false;
+    // The kiosk's log lines.
     Ui::GridTableView *cxGridLogDBTableView1;
+    // The ticket tables to choose from.
     Ui::GridTableView *cxGridTicketNumberDBTableView1;
     QLabel *cxLabelProcessState;
     QPushButton *cxButtonWeighIn;
@@ -143,6 +146,7 @@ public:
     Ui::MarkupLabel *dxLayoutGroupMsgPrintComplete;
     Ui::MarkupLabel *dxLayoutGroupMsgWeighInComplete;
     Ui::MarkupLabel *dxLayoutGroupMsgSaveFailed;
+    // The text of the selections made.
     Ui::MarkupLabel *dxLayoutLabeledItem2;
     // The summary of the Print page: trailer, carrier/owner, truck, then the bound labels.
     QLabel *cxLabelTrailer1;
@@ -157,6 +161,7 @@ public:
     QLabel *cxDBLabelTare;
     QLabel *FTareCaption;
     QList<QLabel *> FPrintLabels;
+    // The view-mode menu.
     QMenu *dxBarPopupMenu1;
     // The header description of each page, which the status line shows.
     QStringList FPageDescriptions;

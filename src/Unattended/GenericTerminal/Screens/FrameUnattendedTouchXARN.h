@@ -90,6 +90,7 @@ public:
     Ui::LayoutItem *dxLayoutItemProcessLog;
     Ui::LayoutItem *dxLayoutItemLED1;
     Ui::LayoutItem *dxLayoutItemLED2;
+    // The pages of this screen, one shown at a time.
     Ui::WizardControl *dxWizardControl1;
     Ui::Led *JvLED1;
     Ui::Led *JvLED2;
@@ -104,6 +105,7 @@ public:
     QList<QLabel *> FPreviewLabels;
     QPlainTextEdit *cxMemoProcessLog;
     QLabel *cxLabelProcessState;
+    // The view-mode menu.
     QMenu *PopupMenu1;
     QList<Ui::Grid *> FGrids;
     QList<Ui::GridLayoutView *> FLayoutViews;

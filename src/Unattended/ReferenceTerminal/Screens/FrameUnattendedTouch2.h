@@ -133,12 +133,14 @@ public:
     Ui::LayoutControl *dxLayoutControl1;
     Ui::LayoutGroup *dxLayoutGroupLog;
     Ui::LayoutSplitterItem *dxLayoutSplitterLog;
+    // The pages of this screen, one shown at a time.
     Ui::WizardControl *dxWizardControl1;
     QPushButton *cxButtonZeroScale1;
     Ui::MarkupLabel *dxLayoutLabeledItemZeroInstructions;
     Ui::MarkupLabel *dxLayoutLabeledItemZeroComplete;
     bool FZeroInstructionsEnabled = true;
     bool FZeroCompleteEnabled = false;
+    // The kiosk's log lines.
     Ui::GridTableView *cxGridLogDBTableView1;
     QLabel *cxLabelProcessState;
     QWidget *dxLayoutGroupPrintSelections;

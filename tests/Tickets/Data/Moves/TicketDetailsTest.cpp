@@ -185,7 +185,7 @@ TEST_P(AttachmentViewerWindows, ImagesShowOneLargeWithAThumbnailEachAndAnEmptySe
     WhenModalShows([&](QDialog *window) {
         EXPECT_EQ(window->windowTitle(), "Images");
         auto *viewer = window->findChild<TFrameLayoutDBImageViewer *>();
-        thumbnails = viewer->cxGrid1DBLayoutView1->recordRow()->model()->rowCount();
+        thumbnails = viewer->imageCardView->recordRow()->model()->rowCount();
         large = viewer->cxDBImage1->picture().size();
     });
     attachments->ActionViewAttachmentImage->trigger();
