@@ -143,7 +143,7 @@ TEST_P(FrameEditorTest, TheLayoutFileIsWrittenOnlyAfterAChangeAndResetBringsBack
     editor.reset();
     editor = makeEditor();
     navigator = qobject_cast<Ui::LayoutItem *>(editor->dxLayoutControl1->findItem("dxLayoutItemNavigator"));
-    EXPECT_EQ(navigator->caption(), "") << "the next opening shows the designed layout";
+    EXPECT_EQ(navigator->caption(), "Navigator") << "the next opening shows the designed layout";
 }
 
 TEST_P(FrameEditorTest, CustomizationActionsFollowTheSettingAndViewTogglesNeedSomethingToShow)
