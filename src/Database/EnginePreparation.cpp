@@ -21,6 +21,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Data/Sql/SqliteBackup.h"
+#include "Platform/Data/Sql/Statement.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/FDConnectionSettings.h"
 

@@ -9,6 +9,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
+#include "Platform/Data/Sql/Statement.h"
 
 namespace {
 

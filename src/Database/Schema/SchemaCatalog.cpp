@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Statement.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "Database/Schema/SchemaRunner.h"
 #include "Database/DatabaseFixture.h"
 #include "Platform/Data/Sql/SqlScript.h"
+#include "Platform/Data/Sql/Statement.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "Database/DatabaseFixture.h"
 #include "Platform/Data/Sql/SqliteFunctions.h"
+#include "Platform/Data/Sql/Statement.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "WeightCases.h"

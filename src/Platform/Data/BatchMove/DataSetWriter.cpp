@@ -6,6 +6,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqliteRows.h"
+#include "Platform/Data/Sql/Statement.h"
 
 namespace Data {
 

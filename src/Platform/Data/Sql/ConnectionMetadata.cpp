@@ -2,6 +2,7 @@
 // connection closes, and the count of statements that changed the schema, after which prepared
 // statements are prepared again.
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Statement.h"
 
 #include <QSqlField>
 #include <QSqlIndex>

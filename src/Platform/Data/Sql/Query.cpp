@@ -17,6 +17,7 @@
 #include "Platform/Data/Sql/SqliteRows.h"
 #include "Platform/Data/ReadOnly/PostgresPrepared.h"
 #include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
+#include "Platform/Data/Sql/Statement.h"
 
 namespace Data {
 

@@ -9,6 +9,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/ReadOnly/PostgresPrepared.h"
+#include "Platform/Data/Sql/Statement.h"
 
 namespace Data {
 

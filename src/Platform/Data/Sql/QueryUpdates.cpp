@@ -5,6 +5,7 @@
 
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqliteRows.h"
+#include "Platform/Data/Sql/Statement.h"
 
 namespace Data {
 

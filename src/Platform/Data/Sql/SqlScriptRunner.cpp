@@ -4,6 +4,7 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Data/Sql/SqlScript.h"
+#include "Platform/Data/Sql/Statement.h"
 
 namespace Data {
 
