@@ -17,7 +17,10 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
+#include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Retail/Screens/RetailHeaderQuiet.h"
+
+using namespace TicketRetailScreen;
 
 namespace {
 
@@ -40,15 +43,6 @@ const char *const shipToColumns[] = {
     "shipto_phone1", "shipto_phone2_description", "shipto_phone2", "shipto_contact_name", "shipto_contact_email", "shipto_contact_other",
 };
 
-Data::Dataset *datasetOf(Data::DataSource *source)
-{
-    return source ? source->dataSet() : nullptr;
-}
-
-bool hasRow(const Data::Dataset *rows)
-{
-    return rows && rows->isActive() && !rows->isEmpty();
-}
 
 // The whole number a text holds, 0 when it holds none.
 int wholeOf(const QString &text)

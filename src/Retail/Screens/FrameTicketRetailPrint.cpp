@@ -33,20 +33,13 @@
 #include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
+#include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Retail/Screens/RetailHeaderQuiet.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
+using namespace TicketRetailScreen;
+
 namespace {
-
-Data::Dataset *datasetOf(Data::DataSource *source)
-{
-    return source ? source->dataSet() : nullptr;
-}
-
-bool hasRow(const Data::Dataset *rows)
-{
-    return rows && rows->isActive() && !rows->isEmpty();
-}
 
 QString textOf(Data::Dataset *rows, const char *name)
 {

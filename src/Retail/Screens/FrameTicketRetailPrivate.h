@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 
 class TFormIPCamera;
 class TFormSplitWeigh;
@@ -27,6 +28,12 @@ T *named(T *object, const char *name)
 inline Data::Dataset *datasetOf(Data::DataSource *source)
 {
     return source ? source->dataSet() : nullptr;
+}
+
+// Whether the rows are open and hold at least one: a lookup's field is read only then.
+inline bool hasRow(const Data::Dataset *rows)
+{
+    return rows && rows->isActive() && !rows->isEmpty();
 }
 
 } // namespace TicketRetailScreen
