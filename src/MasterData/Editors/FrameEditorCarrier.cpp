@@ -25,7 +25,7 @@ TFrameEditorCarrier::TFrameEditorCarrier(QWidget *owner) : TFrameEditor(owner, Q
     Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
     tabs->setTabbed(true);
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
-    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupCarrierID"));
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupCarrierID"), QStringLiteral("Carrier ID"));
     cxDBTextEditCarrierID = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEditCarrierID"), QStringLiteral("Carrier ID:"), QStringLiteral("carrier_id"));
     AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"), QStringLiteral("If Carrier ID is empty, an ID will be generated automatically"));
     dxLayoutLabeledItemAutoGen = FindItem(this, QStringLiteral("dxLayoutLabeledItemAutoGen"));

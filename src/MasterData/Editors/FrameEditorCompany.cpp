@@ -37,11 +37,11 @@ TFrameEditorCompany::TFrameEditorCompany(QWidget *owner) : TFrameEditor(owner, Q
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
     Address = AddAddress(this, general);
     Ui::LayoutGroup *contact = AddTab(tabs, QStringLiteral("dxLayoutGroupContact"), QStringLiteral("Contact"));
-    Ui::LayoutGroup *phone1 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone1"));
+    Ui::LayoutGroup *phone1 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone1"), QStringLiteral("Phone 1"));
     cxDBComboBoxPhone1Description = AddLookupCombo(this, phone1, QStringLiteral("cxDBComboBoxPhone1Description"), QStringLiteral("Phone 1:"),
                                                    QStringLiteral("phone1_description"));
     cxDBTextEditPhone1 = AddTextEdit(this, phone1, QStringLiteral("cxDBTextEditPhone1"), QStringLiteral("Number:"), QStringLiteral("phone1"));
-    Ui::LayoutGroup *phone2 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone2"));
+    Ui::LayoutGroup *phone2 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone2"), QStringLiteral("Phone 2"));
     cxDBComboBoxPhone2Description = AddLookupCombo(this, phone2, QStringLiteral("cxDBComboBoxPhone2Description"), QStringLiteral("Phone 2:"),
                                                    QStringLiteral("phone2_description"));
     cxDBTextEditPhone2 = AddTextEdit(this, phone2, QStringLiteral("cxDBTextEditPhone2"), QStringLiteral("Number:"), QStringLiteral("phone2"));
@@ -99,7 +99,7 @@ void TFrameEditorCompany::createLogoControls(Ui::LayoutGroup *tab)
     cxDBImage1->setFileDropTarget(true);
     tab->addItem(QStringLiteral("dxLayoutItemLogoImage"), QStringLiteral("Company logo:"), cxDBImage1);
 
-    Ui::LayoutGroup *buttons = AddRow(tab, QStringLiteral("dxLayoutGroupLogoButtons"));
+    Ui::LayoutGroup *buttons = AddRow(tab, QStringLiteral("dxLayoutGroupLogoButtons"), QStringLiteral("Logo Buttons"));
     auto button = [this, buttons](const QString &name, QAction *action, bool glyphOnly) {
         auto *tool = new QToolButton(this);
         tool->setObjectName(name);

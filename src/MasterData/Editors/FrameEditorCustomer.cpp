@@ -36,7 +36,7 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
     tabs->setTabbed(true);
 
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
-    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupCustomerID"));
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupCustomerID"), QStringLiteral("Customer ID"));
     cxDBTextEditCustomerID = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEditCustomerID"), QStringLiteral("Customer ID:"),
                                          QStringLiteral("customer_id"));
     cxDBTextEditCustomerID->setToolTip(QStringLiteral("QuickBooks: Customer Name"));
@@ -68,8 +68,7 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
 
     Ui::LayoutGroup *accounting = AddTab(tabs, QStringLiteral("dxLayoutGroupAccounting"), QStringLiteral("Accounting"));
     accounting->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    Ui::LayoutGroup *terms = accounting->addGroup(QStringLiteral("dxLayoutGroupTerms"), QString());
-    terms->setShowBorder(false);
+    Ui::LayoutGroup *terms = AddColumn(accounting, QStringLiteral("dxLayoutGroupTerms"), QStringLiteral("Credit and Discounts"));
     cxDBTextEditCreditLimit = AddTextEdit(this, terms, QStringLiteral("cxDBTextEditCreditLimit"), QStringLiteral("Credit limit:"),
                                           QStringLiteral("credit_limit"));
     cxDBTextEditBalance = AddTextEdit(this, terms, QStringLiteral("cxDBTextEditBalance"), QStringLiteral("Balance:"), QStringLiteral("balance"));
@@ -83,8 +82,7 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
                                           QStringLiteral("pct_discount"));
     cxDBTextEditUnitPriceDiscount = AddTextEdit(this, terms, QStringLiteral("cxDBTextEditUnitPriceDiscount"), QStringLiteral("Discount ($):"),
                                                 QStringLiteral("unit_price_discount"));
-    Ui::LayoutGroup *taxes = accounting->addGroup(QStringLiteral("dxLayoutGroupTaxes"), QString());
-    taxes->setShowBorder(false);
+    Ui::LayoutGroup *taxes = AddColumn(accounting, QStringLiteral("dxLayoutGroupTaxes"), QStringLiteral("Terms, Taxes and Invoice"));
     cxDBLookupComboBoxPaymentTerms = AddLookupCombo(this, taxes, QStringLiteral("cxDBLookupComboBoxPaymentTerms"), QStringLiteral("Terms:"),
                                                     QStringLiteral("payment_terms"), false);
     cxDBLookupComboBoxPaymentTerms->setToolTip(QStringLiteral("QuickBooks: Terms"));
@@ -109,7 +107,7 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
     dxLayoutItemCustomerShippingGrid = FindItem(this, QStringLiteral("dxLayoutItemCustomerShippingGrid"));
 
     Ui::LayoutGroup *printing = AddTab(tabs, QStringLiteral("dxLayoutGroupTicketPrinting"), QStringLiteral("Ticket Printing"));
-    Ui::LayoutGroup *tables = AddRow(printing, QStringLiteral("dxLayoutGroupTicketTable"));
+    Ui::LayoutGroup *tables = AddRow(printing, QStringLiteral("dxLayoutGroupTicketTable"), QStringLiteral("Ticket Table and Unit"));
     cxDBLookupComboBoxTicketTable = AddLookupCombo(this, tables, QStringLiteral("cxDBLookupComboBoxTicketTable"), QStringLiteral("Ticket Table:"),
                                                    QStringLiteral("ticket_table"), false);
     cxDBLookupComboBoxTicketUnit = AddLookupCombo(this, tables, QStringLiteral("cxDBLookupComboBoxTicketUnit"), QStringLiteral("Ticket Unit:"),
@@ -118,8 +116,7 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
         {"print_ticket", "Print Ticket"}, {"print_barcode", "Print Bar Code"}, {"print_daily_total", "Print Daily Totals"},
         {"print_contract_total", "Print Order Totals"}, {"auto_reset_daily_total", "Automatically Reset Daily Total"},
         {"hold", "On Hold"}, {"print_cash_sale_details", "Print Cash Sale Details"}, {"print_list_price", "Print List Prices"}};
-    Ui::LayoutGroup *boxes = printing->addGroup(QStringLiteral("dxLayoutGroupTicketOptions"), QString());
-    boxes->setShowBorder(false);
+    Ui::LayoutGroup *boxes = AddColumn(printing, QStringLiteral("dxLayoutGroupTicketOptions"), QStringLiteral("Ticket Options"));
     for (const auto &[field, caption] : checks) {
         QString name = QStringLiteral("cxDBCheckBox");
         for (const QString &part : QString::fromLatin1(field).split(QLatin1Char('_')))

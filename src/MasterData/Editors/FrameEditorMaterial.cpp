@@ -41,7 +41,7 @@ TFrameEditorMaterial::TFrameEditorMaterial(QWidget *owner) : TFrameEditor(owner,
     Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
     tabs->setTabbed(true);
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
-    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupMaterialID"));
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupMaterialID"), QStringLiteral("Material ID"));
     cxDBTextEditMaterialCode = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEditMaterialCode"), QStringLiteral("Material ID:"),
                                            QStringLiteral("material_code"));
     AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"), QStringLiteral("If Material ID is empty, an ID will be generated automatically"));
@@ -53,7 +53,7 @@ TFrameEditorMaterial::TFrameEditorMaterial(QWidget *owner) : TFrameEditor(owner,
                                                   QStringLiteral("parent_name"));
     cxDBLookupComboBoxSource = AddLookupCombo(this, general, QStringLiteral("cxDBLookupComboBoxSource"), QStringLiteral("Source:"),
                                               QStringLiteral("source"));
-    Ui::LayoutGroup *unitRow = AddRow(general, QStringLiteral("dxLayoutGroupTicketUnit"));
+    Ui::LayoutGroup *unitRow = AddRow(general, QStringLiteral("dxLayoutGroupTicketUnit"), QStringLiteral("Ticket Unit"));
     cxDBLookupComboBoxUnitID = AddLookupCombo(this, unitRow, QStringLiteral("cxDBLookupComboBoxUnitID"), QStringLiteral("Ticket unit:"),
                                               QStringLiteral("ticket_unit"), false);
     AddNote(unitRow, QStringLiteral("dxFormattedLabel1"), QStringLiteral("Ticket unit must be [B]kg[/B] or [B]lbs[/B]"));

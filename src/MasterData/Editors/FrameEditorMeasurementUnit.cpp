@@ -67,12 +67,11 @@ TFrameEditorMeasurementUnit::TFrameEditorMeasurementUnit(QWidget *owner)
     : TFrameEditor(owner, QStringLiteral("FrameEditorMeasurementUnit"))
 {
     Ui::LayoutGroup *edit = dxLayoutControl1GroupEditControls;
-    Ui::LayoutGroup *top = AddRow(edit, QStringLiteral("dxLayoutGroupTop"));
-    Ui::LayoutGroup *system = top->addGroup(QStringLiteral("dxLayoutGroupMeasurementSystem"), QString());
-    system->setShowBorder(false);
+    Ui::LayoutGroup *top = AddRow(edit, QStringLiteral("dxLayoutGroupTop"), QStringLiteral("Measurement System and Test"));
+    Ui::LayoutGroup *system = AddColumn(top, QStringLiteral("dxLayoutGroupMeasurementSystem"), QStringLiteral("Measurement System"));
     dxFormattedLabel1 = AddNote(system, QStringLiteral("dxLayoutItemFormattedLabel1"),
                                 QStringLiteral("Choose the [URL=help:default_measurement_system]default Measurement System[/URL]:"));
-    Ui::LayoutGroup *radios = AddRow(system, QStringLiteral("dxLayoutGroupRadios"));
+    Ui::LayoutGroup *radios = AddRow(system, QStringLiteral("dxLayoutGroupRadios"), QStringLiteral("Metric or Imperial"));
     dxLayoutRadioButtonMetric = new QRadioButton(QStringLiteral("Metric"), this);
     dxLayoutRadioButtonMetric->setObjectName(QStringLiteral("dxLayoutRadioButtonMetric"));
     dxLayoutRadioButtonImperial = new QRadioButton(QStringLiteral("Imperial (US)"), this);
@@ -100,7 +99,7 @@ TFrameEditorMeasurementUnit::TFrameEditorMeasurementUnit(QWidget *owner)
     label(&cxLabel2, QStringLiteral("cxLabel2"), QStringLiteral("Secondary:"));
     cxDBLabelLabel2 = AddFieldLabel(this, test, QStringLiteral("cxDBLabelLabel2"), QString(), QStringLiteral("unit_label_2"));
 
-    Ui::LayoutGroup *groups = AddRow(edit, QStringLiteral("dxLayoutGroupUnit"));
+    Ui::LayoutGroup *groups = AddRow(edit, QStringLiteral("dxLayoutGroupUnit"), QStringLiteral("Unit Details"));
     Ui::LayoutGroup *general = groups->addGroup(QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("New Group"));
     cxDBTextEditUnitID = AddTextEdit(this, general, QStringLiteral("cxDBTextEditUnitID"), QStringLiteral("Unit ID:"), QStringLiteral("unit_id"));
     cxDBTextEditDescription = AddTextEdit(this, general, QStringLiteral("cxDBTextEditDescription"), QStringLiteral("Description:"),

@@ -23,8 +23,7 @@ TFrameEditorPriceRule::TFrameEditorPriceRule(QWidget *owner) : TFrameEditor(owne
         AddTextEdit(this, general, QStringLiteral("cxDBTextEditDescription"), QStringLiteral("Description:"), QStringLiteral("description"));
     cxDBCheckBoxIsActive = AddCheckBox(this, general, QStringLiteral("cxDBCheckBoxIsActive"), QStringLiteral("Enabled"), QStringLiteral("is_active"));
     ItemOf(this, cxDBCheckBoxIsActive)->setVisible(false);
-    Ui::LayoutGroup *adjustment = general->addGroup(QStringLiteral("dxLayoutGroupAdjustment"), QString());
-    adjustment->setShowBorder(false);
+    Ui::LayoutGroup *adjustment = AddColumn(general, QStringLiteral("dxLayoutGroupAdjustment"), QStringLiteral("Adjustment"));
     cxDBComboBoxAdjustmentType = AddLookupCombo(this, adjustment, QStringLiteral("cxDBComboBoxAdjustmentType"),
                                                 QStringLiteral("Adjustment type:"), QStringLiteral("adjustment_type"), false);
     cxDBCalcEditAdjustmentValue = AddTextEdit(this, adjustment, QStringLiteral("cxDBCalcEditAdjustmentValue"), QStringLiteral("Value:"),

@@ -52,18 +52,14 @@ TFrameEditorTaxRate::TFrameEditorTaxRate(QWidget *owner) : TFrameEditor(owner, Q
     Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
     tabs->setTabbed(true);
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
-    Ui::LayoutGroup *idRow = general->addGroup(QStringLiteral("dxLayoutGroupTaxID"), QString());
-    idRow->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    idRow->setShowBorder(false);
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupTaxID"), QStringLiteral("Tax ID"));
     cxDBTextEdit1 = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEdit1"), QStringLiteral("Tax ID:"), QStringLiteral("tax_id"));
     AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"),
             QStringLiteral("If Tax ID is empty, an ID will be generated automatically"));
     dxLayoutLabeledItemAutoGen = qobject_cast<Ui::LayoutItem *>(dxLayoutControl1->findItem(QStringLiteral("dxLayoutLabeledItemAutoGen")));
     dxLayoutLabeledItemAutoGen->setVisible(false);
     cxDBTextEdit2 = AddTextEdit(this, general, QStringLiteral("cxDBTextEdit2"), QStringLiteral("Description:"), QStringLiteral("description"));
-    Ui::LayoutGroup *rateRow = general->addGroup(QStringLiteral("dxLayoutGroupRate"), QString());
-    rateRow->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    rateRow->setShowBorder(false);
+    Ui::LayoutGroup *rateRow = AddRow(general, QStringLiteral("dxLayoutGroupRate"), QStringLiteral("Rate"));
     cxDBTextEdit3 = AddTextEdit(this, rateRow, QStringLiteral("cxDBTextEdit3"), QStringLiteral("Rate:"), QStringLiteral("rate"));
     dxLayoutLabeledItemExampleLabel = AddNote(rateRow, QStringLiteral("dxLayoutLabeledItemExample"), QString());
     dxLayoutLabeledItemExample = qobject_cast<Ui::LayoutItem *>(dxLayoutControl1->findItem(QStringLiteral("dxLayoutLabeledItemExample")));
@@ -81,8 +77,7 @@ TFrameEditorTaxRate::TFrameEditorTaxRate(QWidget *owner) : TFrameEditor(owner, Q
         bit <<= 1;
         options->addItem(ItemNameOf(QLatin1String(name)), QString(), *box)->setCaptionVisible(false);
     }
-    Ui::LayoutGroup *explanation = general->addGroup(QStringLiteral("dxLayoutGroupExplanation"), QString());
-    explanation->setShowBorder(false);
+    Ui::LayoutGroup *explanation = AddColumn(general, QStringLiteral("dxLayoutGroupExplanation"), QStringLiteral("Examples"));
     auto explain = [this, explanation](const QString &name, const QString &title, const QString &text) {
         AddNote(explanation, name, QStringLiteral("[B]%1[/B]\n\n%2").arg(title, text));
         auto *item = qobject_cast<Ui::LayoutItem *>(dxLayoutControl1->findItem(name));

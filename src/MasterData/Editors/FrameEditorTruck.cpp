@@ -69,7 +69,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     tabs->setTabbed(true);
 
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
-    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupTruckID"));
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupTruckID"), QStringLiteral("Truck ID"));
     cxDBTextEditTruckID = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEditTruckID"), QStringLiteral("Truck ID:"), QStringLiteral("truck_id"));
     AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"), QStringLiteral("If Truck ID is empty, an ID will be generated automatically"));
     dxLayoutLabeledItemAutoGen = FindItem(this, QStringLiteral("dxLayoutLabeledItemAutoGen"));
@@ -82,14 +82,14 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
                                                    QStringLiteral("Description:"), QStringLiteral("description"));
     cxDBLookupComboBoxVehicleType = AddLookupCombo(this, general, QStringLiteral("cxDBLookupComboBoxVehicleType"),
                                                    QStringLiteral("Vehicle type:"), QStringLiteral("vehicle_type"), false);
-    Ui::LayoutGroup *weights = AddRow(general, QStringLiteral("dxLayoutGroupWeights"));
+    Ui::LayoutGroup *weights = AddRow(general, QStringLiteral("dxLayoutGroupWeights"), QStringLiteral("Tare"));
     cxDBTextEditTare = AddTextEdit(this, weights, QStringLiteral("cxDBTextEditTare"), QStringLiteral("Tare:"), QStringLiteral("tare"));
     cxDBTextEditTare->setAlignment(Qt::AlignRight);
     cxDBLabelTareDate = AddFieldLabel(this, weights, QStringLiteral("cxDBLabelTareDate"), QStringLiteral("Last Tared:"), QStringLiteral("tare_date"));
     cxDBCheckBoxManualTare = AddCheckBox(this, weights, QStringLiteral("cxDBCheckBoxManualTare"), QStringLiteral("Manual"),
                                          QStringLiteral("manual_tare"), 1, 0);
     cxDBCheckBoxManualTare->setToolTip(QStringLiteral("A=Auto, M=Manual"));
-    Ui::LayoutGroup *gross = AddRow(general, QStringLiteral("dxLayoutGroupGross"));
+    Ui::LayoutGroup *gross = AddRow(general, QStringLiteral("dxLayoutGroupGross"), QStringLiteral("Gross Weights"));
     cxDBTextEditRGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditRGW"), QStringLiteral("Registered Gross Weight:"), QStringLiteral("rgw"));
     cxDBTextEditRGW->setToolTip(QStringLiteral("Registered Gross Weight"));
     cxDBLabelAllowed = AddFieldLabel(this, gross, QStringLiteral("cxDBLabelAllowed"), QStringLiteral("Allowed:"), QStringLiteral("allowed"));
@@ -97,7 +97,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxDBTextEditAGW->setToolTip(QStringLiteral("Allowable Gross Weight"));
     cxDBCheckBoxAllowOverloads = AddCheckBox(this, gross, QStringLiteral("cxDBCheckBoxAllowOverloads"), QStringLiteral("Allow Overloads"),
                                              QStringLiteral("allow_overloads"), 1, 0);
-    Ui::LayoutGroup *scaleRow = AddRow(general, QStringLiteral("dxLayoutGroupScale"));
+    Ui::LayoutGroup *scaleRow = AddRow(general, QStringLiteral("dxLayoutGroupScale"), QStringLiteral("Scale"));
     cxLookupComboBoxScaleName = new QComboBox(this);
     cxLookupComboBoxScaleName->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
@@ -128,7 +128,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxDBMaskEditVehicleLicence->setValidator(new UpperCaseValidator(QStringLiteral("[0-9A-Z]*"), cxDBMaskEditVehicleLicence));
     cxDBDateEditVehicleLicenceExpiry = AddTextEdit(this, licencing, QStringLiteral("cxDBDateEditVehicleLicenceExpiry"),
                                                    QStringLiteral("Expiry date:"), QStringLiteral("vehicle_licence_expiry"));
-    Ui::LayoutGroup *vinRow = AddRow(licencing, QStringLiteral("dxLayoutGroupVIN"));
+    Ui::LayoutGroup *vinRow = AddRow(licencing, QStringLiteral("dxLayoutGroupVIN"), QStringLiteral("V.I.N."));
     cxDBMaskEditVIN = AddTextEdit(this, vinRow, QStringLiteral("cxDBMaskEditVIN"), QStringLiteral("V.I.N.:"), QStringLiteral("vehicle_registration"));
     cxDBMaskEditVIN->setValidator(new UpperCaseValidator(vinPattern, cxDBMaskEditVIN));
     dxLayoutItemVIN = ItemOf(this, cxDBMaskEditVIN);
@@ -137,12 +137,12 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     dxLayoutLabeledItemVINCharCount = FindItem(this, QStringLiteral("dxLayoutLabeledItemVINCharCount"));
 
     Ui::LayoutGroup *trailers = AddTab(tabs, QStringLiteral("dxLayoutGroupTrailers"), QStringLiteral("Trailers"));
-    Ui::LayoutGroup *trailer1 = AddRow(trailers, QStringLiteral("dxLayoutGroupTrailer1"));
+    Ui::LayoutGroup *trailer1 = AddRow(trailers, QStringLiteral("dxLayoutGroupTrailer1"), QStringLiteral("Trailer 1"));
     cxDBLookupComboBoxTrailer1 = AddLookupCombo(this, trailer1, QStringLiteral("cxDBLookupComboBoxTrailer1"), QStringLiteral("Trailer 1:"),
                                                 QStringLiteral("trailer_1"));
     cxDBTextEditTrailer1Tare = AddTextEdit(this, trailer1, QStringLiteral("cxDBTextEditTrailer1Tare"), QStringLiteral("Tare:"),
                                            QStringLiteral("trailer_1_tare"));
-    Ui::LayoutGroup *trailer2 = AddRow(trailers, QStringLiteral("dxLayoutGroupTrailer2"));
+    Ui::LayoutGroup *trailer2 = AddRow(trailers, QStringLiteral("dxLayoutGroupTrailer2"), QStringLiteral("Trailer 2"));
     cxDBLookupComboBoxTrailer2 = AddLookupCombo(this, trailer2, QStringLiteral("cxDBLookupComboBoxTrailer2"), QStringLiteral("Trailer 2:"),
                                                 QStringLiteral("trailer_2"));
     cxDBTextEditTrailer2Tare = AddTextEdit(this, trailer2, QStringLiteral("cxDBTextEditTrailer2Tare"), QStringLiteral("Tare:"),
@@ -153,7 +153,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
             QStringLiteral("Choose the values that you would like stored and recalled automatically when this Truck is weighed."));
     auto recallRow = [this, printing](const QString &rowName, QComboBox **combo, const QString &comboName, const QString &caption,
                                       const QString &field, const QString &boxName, const QString &recallField) {
-        Ui::LayoutGroup *row = AddRow(printing, rowName);
+        Ui::LayoutGroup *row = AddRow(printing, rowName, QStringLiteral("Recall ") + caption.chopped(1));
         *combo = AddLookupCombo(this, row, comboName, caption, field);
         AddCheckBox(this, row, boxName, QStringLiteral("Recall"), recallField, 1, 0);
     };
@@ -175,10 +175,10 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     createIdentificationTab(dxLayoutGroupIdentification);
 
     Ui::LayoutGroup *contact = AddTab(tabs, QStringLiteral("dxLayoutGroupContact"), QStringLiteral("Contact"));
-    Ui::LayoutGroup *phone1 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone1"));
+    Ui::LayoutGroup *phone1 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone1"), QStringLiteral("Phone 1"));
     AddLookupCombo(this, phone1, QStringLiteral("cxDBComboBoxPhone1Description"), QStringLiteral("Phone 1:"), QStringLiteral("phone1_description"));
     AddTextEdit(this, phone1, QStringLiteral("cxDBTextEditPhone1"), QStringLiteral("Number:"), QStringLiteral("phone1"));
-    Ui::LayoutGroup *phone2 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone2"));
+    Ui::LayoutGroup *phone2 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone2"), QStringLiteral("Phone 2"));
     AddLookupCombo(this, phone2, QStringLiteral("cxDBComboBoxPhone2Description"), QStringLiteral("Phone 2:"), QStringLiteral("phone2_description"));
     AddTextEdit(this, phone2, QStringLiteral("cxDBTextEditPhone2"), QStringLiteral("Number:"), QStringLiteral("phone2"));
     AddTextEdit(this, contact, QStringLiteral("cxDBTextEditContactName"), QStringLiteral("Name:"), QStringLiteral("contact_name"));
@@ -188,7 +188,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     Ui::LayoutGroup *unattended = AddTab(tabs, QStringLiteral("dxLayoutGroupUnattended"), QStringLiteral("Unattended Weighing"));
     cxDBTextEditPayrollCode = AddTextEdit(this, unattended, QStringLiteral("cxDBTextEditPayrollCode"), QStringLiteral("ID:"),
                                           QStringLiteral("payroll_code"));
-    Ui::LayoutGroup *capture = AddRow(unattended, QStringLiteral("dxLayoutGroupCaptureID"));
+    Ui::LayoutGroup *capture = AddRow(unattended, QStringLiteral("dxLayoutGroupCaptureID"), QStringLiteral("Card Capture"));
     cxLookupComboBoxCardReaderName = new QComboBox(this);
     cxLookupComboBoxCardReaderName->setObjectName(QStringLiteral("cxLookupComboBoxCardReaderName"));
     capture->addItem(QStringLiteral("dxLayoutItemCardReaderName"), QStringLiteral("Card reader:"), cxLookupComboBoxCardReaderName);

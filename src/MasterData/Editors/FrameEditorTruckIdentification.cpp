@@ -40,7 +40,7 @@ void TFrameEditorTruck::createIdentificationTab(Ui::LayoutGroup *tab)
     ActionClearImageDriverSignature = ActionListCaptureImage->add(QStringLiteral("ActionClearImageDriverSignature"), QStringLiteral("Clear Signature"));
 
     // The camera and the three pictures side by side, each captioned above, its buttons below.
-    Ui::LayoutGroup *row = AddRow(tab, QStringLiteral("dxLayoutGroupIdentificationPictures"));
+    Ui::LayoutGroup *row = AddRow(tab, QStringLiteral("dxLayoutGroupIdentificationPictures"), QStringLiteral("Camera and Pictures"));
     row->setItemSpacing(16);
     auto column = [row](const QString &name, const QString &caption) {
         Ui::LayoutGroup *group = row->addGroup(name, caption);

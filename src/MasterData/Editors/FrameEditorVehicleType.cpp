@@ -89,7 +89,7 @@ TFrameEditorVehicleType::TFrameEditorVehicleType(QWidget *owner) : TFrameEditor(
     Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
     tabs->setTabbed(true);
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
-    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupVehicleType"));
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupVehicleType"), QStringLiteral("Vehicle Type"));
     cxDBTextEdit1 = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEdit1"), QStringLiteral("Vehicle Type:"), QStringLiteral("type"));
     AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"),
             QStringLiteral("If Vehicle Type ID is empty, an ID will be generated automatically"));

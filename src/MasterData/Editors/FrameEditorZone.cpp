@@ -17,9 +17,7 @@ TFrameEditorZone::TFrameEditorZone(QWidget *owner) : TFrameEditor(owner, QString
     Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
     tabs->setTabbed(true);
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
-    Ui::LayoutGroup *idRow = general->addGroup(QStringLiteral("dxLayoutGroupZoneID"), QString());
-    idRow->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    idRow->setShowBorder(false);
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupZoneID"), QStringLiteral("Zone ID"));
     cxDBTextEditZone = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEditZone"), QStringLiteral("Zone ID:"), QStringLiteral("zone"));
     AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"), QStringLiteral("If Zone ID is empty, an ID will be generated automatically"));
     dxLayoutLabeledItemAutoGen = qobject_cast<Ui::LayoutItem *>(dxLayoutControl1->findItem(QStringLiteral("dxLayoutLabeledItemAutoGen")));

@@ -198,6 +198,9 @@ TEST_P(MasterDataEditorsTest, EachEditorsCustomizeTreeNamesEveryItemInTheSitesWo
         ASSERT_NE(form, nullptr) << "the editor offers Customize";
         CustomizeTreeWords::expectSiteWords(form, named,
                                             QStringLiteral("customize-%1.png").arg(QString::fromLatin1(screen).mid(12).toLower()));
+        // Among the editor's rows and boxes, one that reads only "Group" cannot be told apart.
+        const QStringList unnamedGroups = CustomizeTreeWords::itemsReading(form, QStringLiteral("Group"));
+        EXPECT_TRUE(unnamedGroups.isEmpty()) << "groups the tree calls only \"Group\": " << unnamedGroups.join(QStringLiteral(", ")).toStdString();
         form->close();
         leaveTile(tile);
     }

@@ -119,6 +119,16 @@ QStringList entries(const QDialog *form)
     return all;
 }
 
+QStringList itemsReading(const QDialog *form, const QString &words)
+{
+    QStringList found;
+    walk(form, [&](const QTreeWidgetItem *node) {
+        if (node->text(0) == words)
+            found.append(itemNameOf(node));
+    });
+    return found;
+}
+
 void expectSiteWords(QDialog *form, const QStringList &named, const QString &screenshot)
 {
     const QStringList all = entries(form);

@@ -33,5 +33,8 @@ void expectSiteWords(QDialog *form, const QStringList &named, const QString &scr
 QStringList internalLookingEntries(const QDialog *form);
 // Every entry of the form's tree, depth first (what the user reads, for a failure message).
 QStringList entries(const QDialog *form);
+// The names of the items whose entries read exactly those words, depth first: the words the tree
+// falls back on for an item that says nothing ("Group") tell the user nothing of what it holds.
+QStringList itemsReading(const QDialog *form, const QString &words);
 
 } // namespace CustomizeTreeWords

@@ -155,10 +155,17 @@ Ui::LayoutGroup *AddTab(Ui::LayoutGroup *tabs, const QString &name, const QStrin
     return tab;
 }
 
-Ui::LayoutGroup *AddRow(Ui::LayoutGroup *parent, const QString &name)
+Ui::LayoutGroup *AddRow(Ui::LayoutGroup *parent, const QString &name, const QString &caption)
 {
-    Ui::LayoutGroup *group = parent->addGroup(name, QString());
+    Ui::LayoutGroup *group = AddColumn(parent, name, caption);
     group->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    return group;
+}
+
+Ui::LayoutGroup *AddColumn(Ui::LayoutGroup *parent, const QString &name, const QString &caption)
+{
+    Ui::LayoutGroup *group = parent->addGroup(name, caption);
+    group->setCaptionVisible(false);
     group->setShowBorder(false);
     return group;
 }
@@ -174,7 +181,7 @@ TAddressControls AddAddress(TFrameEditor *editor, Ui::LayoutGroup *group)
     c.Name = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditName"), QStringLiteral("Name:"), QStringLiteral("name"));
     c.Addr1 = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditAddr1"), QStringLiteral("Address 1:"), QStringLiteral("addr1"));
     c.Addr2 = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditAddr2"), QStringLiteral("Address 2:"), QStringLiteral("addr2"));
-    Ui::LayoutGroup *cityRow = AddRow(group, QStringLiteral("dxLayoutGroupCity"));
+    Ui::LayoutGroup *cityRow = AddRow(group, QStringLiteral("dxLayoutGroupCity"), QStringLiteral("City and Postal Code"));
     c.City = AddLookupCombo(editor, cityRow, QStringLiteral("cxDBLookupComboBoxCity"), QStringLiteral("City:"), QStringLiteral("city"));
     c.Province = AddLookupCombo(editor, cityRow, QStringLiteral("cxDBComboBoxProvince"), QStringLiteral("Province:"), QStringLiteral("province"));
     c.PostalCode = AddTextEdit(editor, cityRow, QStringLiteral("cxDBTextEditPostalCode"), QStringLiteral("Postal Code:"),
@@ -186,11 +193,11 @@ TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group, Ui::Ed
 {
     TContactControls c;
     const QString hint = QStringLiteral("(e.g. Phone, Fax, Mobile, Jobsite)");
-    Ui::LayoutGroup *phone1 = AddRow(group, QStringLiteral("dxLayoutGroupPhone1"));
+    Ui::LayoutGroup *phone1 = AddRow(group, QStringLiteral("dxLayoutGroupPhone1"), QStringLiteral("Phone 1"));
     c.Phone1Description = AddLookupCombo(editor, phone1, QStringLiteral("cxDBLookupComboBoxContactPhone1Description"), QStringLiteral("Phone 1:"),
                                          QStringLiteral("phone1_description"));
     c.Phone1 = AddTextEdit(editor, phone1, QStringLiteral("cxDBTextEditPhone1"), QStringLiteral("Number:"), QStringLiteral("phone1"));
-    Ui::LayoutGroup *phone2 = AddRow(group, QStringLiteral("dxLayoutGroupPhone2"));
+    Ui::LayoutGroup *phone2 = AddRow(group, QStringLiteral("dxLayoutGroupPhone2"), QStringLiteral("Phone 2"));
     c.Phone2Description = AddLookupCombo(editor, phone2, QStringLiteral("cxDBLookupComboBoxContactPhone2Description"), QStringLiteral("Phone 2:"),
                                          QStringLiteral("phone2_description"));
     c.Phone2 = AddTextEdit(editor, phone2, QStringLiteral("cxDBTextEditPhone2"), QStringLiteral("Number:"), QStringLiteral("phone2"));

@@ -47,8 +47,12 @@ QLabel *AddFieldLabel(TFrameEditor *editor, Ui::LayoutGroup *group, const QStrin
                       const QString &fieldName);
 Ui::MarkupLabel *AddNote(Ui::LayoutGroup *group, const QString &itemName, const QString &markup);
 Ui::LayoutGroup *AddTab(Ui::LayoutGroup *tabs, const QString &name, const QString &caption);
-// A borderless group whose items stand side by side.
-Ui::LayoutGroup *AddRow(Ui::LayoutGroup *parent, const QString &name);
+// A borderless group whose items stand side by side. Its caption, never shown on the screen,
+// names the row in the Customize window, where a row without one reads only "Group".
+Ui::LayoutGroup *AddRow(Ui::LayoutGroup *parent, const QString &name, const QString &caption = QString());
+// A borderless group whose items stand one under the other, its caption shown only in the
+// Customize window.
+Ui::LayoutGroup *AddColumn(Ui::LayoutGroup *parent, const QString &name, const QString &caption);
 // The layout item of that name (the notes are found so).
 Ui::LayoutItem *FindItem(TFrameEditor *editor, const QString &name);
 
