@@ -60,6 +60,14 @@ TDMInvoice::TDMInvoice(QObject *owner) : QObject(owner)
     connect(QueryInvoice, &Data::Dataset::reconcileError, this, &TDMInvoice::ReconcileError);
     Loaded();
 
+    UpdateSchema();
+    TableDisplayNames.append(QStringLiteral("Invoice Table"));
+    QueryInvoice->setProperty("Tag", TableDisplayNames.constLast());
+    LoadQuerySQL(ModuleFolder, QueryInvoice);
+}
+
+void TDMInvoice::UpdateSchema()
+{
     // The list opens before anything was posted on a new database: the table is there then too.
     if (DMDatabase && DMDatabase->IsConnected() && !DMDatabase->TableExists(QStringLiteral("vndrel30_invoice")))
         DMDatabase->CreateTableIfMissing(ModuleFolder, QStringLiteral("vndrel30_invoice"));
@@ -68,9 +76,6 @@ TDMInvoice::TDMInvoice(QObject *owner) : QObject(owner)
         DMDatabase->RunAlterScripts(folder, ModuleFolder, QString());
         DMDatabase->RunTriggerScripts(folder, ModuleFolder, QString());
     }
-    TableDisplayNames.append(QStringLiteral("Invoice Table"));
-    QueryInvoice->setProperty("Tag", TableDisplayNames.constLast());
-    LoadQuerySQL(ModuleFolder, QueryInvoice);
 }
 
 TDMInvoice::~TDMInvoice()

@@ -24,6 +24,9 @@ public:
     // The statements that delete an invoice, in order, on an engine; the first and the last
     // switch the triggers off and on again where the engine needs it.
     static QStringList DeleteScriptLines(Data::Engine engine);
+    // Makes the invoice tables of the connected database current: at the first connect, so that
+    // the invoice designer and the posting find them before the Invoices tile was ever opened.
+    static void UpdateSchema();
 
     Data::Query *QueryInvoice;
     Data::DataSource *DataSourceInvoice;

@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include "Accounting/DMInvoice.h"
+#include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -103,8 +105,9 @@ void TMainFormDMDatabase::AddLogEntryAt(const QDateTime &when, const QString &me
 
 void TMainFormDMDatabase::InitializeLookupTables()
 {
-    // The lists read the master-data tables, the ticket table register and the ticket printers,
-    // which a new database gets here first.
+    // The lists read the master-data tables, the orders, the ticket table register and the ticket
+    // printers, which a new database gets here first, with the ticket and invoice tables that
+    // the terminals, the designers and the posting may open before any weighing screen did.
     if (DMDatabase && DMDatabase->IsConnected()) {
         UpdateMasterDataSchemas();
         const QString ticketTables = QStringLiteral("vndrel30_ticket_number");
@@ -113,6 +116,9 @@ void TMainFormDMDatabase::InitializeLookupTables()
         if (newRegister && DMDatabase->TableExists(ticketTables))
             GiveNewTicketTablesTheSiteInvoiceLayout();
         UpdateModuleSchema(QStringLiteral("DMTicketPrinter"));
+        EnsureRegisteredTicketTables();
+        TDMInvoice::UpdateSchema();
+        PendingImportFiles::PrepareTable();
     }
     // The first connect loads the lists; later connects find them loaded and current.
     if (DMLookupTables)

@@ -55,6 +55,15 @@ protected:
         settings.WeighOutViewType = industry;
         settings.Save();
     }
+    void expectTheTablesOfEveryScreen()
+    {
+        ASSERT_TRUE(DMDatabase && DMDatabase->IsConnected()) << alertTexts().join('\n').toStdString();
+        for (const char *table : {"vndrel30_contract", "vndrel30_contract_item", "vndrel30_haul_rate", "vndrel30_invoice",
+                                  "vndrel30_invoice_file", "shipment_ticket", "shipment_ticket_item",
+                                  "vndrel30_ticket_number_printer", "vndrel30_truck", "vndrel30_customer"})
+            EXPECT_TRUE(DMDatabase->TableExists(QLatin1String(table))) << table;
+        EXPECT_TRUE(form->close());
+    }
     QString connectionPanel() const { return form->dxStatusBar1->textPanel(5)->panelText(); }
 
     std::unique_ptr<TFormMain> form;
@@ -86,6 +95,23 @@ TEST_F(ProgramStartTest, APostgreSqlDataSourceIsConnectedAndGetsItsRegisterAtSta
 
     EXPECT_TRUE(form->close());
     EXPECT_EQ(DMDatabase, nullptr) << "closing the window logs out and frees the module";
+}
+
+// A new database has, after the first start alone, every table that a screen or a designer opened
+// first reads: the orders (the ticket tables' triggers count their loads, a terminal reads its
+// trucks' orders), the invoices (the invoice designer, the posting), the tickets and printers.
+TEST_F(ProgramStartTest, ANewDatabaseHasTheTablesOfEveryScreenAfterTheFirstStart)
+{
+    start();
+    expectTheTablesOfEveryScreen();
+}
+
+TEST_F(ProgramStartTest, ANewPostgreSqlDatabaseHasTheTablesOfEveryScreenAfterTheFirstStart)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    start();
+    expectTheTablesOfEveryScreen();
 }
 
 TEST_F(ProgramStartTest, TheDefaultDataSourceStartsOnSqlite)

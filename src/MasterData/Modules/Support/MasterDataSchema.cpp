@@ -6,6 +6,7 @@
 #include "MasterData/Modules/DMDestination.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
+#include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTaxRate.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -25,4 +26,7 @@ void UpdateMasterDataSchemas()
     TDMSource::UpdateSchema();
     TDMCarrier::UpdateSchema();
     TDMTruck::UpdateSchema();
+    // The ticket tables' triggers count the loads of order items, and a terminal opened before
+    // the Orders tile reads the orders of its trucks: a new database has them from the start.
+    TDMOrder::UpdateSchema();
 }
