@@ -299,6 +299,10 @@ protected:
     // A one-pass weighing whose gross is below the truck's tares stores nothing: true when it
     // was refused (the driver is told, in the words of the one-pass terminal).
     bool RefuseGrossBelowTare(const QString &routine, qint64 gross, qint64 totalTare);
+    // A reading in another weight unit than the scale's, which the site's unit table cannot
+    // convert, stores nothing: true when it was refused (the driver is told both units).
+    bool RefuseUnitOfReading(const QString &routine);
+    static QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
     // A notice to the driver about the weighing: waiting, or refused. By default an alert.
     virtual void ShowWeighingNotice(const QString &text);
     static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }
