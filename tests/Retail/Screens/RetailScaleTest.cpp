@@ -144,4 +144,52 @@ TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE net < 0 OR tare < 0 OR gross < 0"), 0);
 }
 
+// An indicator that reports motion: the counter asks before a sale starts from the reading or a
+// sale's weight is read from it, as the weighing screens ask; No takes nothing.
+TEST_P(RetailScale, AReadingInMotionIsTakenOnlyWhenTheOperatorSaysSo)
+{
+    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02   14000lbGM\\r"),
+                                  QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator.announced(QStringLiteral("PTY "));
+    ASSERT_FALSE(pty.isEmpty());
+    addSerialScale(pty);
+    {
+        TDMScaleSettings settings;
+        settings.EnsureScale(QStringLiteral("Gate"));
+        for (const auto &[name, marker] : {std::pair{"Gross", "G"}, std::pair{"Motion", "M"}}) {
+            Data::Dataset *conditions = settings.QueryScaleCondition;
+            conditions->append();
+            conditions->fieldByName(QStringLiteral("description"))->setValue(QString::fromLatin1(name));
+            conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QString::fromLatin1(marker));
+            conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+            conditions->post();
+        }
+    }
+    makeScreen();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule()
+                                       && (screen->ScaleModule()->Status & ScaleStatusMotion) != 0; }))
+        << screen->CurrentScaleWeight;
+    const QString question = QStringLiteral("The scale is in motion: the weight is not settled.\n\nDo you want to store this weight anyway?");
+    answerer->setButton(Ui::mbNo);
+    answerer->setClosesOtherDialogs(true);
+    qsizetype before = answerer->texts().size();
+    screen->ActionNewTicket->trigger();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{question});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0) << "no sale starts from a moving reading";
+
+    answerer->setButton(Ui::mbYes);
+    before = answerer->texts().size();
+    screen->ActionNewTicket->trigger();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{question}) << "asked once for the new sale";
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1);
+    EXPECT_EQ(count("SELECT gross FROM tickets_a"), 14000) << "the weigh-in weight the operator took";
+
+    answerer->setButton(Ui::mbNo);
+    before = answerer->texts().size();
+    screen->DataModule()->ActionReadTare->trigger();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{question});
+    EXPECT_EQ(count("SELECT COALESCE(tare, 0) FROM tickets_a"), 0) << "the tare is not read from the moving scale";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScale, testing::Values(TicketEngine::SQLite), ticketEngineName);
