@@ -282,8 +282,9 @@ protected:
     virtual void ShowSaveCompleted(int operation) = 0;
     // The row was not stored (stored false), or it was and printing it failed.
     virtual void ShowSaveFailed(bool stored) = 0;
-    // Print was refused because the scale sends no weight (the indicator is off or unplugged).
-    virtual void ShowNoScaleWeight() { ShowSaveFailed(false); }
+    // Print was refused because the scale sends no weight (the indicator is off or unplugged, or
+    // its newest frame was damaged): the driver is told so, not that the ticket failed.
+    virtual void ShowNoScaleWeight() { ShowWeighingNotice(NoScaleWeightText()); }
 
     // A reading in motion is no weighing. True when the scale's weight may be stored now. While
     // it moves the save waits, with the driver told, for up to the scale's time-out: the first
@@ -308,6 +309,7 @@ protected:
     static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }
     static QString NotSettledText() { return QStringLiteral("The scale did not settle.\r\n\r\nPlease see the scale office."); }
     static QString NegativeNetText() { return QStringLiteral("Negative Net weight"); }
+    static QString NoScaleWeightText() { return QStringLiteral("The scale is not sending a weight.\r\n\r\nPlease see the scale office."); }
 
     // The recipients of the ticket's mail: the contacts of the current rows of the contact
     // lists.
