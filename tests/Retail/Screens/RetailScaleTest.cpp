@@ -1,6 +1,8 @@
 // The live weight on the retail screen: the scale opens once the screen has shown, reads the
 // indicator simulator on a pseudo-terminal and shows the net; the split-weigh total stands in for
 // the scale weight.
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 
 #include "Devices/Scale/DMScale.h"
@@ -173,8 +175,19 @@ TEST_P(RetailScale, AReadingInMotionIsTakenOnlyWhenTheOperatorSaysSo)
     const QString question = QStringLiteral("The scale is in motion: the weight is not settled.\n\nDo you want to store this weight anyway?");
     answerer->setButton(Ui::mbNo);
     answerer->setClosesOtherDialogs(true);
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        // The question as the operator reads it over the counter screen.
+        screen->resize(1291, 700);
+        screen->show();
+        answerer->setBeforeAnswer([folder] {
+            QDir().mkpath(folder);
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->grab().save(QDir(folder).filePath(QStringLiteral("retail-motion-question.png")));
+        });
+    }
     qsizetype before = answerer->texts().size();
     screen->ActionNewTicket->trigger();
+    answerer->setBeforeAnswer(nullptr);
     EXPECT_EQ(answerer->texts().mid(before), QStringList{question});
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0) << "no sale starts from a moving reading";
 

@@ -1,8 +1,23 @@
+#include <QDir>
+
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 
 // What the terminal stores from the indicator at the driver's Print: a reading in motion is
 // waited out, a damaged frame is no weight, and a gross below the truck's stored tare is refused.
 namespace {
+
+// Keeps a picture of the terminal at the screen size of a kiosk when the run asks for screenshots.
+void shoot(QWidget *terminal, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    terminal->resize(1366, 768);
+    terminal->show();
+    QCoreApplication::processEvents();
+    terminal->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
 
 class TerminalWeightChecks : public TerminalWeighingFixture {
 protected:
@@ -136,6 +151,7 @@ TEST_P(TerminalWeightChecks, AReadingInAUnitTheTableLacksIsRefusedNamingBothUnit
     EXPECT_EQ(printMessage(), "The scale is sending its weight in kilograms (kg), but this scale is set up for pounds (lb).\r\n\r\n"
                               "Please see the scale office.");
     EXPECT_TRUE(finishEnabled());
+    shoot(frame.get(), "terminal-unit-refused.png");
     EXPECT_TRUE(frameLog().join('\n').contains("|The scale sends another weight unit.|kg, the scale weighs in lb|")) << frameLogText().c_str();
 
     // The indicator back on pounds: the same Print stores its weight.
