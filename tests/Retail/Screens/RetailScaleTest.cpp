@@ -30,6 +30,21 @@ void addSerialScale(const QString &port)
     write(settings.QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), port}});
 }
 
+// The scale "Gate" reads these status markers (description, marker), beside those it has.
+void addConditions(std::initializer_list<std::pair<const char *, const char *>> markers)
+{
+    TDMScaleSettings settings;
+    settings.EnsureScale(QStringLiteral("Gate"));
+    Data::Dataset *conditions = settings.QueryScaleCondition;
+    for (const auto &[name, marker] : markers) {
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QString::fromLatin1(name));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QString::fromLatin1(marker));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+    }
+}
+
 } // namespace
 
 using RetailScale = RetailScreenFixture;
@@ -115,16 +130,7 @@ TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
     const QString pty = indicator.announced(QStringLiteral("PTY "));
     ASSERT_FALSE(pty.isEmpty());
     addSerialScale(pty);
-    {
-        TDMScaleSettings settings;
-        settings.EnsureScale(QStringLiteral("Gate"));
-        Data::Dataset *conditions = settings.QueryScaleCondition;
-        conditions->append();
-        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
-        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
-        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-        conditions->post();
-    }
+    addConditions({{"Negative", "-"}});
     changeSettings([](TWeighOutSettings &s) { s.MinimumWeight = 100; });
     storeSale(121, -1, {1.00});
     makeScreen();
@@ -155,18 +161,7 @@ TEST_P(RetailScale, AReadingInMotionIsTakenOnlyWhenTheOperatorSaysSo)
     const QString pty = indicator.announced(QStringLiteral("PTY "));
     ASSERT_FALSE(pty.isEmpty());
     addSerialScale(pty);
-    {
-        TDMScaleSettings settings;
-        settings.EnsureScale(QStringLiteral("Gate"));
-        for (const auto &[name, marker] : {std::pair{"Gross", "G"}, std::pair{"Motion", "M"}}) {
-            Data::Dataset *conditions = settings.QueryScaleCondition;
-            conditions->append();
-            conditions->fieldByName(QStringLiteral("description"))->setValue(QString::fromLatin1(name));
-            conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QString::fromLatin1(marker));
-            conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-            conditions->post();
-        }
-    }
+    addConditions({{"Gross", "G"}, {"Motion", "M"}});
     makeScreen();
     screen->TimerOpenScale->start();
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule()
