@@ -205,7 +205,11 @@ TEST_P(TicketPdf, AWeighInTicketPrintsWhatWasWeighedAndNoNet)
         report->SetPDFPath(dir.filePath("weights"));
         report->PDFFileNameFormat = "Ticket";
         ASSERT_TRUE(report->ExportTicketPDF(100300 + serial)) << c.name;
-        const QString text = PdfText(dir.filePath(QStringLiteral("weights/Ticket %1.pdf").arg(100300 + serial)));
+        const QString pdf = dir.filePath(QStringLiteral("weights/Ticket %1.pdf").arg(100300 + serial));
+        const QString text = PdfText(pdf);
+        // With screenshots asked for, the tickets are kept beside them to be read.
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
+            QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("weigh-in-ticket-%1.pdf").arg(serial)));
         EXPECT_EQ(PrintedWeight(text, "Gross:"), QLatin1String(c.printedGross)) << c.name << "\n" << text.toStdString();
         EXPECT_EQ(PrintedWeight(text, "Tare:"), QLatin1String(c.printedTare)) << c.name << "\n" << text.toStdString();
         EXPECT_EQ(PrintedWeight(text, "Net:"), QLatin1String(c.printedNet)) << c.name << "\n" << text.toStdString();
