@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
@@ -196,6 +198,39 @@ TEST_P(TicketEditor, AWeightTypedInTheInspectorIsMarkedAsTyped)
     if (list()->state() != Data::DatasetState::Browse)
         list()->post();
     EXPECT_EQ(count("SELECT manual_tare FROM shipment_ticket WHERE serial_number = :s", {serial}), 1) << "the typed tare is marked";
+}
+
+// A gross typed key by key into the list's cell is a correction like one typed in the inspector:
+// the row stores it marked as typed, and the tare beside it stays a scale weight.
+TEST_P(TicketEditor, AWeightTypedInAGridCellIsMarkedAsTyped)
+{
+    openEditor();
+    const int serial = count("SELECT serial_number FROM shipment_ticket WHERE ticket_number = 202");
+    db()->execSQL("UPDATE shipment_ticket SET manual_gross = 0, manual_tare = 0 WHERE serial_number = :s", {serial});
+    list()->refresh();
+    ASSERT_TRUE(list()->locate("ticket_number", 202));
+    Ui::GridTableView *grid = view();
+    Ui::GridColumn *gross = grid->findColumnByFieldName("gross");
+    ASSERT_NE(gross, nullptr);
+    auto *table = grid->findChild<QTableView *>();
+    ASSERT_NE(table, nullptr);
+    const QModelIndex cell = table->currentIndex().siblingAtColumn(int(grid->columns().indexOf(gross)));
+    ASSERT_TRUE(cell.isValid());
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto *editor = table->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "the gross cell opens a line editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("41000"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view hands the typed text to the row once the key has been handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->fieldByName("gross")->asInteger() == 41000; }, 5000))
+        << list()->fieldByName("gross")->asString().toStdString();
+    if (list()->state() != Data::DatasetState::Browse)
+        list()->post();
+    EXPECT_EQ(count("SELECT gross FROM shipment_ticket WHERE serial_number = :s", {serial}), 41000);
+    EXPECT_EQ(count("SELECT manual_gross FROM shipment_ticket WHERE serial_number = :s", {serial}), 1) << "the typed gross is marked";
+    EXPECT_EQ(count("SELECT manual_tare FROM shipment_ticket WHERE serial_number = :s", {serial}), 0);
 }
 
 TEST_P(TicketEditor, AnApplyThatFailsOnItsWayLeavesTheGridWorking)

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "Helper/System/VersionHelpers.h"
@@ -170,6 +171,51 @@ TEST_P(TicketPdf, AFullDiskFailsTheExportAndKeepsTheFileBefore)
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{".filler", "Scale Ticket 100231.pdf"}))
         << "no part-written file is left";
+}
+
+// The figure printed after a weight's label on the shipped layout, "" when the line holds none.
+QString PrintedWeight(const QString &text, const QString &label)
+{
+    const QRegularExpression line(QRegularExpression::escape(label) + QStringLiteral("[ \\t]*([0-9,]*)"));
+    const QRegularExpressionMatch match = line.match(text);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("(no label)");
+}
+
+// A weigh-in ticket prints the one weighing as the gross or the tare it was stored in and no
+// net; its stored row keeps the weighing as net, which the completion reads.
+TEST_P(TicketPdf, AWeighInTicketPrintsWhatWasWeighedAndNoNet)
+{
+    struct Case {
+        const char *name;
+        int parent, gross, tare, totalTare, net;
+        const char *printedGross, *printedTare, *printedNet;
+    };
+    const Case cases[] = {
+        {"weighed in empty, the weighing in tare", -1, 0, 41000, 41000, 41000, "", "41,000", ""},
+        {"weighed in loaded, the weighing in gross", -1, 38500, 0, 0, 38500, "38,500", "", ""},
+        {"a completed ticket prints all three", -2, 41000, 14000, 14000, 27000, "41,000", "14,000", "27,000"},
+    };
+    int serial = 20;
+    for (const Case &c : cases) {
+        ++serial;
+        db()->execSQL("INSERT INTO tickets_a (serial_number, ticket_number, ml_uuid, truck_id, parent_serial_number, gross, tare, "
+                      "total_tare, net, ticket_unit) VALUES (:s, :n, { fn CONVERT(:u, uuid) }, 'T-9', :p, :g, :t, :tt, :net, 'lb')",
+                      {serial, 100300 + serial, newUuid(), c.parent, c.gross, c.tare, c.totalTare, c.net});
+        report->SelectTicket("tickets_a", serial);
+        report->SetPDFPath(dir.filePath("weights"));
+        report->PDFFileNameFormat = "Ticket";
+        ASSERT_TRUE(report->ExportTicketPDF(100300 + serial)) << c.name;
+        const QString pdf = dir.filePath(QStringLiteral("weights/Ticket %1.pdf").arg(100300 + serial));
+        const QString text = PdfText(pdf);
+        // With screenshots asked for, the tickets are kept beside them to be read.
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
+            QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("weigh-in-ticket-%1.pdf").arg(serial)));
+        EXPECT_EQ(PrintedWeight(text, "Gross:"), QLatin1String(c.printedGross)) << c.name << "\n" << text.toStdString();
+        EXPECT_EQ(PrintedWeight(text, "Tare:"), QLatin1String(c.printedTare)) << c.name << "\n" << text.toStdString();
+        EXPECT_EQ(PrintedWeight(text, "Net:"), QLatin1String(c.printedNet)) << c.name << "\n" << text.toStdString();
+        EXPECT_EQ(count("SELECT net FROM tickets_a WHERE serial_number = :s", {serial}), c.net)
+            << c.name << ": the stored row stays as it was";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPdf, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

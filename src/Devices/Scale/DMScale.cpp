@@ -631,6 +631,8 @@ void TDMScale::takeUnitsOfReading()
     const double otherFactor = unitFactor(other);
     if (ownFactor <= 0.0 || otherFactor <= 0.0) {
         UnitRefused = true;
+        RefusedUnit = other;
+        ScaleUnit = own;
         m_logNote = QStringLiteral("Not a weight (%1, the scale weighs in %2): ").arg(other, own);
         return;
     }

@@ -97,6 +97,10 @@ public:
     // The newest reading named the other weight unit than the scale's and the site's unit table
     // could not convert it: no weight to store.
     bool UnitRefused = false;
+    // The units of a refused reading: the one the indicator sent and the scale's own ("lb",
+    // "kg"), for the screens that tell why nothing was stored.
+    QString RefusedUnit;
+    QString ScaleUnit;
     QString StartString;
     QString EndString;
     qint32 PacketLength = 0;

@@ -18,6 +18,7 @@
 #include "Reports/Printers/DMPrinter.h"
 #include "Reports/TicketFormatChooser.h"
 #include "Reports/Tickets/TicketReportDatasets.h"
+#include "Reports/Tickets/WeighInTicketWeights.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
@@ -102,6 +103,7 @@ void TDMReportCustomTicket::createQueries()
     };
     FDQueryTicket = m_datasets->makeTicketQuery("FDQueryTicket", "Ticket");
     DataSourceTicket = m_datasets->ticketSource();
+    WeighInTicketWeights::Install(m_datasets->reportDatasetOf(FDQueryTicket));
 
     const QString serial = QStringLiteral("serial_number");
     FDQueryCompanyInfo = makeQuery("FDQueryCompanyInfo", "CompanyInfo", QStringLiteral("company_id"), QStringLiteral("company_id"));

@@ -213,6 +213,8 @@ public:
     QPointer<QAction> AfterRefreshInboundAction;
     // The weight the screen's capture action stored last.
     qint64 ScaleWeight = 0;
+    // The operator declined the last capture's reading (in motion): no weight was taken.
+    bool ScaleWeightDeclined = false;
     // The retail ticket editor dates new sales with its filter's date.
     bool UseSelectedDate = false;
     QDateTime SelectedDate;

@@ -62,7 +62,7 @@ bool TDMTicketsRetail::captureScaleWeight()
     if (!CaptureScaleWeightAction)
         return false;
     CaptureScaleWeightAction->trigger();
-    return CheckMinimumScaleWeight();
+    return !ScaleWeightDeclined && CheckMinimumScaleWeight();
 }
 
 // The sale has a line the weight rules can reach.

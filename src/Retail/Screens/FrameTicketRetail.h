@@ -80,6 +80,8 @@ public:
     void MessageHandler(Sys::WindowMessage &message);
     // Whether the scale weight is enough to start a sale, or the operator goes on anyway.
     bool CheckMinimumScaleWeight();
+    // The split-weigh window holds readings: their total is the weight, not the scale's reading.
+    bool SplitTotalStandsIn();
     void CreateTicketItemGrid();
     void CreateTicketGrid();
 
@@ -284,6 +286,8 @@ public:
 
     // Members
     int CurrentScaleWeight = 0;
+    // A new sale's reading was confirmed before the sale started: its capture asks no more.
+    bool FReadingInMotionAnswered = false;
     int NetWeight = 0;
     int TotalTare = 0;
     int AllowedWeight = 0;

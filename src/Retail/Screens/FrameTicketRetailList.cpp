@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -41,6 +42,7 @@
 #include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -205,6 +207,8 @@ bool TFrameTicketRetail::CheckMinimumScaleWeight()
 {
     if (TDMTicketsRetail::RefuseWeightBelowZero(CurrentScaleWeight))
         return false;
+    if (!SplitTotalStandsIn() && !TicketSave::ConfirmWeightInMotion(FDMScale))
+        return false;
     if (CurrentScaleWeight >= FWeighOutSettings->MinimumWeight)
         return true;
     return Ui::MessageDlg(QStringLiteral("The Scale Weight is below the minimum required.\n\nClick OK when the vehicle is on the scale or to ignore "
@@ -218,7 +222,10 @@ void TFrameTicketRetail::ActionNewTicketExecute()
         return;
     if (headers()->isEditing())
         ActionSaveTicket->trigger();
-    // The module appends and posts the header with its defaults, then its first line.
+    // The module appends and posts the header with its defaults, then its first line; its
+    // capture of the weigh-in weight takes the reading the operator was asked about above.
+    FReadingInMotionAnswered = true;
+    const auto answered = qScopeGuard([this] { FReadingInMotionAnswered = false; });
     FDMTicketsRetail->ActionNew->trigger();
     ActionUpdateUITicketItemTotals->trigger();
     storeSnapshots();

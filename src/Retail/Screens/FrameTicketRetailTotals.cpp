@@ -16,6 +16,7 @@
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
 
 namespace {
 
@@ -97,16 +98,29 @@ QString TFrameTicketRetail::AmountTenderedMask()
 // Shared by every retail screen: the change due of a sale counts against it.
 Data::Decimal TFrameTicketRetail::KeptTicketTotal;
 
+bool TFrameTicketRetail::SplitTotalStandsIn()
+{
+    TFormSplitWeigh *split = SplitWeighWindow();
+    return split && split->WeightCount() >= 1;
+}
+
 void TFrameTicketRetail::ActionCaptureScaleWeightExecute()
 {
     if (!FDMTicketsRetail)
         return;
     int weight = CurrentScaleWeight;
-    if (TFormSplitWeigh *split = SplitWeighWindow(); split && split->WeightCount() >= 1) {
+    FDMTicketsRetail->ScaleWeightDeclined = false;
+    if (SplitTotalStandsIn()) {
+        TFormSplitWeigh *split = SplitWeighWindow();
         const QLabel *total = split->findChild<QLabel *>(QStringLiteral("cxLabelTotal"));
         bool ok = false;
         const int value = total ? total->text().trimmed().toInt(&ok) : 0;
         weight = ok ? value : 0;
+    } else if (!FReadingInMotionAnswered && weight >= 0 && !TicketSave::ConfirmWeightInMotion(FDMScale)) {
+        // A reading in motion is no weight for trade unless the operator takes it as it is (a
+        // reading below zero is refused on its own).
+        FDMTicketsRetail->ScaleWeightDeclined = true;
+        weight = 0;
     }
     FDMTicketsRetail->ScaleWeight = weight;
 }

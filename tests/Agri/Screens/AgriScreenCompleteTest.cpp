@@ -236,6 +236,44 @@ TEST_P(AgriScreenComplete, TheNetIsTheWeightLessTheTotalTareAndBelowZeroNothingI
     }
 }
 
+// An indicator reporting motion: the operator is asked before a ticket is stored from it; No
+// stores nothing, Yes stores the reading.
+TEST_P(AgriScreenComplete, AReadingInMotionIsStoredOnlyWhenTheOperatorTakesIt)
+{
+    const QString port = startIndicator(30000, QStringLiteral("M"));
+    ASSERT_FALSE(port.isEmpty());
+    addTcpScales({QStringLiteral("Scale1")}, port);
+    {
+        TDMScale settingsOwner(nullptr, nullptr, nullptr);
+        settingsOwner.Settings->EnsureScale(QStringLiteral("Scale1"));
+        Data::Dataset *conditions = settingsOwner.Settings->QueryScaleCondition;
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Motion"));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("M"));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+    }
+    makeScreen();
+    screen->TimerOpenScaleTimer();
+    ASSERT_NE(screen->ScaleModule(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 30000 && (screen->ScaleModule()->Status & ScaleStatusMotion) != 0; }, 10000));
+    keyLoad(14000);
+    const QString question = QStringLiteral("The scale is in motion: the weight is not settled.\n\nDo you want to store this weight anyway?");
+    answerer->setButton(Ui::mbNo);
+    qsizetype told = answerer->texts().size();
+    clickPrint();
+    EXPECT_EQ(textsSince(told), QStringList{question});
+    EXPECT_EQ(tickets(), 0) << "no ticket from a moving reading";
+
+    answerer->setButton(Ui::mbYes);
+    told = answerer->texts().size();
+    clickPrint();
+    EXPECT_EQ(textsSince(told).value(0), question);
+    ASSERT_EQ(tickets(), 1);
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 30000);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 16000);
+}
+
 TEST_P(AgriScreenComplete, AStoredTicketShowsWholeInTheDaysTotalsOnTheSmallestScreen)
 {
     // A computer with no language of its own set writes the day "21 Dec 2026".

@@ -109,10 +109,12 @@ protected:
         }
     }
 
-    // An indicator that sends the weight every 50 ms; its port.
-    QString startIndicator(int weight)
+    // An indicator that sends the weight every 50 ms (with a status marker after the units, when
+    // given); its port.
+    QString startIndicator(int weight, const QString &status = QString())
     {
-        indicator = std::make_unique<IndicatorSimulator>(IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg\\r").arg(weight), 50));
+        indicator = std::make_unique<IndicatorSimulator>(
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg%2\\r").arg(weight).arg(status), 50));
         return indicator->announced(QStringLiteral("LISTEN "));
     }
 

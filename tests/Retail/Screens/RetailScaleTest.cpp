@@ -1,6 +1,8 @@
 // The live weight on the retail screen: the scale opens once the screen has shown, reads the
 // indicator simulator on a pseudo-terminal and shows the net; the split-weigh total stands in for
 // the scale weight.
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 
 #include "Devices/Scale/DMScale.h"
@@ -26,6 +28,21 @@ void addSerialScale(const QString &port)
     write(settings.QueryScaleGeneral, {{QStringLiteral("description"), QStringLiteral("Gate")}});
     write(settings.QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
     write(settings.QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), port}});
+}
+
+// The scale "Gate" reads these status markers (description, marker), beside those it has.
+void addConditions(std::initializer_list<std::pair<const char *, const char *>> markers)
+{
+    TDMScaleSettings settings;
+    settings.EnsureScale(QStringLiteral("Gate"));
+    Data::Dataset *conditions = settings.QueryScaleCondition;
+    for (const auto &[name, marker] : markers) {
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QString::fromLatin1(name));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QString::fromLatin1(marker));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+    }
 }
 
 } // namespace
@@ -113,16 +130,7 @@ TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
     const QString pty = indicator.announced(QStringLiteral("PTY "));
     ASSERT_FALSE(pty.isEmpty());
     addSerialScale(pty);
-    {
-        TDMScaleSettings settings;
-        settings.EnsureScale(QStringLiteral("Gate"));
-        Data::Dataset *conditions = settings.QueryScaleCondition;
-        conditions->append();
-        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
-        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
-        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-        conditions->post();
-    }
+    addConditions({{"Negative", "-"}});
     changeSettings([](TWeighOutSettings &s) { s.MinimumWeight = 100; });
     storeSale(121, -1, {1.00});
     makeScreen();
@@ -142,6 +150,54 @@ TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
     EXPECT_EQ(answerer->texts().mid(before), (QStringList{refusal, refusal, refusal}));
     EXPECT_EQ(count(weights), weightsBefore) << "the sale keeps its weights";
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE net < 0 OR tare < 0 OR gross < 0"), 0);
+}
+
+// An indicator that reports motion: the counter asks before a sale starts from the reading or a
+// sale's weight is read from it, as the weighing screens ask; No takes nothing.
+TEST_P(RetailScale, AReadingInMotionIsTakenOnlyWhenTheOperatorSaysSo)
+{
+    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02   14000lbGM\\r"),
+                                  QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator.announced(QStringLiteral("PTY "));
+    ASSERT_FALSE(pty.isEmpty());
+    addSerialScale(pty);
+    addConditions({{"Gross", "G"}, {"Motion", "M"}});
+    makeScreen();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule()
+                                       && (screen->ScaleModule()->Status & ScaleStatusMotion) != 0; }))
+        << screen->CurrentScaleWeight;
+    const QString question = QStringLiteral("The scale is in motion: the weight is not settled.\n\nDo you want to store this weight anyway?");
+    answerer->setButton(Ui::mbNo);
+    answerer->setClosesOtherDialogs(true);
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        // The question as the operator reads it over the counter screen.
+        screen->resize(1291, 700);
+        screen->show();
+        answerer->setBeforeAnswer([folder] {
+            QDir().mkpath(folder);
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->grab().save(QDir(folder).filePath(QStringLiteral("retail-motion-question.png")));
+        });
+    }
+    qsizetype before = answerer->texts().size();
+    screen->ActionNewTicket->trigger();
+    answerer->setBeforeAnswer(nullptr);
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{question});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0) << "no sale starts from a moving reading";
+
+    answerer->setButton(Ui::mbYes);
+    before = answerer->texts().size();
+    screen->ActionNewTicket->trigger();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{question}) << "asked once for the new sale";
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1);
+    EXPECT_EQ(count("SELECT gross FROM tickets_a"), 14000) << "the weigh-in weight the operator took";
+
+    answerer->setButton(Ui::mbNo);
+    before = answerer->texts().size();
+    screen->DataModule()->ActionReadTare->trigger();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{question});
+    EXPECT_EQ(count("SELECT COALESCE(tare, 0) FROM tickets_a"), 0) << "the tare is not read from the moving scale";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScale, testing::Values(TicketEngine::SQLite), ticketEngineName);

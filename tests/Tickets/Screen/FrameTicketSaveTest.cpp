@@ -10,6 +10,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Devices/Scale/DMScale.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Frame/FrameTicketModules.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
@@ -131,6 +132,37 @@ TEST_P(SavingTickets, RefusalsSaveNothing)
         }
         EXPECT_TRUE(screen->PrintButtonAction->isEnabled()) << "the Print button works again";
     }
+}
+
+// An indicator reporting motion: the operator is asked before the ticket is stored from it; No
+// stores nothing, Yes stores the reading the screen showed.
+TEST_P(SavingTickets, AReadingInMotionIsStoredOnlyWhenTheOperatorTakesIt)
+{
+    weigh(31250);
+    Data::Dataset *conditions = scale->Settings->QueryScaleCondition;
+    conditions->append();
+    conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Motion"));
+    conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("M"));
+    conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+    conditions->post();
+    weigh(31260, QStringLiteral("M"));
+    ASSERT_TRUE(waitUntil([&] { return (scale->Status & ScaleStatusMotion) != 0; }, 5000)) << "the scale reads the motion marker";
+    chooseTruck(QStringLiteral("T1"), 12040);
+    const QString question = QStringLiteral("The scale is in motion: the weight is not settled.\n\nDo you want to store this weight anyway?");
+    answerer->setButton(Ui::mbNo);
+    const int before = ticketCount();
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(ticketCount(), before) << "no ticket from a moving reading";
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_EQ(answerer->texts().constLast(), question);
+    EXPECT_TRUE(screen->PrintButtonAction->isEnabled());
+
+    answerer->setButton(Ui::mbYes);
+    screen->cxButtonPrint->click();
+    ASSERT_EQ(ticketCount(), before + 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    const int serial = screen->LastSerialNumber;
+    EXPECT_EQ(ticketValue("gross", serial).toInt(), 31260);
+    EXPECT_EQ(ticketValue("net", serial).toInt(), 19220);
 }
 
 TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)

@@ -64,11 +64,12 @@ protected:
                                             {QStringLiteral("time_out"), 3000}});
     }
 
-    // The simulator sends the weight; the screen shows it.
-    void weigh(int weight)
+    // The simulator sends the weight (with a status marker after the units, when given); the
+    // screen shows it.
+    void weigh(int weight, const QString &status = QString())
     {
         indicator = std::make_unique<IndicatorSimulator>(
-            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg\\r").arg(weight), 50));
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg%2\\r").arg(weight).arg(status), 50));
         const QString port = indicator->announced(QStringLiteral("LISTEN "));
         ASSERT_FALSE(port.isEmpty());
         if (!scaleMade) {

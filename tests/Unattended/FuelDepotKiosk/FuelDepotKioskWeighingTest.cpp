@@ -43,6 +43,49 @@ TEST_P(FuelDepotKioskWeighing, AWeighInStoresOneRowOfThePickBoxesAndTheChosenLoa
     EXPECT_FALSE(button(Button::Finish)->isEnabled());
 }
 
+// A reading in motion is waited out with the driver told; the settled reading is the weigh-in.
+TEST_P(FuelDepotKioskWeighing, AMovingReadingIsWaitedOutAndTheSettledOneIsStored)
+{
+    printerRow();
+    open();
+    const int before = ticketRows();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14020, true);
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), before) << "nothing is stored from a reading in motion";
+    EXPECT_EQ(printMessage(), "Waiting for the scale to settle");
+    ASSERT_TRUE(indicator.playWeight(14040));
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == before + 1; }, 10000));
+    const int serial = count("SELECT MAX(serial_number) FROM shipment_ticket");
+    EXPECT_EQ(storedRow("shipment_ticket", serial).value("tare").toInt(), 14040) << "the settled reading";
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+}
+
+// A frame damaged on the line is no weight: nothing is stored, and the driver reads that the
+// scale sends none (not that the ticket failed); the whole frame after it is stored.
+TEST_P(FuelDepotKioskWeighing, ADamagedFrameIsNoWeightToStore)
+{
+    printerRow();
+    open();
+    const int before = ticketRows();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    // A letter where a digit should be: read as the digits after it, this was a weight of 0.
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   14O00lbG\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->LastFrameDamaged; }, 10000));
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), before) << "nothing is stored";
+    EXPECT_EQ(printMessage(), "The scale is not sending a weight.\r\n\r\nPlease see the scale office.");
+    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+
+    ASSERT_TRUE(indicator.playWeight(14000));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->HasWeight(); }, 10000));
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), before + 1);
+    const int serial = count("SELECT MAX(serial_number) FROM shipment_ticket");
+    EXPECT_EQ(storedRow("shipment_ticket", serial).value("tare").toInt(), 14000);
+}
+
 TEST_P(FuelDepotKioskWeighing, WeighOutCompletesTheChosenWeighInAndPrintsIt)
 {
     printerRow({{"ticket_operation", 2}});

@@ -33,6 +33,25 @@ protected:
     const QDateTime TareDate = QDateTime(QDate(2026, 11, 3), QTime(7, 15, 0));
 };
 
+// The scale weighs in pounds and the site's unit table has no kilograms: a kilogram reading
+// writes nothing, and the driver reads which two units disagree.
+TEST_P(GenericKioskWeighing, AReadingInAUnitTheTableLacksWritesNothing)
+{
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
+    DMLookupTables->LoadMeasurementUnits();
+    DMLookupTables->CopyUnitLookups();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    weigh(30000);
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   30000kgG\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->UnitRefused; }, 10000));
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "no kilograms stored as pounds";
+    EXPECT_TRUE(ShownAlertTexts().join('\n').contains(
+        "The scale is sending its weight in kilograms (kg), but this scale is set up for pounds (lb)."))
+        << ShownAlertTexts().join('\n').toStdString();
+    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+}
+
 TEST_P(GenericKioskWeighing, ANegativeNetWritesNothingAndANetOfZeroIsATicket)
 {
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));

@@ -1,8 +1,23 @@
+#include <QDir>
+
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 
 // What the terminal stores from the indicator at the driver's Print: a reading in motion is
 // waited out, a damaged frame is no weight, and a gross below the truck's stored tare is refused.
 namespace {
+
+// Keeps a picture of the terminal at the screen size of a kiosk when the run asks for screenshots.
+void shoot(QWidget *terminal, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    terminal->resize(1366, 768);
+    terminal->show();
+    QCoreApplication::processEvents();
+    terminal->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
 
 class TerminalWeightChecks : public TerminalWeighingFixture {
 protected:
@@ -20,6 +35,18 @@ protected:
             << "the frame never reached the scale";
     }
     bool finishEnabled() const { return button(Button::Finish)->isEnabled(); }
+    // The site's unit table in pounds, with kilograms or without them, as the scale reads it.
+    void unitTable(bool kilograms)
+    {
+        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'kg')");
+        const QString insert = QStringLiteral("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, "
+                                              "conversion_factor_1) VALUES (:u, :d, 1, :u, :f)");
+        db()->execSQL(insert, {QStringLiteral("lb"), QStringLiteral("Pounds"), 1.0});
+        if (kilograms)
+            db()->execSQL(insert, {QStringLiteral("kg"), QStringLiteral("Kilograms"), 0.45359237});
+        DMLookupTables->LoadMeasurementUnits();
+        DMLookupTables->CopyUnitLookups();
+    }
 };
 
 TEST_P(TerminalWeightChecks, AMovingReadingIsWaitedOutAndTheSettledOneIsStored)
@@ -94,6 +121,45 @@ TEST_P(TerminalWeightChecks, AGrossBelowTheStoredTareIsRefused)
     press(Button::Finish);
     ASSERT_EQ(ticketRows(), 1);
     EXPECT_EQ(storedRow("tickets_a", frame->LastSerialNumber()).value("net").toInt(), 500);
+}
+
+// The scale weighs in pounds. A kilogram reading is brought to pounds by the site's unit table
+// (14,000 kg = 14,000 / 0.45359237 lb = 30,864.7, stored 30,865).
+TEST_P(TerminalWeightChecks, AReadingInTheOtherUnitIsConvertedByTheUnitTable)
+{
+    unitTable(true);
+    ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
+    ASSERT_NO_FATAL_FAILURE(play(QStringLiteral("\\x02   14000kgG\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->HasWeight(); }, 10000));
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), 1) << frameLogText().c_str();
+    const QVariantMap row = storedRow("tickets_a", frame->LastSerialNumber());
+    EXPECT_EQ(row.value("gross").toInt(), 30865);
+    EXPECT_EQ(row.value("net").toInt(), 18865);
+}
+
+// Without kilograms in the unit table the reading stores nothing, and the driver reads which
+// two units disagree.
+TEST_P(TerminalWeightChecks, AReadingInAUnitTheTableLacksIsRefusedNamingBothUnits)
+{
+    unitTable(false);
+    ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
+    ASSERT_NO_FATAL_FAILURE(play(QStringLiteral("\\x02   14000kgG\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->UnitRefused; }, 10000));
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "no kilograms stored as pounds";
+    EXPECT_EQ(printMessage(), "The scale is sending its weight in kilograms (kg), but this scale is set up for pounds (lb).\r\n\r\n"
+                              "Please see the scale office.");
+    EXPECT_TRUE(finishEnabled());
+    shoot(frame.get(), "terminal-unit-refused.png");
+    EXPECT_TRUE(frameLog().join('\n').contains("|The scale sends another weight unit.|kg, the scale weighs in lb|")) << frameLogText().c_str();
+
+    // The indicator back on pounds: the same Print stores its weight.
+    ASSERT_TRUE(indicator.playWeight(30000));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->HasWeight(); }, 10000));
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), 1) << frameLogText().c_str();
+    EXPECT_EQ(storedRow("tickets_a", frame->LastSerialNumber()).value("gross").toInt(), 30000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kiosks, TerminalWeightChecks, EveryKiosk(), unattendedCaseName);

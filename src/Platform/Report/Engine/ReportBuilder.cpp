@@ -454,7 +454,7 @@ QVariant ReportBuilder::fieldValue(const QString &dataSet, const QString &field)
     }
     if (ds->dataSet()->isEmpty())
         return {};
-    return f->value();
+    return ds->printedValueOf(f);
 }
 
 bool ReportBuilder::variable(const QString &name, QVariant &value)

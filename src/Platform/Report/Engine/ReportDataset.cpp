@@ -1,5 +1,7 @@
 #include "Platform/Report/Engine/ReportDataset.h"
 
+#include "Platform/Data/Dataset/Field.h"
+
 namespace Report {
 
 ReportDataset::ReportDataset(QObject *parent) : QObject(parent) {}
@@ -34,6 +36,11 @@ Data::Field *ReportDataset::lookUp(const QString &name) const
         if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
             return field;
     return nullptr;
+}
+
+QVariant ReportDataset::printedValueOf(const Data::Field *field) const
+{
+    return m_printedValue ? m_printedValue(field) : field->value();
 }
 
 void ReportDataset::ensureOpen()

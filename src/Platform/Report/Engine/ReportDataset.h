@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "Platform/Data/Dataset/Dataset.h"
 
@@ -44,6 +45,12 @@ public:
     // The field a layout means by a name: an alias (letter case ignored), else a field name.
     Data::Field *fieldFor(const QString &name) const;
 
+    // What a layout reads of a field of the current row: the field's value, unless the dataset's
+    // user says what its printed page shows of it (a weigh-in ticket prints no net).
+    using PrintedValue = std::function<QVariant(const Data::Field *field)>;
+    void setPrintedValue(PrintedValue printedValue) { m_printedValue = std::move(printedValue); }
+    QVariant printedValueOf(const Data::Field *field) const;
+
     // A closed dataset opens when a layout first reads it, unless its user turned that off
     // (a dataset whose table the database lacks then reads as empty).
     void ensureOpen();
@@ -54,6 +61,7 @@ private:
     QPointer<Data::Dataset> m_dataset;
     QList<QPair<QString, QString>> m_aliases;
     bool m_openOnRead = true;
+    PrintedValue m_printedValue;
     // A layout reads the same few names for every row: each is looked up once, and the answer
     // holds while the dataset has a field of that name at that place (it makes its fields anew
     // when it opens, and the aliases are the same; a change of them forgets every answer).

@@ -282,8 +282,9 @@ protected:
     virtual void ShowSaveCompleted(int operation) = 0;
     // The row was not stored (stored false), or it was and printing it failed.
     virtual void ShowSaveFailed(bool stored) = 0;
-    // Print was refused because the scale sends no weight (the indicator is off or unplugged).
-    virtual void ShowNoScaleWeight() { ShowSaveFailed(false); }
+    // Print was refused because the scale sends no weight (the indicator is off or unplugged, or
+    // its newest frame was damaged): the driver is told so, not that the ticket failed.
+    virtual void ShowNoScaleWeight() { ShowWeighingNotice(NoScaleWeightText()); }
 
     // A reading in motion is no weighing. True when the scale's weight may be stored now. While
     // it moves the save waits, with the driver told, for up to the scale's time-out: the first
@@ -299,11 +300,16 @@ protected:
     // A one-pass weighing whose gross is below the truck's tares stores nothing: true when it
     // was refused (the driver is told, in the words of the one-pass terminal).
     bool RefuseGrossBelowTare(const QString &routine, qint64 gross, qint64 totalTare);
+    // A reading in another weight unit than the scale's, which the site's unit table cannot
+    // convert, stores nothing: true when it was refused (the driver is told both units).
+    bool RefuseUnitOfReading(const QString &routine);
+    static QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
     // A notice to the driver about the weighing: waiting, or refused. By default an alert.
     virtual void ShowWeighingNotice(const QString &text);
     static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }
     static QString NotSettledText() { return QStringLiteral("The scale did not settle.\r\n\r\nPlease see the scale office."); }
     static QString NegativeNetText() { return QStringLiteral("Negative Net weight"); }
+    static QString NoScaleWeightText() { return QStringLiteral("The scale is not sending a weight.\r\n\r\nPlease see the scale office."); }
 
     // The recipients of the ticket's mail: the contacts of the current rows of the contact
     // lists.

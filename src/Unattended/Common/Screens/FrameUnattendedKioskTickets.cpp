@@ -78,6 +78,10 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
         FStoredTicket.reset();
     try {
         if (!FStoredTicket) {
+            if (RefuseUnitOfReading(routine)) {
+                SetSaveButtonsEnabled(true);
+                return 0;
+            }
             // A silent scale reads 0: a weighing with it would store a weight nobody saw.
             if (!ScaleHasWeight()) {
                 TDMScaleSettings *settings = FDMScale->GetSettings();

@@ -85,3 +85,34 @@ void TFrameUnattendedKiosk::ShowWeighingNotice(const QString &text)
     if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowAlert(QString(), text, RefusedImage, false);
 }
+
+namespace {
+
+// A weight unit as a driver reads it: its name and the label the indicator shows.
+QString UnitWords(const QString &unit)
+{
+    if (unit.compare(QLatin1String("lb"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("pounds (lb)");
+    if (unit.compare(QLatin1String("kg"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("kilograms (kg)");
+    return unit;
+}
+
+} // namespace
+
+QString TFrameUnattendedKiosk::UnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
+{
+    return QStringLiteral("The scale is sending its weight in %1, but this scale is set up for %2.\r\n\r\nPlease see the scale office.")
+        .arg(UnitWords(sentUnit), UnitWords(scaleUnit));
+}
+
+bool TFrameUnattendedKiosk::RefuseUnitOfReading(const QString &routine)
+{
+    if (!FDMScale->UnitRefused || FDMScale->ManualWeight)
+        return false;
+    Log(routine, QStringLiteral("The scale sends another weight unit."),
+        QStringLiteral("%1, the scale weighs in %2").arg(FDMScale->RefusedUnit, FDMScale->ScaleUnit));
+    ShowWeighingNotice(UnitRefusedText(FDMScale->RefusedUnit, FDMScale->ScaleUnit));
+    Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+    return true;
+}

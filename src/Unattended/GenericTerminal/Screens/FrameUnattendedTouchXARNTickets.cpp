@@ -69,6 +69,9 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
     // A reading in motion is waited out; the settled reading prints.
     if (!WeightSettled(QStringLiteral("ActionPrintExecute"), [this] { ActionPrintExecute(); }))
         return;
+    // A pound reading is no kilogram weight: the number is never stored in the other unit.
+    if (RefuseUnitOfReading(QStringLiteral("ActionPrintExecute")))
+        return;
     // 1, 2.
     const qint32 weight = FDMScale->GetWeight();
     const qint32 tare = integerOf(FDMUnattended->QueryTruck, "tare");

@@ -80,7 +80,7 @@ public:
         QString notPrinted =
             QStringLiteral("Your Ticket has been stored but could not be printed.\r\n\r\nTap Print to try again, or see the scale office.");
         QString alreadyCompleted = QStringLiteral("This Ticket has already been completed.\r\n\r\nPlease see the scale office.");
-        QString noScaleWeight = QStringLiteral("The scale is not sending a weight.\r\n\r\nPlease see the scale office.");
+        QString noScaleWeight = NoScaleWeightText();
         // Whether the table view's columns are fitted when the card view's Table button shows it.
         bool fitColumnsOnTableButton = true;
     };

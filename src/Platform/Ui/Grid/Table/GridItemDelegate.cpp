@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTableView>
 
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -82,6 +83,19 @@ bool GridItemDelegate::accepts(const QModelIndex &index, const QVariant &value) 
     return !column || !column->repositoryItem || column->repositoryItem->acceptsValue(value);
 }
 
+// The column's editor item hears of a value typed into a cell as it hears of one typed into an
+// inspector row or a field's editor, while the row is still being edited: its rule may set more
+// fields of that row (a typed weight marks itself as typed).
+void GridItemDelegate::tellValueWritten(const QModelIndex &index, const QVariant &value) const
+{
+    const GridColumn *column = m_view->column(index.column());
+    Data::Dataset *data = m_view->dataSet();
+    if (!column || !column->repositoryItem || !data)
+        return;
+    if (data->state() == Data::DatasetState::Edit || data->state() == Data::DatasetState::Insert)
+        column->repositoryItem->valueWritten(data, value);
+}
+
 void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
@@ -93,11 +107,13 @@ void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         const QVariant value = key.isValid() && combo->currentText() == combo->itemText(combo->currentIndex()) ? key : QVariant(combo->currentText());
         if (!accepts(index, value))
             return;
-        model->setData(index, value, Qt::EditRole);
+        if (model->setData(index, value, Qt::EditRole))
+            tellValueWritten(index, value);
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         if (!accepts(index, line->text()))
             return;
-        model->setData(index, line->text(), Qt::EditRole);
+        if (model->setData(index, line->text(), Qt::EditRole))
+            tellValueWritten(index, line->text());
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;

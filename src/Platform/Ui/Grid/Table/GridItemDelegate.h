@@ -26,6 +26,7 @@ protected:
 private:
     QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool accepts(const QModelIndex &index, const QVariant &value) const;
+    void tellValueWritten(const QModelIndex &index, const QVariant &value) const;
     void paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     GridTableView *m_view;
 };
