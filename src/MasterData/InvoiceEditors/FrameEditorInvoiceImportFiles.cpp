@@ -59,7 +59,8 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
             notWritten << QStringLiteral("%1: %2").arg(file.Description(), QString::fromUtf8(error.what()));
             continue;
         }
-        if (name.isEmpty())
+        // A run whose range held nothing for its file is no longer listed: its module said so.
+        if (name.isEmpty() && PendingImportFiles::Owes(connection, file))
             notWritten << file.Description();
         else
             written << QDir::toNativeSeparators(name);
