@@ -364,6 +364,16 @@ TEST_P(PostTicketsExport, AFileThatCouldNotBeWrittenIsWrittenByTheStepRunAgain)
     EXPECT_TRUE(page.contains("Create Import File Again")) << page.toStdString();
     EXPECT_FALSE(f->cxButtonCreateImportFileAgain->isHidden());
     EXPECT_EQ(QDir(disk.path()).entryList({QStringLiteral("Yard A*")}, QDir::Files), QStringList()) << "no temporary file is left";
+    // The reason, a path and the way out are longer than the page is wide: on the page as the
+    // main window shows it, the text wraps within the page and is shown whole, not cut.
+    f->resize(1291, 700);
+    f->show();
+    QApplication::processEvents();
+    const Ui::MarkupLabel *reason = f->dxFormattedLabelExportFileName;
+    EXPECT_LE(reason->geometry().right(), reason->parentWidget()->width()) << reason->geometry().width();
+    EXPECT_GE(reason->height(), reason->heightForWidth(reason->width())) << "the last lines are cut";
+    EXPECT_GT(reason->height(), reason->fontMetrics().height() * 3) << "the reason, the path and the way out on lines of their own";
+    f->hide();
 
     disk.free();
     f->cxButtonCreateImportFileAgain->click();
