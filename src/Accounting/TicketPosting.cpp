@@ -361,7 +361,7 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
     } catch (const Data::DbError &error) {
         // SQLite takes its write lock as the transaction starts, waiting out the busy time.
         if (isLockTimeout(error))
-            throw TTicketPostingError(QString::fromLatin1(LockedMessage));
+            throw TTicketPostingError(QString::fromLatin1(LockedMessage), TTicketPostingError::Kind::Busy);
         throw;
     }
     try {
@@ -375,15 +375,31 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
             FConnection.commit();
         }
         return count;
-    } catch (...) {
-        // The transaction may be gone with its session; there is nothing left to undo then.
-        if (FConnection.inTransaction()) {
-            try {
-                FConnection.rollback();
-            } catch (const VdError &) {
-            }
-        }
+    } catch (const Data::DbError &error) {
+        rollBackQuietly();
+        // A lock another computer holds past the wait (a long report's read lock on SQLite at
+        // the commit, a row lock on a ticket being changed): the engine's words mean nothing to
+        // the clerk, and the same run posts once it is let go.
+        if (isLockTimeout(error))
+            throw TTicketPostingError(QString::fromLatin1(TicketsInUseMessage), TTicketPostingError::Kind::Busy);
+        // The server dropped the whole run with the session: the statement it was running says
+        // nothing to the clerk.
+        if (error.kind() == Data::DbError::Kind::ConnectionLost)
+            throw TTicketPostingError(QString::fromLatin1(SessionLostMessage));
         throw;
+    } catch (...) {
+        rollBackQuietly();
+        throw;
+    }
+}
+
+void TTicketPosting::rollBackQuietly() noexcept
+{
+    // The transaction may be gone with its session; there is nothing left to undo then.
+    try {
+        if (FConnection.inTransaction())
+            FConnection.rollback();
+    } catch (const VdError &) {
     }
 }
 
@@ -403,7 +419,7 @@ void TTicketPosting::lockRun()
             exec(QStringLiteral("INSERT INTO %1invoice_number (next_invoice_number) VALUES (NULL)").arg(dba), {});
     } catch (const Data::DbError &error) {
         if (isLockTimeout(error))
-            throw TTicketPostingError(QString::fromLatin1(LockedMessage));
+            throw TTicketPostingError(QString::fromLatin1(LockedMessage), TTicketPostingError::Kind::Busy);
         throw;
     }
 }
@@ -429,7 +445,7 @@ bool TTicketPosting::switchTriggers(bool on, bool ignoreFailure)
             exec(text, {});
         } catch (const Data::DbError &error) {
             if (isLockTimeout(error))
-                throw TTicketPostingError(QString::fromLatin1(TableInUseMessage));
+                throw TTicketPostingError(QString::fromLatin1(TableInUseMessage), TTicketPostingError::Kind::Busy);
             throw;
         }
         return true;
@@ -444,7 +460,7 @@ bool TTicketPosting::switchTriggers(bool on, bool ignoreFailure)
             throw;
         FConnection.rollback();
         if (isLockTimeout(error))
-            throw TTicketPostingError(QString::fromLatin1(TableInUseMessage));
+            throw TTicketPostingError(QString::fromLatin1(TableInUseMessage), TTicketPostingError::Kind::Busy);
         return false;
     }
 }

@@ -49,6 +49,13 @@ struct TTicketPostingChoices {
 class TTicketPostingError : public VdError {
 public:
     using VdError::VdError;
+    // What another computer holds: the same run may post once it lets go.
+    enum class Kind { Refused, Busy };
+    TTicketPostingError(const QString &message, Kind kind) : VdError(message), FKind(kind) {}
+    bool Busy() const { return FKind == Kind::Busy; }
+
+private:
+    Kind FKind = Kind::Refused;
 };
 
 // Numbers completed, unposted tickets of one ticket table into invoices. A run is one
@@ -79,7 +86,15 @@ public:
     int NextInvoiceNumber = 0;
 
     static constexpr const char *LockedMessage = "Another computer is posting tickets. Try again in a moment.";
-    static constexpr const char *TableInUseMessage = "The ticket table is in use on another computer. Try again in a moment.";
+    static constexpr const char *TableInUseMessage =
+        "The ticket table is in use on another computer (a ticket being changed, or a report that is still running). Nothing was "
+        "posted. Try again once it is done.";
+    static constexpr const char *SessionLostMessage =
+        "The connection to the database was lost while the tickets were being posted. Nothing was posted: post them again once "
+        "the connection is back.";
+    static constexpr const char *TicketsInUseMessage =
+        "The tickets could not be posted: another computer is using them (a report that is still running, or a ticket being "
+        "changed). Nothing was posted. Try again once it is done.";
     static constexpr const char *NumberUsedMessage = "Invoice number %1 is already used for this ticket table.";
     static constexpr const char *BadStartMessage = "The starting invoice number must be a whole number of at least 1.";
     static constexpr const char *NoTermMessage = "No payment term is ticked.";
@@ -119,6 +134,7 @@ private:
     // The run's transaction around the work; maps lock time-outs to their messages and rolls
     // back on every failure, also when the session is gone.
     int inTransaction(const std::function<int()> &work);
+    void rollBackQuietly() noexcept;
     void lockRun();
     // Off and back on again; an ignorable switch runs under a savepoint and says whether it ran.
     bool switchTriggers(bool on, bool ignoreFailure);

@@ -53,6 +53,10 @@ class EditRepositoryItem;
 class TDMDatabase : public QObject {
     Q_OBJECT
 public:
+    // The one notice in place of those the lists gave while a recovered connection read them again.
+    static constexpr const char *ListsReadAgainMessage =
+        "The connection to the database is back. Every list was read again, with what other computers changed meanwhile.";
+
     TDMDatabase(QObject *owner, const QString &dataSourceName);
     ~TDMDatabase() override;
     void AfterConstruction();

@@ -453,6 +453,8 @@ void TDMDatabase::FDConnection1Lost(Data::Connection *)
     // The platform gave the session up: a retry failed, or the recovery was declined or
     // abandoned. No recovery is under way any more, so errors are shown again.
     Recovering = false;
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->EndFolding(QString());
     postToConnectionWindows(WM_DB_LOST);
 }
 
@@ -479,6 +481,12 @@ void TDMDatabase::FDConnection1Restored(Data::Connection *sender)
         if (alerter)
             alerter->AnnounceAll();
     postToConnectionWindows(WM_DB_RESTORED);
+    // Queued behind the announcements: once every list has been read again, the notices they
+    // gave (one per list and kind of change, eighteen on an office's screen) become one.
+    if (DMAlertWindowHelpers)
+        QMetaObject::invokeMethod(
+            DMAlertWindowHelpers, [] { DMAlertWindowHelpers->EndFolding(QString::fromLatin1(ListsReadAgainMessage)); },
+            Qt::QueuedConnection);
 }
 
 QString TDMDatabase::recoveryQuestion() const
@@ -508,6 +516,9 @@ void TDMDatabase::FDConnection1Recover(Data::Connection &sender, QObject *, cons
     const int answer =
         Ui::ExecMessageDialog(Ui::CreateMessageDialog(recoveryQuestion(), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
     if (answer == Ui::mrYes) {
+        // What the lists say while they are read again comes as one notice (see Restored).
+        if (DMAlertWindowHelpers)
+            DMAlertWindowHelpers->BeginFolding();
         postToConnectionWindows(WM_DB_RECOVER);
         Recovering = true;
         action = Data::RecoverAction::Retry;

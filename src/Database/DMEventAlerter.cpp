@@ -143,12 +143,18 @@ void TDMEventAlerter::OnAlert(Data::EventAlerter *, const QString &eventName, co
 
 void TDMEventAlerter::AnnounceAll()
 {
+    // Each window's message once: names that share a message would read the same list again.
     const QList<Registration> registrations = FRegistrations;
     for (const Registration &registration : registrations) {
         if (!registration.LiveWindow)
             continue;
-        for (const TEventName &name : registration.Names)
+        QList<quint32> posted;
+        for (const TEventName &name : registration.Names) {
+            if (posted.contains(name.Message))
+                continue;
+            posted << name.Message;
             Sys::PostMessage(registration.LiveWindow, name.Message, 0, 0);
+        }
     }
 }
 

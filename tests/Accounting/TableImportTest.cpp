@@ -147,6 +147,43 @@ TEST_P(TableImportTest, TheResultLineCountsWhatWasInserted)
     EXPECT_EQ(importExport->InsertCount, 12);
 }
 
+// A value longer than its column: SQLite would keep all 5,000 characters of it in a column of 40
+// where PostgreSQL and MariaDB refuse it in their own words. On every engine alike the row is
+// refused in plain words that name its line and its column, the other rows go in, and nothing
+// of the long value is stored. A value typed into the column is held to the same length.
+TEST_P(TableImportTest, AValueLongerThanItsColumnIsRefusedAlikeOnEveryEngine)
+{
+    REQUIRE_READY();
+    const QByteArray longValue(5000, 'x');
+    bind();
+    importThroughDialog(writeFile(QStringLiteral("long.csv"), "description\nSand\n\"" + longValue + "\"\nGravel\n"));
+    const QString text = results();
+    EXPECT_TRUE(text.contains(QStringLiteral("2 inserted"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 errors"))) << text.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT description FROM import_probe ORDER BY description")), (QStringList{"Gravel", "Sand"}));
+    ASSERT_FALSE(importExport->ErrorFileName.isEmpty()) << text.toStdString();
+    QFile errors(importExport->ErrorFileName);
+    ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+    const QString errorText = QString::fromUtf8(errors.readAll());
+    EXPECT_TRUE(errorText.contains(QStringLiteral("Line 3: The value of the column description has 5000 characters, and the column holds 40 "
+                                                  "at most.")))
+        << errorText.left(400).toStdString();
+    EXPECT_FALSE(errorText.contains(QStringLiteral("22001")) || errorText.contains(QStringLiteral("too long"), Qt::CaseInsensitive))
+        << "no engine's own words: " << errorText.left(400).toStdString();
+
+    // Typed: the edit is refused before anything reaches the engine.
+    bind();
+    query->first();
+    query->edit();
+    try {
+        query->fieldByName(QStringLiteral("description"))->setAsString(QString(41, QLatin1Char('y')));
+        ADD_FAILURE() << "a value of 41 characters was taken";
+    } catch (const VdError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The value of \"description\" is 41 characters long; the field holds at most 40 characters."));
+    }
+    query->cancel();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TableImportTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
                          EngineName);
 

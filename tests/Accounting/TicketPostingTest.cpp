@@ -293,7 +293,13 @@ TEST_P(TicketPosting, ALostSessionFailsTheRunAndLeavesNothing)
         if (position == 1)
             QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
     };
-    EXPECT_THROW(posting.Run(), VdError);
+    try {
+        posting.Run();
+        ADD_FAILURE() << "posted";
+    } catch (const VdError &error) {
+        // Plain words, never the statement the server was running.
+        EXPECT_EQ(error.message(), TTicketPosting::SessionLostMessage);
+    }
     EXPECT_FALSE(db()->inTransaction());
     QSqlQuery q(other);
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());

@@ -158,6 +158,55 @@ TEST_F(DMDatabaseRecoveryTest, AChosenRecoveryRestoresTheSessionAndItsEvents)
     EXPECT_TRUE(alertTexts().filter(QStringLiteral("Error")).isEmpty()) << alertTexts().join('\n').toStdString();
 }
 
+// After a server restart every list that follows an event is read again, and each list tells
+// its change as the modules do ("A Price Rule record was added"): six lists of three kinds of
+// change gave eighteen notices. They come as one notice, and each list is read once per kind of
+// message it registered, never twice for names that share one.
+TEST_F(DMDatabaseRecoveryTest, TheNoticesOfTheListsReadAgainAfterARecoveryComeAsOne)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    struct NoticeList : MessageRecorder {
+        explicit NoticeList(int n)
+        {
+            Sys::InstallMessageMap(this, [this, n](Sys::WindowMessage &message) {
+                received.append(message.msg);
+                DMAlertWindowHelpers->ShowMessage(QString(), QStringLiteral("A List %1 record was changed").arg(n), 5, false);
+            });
+        }
+    };
+    std::vector<std::unique_ptr<NoticeList>> lists;
+    for (int n = 0; n < 6; ++n) {
+        lists.push_back(std::make_unique<NoticeList>(n));
+        const quint32 first = WM_ADD_TICKET + 10 * quint32(n);
+        // Two names share the delete message, as a list that refreshes alike for both.
+        db->RegisterEventNames(lists.back().get(), {{QStringLiteral("AddList%1").arg(n), first},
+                                                   {QStringLiteral("UpdateList%1").arg(n), first + 1},
+                                                   {QStringLiteral("DeleteList%1").arg(n), first + 2},
+                                                   {QStringLiteral("PurgeList%1").arg(n), first + 2}});
+    }
+    db->ActivateEventAlerter(true);
+    const qsizetype alertsBefore = alertTexts().size();
+
+    killProgramSession();
+    answerer->setButton(Ui::mbYes);
+    EXPECT_EQ(scalar(db->GetConnection(), QStringLiteral("SELECT 41 + 1")).toInt(), 42);
+    ASSERT_TRUE(WaitFor([&] { return alertTexts().size() > alertsBefore; }, 5000));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(alertTexts().mid(alertsBefore), QStringList{QStringLiteral("Database: ") + TDMDatabase::ListsReadAgainMessage});
+    for (int n = 0; n < 6; ++n) {
+        const quint32 first = WM_ADD_TICKET + 10 * quint32(n);
+        EXPECT_EQ(lists[size_t(n)]->received, (QList<quint32>{first, first + 1, first + 2})) << n;
+    }
+    // Afterwards a change is told as ever.
+    lists[0]->received.clear();
+    execElsewhere(QStringLiteral("SELECT pg_notify('AddList0', '')"));
+    ASSERT_TRUE(WaitFor([&] { return !lists[0]->received.isEmpty(); }, 5000));
+    EXPECT_EQ(alertTexts().mid(alertsBefore).last(), QStringLiteral("Database: A List 0 record was changed"));
+}
+
 TEST_F(DMDatabaseRecoveryTest, ARestoredSessionGetsTheSessionSettingsAgain)
 {
     VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());

@@ -4,6 +4,7 @@
 #include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStorageInfo>
 
 #include "InvoicePrintFixture.h"
 #include "Mail/ComposeAnswer.h"
@@ -11,6 +12,7 @@
 #include "Mail/Data/DMSendMail.h"
 #include "Mail/SmtpSinkMail.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "support/Fakes/SmallDisk.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -192,6 +194,55 @@ TEST_P(InvoicePdfMailTest, AFailedExportListsNothingEvenWithAnOldFileOfThatName)
     ComposeAnswer send(true);
     editor->ActionEmail->trigger();
     EXPECT_EQ(send.shown, 0);
+    QTest::qWait(50);
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+// The disk fills while one PDF per invoice is written: the clerk is told once, after the last
+// file, how many were written of how many, where, and why the rest were not; only the files
+// written are listed, and a mail of the same invoices is not sent without some of them.
+TEST_P(InvoicePdfMailTest, AFullDiskIsToldOnceWithTheCountWritten)
+{
+    addInvoiceOf(15, "NY", "North Yard Inc.");
+    addInvoiceOf(16, "NY", "North Yard Inc.");
+    addInvoiceOf(17, "NY", "North Yard Inc.");
+    // The size of one such file, written where there is room.
+    open();
+    focusInvoice(12);
+    tick({12});
+    editor->ActionExportPDF->trigger();
+    const qint64 onePdf = QFileInfo(pdfFolder + "/North Yard Inc - Invoice 12.pdf").size();
+    ASSERT_GT(onePdf, 0);
+
+    SmallDisk disk(1024);
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    pdfFolder = disk.path();
+    // Room for two of the six files and a half, as a nearly full disk has.
+    {
+        QFile filler(disk.filePath("filler.bin"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const qint64 room = QStorageInfo(disk.path()).bytesAvailable() - onePdf * 5 / 2;
+        ASSERT_GT(room, 0);
+        ASSERT_EQ(filler.write(QByteArray(room, 'x')), room);
+    }
+    const qsizetype before = shownMessages().size();
+    tick({12, 13, 14, 15, 16, 17});
+    answerQuestion(Ui::mbYes);
+    editor->ActionExportPDF->trigger();
+    const QStringList shown = shownMessages().mid(before);
+    ASSERT_EQ(shown.size(), 2) << "the question and one message: " << shown.join(" | ").toStdString();
+    QStringList written = QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files);
+    EXPECT_EQ(written.size(), 2) << written.join(", ").toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("2 of 6 PDF files were created in the following folder:\n\n[URL=%1]%1[/URL]\n\n"
+                                                   "The others could not be written:\n%1/")
+                                        .arg(pdfFolder)))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains("disk is full")) << shown[1].toStdString();
+
+    ComposeAnswer send(true);
+    editor->ActionEmail->trigger();
+    EXPECT_EQ(send.shown, 0);
+    EXPECT_TRUE(shownMessages().last().endsWith("The Invoices were not e-mailed.")) << shownMessages().last().toStdString();
     QTest::qWait(50);
     EXPECT_TRUE(sink.messages().empty());
 }

@@ -99,6 +99,7 @@ void TDMQuickBooks::CreateImportFile()
         Fail(error);
         return;
     }
+    FLineBreaksJoined = JoinLineBreaks(FDMemTableExport);
     // Not caught: a script without a sort column is a fault of the site's scripts.
     FDMemTableExport->setIndexFieldNames(IndexFieldNames);
     try {
@@ -196,7 +197,7 @@ void TDMQuickBooks::FDBatchMove1Progress(Data::BatchMovePhase phase)
 {
     // The move reports its finishing phase once the whole file is on disk.
     if (phase == Data::BatchMovePhase::Finishing)
-        ShowCreated(CreatedMessage);
+        ShowCreated(CreatedText(CreatedMessage, FLineBreaksJoined));
 }
 
 void TDMQuickBooks::FDBatchMove1Error(const Data::BatchMoveRowError &error, Data::BatchMoveErrorAction &)

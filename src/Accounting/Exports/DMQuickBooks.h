@@ -70,4 +70,6 @@ private:
 
     // Reads the rows to export from the export table.
     std::unique_ptr<Data::BatchMoveDataSetReader> FDBatchMoveDataSetReader1;
+    // Whether a value of this run had its line breaks written as spaces, for the message.
+    bool FLineBreaksJoined = false;
 };

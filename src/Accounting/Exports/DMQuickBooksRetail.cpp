@@ -77,6 +77,7 @@ void TDMQuickBooksRetail::CreateImportFile()
         FDMemTable1->copyDataSet(&lines, first ? rows | Data::MemTable::CopyStructure : rows | Data::MemTable::CopyAppend);
         first = false;
     });
+    FLineBreaksJoined = JoinLineBreaks(FDMemTable1);
     FDMemTable1->setIndexFieldNames(SortKeys);
     RunBatchMove(FDBatchMove1);
 }
@@ -98,5 +99,5 @@ void TDMQuickBooksRetail::BindQuery(Data::Query *query)
 void TDMQuickBooksRetail::FDBatchMove1Progress(Data::BatchMovePhase phase)
 {
     if (phase == Data::BatchMovePhase::Finishing)
-        ShowCreated(TDMQuickBooks::CreatedMessage);
+        ShowCreated(CreatedText(TDMQuickBooks::CreatedMessage, FLineBreaksJoined));
 }

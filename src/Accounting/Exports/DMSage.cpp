@@ -112,7 +112,7 @@ TDMSage::~TDMSage()
 
 QString TDMSage::createdText(const QString &created) const
 {
-    return FLineBreaksJoined ? created + QStringLiteral("\n\nLine breaks in customer names were written as spaces.") : created;
+    return CreatedText(created, FLineBreaksJoined);
 }
 
 void TDMSage::AttachProgress()
@@ -215,13 +215,8 @@ void TDMSage::AppendOrders()
                               .arg(header[customer->index()].size())
                               .arg(CustomerIdWidth));
         // A line of the file is one record: a line break inside a name is written as a space.
-        for (QString &value : header) {
-            const QString joined = QString(value).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-            if (joined != value) {
-                value = joined;
-                FLineBreaksJoined = true;
-            }
-        }
+        for (QString &value : header)
+            FLineBreaksJoined = JoinLineBreaks(value) || FLineBreaksJoined;
         const Data::Field *orderDate = QueryInvoice->findField(QStringLiteral("ORDDATE"));
         const Data::Field *invoice = QueryInvoice->findField(QStringLiteral("invoice_number"));
         const QDate date = invoice ? InvoiceDateRuns::DateOf(m_invoiceDates, invoice->asInteger()) : QDate();

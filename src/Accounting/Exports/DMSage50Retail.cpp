@@ -260,14 +260,27 @@ void TDMSage50Retail::Write(Build build)
 
     QStringList file;
     AddVersionBlock(file);
+    int blocks = 0;
     for (FDMemTableCustomer->first(); !FDMemTableCustomer->eof(); FDMemTableCustomer->next()) {
         const QString invoiceNo = FDMemTableCustomer->fieldByName(QStringLiteral("Invoice No"))->asString();
         FDMemTableInvoice->setFilter(InvoiceFilter(invoiceNo));
         FDMemTableInvoice->setFiltered(true);
-        if (!FDMemTableInvoice->isEmpty())
+        if (!FDMemTableInvoice->isEmpty()) {
             AddBlock(build, file, BuildRetailCustomerLine(FDMemTableCustomer), invoiceNo);
+            ++blocks;
+        }
     }
 
+    // A file of version lines alone would import as nothing and look like a run that was
+    // exported: the clerk is told instead, and no file is written.
+    if (blocks == 0) {
+        NothingToWrite = true;
+        FileName.clear();
+        ShowCreated(QStringLiteral("Invoices %1 to %2 have no retail sale lines, so no Sage 50 import file was written.")
+                        .arg(InvoiceNumberFirst)
+                        .arg(InvoiceNumberLast));
+        return;
+    }
     // An empty description stays empty, and the folder is joined as plain text: a folder ending
     // in "/" gives "//", an empty one a path from the root.
     if (FileName.isEmpty())

@@ -9,6 +9,7 @@
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Files/FileWriter.h"
@@ -119,6 +120,40 @@ void TExportModule::WriteWholeFile(const QString &fileName, const QByteArray &by
 }
 
 // ---- messages ----
+
+bool TExportModule::JoinLineBreaks(QString &value)
+{
+    if (!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return false;
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return true;
+}
+
+bool TExportModule::JoinLineBreaks(Data::MemTable *table)
+{
+    QList<Data::Field *> texts;
+    for (Data::Field *field : table->fields())
+        if (field->dataType() == Data::FieldType::String || field->dataType() == Data::FieldType::Memo)
+            texts << field;
+    bool joined = false;
+    for (table->first(); !table->eof(); table->next())
+        for (Data::Field *field : texts) {
+            QString value = field->asString();
+            if (field->isNull() || !JoinLineBreaks(value))
+                continue;
+            table->edit();
+            field->setAsString(value);
+            table->post();
+            joined = true;
+        }
+    table->first();
+    return joined;
+}
+
+QString TExportModule::CreatedText(const QString &created, bool lineBreaksJoined)
+{
+    return lineBreaksJoined ? created + QStringLiteral("\n\nLine breaks in customer names were written as spaces.") : created;
+}
 
 void TExportModule::ShowCreated(const QString &message)
 {

@@ -82,6 +82,15 @@ public:
     // leaves the old file as it was.
     static void WriteWholeFile(const QString &fileName, const QByteArray &bytes);
 
+    // ---- line breaks ----
+    // A line of an import file is one record, and the accounting program cuts a record at a
+    // line break even inside quotes: a line break in a value (a customer name typed on two lines)
+    // is written as a space. Each reports whether it changed anything, for the word below.
+    static bool JoinLineBreaks(QString &value);
+    static bool JoinLineBreaks(Data::MemTable *table);
+    // The completion message, with a word when names had their line breaks written as spaces.
+    static QString CreatedText(const QString &created, bool lineBreaksJoined);
+
     // ---- messages ----
     // "... has been created.": an information dialog with an OK button, modal.
     static void ShowCreated(const QString &message);
@@ -89,6 +98,9 @@ public:
     static void ShowFailure(const QString &message);
     // Set by a module that told the user it could not write its file (rather than raising).
     bool WriteFailed = false;
+    // Set by a module whose range holds nothing its file would carry: it told the user and wrote
+    // no file, and the run owes none.
+    bool NothingToWrite = false;
 
     // ---- the batch move ----
     // Gives a text writer the regional settings of the PC (decimal point, short date format,

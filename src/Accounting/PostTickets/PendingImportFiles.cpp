@@ -118,10 +118,21 @@ QString Make(Data::Connection &connection, const TPendingImportFile &file)
     if (!job)
         return QString();
     job->Export();
+    // A range with nothing for the file owes none: the module has said so.
+    if (job->NothingToWrite())
+        Remove(connection, file.Inputs);
     if (job->Failed() || job->FileName().isEmpty())
         return QString();
     Remove(connection, file.Inputs);
     return job->FileName();
+}
+
+bool Owes(Data::Connection &connection, const TPendingImportFile &file)
+{
+    for (const TPendingImportFile &listed : List(connection))
+        if (listed.RowId == file.RowId)
+            return true;
+    return false;
 }
 
 QString Notice(const QList<TPendingImportFile> &files)

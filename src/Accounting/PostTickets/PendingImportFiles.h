@@ -33,9 +33,11 @@ void Record(Data::Connection &connection, const TPendingImportFile &file);
 QList<TPendingImportFile> List(Data::Connection &connection);
 // The run's file is written: the row of its table and invoice range goes.
 void Remove(Data::Connection &connection, const TPostTicketsExportInputs &run);
-// Writes the file of a listed run; when the module wrote it, the row goes. The file written, or
-// an empty name when the module could not write it (it has told why).
+// Writes the file of a listed run; when the module wrote it, or the range holds nothing for it,
+// the row goes. The file written, or an empty name when the module wrote none (it has told why).
 QString Make(Data::Connection &connection, const TPendingImportFile &file);
+// Whether the listed run still owes its file.
+bool Owes(Data::Connection &connection, const TPendingImportFile &file);
 // The words the program says about the files still owed; empty when none is.
 QString Notice(const QList<TPendingImportFile> &files);
 

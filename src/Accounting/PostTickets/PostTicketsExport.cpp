@@ -186,3 +186,9 @@ bool TPostTicketsExport::Failed() const
     const auto *module = dynamic_cast<const TExportModule *>(m_module.get());
     return module && module->WriteFailed;
 }
+
+bool TPostTicketsExport::NothingToWrite() const
+{
+    const auto *module = dynamic_cast<const TExportModule *>(m_module.get());
+    return module && module->NothingToWrite;
+}

@@ -65,6 +65,8 @@ public:
     QStringList ReportedFiles() const { return m_files(); }
     // Whether the module could not write its file and told the user so itself.
     bool Failed() const;
+    // Whether the range held nothing for the file: the module said so, wrote none, none is owed.
+    bool NothingToWrite() const;
 
 private:
     TPostTicketsExport() = default;

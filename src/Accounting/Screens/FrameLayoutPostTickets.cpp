@@ -459,6 +459,8 @@ QWidget *TFrameLayoutPostTickets::buildNumberPage()
     layout->addWidget(cxFormattedLabelInvoiceCount);
     cxLabelViewContents = named(new QLabel(QStringLiteral("The following import files have been created:"), page), "cxLabelViewContents");
     dxFormattedLabelExportFileName = named(new Ui::MarkupLabel(page), "dxFormattedLabelExportFileName");
+    // A failure's reason names a path and the way out: it wraps within the page.
+    dxFormattedLabelExportFileName->setWordWrap(true);
     cxButtonEmailImportFile = named(new QPushButton(QStringLiteral("Email Import File..."), page), "cxButtonEmailImportFile");
     cxButtonOpenFolder = named(new QPushButton(QStringLiteral("Browse Folder"), page), "cxButtonOpenFolder");
     connect(cxButtonEmailImportFile, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonEmailImportFileClick);

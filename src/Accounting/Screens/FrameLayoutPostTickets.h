@@ -217,6 +217,8 @@ private:
     QList<QRadioButton *> exportTargets() const;
     TTicketPostingChoices postingChoices() const;
     int runPosting(const std::function<int(TTicketPosting &)> &run);
+    // One try; a run that found its tickets in use leaves as its TTicketPostingError.
+    int runPostingOnce(const std::function<int(TTicketPosting &)> &run);
     QString CurrentTicketTable() const;
     void proposeOneDate(QDateEdit *edit, bool latest);
     QList<QWidget *> resultControls() const;

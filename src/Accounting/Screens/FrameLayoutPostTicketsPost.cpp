@@ -20,6 +20,7 @@
 #include "Database/EngineFacts.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -126,8 +127,23 @@ int TFrameLayoutPostTickets::PostTicketsByOrder()
 }
 
 // The run blocks the screen; the page repaints after each invoice. A refused or failed run has
-// written nothing: its message is shown, and the count says so.
+// written nothing: its message is shown, and the count says so. A run that found its tickets in
+// use on another computer has written nothing either; the clerk may run it again at once.
 int TFrameLayoutPostTickets::runPosting(const std::function<int(TTicketPosting &)> &run)
+{
+    for (;;) {
+        try {
+            return runPostingOnce(run);
+        } catch (const TTicketPostingError &busy) {
+            if (Ui::MessageDlg(busy.message(), Ui::MsgDlgType::Warning, Ui::mbRetry | Ui::mbCancel) != Ui::mrRetry) {
+                FRunFailed = true;
+                return 0;
+            }
+        }
+    }
+}
+
+int TFrameLayoutPostTickets::runPostingOnce(const std::function<int(TTicketPosting &)> &run)
 {
     TTicketPosting posting(*DMDatabase->GetConnection(), postingChoices());
     posting.OnProgress = [this](int position, int maximum, int shown) {
@@ -156,6 +172,8 @@ int TFrameLayoutPostTickets::runPosting(const std::function<int(TTicketPosting &
         QApplication::restoreOverrideCursor();
         cxTextEditNextInvoiceNumber->setText(typed);
         cxProgressBar1->setValue(0);
+        if (const auto *posting = dynamic_cast<const TTicketPostingError *>(&error); posting && posting->Busy())
+            throw;
         FRunFailed = true;
         Ui::ShowErrorMessage(error.message());
         return 0;

@@ -71,7 +71,29 @@ void TDMAlertWindowHelpers::ShowAlert(const QString &caption, const QString &tex
 void TDMAlertWindowHelpers::ShowMessage(const QString &caption, const QString &text, int imageIndex,
                                         bool systemNotification)
 {
+    if (FFolding) {
+        ++FFolded;
+        return;
+    }
     ShowAlert(caption.isEmpty() ? QStringLiteral("Database") : caption, text, imageIndex, systemNotification);
+}
+
+void TDMAlertWindowHelpers::BeginFolding()
+{
+    if (!FFolding)
+        FFolded = 0;
+    FFolding = true;
+}
+
+void TDMAlertWindowHelpers::EndFolding(const QString &summary)
+{
+    if (!FFolding)
+        return;
+    FFolding = false;
+    const int folded = FFolded;
+    FFolded = 0;
+    if (folded > 0 && !summary.isEmpty())
+        ShowMessage(QString(), summary, ImageDatabase, false);
 }
 
 void TDMAlertWindowHelpers::KeepAlertsOpen()

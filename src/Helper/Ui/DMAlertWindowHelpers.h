@@ -26,11 +26,23 @@ public:
     void ShowError(const QString &caption, const QString &text, bool systemNotification);
     // The alerts showing now stay until the user closes them.
     void KeepAlertsOpen();
+    // While a lost connection is recovered, every list that follows an event is read again, and
+    // each would say so: the messages shown until EndFolding are held, and EndFolding shows the
+    // one summary in their place when any was held (none for an empty summary). Errors are
+    // shown as ever.
+    void BeginFolding();
+    void EndFolding(const QString &summary);
+    bool IsFolding() const { return FFolding; }
+    int FoldedCount() const { return FFolded; }
 
     // Shows the module's pop-up alerts in the corner of the screen.
     Ui::AlertWindowManager *dxAlertWindowManager1;
     // The icons of the alerts.
     Ui::ImageList *cxImageList1;
+
+private:
+    bool FFolding = false;
+    int FFolded = 0;
 };
 
 extern TDMAlertWindowHelpers *DMAlertWindowHelpers;

@@ -158,6 +158,19 @@ private:
     // The category text with its tax words as links to the help pages.
     static QString CategoriesMarkup();
 
+    // A batch of PDF files is told once: how many of how many were written, where, and why the
+    // rest were not ("2 of 6 PDF files were created in ..."), never one dialog per file.
+    struct TPdfBatch {
+        int Attempted = 0;
+        QString Folder;
+        QString Failure; // the first file that failed, and why; empty when every one was written
+    };
+    TPdfBatch FPdfBatch;
+    // Writes one file of the batch through the report and counts it; false when it failed.
+    template <typename Report> bool WriteBatchPdf(Report &report, const QString &path, QStringList *pdfList);
+    // The batch's shortfall in one message; `suffix` follows it (what was not done because of it).
+    void ShowPdfShortfall(int written, const QString &suffix) const;
+
     std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
     TInvoiceNumberList FInvoiceNumbers;
     // The invoices the summary was last built from (comma text); empty before the first apply.

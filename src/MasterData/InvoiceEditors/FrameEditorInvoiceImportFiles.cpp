@@ -17,13 +17,16 @@ void TFrameEditorInvoice::createOwedImportFilesGroup()
 {
     Ui::LayoutGroup *column = dxLayoutControl1GroupGrid;
     dxLayoutGroupOwedImportFiles = column->addGroup(QStringLiteral("dxLayoutGroupOwedImportFiles"), QStringLiteral("Import Files Still Owed"));
-    dxLayoutGroupOwedImportFiles->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    // The list, and under it at its left the button: the row is as wide as the grid's tool bar,
+    // wider than the window, where a button at its right end would be out of sight.
+    dxLayoutGroupOwedImportFiles->setDirection(Ui::LayoutGroup::Direction::Vertical);
     cxLabelOwedImportFiles = new Ui::MarkupLabel(this);
     cxLabelOwedImportFiles->setObjectName(QStringLiteral("cxLabelOwedImportFiles"));
     cxLabelOwedImportFiles->setWordWrap(true);
     dxLayoutGroupOwedImportFiles->addItem(QStringLiteral("dxLayoutItemOwedImportFiles"), QString(), cxLabelOwedImportFiles)->setCaptionVisible(false);
     cxButtonCreateOwedImportFiles = new QPushButton(QStringLiteral("Create Import Files"), this);
     cxButtonCreateOwedImportFiles->setObjectName(QStringLiteral("cxButtonCreateOwedImportFiles"));
+    cxButtonCreateOwedImportFiles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     dxLayoutGroupOwedImportFiles->addItem(QStringLiteral("dxLayoutItemCreateOwedImportFiles"), QString(), cxButtonCreateOwedImportFiles)
         ->setCaptionVisible(false);
     connect(cxButtonCreateOwedImportFiles, &QPushButton::clicked, this, &TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick);
@@ -59,7 +62,8 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
             notWritten << QStringLiteral("%1: %2").arg(file.Description(), QString::fromUtf8(error.what()));
             continue;
         }
-        if (name.isEmpty())
+        // A run whose range held nothing for its file is no longer listed: its module said so.
+        if (name.isEmpty() && PendingImportFiles::Owes(connection, file))
             notWritten << file.Description();
         else
             written << QDir::toNativeSeparators(name);

@@ -23,6 +23,7 @@
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
@@ -166,8 +167,35 @@ void TFrameEditorInvoice::ActionFilePrintExecute()
 
 // ---- PDF files ----
 
+template <typename Report> bool TFrameEditorInvoice::WriteBatchPdf(Report &report, const QString &path, QStringList *pdfList)
+{
+    ++FPdfBatch.Attempted;
+    FPdfBatch.Folder = QFileInfo(path).path();
+    if (report.ExportInvoicePDF(path, false)) {
+        pdfList->append(report.GetPDFFileName());
+        return true;
+    }
+    if (FPdfBatch.Failure.isEmpty())
+        FPdfBatch.Failure = report.LastPDFFailure;
+    return false;
+}
+
+void TFrameEditorInvoice::ShowPdfShortfall(int written, const QString &suffix) const
+{
+    const QString folder = QDir::toNativeSeparators(FPdfBatch.Folder);
+    const QString text = QStringLiteral("%1 of %2 PDF files were created in the following folder:\n\n[URL=%3]%3[/URL]\n\n"
+                                        "The others could not be written:\n%4%5")
+                             .arg(written)
+                             .arg(FPdfBatch.Attempted)
+                             .arg(folder, Ui::EscapeMarkup(FPdfBatch.Failure), suffix);
+    Ui::MessageDialogForm *dialog = Ui::CreateMessageDialog(text, Ui::MsgDlgType::Warning, Ui::mbOK);
+    dialog->messageLabel()->setMarkupWithFileLinks(text);
+    Ui::ExecMessageDialog(dialog);
+}
+
 int TFrameEditorInvoice::CreateInvoicePDFs(QStringList *pdfList, const TInvoiceNumberList *invoiceNumbers, bool onePdfPerInvoice)
 {
+    FPdfBatch = {};
     if (!pdfList || !invoiceNumbers)
         return 0;
     if (invoiceNumbers->IsEmpty())
@@ -192,10 +220,9 @@ void TFrameEditorInvoice::CreateRetailInvoicePDFs(QStringList *pdfList, const TI
     // Retail files always go to the user's documents, which a new account may not have yet.
     const QString documents = TDMFolderUtils().GetDocumentsFolder();
     QDir().mkpath(documents);
-    const auto write = [&](const QString &name) {
-        if (report->ExportInvoicePDF(InvoiceFormatPath::Join(documents, name), false))
-            pdfList->append(report->GetPDFFileName());
-    };
+    const auto write = [&](const QString &name) { WriteBatchPdf(*report, InvoiceFormatPath::Join(documents, name), pdfList); };
+    // Many files are told once, after the last (a full disk would fail each of them).
+    report->TellsPDFFailures = !onePdfPerInvoice || invoiceNumbers->Count() < 2;
     if (onePdfPerInvoice) {
         for (int i = 0; i < invoiceNumbers->Count(); ++i) {
             const qint64 number = invoiceNumbers->At(i).number;
@@ -220,6 +247,8 @@ int TFrameEditorInvoice::CreateStandardInvoicePDFs(QStringList *pdfList, const T
         return 0;
     const QString folder = report->ActionBrowseForFolder->Folder;
     const BusyCursor busy;
+    // Many files are told once, after the last (a full disk would fail each of them).
+    report->TellsPDFFailures = !onePdfPerInvoice || invoiceNumbers->Count() < 2;
     if (onePdfPerInvoice) {
         for (int i = 0; i < invoiceNumbers->Count(); ++i) {
             const TInvoiceNumberList::Entry &entry = invoiceNumbers->At(i);
@@ -228,11 +257,10 @@ int TFrameEditorInvoice::CreateStandardInvoicePDFs(QStringList *pdfList, const T
             // The customer's name must stay one file name inside the chosen folder.
             const QString name = InvoiceFormatPath::PlainFileName(QStringLiteral("%1 - %2").arg(report->GetInvoiceName(), caption));
             // A file that was not written is never listed: an older file of that name would be
-            // mailed in its place. The module has told which one failed.
-            if (!report->ExportInvoicePDF(InvoiceFormatPath::Join(folder, name), false))
+            // mailed in its place. Its failure is told with the batch's.
+            if (!WriteBatchPdf(*report, InvoiceFormatPath::Join(folder, name), pdfList))
                 continue;
-            const QString written = report->GetPDFFileName();
-            pdfList->append(written);
+            const QString written = pdfList->last();
             if (DMAlertWindowHelpers)
                 DMAlertWindowHelpers->ShowAlert(QStringLiteral("PDF Export"), written, TDMAlertWindowHelpers::ImageInformation, false);
         }
@@ -240,8 +268,7 @@ int TFrameEditorInvoice::CreateStandardInvoicePDFs(QStringList *pdfList, const T
         const QString name =
             QStringLiteral("Invoices %1 to %2.pdf").arg(invoiceNumbers->At(0).text, invoiceNumbers->At(invoiceNumbers->Count() - 1).text);
         report->PrepareInvoiceList(table, invoiceNumbers->Texts());
-        if (report->ExportInvoicePDF(InvoiceFormatPath::Join(folder, name), false))
-            pdfList->append(report->GetPDFFileName());
+        WriteBatchPdf(*report, InvoiceFormatPath::Join(folder, name), pdfList);
     }
     return int(pdfList->size());
 }
@@ -256,7 +283,10 @@ void TFrameEditorInvoice::ActionExportPDFExecute()
     const bool perInvoice = SelectedRowCount() >= 2 && AskOnePdfPerInvoice();
     QStringList pdfs;
     CreateInvoicePDFs(&pdfs, &FInvoiceNumbers, perInvoice);
-    if (!pdfs.isEmpty())
+    // One file that failed has told why itself; a batch's failures are told here, once.
+    if (!FPdfBatch.Failure.isEmpty() && FPdfBatch.Attempted >= 2)
+        ShowPdfShortfall(int(pdfs.size()), QString());
+    else if (!pdfs.isEmpty())
         ShowPdfFolder(QFileInfo(pdfs.first()).path());
 }
 
@@ -290,8 +320,13 @@ void TFrameEditorInvoice::EmailInvoices(const TInvoiceNumberList &invoiceNumbers
     }
     QStringList pdfs;
     CreateInvoicePDFs(&pdfs, &invoiceNumbers, onePdfPerInvoice);
-    // A cancelled folder choice, or exports that all failed (each told already), leave no
-    // invoice to send.
+    // A mail without some of its invoices would look whole to the customer: it is not sent.
+    if (!FPdfBatch.Failure.isEmpty() && FPdfBatch.Attempted >= 2) {
+        ShowPdfShortfall(int(pdfs.size()), QStringLiteral("\n\nThe Invoices were not e-mailed."));
+        return;
+    }
+    // A cancelled folder choice, or an export that failed (told already), leave no invoice to
+    // send.
     if (pdfs.isEmpty())
         return;
     TDMSendMail mail(this);

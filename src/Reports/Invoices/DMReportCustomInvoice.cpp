@@ -284,7 +284,8 @@ bool TDMReportCustomInvoice::ExportInvoicePDF(const QString &path, bool openAfte
 
 bool TDMReportCustomInvoice::ExportPDF()
 {
-    return InvoiceReport::ExportPdf(frxPDFExport1, frxReport1);
+    LastPDFFailure.clear();
+    return InvoiceReport::ExportPdf(frxPDFExport1, frxReport1, TellsPDFFailures ? nullptr : &LastPDFFailure);
 }
 
 QString TDMReportCustomInvoice::GetPDFFileName() const

@@ -1,5 +1,6 @@
 #include "Reports/Invoices/InvoiceReportCommon.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "Mail/Data/DMEmailSettings.h"
@@ -136,9 +137,22 @@ void CheckPdfPath(const QString &path)
         throw VdError(QStringLiteral("\"%1\" is not a valid PDF file path.").arg(path));
 }
 
-bool ExportPdf(Report::PdfExportFilter *pdfExport, Report::ReportEngine *report)
+bool ExportPdf(Report::PdfExportFilter *pdfExport, Report::ReportEngine *report, QString *failure)
 {
-    const bool written = pdfExport->exportReportTellingFailure(*report);
+    bool written = false;
+    if (!failure) {
+        written = pdfExport->exportReportTellingFailure(*report);
+    } else {
+        const QString path = QDir::toNativeSeparators(pdfExport->targetPath());
+        try {
+            QString error;
+            written = pdfExport->exportReport(*report, &error);
+            if (!written)
+                *failure = QStringLiteral("%1\n%2").arg(path, error);
+        } catch (const std::exception &error) {
+            *failure = QStringLiteral("%1\n%2").arg(path, QString::fromUtf8(error.what()));
+        }
+    }
     if (!written)
         pdfExport->FileName.clear();
     return written;

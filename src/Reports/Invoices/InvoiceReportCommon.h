@@ -57,8 +57,10 @@ Report::MailExportFilter *MakeMailExport(QObject *owner, Report::ReportEngine *r
 void CheckPdfPath(const QString &path);
 // Writes the prepared pages; a failure is told in an error dialog naming the file (an exception
 // by its message) and leaves the export without a file name, so no caller lists or mails an
-// older file of that name, or none. True when the file was written.
-bool ExportPdf(Report::PdfExportFilter *pdfExport, Report::ReportEngine *report);
+// older file of that name, or none. True when the file was written. Given `failure`, nothing is
+// told: the file and the reason are kept there, for a caller that writes many files and tells
+// their failures once.
+bool ExportPdf(Report::PdfExportFilter *pdfExport, Report::ReportEngine *report, QString *failure = nullptr);
 
 // Prepares the pages afresh and sets how the preview shows them: whole pages, with or without
 // thumbnails.

@@ -241,7 +241,8 @@ bool TDMReportCustomInvoiceRetail::ExportInvoicePDF(const QString &path, bool op
 
 bool TDMReportCustomInvoiceRetail::ExportPDF()
 {
-    return InvoiceReport::ExportPdf(frxPDFExport1, frxReport1);
+    LastPDFFailure.clear();
+    return InvoiceReport::ExportPdf(frxPDFExport1, frxReport1, TellsPDFFailures ? nullptr : &LastPDFFailure);
 }
 
 QString TDMReportCustomInvoiceRetail::GetPDFFileName() const

@@ -66,6 +66,10 @@ public:
     bool ExportPDF();
     // After an export, the path of the file written; empty after a failed one.
     QString GetPDFFileName() const;
+    // Off while a batch of files is written: a failure is not told but kept in LastPDFFailure
+    // (the file and the reason), for the caller to tell once for the whole batch.
+    bool TellsPDFFailures = true;
+    QString LastPDFFailure;
 
     // The tax summary from the lines of FDMemTableInvoiceItem whose category is above 4.
     void BuildInvoiceItemTaxSum();

@@ -111,6 +111,34 @@ TEST_P(QuickBooksShippedScripts, RetailFileHoldsTheItemsOfItsOneScriptSortedAndI
     EXPECT_FALSE(QFile::exists(settings.filePath("DMQuickBooksRetail_settings.ini")));
 }
 
+// A customer name typed on two lines: the importer would end the record at the break, even
+// inside quotes, so the file writes a space there, keeps one record a line, and says so.
+TEST_P(QuickBooksShippedScripts, ALineBreakInANameIsWrittenAsASpaceAndTold)
+{
+    db()->execSQL("UPDATE vndrel30_customer SET name = :n WHERE customer_id = 'CU'", {QString("Smith \"Big\" Co,\r\nLtd\nYard\r2")});
+    const QByteArray expectedName = "\"Smith \"\"Big\"\" Co, Ltd Yard 2\"";
+    auto module = desktop();
+    module->CreateImportFile();
+    QByteArray expected = expectedFile("QuickBooksDesktop.csv");
+    expected.replace("\"Smith \"\"Big\"\" Co, Ltd\"", expectedName);
+    EXPECT_EQ(readFile(module->FileName).toStdString(), expected.toStdString());
+    {
+        TDMQuickBooksRetail retail;
+        retail.TableName = "shipment_ticket";
+        retail.InvoiceNumberFirst = 201;
+        retail.InvoiceNumberLast = 201;
+        retail.InvoiceDate = "2026-03-31";
+        retail.FolderName = exports.path();
+        retail.TaxCode = "S";
+        retail.CreateImportFile();
+        QByteArray expectedRetail = expectedFile("QuickBooksRetail.csv");
+        expectedRetail.replace("\"Smith \"\"Big\"\" Co, Ltd\"", expectedName);
+        EXPECT_EQ(readFile(retail.FileName).toStdString(), expectedRetail.toStdString());
+    }
+    const QString told = Created + "\n\nLine breaks in customer names were written as spaces.";
+    EXPECT_EQ(dialogs(), (QStringList{told, told}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QuickBooksShippedScripts, testing::Values("SQLite", "PG", "MariaDB"));
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLocale>
 
 #include "Accounting/Exports/DMSage50Retail.h"
@@ -55,12 +56,27 @@ TEST_P(Sage50RetailExportTest, InvoiceAndOrderFilesOfATwoLineBlock)
     EXPECT_EQ(read(order->FileName), expected("Sage50RetailSalesOrder.imp"));
 }
 
-TEST_P(Sage50RetailExportTest, EmptyRangeGivesTheThreeVersionLines)
+// A range without retail sale lines: a file of version lines alone would import as nothing, yet
+// look exported. The clerk is told, no file is written (none of either kind in the folder) and
+// the run owes none; a range that has lines is written as before.
+TEST_P(Sage50RetailExportTest, ARangeWithoutRetailLinesIsToldAndWritesNoFile)
 {
     twoLines();
-    auto sage = makeModule(3000, 3001);
-    sage->CreateSalesInvoiceFile();
-    EXPECT_EQ(read(sage->FileName), QByteArray("<Version>\r\n\"12001\",\"1\"\r\n</Version>\r\n"));
+    const qsizetype before = answerer->texts().size();
+    for (const bool invoices : {true, false}) {
+        auto sage = makeModule(3000, 3001);
+        invoices ? sage->CreateSalesInvoiceFile() : sage->CreateSalesOrderFile();
+        EXPECT_TRUE(sage->FileName.isEmpty()) << sage->FileName.toStdString();
+        EXPECT_TRUE(sage->NothingToWrite);
+        EXPECT_FALSE(sage->WriteFailed);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+    const QString told = QStringLiteral("Invoices 3000 to 3001 have no retail sale lines, so no Sage 50 import file was written.");
+    EXPECT_EQ(answerer->texts().mid(before), (QStringList{told, told}));
+    auto written = makeModule(2001, 3001);
+    written->CreateSalesInvoiceFile();
+    EXPECT_FALSE(written->NothingToWrite);
+    EXPECT_EQ(read(written->FileName), expected("Sage50RetailSalesInvoice.imp"));
 }
 
 // An empty Item Number is stripped away in an invoice file but kept in an order file; a customer

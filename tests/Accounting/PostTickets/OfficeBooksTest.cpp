@@ -210,17 +210,17 @@ protected:
     }
 
     // Another target's file for the same invoices, made as the wizard's export step makes it.
-    QByteArray exportAgain(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false)
+    QByteArray exportAgain(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false, int first = 1000, int last = 1002)
     {
-        return bytesOf(exportAgainFile(target, summarizeTaxByWeight));
+        return bytesOf(exportAgainFile(target, summarizeTaxByWeight, first, last));
     }
-    QString exportAgainFile(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false)
+    QString exportAgainFile(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false, int first = 1000, int last = 1002)
     {
         TPostTicketsExportInputs in;
         in.TableName = QStringLiteral("tickets_a");
         in.TableDescription = QStringLiteral("Yard A");
-        in.FirstInvoiceNumber = 1000;
-        in.LastInvoiceNumber = 1002;
+        in.FirstInvoiceNumber = first;
+        in.LastInvoiceNumber = last;
         in.InvoiceDate = QLocale().toString(InvoiceDate, QLocale::ShortFormat);
         in.InvoiceDateValue = InvoiceDate;
         in.FolderName = QDir(outFolder.path()).filePath(QString::number(int(target)));
@@ -280,6 +280,27 @@ protected:
     }
 
     QSqlDatabase sql() { return db()->database(); }
+
+    // The text of an invoice as the shipped layout prints it to PDF, one "\n" a line.
+    QString printedText(int invoice)
+    {
+        if (db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_company_info").toInt() == 0)
+            db()->execSQL("INSERT INTO vndrel30_company_info (company_id, name, addr1, city) VALUES ('CO1', 'Orvane Quarry Ltd', '1 Pit Road', 'Stoneham')");
+        TDMReportCustomInvoice report;
+        report.LoadInvoiceFormat(report.ReportFolder + QStringLiteral("/Invoice-2026-2.fr3"));
+        report.PrepareInvoice(QStringLiteral("tickets_a"), invoice);
+        const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice));
+        if (!report.ExportInvoicePDF(path, false))
+            return QStringLiteral("(no PDF)");
+        QPdfDocument doc;
+        if (doc.load(path) != QPdfDocument::Error::None)
+            return QStringLiteral("(no PDF)");
+        QString text;
+        for (int page = 0; page < doc.pageCount(); ++page)
+            text += doc.getAllText(page).text() + QLatin1Char('\n');
+        // One line end, whichever the PDF's text gives.
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n')).replace(QChar::LineSeparator, QChar('\n'));
+    }
 
     const QDate InvoiceDate{2026, 4, 30};
 };
@@ -386,7 +407,9 @@ TEST_P(OfficeBooksCheck, EveryOtherImportFileCarriesTheBooksToTheCent)
                 maestroBooks << priced(key, l.quantity, l.price, l.amount);
                 excelLines << priced(key, l.quantity, l.price, l.amount);
                 materialSum += l.amount;
-                sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(t.material, l.quantity.text());
+                // Sage 300 prices the item itself: a credit (a price below zero) is a quantity below zero.
+                const Exact sageQuantity = l.price.isNegative() ? Exact() - l.quantity : l.quantity;
+                sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(t.material, sageQuantity.text());
                 for (const OfficeBooks::TaxRate &tax : site.taxRates)
                     if (tax.type == 1 && !tax.key().isEmpty() && l.taxes.contains(tax.key()))
                         sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(tax.id, t.netQuantity.text());
@@ -471,6 +494,7 @@ TEST_P(OfficeBooksCheck, EveryOtherImportFileCarriesTheBooksToTheCent)
     sageBooks.sort();
     sageFile.sort();
     EXPECT_EQ(sageFile, sageBooks);
+    EXPECT_TRUE(sageFile.contains("1000 SAND -2")) << "ticket 113, 2 t of sand returned at -12.50: " << sageFile.join(", ").toStdString();
 }
 
 // The invoices as they print, read back from the PDF of the shipped layout: each invoice's date,
@@ -478,23 +502,11 @@ TEST_P(OfficeBooksCheck, EveryOtherImportFileCarriesTheBooksToTheCent)
 TEST_P(OfficeBooksCheck, ThePrintedInvoicesAreTheBooksToTheCent)
 {
     postWithQuickBooks();
-    db()->execSQL("INSERT INTO vndrel30_company_info (company_id, name, addr1, city) VALUES ('CO1', 'Orvane Quarry Ltd', '1 Pit Road', 'Stoneham')");
     const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1000, 1002, QStringLiteral("tickets_a"));
     ASSERT_EQ(books.size(), 3);
-    TDMReportCustomInvoice report;
-    report.LoadInvoiceFormat(report.ReportFolder + QStringLiteral("/Invoice-2026-2.fr3"));
     for (const OfficeBooks::Invoice &invoice : books) {
         SCOPED_TRACE(invoice.number);
-        report.PrepareInvoice(QStringLiteral("tickets_a"), invoice.number);
-        const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice.number));
-        ASSERT_TRUE(report.ExportInvoicePDF(path, false));
-        QPdfDocument doc;
-        ASSERT_EQ(doc.load(path), QPdfDocument::Error::None);
-        QString text;
-        for (int page = 0; page < doc.pageCount(); ++page)
-            text += doc.getAllText(page).text() + QLatin1Char('\n');
-        // One line end, whichever the PDF's text gives.
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n')).replace(QChar::LineSeparator, QChar('\n'));
+        const QString text = printedText(invoice.number);
         // The figures in the order the text runs, each found after the one before it.
         QStringList missing;
         qsizetype from = 0;
@@ -519,6 +531,90 @@ TEST_P(OfficeBooksCheck, ThePrintedInvoicesAreTheBooksToTheCent)
         EXPECT_TRUE(text.contains("Invoice Date: " + invoice.date.toString(Qt::ISODate) + "\n")) << text.toStdString();
         EXPECT_TRUE(text.contains("Invoice Total " + invoice.totalInCents().fixed(2) + "\n")) << text.toStdString();
     }
+}
+
+// An invoice of 458.57 under GST and PST, posted by the wizard in a run of its own. Its three
+// lines tax to 4 decimals as GST 2.504 + 2.5195 + 17.905 = 22.9285 and PST 3.5056 + 3.5273 +
+// 25.067 = 32.0999: billed 22.93 and 32.10, as 458.57 x 0.05 and x 0.07 are, where each line
+// rounded half to even on its own would bill 22.92 (17.905 to the even 17.90, not 17.91) and
+// 32.11. The invoice, its printed summary and the Sage 50 file bill those cents; the QuickBooks
+// and Sage 300 files carry no tax amount (each program taxes the invoice itself by its tax
+// code), so they carry the base those taxes stand on: the three lines, 458.57, cent for cent.
+TEST_P(OfficeBooksCheck, AnInvoiceUnderGstAndPstIsTheSameMoneyOnPaperAndInEveryFile)
+{
+    postWithQuickBooks();
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('DELTA', 'Delta Builders', 0)");
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                  "VALUES ('STONE', 'Crushed stone', 1, 0, 0, ';3:GST3:PST')");
+    addTicket(201, "DELTA", "STONE", 100160); // 50.08 t at 1.00
+    addTicket(202, "DELTA", "STONE", 100780); // 50.39 t
+    addTicket(203, "DELTA", "STONE", 716200); // 358.10 t
+    TFrameLayoutPostTickets *f = open();
+    chooseExport(f->cxRadioButtonQuickBooks);
+    finish(QStringLiteral("1003"), InvoiceDate);
+    ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]1[/b]");
+    const QString quickBooks = f->LastImportFileName;
+
+    // The invoice's lines: the taxes' cents spread so that each tax's lines sum to its bill.
+    Exact total;
+    const QStringList taxLines = programLines(1003, total).filter(" Tax: Amount ");
+    EXPECT_EQ(taxLines, (QStringList{"201/7 Tax: Amount GST: 50.0800 x 0.0500 = 2.5000", "201/8 Tax: Amount PST: 50.0800 x 0.0700 = 3.5000",
+                                     "202/7 Tax: Amount GST: 50.3900 x 0.0500 = 2.5200", "202/8 Tax: Amount PST: 50.3900 x 0.0700 = 3.5300",
+                                     "203/7 Tax: Amount GST: 358.1000 x 0.0500 = 17.9100",
+                                     "203/8 Tax: Amount PST: 358.1000 x 0.0700 = 25.0700"}));
+    EXPECT_EQ(total.fixed(2), "513.60") << "458.57 + 22.93 + 32.10";
+
+    const QString printed = printedText(1003);
+    for (const char *line : {"GST 458.57 0.0500 22.93\n", "PST 458.57 0.0700 32.10\n", "Invoice Total 513.60\n"})
+        EXPECT_TRUE(printed.contains(QLatin1String(line))) << line << "\n" << printed.toStdString();
+
+    // Sage 50: each line's tax groups "GST","0","1","5.00","<tax>" and "PST",...: the taxes of the
+    // lines sum to the invoice's.
+    Exact sageGst, sagePst;
+    QStringList sageAmounts;
+    // Its lines end with LF alone.
+    const QStringList sage50 = QString::fromLatin1(exportAgain(TPostTicketsExportTarget::Sage50SalesInvoice, false, 1003, 1003))
+                                   .split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts);
+    for (const QString &line : sage50) {
+        const QStringList fields = csvFields(line);
+        for (qsizetype i = 0; i + 4 < fields.size(); ++i) {
+            if (fields[i] == "GST" && fields[i + 3] == "5.00")
+                sageGst += figure(fields[i + 4]);
+            if (fields[i] == "PST" && fields[i + 3] == "7.00")
+                sagePst += figure(fields[i + 4]);
+        }
+        if (fields.value(0) == "STONE")
+            sageAmounts << figure(fields.value(3)).fixed(2);
+    }
+    EXPECT_EQ(sageGst.fixed(2), "22.93") << sage50.join('\n').toStdString();
+    EXPECT_EQ(sagePst.fixed(2), "32.10") << sage50.join('\n').toStdString();
+    EXPECT_EQ(sageAmounts, (QStringList{"50.08", "50.39", "358.10"})) << sage50.join('\n').toStdString();
+
+    // QuickBooks, both files: the three lines at the invoice's cents, taxed by its tax code.
+    for (const QByteArray &bytes : {bytesOf(quickBooks), exportAgain(TPostTicketsExportTarget::QuickBooksOnline, false, 1003, 1003)}) {
+        const QStringList lines = fileLines(bytes);
+        ASSERT_FALSE(lines.isEmpty());
+        const QStringList header = csvFields(lines.first());
+        const qsizetype amount = header.indexOf("Amount");
+        ASSERT_GE(amount, 0) << lines.first().toStdString();
+        QStringList amounts;
+        Exact base;
+        for (const QString &line : lines.mid(1)) {
+            amounts << figure(csvFields(line).value(amount)).fixed(2);
+            base += figure(csvFields(line).value(amount));
+        }
+        EXPECT_EQ(amounts, (QStringList{"50.08", "50.39", "358.10"})) << bytes.toStdString();
+        EXPECT_EQ(base.fixed(2), "458.57");
+    }
+
+    // Sage 300: the order's item rows, quantities Sage prices at its own 1.00 a ton.
+    QStringList sage300;
+    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300, false, 1003, 1003))) {
+        const QStringList row = csvFields(line);
+        if (row.value(0) == "2")
+            sage300 << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).fixed(2));
+    }
+    EXPECT_EQ(sage300, (QStringList{"1003 STONE 50.08", "1003 STONE 50.39", "1003 STONE 358.10"}));
 }
 
 // "Summarize Net Weight and Fee Taxes": the QuickBooks file gives each invoice one levy line per

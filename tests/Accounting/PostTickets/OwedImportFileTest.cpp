@@ -121,8 +121,22 @@ TEST_P(OwedImportFile, OnlyAFileNotWrittenIsOwed)
     chooseExport(f->cxRadioButtonQuickBooks);
     const QString gone = outFolder.filePath(QStringLiteral("gone"));
     f->cxButtonEditImportFileFolderName->setText(gone);
+    for (int page = 0; page < wizard()->pageCount(); ++page) {
+        wizard()->setActivePageIndex(page);
+        shoot(f, QStringLiteral("post-tickets-page-%1").arg(page + 1));
+    }
+    wizard()->setActivePageIndex(6);
     finish(QStringLiteral("600"));
+    shoot(f, QStringLiteral("post-tickets-last-page-failure"));
+    f->hide();
     ASSERT_EQ(PendingImportFiles::List(*db()).size(), 1);
+    {
+        std::unique_ptr<QObject> module;
+        std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
+        shoot(invoices.get(), QStringLiteral("invoices-tile-import-files-still-owed"), 740);
+        EXPECT_TRUE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+        EXPECT_EQ(invoices->cxLabelOwedImportFiles->markup(), "Invoice 600 of Yard A: the QuickBooks import file");
+    }
     EXPECT_EQ(PendingImportFiles::List(*db()).first().Inputs.FolderName, gone);
     QDir().mkpath(gone);
     answerer = std::make_unique<DialogAnswerer>();

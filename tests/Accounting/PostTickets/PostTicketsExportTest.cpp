@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "support/Fakes/SmallDisk.h"
 
@@ -119,7 +120,8 @@ TEST_P(PostTicketsExport, TheIndustrySettingChoosesTheModuleOrNone)
         const char *settingsFile;
     } cases[] = {
         {5, &TFrameLayoutPostTickets::cxRadioButtonQuickBooks, "Yard A Invoice 500 to 500.csv", "DMQuickBooksRetail_settings.ini"},
-        {5, &TFrameLayoutPostTickets::cxRadioButtonSage50SalesOrder, "Yard A Sales Order 500 to 500.imp", "DMSage50Retail_settings.ini"},
+        // The sales of this run have no item lines: the retail module says so and writes nothing.
+        {5, &TFrameLayoutPostTickets::cxRadioButtonSage50SalesOrder, nullptr, "DMSage50Retail_settings.ini"},
         {5, &TFrameLayoutPostTickets::cxRadioButtonQuickBooksOnline, nullptr, nullptr},
         {2, &TFrameLayoutPostTickets::cxRadioButtonQuickBooks, nullptr, nullptr},
         {7, &TFrameLayoutPostTickets::cxRadioButtonSage50SalesInvoice, nullptr, nullptr},
@@ -138,6 +140,14 @@ TEST_P(PostTicketsExport, TheIndustrySettingChoosesTheModuleOrNone)
             EXPECT_TRUE(QFileInfo::exists(QDir(settings).filePath(QString::fromLatin1(c.settingsFile)))) << "the retail module wrote it";
             EXPECT_TRUE(resultsShown());
             QFile::remove(path);
+        } else if (c.settingsFile) {
+            EXPECT_TRUE(QFileInfo::exists(QDir(settings).filePath(QString::fromLatin1(c.settingsFile)))) << "the retail module ran";
+            EXPECT_TRUE(answerer->texts().contains("Invoices 500 to 500 have no retail sale lines, so no Sage 50 import file was written."))
+                << answerer->texts().join('\n').toStdString();
+            EXPECT_EQ(f->CreatedFiles, QStringList{QString()}) << "a module that wrote nothing";
+            EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty()) << "a range with nothing for the file owes none";
+            EXPECT_TRUE(resultsHidden());
+            EXPECT_TRUE(QDir(outFolder.path()).isEmpty());
         } else {
             EXPECT_TRUE(f->CreatedFiles.isEmpty());
             EXPECT_TRUE(resultsHidden());
@@ -364,6 +374,16 @@ TEST_P(PostTicketsExport, AFileThatCouldNotBeWrittenIsWrittenByTheStepRunAgain)
     EXPECT_TRUE(page.contains("Create Import File Again")) << page.toStdString();
     EXPECT_FALSE(f->cxButtonCreateImportFileAgain->isHidden());
     EXPECT_EQ(QDir(disk.path()).entryList({QStringLiteral("Yard A*")}, QDir::Files), QStringList()) << "no temporary file is left";
+    // The reason, a path and the way out are longer than the page is wide: on the page as the
+    // main window shows it, the text wraps within the page and is shown whole, not cut.
+    f->resize(1291, 700);
+    f->show();
+    QApplication::processEvents();
+    const Ui::MarkupLabel *reason = f->dxFormattedLabelExportFileName;
+    EXPECT_LE(reason->geometry().right(), reason->parentWidget()->width()) << reason->geometry().width();
+    EXPECT_GE(reason->height(), reason->heightForWidth(reason->width())) << "the last lines are cut";
+    EXPECT_GT(reason->height(), reason->fontMetrics().height() * 3) << "the reason, the path and the way out on lines of their own";
+    f->hide();
 
     disk.free();
     f->cxButtonCreateImportFileAgain->click();

@@ -94,6 +94,19 @@ protected:
     }
 
     Ui::WizardControl *wizard() { return frame->dxWizardControlPostTickets; }
+
+    // A picture of the widget at the main window's width, kept when the run asks for screenshots.
+    static void shoot(QWidget *widget, const QString &name, int height = 700)
+    {
+        const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        widget->resize(1291, height);
+        widget->show();
+        QApplication::processEvents();
+        widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
     void click(Button kind) { wizard()->button(kind)->click(); }
 
     // A complete, unposted ticket with a material line the shipped scripts can price: on the order,

@@ -113,10 +113,13 @@ void TFrameLayoutPostTickets::ShowExportFailure(const QString &why)
     for (QWidget *result : {static_cast<QWidget *>(cxButtonOpenFolder), static_cast<QWidget *>(cxButtonEmailImportFile),
                             static_cast<QWidget *>(cxLabelViewContents)})
         result->hide();
+    // A path has no spaces to wrap at: it may break after each of its separators.
+    QString wrappable = why;
+    wrappable.replace(QLatin1Char('/'), QStringLiteral("/\u200B")).replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
     dxFormattedLabelExportFileName->setMarkup(Ui::EscapeMarkup(QStringLiteral("%1\n\nThe invoices %2 to %3 stay posted without their import "
                                                                               "file. When the cause is mended, click Create Import File "
                                                                               "Again to write it.")
-                                                                   .arg(why)
+                                                                   .arg(wrappable)
                                                                    .arg(FirstInvoiceNumber)
                                                                    .arg(LastInvoiceNumber)));
     dxFormattedLabelExportFileName->show();
@@ -178,7 +181,7 @@ bool TFrameLayoutPostTickets::ExportChosenTarget()
     CreatedFiles << job->ReportedFiles();
     if (job->Failed())
         return false;
-    if (!LastImportFileName.isEmpty())
+    if (!LastImportFileName.isEmpty() || job->NothingToWrite())
         PendingImportFiles::Remove(*DMDatabase->GetConnection(), inputs);
     return true;
 }

@@ -47,6 +47,8 @@ void BatchMoveDataSetWriter::setDataSet(Query *query)
 void BatchMoveDataSetWriter::mapColumns(const QList<BatchMoveField> &sourceFields)
 {
     const Query::UpdateTarget &target = m_query->updateTable();
+    // The lengths the catalogue declares, else those the driver gave the fields.
+    const TableInfo catalogue = m_connection->tableInfo(target.tableText);
     m_columns.clear();
     m_keyColumns.clear();
     for (qsizetype s = 0; s < sourceFields.size(); ++s) {
@@ -59,7 +61,8 @@ void BatchMoveDataSetWriter::mapColumns(const QList<BatchMoveField> &sourceField
         const bool taken = std::any_of(m_columns.begin(), m_columns.end(), [&](const Column &c) { return c.field == field->index(); });
         if (taken)
             continue;
-        m_columns.push_back(Column{int(s), field->index(), field->fieldName(), field->dataType()});
+        const int length = catalogue.lengths.isEmpty() ? field->size() : catalogue.lengthOf(field->fieldName());
+        m_columns.push_back(Column{int(s), field->index(), field->fieldName(), field->dataType(), IsStringType(field->dataType()) ? length : 0});
     }
     if (m_columns.empty())
         throw DbError(QStringLiteral("None of the columns to import is a column of the table %1.").arg(target.tableText));
@@ -184,8 +187,27 @@ void BatchMoveDataSetWriter::convert(const QVariantList &values)
         if (!ok)
             throw BatchMoveRowRefused(QStringLiteral("The value \"%1\" is not %2 for the column %3.")
                                           .arg(value.toString(), kindOfValue(column.type), column.name));
+        checkLength(column, typed);
         m_row << std::move(typed);
     }
+}
+
+// A text longer than its column: SQLite would keep it whole where PostgreSQL and MySQL refuse it
+// in their own words, so every engine refuses it here, in the same words. Characters are
+// counted as the engines count them (code points, not UTF-16 units).
+void BatchMoveDataSetWriter::checkLength(const Column &column, const QVariant &value)
+{
+    if (column.length <= 0 || isNull(value) || value.metaType().id() != QMetaType::QString)
+        return;
+    const QString text = value.toString();
+    if (text.size() <= column.length)
+        return;
+    const qsizetype characters = text.toUcs4().size();
+    if (characters > column.length)
+        throw BatchMoveRowRefused(QStringLiteral("The value of the column %1 has %2 characters, and the column holds %3 at most.")
+                                      .arg(column.name)
+                                      .arg(characters)
+                                      .arg(column.length));
 }
 
 // The key of a row as text; null when a key value is null (such a row finds no other).

@@ -43,12 +43,14 @@ private:
         int field = 0;  // index of the query's field
         QString name;
         FieldType type = FieldType::Unknown;
+        int length = 0; // the characters a text column holds; 0 for no limit
     };
 
     void mapColumns(const QList<BatchMoveField> &sourceFields);
     void hashFetchedKeys();
     void prepareTexts();
     void convert(const QVariantList &values);
+    static void checkLength(const Column &column, const QVariant &value);
     QString keyOf(const QVariantList &row) const;
     BatchMoveWriteResult writeRow(const QVariantList &row);
     BatchMoveWriteResult writeRowByIntegerKey(const QVariantList &row);

@@ -40,7 +40,13 @@ struct TableInfo {
     QStringList columns;
     QStringList primaryKey;
     QStringList autoIncrement; // assigned by the database (identity, serial, auto-increment)
+    // The characters a text column holds, by its name in lower case, as the catalogue declares
+    // them (VARCHAR(40) holds 40); a column of unbounded text, or of another type, is not listed.
+    // SQLite keeps a longer value where the other engines refuse it, so the program holds every
+    // engine to the declared length itself.
+    QHash<QString, int> lengths;
     bool exists() const { return !columns.isEmpty(); }
+    int lengthOf(const QString &column) const { return lengths.value(column.toLower()); }
     bool isAutoIncrement(const QString &column) const { return autoIncrement.contains(column, Qt::CaseInsensitive); }
 };
 

@@ -63,6 +63,8 @@ TableInfo Connection::tableInfo(const QString &table)
                 info.autoIncrement << column;
             if (statement.query().value(2).toInt() != 0)
                 info.primaryKey << column;
+            if (const int length = statement.query().value(3).toInt(); length > 0)
+                info.lengths.insert(column.toLower(), length);
         }
     };
     read(name);

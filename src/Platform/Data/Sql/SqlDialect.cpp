@@ -531,7 +531,10 @@ QString SqlDialect::tableColumnsQuery() const
         return QStringLiteral(
             "SELECT name, CASE WHEN pk = 1 AND upper(type) = 'INTEGER' AND "
             "(SELECT count(*) FROM pragma_table_info(:table_name) WHERE pk > 0) = 1 THEN 1 ELSE 0 END, "
-            "CASE WHEN pk > 0 THEN 1 ELSE 0 END FROM pragma_table_info(:table_name) ORDER BY cid");
+            "CASE WHEN pk > 0 THEN 1 ELSE 0 END, "
+            // The length a text type declares: "VARCHAR(40)" holds 40 ("40)" casts to 40).
+            "CASE WHEN upper(type) LIKE '%CHAR%(%' THEN CAST(substr(type, instr(type, '(') + 1) AS INTEGER) ELSE 0 END "
+            "FROM pragma_table_info(:table_name) ORDER BY cid");
     case Engine::PostgreSQL:
         return QStringLiteral(
             "SELECT c.column_name, CASE WHEN c.column_default LIKE 'nextval(%' OR c.is_identity = 'YES' THEN 1 "
@@ -539,13 +542,17 @@ QString SqlDialect::tableColumnsQuery() const
             "JOIN information_schema.key_column_usage k ON k.constraint_schema = tc.constraint_schema "
             "AND k.constraint_name = tc.constraint_name WHERE tc.constraint_type = 'PRIMARY KEY' "
             "AND tc.table_schema = c.table_schema AND tc.table_name = c.table_name "
-            "AND k.column_name = c.column_name) THEN 1 ELSE 0 END FROM information_schema.columns c "
+            "AND k.column_name = c.column_name) THEN 1 ELSE 0 END, COALESCE(c.character_maximum_length, 0) "
+            "FROM information_schema.columns c "
             "WHERE c.table_name = :table_name AND c.table_schema = COALESCE(CAST(:schema_name AS VARCHAR), "
             "current_schema()) ORDER BY c.ordinal_position");
     case Engine::MySQL:
         return QStringLiteral(
             "SELECT column_name, CASE WHEN extra LIKE '%auto_increment%' THEN 1 ELSE 0 END, "
-            "CASE WHEN column_key = 'PRI' THEN 1 ELSE 0 END FROM information_schema.columns "
+            "CASE WHEN column_key = 'PRI' THEN 1 ELSE 0 END, "
+            // Only the declared lengths: a TEXT column's maximum is the type's, not the site's.
+            "CASE WHEN data_type IN ('char', 'varchar') THEN character_maximum_length ELSE 0 END "
+            "FROM information_schema.columns "
             "WHERE table_name = :table_name AND table_schema = COALESCE(:schema_name, DATABASE()) "
             "ORDER BY ordinal_position");
     case Engine::MSSQL:

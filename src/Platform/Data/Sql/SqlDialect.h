@@ -119,7 +119,8 @@ public:
 
     // Catalogue query over the columns of a table: one row per column with its name, whether the
     // database assigns it (auto-increment, identity, serial) and whether it belongs to the
-    // primary key. Parameters: the table name, then the schema (NULL for the default one).
+    // primary key, and on SQLite, PostgreSQL and MySQL the characters a text column declares (0
+    // for none). Parameters: the table name, then the schema (NULL for the default one).
     // Empty where the driver's own catalogue functions serve.
     QString tableColumnsQuery() const;
 
