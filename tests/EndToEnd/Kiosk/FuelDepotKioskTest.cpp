@@ -187,6 +187,9 @@ TEST_P(FuelDepotKioskRoad, ADriverWeighsInAndOutAtTheKioskTheTileOpens)
 TEST_P(FuelDepotKioskRoad, ANewDepotsFirstPrintMakesThisComputersPrinterRowAndPrints)
 {
     ProbedScreen &screen = computer->screen();
+    // The kiosk's first opening makes its tables; then the office enters its rows.
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
     ASSERT_NO_FATAL_FAILURE(seedDepot(false));
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 30000).has_value()) << screen.why().toStdString();
