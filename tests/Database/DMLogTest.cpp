@@ -99,6 +99,26 @@ TEST_F(DMLogTest, FlushWritesTheDayTextFileByteForByte)
     EXPECT_EQ(messagesIn(dayFile("2026-03-05", "json")), (QStringList{"WMOnConnect()", "WMSkinForm()"}));
 }
 
+// A terminal holds the log to save each entry: a power cut loses none. Released as often as
+// held, entries wait for the next flush again.
+TEST_F(DMLogTest, WhileHeldEachEntryIsOnDiskAsItIsAdded)
+{
+    auto log = makeLog();
+    log->HoldSaveEachEntry(true);
+    log->HoldSaveEachEntry(true);
+    log->Add("Terminal", "WMProcessCard()", "Card Found", "card-4", "");
+    EXPECT_EQ(messagesIn(dayFile("2026-03-05", "json")), QStringList{"Card Found"});
+    log->HoldSaveEachEntry(false);
+    log->Add("Terminal", "PrintTicket()", "Ticket 7: printed.", "", "");
+    EXPECT_EQ(messagesIn(dayFile("2026-03-05", "json")), (QStringList{"Card Found", "Ticket 7: printed."})) << "one holder is left";
+    EXPECT_TRUE(readFile(dayFile("2026-03-05", "csv")).contains("Ticket 7: printed."));
+    log->HoldSaveEachEntry(false);
+    log->Add("Office", "Connection", "WMOnConnect()", "", "");
+    EXPECT_EQ(messagesIn(dayFile("2026-03-05", "json")).size(), 2) << "released: the entry waits for the flush";
+    log->Flush();
+    EXPECT_EQ(messagesIn(dayFile("2026-03-05", "json")).size(), 3);
+}
+
 TEST_F(DMLogTest, TextsAreCutToTheirFieldWidthsWithoutSplittingACharacter)
 {
     auto log = makeLog();

@@ -25,6 +25,7 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class TContainerGrid;
+class PrintOutcome;
 class TDMRZVFolderMonitor;
 class TDMScale;
 class TDMSendMail;
@@ -479,6 +480,8 @@ private:
     void locateRegister(const QString &tableName);
     // Reads this computer's printer rows of the register's table again.
     void rereadPrinterRows();
+    void printOnRow(int serialNumber, const QString &tableName, int ticketNumber, bool previewAsked, PrintOutcome &outcome,
+                    QStringList &attachments, QStringList &failed);
     void mailStoredTicket(int serialNumber, const QString &tableName, int ticketNumber, const QStringList &attachments,
                           const QStringList &failed);
     void zoneWriteThrough();

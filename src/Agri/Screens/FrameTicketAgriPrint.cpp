@@ -22,6 +22,9 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
+#include "Reports/Printers/FirstPrintRow.h"
+#include "Reports/Printers/PrintOutcome.h"
+#include "Reports/Printers/PrintOutcomeAlert.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
@@ -178,48 +181,74 @@ bool TFrameTicketAgri::PrintStoredTicket(int serialNumber, const QString &tableN
     QStringList attachments;
     QStringList failed;
     locateRegister(tableName);
-    TDMReportCustomTicketAgri *report = FDMTicketsAgriPrint->DMReportCustomTicketAgri;
+    // A new site has no printer row for this computer until its first print makes one.
+    FirstPrintRow::Ensure(tableName);
     Data::Dataset *rows = TicketPrinterList;
     rereadPrinterRows();
+    PrintOutcome outcome;
     const bool previewAsked = FWeighOutSettings->PreviewTickets.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    if (rows && rows->isActive()) {
+    if (rows && rows->isActive() && !rows->isEmpty()) {
         rows->first();
         const int count = rows->recordCount();
-        for (int pass = 0; pass < count; ++pass, rows->next()) {
-            // A printer this computer does not have: the preview, with the print dialog to pick one.
-            const bool missing = !Report::IsReportPrinter(report->GetPrinterName());
-            report->SetShowPrintDialog(missing);
-            report->SelectTicket(tableName, serialNumber);
-            if (Row::Flag(rows, "pdf_write")) {
-                // Straight into the row's folder, made when it is missing; no file dialog.
-                report->frxPDFExport1->ShowDialog = false;
-                if (const QString folder = report->frxPDFExport1->DefaultPath; !folder.isEmpty() && !QFileInfo(folder).exists())
-                    QDir().mkpath(folder);
-                bool written = false;
-                try {
-                    written = report->ExportPDFFormatted(ticketNumber) && QFileInfo(report->GetPDFFileName()).isFile();
-                } catch (const VdError &error) {
-                    // A copy that cannot be written does not keep the other rows from printing.
-                    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
-                }
-                if (Row::Flag(rows, "pdf_email")) {
-                    if (written)
-                        attachments << report->GetPDFFileName();
-                    else
-                        failed << QDir(report->frxPDFExport1->DefaultPath).filePath(FormatPdfFileName(report->PDFFileNameFormat, ticketNumber));
-                }
-            }
-            if (!Row::Flag(rows, "enabled"))
-                continue;
-            const bool preview = missing || (previewAsked && Row::Flag(rows, "preview"));
-            if (Row::Flag(rows, "barcode_only") && !PrintBarcode)
-                continue;
-            report->PrintPrepared(preview, Row::Integer(rows, "num_of_pages"));
-        }
+        for (int pass = 0; pass < count; ++pass, rows->next())
+            printOnRow(serialNumber, tableName, ticketNumber, previewAsked, outcome, attachments, failed);
+    } else {
+        outcome.addReason(QStringLiteral("no ticket printer is set up for this ticket"));
     }
+    PrintOutcomeAlert::Tell(outcome, ticketNumber);
     mailStoredTicket(serialNumber, tableName, ticketNumber, attachments, failed);
     ActionPrintLastTicket->setEnabled(true);
     return true;
+}
+
+// The current printer row: its PDF copy, then the paper or the preview it asks for.
+void TFrameTicketAgri::printOnRow(int serialNumber, const QString &tableName, int ticketNumber, bool previewAsked, PrintOutcome &outcome,
+                                  QStringList &attachments, QStringList &failed)
+{
+    TDMReportCustomTicketAgri *report = FDMTicketsAgriPrint->DMReportCustomTicketAgri;
+    const Data::Dataset *rows = TicketPrinterList;
+    // A printer this computer does not have: the preview, with the print dialog to pick one.
+    const bool missing = !Report::IsReportPrinter(report->GetPrinterName());
+    report->SetShowPrintDialog(missing);
+    report->SelectTicket(tableName, serialNumber);
+    if (Row::Flag(rows, "pdf_write")) {
+        // Straight into the row's folder, made when it is missing; no file dialog.
+        report->frxPDFExport1->ShowDialog = false;
+        if (const QString folder = report->frxPDFExport1->DefaultPath; !folder.isEmpty() && !QFileInfo(folder).exists())
+            QDir().mkpath(folder);
+        bool written = false;
+        try {
+            written = report->ExportPDFFormatted(ticketNumber) && QFileInfo(report->GetPDFFileName()).isFile();
+        } catch (const VdError &error) {
+            // A copy that cannot be written does not keep the other rows from printing.
+            Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+        }
+        if (written)
+            outcome.addPdf(report->GetPDFFileName());
+        if (Row::Flag(rows, "pdf_email")) {
+            if (written)
+                attachments << report->GetPDFFileName();
+            else
+                failed << QDir(report->frxPDFExport1->DefaultPath).filePath(FormatPdfFileName(report->PDFFileNameFormat, ticketNumber));
+        }
+    }
+    if (!Row::Flag(rows, "enabled")) {
+        outcome.addReason(QStringLiteral("printing on paper is turned off for this computer"));
+        return;
+    }
+    if (Row::Flag(rows, "barcode_only") && !PrintBarcode)
+        return;
+    // With no printer at all there is none to pick in a print dialog either.
+    if (missing && Report::ReportPrinters().isEmpty()) {
+        outcome.addReason(QStringLiteral("no printer is set up on this computer"));
+        return;
+    }
+    const bool preview = missing || (previewAsked && Row::Flag(rows, "preview"));
+    report->PrintPrepared(preview, Row::Integer(rows, "num_of_pages"));
+    if (preview)
+        outcome.addPreviewed();
+    else
+        outcome.addPrinted();
 }
 
 void TFrameTicketAgri::mailStoredTicket(int serialNumber, const QString &tableName, int ticketNumber, const QStringList &attachments,

@@ -1,5 +1,7 @@
 #include "Database/Log/DMLog.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -232,6 +234,7 @@ void TDMLog::Add(const QString &category, const QString &type, const QString &me
     setText(QStringLiteral("Message2"), message2);
     setText(QStringLiteral("Message3"), message3);
     FDMemTableLog->post();
+    saveEntry();
 }
 
 void TDMLog::AddEntryAt(const QDateTime &when, const QString &message1, const QString &message2,
@@ -244,6 +247,24 @@ void TDMLog::AddEntryAt(const QDateTime &when, const QString &message1, const QS
     setText(QStringLiteral("Message2"), message2);
     setText(QStringLiteral("Message3"), message3);
     FDMemTableLog->post();
+    saveEntry();
+}
+
+void TDMLog::HoldSaveEachEntry(bool hold)
+{
+    FSaveEachEntryHolds = std::max(0, FSaveEachEntryHolds + (hold ? 1 : -1));
+}
+
+void TDMLog::saveEntry()
+{
+    if (FSaveEachEntryHolds == 0 || !FDMemTableLog->isActive())
+        return;
+    try {
+        saveDayFiles();
+    } catch (const std::exception &error) {
+        // Kept in the table for the next save, as a failed flush keeps it.
+        showError(error);
+    }
 }
 
 void TDMLog::Flush()

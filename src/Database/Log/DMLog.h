@@ -45,6 +45,11 @@ public:
     // in the current day's table whatever day `when` is.
     void AddEntryAt(const QDateTime &when, const QString &message1, const QString &message2, const QString &message3);
 
+    // While held (by each terminal that lives), every entry is saved to the day file as it is
+    // added, so that a power cut loses none; released as often as held, entries wait for the
+    // next flush again.
+    void HoldSaveEachEntry(bool hold);
+
     // Saves the day file (merged with what other instances saved), rewrites the day text file
     // and opens the table again, for the new day after midnight. Callers flush right after an
     // entry that must be on disk at once. An error is shown in a message box; entries that could
@@ -77,6 +82,7 @@ private:
     std::vector<QVariantList> readDayFile() const;
     void writeDayTextFile() const;
     void prepareEntry();
+    void saveEntry();
     void setText(const QString &fieldName, const QString &text);
     QString timeText(const QTime &time) const;
 
@@ -93,6 +99,8 @@ private:
     // The leading rows of the table that are on disk as they are here; the rest are this
     // instance's entries that the next save adds to the day file.
     int FSavedRowCount = 0;
+    // How many holders want each entry saved at once.
+    int FSaveEachEntryHolds = 0;
 };
 
 // The program's one log, made at start-up before the main window.

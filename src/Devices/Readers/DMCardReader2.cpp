@@ -72,8 +72,18 @@ void TDMCardReader2::reportOpenFailure(Ports::PortError::Kind kind)
 {
     const QString device = Settings->GetDeviceName();
     const QString port = Settings->GetPortName();
+    const QString text = ReaderCore::PortOpenErrorText(kind, device, port, false);
+    // A line that stays lost is tried again and again: it is told once, not at every try.
+    const bool repeated = text == FToldOpenFailure;
+    FToldOpenFailure = text;
+    if (OpenFailureNote) {
+        OpenFailureNote(text, repeated);
+        return;
+    }
+    if (repeated)
+        return;
     if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowError(objectName(), ReaderCore::PortOpenErrorText(kind, device, port, false), false);
+        DMAlertWindowHelpers->ShowError(objectName(), text, false);
     if (ShowErrorDialogs)
         Ui::MessageDlg(ReaderCore::PortOpenErrorText(kind, device, port, true), Ui::MsgDlgType::Error, Ui::mbOK);
 }

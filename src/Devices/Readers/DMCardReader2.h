@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Devices/Readers/DMPort.h"
 
 class TDMCardReader2Settings;
@@ -16,6 +18,11 @@ public:
     TDMCardReader2Settings *GetSettings() const;
 
     bool ShowErrorDialogs = true;
+    // Where a failure to open the line goes, with whether the same failure was told since the
+    // line was last open. Unset: the first is an alert (and a dialog while ShowErrorDialogs is
+    // on), the repeats are silent. A terminal sets it: its note keeps clear of the driver's
+    // buttons, and the repeats go to its process log.
+    std::function<void(const QString &text, bool repeated)> OpenFailureNote;
     QAction *ActionLoadImage;
     // The picture of a traffic-signal pin; its ellipsis button loads or edits the picture.
     Ui::EditRepositoryItem *cxEditRepositoryPortImageSignal;
@@ -28,7 +35,10 @@ protected:
     void reportOpenFailure(Ports::PortError::Kind kind) override;
     void showSocketAlert(const QString &text) override;
     int cutLength(int startMarkerPosition, int endMarkerPosition) const override;
+    void lineCameBack() override { FToldOpenFailure.clear(); }
 
 private:
     void createImageItem();
+    // The open failure told since the line was last open.
+    QString FToldOpenFailure;
 };

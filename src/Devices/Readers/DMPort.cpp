@@ -419,6 +419,7 @@ void TDMPort::PortConnectApdComPortExecute()
 
 void TDMPort::lineOpened()
 {
+    lineCameBack();
     if (DeviceRead->isEnabled())
         TimerSendStringCmdRead->start();
     else

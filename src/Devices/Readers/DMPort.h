@@ -153,6 +153,8 @@ protected:
     // How many characters from the start marker the cut takes: up to e characters here.
     virtual int cutLength(int startMarkerPosition, int endMarkerPosition) const;
     virtual void WndProc(Sys::WindowMessage &message);
+    // The line opened (at a connect or by the reopener).
+    virtual void lineCameBack() {}
     void forward(quint32 message);
     void post(quint32 message);
 

@@ -10,7 +10,9 @@ PrintOutcome::Kind PrintOutcome::kind() const
 {
     if (m_printed > 0)
         return Kind::Printed;
-    return m_pdfs.isEmpty() ? Kind::NotPrinted : Kind::FiledAsPdf;
+    if (!m_pdfs.isEmpty())
+        return Kind::FiledAsPdf;
+    return m_previewed > 0 ? Kind::Previewed : Kind::NotPrinted;
 }
 
 QString PrintOutcome::text() const
@@ -20,9 +22,26 @@ QString PrintOutcome::text() const
         return QStringLiteral("printed");
     case Kind::FiledAsPdf:
         return QStringLiteral("filed as PDF");
+    case Kind::Previewed:
+        return QStringLiteral("shown in the print preview");
     case Kind::NotPrinted:
         break;
     }
     const QString why = m_reasons.isEmpty() ? QStringLiteral("no ticket printer prints this ticket") : reasons();
     return QStringLiteral("not printed: %1, the ticket is stored").arg(why);
+}
+
+QString PrintOutcome::sentence(const QString &ticket) const
+{
+    switch (kind()) {
+    case Kind::Printed:
+        return QStringLiteral("%1 has been printed.").arg(ticket);
+    case Kind::FiledAsPdf:
+        return QStringLiteral("%1 has been filed as PDF (not printed on paper).").arg(ticket);
+    case Kind::Previewed:
+        return QStringLiteral("%1 was shown in the print preview.").arg(ticket);
+    case Kind::NotPrinted:
+        break;
+    }
+    return QStringLiteral("%1 was %2.").arg(ticket, text());
 }

@@ -4,13 +4,14 @@
 #include <QStringList>
 
 // What became of one ticket's print across the printer rows it went through, told as it
-// happened: printed on paper, only filed as PDF, or not printed and why (the ticket itself is
-// stored in every case).
+// happened: printed on paper, only filed as PDF, shown in a print preview (the operator prints
+// from there, or not), or not printed and why (the ticket itself is stored in every case).
 class PrintOutcome {
 public:
-    enum class Kind { Printed, FiledAsPdf, NotPrinted };
+    enum class Kind { Printed, FiledAsPdf, Previewed, NotPrinted };
 
     void addPrinted() { ++m_printed; }
+    void addPreviewed() { ++m_previewed; }
     void addPdf(const QString &file) { m_pdfs << file; }
     // Why a row did not print on paper, in the driver's words ("the printer X is not available");
     // the same reason twice is told once.
@@ -20,11 +21,18 @@ public:
     const QStringList &pdfs() const { return m_pdfs; }
     QString reasons() const { return m_reasons.join(QStringLiteral("; ")); }
 
-    // "printed", "filed as PDF" or "not printed: <why>, the ticket is stored".
+    // "printed", "filed as PDF", "shown in the print preview" or "not printed: <why>, the ticket
+    // is stored".
     QString text() const;
+    // The outcome told of `ticket` ("Your Ticket", "Ticket 12") in one sentence, the same on every
+    // screen: "<ticket> has been printed.", "<ticket> has been filed as PDF (not printed on
+    // paper).", "<ticket> was shown in the print preview." or "<ticket> was not printed: <why>,
+    // the ticket is stored."
+    QString sentence(const QString &ticket) const;
 
 private:
     int m_printed = 0;
+    int m_previewed = 0;
     QStringList m_pdfs;
     QStringList m_reasons;
 };

@@ -339,6 +339,12 @@ void TDMTicketsRetail::CopyLookupTables()
     for (Data::MemTable *table : {FDMemTableMeasurementSystem, FDMemTableTaxRate, FDMemTableTicketNumber, FDMemTableTicketPrinter})
         if (!table->isActive())
             table->open();
+    linkPrinterRows();
+}
+
+// The printer rows follow the current ticket table.
+void TDMTicketsRetail::linkPrinterRows()
+{
     if (FDMemTableTicketPrinter->findField(QStringLiteral("table_name")) && FDMemTableTicketNumber->findField(QStringLiteral("table_name"))) {
         FDMemTableTicketPrinter->setIndexFieldNames(QStringLiteral("table_name"));
         FDMemTableTicketPrinter->setMasterSource(DataSourceTicketNumber);

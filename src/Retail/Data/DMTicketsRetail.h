@@ -14,6 +14,7 @@
 
 #include "Platform/Sys/Program/WindowMessages.h"
 
+class PrintOutcome;
 class QIODevice;
 class TDMCarrier;
 class TDMDestination;
@@ -370,6 +371,9 @@ private:
     void loadPrinterRow();
     QString pdfFolderOfRow() const;
     bool selectSale(int serialNumber, const QString &tableName);
+    void linkPrinterRows();
+    void makeFirstPrinterRow(const QString &tableName);
+    void printOnRow(int serialNumber, const QString &tableName, int ticketNumber, PrintOutcome &outcome, QStringList &files);
     QString mailSubject(int ticketNumber) const;
     void mailSale(int ticketNumber, const QStringList &files);
     void mailTickets(const QStringList &files);

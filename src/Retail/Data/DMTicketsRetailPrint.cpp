@@ -20,6 +20,9 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Retail/Print/DMReportCustomTicketRetail.h"
+#include "Reports/Printers/FirstPrintRow.h"
+#include "Reports/Printers/PrintOutcome.h"
+#include "Reports/Printers/PrintOutcomeAlert.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
@@ -179,41 +182,83 @@ int TDMTicketsRetail::GetTicketNumber(int serialNumber, const QString &tableName
 bool TDMTicketsRetail::PrepareTicketReport(int serialNumber, const QString &tableName)
 {
     const int ticketNumber = GetTicketNumber(serialNumber, tableName);
+    makeFirstPrinterRow(tableName);
     QStringList files;
+    PrintOutcome outcome;
     Data::MemTable *rows = FDMemTableTicketPrinter;
     if (Row::Text(rows, "table_name") != tableName)
         rows->locate(QStringLiteral("table_name"), tableName, Data::LocateOption::CaseInsensitive);
     rows->first();
-    const int count = rows->recordCount();
-    for (int step = 0; step < count; ++step, rows->next()) {
-        const QString printer = Row::Text(rows, "printer_name");
-        bool installed = Report::IsReportPrinter(printer);
-        if (!installed) {
-            Report::FillReportPrinters();
-            RefillReportPrinters();
-            installed = Report::IsReportPrinter(printer);
-        }
-        ReportModule->SetShowPrintDialog(false);
-        if (!selectSale(serialNumber, tableName)) {
-            Ui::MessageDlg(preparationFailedText.arg(Row::Text(rows, "description"), ReportModule->TicketFormatFile), Ui::MsgDlgType::Error,
-                           Ui::mbOK);
-            continue;
-        }
-        // Only a file that was written goes into the mail.
-        if (Row::Integer(rows, "pdf_write") > 0 && ReportModule->ExportPDFFormatted(ticketNumber) && Row::Integer(rows, "pdf_email") > 0)
-            files << ReportModule->GetPDFFileName();
-        if (Row::Integer(rows, "enabled") <= 0)
-            continue;
-        try {
-            ReportModule->PrintPrepared(!installed || Row::Flag(rows, "preview"), Row::Integer(rows, "num_of_pages"));
-        } catch (const VdError &error) {
-            // One printer that refuses the job does not keep the sale from the others.
-            Ui::MessageDlg(QStringLiteral("The Ticket was not printed on [B]%1[/B].\n\n%2").arg(printer, error.message()), Ui::MsgDlgType::Error,
-                           Ui::mbOK);
-        }
-    }
+    const int count = rows->isActive() ? rows->recordCount() : 0;
+    for (int step = 0; step < count; ++step, rows->next())
+        printOnRow(serialNumber, tableName, ticketNumber, outcome, files);
+    if (count == 0)
+        outcome.addReason(QStringLiteral("no ticket printer is set up for this ticket"));
+    PrintOutcomeAlert::Tell(outcome, ticketNumber);
     mailSale(ticketNumber, files);
     return true;
+}
+
+// A new site has no printer row for this computer until its first print makes one; the module's
+// copy of the rows is taken again when it does.
+void TDMTicketsRetail::makeFirstPrinterRow(const QString &tableName)
+{
+    if (!FirstPrintRow::Ensure(tableName) || !DMLookupTables)
+        return;
+    DMLookupTables->CopyTicketPrintersTo(FDMemTableTicketPrinter);
+    if (!FDMemTableTicketPrinter->isActive())
+        FDMemTableTicketPrinter->open();
+    linkPrinterRows();
+}
+
+// The current printer row: its PDF copy (into the mail when the row says so), then the paper or
+// the preview it asks for.
+void TDMTicketsRetail::printOnRow(int serialNumber, const QString &tableName, int ticketNumber, PrintOutcome &outcome, QStringList &files)
+{
+    const Data::MemTable *rows = FDMemTableTicketPrinter;
+    const QString printer = Row::Text(rows, "printer_name");
+    bool installed = Report::IsReportPrinter(printer);
+    if (!installed) {
+        Report::FillReportPrinters();
+        RefillReportPrinters();
+        installed = Report::IsReportPrinter(printer);
+    }
+    ReportModule->SetShowPrintDialog(false);
+    if (!selectSale(serialNumber, tableName)) {
+        Ui::MessageDlg(preparationFailedText.arg(Row::Text(rows, "description"), ReportModule->TicketFormatFile), Ui::MsgDlgType::Error,
+                       Ui::mbOK);
+        outcome.addReason(QStringLiteral("its layout %1 could not be prepared").arg(QFileInfo(ReportModule->TicketFormatFile).fileName()));
+        return;
+    }
+    // Only a file that was written goes into the mail.
+    if (Row::Integer(rows, "pdf_write") > 0 && ReportModule->ExportPDFFormatted(ticketNumber)) {
+        outcome.addPdf(ReportModule->GetPDFFileName());
+        if (Row::Integer(rows, "pdf_email") > 0)
+            files << ReportModule->GetPDFFileName();
+    }
+    if (Row::Integer(rows, "enabled") <= 0) {
+        outcome.addReason(QStringLiteral("printing on paper is turned off for this computer"));
+        return;
+    }
+    // With no printer at all there is none to pick in the preview's print dialog either.
+    if (!installed && Report::ReportPrinters().isEmpty()) {
+        outcome.addReason(QStringLiteral("no printer is set up on this computer"));
+        return;
+    }
+    const bool preview = !installed || Row::Flag(rows, "preview");
+    try {
+        ReportModule->PrintPrepared(preview, Row::Integer(rows, "num_of_pages"));
+    } catch (const VdError &error) {
+        // One printer that refuses the job does not keep the sale from the others.
+        Ui::MessageDlg(QStringLiteral("The Ticket was not printed on [B]%1[/B].\n\n%2").arg(printer, error.message()), Ui::MsgDlgType::Error,
+                       Ui::mbOK);
+        outcome.addReason(QStringLiteral("the printer %1 did not take it").arg(printer));
+        return;
+    }
+    if (preview)
+        outcome.addPreviewed();
+    else
+        outcome.addPrinted();
 }
 
 // Whether the sale could be selected and prepared; a database error, or a sale the table does not

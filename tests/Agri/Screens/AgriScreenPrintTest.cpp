@@ -11,6 +11,7 @@
 #include <QPdfDocument>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -181,6 +182,12 @@ protected:
         pad->fieldByName("customer_id")->setAsString(customer);
     }
     int jobs() const { return scheduler->completedJobs(Queue); }
+    // What the last print told the operator.
+    QString printTold() const
+    {
+        const QStringList told = ShownAlertTexts().filter(QRegularExpression("^Print: "));
+        return told.isEmpty() ? QString() : told.last();
+    }
 
     const QString Queue = QStringLiteral("Grain_Printer");
     std::unique_ptr<CupsScheduler> scheduler;
@@ -247,9 +254,28 @@ TEST_P(AgriScreenPrint, APrinterSetUpWhileTheScreenIsOpenPrintsAndOneTakenAwayNo
     ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
     EXPECT_TRUE(jobsSettleAt(1)) << jobs() << " jobs";
 
-    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    // Paper turned off for this computer (a table without any row of this computer gets one at
+    // its next print, as a new site's does).
+    db()->execSQL("UPDATE vndrel30_ticket_number_printer SET enabled = 0");
     ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
     EXPECT_TRUE(jobsSettleAt(1)) << "a printer taken away prints no more; " << jobs() << " jobs";
+}
+
+// A new site: nobody opened the Ticket Printers tile, so this computer has no printer row. The
+// first print makes it (the default printer, the agricultural layout, a PDF copy), prints on it
+// and tells the operator so.
+TEST_P(AgriScreenPrint, AFirstPrintOnANewSiteMakesThisComputersPrinterRowAndSaysItPrinted)
+{
+    const int serial = storeTicket();
+    makeScreen();
+    ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'grain_a' AND machine_id = :m "
+                                  "AND printer_name = :q AND report_file_name = 'default_ticket_agri-2026.fr3'",
+                                  {TDMDatabase::GetMachineID(), Queue})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(jobsSettleAt(1)) << answerer->texts().join("\n").toStdString();
+    EXPECT_EQ(printTold(), "Print: Ticket 1234 has been printed.") << ShownAlertTexts().join("\n").toStdString();
 }
 
 TEST_P(AgriScreenPrint, ByNumberCancelledPrintsNothing)
@@ -297,14 +323,19 @@ TEST_P(AgriScreenPrint, LastTicketPrintsPreviewsOrSkipsAsTheRowAndTheSettingsSay
         bool barcode;
         int jobs;
         int previews;
+        const char *told;
     };
     const Case cases[] = {
-        {"preview asked by the row only", {.preview = 1}, "False", false, 1, 0},
-        {"preview asked by both", {.preview = 1}, "true", false, 0, 1},
-        {"no printer name", {.preview = 0, .printer = QString()}, "False", false, 0, 1},
-        {"a printer this computer lacks", {.preview = 0, .printer = QStringLiteral("Gone")}, "False", false, 0, 1},
-        {"barcode row without a barcode", {.pdfWrite = 1, .barcodeOnly = 1}, "False", false, 0, 0},
-        {"barcode row with a barcode", {.barcodeOnly = 1}, "False", true, 1, 0},
+        {"preview asked by the row only", {.preview = 1}, "False", false, 1, 0, "Ticket 1234 has been printed."},
+        {"preview asked by both", {.preview = 1}, "true", false, 0, 1, "Ticket 1234 was shown in the print preview."},
+        {"no printer name", {.preview = 0, .printer = QString()}, "False", false, 0, 1, "Ticket 1234 was shown in the print preview."},
+        {"a printer this computer lacks", {.preview = 0, .printer = QStringLiteral("Gone")}, "False", false, 0, 1,
+         "Ticket 1234 was shown in the print preview."},
+        {"barcode row without a barcode", {.pdfWrite = 1, .barcodeOnly = 1}, "False", false, 0, 0,
+         "Ticket 1234 has been filed as PDF (not printed on paper)."},
+        {"barcode row with a barcode", {.barcodeOnly = 1}, "False", true, 1, 0, "Ticket 1234 has been printed."},
+        {"paper off, no copy", {.enabled = 0}, "False", false, 0, 0,
+         "Ticket 1234 was not printed: printing on paper is turned off for this computer, the ticket is stored."},
     };
     for (const Case &c : cases) {
         QFile::remove(dir.filePath("pdf/1234.pdf"));
@@ -314,6 +345,7 @@ TEST_P(AgriScreenPrint, LastTicketPrintsPreviewsOrSkipsAsTheRowAndTheSettingsSay
         EXPECT_EQ(previewsOf([&] { screen->ActionPrintLastTicket->trigger(); }), c.previews) << c.what;
         printed += c.jobs;
         EXPECT_TRUE(jobsSettleAt(printed)) << c.what;
+        EXPECT_EQ(printTold(), QStringLiteral("Print: ") + QLatin1String(c.told)) << c.what;
         if (c.previews > 0)
             EXPECT_EQ(report->ShowPrintDialog, !Report::IsReportPrinter(c.row.printer)) << c.what << ": the dialog picks another printer";
         if (c.row.pdfWrite)

@@ -38,7 +38,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("depot")));
     }
 
-    void seedDepot()
+    // The office's rows; a new site's own printer row only when `withPrinterRow` (else the
+    // kiosk's first print has to make it).
+    void seedDepot(bool withPrinterRow = true)
     {
         const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
         const QStringList rows = {
@@ -58,7 +60,7 @@ protected:
                 .arg(Queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder,
                      TDMDatabase::GetMachineID()),
         };
-        ASSERT_NO_FATAL_FAILURE(siteExec(rows));
+        ASSERT_NO_FATAL_FAILURE(siteExec(withPrinterRow ? rows : rows.mid(0, rows.size() - 1)));
         pdfs = [pdfFolder] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
         // The depot's own queries, which the kiosk keeps open while it runs; one of them is named
         // so that no query may carry its name.
@@ -177,6 +179,52 @@ TEST_P(FuelDepotKioskRoad, ADriverWeighsInAndOutAtTheKioskTheTileOpens)
         30000))
         << "no PDF of the completion";
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the completion";
+}
+
+// A new depot: nobody opened the Ticket Printers tile, so this computer has no printer row. The
+// kiosk's first print makes it (the default queue, the shipped layout), prints on it, and the
+// driver reads that it printed.
+TEST_P(FuelDepotKioskRoad, ANewDepotsFirstPrintMakesThisComputersPrinterRowAndPrints)
+{
+    ProbedScreen &screen = computer->screen();
+    // The kiosk's first opening makes its tables; then the office enters its rows.
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(seedDepot(false));
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 30000).has_value()) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    ASSERT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer")), 0);
+
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(14000));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Category"))) << screen.why().toStdString();
+    for (const char *card : {"Category: Fuels", "Customer ID: C1", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME", "Truck ID: T1",
+                             "Trailer ID: TR1"})
+        ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QString::fromUtf8(card)));
+    ASSERT_TRUE(pageShown(QStringLiteral("Create an Inbound Ticket"))) << screen.why().toStdString();
+    QTest::qWait(600);
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(36000));
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Complete the Ticket"))) << screen.why().toStdString();
+    QTest::qWait(600);
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("first-print"));
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'shipment_ticket' "
+                                       "AND printer_name = '%1' AND report_file_name = 'default_ticket-2025.fr3' AND machine_id = '%2'")
+                            .arg(Queue, TDMDatabase::GetMachineID())),
+              1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job of the completion";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);

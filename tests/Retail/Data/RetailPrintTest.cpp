@@ -216,8 +216,10 @@ TEST_P(RetailPrint, AQueueThePrintingSystemDoesNotKnowShowsThePreview)
     EXPECT_EQ(jobs(), 0);
 }
 
-TEST_P(RetailPrint, WithoutPrinterRowsTheMailGoesOutWithoutAttachment)
+TEST_P(RetailPrint, WithoutAPdfTheMailGoesOutWithoutAttachment)
 {
+    // Paper off and no copy: nothing to attach.
+    addPrinter({.enabled = 0});
     makePrintingModule();
     const SmtpSink sink;
     SendMailToSink(sink);

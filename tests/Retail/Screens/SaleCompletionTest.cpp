@@ -26,6 +26,7 @@
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
+#include "support/Operator/Alerts.h"
 #include "Media/Screens/Viewers/AttachmentViewers.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Display/RunOnX.h"
@@ -228,6 +229,29 @@ TEST_P(SaleCompletion, PrintCompletesTheSalePrintsItWritesItsPdfAndMailsIt)
     EXPECT_TRUE(sink->commandLines().contains("RCPT TO:<site@acme.example>"));
     EXPECT_EQ(screen->RememberedSerialNumber, 31);
     EXPECT_EQ(screen->RememberedTicketTableName, "tickets_a");
+}
+
+// A new retail site: nobody opened the Ticket Printers tile, so this computer has no printer row.
+// The first sale's Print makes it (the default printer, the retail layout, a PDF copy), prints on
+// it and tells the operator so.
+TEST_P(SaleCompletion, AFirstSaleOnANewSiteMakesThisComputersPrinterRowAndSaysItPrinted)
+{
+    changeSettings([](TWeighOutSettings &settings) { settings.WeighOutViewType = 5; });
+    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    DMLookupTables->LoadTicketPrinters();
+    openSale(41);
+    makeScreen();
+    goToSale(41);
+    print();
+    EXPECT_EQ(state(41), -2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a' AND machine_id = :m "
+                    "AND printer_name = 'Retail_Printer' AND report_file_name = 'default_ticket_retail-2021.fr3'",
+                    {TDMDatabase::GetMachineID()}),
+              1);
+    EXPECT_TRUE(WaitFor([&] { return jobs() == 1; }, 60000)) << told().join('\n').toStdString();
+    const QStringList alerts = ShownAlertTexts().filter(QStringLiteral("Print: "));
+    ASSERT_FALSE(alerts.isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(alerts.last(), "Print: Ticket 41 has been printed.");
 }
 
 TEST_P(SaleCompletion, OnlyASignatureDrawnForTheSaleIsStoredWithIt)

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "Unattended/Common/TodaysLog.h"
 #include "Database/DMDatabase.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
@@ -63,7 +64,7 @@ protected:
             s.SetAllowInOut(true);
             s.OperationCompleteMessageDuration = 600;
         });
-        DMLog->FDMemTableLog->emptyDataSet();
+        ForgetTodaysLog();
         ASSERT_TRUE(indicator.start(0)) << indicator.error().toStdString();
         {
             // The scale first opens the port of the last test, which by now may be another
@@ -163,6 +164,9 @@ protected:
     void press(Button kind)
     {
         QPushButton *pushed = button(kind);
+        // A button that has just come up takes taps once its short guard is over, as a driver's
+        // next tap comes.
+        WaitFor([&] { return !frame->dxWizardControl1->isTapGuarded(kind); }, 5000);
         ASSERT_TRUE(pushed->isVisible() && pushed->isEnabled()) << pushed->objectName().toStdString() << " on page " << page();
         QTest::mouseClick(pushed, Qt::LeftButton);
     }
@@ -187,6 +191,12 @@ protected:
         ASSERT_EQ(page(), Page::PageOperation);
         QTest::mouseClick(frame->cxButtonWeighIn, Qt::LeftButton);
         ASSERT_EQ(page(), Page::PageCategory);
+        ASSERT_NO_FATAL_FAILURE(tapToThePrintPage());
+    }
+    // From the Category page of a weigh-in, the cards of that road and Next on each page;
+    // `onEachPage` looks at each page first.
+    void tapToThePrintPage(const std::function<void(int page)> &onEachPage = {})
+    {
         const struct {
             int page;
             const char *card;
@@ -194,6 +204,8 @@ protected:
                     {Page::PageStation, "L1"},           {Page::PageOwner, "ACME"},  {Page::PageTruck, "T1"},   {Page::PageTrailer1, "TR1"}};
         for (const auto &tap : taps) {
             ASSERT_EQ(page(), tap.page);
+            if (onEachPage)
+                onEachPage(tap.page);
             ASSERT_NO_FATAL_FAILURE(tapCard(tap.page, QString::fromUtf8(tap.card)));
             ASSERT_NO_FATAL_FAILURE(press(Button::Next));
         }

@@ -3,6 +3,7 @@
 #include <QToolButton>
 #include <QUuid>
 
+#include "Unattended/Common/TodaysLog.h"
 #include "FuelDepotKioskFixture.h"
 #include "Platform/Ui/Controls/ActivityIndicator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -77,6 +78,9 @@ TEST_P(FuelDepotKioskFlow, EachPageEnablesTheButtonsOfItsStep)
         SCOPED_TRACE(c.page);
         frame->dxWizardControl1->setActivePageIndex(c.page);
         ASSERT_EQ(page(), c.page) << "no page is passed over when the program shows it";
+        // The state the page gives its buttons, once the short guard of a button that has just
+        // come up is over.
+        frame->dxWizardControl1->endTapGuard();
         EXPECT_TRUE(visible(button(Button::Cancel)));
         EXPECT_EQ(button(Button::Cancel)->isEnabled(), c.cancel);
         EXPECT_EQ(button(Button::Back)->isEnabled(), c.back);
@@ -206,6 +210,44 @@ TEST_P(FuelDepotKioskFlow, WeighInShowsThePickBoxesAndWeighOutTheChosenWeighInWh
     EXPECT_EQ(parentOf(beta), -2);
     EXPECT_EQ(count("SELECT gross FROM shipment_ticket WHERE serial_number = :s", {beta}), 36000);
     EXPECT_EQ(printMessage(), "Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
+}
+
+// Print comes up where Next was as the last page passes: the tap that follows at once stores
+// nothing.
+TEST_P(FuelDepotKioskFlow, PrintComingUpWhereNextWasTakesNoTapAtOnce)
+{
+    printerRow();
+    open();
+    EXPECT_EQ(frame->dxWizardControl1->tapGuardMs(), 400);
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    press(Button::Back);
+    ASSERT_EQ(page(), Page::PageTrailer1);
+    const int tickets = count("SELECT COUNT(*) FROM shipment_ticket");
+    // The test holds the guard for as long as it looks, and then ends it as its timer does.
+    frame->dxWizardControl1->endTapGuard();
+    frame->dxWizardControl1->setTapGuardMs(600000);
+    QTest::mouseClick(button(Button::Next), Qt::LeftButton);
+    ASSERT_EQ(page(), Page::PagePrint);
+    QPushButton *print = button(Button::Finish);
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_TRUE(frame->dxWizardControl1->isTapGuarded(Button::Finish));
+    EXPECT_FALSE(frame->dxWizardControl1->isTapGuarded(Button::Back)) << "Back stood there before";
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), tickets);
+    frame->dxWizardControl1->endTapGuard();
+    EXPECT_TRUE(print->isEnabled()) << "the state the page gave it";
+
+    // The guard's own timer ends it.
+    frame->dxWizardControl1->setTapGuardMs(400);
+    press(Button::Back);
+    frame->dxWizardControl1->endTapGuard();
+    QTest::mouseClick(button(Button::Next), Qt::LeftButton);
+    ASSERT_EQ(page(), Page::PagePrint);
+    EXPECT_TRUE(frame->dxWizardControl1->isTapGuarded(Button::Finish));
+    EXPECT_TRUE(WaitFor([&] { return button(Button::Finish)->isEnabled(); }, 5000));
+    QTest::mouseClick(button(Button::Finish), Qt::LeftButton);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), tickets + 1);
 }
 
 TEST_P(FuelDepotKioskFlow, BackAndNextRestartTheTimeOutCancelLeavesItAndFinishStopsIt)
@@ -485,7 +527,7 @@ TEST_P(FuelDepotKioskFlow, WithoutAModuleOnlyAnAddressIsLoggedAtEachTick)
         if (address)
             arguments << QStringLiteral("--iodevice-address") << QStringLiteral("127.0.0.1:9");
         open();
-        DMLog->FDMemTableLog->emptyDataSet();
+        ForgetTodaysLog();
         frame->TimerWaitForZeroTimer();
         frame->TimerWaitForVehicleTimer();
         const QStringList expected = address ? QStringList{"TimerWaitForZeroTimer()|Device not open|127.0.0.1:9|", "TimerWaitForVehicleTimer()|Device not open|127.0.0.1:9|"}
@@ -522,7 +564,7 @@ TEST_P(FuelDepotKioskFlow, TheCancelQuestionSaysWhatItWaitsAndNobodysAnswerCance
     }
 
     openAtOperation();
-    DMLog->FDMemTableLog->emptyDataSet();
+    ForgetTodaysLog();
     QTest::mouseClick(frame->cxButtonWeighIn, Qt::LeftButton);
     frame->TimerCloseCancelDialog->setInterval(300);
     press(Button::Cancel);

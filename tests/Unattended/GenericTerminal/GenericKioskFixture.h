@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "Unattended/Common/TodaysLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
@@ -45,7 +46,7 @@ protected:
         UnattendedFixture::SetUp();
         if (IsSkipped())
             return;
-        DMLog->FDMemTableLog->emptyDataSet();
+        ForgetTodaysLog();
         ASSERT_TRUE(indicator.start(0)) << indicator.error().toStdString();
         {
             // The scale first opens the port of the last test; a refusal is answered.

@@ -228,6 +228,10 @@ TEST_P(GenericKioskWeighing, AFailureAfterTheWriteLetsPrintPrintTheSameRowAgainA
     EXPECT_FALSE(printed());
     EXPECT_TRUE(processLog().last().startsWith(": ActionPrintExecute: The ticket " + QString::number(lastSerial()) + " was stored but not printed."))
         << processLog().last().toStdString();
+    // The driver is told the ticket is stored and why it did not print.
+    const QString told = "Ticket was not printed: the ticket layout " + QDir::toNativeSeparators(QDir(dir.path()).filePath("missing.fr3"))
+                         + " is missing, the ticket is stored. Please see the scale office.";
+    EXPECT_EQ(frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text(), told);
     for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
         EXPECT_TRUE(button(kind)->isEnabled());
     // Finish does nothing until the page is entered again.

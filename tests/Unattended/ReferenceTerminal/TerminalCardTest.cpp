@@ -1,4 +1,8 @@
+#include <QFile>
+
+#include "Database/Log/DMLog.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
+#include "support/Operator/Alerts.h"
 
 namespace {
 
@@ -124,6 +128,33 @@ TEST_P(TerminalCard, AReadWhileTheVehicleTimerRunsStopsItAndShowsRed)
     ASSERT_TRUE(logged("WMProcessCard()|Card Found|card-4|")) << frameLogText();
     EXPECT_FALSE(frame->TimerWaitForVehicle->isActive());
     EXPECT_TRUE(WaitFor([&] { return module->coils() == 0x01; }, 5000)) << int(module->coils());
+}
+
+// A reader whose line is gone is tried at each tick while the vehicle stays: the reader's place
+// says so once, no alert stacks over the driver's buttons, and each try is a line of the process
+// log that is on disk at once.
+TEST_P(TerminalCard, AGoneReaderIsOneNoteAndItsRepeatsGoToTheLogOnDisk)
+{
+    open();
+    readerDevice = QStringLiteral("/dev/ttyVendrelGone");
+    pointTheReader();
+    const int alertsBefore = int(ShownAlertTexts().size());
+    frame->TimerWaitForVehicle->setInterval(100);
+    weigh(0);
+    ASSERT_TRUE(WaitFor([&] { return frameLog("CardReader").size() >= 3; }, 20000)) << frameLogText();
+    const QStringList tries = frameLog("CardReader");
+    EXPECT_TRUE(tries.first().startsWith("CardReader|Not available|")) << tries.first().toStdString();
+    EXPECT_TRUE(tries.first().contains("is trying to use serial port /dev/ttyVendrelGone. That port is no longer available."))
+        << tries.first().toStdString();
+    for (const QString &again : tries.mid(1))
+        EXPECT_TRUE(again.startsWith("CardReader|Still not available|")) << again.toStdString();
+    EXPECT_EQ(ShownAlertTexts().mid(alertsBefore).filter("is trying to use serial port"), QStringList());
+    EXPECT_EQ(frame->dxLayoutItemCardReader->caption(), "Not available");
+    // Read back from the disk with the terminal still open: nothing waits for a flush.
+    QFile day(DMLog->GetDayTextFileName());
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly)) << day.fileName().toStdString();
+    const QByteArray onDisk = day.readAll();
+    EXPECT_TRUE(onDisk.contains("Still not available")) << onDisk.right(600).toStdString();
 }
 
 TEST_P(TerminalCard, AnEmptyOrUnknownCardChangesNoPage)

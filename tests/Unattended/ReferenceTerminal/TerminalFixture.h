@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "Unattended/Common/TodaysLog.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
@@ -50,7 +51,7 @@ protected:
         // The terminal's dialogs are the tests' own to answer, or to leave unanswered.
         answerer.reset();
         // The log keeps the day's entries across modules; each test reads its own.
-        DMLog->FDMemTableLog->emptyDataSet();
+        ForgetTodaysLog();
         ASSERT_TRUE(indicator.start(0)) << indicator.error().toStdString();
         {
             // The scale first opens the port of the last test, which by now may be another

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 
+#include "Unattended/Common/TodaysLog.h"
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Controls/Led.h"
@@ -83,7 +84,7 @@ TEST_P(TerminalLamps, WithoutAModuleTheOnScreenSignalFlashesAloneAndOnlyAnAddres
             EXPECT_EQ(notOpen.value(0), "TimerWaitForZeroTimer()|Device not open|" + address + "|");
         }
         frame.reset();
-        DMLog->FDMemTableLog->emptyDataSet();
+        ForgetTodaysLog();
     }
 }
 
@@ -97,7 +98,7 @@ TEST_P(TerminalLamps, TheKeepAliveSaysWhatItFoundOpensTheModuleAndClosesItWhenIt
     SeaMAXEndSearch();
 
     module = std::make_unique<ModbusServerThread>();
-    DMLog->FDMemTableLog->emptyDataSet();
+    ForgetTodaysLog();
     settings([&](TWeighOutSettings &s) { s.IODeviceSearchAddresses = module->address(); });
     open();
     EXPECT_EQ(frameLogText(QStringLiteral("TimerKeepAliveTimer()")), QStringList({"TimerKeepAliveTimer()|SeaMAX: Device not found|" + dead + "|"}).join(QLatin1Char('\n')).toStdString());
@@ -105,7 +106,7 @@ TEST_P(TerminalLamps, TheKeepAliveSaysWhatItFoundOpensTheModuleAndClosesItWhenIt
     frame.reset();
     SeaMAXEndSearch();
 
-    DMLog->FDMemTableLog->emptyDataSet();
+    ForgetTodaysLog();
     arguments = {QStringLiteral("vendrel"), QStringLiteral("--iodevice-address"), module->address()};
     open();
     EXPECT_EQ(frameLogText(QStringLiteral("TimerKeepAliveTimer()")), QStringList({"TimerKeepAliveTimer()|SeaMAX: Open|" + module->address() + "|"}).join(QLatin1Char('\n')).toStdString());

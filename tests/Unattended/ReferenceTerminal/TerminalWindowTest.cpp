@@ -68,6 +68,23 @@ TEST_P(TerminalWindow, ClosingHidesTheWindowAndClosesTheScaleAndShowingItAgainWa
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
 }
 
+// Closed, the window serves no driver: its light says stop, and nothing turns it green again.
+TEST_P(TerminalWindow, ClosingTheWindowSetsTheLightToStop)
+{
+    useModule();
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(WaitFor([&] { return terminal()->ScaleModule()->IsPortOpen(); }, 5000));
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(WaitFor([&] { return module->coils() == 0x04; }, 10000)) << "green while a vehicle is awaited: " << int(module->coils());
+
+    window->close();
+    EXPECT_TRUE(WaitFor([&] { return module->coils() == 0x01; }, 5000)) << int(module->coils());
+    // The wait for a vehicle would flash or hold green again: it does not.
+    WaitFor([] { return false; }, 2000);
+    EXPECT_EQ(module->coils(), 0x01);
+}
+
 // The staff's F11 during a driver's operation changes the window, not the operation.
 TEST_P(TerminalWindow, FullScreenAndBackKeepTheDriversPage)
 {

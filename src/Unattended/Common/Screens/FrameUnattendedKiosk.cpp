@@ -46,12 +46,17 @@ TFrameUnattendedKiosk::TFrameUnattendedKiosk(QWidget *owner, const Profile &prof
     // The lost and restored connection reach the kiosk only through this registration.
     if (DMDatabase && profile.followsConnection)
         DMDatabase->AddConnectionWindow(this);
+    // Nobody watches a terminal: a power cut must not take the day's card and print lines.
+    if (DMLog)
+        DMLog->HoldSaveEachEntry(true);
 }
 
 TFrameUnattendedKiosk::~TFrameUnattendedKiosk()
 {
     if (DMDatabase)
         DMDatabase->RemoveConnectionWindow(this);
+    if (DMLog)
+        DMLog->HoldSaveEachEntry(false);
 }
 
 QString TFrameUnattendedKiosk::SettingsFileName() const

@@ -54,6 +54,10 @@ enum class MsgDlgType;
 class TFrameUnattendedKiosk : public QWidget {
     Q_OBJECT
 public:
+    // How long a wizard button that has just come up under the driver's finger takes no tap:
+    // a second tap meant for Next does not land on Print when Print comes up in its place.
+    static constexpr int TapGuardMs = 400;
+
     struct Profile {
         // The kiosk's class name: its log category and the stem of its settings file.
         QString componentName;
@@ -247,6 +251,10 @@ protected:
     // The enter lamp held on while the kiosk waits for a vehicle; true when the module is open.
     bool HoldEnterLamp(const QString &routine);
     void LogDeviceNotOpen(const QString &routine);
+    // The card reader's line does not open: the reader's place at the top reads "Not available"
+    // (no alert stacks over the driver's buttons); the first failure and each later try are a
+    // line of the process log.
+    void NoteCardReaderLoss(const QString &text, bool repeated);
     void SetIOLamps(Ui::Led *status, const QList<Ui::Led *> &inputs, Ui::ImageSlider *signal);
 
     // The instruction file of a page, "%d.bbcode" in the kiosk's folder under the common SQL

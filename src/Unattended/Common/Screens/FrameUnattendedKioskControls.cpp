@@ -274,6 +274,13 @@ void TFrameUnattendedKiosk::SetCardReaderState(int image, const QString &caption
     dxLayoutItemCardReader->setCaption(caption);
 }
 
+void TFrameUnattendedKiosk::NoteCardReaderLoss(const QString &text, bool repeated)
+{
+    // One line: the reader's text runs over several paragraphs.
+    const QString line = QString(text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")).simplified();
+    Log(QStringLiteral("CardReader"), repeated ? QStringLiteral("Still not available") : QStringLiteral("Not available"), line.left(255));
+}
+
 void TFrameUnattendedKiosk::CloseCardReader(TDMCardReader2 *reader, const QString &caption)
 {
     reader->NotifyWindow = nullptr;
@@ -292,7 +299,7 @@ bool TFrameUnattendedKiosk::WatchCardReader(TDMCardReader2 *reader, qint32 minim
         reader->NotifyWindow = this;
         reader->PortConnect->trigger();
         const bool open = reader->IsPortOpen();
-        SetCardReaderState(open ? 1 : 0, open ? tr("Ready") : tr("Closed"));
+        SetCardReaderState(open ? 1 : 0, open ? tr("Ready") : tr("Not available"));
         cardNumber.clear();
     }
     return vehicle;

@@ -199,15 +199,7 @@ bool TFrameUnattendedKiosk::PrintTicket(const QString &tableName, int serialNumb
 
 QString TFrameUnattendedKiosk::PrintOutcomeText() const
 {
-    switch (FPrintOutcome.kind()) {
-    case PrintOutcome::Kind::Printed:
-        return QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
-    case PrintOutcome::Kind::FiledAsPdf:
-        return QStringLiteral("Your Ticket has been filed as PDF (not printed on paper).\r\n\r\nPlease move off the scale.");
-    case PrintOutcome::Kind::NotPrinted:
-        break;
-    }
-    return QStringLiteral("Your Ticket was %1.\r\n\r\nPlease move off the scale.").arg(FPrintOutcome.text());
+    return FPrintOutcome.sentence(QStringLiteral("Your Ticket")) + QStringLiteral("\r\n\r\nPlease move off the scale.");
 }
 
 void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumber, int ticketNumber)

@@ -171,6 +171,7 @@ TFrameUnattendedTouchQOV::TFrameUnattendedTouchQOV(QWidget *owner)
     FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
     // The card reader's failures are the kiosk's to log: a driver meets no dialog of it.
     FDMCardReader2->ShowErrorDialogs = false;
+    FDMCardReader2->OpenFailureNote = [this](const QString &text, bool repeated) { NoteCardReaderLoss(text, repeated); };
     FDMUnattended.reset(Ui::Create<TDMUnattendedQOV>(nullptr));
     if (FWeighOutSettings->IPCameraCaptureEnabled)
         FFrameIPCamera = new TFrameIPCamera(nullptr);
@@ -322,6 +323,9 @@ void TFrameUnattendedTouchQOV::buildWizard()
     dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
     dxWizardControl1->setMinimumHeight(360);
     dxWizardControl1->setButtonSize(144, 50);
+    // A second tap meant for Next does not land on Print, which comes up in its place when the
+    // pages after it pass over.
+    dxWizardControl1->setTapGuardMs(TapGuardMs);
     body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
     BuildInstructionsGroup(body);
 

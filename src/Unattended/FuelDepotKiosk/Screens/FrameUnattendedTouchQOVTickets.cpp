@@ -113,6 +113,8 @@ void TFrameUnattendedTouchQOV::SetSaveButtonsEnabled(bool enabled)
     using Button = Ui::WizardControl::Button;
     for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
         dxWizardControl1->button(kind)->setEnabled(enabled);
+    // The save held the screen longer than a double tap lasts: the buttons take their state now.
+    dxWizardControl1->endTapGuard();
 }
 
 void TFrameUnattendedTouchQOV::BeforeTicketWrite(int operation)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <exception>
 #include <memory>
 
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
@@ -199,6 +200,7 @@ private:
     // The completion's steps from the write on: the serial number of the row (0 when none).
     int writeTicket(qint32 weight, qint32 tare, QString &tableName);
     void writePdf(const Data::Dataset *rows, const QString &tableName, int serialNumber);
+    void tellStoredNotPrinted(const std::exception &error);
     const Data::Dataset *printingRow(const QString &tableName);
     // The register row of the ticket table, from which PrintTicket takes its printing columns.
     void locateRegisterRow(const QString &tableName);

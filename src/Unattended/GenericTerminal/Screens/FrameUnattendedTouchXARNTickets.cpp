@@ -55,6 +55,17 @@ void setText(Data::Query &row, const char *column, const QString &text)
     row.fieldByName(QString::fromLatin1(column))->setAsString(text);
 }
 
+// A print failure's message as the reason the driver reads ("the ticket layout ... is missing").
+QString reasonOf(const std::exception &error)
+{
+    QString why = QString::fromUtf8(error.what()).trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (!why.isEmpty())
+        why[0] = why[0].toLower();
+    return why.isEmpty() ? QStringLiteral("the print failed") : why;
+}
+
 } // namespace
 
 // The alert, and the wizard's panel while the driver waits.
@@ -125,7 +136,21 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
                    FCycleSerialNumber > 0 ? QStringLiteral("The ticket %1 was stored but not printed.").arg(FCycleSerialNumber)
                                           : QStringLiteral("The ticket was not stored."),
                    QString::fromUtf8(error.what()));
+        if (FCycleSerialNumber > 0)
+            tellStoredNotPrinted(error);
     }
+}
+
+// The ticket is stored but its print stopped: the driver reads so on the status line, and Print
+// tries again.
+void TFrameUnattendedTouchXARN::tellStoredNotPrinted(const std::exception &error)
+{
+    FPrintOutcome.addReason(reasonOf(error));
+    const QString words = FPrintOutcome.kind() == PrintOutcome::Kind::NotPrinted
+                              ? FPrintOutcome.sentence(tr("Ticket")) + tr(" Please see the scale office.")
+                              : PrintedText();
+    cxLabelTicketPrinted->setText(words);
+    dxWizardControl1->setInfoPanelCaption(words);
 }
 
 // Steps 5 to 10: the row, posted through the insert dataset and read back by its identifier.
@@ -276,15 +301,7 @@ bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
 
 QString TFrameUnattendedTouchXARN::PrintedText() const
 {
-    switch (FPrintOutcome.kind()) {
-    case PrintOutcome::Kind::Printed:
-        return tr("Ticket has been printed. Please move off scale.");
-    case PrintOutcome::Kind::FiledAsPdf:
-        return tr("Ticket has been filed as PDF (not printed on paper). Please move off scale.");
-    case PrintOutcome::Kind::NotPrinted:
-        break;
-    }
-    return tr("Ticket was %1. Please move off scale.").arg(FPrintOutcome.text());
+    return FPrintOutcome.sentence(tr("Ticket")) + tr(" Please move off scale.");
 }
 
 void TFrameUnattendedTouchXARN::writePdf(const Data::Dataset *rows, const QString &tableName, int serialNumber)

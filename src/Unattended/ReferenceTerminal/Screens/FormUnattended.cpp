@@ -51,7 +51,7 @@ void TFormUnattended::BeforeDestruction()
     if (!FFrame)
         return;
     TVdCustomForm::BeforeDestruction();
-    FFrame->CloseScale();
+    FFrame->StopServing();
     FScaleOpened = false;
 }
 
@@ -70,7 +70,7 @@ void TFormUnattended::closeEvent(QCloseEvent *event)
 {
     TVdCustomForm::closeEvent(event);
     if (event->isAccepted()) {
-        FFrame->CloseScale();
+        FFrame->StopServing();
         FScaleOpened = false;
     }
 }

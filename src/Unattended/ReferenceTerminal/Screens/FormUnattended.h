@@ -6,8 +6,9 @@ class TFrameUnattendedTouch2;
 
 // The terminal in a top-level window of its own, with its own taskbar entry, so that it can
 // face the drivers on a second screen while the operator keeps the main window. Showing the
-// window opens the terminal's scale and starts the wait for zero; closing it hides the window
-// and closes the scale. Its place, size, state and view options are kept in
+// window opens the terminal's scale and starts the wait for zero; closing it (or ending the
+// program) sets the traffic light to stop, since no terminal serves the drivers, and closes the
+// scale; closing it also hides the window. Its place, size, state and view options are kept in
 // "TFormUnattended_settings.ini".
 //
 // Make it with Ui::Create so that AfterConstruction runs.

@@ -57,8 +57,6 @@ static void initTerminalSignalResources()
 namespace {
 
 const char *const DefaultCancelMessage = "Are you sure you want to cancel this operation?\n\n";
-// How long a wizard button that has just come up under the driver's finger takes no tap.
-constexpr int TapGuardMs = 400;
 
 // One selection page: its grid, the list behind it and the columns it shows.
 struct SelectionColumn {
@@ -139,6 +137,7 @@ TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner, const Profile &pr
     FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
     // The card reader's failures are the terminal's to show: a driver meets no dialog of it.
     FDMCardReader2->ShowErrorDialogs = false;
+    FDMCardReader2->OpenFailureNote = [this](const QString &text, bool repeated) { NoteCardReaderLoss(text, repeated); };
     FDMUnattended.reset(makeDataModule());
     if (FWeighOutSettings->IPCameraCaptureEnabled)
         FFrameIPCamera = new TFrameIPCamera(nullptr);
@@ -752,6 +751,14 @@ void TFrameUnattendedTouch2::CloseScale()
     FDMScale->SetGaugeScale(nullptr);
     FDMScale->PortDisconnect->trigger();
     dxGaugeControl1DigitalScale1->setText(QString());
+}
+
+void TFrameUnattendedTouch2::StopServing()
+{
+    for (QTimer *timer : {TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
+        timer->stop();
+    ActionSignalStop->trigger();
+    CloseScale();
 }
 
 void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)

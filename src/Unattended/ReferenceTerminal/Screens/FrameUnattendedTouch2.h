@@ -94,6 +94,9 @@ public:
 
     void OpenScale() override;
     void CloseScale() override;
+    // The terminal's window closes and no driver is served: the light is set to stop, nothing
+    // turns it green until the terminal opens again, and the scale is closed.
+    void StopServing();
     void SetWaitForZero(bool value) override;
     void ShowInstructions();
     bool ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value);

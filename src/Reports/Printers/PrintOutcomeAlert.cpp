@@ -1,0 +1,17 @@
+#include "Reports/Printers/PrintOutcomeAlert.h"
+
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Reports/Printers/PrintOutcome.h"
+
+namespace PrintOutcomeAlert {
+
+void Tell(const PrintOutcome &outcome, int ticketNumber)
+{
+    if (!DMAlertWindowHelpers)
+        return;
+    const int image = outcome.kind() == PrintOutcome::Kind::NotPrinted ? TDMAlertWindowHelpers::ImageWarning
+                                                                        : TDMAlertWindowHelpers::ImageInformation;
+    DMAlertWindowHelpers->ShowAlert(QStringLiteral("Print"), outcome.sentence(QStringLiteral("Ticket %1").arg(ticketNumber)), image, false);
+}
+
+} // namespace PrintOutcomeAlert
