@@ -236,8 +236,8 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
         target->setAsString(from->asString());
     };
     fill("truck_id", true);
-    for (const char *name : {"customer_id", "contract_id", "company_id", "item", "material_code", "purchase_order", "source", "zone",
-                             "placed_at", "station", "note"})
+    for (const char *name : {"trailer_1", "trailer_2", "customer_id", "contract_id", "company_id", "item", "material_code", "purchase_order",
+                             "source", "zone", "placed_at", "station", "note"})
         fill(name, false);
     // The weigh-out starts from the grade the load came in with; the moisture first, whose
     // grade the grain's table gives, then what was entered beside it. A load that came in
@@ -274,9 +274,24 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
         ContainerStorage::Load(*FDMemTableContainer, containers);
         LoadContainerGrid(FDMemTableContainer);
     }
+    // The tares the load came in with, which the Tare total shows: the truck and its trailers
+    // as they were weighed in, not what their lists hold now. A load with containers has them
+    // for its first trailer's tare, as the grid filled above gives it.
+    for (const char *name : {"tare", "trailer_1_tare", "trailer_2_tare"}) {
+        if (!containers.isEmpty() && qstrcmp(name, "trailer_1_tare") == 0)
+            continue;
+        Data::Field *target = pad->findField(QLatin1String(name));
+        const Data::Field *from = list->findField(QLatin1String(name));
+        if (!target || !from || Data::SameValue(target->value(), from->value()))
+            continue;
+        PadSteps::EditRow(pad);
+        target->setValue(from->value());
+    }
     TotalTare = PadSteps::IntegerOf(list->findField(QStringLiteral("tare"))) + PadSteps::IntegerOf(list->findField(QStringLiteral("trailer_1_tare")))
                 + PadSteps::IntegerOf(list->findField(QStringLiteral("trailer_2_tare")));
     LabelTareValue->setText(QString::number(TotalTare));
+    // The weigh-out's net at once, not at the scale's next reading.
+    SetCurrentWeight(CurrentWeight);
 }
 
 void TFrameTicketAgri::CopyContainersToTable()
