@@ -2,6 +2,7 @@
 // the grid, typed or chosen, takes the shrinkage and drying cost of the grain's drying table
 // into the stored row; a moisture the table lacks is refused in words.
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
@@ -147,6 +148,12 @@ TEST_P(AgriTicketEditorGrading, TheInspectorShowsTheGradeInWordsAndAMoistureCorr
         values << rows->index(row, 1, grading).data().toString();
     }
     EXPECT_EQ(captions, QStringList({"Moisture %", "Shrinkage %", "Drying Cost", "Test Weight", "Fines %"}));
+    // Kept beside the screenshots, to be looked at.
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && rows->rowCount(grading) > 0) {
+        inspector->scrollTo(rows->index(rows->rowCount(grading) - 1, 0, grading));
+        QApplication::processEvents();
+        mainWindow->grab().save(QDir(shots).filePath(QStringLiteral("agri-editor-inspector-grading-%1.png").arg(ticketEngineName(testing::TestParamInfo<TicketEngine>(GetParam(), 0)).c_str())));
+    }
     ASSERT_EQ(values.size(), 5);
     EXPECT_EQ(values.mid(0, 3), QStringList({QLocale().toString(16.5), QLocale().toString(2.8), QLocale().toString(0.43)})) << values.join(" | ").toStdString();
 
