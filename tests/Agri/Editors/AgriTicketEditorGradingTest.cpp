@@ -86,6 +86,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // 18 typed into the open moisture editor and posted: the ticket takes the grain's 18 % grade.
+    void correctTo18(QComboBox *moisture)
+    {
+        typeInto(moisture, "18");
+        save();
+        ASSERT_EQ(agriList()->state(), Data::DatasetState::Browse) << answerer->texts().join('\n').toStdString();
+        EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
+        EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
+        EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
+    }
+
     QVariant stored(const char *column)
     {
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket").arg(QLatin1String(column)));
@@ -97,12 +108,7 @@ TEST_P(AgriTicketEditorGrading, AMoistureCorrectedInTheGridRegradesTheStoredTick
     QComboBox *moisture = editMoisture();
     ASSERT_NE(moisture, nullptr) << "the moisture cell opens its drop-down";
     EXPECT_EQ(moisture->count(), 2) << "the grain's two grades are offered";
-    typeInto(moisture, "18");
-    save();
-    ASSERT_EQ(agriList()->state(), Data::DatasetState::Browse) << answerer->texts().join('\n').toStdString();
-    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
-    EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
-    EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
+    ASSERT_NO_FATAL_FAILURE(correctTo18(moisture));
     // By hand: 4.5 % of 28,000 lb is 1,260 lb of shrink; 280 hundredweight at 0.60 is 168.00.
     const int net = stored("net").toInt();
     EXPECT_EQ(net, 28000);
@@ -171,12 +177,7 @@ TEST_P(AgriTicketEditorGrading, TheInspectorShowsTheGradeInWordsAndAMoistureCorr
     if (!combo && focused)
         combo = qobject_cast<QComboBox *>(focused->parentWidget());
     ASSERT_NE(combo, nullptr) << "the moisture row opens the grain's grades";
-    typeInto(combo, "18");
-    save();
-    ASSERT_EQ(agriList()->state(), Data::DatasetState::Browse) << answerer->texts().join('\n').toStdString();
-    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
-    EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
-    EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
+    ASSERT_NO_FATAL_FAILURE(correctTo18(combo));
 }
 
 TEST_P(AgriTicketEditorGrading, AMoistureTheTableLacksIsRefusedInWordsAndTheGradeStays)
