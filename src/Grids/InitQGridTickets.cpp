@@ -215,11 +215,14 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
     TQGridColumnRules rules;
     rules.add(QStringLiteral("loads_today"), footerSummary(Ui::GridSummaryKind::Sum, "0", false));
     Data::Dataset *dataset = view->dataSet();
-    rules.add(QStringLiteral("quantity_today"), [dataset](Ui::GridColumn *column) {
+    const auto quantity = [dataset](Ui::GridColumn *column) {
         footerSummary(Ui::GridSummaryKind::Sum, ",0.00", false)(column);
         // The rows show the quantity as the footer sums it: two decimals, not as the sum falls.
         keepDisplayFormat(dataset, column->fieldName, [] { return QStringLiteral(",0.00"); });
-    });
+    };
+    rules.add(QStringLiteral("quantity_today"), quantity);
+    // A grain site's totals: the quantity less what the grades take off.
+    rules.add(QStringLiteral("net_after_shrink_today"), quantity);
     rules.apply(view);
     ApplyGridBestFit(view);
     // The totals are made again with every ticket stored: their columns fit the new figures

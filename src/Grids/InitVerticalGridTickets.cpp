@@ -36,6 +36,8 @@ struct TicketLayout {
     bool inbound = false;
     bool trailer1 = false;
     bool trailer2 = false;
+    // A grain ticket's grade: what the farmer is paid on, corrected beside the weights.
+    bool grading = false;
     Ui::EditRepositoryItem *zoneItem = nullptr;
 };
 
@@ -102,6 +104,15 @@ void addTicketRows(VerticalGridSetup &setup, QObject *owner, const TicketLayout 
     setup.multi({unfocusable(cell(QStringLiteral("net_3"))),
                  cell(QStringLiteral("ticket_unit"), cached(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2))});
 
+    if (layout.grading && setup.findField(QStringLiteral("moisture"))) {
+        setup.category(QStringLiteral("Grading"));
+        // The moisture is chosen from the grain's drying table, which grades it.
+        setup.text(QStringLiteral("moisture"), item("erTicketLookupComboBoxMoisture"));
+        for (const char *grade : {"shrinkage", "drying_cost", "test_weight", "fines"})
+            if (setup.findField(QLatin1String(grade)))
+                setup.text(QLatin1String(grade));
+    }
+
     setup.category(QStringLiteral("Conversion Factors"));
     setup.text(QStringLiteral("conversion_factor_1"));
     setup.text(QStringLiteral("conversion_factor_2"));
@@ -135,6 +146,7 @@ void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QStrin
     TicketLayout layout;
     layout.trailer1 = agricultural || askOwner(tickets, "GetAllowTrailer1");
     layout.trailer2 = agricultural || askOwner(tickets, "GetAllowTrailer2");
+    layout.grading = agricultural != nullptr;
     // The zone lookup of the order module that the ticket module's truck module owns.
     for (QObject *child : tickets->children())
         if (IsOfClass(child, "TDMTruck"))

@@ -20,21 +20,37 @@ struct Grouping {
     Joined joined;
     const char *joinKey;
     const char *shown;
-    std::vector<const char *> captions; // c1, c2, c3, [c4,] loads_today, quantity_today
+    std::vector<const char *> captions; // c1, c2, c3, [c4,] loads_today, quantity_today, net_after_shrink_today
 };
+
+const QString LoadsColumn = QStringLiteral("loads_today");
+const QString QuantityColumn = QStringLiteral("quantity_today");
+const QString AfterShrinkColumn = QStringLiteral("net_after_shrink_today");
+// The columns after a grouping's keys.
+constexpr qsizetype SumColumns = 3;
+
+// The load's net less its shrink, as its ticket prints it: the shrinkage's share of the net to
+// the hundredth, an exact half to the even neighbour. Without a grade nothing is taken off.
+Data::Decimal netAfterShrink(const Data::Decimal &net, const QVariant &shrinkage)
+{
+    if (!shrinkage.isValid() || shrinkage.isNull())
+        return net;
+    const Data::Decimal shrink = Data::Decimal::divide(net * Data::Decimal::fromVariant(shrinkage), Data::Decimal(100), 2, Data::RoundingMode::HalfEven);
+    return net - shrink;
+}
 
 const std::vector<Grouping> &groupings()
 {
     static const std::vector<Grouping> all = {
-        {{"ticket_date_date", "material_code"}, Materials, "material_code", "description", {"Date", "Material ID", "Description", "Loads", "Quantity"}},
-        {{"ticket_date_date", "customer_id"}, Customers, "customer_id", "name", {"Date", "Customer ID", "Name", "Loads", "Quantity"}},
-        {{"ticket_date_date", "truck_id"}, Trucks, "truck_id", "owner", {"Date", "Truck ID", "Owner", "Loads", "Quantity"}},
+        {{"ticket_date_date", "material_code"}, Materials, "material_code", "description", {"Date", "Material ID", "Description", "Loads", "Quantity", "Net After Shrink"}},
+        {{"ticket_date_date", "customer_id"}, Customers, "customer_id", "name", {"Date", "Customer ID", "Name", "Loads", "Quantity", "Net After Shrink"}},
+        {{"ticket_date_date", "truck_id"}, Trucks, "truck_id", "owner", {"Date", "Truck ID", "Owner", "Loads", "Quantity", "Net After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "item"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity"}},
+         {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity", "Net After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "placed_at"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity"}},
+         {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity", "Net After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "station"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity"}},
+         {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity", "Net After Shrink"}},
     };
     return all;
 }
@@ -162,8 +178,9 @@ std::vector<ResultColumn> resultColumns(const Grouping &grouping, Data::Dataset 
             columns.push_back(throughLocalTable(QString::fromLatin1(keyColumnNames[c++]), list ? list->findField(QLatin1String(grouping.shown)) : nullptr, 40));
         }
     }
-    columns.push_back({QStringLiteral("loads_today"), Data::FieldType::Integer, 0});
-    columns.push_back({QStringLiteral("quantity_today"), Data::FieldType::Float, 0});
+    columns.push_back({LoadsColumn, Data::FieldType::Integer, 0});
+    columns.push_back({QuantityColumn, Data::FieldType::Float, 0});
+    columns.push_back({AfterShrinkColumn, Data::FieldType::Float, 0});
     return columns;
 }
 
@@ -197,10 +214,12 @@ void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, 
 QVariantList rowOf(const AgriTodaysTotals::Key &key, const AgriTodaysTotals::Sum &sum)
 {
     QVariantList row;
-    row.reserve(qsizetype(key.size()) + 2);
+    row.reserve(qsizetype(key.size()) + SumColumns);
     for (const TodaysTotals::KeyValue &part : key)
         row << part.value;
-    row << QVariant(int(sum.loads)) << (sum.quantities > 0 ? QVariant(sum.quantity.toDouble()) : QVariant());
+    const bool weighed = sum.quantities > 0;
+    row << QVariant(int(sum.loads)) << (weighed ? QVariant(sum.quantity.toDouble()) : QVariant())
+        << (weighed ? QVariant(sum.afterShrink.toDouble()) : QVariant());
     return row;
 }
 
@@ -216,7 +235,7 @@ bool rewriteTouched(const std::map<AgriTodaysTotals::Key, AgriTodaysTotals::Sum,
         if (field->fieldName() != columns[i].name || field->dataType() != columns[i].type || field->size() != columns[i].size)
             return false;
     }
-    const qsizetype keyCount = table.fields().size() - 2;
+    const qsizetype keyCount = table.fields().size() - SumColumns;
     for (const AgriTodaysTotals::Key &key : touched) {
         const auto it = sums.find(key);
         if (it == sums.end())
@@ -230,7 +249,7 @@ bool rewriteTouched(const std::map<AgriTodaysTotals::Key, AgriTodaysTotals::Sum,
         const auto it = sums.find(key);
         const QVariantList values = rowOf(key, it->second);
         table.setRowValues(int(std::distance(sums.begin(), it)),
-                           {{QStringLiteral("loads_today"), values[keyCount]}, {QStringLiteral("quantity_today"), values[keyCount + 1]}});
+                           {{LoadsColumn, values[keyCount]}, {QuantityColumn, values[keyCount + 1]}, {AfterShrinkColumn, values[keyCount + 2]}});
     }
     return true;
 }
@@ -258,6 +277,7 @@ void AgriTodaysTotals::addUp(const Contribution &contribution, int sign)
         sum.loads += sign;
         if (contribution.quantity) {
             sum.quantity = sign > 0 ? sum.quantity + *contribution.quantity : sum.quantity - *contribution.quantity;
+            sum.afterShrink = sign > 0 ? sum.afterShrink + contribution.afterShrink : sum.afterShrink - contribution.afterShrink;
             sum.quantities += sign;
         }
         // A group without tickets is no row of the result.
@@ -274,11 +294,13 @@ void AgriTodaysTotals::addUp(const Contribution &contribution, int sign)
 struct AgriTodaysTotals::Columns {
     const Data::Field *serial;
     const Data::Field *quantity;
+    const Data::Field *shrinkage; // null where the list has no grade
     std::vector<const Data::Field *> fields;
     std::vector<std::vector<size_t>> keys; // per grouping
 
     explicit Columns(Data::Dataset &rows)
-        : serial(rows.fieldByName(QStringLiteral("serial_number"))), quantity(rows.fieldByName(QStringLiteral("net_3")))
+        : serial(rows.fieldByName(QStringLiteral("serial_number"))), quantity(rows.fieldByName(QStringLiteral("net_3"))),
+          shrinkage(rows.findField(QStringLiteral("shrinkage")))
     {
         for (const Grouping &grouping : groupings()) {
             std::vector<size_t> at;
@@ -315,8 +337,10 @@ void AgriTodaysTotals::count(Data::Dataset &rows, int row, const Columns &column
 {
     Contribution contribution;
     const QVariant quantity = rows.valueAt(row, columns.quantity);
-    if (!isNull(quantity))
+    if (!isNull(quantity)) {
         contribution.quantity = Data::Decimal::fromVariant(quantity);
+        contribution.afterShrink = netAfterShrink(*contribution.quantity, columns.shrinkage ? rows.valueAt(row, columns.shrinkage) : QVariant());
+    }
     QVarLengthArray<TodaysTotals::KeyValue, 8> values;
     for (const Data::Field *field : columns.fields)
         values.emplace_back(rows.valueAt(row, field));

@@ -16,8 +16,11 @@ class MemTable;
 }
 
 // Today's totals of the agricultural screen, kept ticket by ticket: every ticket of the list adds
-// one load and its net_3 to its group of each of the six groupings (by material, customer,
-// truck, order, Location 1 and Location 2, each under the ticket's day). A stored ticket is
+// one load, its net_3 and its net after shrink to its group of each of the six groupings (by
+// material, customer, truck, order, Location 1 and Location 2, each under the ticket's day).
+// The net after shrink is what the farmer is paid on: net_3 less the shrink its ticket prints
+// (the shrinkage's share of it, to the hundredth, an exact half to the even neighbour); a load
+// without a grade keeps its whole net. A stored ticket is
 // taken out and counted again as it now is, so a save costs a few groups, not a pass over the
 // day's list.
 //
@@ -49,6 +52,7 @@ public:
         qint64 loads = 0;
         Data::Decimal quantity;
         qint64 quantities = 0; // tickets with a net_3: none gives a null quantity
+        Data::Decimal afterShrink;
     };
     using Key = std::vector<TodaysTotals::KeyValue>;
     struct KeyLess {
@@ -59,6 +63,7 @@ private:
     struct Contribution {
         std::vector<Key> keys; // one per grouping
         std::optional<Data::Decimal> quantity;
+        Data::Decimal afterShrink; // with the quantity only
     };
     struct Columns;
     // The joined list's shown column by key, kept while the list has not changed.

@@ -13,7 +13,6 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Component.h"
@@ -227,7 +226,6 @@ void TDMTicketsAgri::bindHandlers()
             &TDMTicketsAgri::cxEditRepositoryTicketTextEditTrailer1TarePropertiesEditValueChanged);
     connect(cxEditRepositoryTicketTextEditTrailer2Tare, &Item::change, this,
             &TDMTicketsAgri::cxEditRepositoryTicketTextEditTrailer2TarePropertiesEditValueChanged);
-    connect(erTicketLookupComboBoxMoisture, &Item::change, this, &TDMTicketsAgri::erTicketLookupComboBoxMoisturePropertiesChange);
     connect(cxEditRepositoryTicketImageDriverSignature, &Item::customClick, this,
             [this](QWidget *editor, int) { cxEditRepositoryTicketImageDriverSignaturePropertiesCustomClick(editor); });
 }
@@ -423,10 +421,7 @@ void TDMTicketsAgri::QueryTicketAfterInsert(Data::Dataset *)
     Data::Field *date = QueryTicket->fieldByName(QStringLiteral("ticket_date"));
     date->setAsDateTime(UseSelectedDate && SelectedDate.isValid() ? SelectedDate : QDateTime::currentDateTime());
     QueryTicket->fieldByName(QStringLiteral("ticket_date_date"))->setValue(date->value());
-    // SQLite knows no users: there the weigher is the one signed in to the computer.
-    Data::Connection *connection = DMDatabase->GetConnection();
-    QueryTicket->fieldByName(QStringLiteral("weighed_by"))
-        ->setAsString(connection->rdbmsKind() == Data::Engine::SQLite ? Sys::CurrentUserName() : GetConnectionUserName(connection));
+    QueryTicket->fieldByName(QStringLiteral("weighed_by"))->setAsString(GetWeigherName(DMDatabase->GetConnection()));
     for (const char *column : {"edited_by", "edit_count", "edit_date"})
         QueryTicket->fieldByName(QString::fromLatin1(column))->clear();
     for (const char *column : {"manual_gross", "manual_tare", "gross", "tare", "trailer_1_tare", "trailer_2_tare", "net", "overload"})

@@ -132,7 +132,6 @@ public slots:
     void cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged(QWidget *sender);
     void cxEditRepositoryTicketTextEditTrailer1TarePropertiesEditValueChanged(QWidget *sender);
     void cxEditRepositoryTicketTextEditTrailer2TarePropertiesEditValueChanged(QWidget *sender);
-    void erTicketLookupComboBoxMoisturePropertiesChange(QWidget *sender);
     // Captures the driver's signature into the current ticket (left in edit state, not posted).
     void cxEditRepositoryTicketImageDriverSignaturePropertiesCustomClick(QWidget *sender);
 

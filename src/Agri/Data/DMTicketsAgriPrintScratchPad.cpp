@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <QtMath>
 
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -97,6 +99,14 @@ void TDMTicketsAgriPrint::QueryTicketScratchPadAfterInsert(Data::Dataset *datase
     const TAppSettings settings;
     dataset->fieldByName(QStringLiteral("ticket_unit"))->setAsString(settings.GetDefaultWeightUnit());
     dataset->fieldByName(QStringLiteral("driver_on_scale"))->setAsInteger(1);
+    // Every ticket names who weighed it, as the other weighing screens' tickets do: the name
+    // the operator list stands on, else the one who signed in. Left empty, the first ticket of
+    // a table would list nobody, and so would every ticket after it.
+    Data::Field *weighedBy = dataset->fieldByName(QStringLiteral("weighed_by"));
+    if (QueryWeighedBy->isActive() && !QueryWeighedBy->isEmpty())
+        weighedBy->setValue(QueryWeighedBy->fieldByName(QStringLiteral("weighed_by"))->value());
+    else
+        weighedBy->setAsString(GetWeigherName(DMDatabase ? DMDatabase->GetConnection() : QueryTicketScratchPad->connection()));
 }
 
 // ---- the lookup editors ----

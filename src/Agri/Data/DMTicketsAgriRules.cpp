@@ -361,18 +361,11 @@ Data::Dataset *TDMTicketsAgri::ticketDryingTable()
     return listOf(drying());
 }
 
-// The grade follows the moisture, by the rule the weighing screen uses too.
+// The grade follows the moisture, by the rule the weighing screen uses too. However the moisture
+// reaches the row (the grid's combo, the inspector, a paste), it is graded once it is written:
+// what a combo shows before that grades nothing of its own.
 void TDMTicketsAgri::gradeMoisture()
 {
     MoistureGrade::Apply(QueryTicket, ticketDryingTable());
 }
 
-// The moisture chosen in the combo reaches the row through the grid; the grade follows the
-// written moisture (gradeMoisture), so that what the combo shows before it is written grades
-// nothing of its own.
-void TDMTicketsAgri::erTicketLookupComboBoxMoisturePropertiesChange(QWidget *)
-{
-    if (!editing() || FFields.isEmpty())
-        return;
-    gradeMoisture();
-}

@@ -345,6 +345,11 @@ public:
     int ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
     // The load's in-weight: weight_in and each tare the weigh-in deducted under the settings.
     int InWeightOf(const Data::Dataset *load) const;
+    // The net a weigh-out of the load at that weight stores: the in-weight less the weight, or
+    // the difference either way where gross and tare are told apart by which is heavier.
+    int WeighOutNet(const Data::Dataset *load, int weight) const;
+    // The weighed-in load the ticket was filled from, while Weigh Out is offered for it.
+    const Data::Dataset *LoadBeingWeighedOut() const;
     // The ticket table a weighed-in load belongs to: its own, or the default when it names none.
     QString WeighedInTicketTable(const Data::Dataset *load) const;
     // The truck list's row of the ticket's truck; none without a truck or for one not listed.

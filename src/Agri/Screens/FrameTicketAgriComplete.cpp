@@ -45,6 +45,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Screen/Shared/TransOutList.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -250,6 +251,10 @@ int TFrameTicketAgri::storeOnePassTicket(int tare, TSignatureCapture *signature,
         TicketInsert::FillItemFromMaterial(row);
         column("overload")->setAsInteger(AllowedWeight != 0 && OverUnder >= 1 ? 1 : 0);
         column("manual_gross")->setAsInteger(ManualWeight ? 1 : 0);
+        // Weighed in one pass the ticket is complete, as a weighed-out one is: the lists read
+        // its status, and the order's loads count it, by that mark.
+        if (column("parent_serial_number")->isNull())
+            column("parent_serial_number")->setAsInteger(TDMTicketSettings::StateComplete);
         TicketInsert::PostAndApply(row);
         stored = true;
         row->close();

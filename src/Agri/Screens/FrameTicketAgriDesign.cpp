@@ -493,7 +493,10 @@ void TFrameTicketAgri::createItemTabs()
     // the sell unit's type shows or hides them), test weight and fines.
     const auto grading = [](Ui::LayoutGroup *tab, const char *prefix, int number, QComboBox *moisture, std::initializer_list<QLineEdit *> edits,
                             std::initializer_list<Ui::LayoutItem **> named) {
+        // The grade on two lines, what it takes off the load first: on the smallest screen the
+        // day's totals beside it keep their columns whole.
         Ui::LayoutGroup *line = row(tab, prefix);
+        Ui::LayoutGroup *sample = row(tab, (QByteArray(prefix) + "Sample").constData());
         const QString suffix = QString::number(number);
         Ui::LayoutItem *moistureItem = line->addItem(QStringLiteral("dxLayoutItemMoisture") + suffix, QStringLiteral("Moisture (%):"), moisture);
         const char *names[] = {"dxLayoutItemShrinkage", "dxLayoutItemDryingCost", "dxLayoutItemTestWeight", "dxLayoutItemFines"};
@@ -501,7 +504,7 @@ void TFrameTicketAgri::createItemTabs()
         QList<Ui::LayoutItem *> made{moistureItem};
         int index = 0;
         for (QLineEdit *edit : edits) {
-            made << line->addItem(QLatin1String(names[index]) + suffix, QLatin1String(captions[index]), edit);
+            made << (index < 2 ? line : sample)->addItem(QLatin1String(names[index]) + suffix, QLatin1String(captions[index]), edit);
             ++index;
         }
         int at = 0;

@@ -235,9 +235,18 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
         // Each write runs the ticket's own reactions before the next.
         target->setAsString(from->asString());
     };
+    // A value of the load as it is, where the ticket has another.
+    const auto take = [&](const char *name) {
+        Data::Field *target = pad->findField(QLatin1String(name));
+        const Data::Field *from = list->findField(QLatin1String(name));
+        if (!target || !from || Data::SameValue(target->value(), from->value()))
+            return;
+        PadSteps::EditRow(pad);
+        target->setValue(from->value());
+    };
     fill("truck_id", true);
-    for (const char *name : {"customer_id", "contract_id", "company_id", "item", "material_code", "purchase_order", "source", "zone",
-                             "placed_at", "station", "note"})
+    for (const char *name : {"trailer_1", "trailer_2", "customer_id", "contract_id", "company_id", "item", "material_code", "purchase_order",
+                             "source", "zone", "placed_at", "station", "note"})
         fill(name, false);
     // The weigh-out starts from the grade the load came in with; the moisture first, whose
     // grade the grain's table gives, then what was entered beside it. A load that came in
@@ -245,14 +254,8 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
     const Data::Field *gradedIn = list->findField(QStringLiteral("moisture"));
     if (gradedIn && !gradedIn->isNull()) {
         try {
-            for (const char *name : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"}) {
-                Data::Field *target = pad->findField(QLatin1String(name));
-                const Data::Field *from = list->findField(QLatin1String(name));
-                if (!target || !from || Data::SameValue(target->value(), from->value()))
-                    continue;
-                PadSteps::EditRow(pad);
-                target->setValue(from->value());
-            }
+            for (const char *name : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"})
+                take(name);
         } catch (const VdError &) {
             // A grade the grain's table no longer lists is not brought back: the load is graded again.
         }
@@ -274,9 +277,17 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
         ContainerStorage::Load(*FDMemTableContainer, containers);
         LoadContainerGrid(FDMemTableContainer);
     }
+    // The tares the load came in with, which the Tare total shows: the truck and its trailers
+    // as they were weighed in, not what their lists hold now. A load with containers has them
+    // for its first trailer's tare, as the grid filled above gives it.
+    for (const char *name : {"tare", "trailer_1_tare", "trailer_2_tare"})
+        if (containers.isEmpty() || qstrcmp(name, "trailer_1_tare") != 0)
+            take(name);
     TotalTare = PadSteps::IntegerOf(list->findField(QStringLiteral("tare"))) + PadSteps::IntegerOf(list->findField(QStringLiteral("trailer_1_tare")))
                 + PadSteps::IntegerOf(list->findField(QStringLiteral("trailer_2_tare")));
     LabelTareValue->setText(QString::number(TotalTare));
+    // The weigh-out's net at once, not at the scale's next reading.
+    SetCurrentWeight(CurrentWeight);
 }
 
 void TFrameTicketAgri::CopyContainersToTable()

@@ -93,6 +93,20 @@ int TFrameTicketAgri::InWeightOf(const Data::Dataset *load) const
     return weight;
 }
 
+int TFrameTicketAgri::WeighOutNet(const Data::Dataset *load, int weight) const
+{
+    const int inWeight = InWeightOf(load);
+    return ActionEnableGrossTareDetection->isChecked() ? std::abs(weight - inWeight) : inWeight - weight;
+}
+
+const Data::Dataset *TFrameTicketAgri::LoadBeingWeighedOut() const
+{
+    const Data::Dataset *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
+    if (!ActionPrintWeighedInTicket->isEnabled() || !list || !list->isActive() || list->isEmpty())
+        return nullptr;
+    return list;
+}
+
 QString TFrameTicketAgri::WeighedInTicketTable(const Data::Dataset *load) const
 {
     const Data::Field *table = load->findField(QStringLiteral("ticket_table"));
@@ -121,7 +135,7 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
     const bool manual = ManualWeight;
     const int weightIn = PadSteps::IntegerOf(list->fieldByName(QStringLiteral("weight_in")));
     const int inWeight = InWeightOf(list);
-    const int net = ActionEnableGrossTareDetection->isChecked() ? std::abs(weight - inWeight) : inWeight - weight;
+    const int net = WeighOutNet(list, weight);
     if (net < 0) {
         if (DMAlertWindowHelpers)
             DMAlertWindowHelpers->ShowAlert(QString(), QStringLiteral("Negative Net weight"), NegativeNetImage, false);

@@ -106,7 +106,11 @@ void TFrameTicketAgri::SetCurrentWeight(int weight)
     CurrentWeight = weight;
     const int split = SplitWeighTotal();
     const int shown = split != 0 ? split : weight;
-    NetWeight = shown - TotalTare;
+    // A load brought back to be weighed out shows the net its weigh-out stores, whatever the
+    // ticket's tare fields pass through as they are filled from it; any other ticket shows the
+    // weight less its tares.
+    const Data::Dataset *load = LoadBeingWeighedOut();
+    NetWeight = load ? WeighOutNet(load, shown) : shown - TotalTare;
     ShowOverUnder(shown - AllowedWeight);
     LabelNetWtValue->setText(QString::number(NetWeight));
     if (dxLayoutLabeledItemNet3->isVisible()) {

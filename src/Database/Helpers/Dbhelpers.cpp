@@ -14,6 +14,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Files/Windows1252.h"
 
@@ -343,6 +344,13 @@ QString GetConnectionUserName(Data::Connection *connection)
     case Data::Engine::Unknown: break;
     }
     return {};
+}
+
+QString GetWeigherName(Data::Connection *connection)
+{
+    if (connection && connection->rdbmsKind() == Data::Engine::SQLite)
+        return Sys::CurrentUserName();
+    return GetConnectionUserName(connection);
 }
 
 void FitControlToFieldWidth(QWidget *control, const Data::Field *field, int characters, int extraCharacters)

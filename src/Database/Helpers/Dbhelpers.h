@@ -106,6 +106,9 @@ void CopyFieldProperties(Data::Dataset *source, Data::Dataset *target);
 // The database user of an open connection; "SQLite" on SQLite, "Other" on another ODBC source,
 // empty when the connection is missing or closed.
 QString GetConnectionUserName(Data::Connection *connection);
+// Who weighs a new ticket on that connection: SQLite knows no users, so there the one signed
+// in to the computer; on a server engine the database user (as above).
+QString GetWeigherName(Data::Connection *connection);
 
 // Sizes an edit control for a string field: characters (the field's display width when 0 or
 // beyond it) plus extra characters times the average character width, plus the control's

@@ -2,13 +2,16 @@
 // the grid, typed or chosen, takes the shrinkage and drying cost of the grain's drying table
 // into the stored row; a moisture the table lacks is refused in words.
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableView>
 #include <QTest>
 
 #include "AgriEditorFixture.h"
 #include "Database/DMDatabase.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace {
 
@@ -83,6 +86,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // 18 typed into the open moisture editor and posted: the ticket takes the grain's 18 % grade.
+    void correctTo18(QComboBox *moisture)
+    {
+        typeInto(moisture, "18");
+        save();
+        ASSERT_EQ(agriList()->state(), Data::DatasetState::Browse) << answerer->texts().join('\n').toStdString();
+        EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
+        EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
+        EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
+    }
+
     QVariant stored(const char *column)
     {
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket").arg(QLatin1String(column)));
@@ -94,12 +108,7 @@ TEST_P(AgriTicketEditorGrading, AMoistureCorrectedInTheGridRegradesTheStoredTick
     QComboBox *moisture = editMoisture();
     ASSERT_NE(moisture, nullptr) << "the moisture cell opens its drop-down";
     EXPECT_EQ(moisture->count(), 2) << "the grain's two grades are offered";
-    typeInto(moisture, "18");
-    save();
-    ASSERT_EQ(agriList()->state(), Data::DatasetState::Browse) << answerer->texts().join('\n').toStdString();
-    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
-    EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
-    EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
+    ASSERT_NO_FATAL_FAILURE(correctTo18(moisture));
     // By hand: 4.5 % of 28,000 lb is 1,260 lb of shrink; 280 hundredweight at 0.60 is 168.00.
     const int net = stored("net").toInt();
     EXPECT_EQ(net, 28000);
@@ -123,6 +132,52 @@ TEST_P(AgriTicketEditorGrading, AMoistureCorrectedInTheGridRegradesTheStoredTick
     EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 16.5);
     EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 2.8);
     EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.43);
+}
+
+// The inspector beside the list shows the load's grade under "Grading" in the site's words, and a
+// moisture corrected there regrades the ticket as the grid does.
+TEST_P(AgriTicketEditorGrading, TheInspectorShowsTheGradeInWordsAndAMoistureCorrectedThereRegrades)
+{
+    Ui::VerticalGrid *inspector = agriEditor->cxDBVerticalGridFrameEditor;
+    if (!agriEditor->ActionLayoutVisibleInspector->isChecked())
+        agriEditor->ActionLayoutVisibleInspector->trigger();
+    QApplication::processEvents();
+    const QAbstractItemModel *rows = inspector->model();
+    QModelIndex grading;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        if (rows->index(row, 0).data().toString() == QLatin1String("Grading"))
+            grading = rows->index(row, 0);
+    ASSERT_TRUE(grading.isValid()) << "no Grading rows in the inspector";
+    QStringList captions, values;
+    for (int row = 0; row < rows->rowCount(grading); ++row) {
+        captions << rows->index(row, 0, grading).data().toString();
+        values << rows->index(row, 1, grading).data().toString();
+    }
+    EXPECT_EQ(captions, QStringList({"Moisture %", "Shrinkage %", "Drying Cost", "Test Weight", "Fines %"}));
+    // Kept beside the screenshots, to be looked at.
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && rows->rowCount(grading) > 0) {
+        inspector->scrollTo(rows->index(rows->rowCount(grading) - 1, 0, grading));
+        QApplication::processEvents();
+        mainWindow->grab().save(QDir(shots).filePath(QStringLiteral("agri-editor-inspector-grading-%1.png").arg(ticketEngineName(testing::TestParamInfo<TicketEngine>(GetParam(), 0)).c_str())));
+    }
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(values.mid(0, 3), QStringList({QLocale().toString(16.5), QLocale().toString(2.8), QLocale().toString(0.43)})) << values.join(" | ").toStdString();
+
+    // The moisture's value cell opened with F2, 18 typed key by key, then Post.
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    const QModelIndex moistureCell = rows->index(0, 1, grading);
+    inspector->scrollTo(moistureCell);
+    inspector->setCurrentIndex(moistureCell);
+    inspector->setFocus();
+    QTest::keyClick(inspector, Qt::Key_F2);
+    QApplication::processEvents();
+    QWidget *focused = QApplication::focusWidget();
+    auto *combo = qobject_cast<QComboBox *>(focused);
+    if (!combo && focused)
+        combo = qobject_cast<QComboBox *>(focused->parentWidget());
+    ASSERT_NE(combo, nullptr) << "the moisture row opens the grain's grades";
+    ASSERT_NO_FATAL_FAILURE(correctTo18(combo));
 }
 
 TEST_P(AgriTicketEditorGrading, AMoistureTheTableLacksIsRefusedInWordsAndTheGradeStays)

@@ -27,6 +27,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
@@ -229,6 +230,12 @@ TEST_P(AgriScreenComplete, TheNetIsTheWeightLessTheTotalTareAndBelowZeroNothingI
             EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 0);
             EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 18000);
             EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 14000);
+            EXPECT_EQ(stored("SELECT parent_serial_number FROM grain_a").toInt(), -2) << "weighed in one pass, the ticket reads Complete";
+            // No operator is listed yet: SQLite knows no users, so the one signed in to the
+            // computer weighed the load; on a server the database login.
+            const QString weigher = db()->rdbmsKind() == Data::Engine::SQLite ? Sys::CurrentUserName() : stored("SELECT current_user").toString();
+            EXPECT_FALSE(weigher.isEmpty());
+            EXPECT_EQ(stored("SELECT weighed_by FROM grain_a").toString(), weigher);
         } else {
             EXPECT_EQ(alertsSince(alerts), QStringList{": Negative Net weight"});
             EXPECT_EQ(screen->LastSerialNumber, -1);

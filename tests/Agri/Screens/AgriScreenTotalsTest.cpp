@@ -187,7 +187,7 @@ TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
 {
     storeTicket(QDate::currentDate(), "WHEAT");
     makeScreen();
-    const QStringList byMaterial{"Date", "Material ID", "Description", "Loads", "Quantity"};
+    const QStringList byMaterial{"Date", "Material ID", "Description", "Loads", "Quantity", "Net After Shrink"};
     for (const QDate &day : {QDate::currentDate(), QDate::currentDate().addDays(-1)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         screen->cxDateEditDailyTotalsFilterDate->setDate(day);

@@ -395,6 +395,14 @@ TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
         }
         addLoad({{"truck_id", "T1"}, {"trailer_1", "TR1"}, {"trailer_2", "TR2"}, {"weight_in", c.weightIn}, {"tare", 14000},
                  {"trailer_1_tare", 4000}, {"trailer_2_tare", 2000}, {"ticket_table", "grain_a"}});
+        // Brought back from the list, the load shows the tares it came in with, which add up to
+        // the Tare shown, and at once the net its weigh-out stores, before any new reading.
+        screen->WeighedInGridEnter();
+        EXPECT_EQ(screen->cxDBTextEditTare->text(), "14000");
+        EXPECT_EQ(screen->cxDBTextEditTrailer1Tare->text(), "4000");
+        EXPECT_EQ(screen->cxDBTextEditTrailer2Tare->text(), "2000");
+        EXPECT_EQ(screen->LabelTareValue->text(), "20000");
+        EXPECT_EQ(screen->LabelNetWtValue->text(), QString::number(c.net));
         ASSERT_NO_FATAL_FAILURE(weighOut());
 
         ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();

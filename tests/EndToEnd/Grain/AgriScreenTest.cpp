@@ -342,7 +342,8 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignature
     screen.click(*std::min_element(closers.begin(), closers.end(), [](const ShownThing &a, const ShownThing &b) { return a.rect.y() < b.rect.y(); }));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("WeighedInGrid"), main))) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true)) << screen.why().toStdString();
-    ASSERT_TRUE(netShows(QStringLiteral("20500"))) << "the waiting load's tare is on the ticket";
+    // The net the weigh-out stores: 32,500 on the scale against 31,000 weighed in.
+    ASSERT_TRUE(netShows(QStringLiteral("1500"))) << "the waiting load is on the ticket";
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), main))) << screen.why().toStdString();
 
     // No truck of the list keeps a signature: the driver signs for the weights.

@@ -25,6 +25,7 @@
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Site/SiteDatabase.h"
 #include "EndToEnd/Site/SiteSetup.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -214,8 +215,14 @@ protected:
         EXPECT_EQ(settled.netAfterShrink.fixed(2), QLatin1String(expected.netAfterShrink));
         EXPECT_EQ(settled.dryingCharge.fixed(2), QLatin1String(expected.dryingCharge));
 
+        EXPECT_EQ(stored("parent_serial_number").toInt(), -2) << "the ticket reads Complete";
+        const QString weigher = stored("weighed_by").toString();
+        EXPECT_EQ(weigher, weigherOfTheSite()) << "who weighed the load";
+
         const QString number = stored("ticket_number").toString();
         const QString lines[] = {
+            QStringLiteral("Weighed by: ") + weigherOfTheSite(),
+            QStringLiteral("Time in: ") + stored("time_in").toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
             QStringLiteral("Ticket #: ") + number,
             QStringLiteral("Material: WHEAT"),
             QStringLiteral("Gross: %1").arg(QLocale(QLocale::English).toString(expected.gross)),
@@ -243,6 +250,74 @@ protected:
         EXPECT_TRUE(job.contains("%%Pages: 1")) << "one page per ticket";
         EXPECT_TRUE(job.contains("%%EOF")) << "the job is whole";
     }
+    // Who the program names as the weigher: SQLite knows no users, so the one signed in to the
+    // computer; on the server the database login.
+    QString weigherOfTheSite()
+    {
+        return postgres() ? database().scalar(QStringLiteral("SELECT current_user")).toString() : Sys::CurrentUserName();
+    }
+    // The farmer's slip says the second load's sample read 16.5 %, not 15: the office corrects
+    // the moisture in the ticket editor's inspector, and the grade follows the grain's table.
+    void correctTheMoistureInTheEditor(const QString &number)
+    {
+        const QString grid = QStringLiteral("cxGridFrameQGrid"), inspector = QStringLiteral("cxDBVerticalGridFrameEditor");
+        ASSERT_TRUE(screen().click(Look::named(QStringLiteral("BackButton"), main()), 30000)) << fails();
+        ASSERT_TRUE(screen().click(Look::named(QStringLiteral("dxTileControl1ItemEditorTickets"), main()), 30000)) << fails();
+        ASSERT_TRUE(screen().clickCell(grid, main(), QStringLiteral("Ticket Number"), number)) << fails();
+        if (screen().probe().find(Look::named(inspector, main())).isEmpty())
+            ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButtonLayoutVisibleInspector"), main()))) << fails();
+        ASSERT_TRUE(screen().waitFor(Look::named(inspector, main()))) << fails();
+        // The inspector alone, as tall as the screen allows: the grading rows come into view.
+        ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButtonLayoutVisibleGrid"), main()))) << fails();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen().probe().find(Look::named(grid, main())).isEmpty(); }, 5000)) << "the grid stays";
+        const auto value = [&](const QString &field) {
+            const std::optional<ShownThing> cell = screen().probe().cell(inspector, main(), QStringLiteral("Field"), field, QStringLiteral("Value"));
+            return cell ? cell->text.trimmed() : QStringLiteral("(no row)");
+        };
+        const auto showsGrade = [&](const QString &field, const char *number) {
+            return QTest::qWaitFor(
+                [&] {
+                    try {
+                        const QString shown = value(field).remove(QLatin1Char(','));
+                        return !shown.isEmpty() && Exact::parse(shown) == Exact::parse(QLatin1String(number));
+                    } catch (const std::exception &) {
+                        return false;
+                    }
+                },
+                10000);
+        };
+        ASSERT_EQ(value(QStringLiteral("Ticket Number")), number) << "the inspector shows the chosen ticket";
+        ASSERT_TRUE(showsGrade(QStringLiteral("Moisture %"), "15")) << "the grading rows show the stored grade: " << value(QStringLiteral("Moisture %")).toStdString();
+        shot(QStringLiteral("07-editor-grading-rows"));
+        ASSERT_TRUE(screen().clickCell(inspector, main(), QStringLiteral("Field"), QStringLiteral("Moisture %"), false, QStringLiteral("Value"))) << fails();
+        ASSERT_TRUE(screen().typeHere(main(), QStringLiteral("16.5"), QStringLiteral("Return"))) << fails();
+        EXPECT_TRUE(showsGrade(QStringLiteral("Shrinkage %"), "2.8")) << "shrinkage shows " << value(QStringLiteral("Shrinkage %")).toStdString();
+        EXPECT_TRUE(showsGrade(QStringLiteral("Drying Cost"), "0.43")) << "drying cost shows " << value(QStringLiteral("Drying Cost")).toStdString();
+        shot(QStringLiteral("08-editor-corrected"));
+        ASSERT_TRUE(screen().click(Look::named(QStringLiteral("ButtonPost"), main()))) << fails();
+        const QString where = QStringLiteral(" FROM \"%1\" WHERE ticket_number = %2").arg(table, number);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Exact::fromValue(database().scalar(QStringLiteral("SELECT moisture") + where)) == Exact::parse(QStringLiteral("16.5")); },
+                                    10000))
+            << "the corrected moisture is not stored";
+        // The list as it was, for the next visit.
+        ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButtonLayoutVisibleGrid"), main()))) << fails();
+        ASSERT_TRUE(screen().waitFor(Look::named(grid, main()))) << fails();
+        ASSERT_TRUE(screen().click(Look::named(QStringLiteral("BackButton"), main()), 30000)) << fails();
+        ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main()), 30000)) << fails();
+    }
+    // The ticket printed again from the grain screen's Print menu, by its serial number.
+    void printByNumber(int serial)
+    {
+        const QString entry = database().scalar(QStringLiteral("SELECT description FROM vndrel30_ticket_number WHERE table_name = '%1'").arg(table)).toString()
+                              + QStringLiteral("...");
+        ASSERT_NO_FATAL_FAILURE(fromThePrintMenu(QStringLiteral("By Number")));
+        ASSERT_TRUE(screen().click(Look::showing(entry), 10000)) << entry.toStdString() << ": " << fails();
+        ASSERT_TRUE(screen().waitForWindow(QStringLiteral("Print Ticket by Number"), 15000)) << screen().shownWindows().toStdString();
+        ASSERT_TRUE(screen().typeInto(Look::named(QStringLiteral("TextEditSerialNumber"), QStringLiteral("Print Ticket by Number")), QString::number(serial),
+                                      QStringLiteral("Return")))
+            << fails();
+    }
+
     // What the last job on the office printer put on paper.
     QByteArray printedJob() const
     {
@@ -327,6 +402,13 @@ TEST_P(GrainLoad, ALoadIsWeighedInGradedAndWeighedOutPrintedAgainAndASecondLoadI
     ASSERT_TRUE(screen().clickCell(QStringLiteral("WeighedInGrid"), main(), QStringLiteral("Truck ID"), QStringLiteral("G7"))) << fails();
     ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main()), 15000, true)) << fails();
     EXPECT_TRUE(shows(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("G7"))) << "the load's truck back in the ticket";
+    // The tares it came in with, which add up to the Tare shown, and the net its weigh-out
+    // stores: 52,500 lb in, 20,000 lb out.
+    EXPECT_TRUE(shows(QStringLiteral("cxDBTextEditTare"), QStringLiteral("14000"))) << "truck tare " << shown(QStringLiteral("cxDBTextEditTare")).toStdString();
+    EXPECT_TRUE(shows(QStringLiteral("cxDBTextEditTrailer1Tare"), QStringLiteral("6000")))
+        << "trailer tare " << shown(QStringLiteral("cxDBTextEditTrailer1Tare")).toStdString();
+    EXPECT_TRUE(shows(QStringLiteral("LabelTareValue"), QStringLiteral("20000")));
+    EXPECT_TRUE(shows(QStringLiteral("LabelNetWtValue"), QStringLiteral("32500"))) << "net " << shown(QStringLiteral("LabelNetWtValue")).toStdString();
     ASSERT_NO_FATAL_FAILURE(grade(weighedOut));
     shot(QStringLiteral("03-graded"));
     ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButtonWeighOut"), main()), 15000)) << fails();
@@ -375,6 +457,20 @@ TEST_P(GrainLoad, ALoadIsWeighedInGradedAndWeighedOutPrintedAgainAndASecondLoadI
     ASSERT_TRUE(jobsDone(3)) << "the one-pass ticket did not print; " << screen().shownWindows().toStdString();
     shot(QStringLiteral("06-one-pass-printed"));
     ASSERT_NO_FATAL_FAILURE(checkTheTicket(second, onePass, QStringLiteral("one-pass")));
+
+    // The office corrects the second load's moisture and prints its ticket again: by hand,
+    // 2.8 % of 28,000 lb is 784.00 lb, 27,216.00 lb after shrink, and 280 cwt at 0.43 is 120.40.
+    const QString secondNumber = database().scalar(QStringLiteral("SELECT ticket_number FROM \"%1\" WHERE serial_number = %2").arg(table).arg(second)).toString();
+    ASSERT_NO_FATAL_FAILURE(correctTheMoistureInTheEditor(secondNumber));
+    ASSERT_NO_FATAL_FAILURE(openTheGrainScreen());
+    const QDateTime corrected = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_NO_FATAL_FAILURE(printByNumber(second));
+    ASSERT_TRUE(jobsDone(4)) << "the corrected ticket did not print; " << screen().shownWindows().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { const QStringList copies = pdfs(); return !copies.isEmpty() && QFileInfo(copies.last()).lastModified() > corrected; }, 30000))
+        << "no new PDF copy";
+    const GrainTicket regraded{48000, 20000, 28000, "16.5", "2.8", "0.43", "784.00", "27216.00", "120.40"};
+    ASSERT_NO_FATAL_FAILURE(checkTheTicket(second, regraded, QStringLiteral("corrected")));
+    EXPECT_EQ(tickets(), 2) << "a correction and a reprint store no ticket";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GrainLoad, testing::Values(GrainEngine::SQLite, GrainEngine::PostgreSQL),

@@ -12,7 +12,6 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Screen/Data/DMTicketsPrintPrivate.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -160,9 +159,9 @@ void TDMTicketsPrint::QueryTicketScratchPadAfterInsert(Data::Dataset *dataset)
     if (QueryWeighedBy->isActive() && !QueryWeighedBy->isEmpty())
         weighedBy->setValue(QueryWeighedBy->fieldByName(QStringLiteral("weighed_by"))->value());
     else if (connection && connection->rdbmsKind() == Data::Engine::SQLite)
-        weighedBy->setAsString(Sys::CurrentUserName());
+        weighedBy->setAsString(GetWeigherName(connection));
     else
-        weighedBy->setAsString(GetConnectionUserName(DMDatabase ? DMDatabase->GetConnection() : connection));
+        weighedBy->setAsString(GetWeigherName(DMDatabase ? DMDatabase->GetConnection() : connection));
 }
 
 void TDMTicketsPrint::QueryTicketScratchPadAfterClose(Data::Dataset *)

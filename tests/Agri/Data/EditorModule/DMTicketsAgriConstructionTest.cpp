@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "AgriFixture.h"
+#include "Agri/Data/DMTicketsAgriPrint.h"
+#include "Database/Schema/SchemaRegister.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Tickets/Tables/TicketModuleSchema.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -120,6 +124,45 @@ TEST_P(DMTicketsAgriConstruction, AStandardTicketTableKeepsItsTriggers)
     standard->QueryTicket->macroByName("where_clause").setAsRaw(QString());
     standard->QueryTicket->open();
     EXPECT_EQ(standard->QueryTicket->recordCount(), 1);
+}
+
+// The program started twice on one database, its grain screen, ticket editor and ticket designer
+// opened each time: the weighed-in list's grade columns are added once, and the script that
+// adds them, recorded as run, never runs again (it would fail on the columns it made).
+TEST_P(DMTicketsAgriConstruction, TheWeighedInGradeScriptRunsOnceHoweverOftenTheDatabaseIsOpened)
+{
+    connectWithTables({"grain_a"});
+    const auto recorded = [this] {
+        return count("SELECT COUNT(*) FROM vndrel30_systab WHERE remarks = 'vndrel30_weighed_in_02_grade_Alter.sql' AND object_type = :t",
+                     {int(SchemaObjectType::AlterScript)});
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        if (start > 1) {
+            agri.reset();
+            makeModule();
+            connect();
+            ASSERT_TRUE(module->IsConnected());
+        }
+        const qsizetype alerts = alertTexts().size();
+        // The grain screen, the ticket editor, then the designer's pass for the table.
+        { const auto screenModule = std::make_unique<TDMTicketsAgriPrint>(); }
+        makeAgri();
+        Data::MemTable tables;
+        tables.addFieldDef(QStringLiteral("table_name"), Data::FieldType::String, 128);
+        tables.createDataSet();
+        tables.append();
+        tables.fieldByName(QStringLiteral("table_name"))->setAsString(QStringLiteral("grain_a"));
+        tables.post();
+        EXPECT_NO_THROW(TicketModuleSchema::Run(&tables, TicketModuleSchema::Pass{{TicketTableFamily::ModuleFolderName, QStringLiteral("DMTicketsAgri")}, false}));
+        // What the program announced on the way: the scripts it ran, and any refusal.
+        const QStringList told = alertTexts().mid(alerts);
+        EXPECT_TRUE(told.filter(QStringLiteral("duplicate"), Qt::CaseInsensitive).isEmpty()) << told.join('\n').toStdString();
+        EXPECT_EQ(told.filter(QStringLiteral("weighed_in_02_grade")).size(), start == 1 ? 1 : 0) << told.join('\n').toStdString();
+        EXPECT_EQ(recorded(), 1);
+        for (const char *column : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"})
+            EXPECT_TRUE(db()->database().record("vndrel30_weighed_in").contains(column)) << column;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DMTicketsAgriConstruction, AllTicketEngines, ticketEngineName);

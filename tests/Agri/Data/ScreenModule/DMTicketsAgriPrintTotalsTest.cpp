@@ -57,12 +57,12 @@ TEST_F(AgriPrintTotals, AnEmptyListGivesSixEmptyTablesWithTheirColumnsAndLabels)
 {
     openTickets();
     const std::pair<Data::MemTable *, QStringList> tables[] = {
-        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Quantity"}},
-        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Quantity"}},
-        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Quantity"}},
-        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity"}},
-        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity"}},
-        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity"}},
+        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity", "Net After Shrink"}},
     };
     for (const auto &[table, labels] : tables) {
         EXPECT_TRUE(table->isActive());
@@ -84,14 +84,42 @@ TEST_F(AgriPrintTotals, TicketsAddUpByDateAndKeyEveryTicketCounted)
     const QList<QVariantList> materials = rows(agri->FDMemTableTodaysTotalsByMaterial);
     ASSERT_EQ(materials.size(), 3);
     // BARLEY is in no material list: counted, without a description.
-    EXPECT_EQ(text(materials[0]), "2026-12-19|BARLEY||1|1");
-    EXPECT_EQ(text(materials[1]), "2026-12-19|SAND|Sand|2|15.75");
-    EXPECT_EQ(text(materials[2]), "2026-12-20|SAND|Sand|1|2") << "another day is a row of its own";
+    // Ungraded loads keep their whole net after shrink.
+    EXPECT_EQ(text(materials[0]), "2026-12-19|BARLEY||1|1|1");
+    EXPECT_EQ(text(materials[1]), "2026-12-19|SAND|Sand|2|15.75|15.75");
+    EXPECT_EQ(text(materials[2]), "2026-12-20|SAND|Sand|1|2|2") << "another day is a row of its own";
     const QList<QVariantList> placedAt = rows(agri->FDMemTableTodaysTotalsByPlacedAt);
     ASSERT_EQ(placedAt.size(), 3);
     EXPECT_EQ(placedAt[0][3].toString(), "") << "an empty Location 1 is a group of its own";
     EXPECT_EQ(placedAt[0][4].toInt(), 1);
     EXPECT_EQ(placedAt[1][4].toInt(), 2);
+}
+
+// What the farmer is paid on: each load's net less the shrink its ticket prints (the shrinkage's
+// share of the net to the hundredth, an exact half to the even hundredth), added up by group.
+TEST_F(AgriPrintTotals, TheNetAfterShrinkTakesEachLoadsPrintedShrinkOffItsNet)
+{
+    const struct {
+        int pounds;
+        const char *shrinkage; // null: ungraded
+    } loads[] = {{32500, "2.8"}, {28000, "4.5"}, {10250, "1.25"}, {4000, nullptr}};
+    for (const auto &load : loads) {
+        db()->execSQL("INSERT INTO grain_a (ml_uuid, ticket_date, material_code, customer_id, gross, tare, conversion_factor_1, "
+                      "conversion_factor_2, parent_serial_number, shrinkage) VALUES (:u, :d, 'SAND', 'C1', :g, 0, 1, 1, -2, :s)",
+                      {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime(QDate(2026, 12, 19), QTime(9, 0)), load.pounds,
+                       load.shrinkage ? QVariant(QString::fromLatin1(load.shrinkage).toDouble()) : QVariant(QMetaType(QMetaType::Double))});
+    }
+    openTickets();
+    // By hand: 32,500 x 2.8 % = 910.00; 28,000 x 4.5 % = 1,260.00; 10,250 x 1.25 % = 128.125,
+    // an exact half of a hundredth, 128.12; the ungraded 4,000 loses nothing. The net is 74,750;
+    // after shrink 74,750 - 910 - 1,260 - 128.12 = 72,451.88.
+    const QList<QVariantList> materials = rows(agri->FDMemTableTodaysTotalsByMaterial);
+    ASSERT_EQ(materials.size(), 1);
+    EXPECT_EQ(text(materials[0]), "2026-12-19|SAND|Sand|4|74750|72451.88");
+    Data::Field *afterShrink = agri->FDMemTableTodaysTotalsByCustomer->fieldByName("net_after_shrink_today");
+    agri->FDMemTableTodaysTotalsByCustomer->first();
+    EXPECT_EQ(afterShrink->displayLabel(), "Net After Shrink");
+    EXPECT_DOUBLE_EQ(afterShrink->asFloat(), 72451.88) << "every grouping carries it";
 }
 
 // The groups of texts that sort differently by UTF-16 units, by case and as numbers, a null and
@@ -190,6 +218,10 @@ protected:
         row->fieldByName("ticket_date")->setValue(QDateTime(day, QTime(10, 0)));
         if (material)
             row->fieldByName("material_code")->setAsString(material);
+        // Graded loads among ungraded ones: the totals kept ticket by ticket take the shrink off as
+        // a whole reading does.
+        if (gross > 5000)
+            row->fieldByName("shrinkage")->setAsFloat(2.8);
         row->fieldByName("customer_id")->setAsString(customer);
         row->fieldByName("contract_id")->setAsString("O11");
         row->fieldByName("placed_at")->setAsString("Field 1");
