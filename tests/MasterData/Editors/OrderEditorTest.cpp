@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "support/Operator/CustomizeTreeWords.h"
 #include "support/Operator/DesignerCloser.h"
 #include "EditorFixture.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
@@ -470,9 +471,10 @@ TEST_P(OrderEditorTest, TheInspectorIsAtMost640WideAndTheOrdersKeepTheirSpaceAbo
     leaveTile(tile);
 }
 
-// The inspector's title stands beside its expand button. Collapsed, the inspector keeps only
-// the button, at the top of the right side; the side keeps its width, and expanded again the
-// inspector is back at its width with the title of the list that has the focus.
+// The inspector's title stands beside its expand button. Collapsed, the inspector keeps the
+// button and its title (what would open), at the top of the right side; the side keeps its
+// width, and expanded again the inspector is back at its width with the title of the list that
+// has the focus.
 TEST_P(OrderEditorTest, TheInspectorCollapsesToItsButtonAtTheTopAndExpandsWithItsTitle)
 {
     REQUIRE_READY();
@@ -508,8 +510,12 @@ TEST_P(OrderEditorTest, TheInspectorCollapsesToItsButtonAtTheTopAndExpandsWithIt
     QWidget *inspector = built("dxLayoutGroupInspector");
     QWidget *right = built("dxLayoutGroupRight");
     ASSERT_TRUE(inspector && right);
-    EXPECT_FALSE(editor->dxLayoutGroupInspector->isCaptionVisible());
-    EXPECT_EQ(built("dxLayoutGroupInspectorCaption"), nullptr) << "only the button";
+    EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible());
+    title = qobject_cast<QLabel *>(built("dxLayoutGroupInspectorCaption"));
+    ASSERT_NE(title, nullptr) << "the collapsed group keeps its caption";
+    EXPECT_TRUE(title->isVisibleTo(editor));
+    EXPECT_TRUE(title->text().contains("Customer")) << title->text().toStdString();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("order-editor-inspector-collapsed.png"));
     EXPECT_FALSE(editor->CustomerInspector->isVisibleTo(editor));
     EXPECT_LE(inspector->mapTo(right, QPoint(0, 0)).y(), 2) << "at the top of the right side";
     EXPECT_LT(inspector->height(), 60);
@@ -544,7 +550,7 @@ TEST_P(OrderEditorTest, TheInspectorStaysCollapsedAtTheNextStartAndResetKeepsIts
 
     editor = open(tile);
     EXPECT_FALSE(editor->dxLayoutGroupInspector->isExpanded());
-    EXPECT_FALSE(editor->dxLayoutGroupInspector->isCaptionVisible());
+    EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible()) << "collapsed, it keeps its caption";
     editor->dxLayoutGroupInspector->setExpanded(true);
     EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible());
     leaveTile(tile);

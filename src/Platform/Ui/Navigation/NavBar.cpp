@@ -172,7 +172,13 @@ NavBarGroup *NavBar::addGroup(const QString &name, const QString &caption, int i
                 QToolButton *button = makeButton(v.links);
                 button->setObjectName(group->objectName() + QLatin1Char('_') + item->objectName());
                 button->setProperty("navBarItem", QVariant::fromValue<QObject *>(item));
-                connect(button, &QToolButton::clicked, item, &NavBarItem::click);
+                // A link stands checked only as the item of what is shown: the click's own
+                // toggle is undone unless the click made it the current item.
+                button->setCheckable(true);
+                connect(button, &QToolButton::clicked, item, [this, item] {
+                    item->click();
+                    refresh();
+                });
                 v.links->layout()->addWidget(button);
                 v.buttons.append({item, button});
             }
@@ -207,6 +213,12 @@ NavBarItem *NavBar::findItem(const QString &name) const
 void NavBar::setActiveGroup(NavBarGroup *group)
 {
     m_activeGroup = group;
+    refresh();
+}
+
+void NavBar::setCurrentItem(NavBarItem *item)
+{
+    m_currentItem = item;
     refresh();
 }
 
@@ -259,6 +271,7 @@ void NavBar::refresh()
             button->setIcon(item->icon());
             button->setEnabled(item->isEnabled());
             button->setVisible(item->isVisible());
+            button->setChecked(item == m_currentItem);
             button->setToolButtonStyle(style);
             if (m_hasItemFont)
                 button->setFont(m_itemFont);

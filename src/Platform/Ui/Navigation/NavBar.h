@@ -107,6 +107,11 @@ public:
     NavBarGroup *activeGroup() const { return m_activeGroup; }
     void setActiveGroup(NavBarGroup *group);
 
+    // The item of what the window shows: its links stand checked, every other link not, in
+    // whichever group is open (opening a group to look at its links chooses none of them).
+    NavBarItem *currentItem() const { return m_currentItem; }
+    void setCurrentItem(NavBarItem *item);
+
     bool isCollapsed() const { return m_collapsed; }
     void setCollapsed(bool collapsed);
     int collapsedWidth() const { return m_collapsedWidth; }
@@ -143,6 +148,7 @@ private:
     QList<NavBarItem *> m_items;
     QList<GroupView> m_views;
     NavBarGroup *m_activeGroup = nullptr;
+    QPointer<NavBarItem> m_currentItem;
     bool m_collapsed = false;
     int m_collapsedWidth = 54;
     int m_expandedWidth = 180;
