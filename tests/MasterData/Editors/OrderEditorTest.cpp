@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/Operator/DesignerCloser.h"
 #include "EditorFixture.h"
@@ -467,6 +469,45 @@ TEST_P(OrderEditorTest, TheInspectorIsAtMost640WideAndTheOrdersKeepTheirSpaceAbo
     auto *orders = editor->findChild<QWidget *>("dxLayoutGroupOrders");
     ASSERT_TRUE(panes && orders && panes->count() == 2);
     EXPECT_EQ(orders->mapTo(panes->widget(1), QPoint(0, 0)).y(), 4);
+    Ui::SetMainForm(nullptr);
+    leaveTile(tile);
+}
+
+// The orders list and the order's materials are shown with every header and cell whole at
+// 1366 x 768: their many columns take the widths their texts need, and each list scrolls
+// sideways for the ones that do not fit.
+TEST_P(OrderEditorTest, TheOrdersListShowsItsHeadersWholeOnTheFirstShow)
+{
+    REQUIRE_READY();
+    host->resize(1366, 768);
+    Ui::SetMainForm(host.get());
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    chooseCustomer(editor, "ACME");
+    editor->resize(1366, 768);
+    host->show();
+    QApplication::processEvents();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("order-editor-orders-headers.png"));
+    for (Ui::GridTableView *list : {editor->cxGridOrderDBTableView1, editor->cxGridOrderDetailDBTableViewItems}) {
+        auto *header = qobject_cast<Ui::GridHeaderView *>(list->table()->horizontalHeader());
+        ASSERT_NE(header, nullptr);
+        const QFontMetrics cells(list->table()->font());
+        QStringList cut;
+        for (int logical = 0; logical < header->count(); ++logical) {
+            if (header->isSectionHidden(logical))
+                continue;
+            bool wasCut = false;
+            const QString shown = header->shownText(logical, header->sectionSize(logical), &wasCut);
+            if (wasCut)
+                cut << shown;
+            for (int row = 0; row < list->visibleRowCount(); ++row) {
+                const QString text = list->displayText(row, list->column(logical));
+                if (cells.horizontalAdvance(text) > header->sectionSize(logical))
+                    cut << text;
+            }
+        }
+        EXPECT_TRUE(cut.isEmpty()) << list->objectName().toStdString() << " cuts: " << cut.join(", ").toStdString();
+    }
     Ui::SetMainForm(nullptr);
     leaveTile(tile);
 }
