@@ -12,8 +12,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "support/Operator/CustomizeTreeWords.h"
+#include "support/Operator/CutTexts.h"
 #include "support/Operator/DesignerCloser.h"
 #include "EditorFixture.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
@@ -488,26 +488,8 @@ TEST_P(OrderEditorTest, TheOrdersListShowsItsHeadersWholeOnTheFirstShow)
     host->show();
     QApplication::processEvents();
     CustomizeTreeWords::keepScreenshot(QStringLiteral("order-editor-orders-headers.png"));
-    for (Ui::GridTableView *list : {editor->cxGridOrderDBTableView1, editor->cxGridOrderDetailDBTableViewItems}) {
-        auto *header = qobject_cast<Ui::GridHeaderView *>(list->table()->horizontalHeader());
-        ASSERT_NE(header, nullptr);
-        const QFontMetrics cells(list->table()->font());
-        QStringList cut;
-        for (int logical = 0; logical < header->count(); ++logical) {
-            if (header->isSectionHidden(logical))
-                continue;
-            bool wasCut = false;
-            const QString shown = header->shownText(logical, header->sectionSize(logical), &wasCut);
-            if (wasCut)
-                cut << shown;
-            for (int row = 0; row < list->visibleRowCount(); ++row) {
-                const QString text = list->displayText(row, list->column(logical));
-                if (cells.horizontalAdvance(text) > header->sectionSize(logical))
-                    cut << text;
-            }
-        }
-        EXPECT_TRUE(cut.isEmpty()) << list->objectName().toStdString() << " cuts: " << cut.join(", ").toStdString();
-    }
+    for (Ui::GridTableView *list : {editor->cxGridOrderDBTableView1, editor->cxGridOrderDetailDBTableViewItems})
+        EXPECT_TRUE(CutTexts(list).isEmpty()) << list->objectName().toStdString() << " cuts: " << CutTexts(list).join(", ").toStdString();
     Ui::SetMainForm(nullptr);
     leaveTile(tile);
 }
