@@ -112,6 +112,10 @@ public:
     NavBarItem *currentItem() const { return m_currentItem; }
     void setCurrentItem(NavBarItem *item);
 
+    // An item kept at the foot of the bar, below the groups, in the same place whichever group
+    // shows and however many links it has (Exit); it is in no group.
+    void pinItem(NavBarItem *item);
+
     bool isCollapsed() const { return m_collapsed; }
     void setCollapsed(bool collapsed);
     int collapsedWidth() const { return m_collapsedWidth; }
@@ -142,6 +146,7 @@ private:
     };
     QToolButton *makeButton(QWidget *parent);
     void applyWidth();
+    void showOnButton(QToolButton *button, const QFont &normal, const QString &caption, const QIcon &icon, Qt::ToolButtonStyle style);
 
     ImageList *m_images = nullptr;
     QList<NavBarGroup *> m_groups;
@@ -156,6 +161,7 @@ private:
     bool m_hasItemFont = false;
     QToolButton *m_toggle = nullptr;
     QVBoxLayout *m_groupsLayout = nullptr;
+    QList<QPair<NavBarItem *, QToolButton *>> m_pinned;
 };
 
 } // namespace Ui
