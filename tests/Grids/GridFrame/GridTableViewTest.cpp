@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -17,6 +16,7 @@
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"
 #include "Platform/Ui/Grid/Table/GridFrozenColumns.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "support/Operator/CutTexts.h"
 
 namespace {
 
@@ -236,18 +236,6 @@ TEST_F(GridTableViewTest, FixedColumnsStayAtTheLeftWhileTheGridScrollsSideways)
     EXPECT_FALSE(frozen->isVisible());
 }
 
-// What a pointer resting over a point of one of the grid's views brings up: the tooltip's text,
-// empty when none shows.
-QString hoverText(QAbstractItemView *table, const QPoint &at)
-{
-    // The tooltip of the hover before fades out first.
-    QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000);
-    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(table->viewport(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
 // A cell or a group row too narrow for its text shows it cut; the pointer resting on it brings
 // the whole text up. One that fits brings up nothing.
 TEST_F(GridTableViewTest, ACutCellOrGroupRowGivesItsWholeTextOnHover)
@@ -268,9 +256,9 @@ TEST_F(GridTableViewTest, ACutCellOrGroupRowGivesItsWholeTextOnHover)
         return table->visualRect(table->model()->index(row, int(view->columns().indexOf(col(field))))).center();
     };
     const int acme = view->rowOfRecord(0);
-    EXPECT_EQ(hoverText(table, cellCentre(acme, "customer_id")), "ACME Gravel Supply");
-    EXPECT_EQ(hoverText(table, cellCentre(acme, "ticket_date")), view->displayText(acme, col("ticket_date")));
-    EXPECT_EQ(hoverText(table, cellCentre(acme, "serial_number")).toStdString(), "") << "a short number fits: nothing comes up";
+    EXPECT_EQ(HoverText(table, cellCentre(acme, "customer_id")), "ACME Gravel Supply");
+    EXPECT_EQ(HoverText(table, cellCentre(acme, "ticket_date")), view->displayText(acme, col("ticket_date")));
+    EXPECT_EQ(HoverText(table, cellCentre(acme, "serial_number")).toStdString(), "") << "a short number fits: nothing comes up";
 
     // Grouped under a fixed (frozen) column, a group row's text is drawn in that column's width.
     col("customer_id")->fixed = true;
@@ -281,7 +269,7 @@ TEST_F(GridTableViewTest, ACutCellOrGroupRowGivesItsWholeTextOnHover)
     ASSERT_TRUE(frozen->isVisible());
     const QRect groupRow = frozen->visualRect(frozen->model()->index(0, int(view->columns().indexOf(col("serial_number")))));
     const QPoint inFrozen(frozen->columnViewportPosition(int(view->columns().indexOf(col("customer_id")))) + 30, groupRow.center().y());
-    EXPECT_EQ(hoverText(frozen, inFrozen).toStdString(), "customer_id : ACME");
+    EXPECT_EQ(HoverText(frozen, inFrozen).toStdString(), "customer_id : ACME");
     QToolTip::hideText();
 }
 

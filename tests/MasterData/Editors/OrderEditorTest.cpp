@@ -77,6 +77,18 @@ protected:
     {
         ASSERT_TRUE(editor->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QLatin1String(id)));
     }
+    // The tile opened in a main window of that size, on the customer with the order, and shown.
+    TFrameEditorOrder *openShown(OpenTile &tile, const QSize &size)
+    {
+        host->resize(size);
+        Ui::SetMainForm(host.get());
+        TFrameEditorOrder *editor = open(tile);
+        chooseCustomer(editor, "ACME");
+        editor->resize(size);
+        host->show();
+        QApplication::processEvents();
+        return editor;
+    }
 
     ChooserAnswerer chooser;
     std::unique_ptr<TDMTicketNumber> numbers;
@@ -479,14 +491,8 @@ TEST_P(OrderEditorTest, TheInspectorIsAtMost640WideAndTheOrdersKeepTheirSpaceAbo
 TEST_P(OrderEditorTest, TheOrdersListShowsItsHeadersWholeOnTheFirstShow)
 {
     REQUIRE_READY();
-    host->resize(1366, 768);
-    Ui::SetMainForm(host.get());
     OpenTile tile;
-    TFrameEditorOrder *editor = open(tile);
-    chooseCustomer(editor, "ACME");
-    editor->resize(1366, 768);
-    host->show();
-    QApplication::processEvents();
+    TFrameEditorOrder *editor = openShown(tile, QSize(1366, 768));
     CustomizeTreeWords::keepScreenshot(QStringLiteral("order-editor-orders-headers.png"));
     for (Ui::GridTableView *list : {editor->cxGridOrderDBTableView1, editor->cxGridOrderDetailDBTableViewItems})
         EXPECT_TRUE(CutTexts(list).isEmpty()) << list->objectName().toStdString() << " cuts: " << CutTexts(list).join(", ").toStdString();
@@ -501,14 +507,8 @@ TEST_P(OrderEditorTest, TheOrdersListShowsItsHeadersWholeOnTheFirstShow)
 TEST_P(OrderEditorTest, TheInspectorCollapsesToItsButtonAtTheTopAndExpandsWithItsTitle)
 {
     REQUIRE_READY();
-    host->resize(1600, 900);
-    Ui::SetMainForm(host.get());
     OpenTile tile;
-    TFrameEditorOrder *editor = open(tile);
-    chooseCustomer(editor, "ACME");
-    editor->resize(1600, 900);
-    host->show();
-    QApplication::processEvents();
+    TFrameEditorOrder *editor = openShown(tile, QSize(1600, 900));
     const auto built = [editor](const char *name) { return editor->findChild<QWidget *>(QLatin1String(name)); };
     const auto rightPane = [editor] {
         auto *panes = editor->findChild<QSplitter *>("RootPanes");

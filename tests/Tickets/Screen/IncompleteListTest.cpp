@@ -3,10 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
-#include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -112,11 +110,9 @@ TEST_F(IncompleteListTest, TheListShowsItsTextsWholeOrGivesThemOnHover)
         for (int column = 0; column < view->columnCount() && hovered.isEmpty(); ++column)
             if (view->displayText(view->rowOfRecord(0), view->column(column)) == text) {
                 const QPoint at = table->visualRect(table->model()->index(view->rowOfRecord(0), column)).center();
-                QToolTip::hideText();
-                QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000);
-                QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
-                QApplication::sendEvent(table->viewport(), &help);
-                hovered = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<nothing>");
+                hovered = HoverText(table, at);
+                if (hovered.isEmpty())
+                    hovered = QStringLiteral("<nothing>");
             }
         if (!hovered.isEmpty())
             EXPECT_EQ(hovered.toStdString(), text.toStdString()) << "a cut cell gives its whole text on hover";

@@ -1,7 +1,12 @@
 #include "support/Operator/CutTexts.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QTableView>
+#include <QTest>
+#include <QToolTip>
 
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
@@ -30,4 +35,13 @@ QStringList CutTexts(const Ui::GridTableView *view)
         }
     }
     return cut;
+}
+
+QString HoverText(QAbstractItemView *view, const QPoint &at)
+{
+    QToolTip::hideText();
+    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000);
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
