@@ -404,8 +404,10 @@ void TFormMain::createNavBar()
         return navGroup;
     };
     dxNavBar1GroupTop = group("dxNavBar1GroupTop", "Home", 2, true,
-                              {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileSettings, dxNavBar1ItemFilePrint,
-                               dxNavBar1ItemFileExit});
+                              {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileSettings, dxNavBar1ItemFilePrint});
+    // Exit stays at the foot of the bar on every screen: in a group it moved with the links
+    // above it, and went with its group.
+    dxNavBar1->pinItem(dxNavBar1ItemFileExit);
     dxNavBar1GroupFile = group("dxNavBar1GroupFile", "File", 8, false,
                                {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileNew, dxNavBar1ItemFileDelete,
                                 dxNavBar1ItemFileSave, dxNavBar1ItemFileSaveAs, dxNavBar1ItemFileCancel, dxNavBar1ItemUndo,

@@ -4,6 +4,8 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
@@ -119,6 +121,26 @@ TQGridColumnRules::Rule UnitLookupRule()
 TQGridColumnRules::Rule TaxCheckComboRule()
 {
     return LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+}
+
+TQGridColumnRules::Rule YesNoTextRule()
+{
+    return [](Ui::GridColumn *column) {
+        auto *words = new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::LookupComboBox, column->fieldName + QStringLiteral("YesNo"), column);
+        words->lookupItems = {{1, QStringLiteral("Yes")}, {0, QStringLiteral("No")}};
+        words->listStyle = Ui::EditRepositoryItem::ListStyle::Fixed;
+        column->properties.editClass = Ui::EditPropertiesClass::Text;
+        column->repositoryItem = words;
+    };
+}
+
+void AddMaterialLookupRules(TQGridColumnRules &rules)
+{
+    rules.add(QStringLiteral("ticket_unit"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnit));
+    rules.add({"invoice_unit", "cost_unit"}, UnitLookupRule());
+    rules.add(QStringLiteral("ticket_table"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTableName));
+    rules.add(QStringLiteral("source"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxSource));
+    rules.add(QStringLiteral("taxes_payable"), TaxCheckComboRule());
 }
 
 Data::DataSource *OwnedDataSource(QObject *owner, const QString &name)

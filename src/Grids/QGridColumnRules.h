@@ -54,6 +54,12 @@ TQGridColumnRules::Rule LookupTablesRule(Ui::EditRepositoryItem *TDMLookupTables
 // The shared measurement-unit lookup and the check combo box of the tax rates.
 TQGridColumnRules::Rule UnitLookupRule();
 TQGridColumnRules::Rule TaxCheckComboRule();
+// A flag stored as 1 or 0 read as "Yes" or "No": for lists the user only reads and ticks rows of,
+// where a check box in a cell would look like one more thing to tick.
+TQGridColumnRules::Rule YesNoTextRule();
+// The material columns that hold a key of another list (ticket table, units, source, tax rates)
+// shown by that list's words: what the material list and every check list of materials share.
+void AddMaterialLookupRules(TQGridColumnRules &rules);
 
 // The data source of that exact name among the owner's own components.
 Data::DataSource *OwnedDataSource(QObject *owner, const QString &name);

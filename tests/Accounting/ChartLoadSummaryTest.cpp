@@ -34,6 +34,7 @@
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Filter/TicketFilterFixture.h"
 #include "support/Data/HostileReports.h"
+#include "support/Operator/CustomizeTreeWords.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -173,6 +174,27 @@ TEST_P(ChartLoadSummary, AChartFileFillsBothChartsAndTheFooterSums)
     EXPECT_EQ(bars(), 3);
     EXPECT_EQ(slices(), 0) << "no Loads field, no doughnut";
     EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+}
+
+// The table's first column is the chart's group: its header names what the chart is by, as the
+// chart file's name says it ("Loads by Customer"), and a chart that names no group reads "Group".
+TEST_P(ChartLoadSummary, TheGroupColumnIsHeadedByTheGroupTheChartNames)
+{
+    writeChart(QStringLiteral("Loads by Customer.sql"), ChartSql);
+    writeChart(QStringLiteral("Quantities only.sql"), ChartSql);
+    open();
+    const auto groupHeader = [this] {
+        const Ui::GridColumn *column = screen->cxGridFilterDBTableView1->findColumnByFieldName(QStringLiteral("Group Name"));
+        return column ? column->shownCaption() : QStringLiteral("<no column>");
+    };
+    for (const auto &[file, header] : {std::pair{"Loads by Material.sql", "Material"}, std::pair{"Loads by Customer.sql", "Customer"},
+                                       std::pair{"Quantities only.sql", "Group"}}) {
+        choose(QString::fromLatin1(file));
+        ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
+        EXPECT_EQ(groupHeader(), QLatin1String(header)) << file;
+        if (QLatin1String(file) == QLatin1String("Loads by Material.sql"))
+            CustomizeTreeWords::keepScreenshot(QStringLiteral("charts-group-header-%1.png").arg(QLatin1String(GetParam())));
+    }
 }
 
 TEST_P(ChartLoadSummary, FilteringTheGridNarrowsBothChartsUntilTheNextOpen)

@@ -5,8 +5,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "GridLoadSummaryFixture.h"
+#include "support/Operator/CustomizeTreeWords.h"
+#include "support/Operator/CutTexts.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -345,6 +348,28 @@ TEST_P(GridLoadSummaryTest, TheShippedReportShowsCaptionsNotItsColumnAliases)
     for (const Ui::GridColumn *column : screen->FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->columns())
         captions << column->shownCaption();
     EXPECT_EQ(captions, (QStringList{"Material", "Loads", "Net Total (" + TAppSettings().GetDefaultWeightUnit() + ")"}));
+}
+
+// The shipped report on a 1366 x 768 screen: every caption and figure of its table whole at the
+// first show (the caption's weight unit and the sums take their room).
+TEST_P(GridLoadSummaryTest, TheShippedReportShowsEveryCaptionAndFigureWholeAtTheFirstShow)
+{
+    const QDir shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports").arg(QLatin1String(GetParam())));
+    for (const QString &name : shipped.entryList({QStringLiteral("*.sql"), QStringLiteral("*.ini")}, QDir::Files))
+        write(name, bytesOf(shipped.filePath(name)));
+    mainWindow.resize(1366, 768);
+    auto *place = new QVBoxLayout(&mainWindow);
+    open();
+    place->addWidget(screen.get());
+    mainWindow.show();
+    selectDay(day1);
+    QApplication::processEvents();
+    ASSERT_TRUE(screen->ReportQuery->isActive()) << processed().toStdString();
+    ASSERT_EQ(rows(), 2) << "sand and gravel of the day";
+    Ui::GridTableView *view = screen->FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("reports-page-%1.png").arg(QLatin1String(GetParam())));
+    EXPECT_TRUE(CutTexts(view).isEmpty()) << "cut: " << CutTexts(view).join(", ").toStdString();
+    mainWindow.hide();
 }
 
 TEST_P(GridLoadSummaryTest, EachReportKeepsItsOwnLayoutFilesAndTitle)

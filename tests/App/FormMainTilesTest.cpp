@@ -1,6 +1,8 @@
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QPointer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ScopedTileScreen.h"
+#include "support/Operator/CustomizeTreeWords.h"
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Cameras/Screens/FrameSettingsRVMedia.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -359,6 +362,46 @@ TEST_F(FormMainTilesTest, BindingsOfAnEarlierPageNeverSurvive)
     for (Ui::NavBarItem *item : {form->dxNavBar1ItemHome, form->dxNavBar1ItemAppearance, form->dxNavBar1ItemFileSettings,
                                  form->dxNavBar1ItemFileExit})
         EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+}
+
+// The navigation bar names each icon it shows, and Exit is at the same place of the window on
+// the start screen and on every page (an editor's File links, a chart's print links).
+TEST_F(FormMainTilesTest, TheNavigationBarNamesItsIconsAndKeepsExitInOnePlace)
+{
+    ScopedTileScreen trucks("TFrameEditorTruck", [](QWidget *owner) { return new FakeScreens::TFrameEditor(owner); });
+    ScopedTileScreen charts("TFrameChartLoadSummary", [](QWidget *owner) { return new FakeScreens::TFrameChartLoadSummary(owner); });
+    auto form = makeForm();
+    form->show();
+    QApplication::processEvents();
+    auto *exitButton = form->dxNavBar1->findChild<QToolButton *>(QStringLiteral("dxNavBar1_dxNavBar1ItemFileExit"));
+    ASSERT_NE(exitButton, nullptr);
+    const auto exitPlace = [&] {
+        QApplication::processEvents();
+        return exitButton->isVisible() ? exitButton->mapTo(form.get(), QPoint(0, 0)) : QPoint(-1, -1);
+    };
+    // Every button the bar shows carries a name a user reads, and none shows only an icon.
+    const auto unnamed = [&] {
+        QStringList found;
+        for (const QToolButton *button : form->dxNavBar1->findChildren<QToolButton *>()) {
+            if (!button->isVisible() || button->objectName() == QLatin1String("HamburgerButton"))
+                continue;
+            if (button->text().trimmed().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                found << button->objectName();
+        }
+        return found;
+    };
+    const QPoint home = exitPlace();
+    ASSERT_NE(home, QPoint(-1, -1)) << "Exit is shown on the start screen";
+    EXPECT_TRUE(unnamed().isEmpty()) << unnamed().join(", ").toStdString();
+    EXPECT_EQ(exitButton->text().toStdString(), "Exit") << "its name, without the menu's shortcut mark";
+    for (Ui::TileItem *tile : {form->dxTileControl1ItemEditorTruck, form->dxTileControl1ItemGraphs}) {
+        tile->click();
+        EXPECT_EQ(exitPlace(), home) << tile->objectName().toStdString();
+        EXPECT_TRUE(unnamed().isEmpty()) << tile->objectName().toStdString() << ": " << unnamed().join(", ").toStdString();
+        form->ActionHome->trigger();
+    }
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("navigation-bar-home.png"));
+    EXPECT_EQ(exitPlace(), home);
 }
 
 TEST_F(FormMainTilesTest, TheTicketBrowserShowsRestoreAndMoveWithTheirOwnIcons)

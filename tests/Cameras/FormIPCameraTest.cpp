@@ -29,7 +29,8 @@ TEST_F(CameraWindow, ShowsTheScalesCamerasSwitchedOnAndKeepsOnlyTheLastCapture)
     addHttpCamera(QStringLiteral("Other"), 3, QStringLiteral("#20c020"), {{QStringLiteral("scale_name"), QStringLiteral("Scale 2")}});
     TFormIPCamera window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Cameras"));
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint)
+        << "above every window it would cover those opened after it (the Map window's Save Location)";
     window.SetScaleName(QStringLiteral("Scale 1"));
     ASSERT_EQ(window.CameraFrame->Views.size(), 2u);
     EXPECT_FALSE(QGuiApplication::overrideCursor()) << "the wait cursor is gone again";

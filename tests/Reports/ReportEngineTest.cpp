@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include "LayoutXml.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -74,6 +75,33 @@ TEST_F(ReportEngineTest, ThePreviewsPdfExportAsksForTheFileWhenTheReportsFilterK
     QPdfDocument written;
     ASSERT_EQ(written.load(path), QPdfDocument::Error::None);
     EXPECT_TRUE(written.getAllText(0).text().contains(QStringLiteral("Birch 40")));
+}
+
+// The preview's "Export PDF..." proposes a file in the user's documents named after the report,
+// whether the report's filter asks (a ticket's preview) or the preview does, never the program's
+// working folder with an empty name.
+TEST_F(ReportEngineTest, ThePreviewsPdfExportProposesTheReportsNameInTheUsersDocuments)
+{
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\">"
+                             + memo("L", "[Load.&#34;customer&#34;]") + "</TfrxMasterData>"));
+    report.setReportName(QStringLiteral("Loads by Customer"));
+    ASSERT_TRUE(report.prepareReport());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    QDir().mkpath(documents);
+    for (const bool filterAsks : {true, false}) {
+        SCOPED_TRACE(filterAsks ? "the report's filter asks" : "the preview asks");
+        PdfExportFilter filter;
+        filter.ShowDialog = filterAsks;
+        report.setPdfExport(&filter);
+        PreviewControl preview(&report);
+        FileDialogAnswer answer; // looks and cancels
+        preview.findChild<QAction *>(QStringLiteral("ActionExport"))->trigger();
+        ASSERT_EQ(answer.shown.size(), 1);
+        EXPECT_EQ(QDir(answer.shown.first().folder).canonicalPath().toStdString(), QDir(documents).canonicalPath().toStdString());
+        EXPECT_EQ(answer.shown.first().name.toStdString(), "Loads by Customer.pdf");
+        report.setPdfExport(nullptr);
+    }
 }
 
 TEST_F(ReportEngineTest, GroupsPrintHeadersFootersAndTheirSums)

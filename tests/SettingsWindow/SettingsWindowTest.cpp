@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 #include "App/ProgramStartup.h"
 #include "Database/DatabaseFixture.h"
@@ -26,6 +28,7 @@
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Operator/CustomizeTreeWords.h"
 #include "support/Operator/FileDialogAnswer.h"
 #include "support/Operator/MenuSteps.h"
 
@@ -272,6 +275,69 @@ TEST_F(SettingsWindowTest, TheDigitalIOEntryOpensItsTestPage)
     EXPECT_EQ(page->cxLabelTitle->text(), QLatin1String("SeaMAX eI/O Devices"));
     window->dxNavBar1ItemGeneralAbout->click();
     EXPECT_EQ(SeaMAXSearchHandle, 0u);
+}
+
+// The links of the accordion that read as chosen: checked, or holding the keyboard's focus.
+QStringList linksReadingAsChosen(const TFrameSettings *window)
+{
+    QStringList chosen;
+    for (const QToolButton *button : window->dxNavBar1->findChildren<QToolButton *>()) {
+        if (!button->isVisible() || !button->property("navBarItem").isValid())
+            continue;
+        if (button->isChecked() || button->hasFocus())
+            chosen << button->text();
+    }
+    return chosen;
+}
+
+// The accordion marks the link of the page shown, and only that one: opening another group to
+// look at its links marks none of them while the page stays as it was.
+TEST_F(SettingsWindowTest, TheAccordionMarksTheLinkOfThePageShownWhateverGroupIsOpen)
+{
+    useFreshSqliteFile();
+    connect();
+    open(true);
+    window->resize(1000, 700);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    const auto header = [this](const char *group) {
+        return window->dxNavBar1->findChild<QToolButton *>(QLatin1String(group) + QStringLiteral("Header"));
+    };
+    const auto link = [this](const char *group, const char *item) {
+        return window->dxNavBar1->findChild<QToolButton *>(QLatin1String(group) + QLatin1Char('_') + QLatin1String(item));
+    };
+    QToolButton *general = header("dxNavBar1GroupGeneral");
+    ASSERT_TRUE(general);
+    QTest::mouseClick(general, Qt::LeftButton);
+    ASSERT_EQ(window->ActivePage(), TFrameSettings::cxTabSheetAbout);
+    EXPECT_EQ(linksReadingAsChosen(window.get()), QStringList{"About"}) << "the page shown at the start";
+
+    QToolButton *dataSource = header("dxNavBar1GroupDataSource");
+    ASSERT_TRUE(dataSource);
+    QTest::mouseClick(dataSource, Qt::LeftButton);
+    QApplication::processEvents();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("settings-accordion-data-source-opened.png"));
+    EXPECT_EQ(window->ActivePage(), TFrameSettings::cxTabSheetAbout) << "opening a group shows no other page";
+    EXPECT_TRUE(linksReadingAsChosen(window.get()).isEmpty())
+        << "no link of the opened group is the page shown: " << linksReadingAsChosen(window.get()).join(", ").toStdString();
+
+    QToolButton *connection = link("dxNavBar1GroupDataSource", "dxNavBar1ItemDataSourceConnection");
+    ASSERT_TRUE(connection);
+    QTest::mouseClick(connection, Qt::LeftButton);
+    ASSERT_EQ(window->ActivePage(), TFrameSettings::cxTabSheetDataSource);
+    EXPECT_EQ(linksReadingAsChosen(window.get()), QStringList{"Connection"});
+    QToolButton *tools = link("dxNavBar1GroupDataSource", "dxNavBar1ItemDataSourceTools");
+    ASSERT_TRUE(tools);
+    QTest::mouseClick(tools, Qt::LeftButton);
+    EXPECT_EQ(linksReadingAsChosen(window.get()), QStringList{"Tools"}) << "the view of the page shown, not the page's first link";
+
+    QTest::mouseClick(general, Qt::LeftButton);
+    EXPECT_TRUE(linksReadingAsChosen(window.get()).isEmpty()) << "About is no longer the page shown";
+    QTest::mouseClick(link("dxNavBar1GroupGeneral", "dxNavBar1ItemGeneralSystem"), Qt::LeftButton);
+    EXPECT_EQ(window->ActivePage(), TFrameSettings::cxTabSheetSystem);
+    EXPECT_EQ(linksReadingAsChosen(window.get()), QStringList{"System Information"});
+    window->hide();
 }
 
 TEST_F(SettingsWindowTest, TheDataSourcePageHearsTheSharedModuleOnlyWhileItIsShown)

@@ -75,6 +75,26 @@ constexpr ChartEvent ChartEvents[] = {
 
 const QString LoadsField = QStringLiteral("Loads");
 const QString QuantityField = QStringLiteral("Quantity");
+const QString GroupField = QStringLiteral("Group Name");
+
+// The group a chart counts by, as its file's name says it ("Loads by Customer" is by customer);
+// a name that says none gives the plain word.
+QString groupOfChart(const QString &chartName)
+{
+    const QLatin1String by(" by ");
+    const qsizetype at = chartName.lastIndexOf(by, -1, Qt::CaseInsensitive);
+    const QString group = at >= 0 ? chartName.mid(at + by.size()).trimmed() : QString();
+    return group.isEmpty() ? QStringLiteral("Group") : group;
+}
+
+// The table's group column is headed by what the chart is by, not by the column's name in the
+// chart's query; a caption the site gave it in the folder's labels is kept.
+void nameGroupColumn(Data::Dataset *rows, const QString &chartName)
+{
+    Data::Field *group = rows->findField(GroupField);
+    if (group && group->displayLabel() == GroupField)
+        group->setDisplayLabel(groupOfChart(chartName));
+}
 
 QPushButton *button(QWidget *parent, QAction *action)
 {
@@ -446,6 +466,7 @@ void TFrameChartLoadSummary::ReportQueryAfterOpen()
     LoadFieldLabelsFromFolder(ReportQuery, ReportFolderTree->GetReportFolder());
     LoadFieldSettingsFromFolder(ReportQuery, ReportFolderTree->GetReportFolder());
     ShowWeightUnitInLabels(ReportQuery, {QuantityField});
+    nameGroupColumn(ReportQuery, FReportName);
     Ui::GridTableView *view = cxGridFilterDBTableView1;
     view->beginUpdate();
     {

@@ -513,10 +513,12 @@ void TFrameGridLoadSummary::showProcessedText()
 
 void TFrameGridLoadSummary::ReportQueryAfterOpen()
 {
+    // The captions first: the grid fits its columns to their texts when the rows reach it, and a
+    // caption that grows after ("Net Total (lb)") would be cut.
+    applyLabelSettings();
     ReportQuery->enableControls();
     ShowElapsedTime(FStopwatch);
     ActionExecuteSQL->setEnabled(true);
-    applyLabelSettings();
     showProcessedText();
     // The text ran; an edit of it is still the user's until it is saved or undone.
     FTree->SetRunDone();

@@ -13,8 +13,11 @@
 #include "Settings/Folders/DMFolderUtils.h"
 
 TFormIPCamera::TFormIPCamera(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
+    // Not kept above every window: made by a screen, it stays above that screen's window (the
+    // window manager keeps a window over the one it belongs to), and a window opened after it,
+    // the Map window with its Save Location, comes over it.
     setObjectName(QStringLiteral("FormIPCamera"));
     setWindowTitle(QStringLiteral("Cameras"));
     resize(280, 257);

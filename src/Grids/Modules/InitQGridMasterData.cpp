@@ -64,14 +64,10 @@ bool InitQGridMaterial(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
     ApplySelectionOptions(view);
     ShowGroupByBox(view, true);
     TQGridColumnRules rules;
-    rules.add(QStringLiteral("ticket_unit"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnit));
-    rules.add({"invoice_unit", "cost_unit"}, UnitLookupRule());
-    rules.add(QStringLiteral("ticket_table"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTableName));
-    rules.add(QStringLiteral("source"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxSource));
+    AddMaterialLookupRules(rules);
     rules.add(QStringLiteral("description"), EditorRule(module->cxEditRepositoryMaterialLookupComboBoxDescription));
     rules.add(QStringLiteral("parent_name"), EditorRule(module->cxEditRepositoryMaterialLookupComboBoxParentName));
     rules.add({"print_ticket", "print_barcode"}, CheckBoxRule());
-    rules.add(QStringLiteral("taxes_payable"), TaxCheckComboRule());
     rules.apply(view);
     return true;
 }

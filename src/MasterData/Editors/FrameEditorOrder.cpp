@@ -389,6 +389,10 @@ void TFrameEditorOrder::setupDetailViews()
         readOnlyList(view);
         ShowGroupByBox(view, false);
         view->options.editButtonsForFocusedRecord = false;
+        // The many columns of the orders and their details keep the widths their texts take and
+        // the list scrolls sideways: shared out over the list's width they showed a letter or two.
+        view->options.columnAutoWidth = false;
+        view->optionsChanged();
         view->clearSelection();
     }
     // A column shown or hidden through the header's quick customisation.

@@ -203,7 +203,7 @@ void TFrameEditorOrder::loadLayout()
             dxLayoutControl1->loadLayout(LayoutStream);
         }
         dxLayoutControl1->clearUndoHistory();
-        // The inspector's caption follows the state it was left in (a file of an earlier
+        // The inspector's caption shows in the state it was left in (a file of an earlier
         // version knows no state and kept the caption hidden).
         dxLayoutGroupInspector->isExpanded() ? dxLayoutGroupInspectorExpanded() : dxLayoutGroupInspectorCollapsed();
     }
@@ -246,10 +246,11 @@ void TFrameEditorOrder::ActionLayoutResetExecute()
     FrameResize();
 }
 
-// Collapsed, the inspector keeps only its expand button; expanded, its title shows beside it.
+// Expanded or collapsed, the inspector's title shows beside its expand button: collapsed, it
+// says what the button opens again (a bare button there reads as nothing).
 void TFrameEditorOrder::dxLayoutGroupInspectorCollapsed()
 {
-    dxLayoutGroupInspector->setCaptionVisible(false);
+    dxLayoutGroupInspector->setCaptionVisible(true);
 }
 
 void TFrameEditorOrder::dxLayoutGroupInspectorExpanded()

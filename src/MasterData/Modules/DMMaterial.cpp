@@ -160,10 +160,12 @@ void TDMMaterial::QueryMaterialAfterInsert()
     const QString invoiceUnit = weighOutUnit("DefaultInvoiceUnit");
     SetFieldUnlessReadOnly(QueryMaterial, "invoice_unit", invoiceUnit);
     SetFieldUnlessReadOnly(QueryMaterial, "cost_unit", invoiceUnit);
+    // The source of the materials before it, or none yet: a made-up code ("1") would name no
+    // source and read as a raw number wherever the material shows.
     SetFieldUnlessReadOnly(QueryMaterial, "source",
                       FDMemTableSource->isActive() && !FDMemTableSource->isEmpty()
                           ? FDMemTableSource->fieldByName(QStringLiteral("source"))->value()
-                          : QVariant(QStringLiteral("1")));
+                          : QVariant());
     SetFieldUnlessReadOnly(QueryMaterial, "ticket_unit", weighOutUnit("DefaultTicketUnit"));
     SetFieldUnlessReadOnly(QueryMaterial, "ticket_table", WeighOutOptions::DefaultTicketTable());
     SetFieldUnlessReadOnly(QueryMaterial, "print_ticket", 1);

@@ -16,6 +16,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Grids/QGridColumnRules.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMMaterial.h"
@@ -42,6 +43,7 @@ struct ChooserTexts {
     QString caption;
     QString title;
     QString hint;
+    std::function<void(Ui::GridTableView *)> shapeColumns;
 };
 
 // The check list over the rows of `source`; the row_id texts of the rows ticked on OK.
@@ -52,6 +54,7 @@ QStringList chooseKeys(const ChooserTexts &texts, const QString &contractId, Dat
     choice.keyFieldName = QStringLiteral("row_id");
     choice.markup = texts.title.arg(contractId);
     choice.hint = texts.hint;
+    choice.shapeColumns = texts.shapeColumns;
     return ChooseRowKeys(choice, source);
 }
 
@@ -134,6 +137,25 @@ void openAddress(const QUrl &url, QObject *context)
     });
 }
 
+// The materials' keys of other lists by those lists' words and their flags as Yes or No: the
+// check list is read before a row is ticked.
+void shapeMaterialColumns(Ui::GridTableView *view)
+{
+    TQGridColumnRules rules;
+    AddMaterialLookupRules(rules);
+    rules.add({"print_ticket", "print_barcode"}, YesNoTextRule());
+    rules.apply(view);
+}
+
+void shapeZoneColumns(Ui::GridTableView *view)
+{
+    TQGridColumnRules rules;
+    rules.add({"charge_unit", "pay_unit"}, UnitLookupRule());
+    rules.add(QStringLiteral("vehicle_type"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxVehicleType));
+    rules.add(QStringLiteral("taxes_payable"), TaxCheckComboRule());
+    rules.apply(view);
+}
+
 bool isZero(double value)
 {
     return std::abs(value) <= 1e-12;
@@ -200,7 +222,8 @@ int TDMOrder::AddMaterialsToOrder()
     const QStringList keys = chooseKeys({QStringLiteral("Add Materials to Order"),
                                          QStringLiteral("Select the Materials that you would like to add to the following Order: [B]%1[/B]"),
                                          QStringLiteral("Use the check box next to the Material ID to select individual Materials or select all "
-                                                        "Materials using the check box in the Material ID column header.")},
+                                                        "Materials using the check box in the Material ID column header."),
+                                         shapeMaterialColumns},
                                         text(QueryOrder, "contract_id"), &source);
     if (keys.isEmpty())
         return 0;
@@ -240,7 +263,8 @@ int TDMOrder::AddZonesToOrder()
     const QStringList keys = chooseKeys({QStringLiteral("Add Zones to Order"),
                                          QStringLiteral("Select the Zones that you would like to add to the following Order: [B]%1[/B]"),
                                          QStringLiteral("Use the check box next to the Zone ID to select individual Zones or select all Zones "
-                                                        "using the check box in the Zone ID column header.")},
+                                                        "using the check box in the Zone ID column header."),
+                                         shapeZoneColumns},
                                         text(QueryOrder, "contract_id"), &source);
     if (keys.isEmpty())
         return 0;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+#include "Database/EngineFacts.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
@@ -26,7 +27,6 @@ namespace Statements = UserAccountStatements;
 namespace {
 
 const QString ModuleFolder = QStringLiteral("DMUser");
-const QString PasswordMask = QStringLiteral("[a-zA-Z_][0-9a-zA-Z_@#$.\\s]+");
 const QString UserNameMask = QStringLiteral("[a-zA-Z_@#$.][a-zA-Z\\s_@#$.]");
 
 QString flag(bool on)
@@ -128,8 +128,11 @@ Data::Connection *TDMUser::connection() const
 void TDMUser::AfterConstruction()
 {
     const Engine engine = connection() ? connection()->rdbmsKind() : Engine::Unknown;
-    cxEditRepositoryUserMaskPassword->maskRegExp = PasswordMask;
-    cxEditRepositoryUserButtonPassword->maskRegExp = PasswordMask;
+    // A password takes every character typed, as the new-user wizard's does (the database's
+    // password mask): a mask of name characters dropped quotes and semicolons without a word, and
+    // the user was then locked out with the password typed. The statements quote it.
+    cxEditRepositoryUserMaskPassword->maskRegExp = PasswordEditMask;
+    cxEditRepositoryUserButtonPassword->maskRegExp = PasswordEditMask;
     cxEditRepositoryUserMaskUserName->maskRegExp = UserNameMask + userNameQuantifier(engine);
     const char *const descriptions[] = {"SYS.SYSUSERPERM Table", "SYS.SYSTABLEPERM Table", "SYS.SYSCOLPERM Table", "SYS.SYSTABLE Table",
                                         "SYS.SYSTRIGGER Table"};

@@ -5,6 +5,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
@@ -163,7 +164,16 @@ void TDMReportCustomTicket::LoadTicketFormat(const QString &fileName)
     TicketFormatFile = ChooseTicketFormatFile(
         dxOpenFileDialog1, fileName, ReportFolder, DefaultTicketFormatFile,
         QStringLiteral("Vendrel will temporarily use the following Ticket Format file:\n\n%1"));
-    frxReport1->loadFromFile(TicketFormatFile);
+    try {
+        frxReport1->loadFromFile(TicketFormatFile);
+    } catch (const Report::LayoutError &error) {
+        // The reader's words say what is wrong, not with which file: the site must find it.
+        QString why = error.message();
+        if (!why.isEmpty())
+            why[0] = why[0].toLower();
+        throw Report::LayoutError(QStringLiteral("The ticket layout %1 cannot be read: %2")
+                                      .arg(QDir::toNativeSeparators(TicketFormatFile), why));
+    }
 }
 
 void TDMReportCustomTicket::DesignTicket(const QString &tableName, int serialNumber)

@@ -48,7 +48,7 @@ void TFrameTicketRetail::openDeviceWindows()
     }
     if (FWeighOutSettings->IPCameraCaptureEnabled) {
         if (!CameraWindow)
-            CameraWindow = new TFormIPCamera(nullptr);
+            CameraWindow = new TFormIPCamera(this); // above the screen's window, not above every window
         CameraWindow->show();
         ActionTicketItemCaptureImage->setEnabled(true);
         FCameraSnapshots = std::make_unique<CameraWindowSnapshots>();

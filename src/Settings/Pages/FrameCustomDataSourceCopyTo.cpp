@@ -121,6 +121,8 @@ void TFrameCustomDataSourceCopyTo::SetDataSource(Data::DataSource *dataSource)
 {
     FDataSource = dataSource;
     InitQGridFromFieldsPlain(cxGrid1DBTableView1, cxGrid1DBTableView1, dataSource);
+    if (ShapeColumns && dataSource)
+        ShapeColumns(cxGrid1DBTableView1);
     ApplyGridBestFit(cxGrid1DBTableView1);
     FSelectedKeys.clear();
 }
@@ -181,6 +183,7 @@ void InstallRowKeyChooser()
                                                                 chooser.dxLayoutItemFormattedLabel1->setVisible(true);
                                                             }
                                                             chooser.cxLabel2->setText(choice.hint);
+                                                            chooser.ShapeColumns = choice.shapeColumns;
                                                         });
     });
 }

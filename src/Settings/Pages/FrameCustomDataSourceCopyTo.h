@@ -43,6 +43,9 @@ public:
     const QStringList &GetSelectedKeys() const { return FSelectedKeys; }
 
     QString KeyFieldName;
+    // Gives the columns their editors (the words of a key's list) after they are made from the
+    // fields and before they are fitted to their texts; none leaves them plain.
+    std::function<void(Ui::GridTableView *)> ShapeColumns;
 
     // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;

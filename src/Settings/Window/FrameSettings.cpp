@@ -318,6 +318,7 @@ void TFrameSettings::cxPageControl1PageChanging(int newPage)
         return;
     FActivePage = newPage;
     cxPageControl1->setCurrentIndex(newPage);
+    dxNavBar1->setCurrentItem(itemOfPage(newPage));
     // An error of making the frame goes to the caller; no frame is kept then.
     QWidget *frame = createPageFrame(newPage);
     if (!frame)
@@ -343,6 +344,22 @@ void TFrameSettings::cxPageControl1PageChanging(int newPage)
     }
     if (isDataSourcePage(newPage) && DMDatabase)
         DMDatabase->AddConnectionWindow(frame);
+}
+
+Ui::NavBarItem *TFrameSettings::itemOfPage(int page) const
+{
+    // The pages whose links run a handler of their own (a view of the page, a page set up for
+    // that link) are not in the table of links.
+    if (page == cxTabSheetScale)
+        return dxNavBar1ItemScale;
+    if (page == cxTabSheetDataSource)
+        return dxNavBar1ItemDataSourceConnection;
+    if (page == cxTabSheetAccounts)
+        return dxNavBar1ItemUserAccounts;
+    for (auto link = FItemPages.cbegin(); link != FItemPages.cend(); ++link)
+        if (link.value() == page && link.key()->isVisible())
+            return link.key();
+    return nullptr;
 }
 
 void TFrameSettings::FreePageFrame()
@@ -401,6 +418,10 @@ void TFrameSettings::showDataSourceView(const char *view)
     if (!page)
         return;
     const QLatin1String wanted(view);
+    // The link of the view shown, not only of its page.
+    dxNavBar1->setCurrentItem(wanted == QLatin1String("connection")    ? dxNavBar1ItemDataSourceConnection
+                              : wanted == QLatin1String("information") ? dxNavBar1ItemDataSourceInfo
+                                                                       : dxNavBar1ItemDataSourceTools);
     if (wanted == QLatin1String("connection")) {
         page->ActionViewDataSourceConnection->trigger();
         page->dxLayoutGroupConnectionInfo->setVisible(false);

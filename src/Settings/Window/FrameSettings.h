@@ -153,6 +153,8 @@ private:
     bool isDataSourcePage(int page) const;
     QScrollArea *pageScroll(int page) const;
     void showDataSourceView(const char *view);
+    // The accordion's link of a page: the visible item that shows it.
+    Ui::NavBarItem *itemOfPage(int page) const;
     void forwardFileAction(const char *name);
     void ApplyNavBarFont(const QFont &font);
 

@@ -61,7 +61,7 @@ void OfficeDay::readTheLoadSummaries()
         [&] { return (chart = screen.probe().rows(QStringLiteral("cxGridFilter"), mainWindow())) && chart->rows.size() == expected.size(); }, 15000))
         << "the chart's table does not list the day's materials";
     shot(*office, QStringLiteral("14-chart"));
-    const int group = chart->column(QStringLiteral("Group Name")), chartLoads = chart->column(QStringLiteral("Loads")),
+    const int group = chart->column(QStringLiteral("Material")), chartLoads = chart->column(QStringLiteral("Loads")),
               quantity = chart->columnStartingWith(QStringLiteral("Quantity ("));
     ASSERT_TRUE(group >= 0 && chartLoads >= 0 && quantity >= 0) << chart->header.join(QStringLiteral(", ")).toStdString();
     for (const QStringList &row : chart->rows) {

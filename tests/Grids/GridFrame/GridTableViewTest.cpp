@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -15,6 +16,7 @@
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"
 #include "Platform/Ui/Grid/Table/GridFrozenColumns.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "support/Operator/CutTexts.h"
 
 namespace {
 
@@ -232,6 +234,43 @@ TEST_F(GridTableViewTest, FixedColumnsStayAtTheLeftWhileTheGridScrollsSideways)
     col("customer_id")->fixed = false;
     view->columnsChanged();
     EXPECT_FALSE(frozen->isVisible());
+}
+
+// A cell or a group row too narrow for its text shows it cut; the pointer resting on it brings
+// the whole text up. One that fits brings up nothing.
+TEST_F(GridTableViewTest, ACutCellOrGroupRowGivesItsWholeTextOnHover)
+{
+    tickets.first();
+    tickets.edit();
+    tickets.fieldByName("customer_id")->setAsString(QStringLiteral("ACME Gravel Supply"));
+    tickets.post();
+    for (Ui::GridColumn *c : view->columns())
+        c->width = 60;
+    view->columnsChanged();
+    form.resize(500, 300);
+    view->resize(500, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTableView *table = view->table();
+    const auto cellCentre = [&](int row, const char *field) {
+        return table->visualRect(table->model()->index(row, int(view->columns().indexOf(col(field))))).center();
+    };
+    const int acme = view->rowOfRecord(0);
+    EXPECT_EQ(HoverText(table, cellCentre(acme, "customer_id")), "ACME Gravel Supply");
+    EXPECT_EQ(HoverText(table, cellCentre(acme, "ticket_date")), view->displayText(acme, col("ticket_date")));
+    EXPECT_EQ(HoverText(table, cellCentre(acme, "serial_number")).toStdString(), "") << "a short number fits: nothing comes up";
+
+    // Grouped under a fixed (frozen) column, a group row's text is drawn in that column's width.
+    col("customer_id")->fixed = true;
+    view->columnsChanged();
+    view->setGroupIndex(col("customer_id"), 0);
+    QApplication::processEvents();
+    QTableView *frozen = view->frozenColumns();
+    ASSERT_TRUE(frozen->isVisible());
+    const QRect groupRow = frozen->visualRect(frozen->model()->index(0, int(view->columns().indexOf(col("serial_number")))));
+    const QPoint inFrozen(frozen->columnViewportPosition(int(view->columns().indexOf(col("customer_id")))) + 30, groupRow.center().y());
+    EXPECT_EQ(HoverText(frozen, inFrozen).toStdString(), "customer_id : ACME");
+    QToolTip::hideText();
 }
 
 TEST_F(GridTableViewTest, AColumnTheUserMayNotSortIgnoresHeaderClicks)

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Grids/InitVerticalGrid.h"
@@ -122,6 +124,57 @@ TEST_F(TicketInspectorTest, TheTicketInspectorsRowsAndOptions)
     InitVerticalGridTicket(grid, other.module.get(), QString());
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->dataSource(), nullptr);
+}
+
+// The model index of a row's value cell.
+QModelIndex valueIndex(Ui::VerticalGrid &grid, const Ui::VerticalGridRow *row)
+{
+    QAbstractItemModel *model = grid.model();
+    for (int top = 0; top < model->rowCount(); ++top) {
+        const QModelIndex category = model->index(top, 0);
+        for (int child = 0; child < model->rowCount(category); ++child)
+            if (model->index(child, 0, category).internalPointer() == row)
+                return model->index(child, 1, category);
+    }
+    return {};
+}
+
+// A click on the Gross value puts the keys in its editor: typed key by key, Ctrl+A and digits
+// rewrite the gross, End stays in it, and the Ticket Date row the grid stood on is untouched.
+TEST_F(TicketInspectorTest, AClickOnTheGrossValuePutsTheKeysInItsEditor)
+{
+    Data::MemTable *table = bindTickets(tickets.get(), QStringLiteral("DataSourceTicket"));
+    table->edit();
+    table->fieldByName(QStringLiteral("ticket_date"))->setAsString(QStringLiteral("2026-12-30"));
+    table->fieldByName(QStringLiteral("gross"))->setAsString(QStringLiteral("31250"));
+    table->post();
+    form.resize(420, 1400);
+    grid->resize(420, 1400);
+    InitVerticalGridTicket(grid, tickets.get(), QString());
+    grid->expandAll();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    const QModelIndex date = valueIndex(*grid, rowOf(*grid, QStringLiteral("ticket_date")));
+    const QModelIndex gross = valueIndex(*grid, rowOf(*grid, QStringLiteral("gross")));
+    ASSERT_TRUE(date.isValid() && gross.isValid());
+    grid->setCurrentIndex(date); // the grid stands on the date, as after the user read it
+    grid->closePersistentEditor(date);
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(gross).center());
+    QApplication::processEvents();
+    QWidget *typingInto = QApplication::focusWidget();
+    ASSERT_NE(typingInto, nullptr);
+    EXPECT_NE(typingInto, grid) << "the keys went to the grid, not to the Gross editor";
+    QTest::keyClick(typingInto, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("42"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(QApplication::focusWidget(), typingInto) << "End stays in the editor";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("ticket_date"))->asString().toStdString(), "2026-12-30") << "another row is never rewritten";
+    EXPECT_EQ(table->fieldByName(QStringLiteral("gross"))->asString().toStdString(), "42");
+    form.hide();
 }
 
 TEST_F(TicketInspectorTest, WithoutASignatureFieldMiscellaneousHasThreeRows)

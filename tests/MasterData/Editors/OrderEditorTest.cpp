@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,6 +12,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "support/Operator/CustomizeTreeWords.h"
+#include "support/Operator/CutTexts.h"
 #include "support/Operator/DesignerCloser.h"
 #include "EditorFixture.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
@@ -73,6 +76,18 @@ protected:
     static void chooseCustomer(TFrameEditorOrder *editor, const char *id)
     {
         ASSERT_TRUE(editor->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QLatin1String(id)));
+    }
+    // The tile opened in a main window of that size, on the customer with the order, and shown.
+    TFrameEditorOrder *openShown(OpenTile &tile, const QSize &size)
+    {
+        host->resize(size);
+        Ui::SetMainForm(host.get());
+        TFrameEditorOrder *editor = open(tile);
+        chooseCustomer(editor, "ACME");
+        editor->resize(size);
+        host->show();
+        QApplication::processEvents();
+        return editor;
     }
 
     ChooserAnswerer chooser;
@@ -470,20 +485,30 @@ TEST_P(OrderEditorTest, TheInspectorIsAtMost640WideAndTheOrdersKeepTheirSpaceAbo
     leaveTile(tile);
 }
 
-// The inspector's title stands beside its expand button. Collapsed, the inspector keeps only
-// the button, at the top of the right side; the side keeps its width, and expanded again the
-// inspector is back at its width with the title of the list that has the focus.
+// The orders list and the order's materials are shown with every header and cell whole at
+// 1366 x 768: their many columns take the widths their texts need, and each list scrolls
+// sideways for the ones that do not fit.
+TEST_P(OrderEditorTest, TheOrdersListShowsItsHeadersWholeOnTheFirstShow)
+{
+    REQUIRE_READY();
+    OpenTile tile;
+    TFrameEditorOrder *editor = openShown(tile, QSize(1366, 768));
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("order-editor-orders-headers.png"));
+    for (Ui::GridTableView *list : {editor->cxGridOrderDBTableView1, editor->cxGridOrderDetailDBTableViewItems})
+        EXPECT_TRUE(CutTexts(list).isEmpty()) << list->objectName().toStdString() << " cuts: " << CutTexts(list).join(", ").toStdString();
+    Ui::SetMainForm(nullptr);
+    leaveTile(tile);
+}
+
+// The inspector's title stands beside its expand button. Collapsed, the inspector keeps the
+// button and its title (what would open), at the top of the right side; the side keeps its
+// width, and expanded again the inspector is back at its width with the title of the list that
+// has the focus.
 TEST_P(OrderEditorTest, TheInspectorCollapsesToItsButtonAtTheTopAndExpandsWithItsTitle)
 {
     REQUIRE_READY();
-    host->resize(1600, 900);
-    Ui::SetMainForm(host.get());
     OpenTile tile;
-    TFrameEditorOrder *editor = open(tile);
-    chooseCustomer(editor, "ACME");
-    editor->resize(1600, 900);
-    host->show();
-    QApplication::processEvents();
+    TFrameEditorOrder *editor = openShown(tile, QSize(1600, 900));
     const auto built = [editor](const char *name) { return editor->findChild<QWidget *>(QLatin1String(name)); };
     const auto rightPane = [editor] {
         auto *panes = editor->findChild<QSplitter *>("RootPanes");
@@ -508,8 +533,12 @@ TEST_P(OrderEditorTest, TheInspectorCollapsesToItsButtonAtTheTopAndExpandsWithIt
     QWidget *inspector = built("dxLayoutGroupInspector");
     QWidget *right = built("dxLayoutGroupRight");
     ASSERT_TRUE(inspector && right);
-    EXPECT_FALSE(editor->dxLayoutGroupInspector->isCaptionVisible());
-    EXPECT_EQ(built("dxLayoutGroupInspectorCaption"), nullptr) << "only the button";
+    EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible());
+    title = qobject_cast<QLabel *>(built("dxLayoutGroupInspectorCaption"));
+    ASSERT_NE(title, nullptr) << "the collapsed group keeps its caption";
+    EXPECT_TRUE(title->isVisibleTo(editor));
+    EXPECT_TRUE(title->text().contains("Customer")) << title->text().toStdString();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("order-editor-inspector-collapsed.png"));
     EXPECT_FALSE(editor->CustomerInspector->isVisibleTo(editor));
     EXPECT_LE(inspector->mapTo(right, QPoint(0, 0)).y(), 2) << "at the top of the right side";
     EXPECT_LT(inspector->height(), 60);
@@ -544,7 +573,7 @@ TEST_P(OrderEditorTest, TheInspectorStaysCollapsedAtTheNextStartAndResetKeepsIts
 
     editor = open(tile);
     EXPECT_FALSE(editor->dxLayoutGroupInspector->isExpanded());
-    EXPECT_FALSE(editor->dxLayoutGroupInspector->isCaptionVisible());
+    EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible()) << "collapsed, it keeps its caption";
     editor->dxLayoutGroupInspector->setExpanded(true);
     EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible());
     leaveTile(tile);

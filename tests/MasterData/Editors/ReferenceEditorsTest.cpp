@@ -159,6 +159,27 @@ TEST_P(ReferenceEditorsTest, AVehicleTypeAndAZoneAreCreatedEditedAndDeletedWithC
     }
 }
 
+// A save the zone refuses says why, once: the refusal's own message, and no second box for the
+// aborted post behind it.
+TEST_P(ReferenceEditorsTest, AZoneSavedWithoutAVehicleTypeIsRefusedWithOneMessage)
+{
+    REQUIRE_READY();
+    OpenTile zones = openTile(QStringLiteral("TFrameEditorZone"));
+    auto *zoneEditor = qobject_cast<TFrameEditorZone *>(zones.page);
+    ASSERT_NE(zoneEditor, nullptr);
+    click(zoneEditor, B::Insert);
+    type(zoneEditor->cxDBTextEditZone, QStringLiteral("Z9"));
+    type(zoneEditor->cxDBLookupComboBoxDescription->lineEdit(), QStringLiteral("South"));
+    answerer->setButton(Ui::mbOK);
+    const qsizetype before = answerer->texts().size();
+    zoneEditor->ActionFileSave->trigger();
+    const QStringList shown = answerer->texts().mid(before);
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.first().startsWith("You must specify a Vehicle")) << shown.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_zone")), 0) << "nothing is stored";
+    leaveTile(zones);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReferenceEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(MaterialTest, ANewMaterialTakesThisComputersUnitsAndTicketTable)
     EXPECT_EQ(field("ticket_unit")->asString(), QStringLiteral("kg"));
     EXPECT_EQ(field("invoice_unit")->asString(), QStringLiteral("MT"));
     EXPECT_EQ(field("cost_unit")->asString(), QStringLiteral("MT"));
-    EXPECT_EQ(field("source")->asString(), QStringLiteral("1")) << "no material has a source yet";
+    EXPECT_TRUE(field("source")->isNull()) << "no material has a source yet: none is made up";
     EXPECT_EQ(field("print_ticket")->asInteger(), 1);
     EXPECT_EQ(field("print_barcode")->asInteger(), 0);
     EXPECT_DOUBLE_EQ(field("unit_price")->asFloat(), 0);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Tickets/Data/DMTicketNumber.h"
 #include "support/Fakes/FakeOpener.h"
 #include "support/TestEnvironment.h"
 
@@ -151,6 +153,48 @@ TEST_P(OrderActionsTest, AZoneAndVehicleTypeTheOrderHasIsSkippedAndAnAddedZoneKe
                     "AND h.taxes_payable = 'PST' AND h.unit_price_discount = 0"),
               1);
     EXPECT_EQ(orders->QueryHaulRate->recordCount(), 2) << "the order's zones are read again";
+}
+
+// The check list of materials is read before a row is ticked: the ticket table, the units and
+// the flags in the site's words (the names the Ticket Numbers and Measurement Units lists give
+// them), not the keys stored in the material rows.
+TEST_P(OrderActionsTest, TheMaterialsCheckListShowsTheListsWordsForTheMaterialsKeys)
+{
+    // The Ticket Numbers list makes its table, as its tile does.
+    const std::unique_ptr<TDMTicketNumber> numbers(Ui::Create<TDMTicketNumber>(nullptr));
+    exec("DELETE FROM vndrel30_ticket_number");
+    exec("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) "
+         "VALUES ('shipment_ticket', 'Shipment Tickets', 1), ('receipt_ticket', 'Receipt Tickets', 1)");
+    exec("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'ton')");
+    exec("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, conversion_factor_1) "
+         "VALUES ('lb', 'Pounds', 1, 1), ('ton', 'Short Tons', 1, 0.0005)");
+    exec("UPDATE vndrel30_material SET print_ticket = 1, print_barcode = 0 WHERE material_code = 'SAND'");
+    DMLookupTables = new TDMLookupTables(nullptr);
+    // The lists as the program's start loads them (the ticket-unit list is a copy of the units).
+    DMLookupTables->LoadTicketTables();
+    DMLookupTables->LoadMeasurementUnits();
+    DMLookupTables->CopyUnitLookups();
+    const auto lookupsGone = qScopeGuard([] {
+        delete DMLookupTables;
+        DMLookupTables = nullptr;
+    });
+    chooser.tick("material_code", {"SAND"});
+    chooser.screenshot = QStringLiteral("add-materials-%1.png").arg(QString::fromStdString(EngineName({GetParam(), 0})));
+    postOrder("ACME", "O-1");
+    ASSERT_EQ(chooser.captions, QStringList{"Add Materials to Order"});
+    QHash<QString, QString> sand;
+    for (const QHash<QString, QString> &row : chooser.shownRows)
+        if (row.value("material_code") == "SAND")
+            sand = row;
+    ASSERT_FALSE(sand.isEmpty()) << "the list shows the material";
+    EXPECT_EQ(sand.value("ticket_table").toStdString(), "Receipt Tickets");
+    EXPECT_EQ(sand.value("ticket_unit").toStdString(), "Pounds");
+    EXPECT_EQ(sand.value("invoice_unit").toStdString(), "Short Tons");
+    EXPECT_EQ(sand.value("cost_unit").toStdString(), "Short Tons");
+    EXPECT_EQ(sand.value("print_ticket").toStdString(), "Yes");
+    EXPECT_EQ(sand.value("print_barcode").toStdString(), "No");
+    EXPECT_EQ(sand.value("description").toStdString(), "Washed sand");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item"), 1) << "the words change nothing of what is ticked";
 }
 
 // The cleared figures reach the database when the action ends, also for an order of one item.

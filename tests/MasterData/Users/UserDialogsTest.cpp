@@ -146,6 +146,22 @@ TEST(UserPasswordTest, OkFollowsBothFieldsAndTheBlankStays)
     }
 }
 
+// Edit Password keeps every character typed, as the new-user wizard does: quotes and
+// semicolons too (the statements quote the password, the dialog never drops a key of it).
+TEST(UserPasswordTest, EveryCharacterTypedIsKept)
+{
+    auto users = std::make_unique<TDMUser>(nullptr); // as the accounts page makes it
+    for (const QString &typed : {QStringLiteral("it's;\"on\""), QStringLiteral("9lives"), QStringLiteral("a b'; DROP TABLE x; --")}) {
+        TUserPassword dialog(nullptr, users->cxEditRepositoryUserButtonPassword, users->cxEditRepositoryUserMaskPassword);
+        dialog.show();
+        QTest::keyClicks(dialog.EditPassword, typed);
+        QTest::keyClicks(dialog.EditConfirmPassword, typed);
+        EXPECT_EQ(dialog.EditPassword->text().toStdString(), typed.toStdString());
+        EXPECT_TRUE(dialog.ButtonOk->isEnabled()) << typed.toStdString();
+        EXPECT_EQ(dialog.GetPassword().toStdString(), typed.toStdString());
+    }
+}
+
 TEST(UserPasswordTest, ViewPasswordShowsBothFields)
 {
     TDMUser users(nullptr);

@@ -71,6 +71,20 @@ TEST_F(DailyTotalsTest, TheListsOpenOnTodaysTicketsOfTheCurrentTable)
               "3");
 }
 
+// Tickets of today without a material are a bar of their own, named "(none)": an empty name
+// drew the bar's number ("1") under it.
+TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreABarNamedNone)
+{
+    db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
+                  "material_code, item_qty, net) VALUES (300, :u, 800, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, NULL, 1, 1000)",
+                  {QUuid::createUuid().toString()});
+    screen->DataModule()->QueryTicket->refresh();
+    QApplication::processEvents();
+    const QStringList bars = screen->cxGridTotalsByDateDBChartView1->categories();
+    EXPECT_TRUE(bars.contains("(none)")) << bars.join(", ").toStdString();
+    EXPECT_FALSE(bars.contains(QString())) << bars.join(", ").toStdString();
+}
+
 TEST_F(DailyTotalsTest, EachGroupingShowsItsLevelOrTheChart)
 {
     struct Case {

@@ -73,6 +73,29 @@ TEST_P(SavingTickets, OnePassTicketAgainstTheStoredTare)
     EXPECT_EQ(screen->TotalTare, 0);
 }
 
+// "Last Ticket" prints the last ticket of this computer again after the program started anew:
+// the screen made again knows it and offers it.
+TEST_P(SavingTickets, LastTicketStillPrintsTheLastTicketAfterARestart)
+{
+    EXPECT_FALSE(screen->ActionPrintLastTicket->isEnabled()) << "nothing printed yet";
+    weigh(31250);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    screen->cxButtonPrint->click();
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(screen->ActionPrintLastTicket->isEnabled());
+
+    // The program ends and starts again: a new screen.
+    scale = nullptr;
+    screen.reset();
+    screen.reset(Ui::Create<TFrameTicket>(nullptr));
+    scale = screen->ScaleModule();
+    EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled()) << "the last ticket is still this computer's last";
+    EXPECT_EQ(screen->LastSerialNumber, serial);
+    EXPECT_EQ(screen->LastTableName.toStdString(), "shipment_ticket");
+}
+
 TEST_P(SavingTickets, RefusalsSaveNothing)
 {
     struct Refusal {

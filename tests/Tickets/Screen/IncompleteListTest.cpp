@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "ScreenFixture.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Operator/CustomizeTreeWords.h"
+#include "support/Operator/CutTexts.h"
 #include "support/Operator/Dialogs.h"
 
 namespace {
@@ -87,6 +90,35 @@ TEST_F(IncompleteListTest, OneWeighedInTicketBringsTheListWithItsStateMark)
     // The list follows the table chosen for it.
     screen->cxLookupComboBoxTicketInboundTableName->setCurrentIndex(-1);
     EXPECT_EQ(view->filteredRecordCount(), 1) << "no table chosen leaves the list as it was";
+}
+
+// On a 1366 x 768 screen the list of weighed-in tickets shows its texts whole at the first
+// show (the date to the second, the truck), or, where one is cut, gives it whole on hover.
+TEST_F(IncompleteListTest, TheListShowsItsTextsWholeOrGivesThemOnHover)
+{
+    makeScreenWith({1042});
+    ASSERT_NE(screen->IncompleteGrid, nullptr);
+    screen->resize(1366, 740);
+    screen->show();
+    QApplication::processEvents();
+    Ui::GridTableView *view = listView();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("incomplete-list.png"));
+    QTableView *table = view->table();
+    for (const QString &text : CutTexts(view)) {
+        // The cell that shows the text cut gives it whole to a resting pointer.
+        QString hovered;
+        for (int column = 0; column < view->columnCount() && hovered.isEmpty(); ++column)
+            if (view->displayText(view->rowOfRecord(0), view->column(column)) == text) {
+                const QPoint at = table->visualRect(table->model()->index(view->rowOfRecord(0), column)).center();
+                hovered = HoverText(table, at);
+                if (hovered.isEmpty())
+                    hovered = QStringLiteral("<nothing>");
+            }
+        if (!hovered.isEmpty())
+            EXPECT_EQ(hovered.toStdString(), text.toStdString()) << "a cut cell gives its whole text on hover";
+    }
+    QToolTip::hideText();
+    screen->hide();
 }
 
 TEST_F(IncompleteListTest, WithoutWeighedInTicketsNoListIsBuiltAndItsActionsDoNothing)

@@ -134,6 +134,29 @@ TEST_F(SaveAndEmailTest, TheSavedTicketGoesOutAsAFreshPdfNamedByTheFormat)
     EXPECT_TRUE(screen->FieldTruckID->isNull());
 }
 
+// A damaged ticket layout at print: the ticket is stored, and one message names the layout file
+// and says that the ticket was saved and not printed.
+TEST_F(SaveAndEmailTest, ADamagedLayoutAtPrintNamesTheFileAndTellsTheTicketIsSavedAndNotPrinted)
+{
+    addPrinter("Office", 0, QString());
+    {
+        QFile damaged(dir.filePath("ticket.fr3"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("<?xml version=\"1.0\"?><TfrxReport><TfrxReportPage Name=\"Page1\"><TfrxMasterData");
+    }
+    prepareTicket();
+    answerer->setButton(Ui::mbOK);
+    const qsizetype before = answerer->texts().size();
+    screen->cxButtonPrint->click();
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0) << "the ticket is stored whatever the print";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE gross = 31250")), 1);
+    const QStringList shown = answerer->texts().mid(before);
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.first().contains(QDir::toNativeSeparators(dir.filePath("ticket.fr3")))) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains("The ticket is saved; it was not printed.")) << shown.first().toStdString();
+}
+
 TEST_F(SaveAndEmailTest, TheOnlyPrinterRowIsMailedAndAnEmptyFormatNamesTheFileTicket)
 {
     addPrinter("Office", 0, QString());

@@ -2,22 +2,28 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "Platform/Ui/Core/ScreenHook.h"
 
 namespace Data {
 class DataSource;
 }
+namespace Ui {
+class GridTableView;
+}
 
 // What the check list over some rows says: its caption, the field whose text is a row's key, and
 // above the list a plain line, a line with markup, or both (an empty one is not shown), then a
-// hint.
+// hint. The list's columns are plain texts of the rows' values unless `shapeColumns` gives them
+// the words of the lists their keys come from.
 struct TRowKeyChoice {
     QString caption;
     QString keyFieldName;
     QString text;
     QString markup;
     QString hint;
+    std::function<void(Ui::GridTableView *)> shapeColumns;
 };
 
 // The check list over the rows of a data source, in a dialog of its own, for the modules that

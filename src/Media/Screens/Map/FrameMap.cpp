@@ -244,11 +244,21 @@ void TFrameMap::applyServiceSettings()
     offer(ActionMapViewHybrid, !tileTemplate(QStringLiteral("Satellite")).isEmpty() && !tileTemplate(QStringLiteral("LabelsRoad")).isEmpty());
     offer(ActionViewTraffic, dxMapControl1ImageTileLayerTraffic->hasSource());
     offer(ActionViewWeather, dxMapControl1ImageTileLayerWeather->hasSource());
-    if (!dxMapControl1AzureMapGeocodeProvider1->isAvailable()) {
-        ActionMapSearch->setToolTip(NoSearchServiceHint);
-        cxButtonSearch->setToolTip(NoSearchServiceHint);
-        cxComboBoxSearch->setToolTip(NoSearchServiceHint);
-    }
+    // Without a search service the search is off and says why where it stands: a box that takes
+    // an address and a button that do nothing read as a fault.
+    const bool searchable = dxMapControl1AzureMapGeocodeProvider1->isAvailable();
+    for (QAction *search : {ActionMapSearch, ActionMapSearchByAddress})
+        search->setEnabled(searchable);
+    // The layout gives its controls the enabled state of their items.
+    for (const char *item : {"dxLayoutItemSearch", "dxLayoutItemButtonSearch", "dxLayoutItemSearchByAddress"})
+        if (Ui::LayoutItemBase *place = dxLayoutControl1->findItem(QLatin1String(item)))
+            place->setEnabled(searchable);
+    cxComboBoxSearch->setEnabled(searchable);
+    cxComboBoxSearch->lineEdit()->setPlaceholderText(searchable ? QString() : NoSearchServiceHint);
+    ActionMapSearch->setToolTip(searchable ? ActionMapSearch->text() : NoSearchServiceHint);
+    cxButtonSearch->setToolTip(searchable ? QStringLiteral("Find Location") : NoSearchServiceHint);
+    cxComboBoxSearch->setToolTip(searchable ? QString() : NoSearchServiceHint);
+    cxButton2->setToolTip(searchable ? QString() : NoSearchServiceHint);
 }
 
 QString TFrameMap::tileTemplate(const QString &tileset) const

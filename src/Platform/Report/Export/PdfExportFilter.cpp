@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "Platform/Ui/Dialogs/FileDialog.h"
@@ -29,10 +30,35 @@ QString PdfExportFilter::targetPath() const
     return QDir(DefaultPath).filePath(FileName);
 }
 
+namespace {
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
+QString ProposedPdfPath(const QString &reportName)
+{
+    const QString name = reportName.trimmed().isEmpty() ? QStringLiteral("Report") : reportName.trimmed();
+    return QDir(documentsFolder()).filePath(name + QStringLiteral(".pdf"));
+}
+
+QString PdfExportFilter::proposedPath(const ReportEngine &report) const
+{
+    const QString target = targetPath();
+    if (target.isEmpty())
+        return ProposedPdfPath(report.reportName());
+    return QDir::isAbsolutePath(target) ? target : QDir(documentsFolder()).filePath(target);
+}
+
 bool PdfExportFilter::exportReport(ReportEngine &report, QString *error)
 {
     QString path = targetPath();
     if (ShowDialog) {
+        path = proposedPath(report);
         Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, QStringLiteral("PdfExportDialog"), this);
         dialog.setTitle(tr("Export PDF"));
         dialog.setFilter(QStringLiteral("PDF files (*.pdf)|*.pdf"));

@@ -24,6 +24,9 @@ public:
 
     // The file an export writes: FileName inside DefaultPath unless FileName has a folder.
     QString targetPath() const;
+    // The file the export's dialog proposes: the target, in the user's documents when it names
+    // no folder, and the report's name there when the filter knows no file.
+    QString proposedPath(const ReportEngine &report) const;
     // Writes the report's prepared pages; false with the reason when nothing was written, and
     // false with no reason when the operator cancelled the file dialog.
     bool exportReport(ReportEngine &report, QString *error = nullptr);
@@ -31,5 +34,9 @@ public:
     // exception raised while writing by its message; nothing is raised.
     bool exportReportTellingFailure(ReportEngine &report);
 };
+
+// A PDF of the report's name in the user's documents: what a question for a file proposes when
+// nothing else names one (the program's working folder is no place of the user's).
+QString ProposedPdfPath(const QString &reportName);
 
 } // namespace Report

@@ -384,7 +384,7 @@ void PreviewControl::exportPages()
         filter->exportReportTellingFailure(*m_engine);
         return;
     }
-    const QString name = QFileDialog::getSaveFileName(this, tr("Export PDF"), m_engine->reportName() + QStringLiteral(".pdf"),
+    const QString name = QFileDialog::getSaveFileName(this, tr("Export PDF"), ProposedPdfPath(m_engine->reportName()),
                                                       tr("PDF files (*.pdf)"));
     if (name.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Sys/Files/KnownFolders.h"
 
 #include "Platform/Sys/Program/VdError.h"
@@ -45,6 +46,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void ShowException(const std::exception &error)
 {
+    // A silent abort: whoever refused the work has told the user why (a save refused with "You
+    // must specify a Vehicle Type"); a second box saying "Operation aborted" tells nothing.
+    if (dynamic_cast<const Data::AbortError *>(&error))
+        return;
     const auto *own = dynamic_cast<const VdError *>(&error);
     const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
     // The box may be closed unread (or never painted, on a held screen); the console keeps it.

@@ -151,8 +151,12 @@ QStringList GridChartView::categories() const
     Data::Field *category = rows && rows->isActive() ? rows->findField(categoryField) : nullptr;
     if (!category)
         return result;
-    for (int row = 0; row < rows->recordCount(); ++row)
-        result << rows->valueAt(row, category).toString();
+    // Rows without the group's value (tickets without a material) are a group too, named so: an
+    // empty category is drawn as its number.
+    for (int row = 0; row < rows->recordCount(); ++row) {
+        const QString name = rows->valueAt(row, category).toString().trimmed();
+        result << (name.isEmpty() ? QStringLiteral("(none)") : name);
+    }
     return result;
 }
 

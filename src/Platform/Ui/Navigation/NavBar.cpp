@@ -1,11 +1,14 @@
 #include "Platform/Ui/Navigation/NavBar.h"
 
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Platform/Ui/Core/ImageList.h"
 
@@ -125,6 +128,7 @@ NavBar::NavBar(QWidget *parent) : QWidget(parent)
     m_groupsLayout->addStretch(1);
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
+    // The pinned items go below the groups, in the order pinned.
     setAutoFillBackground(true);
     applyWidth();
 }
@@ -172,7 +176,13 @@ NavBarGroup *NavBar::addGroup(const QString &name, const QString &caption, int i
                 QToolButton *button = makeButton(v.links);
                 button->setObjectName(group->objectName() + QLatin1Char('_') + item->objectName());
                 button->setProperty("navBarItem", QVariant::fromValue<QObject *>(item));
-                connect(button, &QToolButton::clicked, item, &NavBarItem::click);
+                // A link stands checked only as the item of what is shown: the click's own
+                // toggle is undone unless the click made it the current item.
+                button->setCheckable(true);
+                connect(button, &QToolButton::clicked, item, [this, item] {
+                    item->click();
+                    refresh();
+                });
                 v.links->layout()->addWidget(button);
                 v.buttons.append({item, button});
             }
@@ -207,6 +217,23 @@ NavBarItem *NavBar::findItem(const QString &name) const
 void NavBar::setActiveGroup(NavBarGroup *group)
 {
     m_activeGroup = group;
+    refresh();
+}
+
+void NavBar::pinItem(NavBarItem *item)
+{
+    QToolButton *button = makeButton(this);
+    button->setObjectName(objectName() + QLatin1Char('_') + item->objectName());
+    button->setProperty("navBarItem", QVariant::fromValue<QObject *>(item));
+    connect(button, &QToolButton::clicked, item, &NavBarItem::click);
+    static_cast<QVBoxLayout *>(layout())->addWidget(button);
+    m_pinned.append({item, button});
+    refresh();
+}
+
+void NavBar::setCurrentItem(NavBarItem *item)
+{
+    m_currentItem = item;
     refresh();
 }
 
@@ -246,24 +273,52 @@ void NavBar::setItemFont(const QFont &font)
 
 void NavBar::refresh()
 {
-    const Qt::ToolButtonStyle style = m_collapsed ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+    // Collapsed, each icon still says what it is: its name below it, in the bar's narrow width.
+    const Qt::ToolButtonStyle style = m_collapsed ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon;
+    const QFont linkFont = m_hasItemFont ? m_itemFont : font();
     for (GroupView &view : m_views) {
         NavBarGroup *group = view.group;
         view.header->setVisible(group->isVisible());
-        view.header->setText(group->caption());
-        view.header->setIcon(m_images ? m_images->icon(group->imageIndex()) : QIcon());
-        view.header->setToolButtonStyle(style);
+        QFont headerFont = font();
+        headerFont.setBold(true);
+        showOnButton(view.header, headerFont, group->caption(), m_images ? m_images->icon(group->imageIndex()) : QIcon(), style);
         view.links->setVisible(group->isVisible() && group == m_activeGroup);
         for (const auto &[item, button] : view.buttons) {
-            button->setText(item->caption());
-            button->setIcon(item->icon());
+            showOnButton(button, linkFont, item->caption(), item->icon(), style);
             button->setEnabled(item->isEnabled());
             button->setVisible(item->isVisible());
-            button->setToolButtonStyle(style);
-            if (m_hasItemFont)
-                button->setFont(m_itemFont);
+            button->setChecked(item == m_currentItem);
         }
     }
+    for (const auto &[item, button] : m_pinned) {
+        showOnButton(button, linkFont, item->caption(), item->icon(), style);
+        button->setEnabled(item->isEnabled());
+        button->setVisible(item->isVisible());
+    }
+}
+
+void NavBar::showOnButton(QToolButton *button, const QFont &normal, const QString &caption, const QIcon &icon,
+                          Qt::ToolButtonStyle style)
+{
+    button->setIcon(icon);
+    button->setToolButtonStyle(style);
+    button->setProperty("navBarCaption", caption);
+    if (!m_collapsed) {
+        button->setFont(normal);
+        button->setText(caption);
+        return;
+    }
+    // The name under the icon in a smaller type, cut with an ellipsis where the narrow bar has no
+    // room for all of it (the hint gives it whole). A shortcut mark ("E&xit") is left out: the
+    // cut name keeps no letter to mark.
+    QFont small = normal;
+    small.setPointSizeF(std::max(6.0, QFontInfo(normal).pointSizeF() * 0.75));
+    button->setFont(small);
+    QString plain = caption;
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    const int room = m_collapsedWidth - 8;
+    const QString shown = QFontMetrics(small).elidedText(plain, Qt::ElideRight, room);
+    button->setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 bool NavBar::eventFilter(QObject *watched, QEvent *event)
@@ -277,7 +332,8 @@ bool NavBar::eventFilter(QObject *watched, QEvent *event)
             if (onGetLinkHint)
                 onGetLinkHint(item, hint);
         } else if (button) {
-            hint = button->text();
+            // A group's name, whole (collapsed, the button shows it cut).
+            hint = button->property("navBarCaption").toString();
         }
         if (hint.isEmpty())
             QToolTip::hideText();

@@ -107,6 +107,15 @@ public:
     NavBarGroup *activeGroup() const { return m_activeGroup; }
     void setActiveGroup(NavBarGroup *group);
 
+    // The item of what the window shows: its links stand checked, every other link not, in
+    // whichever group is open (opening a group to look at its links chooses none of them).
+    NavBarItem *currentItem() const { return m_currentItem; }
+    void setCurrentItem(NavBarItem *item);
+
+    // An item kept at the foot of the bar, below the groups, in the same place whichever group
+    // shows and however many links it has (Exit); it is in no group.
+    void pinItem(NavBarItem *item);
+
     bool isCollapsed() const { return m_collapsed; }
     void setCollapsed(bool collapsed);
     int collapsedWidth() const { return m_collapsedWidth; }
@@ -137,12 +146,14 @@ private:
     };
     QToolButton *makeButton(QWidget *parent);
     void applyWidth();
+    void showOnButton(QToolButton *button, const QFont &normal, const QString &caption, const QIcon &icon, Qt::ToolButtonStyle style);
 
     ImageList *m_images = nullptr;
     QList<NavBarGroup *> m_groups;
     QList<NavBarItem *> m_items;
     QList<GroupView> m_views;
     NavBarGroup *m_activeGroup = nullptr;
+    QPointer<NavBarItem> m_currentItem;
     bool m_collapsed = false;
     int m_collapsedWidth = 54;
     int m_expandedWidth = 180;
@@ -150,6 +161,7 @@ private:
     bool m_hasItemFont = false;
     QToolButton *m_toggle = nullptr;
     QVBoxLayout *m_groupsLayout = nullptr;
+    QList<QPair<NavBarItem *, QToolButton *>> m_pinned;
 };
 
 } // namespace Ui

@@ -107,6 +107,11 @@ public:
                 editor->setToolTip(cell.hint);
             layout->addWidget(editor, 1);
             m_editors << editor;
+            // The view gives the focus to the row's editor, this container: the first cell that
+            // takes the keys gets them. Without, the keys stayed with the grid, whose key presses
+            // open and rewrite the row of its current index (Ctrl+A and digits over the date).
+            if (!focusProxy() && cell.properties.focusing && editor->focusPolicy() != Qt::NoFocus)
+                setFocusProxy(editor);
         }
     }
     void load(VerticalGrid *grid)

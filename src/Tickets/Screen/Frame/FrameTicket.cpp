@@ -336,6 +336,22 @@ void TFrameTicket::createActions()
     cxPropertiesStoreFrameLayout->addProperties(ActionChartToolbox, {QStringLiteral("checked"), QStringLiteral("enabled")});
     cxPropertiesStoreFrameLayout->addProperties(ActionViewChart, {QStringLiteral("checked"), QStringLiteral("toolTip")});
     cxPropertiesStoreFrameLayout->addProperties(ActionContainerEdit, {QStringLiteral("enabled"), QStringLiteral("text")});
+    keepLastTicket();
+}
+
+void TFrameTicket::keepLastTicket()
+{
+    // The last ticket of this computer is the one "Last Ticket" prints again after a restart
+    // too: its table before its number, so that the number read back finds its table.
+    cxPropertiesStoreFrameLayout->addProperty(
+        ActionPrintLastTicket, QStringLiteral("LastTableName"), [this] { return QVariant(LastTableName); },
+        [this](const QVariant &table) { LastTableName = table.toString(); });
+    cxPropertiesStoreFrameLayout->addProperty(
+        ActionPrintLastTicket, QStringLiteral("LastSerialNumber"), [this] { return QVariant(LastSerialNumber); },
+        [this](const QVariant &serial) {
+            LastSerialNumber = serial.toInt();
+            ActionPrintLastTicket->setEnabled(LastSerialNumber > 0 && !LastTableName.isEmpty());
+        });
 }
 
 void TFrameTicket::createMenus()

@@ -334,6 +334,7 @@ protected:
 private:
     void MessageHandler(Sys::WindowMessage &message);
     void createActions();
+    void keepLastTicket();
     void createMenus();
     void createControls();
     void createLayout();

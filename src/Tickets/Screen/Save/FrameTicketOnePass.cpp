@@ -17,6 +17,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Mail/Data/DMSendMail.h"
 #include "Media/SignatureCapture.h"
+#include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -138,6 +139,10 @@ void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &table
     // ticket rather than keeping the stored one ready to be saved a second time.
     try {
         module->PrintTicketAfterSave(serialNumber, tableName, operation);
+    } catch (const Report::LayoutError &error) {
+        // No page was made: the operator learns that the ticket is safe and what to mend.
+        Ui::ShowErrorMessage(error.message() + QStringLiteral("\n\nThe ticket is saved; it was not printed. "
+                                                             "\"Last Ticket\" prints it once the layout is mended."));
     } catch (const std::exception &error) {
         Ui::ShowException(error);
     }

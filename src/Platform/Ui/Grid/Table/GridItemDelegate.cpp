@@ -2,10 +2,14 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
+#include <QToolTip>
 
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/FieldType.h"
@@ -13,6 +17,16 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace Ui {
+
+namespace {
+
+// Where a group row's text starts: each level further in.
+int groupTextIndent(int level)
+{
+    return 4 + level * 16;
+}
+
+} // namespace
 
 GridItemDelegate::GridItemDelegate(GridTableView *view) : QStyledItemDelegate(view), m_view(view) {}
 
@@ -140,10 +154,49 @@ void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setFont(font);
     painter->setPen(selected ? option.palette.highlightedText().color()
                              : (style.textColor.isValid() ? style.textColor : option.palette.text().color()));
-    const QString mark = m_view->isGroupExpanded(index.row()) ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ");
-    const QRect text = option.rect.adjusted(4 + level * 16, 0, -4, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, mark + index.data(Qt::DisplayRole).toString());
+    const QRect text = option.rect.adjusted(groupTextIndent(level), 0, -4, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, groupRowText(index));
     painter->restore();
+}
+
+QString GridItemDelegate::groupRowText(const QModelIndex &index) const
+{
+    const QString mark = m_view->isGroupExpanded(index.row()) ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ");
+    return mark + index.data(Qt::DisplayRole).toString();
+}
+
+bool GridItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    // A tooltip of the cell's own (a column's hint) comes first.
+    if (event->type() != QEvent::ToolTip || !index.isValid() || !index.data(Qt::ToolTipRole).toString().isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString whole = cutText(option, index, view);
+    if (whole.isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
+    return true;
+}
+
+QString GridItemDelegate::cutText(const QStyleOptionViewItem &option, const QModelIndex &index, const QWidget *view) const
+{
+    if (m_view->isGroupRow(index.row())) {
+        QFont font = option.font;
+        font.setBold(true);
+        RowStyle style;
+        if (m_view->onGetGroupStyle)
+            m_view->onGetGroupStyle(m_view->groupLevelOf(index.row()), style, font);
+        const int room = option.rect.width() - groupTextIndent(m_view->groupLevelOf(index.row())) - 4;
+        return QFontMetrics(font).horizontalAdvance(groupRowText(index)) > room ? index.data(Qt::DisplayRole).toString() : QString();
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (cell.text.isEmpty())
+        return {};
+    const QStyle *style = view ? view->style() : QApplication::style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
+    // The style keeps a margin on either side of the text within that rectangle.
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    return cell.fontMetrics.horizontalAdvance(cell.text) + margins > room.width() ? cell.text : QString();
 }
 
 void GridItemDelegate::paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

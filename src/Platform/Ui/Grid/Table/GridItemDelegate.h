@@ -8,7 +8,8 @@ class GridTableView;
 
 // The editors and cells of a grid table view: a column's repository item makes its editor when
 // it has one, else its edit class does (text, date, date and time); group rows are drawn across
-// the row with their level's style and an expand mark.
+// the row with their level's style and an expand mark. A cell or group row too narrow for its
+// text, which it shows cut, gives the whole text as its tooltip.
 class GridItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index) override;
 
 protected:
     // A drop-down memo keeps its cell open while its drop-down has the focus.
@@ -27,6 +29,9 @@ private:
     QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool accepts(const QModelIndex &index, const QVariant &value) const;
     void tellValueWritten(const QModelIndex &index, const QVariant &value) const;
+    // The text the cell shows when it does not fit the cell's room; empty when it fits.
+    QString cutText(const QStyleOptionViewItem &option, const QModelIndex &index, const QWidget *view) const;
+    QString groupRowText(const QModelIndex &index) const;
     void paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     GridTableView *m_view;
 };
