@@ -368,6 +368,7 @@ private:
     void loadPrinterRow();
     QString pdfFolderOfRow() const;
     bool selectSale(int serialNumber, const QString &tableName);
+    void ensureThisComputersPrinterRow(const QString &tableName);
     QString mailSubject(int ticketNumber) const;
     void mailSale(int ticketNumber, const QStringList &files);
     void mailTickets(const QStringList &files);

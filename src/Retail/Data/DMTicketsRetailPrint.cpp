@@ -20,6 +20,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Retail/Print/DMReportCustomTicketRetail.h"
+#include "Reports/Printers/FirstPrintRow.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
@@ -176,9 +177,22 @@ int TDMTicketsRetail::GetTicketNumber(int serialNumber, const QString &tableName
     }
 }
 
+// A new site's first sale on this computer finds no printer row of its table: it gets the row
+// the Ticket Printers tile would make (its default printer, the retail receipt, a PDF copy), as
+// at the other screens that print, and this module's copy of the rows takes it in.
+void TDMTicketsRetail::ensureThisComputersPrinterRow(const QString &tableName)
+{
+    if (!DMLookupTables || !FirstPrintRow::Ensure(tableName))
+        return;
+    DMLookupTables->CopyTicketPrintersTo(FDMemTableTicketPrinter);
+    if (!FDMemTableTicketPrinter->isActive())
+        FDMemTableTicketPrinter->open();
+}
+
 bool TDMTicketsRetail::PrepareTicketReport(int serialNumber, const QString &tableName)
 {
     const int ticketNumber = GetTicketNumber(serialNumber, tableName);
+    ensureThisComputersPrinterRow(tableName);
     QStringList files;
     Data::MemTable *rows = FDMemTableTicketPrinter;
     if (Row::Text(rows, "table_name") != tableName)
