@@ -553,8 +553,17 @@ void TFormMain::FormShow()
     // The first start on this computer asks for the measurement system and the ticket printer;
     // both go into the database, so the wizard waits for a start that has one.
     // A session that is already ending (a termination signal during the log-in) asks nothing.
+    // The wizard comes once the connect's own messages (queued before it) are handled: run
+    // inside its modal loop, the lists' first load and the schema's change events held its
+    // pages (Next did not answer) and raised their errors over it.
     if (!FStateFileExisted && MainFormDatabase().IsConnected() && !FEndingSession)
-        RunGettingStartedWizard();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (MainFormDatabase().IsConnected() && !FEndingSession && !Ui::IsTerminating())
+                    RunGettingStartedWizard();
+            },
+            Qt::QueuedConnection);
 
     const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
     if (home && *home == QLatin1String("disabled")) {

@@ -191,6 +191,48 @@ TEST_F(DMLookupTablesTest, ChangeEventsReloadTheListTheyName)
     EXPECT_TRUE(WaitFor([&] { return lookups->FDMemTableCompanyInfo->recordCount() == 2; }, 1000));
 }
 
+// A change event's reload runs inside whatever the user is doing: a reload that fails shows no
+// box there (boxes raised one inside the other held the program at its first start) and the
+// list is read again a moment later.
+TEST_F(DMLookupTablesTest, AChangeWhoseReloadFailsShowsNoBoxAndIsReadAgain)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    answerer = std::make_unique<DialogAnswerer>(); // the first connect's notice is not the road's
+    Data::Connection *c = module->GetConnection();
+    c->execSQL(QStringLiteral("ALTER TABLE vndrel30_source RENAME TO source_moved"));
+    EXPECT_NO_THROW(send(LookupMessages::WM_UPDATE_SOURCE));
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(lookups->FDMemTableSource->recordCount(), 1) << "the list keeps its rows";
+    c->execSQL(QStringLiteral("ALTER TABLE source_moved RENAME TO vndrel30_source"));
+    c->execSQL(QStringLiteral("INSERT INTO vndrel30_source VALUES ('PIT2', 'South pit', 0, 0)"));
+    EXPECT_TRUE(WaitFor([&] { return lookups->FDMemTableSource->recordCount() == 2; }, 4 * TDMLookupTables::ChangeReloadRetryMs))
+        << "the list is read again after the failure";
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+}
+
+// A change that comes while another list is being reloaded (a box elsewhere lets the events
+// through) does not reload inside that reload: it is taken in after it.
+TEST_F(DMLookupTablesTest, AChangeDuringAReloadIsTakenInAfterIt)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    Data::Connection *c = module->GetConnection();
+    c->execSQL(QStringLiteral("INSERT INTO vndrel30_customer VALUES ('C3', 'Third')"));
+    int customersDuringTheReload = -1;
+    QMetaObject::Connection nested =
+        QObject::connect(lookups->FDMemTableSource, &Data::Dataset::afterOpen, lookups.get(), [&](Data::Dataset *) {
+            QObject::disconnect(nested);
+            send(LookupMessages::WM_UPDATE_CUSTOMER);
+            customersDuringTheReload = lookups->FDMemTableCustomer->recordCount();
+        });
+    send(LookupMessages::WM_UPDATE_SOURCE);
+    EXPECT_EQ(customersDuringTheReload, 2) << "no reload inside the reload";
+    EXPECT_TRUE(WaitFor([&] { return lookups->FDMemTableCustomer->recordCount() == 3; }, 5000)) << "the change is taken in after it";
+}
+
 TEST_F(DMLookupTablesTest, AChangeThatComesWhenTheDatabaseModuleIsGoneIsDropped)
 {
     useFreshSqliteFile();

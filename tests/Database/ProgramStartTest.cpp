@@ -1,6 +1,8 @@
 #include "App/FormMain.h"
+#include <QScopeGuard>
 #include "App/MainFormDMDatabase.h"
 #include "DatabaseFixture.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
@@ -124,6 +126,34 @@ TEST_F(ProgramStartTest, TheDefaultDataSourceStartsOnSqlite)
     processPostedEvents();
     EXPECT_EQ(DMDatabase, nullptr);
     EXPECT_EQ(connectionPanel(), "Disconnected");
+}
+
+// The first start's wizard comes once the connect has been handled: the lookup lists are loaded
+// before its first page shows, none of that work runs inside its pages (where it held Next and
+// raised its errors over the wizard).
+TEST_F(ProgramStartTest, TheFirstStartsWizardComesAfterTheConnectIsHandled)
+{
+    DMLookupTables = new TDMLookupTables(nullptr);
+    const auto freeLists = qScopeGuard([] {
+        delete DMLookupTables;
+        DMLookupTables = nullptr;
+        FreeLookupEventAlerter();
+    });
+    int wizards = 0;
+    bool listsLoaded = false;
+    TFormMain::SetFirstRunWizardRunner([&](QWidget *) {
+        ++wizards;
+        listsLoaded = DMLookupTables->IsInitialized();
+    });
+    form.reset(Ui::Create<TFormMain>());
+    Ui::SetMainForm(form.get());
+    form->show();
+    EXPECT_EQ(wizards, 0) << "not inside the first show";
+    processPostedEvents();
+    ASSERT_TRUE(DMDatabase && DMDatabase->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(wizards, 1);
+    EXPECT_TRUE(listsLoaded) << "the lookup lists were loaded before the wizard";
+    form.reset();
 }
 
 // A retail site's new database prints its first table's sales through the retail invoice

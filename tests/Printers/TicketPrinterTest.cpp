@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
+#include "Tickets/Data/IndustryLayouts.h"
 #include "Tickets/Screen/Dialogs/FrameSettingsTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "TicketPrinterFixture.h"
@@ -179,7 +180,7 @@ TEST_F(TicketPrinterTest, BecomingARetailSiteGivesTheStandardLayoutsTheRetailOne
                 "VALUES ('own_ticket', 'Own', 1, 'Our Invoice.fr3')");
     db->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, description, report_path, report_file_name, machine_id) "
                 "VALUES ('own_ticket', 'Counter', '/srv/layouts', 'our_ticket.fr3', 'PC-9')");
-    const RetailLayoutChange change = GiveTicketTablesTheRetailLayouts();
+    const IndustryLayoutChange change = GiveTicketTablesTheLayoutsOf(5);
 
     const QString report = QDir(TDMFolderUtils().GetDataFolder()).filePath("Report");
     EXPECT_EQ(scalar(db, "SELECT invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'").toString(),
@@ -197,7 +198,7 @@ TEST_F(TicketPrinterTest, BecomingARetailSiteGivesTheStandardLayoutsTheRetailOne
     EXPECT_TRUE(change.Text().contains("These layouts of your own were kept"));
 
     // A second pass finds nothing left to change.
-    EXPECT_TRUE(GiveTicketTablesTheRetailLayouts().changed.isEmpty());
+    EXPECT_TRUE(GiveTicketTablesTheLayoutsOf(5).changed.isEmpty());
 }
 
 // The operator sets the industry to Retail on the Print Tickets page after the first start: the
@@ -232,6 +233,72 @@ TEST_F(TicketPrinterTest, RetailChosenOnThePrintTicketsPageChangesTheLayouts)
     EXPECT_EQ(scalar(db, "SELECT invoice_file_name FROM vndrel30_ticket_number").toString(), "Invoice-2026-2.fr3");
     EXPECT_TRUE(answerer->texts().isEmpty());
 }
+
+// The site stops being a retail site on the Print Tickets page: the layouts that are still the
+// shipped retail ones become the shipped ones of the industry chosen, in the report folder; the
+// site's own are kept, and the operator reads which.
+struct LeavingRetail {
+    int industry;
+    const char *ticketLayout;
+};
+
+class LeavingRetailTest : public TicketPrinterTest, public testing::WithParamInterface<LeavingRetail> {};
+
+TEST_P(LeavingRetailTest, LeavingRetailOnThePrintTicketsPagePutsTheStandardLayoutsBack)
+{
+    const auto freeAlerters = qScopeGuard([] { TDMReferenceTable::FreeSharedEventAlerters(); });
+    useFreshSqliteFile();
+    connectAndRegister();
+    makePrinterModule()->QueryTicketPrinter->open();
+    Data::Connection *db = module->GetConnection();
+    db->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number, invoice_file_name) "
+                "VALUES ('own_ticket', 'Own', 1, 'Our Invoice.fr3')");
+    // The yard's own receipt, in the retail folder of its own report folder.
+    db->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, description, report_path, report_file_name, machine_id) "
+                "VALUES ('own_ticket', 'Counter', '/srv/layouts/Retail', 'yard_receipt.fr3', 'PC-9')");
+    {
+        TFrameSettingsTicket page;
+        page.WeighOutViewType->setCurrentIndex(5);
+    }
+    QCoreApplication::processEvents();
+    const QString report = QDir(TDMFolderUtils().GetDataFolder()).filePath("Report");
+    ASSERT_EQ(rowCount(QStringLiteral("table_name = 'shipment_ticket' AND report_path = '%1/Retail'").arg(report)), 1) << "a retail site first";
+
+    answerer = std::make_unique<DialogAnswerer>();
+    {
+        TFrameSettingsTicket page;
+        ASSERT_EQ(page.WeighOutViewType->currentIndex(), 5);
+        page.WeighOutViewType->setCurrentIndex(GetParam().industry);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TWeighOutSettings().WeighOutViewType, GetParam().industry);
+    EXPECT_EQ(scalar(db, "SELECT invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'").toString(), "Invoice-2026-2.fr3");
+    EXPECT_EQ(scalar(db, "SELECT invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'own_ticket'").toString(), "Our Invoice.fr3");
+    EXPECT_EQ(rowCount(QStringLiteral("table_name = 'shipment_ticket' AND report_path = '%1' AND report_file_name = '%2'")
+                           .arg(report, GetParam().ticketLayout)),
+              1);
+    EXPECT_EQ(rowCount("table_name = 'own_ticket' AND report_path = '/srv/layouts/Retail' AND report_file_name = 'yard_receipt.fr3'"), 1);
+    const QString told = answerer->texts().join('\n');
+    const QString expected[] = {
+        "The industry is no longer Retail: tickets and invoices print through the standard layouts of the industry chosen.",
+        "These layouts were changed to the standard ones:\nShipments (shipment_ticket): invoice layout Invoice-2026-2.fr3\n"
+        "shipment_ticket, printer Office: ticket layout " + QString::fromLatin1(GetParam().ticketLayout),
+        "These layouts of your own were kept; check that they print the ticket's weights:\nOwn (own_ticket): invoice layout Our Invoice.fr3\n"
+        "own_ticket, printer Counter: ticket layout yard_receipt.fr3",
+    };
+    for (const QString &text : expected)
+        EXPECT_TRUE(told.contains(text)) << "missing:\n" << text.toStdString() << "\nin:\n" << told.toStdString();
+
+    // Leaving the page again changes nothing and says nothing.
+    answerer = std::make_unique<DialogAnswerer>();
+    { TFrameSettingsTicket page; }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Industries, LeavingRetailTest,
+                         testing::Values(LeavingRetail{1, "default_ticket-2025.fr3"}, LeavingRetail{2, "default_ticket_agri-2026.fr3"}),
+                         [](const testing::TestParamInfo<LeavingRetail> &info) { return info.param.industry == 1 ? "Aggregate" : "Agriculture"; });
 
 TEST_F(TicketPrinterTest, ARowStaysConsistentWhileItIsEdited)
 {

@@ -1,9 +1,13 @@
 #include "Database/Lookups/DMLookupTables.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QTimer>
+#include <utility>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"
@@ -729,7 +733,53 @@ void TDMLookupTables::WndProc(Sys::WindowMessage &message)
         return;
     const QString name = eventNameOf(message.msg);
     if (!name.isEmpty())
-        FDEventAlerter1Alert(nullptr, name, QVariant());
+        reloadOnChange(name, ChangeReloadTries);
+}
+
+// Another program's change reaches the lists whatever the user is doing here (a wizard, a box, a
+// kiosk's page), and several come at once at a first start: a reload that fails raises no box
+// over that work, where boxes raised one inside the other held the whole program. The failure
+// goes to the console and the process log and the list is read again a moment later; a change
+// that comes while a reload runs (a box elsewhere lets the events through) waits for it.
+void TDMLookupTables::reloadOnChange(const QString &eventName, int tries)
+{
+    if (FReloadingOnChange) {
+        if (!FDeferredChanges.contains(eventName))
+            FDeferredChanges << eventName;
+        return;
+    }
+    FReloadingOnChange = true;
+    try {
+        FDEventAlerter1Alert(nullptr, eventName, QVariant());
+    } catch (const std::exception &error) {
+        const auto *own = dynamic_cast<const VdError *>(&error);
+        const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
+        const QString next = tries > 1 ? QStringLiteral("It is read again in %1 s.").arg(ChangeReloadRetryMs / 1000)
+                                       : QStringLiteral("It is read again at the next change or connect.");
+        qWarning().noquote() << "The lookup list of" << eventName << "could not be reloaded:" << message << next;
+        try {
+            if (DMLog)
+                DMLog->Add(objectName(), QStringLiteral("Lookup"), eventName, message, next);
+        } catch (const std::exception &) {
+            // The log is a help; the list is read again all the same.
+        }
+        if (tries > 1)
+            QTimer::singleShot(ChangeReloadRetryMs, this, [this, eventName, tries] {
+                if (DMDatabase && DMDatabase->IsConnected())
+                    reloadOnChange(eventName, tries - 1);
+            });
+    }
+    FReloadingOnChange = false;
+    if (!FDeferredChanges.isEmpty())
+        QTimer::singleShot(0, this, &TDMLookupTables::takeDeferredChanges);
+}
+
+void TDMLookupTables::takeDeferredChanges()
+{
+    const QStringList changes = std::exchange(FDeferredChanges, {});
+    for (const QString &change : changes)
+        if (DMDatabase && DMDatabase->IsConnected())
+            reloadOnChange(change, ChangeReloadTries);
 }
 
 void TDMLookupTables::FDEventAlerter1Alert(Data::EventAlerter *, const QString &eventName, const QVariant &)

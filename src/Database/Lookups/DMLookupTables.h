@@ -136,6 +136,10 @@ public:
     void FDEventAlerter1Alert(Data::EventAlerter *sender, const QString &eventName, const QVariant &argument);
     // The messages of the change events, and the database module's connect and restore.
     void WndProc(Sys::WindowMessage &message);
+    // How long a list whose reload on a change failed waits before it is read again, and how
+    // many times it is tried.
+    static constexpr int ChangeReloadRetryMs = 2000;
+    static constexpr int ChangeReloadTries = 3;
 
     Data::MemTable *FDMemTableCompanyInfo;
     Data::MemTable *FDMemTableCustomer;
@@ -199,10 +203,15 @@ private:
     void RebuildTaxRateList();
     void FillTaxRateCheckItems(Ui::EditRepositoryItem *item);
     void listenForChanges(Data::Connection *connection);
+    void reloadOnChange(const QString &eventName, int tries);
+    void takeDeferredChanges();
 
     // The session the lists were last loaded from.
     QPointer<Data::Connection> FLoadedConnection;
     int FLoadedGeneration = -1;
+    // A reload on a change is running, and the changes that came meanwhile.
+    bool FReloadingOnChange = false;
+    QStringList FDeferredChanges;
 };
 
 extern TDMLookupTables *DMLookupTables;

@@ -131,20 +131,6 @@ void EnsureRegisteredTicketTables();
 // was made, before anyone chose a layout.
 void GiveNewTicketTablesTheSiteInvoiceLayout();
 
-// What the change to a retail site did to the layouts, one line per layout.
-struct RetailLayoutChange {
-    QStringList changed; // shipped standard layouts that became the shipped retail ones
-    QStringList kept;    // the site's own layouts, left as they are
-    // The operator's message; empty when there is nothing to tell.
-    QString Text() const;
-};
-// The site became a retail site: a retail sale keeps its lines and their money in its item rows,
-// which only the retail layouts print. Every ticket table's invoice layout, and the ticket layout
-// of its register row and of its printer rows, that is still the shipped standard one becomes the
-// shipped retail one; a layout of the site's own is kept.
-RetailLayoutChange GiveTicketTablesTheRetailLayouts();
-
-
 // The edit mask of a ticket table name: a letter and up to 39 letters, digits or underscores.
 QString GetTableNamePattern();
 // The alerter that every register module shares; it lives until the program ends.

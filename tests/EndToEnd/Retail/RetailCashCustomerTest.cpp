@@ -49,9 +49,9 @@ protected:
                                 "SELECT row_id, contract_id, 'MULCH', 'MULCH', 'Cedar mulch', 'lb', 'IT', 41.00, ';3:GST' "
                                 "FROM vndrel30_contract WHERE contract_id = 'O300'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('T300', 'Walk-in pickup')"));
-        addTheTicketPrinter(QStringLiteral("Counter"));
-        // The counter's receipt roll: a printer of its own with an 80 mm layout.
-        ASSERT_TRUE(cups.addQueue(receiptQueue, true)) << cups.error().toStdString();
+        // The counter's receipt roll: a printer of its own with an 80 mm layout, beside the
+        // ticket printer row the program made on the first day.
+        ASSERT_TRUE(cups.addQueue(receiptQueue, false)) << cups.error().toStdString();
         const QString layout = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/Receipt-80mm.fr3"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/EndToEnd/layouts/counter-receipt-80mm.fr3"), layout));
         receiptFolder = home.filePath(QStringLiteral("Documents/Receipts"));
@@ -153,7 +153,7 @@ protected:
 
 TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
 {
-    ASSERT_NO_FATAL_FAILURE(openTheYard());
+    ASSERT_NO_FATAL_FAILURE(openTheYard(true));
     int sale = 0;
     ASSERT_NO_FATAL_FAILURE(weighInTheEmptyTruck(sale));
     ASSERT_NO_FATAL_FAILURE(fillTheSale(QStringLiteral("T300"), QStringLiteral("CASH"), QStringLiteral("O300"), QStringLiteral("Counter Cash Sales")));
@@ -188,15 +188,14 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     EXPECT_TRUE(labelShows(QStringLiteral("ChangeDue"), money(change))) << money(change).toStdString();
     shot(QStringLiteral("01-change-due"));
 
-    const int jobsBefore = cups.completedJobs(queue), receiptsBefore = cups.completedJobs(receiptQueue);
-    ASSERT_NO_FATAL_FAILURE(printTheSale(sale));
+    const int receiptsBefore = cups.completedJobs(receiptQueue);
+    const QString ticket = printTheSaleOnTheProgramsRow(sale);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(saleValue(sale, QStringLiteral("payment_method")).toString(), "Cash");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queue) > jobsBefore; }, 60000)) << "no job on the ticket queue";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfsUnder(pdfFolder).isEmpty(); }, 30000)) << "no PDF of the sale";
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(receiptQueue) > receiptsBefore; }, 60000)) << "no job on the receipt roll";
     shot(QStringLiteral("02-printed"));
-    if (const QStringList pdfs = pdfsUnder(pdfFolder); !pdfs.isEmpty())
-        keepBesideTheScreenshots(pdfs.last(), QStringLiteral("ticket.pdf"));
+    if (!ticket.isEmpty())
+        keepBesideTheScreenshots(ticket, QStringLiteral("ticket.pdf"));
     // The receipt: each line at its total, its quantity, rate and discount, the sale's sums and
     // how it was paid.
     QStringList receipts;

@@ -23,7 +23,6 @@ protected:
         siteExec(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, ticket_unit, invoice_unit, unit_price) VALUES "
                                 "('TOPSOIL', 'Screened topsoil', 'lb', 'IT', 32.50), ('MULCH', 'Cedar mulch', 'lb', 'IT', 41.00)"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('T200', 'Harbour pickup')"));
-        addTheTicketPrinter(QStringLiteral("Counter"));
     }
 };
 
@@ -53,11 +52,10 @@ TEST_P(RetailSale, ASaleOfTwoLinesIsWeighedCompletedPrintedAndPictured)
     shot(QStringLiteral("06-two-lines"));
 
     // Print completes the sale: the camera's picture of the loaded truck goes with it, the
-    // ticket goes to the queue and its PDF is written.
-    const int jobsBefore = cups.completedJobs(queue);
-    ASSERT_NO_FATAL_FAILURE(printTheSale(sale));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queue) > jobsBefore; }, 60000)) << "no job on the ticket queue";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfsUnder(pdfFolder).isEmpty(); }, 30000)) << "no PDF of the sale";
+    // ticket goes to the queue and its PDF is written. The yard's first print makes this
+    // computer's printer row, on the default printer and with the retail receipt.
+    const QString pdf = printTheSaleOnTheProgramsRow(sale);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(siteCount(lines), 2);
     EXPECT_EQ(siteValue(QStringLiteral("SELECT customer_id FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toString(), "C200");
     EXPECT_EQ(siteValue(QStringLiteral("SELECT contract_id FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toString(), "O200");
@@ -66,10 +64,12 @@ TEST_P(RetailSale, ASaleOfTwoLinesIsWeighedCompletedPrintedAndPictured)
         << "the camera's picture on the way out";
     EXPECT_GE(siteCount(QStringLiteral("shipment_ticket_item_attachment WHERE mime_type = 'image/jpeg'")), 1) << "the camera's picture on the way in";
     shot(QStringLiteral("07-printed"));
-    if (const QStringList pdfs = pdfsUnder(pdfFolder); !pdfs.isEmpty()) {
-        const QString text = pdfText(pdfs.last());
-        EXPECT_TRUE(text.contains(QStringLiteral("Harbour"))) << text.toStdString();
-        keepBesideTheScreenshots(pdfs.last(), QStringLiteral("ticket.pdf"));
+    if (!pdf.isEmpty()) {
+        // The retail receipt: each line at its quantity, rate and amount, and the sale's sums.
+        const QString text = layoutText(pdf);
+        for (const char *figure : {"Harbour Landscaping", "Screened topsoil", "@ 32.50 97.50", "Cedar mulch", "@ 41.00 123.00", "Total 220.50"})
+            EXPECT_TRUE(text.contains(QLatin1String(figure))) << figure << " is not on the ticket:\n" << text.toStdString();
+        keepBesideTheScreenshots(pdf, QStringLiteral("ticket.pdf"));
     }
 
     // The complete list of today holds the sale with its two lines.

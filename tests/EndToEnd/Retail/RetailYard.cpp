@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -44,8 +46,6 @@ void RetailYard::SetUp()
 {
     home.setAutoRemove(qEnvironmentVariableIsEmpty("VENDREL_ROAD_KEEP"));
     ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots, &dataFolder));
-    pdfFolder = home.filePath(QStringLiteral("Documents/Tickets"));
-    QDir().mkpath(pdfFolder);
     if (postgres()) {
         VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
         scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
@@ -59,7 +59,8 @@ void RetailYard::SetUp()
     ASSERT_NO_FATAL_FAILURE(addTheCamera());
     TWeighOutSettings settings;
     settings.SetAllowInOut(true);
-    settings.WeighOutViewType = 5;
+    if (retailBeforeTheFirstStart())
+        settings.WeighOutViewType = 5;
     settings.IPCameraCaptureEnabled = true;
     settings.Save();
     computer = std::make_unique<OfficeComputer>(QStringLiteral("retail"), home.path(), QSize(1366, 768));
@@ -92,9 +93,11 @@ void RetailYard::TearDown()
     }
 }
 
-void RetailYard::openTheYard()
+void RetailYard::openTheYard(bool printersLookedAt)
 {
     ASSERT_NO_FATAL_FAILURE(startTheProgram());
+    if (printersLookedAt)
+        ASSERT_NO_FATAL_FAILURE(openTheTicketPrinters());
     ASSERT_NO_FATAL_FAILURE(openTheRetailScreen());
     computer->stop();
     enterTheYardsMasterData();
@@ -356,9 +359,47 @@ std::optional<UiProbeClient::Rows> RetailYard::gridRows(const QString &grid)
     return screen().probe().rows(grid, mainWindow());
 }
 
-void RetailYard::addTheTicketPrinter(const QString &description)
+void RetailYard::expectTheProgramsRetailPrinterRow()
 {
-    addAPrinter(description, queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder);
+    const QString receipt = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/Retail"));
+    const QString row = QStringLiteral("vndrel30_ticket_number_printer WHERE table_name = 'shipment_ticket' AND machine_id = '%1' AND "
+                                       "report_file_name = 'default_ticket_retail-2021.fr3'")
+                            .arg(TDMDatabase::GetMachineID());
+    EXPECT_EQ(siteCount(row + QStringLiteral(" AND report_path = '%1'").arg(receipt)), 1)
+        << "the rows' layouts: "
+        << siteValue(QStringLiteral("SELECT MIN(report_path) || '/' || MIN(report_file_name) FROM vndrel30_ticket_number_printer")).toString().toStdString();
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT MIN(printer_name) FROM ") + row).toString(), queue) << "the computer's default printer";
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT MIN(pdf_write) FROM ") + row).toInt(), 1);
+}
+
+QString RetailYard::ticketPdfFolder()
+{
+    return siteValue(QStringLiteral("SELECT COALESCE(MIN(pdf_folder), '') FROM vndrel30_ticket_number_printer WHERE table_name = 'shipment_ticket' "
+                                    "AND report_file_name = 'default_ticket_retail-2021.fr3'"))
+        .toString();
+}
+
+QString RetailYard::printTheSaleOnTheProgramsRow(int sale)
+{
+    const int jobsBefore = cups.completedJobs(queue);
+    printTheSale(sale);
+    if (testing::Test::HasFatalFailure())
+        return QString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queue) > jobsBefore; }, 60000)) << "no job on the ticket queue";
+    expectTheProgramsRetailPrinterRow();
+    const QString folder = ticketPdfFolder();
+    QStringList filed;
+    EXPECT_TRUE(!folder.isEmpty() && QTest::qWaitFor([&] { return !(filed = pdfsUnder(folder)).isEmpty(); }, 30000)) << "no PDF of the sale";
+    QTest::qWait(500); // the file is closed
+    return filed.isEmpty() ? QString() : filed.last();
+}
+
+void RetailYard::openTheTicketPrinters()
+{
+    ASSERT_NO_FATAL_FAILURE(openTile(QStringLiteral("dxTileControl1ItemEditorTicketPrinter")));
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxGridFrameQGrid"), mainWindow()), 30000)) << fails();
+    shot(QStringLiteral("ticket-printers"));
+    ASSERT_NO_FATAL_FAILURE(backHome());
 }
 
 void RetailYard::addAPrinter(const QString &description, const QString &queueName, const QString &layout, const QString &folder)
@@ -523,5 +564,16 @@ QString RetailYard::pdfText(const QString &path)
     QString text;
     for (int page = 0; page < printed.pageCount(); ++page)
         text += printed.getAllText(page).text() + QLatin1Char('\n');
+    return text;
+}
+
+QString RetailYard::layoutText(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return QString();
+    QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
     return text;
 }

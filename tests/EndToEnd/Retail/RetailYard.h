@@ -30,12 +30,17 @@ protected:
     void TearDown() override;
 
     bool postgres() const { return GetParam() == RetailEngine::PostgreSQL; }
+    // Whether the site is a retail one before the program's first start (else the road makes it
+    // one on the Print Tickets page after the first start).
+    virtual bool retailBeforeTheFirstStart() const { return true; }
     static QString mainWindow();
 
     // The yard's first day: the program's first start and the screen's first opening (which makes
     // the site's order tables), then the office's master data (enterTheYardsMasterData), which
-    // the program reads as it starts, and the screen opened again with the scale's weight.
-    void openTheYard();
+    // the program reads as it starts, and the screen opened again with the scale's weight. The
+    // office may look at the Ticket Printers tile on the first day, which makes this computer's
+    // printer row before anything was printed.
+    void openTheYard(bool printersLookedAt = false);
     virtual void enterTheYardsMasterData() = 0;
 
     // A sale: the empty truck weighed in with New (the yard loads it, so its weight is the
@@ -84,9 +89,17 @@ protected:
     // The shown rows of one of the screen's grids.
     std::optional<UiProbeClient::Rows> gridRows(const QString &grid);
 
-    // A ticket printer row of the sale table for this computer, as the settings window leaves
-    // it: the queue, the site's ticket layout and a PDF of each ticket written to pdfFolder.
-    void addTheTicketPrinter(const QString &description);
+    // This computer's ticket printer row of the sale table as the program made it (at the first
+    // print, or when the Ticket Printers tile was first opened): the shipped retail receipt, the
+    // default printer (the road's queue) and a PDF copy of each ticket.
+    void expectTheProgramsRetailPrinterRow();
+    // The folder below which that row writes its PDF copies (in folders of the table and the day).
+    QString ticketPdfFolder();
+    // Print completes the sale on that row: a job on the road's queue and the ticket's PDF
+    // filed; the newest PDF, closed (empty when none came).
+    QString printTheSaleOnTheProgramsRow(int sale);
+    // The Ticket Printers tile opened and left, as the office looks at its printers.
+    void openTheTicketPrinters();
     // A printer row of the sale table for this computer: its queue, its layout file and the
     // folder its PDF copies go to.
     void addAPrinter(const QString &description, const QString &queueName, const QString &layout, const QString &folder);
@@ -116,11 +129,12 @@ protected:
     // The PDF files under the folder, newest last.
     static QStringList pdfsUnder(const QString &folder);
     static QString pdfText(const QString &path);
+    // The text pdftotext reads from the file in its layout, runs of spaces made one.
+    static QString layoutText(const QString &path);
 
     QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-retail-XXXXXX")};
     QString dataFolder;
     QString shots;
-    QString pdfFolder;
     std::unique_ptr<ScratchDatabase> scratch;
     CupsScheduler cups;
     IndicatorProcess indicator;

@@ -121,37 +121,66 @@ protected:
     }
 
     // The first-run wizard: Imperial units (the indicator weighs in pounds) and the CUPS queue,
-    // which is the default printer, as the ticket printer.
+    // which is the default printer, as the ticket printer. Each click waits for the page it
+    // is meant for, as an operator looks before clicking.
     void walkTheGettingStartedWizard()
     {
         const QString wizard = QStringLiteral("^Getting Started");
         ASSERT_TRUE(screen->waitForWindow(wizard, 30000)) << "no first-run wizard";
-        QTest::qWait(1000); // the dialog takes its place over the main window
+        ASSERT_TRUE(probe.isConnected() || probe.connectTo(probePath, 30000)) << probe.lastError().toStdString();
+        const auto pageShows = [&](const QString &subTitle) {
+            return QTest::qWaitFor([&] { return !probe.find(Look::showing(subTitle, wizard)).isEmpty(); }, 30000);
+        };
+        ASSERT_TRUE(pageShows(QStringLiteral("Let's get started!"))) << wizardStays("the welcome page");
+        QTest::qWait(500); // the dialog takes its place over the main window
         clickIn(wizard, -50, -21); // Next: measurement system
-        QTest::qWait(800);
+        ASSERT_TRUE(pageShows(QStringLiteral("Choose a measurement system"))) << wizardStays("the measurement system");
         clickIn(wizard, 25, 132); // Imperial (lb, tons)
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<ShownThing> imperial = probe.find(Look::showing(QStringLiteral("Imperial (lb, tons)"), wizard));
+                return !imperial.isEmpty() && imperial.first().checked;
+            },
+            10000))
+            << "Imperial is not chosen";
         clickIn(wizard, -50, -21); // Next: ticket printer
-        QTest::qWait(800);
+        ASSERT_TRUE(pageShows(QStringLiteral("Choose a default ticket printer"))) << wizardStays("the ticket printer");
         shot(QStringLiteral("01-wizard-printer"));
-        for (int page = 0; page < 8 && clickIn(wizard, -50, -21); ++page) // Next, and Finish on the last page
-            QTest::qWait(1000);
-        if (!windowGoes(wizard, 5000)) {
-            shot(QStringLiteral("01-wizard-stays"));
-            skipOnUnpaintedErrorBoxes("the Getting Started wizard");
-            GTEST_SKIP() << "fault found, not mended yet: on the first start Next of the Getting Started wizard's ticket printer "
-                            "page does not answer (screenshot 01-wizard-stays); windows shown: "
-                         << shownWindows().toStdString();
+        clickIn(wizard, -50, -21); // Next: the things to do
+        ASSERT_TRUE(pageShows(QStringLiteral("Things to do to get started using Vendrel"))) << wizardStays("the ticket printer page's Next");
+        for (int page = 0; page < 8 && screen->windows(wizard).size() > 0; ++page) { // Next, and Finish on the last page
+            clickIn(wizard, -50, -21);
+            QTest::qWaitFor([&] { return screen->windows(wizard).isEmpty(); }, 1500);
         }
+        if (!windowGoes(wizard, 15000)) {
+            shot(QStringLiteral("01-wizard-stays"));
+            FAIL() << wizardStays("Finish");
+        }
+        expectNoErrorBoxes("the Getting Started wizard");
     }
 
-    // Error boxes that the screen does not paint, raised one inside the other from the lookup
-    // lists' reload in their change-event handler at the first start, hold the whole program
-    // now and then. The fault is known and not mended yet: the road stops there.
-    void skipOnUnpaintedErrorBoxes(const char *step)
+    // Why the wizard stays on its page: what the screen shows and any error box over it.
+    std::string wizardStays(const char *step)
+    {
+        shot(QStringLiteral("01-wizard-stays"));
+        return std::string("the Getting Started wizard does not answer at ") + step + " (screenshot 01-wizard-stays); windows shown: " +
+               shownWindows().toStdString() + errorBoxTexts().toStdString();
+    }
+
+    // No error box is raised on the road: one the program raised is a fault of the road's step.
+    void expectNoErrorBoxes(const char *step)
     {
         const qsizetype errors = screen->windows(QStringLiteral("^Error")).size();
-        if (errors > 0)
-            GTEST_SKIP() << "known fault, not mended yet: " << errors << " unpainted error boxes hold the program at " << step;
+        EXPECT_EQ(errors, 0) << errors << " error boxes at " << step << errorBoxTexts().toStdString();
+    }
+
+    QString errorBoxTexts()
+    {
+        QStringList texts;
+        if (probe.isConnected())
+            for (const ShownThing &label : probe.find(Look::named(QString(), QStringLiteral("^Error")).ofClass(QStringLiteral("QLabel"))))
+                texts << label.text;
+        return texts.isEmpty() ? QString() : QStringLiteral("; the boxes say: ") + texts.join(QStringLiteral(" | "));
     }
 
     QString shownWindows() const
@@ -298,15 +327,11 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     startProgram();
     ASSERT_NO_FATAL_FAILURE(answerTheFirstConnect());
     ASSERT_NO_FATAL_FAILURE(walkTheGettingStartedWizard());
-    if (IsSkipped())
-        return;
     if (!screen->waitForWindow(QStringLiteral("^Vendrel$"), 60000, &main, 1000)) {
         shot(QStringLiteral("02-no-home"));
-        skipOnUnpaintedErrorBoxes("the home screen");
-        if (IsSkipped())
-            return;
-        FAIL() << "no main window after the wizard; shown: " << shownWindows().toStdString();
+        FAIL() << "no main window after the wizard; shown: " << shownWindows().toStdString() << errorBoxTexts().toStdString();
     }
+    expectNoErrorBoxes("the home screen");
     QTest::qWait(1500);
     shot(QStringLiteral("02-home"));
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE printer_name = '%1'").arg(queueName)).toInt(),
@@ -548,8 +573,6 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     startProgram();
     ASSERT_NO_FATAL_FAILURE(answerTheFirstConnect());
     ASSERT_NO_FATAL_FAILURE(walkTheGettingStartedWizard());
-    if (IsSkipped())
-        return;
     ASSERT_TRUE(screen->waitForWindow(QStringLiteral("^Vendrel$"), 60000, &main, 1000)) << "no main window; shown: " << shownWindows().toStdString();
     QTest::qWait(1500);
     enterRecord(443, 110, {QStringLiteral("C100"), QStringLiteral("Gravel Works")}, QStringLiteral("customer"));

@@ -21,6 +21,7 @@
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "RetailFixture.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/PreviewCloser.h"
 #include "support/Data/SmallTicketLayout.h"
@@ -230,6 +231,36 @@ TEST_P(RetailPrint, WithoutAPdfTheMailGoesOutWithoutAttachment)
     EXPECT_TRUE(sink.messages().front().contains("Subject: Retail R-85")) << sink.messages().front().left(500).toStdString()
                                                                            << answerer->texts().join('|').toStdString();
     EXPECT_TRUE(AttachedFileNames(sink.messages().front()).isEmpty());
+    // No recipient: nothing goes out, and nobody is asked.
+    retail->EmailRecipients.clear();
+    EXPECT_TRUE(retail->PrepareTicketReport(35, "tickets_a"));
+    EXPECT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(problems(), QStringList());
+}
+
+// A new site's first sale on a computer without printer rows: the print makes this computer's
+// row of the table (the retail receipt, a PDF copy mailed), as the Ticket Printers tile would.
+TEST_P(RetailPrint, WithoutPrinterRowsTheFirstPrintMakesTheRowAndMailsItsPdf)
+{
+    {
+        TWeighOutSettings site;
+        site.WeighOutViewType = 5;
+        site.Save();
+    }
+    makePrintingModule();
+    const SmtpSink sink;
+    SendMailToSink(sink);
+    retail->EmailRecipients = QStringList{"yard@acme.example"};
+    storedSale(35, 85);
+    EXPECT_TRUE(retail->PrepareTicketReport(35, "tickets_a"));
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000));
+    EXPECT_TRUE(sink.messages().front().contains("Subject: Retail R-85")) << sink.messages().front().left(500).toStdString()
+                                                                           << answerer->texts().join('|').toStdString();
+    EXPECT_EQ(AttachedFileNames(sink.messages().front()).size(), 1) << "the PDF of the row the print made";
+    EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a' "
+                                                 "AND report_file_name = 'default_ticket_retail-2021.fr3'"))
+                  .toInt(),
+              1);
     // No recipient: nothing goes out, and nobody is asked.
     retail->EmailRecipients.clear();
     EXPECT_TRUE(retail->PrepareTicketReport(35, "tickets_a"));

@@ -32,6 +32,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/IndustryLayouts.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -559,7 +560,9 @@ void TFrameSettingsTicket::save()
     settings.DefaultTicketUnit = lookupKey(WeighOutDefaultTicketUnit, FTicketUnit);
     settings.DefaultInvoiceUnit = lookupKey(WeighOutDefaultInvoiceUnit, FInvoiceUnit);
     settings.DefaultCompanyID = WeighOutDefaultCompanyID->currentText();
-    const bool becameRetail = settings.WeighOutViewType != RetailIndustry && WeighOutViewType->currentIndex() == RetailIndustry;
+    // Into Retail or out of it, the ticket tables' layouts follow the industry.
+    const int industry = WeighOutViewType->currentIndex();
+    const bool retailChanged = industry >= 0 && (settings.WeighOutViewType == RetailIndustry) != (industry == RetailIndustry);
     settings.WeighOutViewType = WeighOutViewType->currentIndex();
     settings.RetailDefaultCustomerID = cxLookupComboBoxRetailDefaultCustomerID->currentText();
     settings.RetailDefaultMaterialID = cxLookupComboBoxRetailDefaultMaterialID->currentText();
@@ -604,23 +607,23 @@ void TFrameSettingsTicket::save()
     for (int bit = 0; bit < boxes.size(); ++bit)
         tables |= boxes.at(bit)->isChecked() ? 1 << bit : 0;
     settings.GoogleSheetTablesToSync = tables;
-    if (becameRetail) {
+    if (retailChanged) {
         settings.Save();
-        giveTicketTablesTheRetailLayouts();
+        giveTicketTablesTheLayoutsOf(industry);
     }
 }
 
 // The layouts follow the industry at once; the operator reads what changed once the settings
 // page has gone.
-void TFrameSettingsTicket::giveTicketTablesTheRetailLayouts()
+void TFrameSettingsTicket::giveTicketTablesTheLayoutsOf(int industry)
 {
     if (!DMDatabase || !DMDatabase->IsConnected())
         return;
     QString text;
     try {
-        text = GiveTicketTablesTheRetailLayouts().Text();
+        text = GiveTicketTablesTheLayoutsOf(industry).Text();
     } catch (const std::exception &error) {
-        text = QStringLiteral("The ticket tables could not be given the retail layouts:\n\n%1").arg(QString::fromUtf8(error.what()));
+        text = QStringLiteral("The ticket tables could not be given the layouts of the industry chosen:\n\n%1").arg(QString::fromUtf8(error.what()));
     }
     if (!text.isEmpty())
         QTimer::singleShot(0, qApp, [text] { Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK); });

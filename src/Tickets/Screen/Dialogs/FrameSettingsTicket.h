@@ -127,7 +127,7 @@ private:
     void load();
     void loadRetailLists();
     void save();
-    void giveTicketTablesTheRetailLayouts();
+    void giveTicketTablesTheLayoutsOf(int industry);
 
     std::unique_ptr<TDMCustomer> FCustomers;
     std::unique_ptr<TDMMaterial> FMaterials;
