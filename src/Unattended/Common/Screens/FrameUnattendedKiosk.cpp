@@ -46,12 +46,18 @@ TFrameUnattendedKiosk::TFrameUnattendedKiosk(QWidget *owner, const Profile &prof
     // The lost and restored connection reach the kiosk only through this registration.
     if (DMDatabase && profile.followsConnection)
         DMDatabase->AddConnectionWindow(this);
+    // No driver can answer a question about the database: while the station is open a lost
+    // connection is recovered without one.
+    if (DMDatabase)
+        DMDatabase->AddUnattendedStation(this);
 }
 
 TFrameUnattendedKiosk::~TFrameUnattendedKiosk()
 {
-    if (DMDatabase)
+    if (DMDatabase) {
         DMDatabase->RemoveConnectionWindow(this);
+        DMDatabase->RemoveUnattendedStation(this);
+    }
 }
 
 QString TFrameUnattendedKiosk::SettingsFileName() const
