@@ -66,6 +66,11 @@ TEST_F(FrameSettingsEmailTest, ANewComputerWithoutAServerShowsSmtpSwitchedOff)
         EXPECT_TRUE(page->cxButtonEditEmailHostName->text().isEmpty());
         EXPECT_FALSE(page->dxLayoutCheckBoxEmailEnabled->isChecked());
         EXPECT_FALSE(page->cxButtonEmailSend->isEnabled());
+        if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            page->show();
+            QTest::qWaitForWindowExposed(page.get());
+            page->grab().save(folder + "/email-settings-new-computer.png");
+        }
     }
     const TDMEmailSettings stored;
     EXPECT_EQ(stored.IdSMTPSettings.Tag, 0);
