@@ -1,4 +1,5 @@
 #include "App/FormMain.h"
+#include "Cameras/Screens/CameraStatusNote.h"
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
 #include "Shell/InstanceName.h"
@@ -52,7 +53,7 @@ namespace {
 const QString formName = QStringLiteral("FormMain");
 
 enum StatusPanel { PanelKeyboard = 0, PanelAddress, PanelTotalMemory, PanelAvailableMemory, PanelMemoryLoad,
-                   PanelConnection, PanelVersion, PanelFiller };
+                   PanelConnection, PanelVersion, PanelFiller, PanelCameraNote };
 
 // Tile colours of the design.
 const QColor workSpaceColour(0x37, 0x47, 0x4f);
@@ -154,10 +155,13 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     database.SetLogMachineID(database.GetMachineID());
     FDMSystem = new TDMSystem(nullptr);
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { handleMessage(message); });
+    // The camera windows and terminals have no status bar: a camera's loss is told on this one.
+    TCameraStatusNote::install([this](const QString &text, int timeoutMs) { showCameraNote(text, timeoutMs); });
 }
 
 TFormMain::~TFormMain()
 {
+    TCameraStatusNote::install({});
     if (!FBeforeDestructionDone)
         BeforeDestruction();
     delete FDMSystem;
@@ -455,6 +459,27 @@ void TFormMain::createStatusBar()
     // window's width, stays as wide as before.
     dxStatusBar1->addTextPanel(110, Qt::AlignRight | Qt::AlignVCenter)->setPanelText(QStringLiteral("0.0.0.0"));
     dxStatusBar1->addTextPanel(1);
+    // Shown only while there is a camera note, in the room of the memory gauge, which goes for
+    // as long: the other panels keep their widths and the window its own.
+    dxStatusBar1->addTextPanel(190, Qt::AlignCenter)->hide();
+}
+
+void TFormMain::showCameraNote(const QString &text, int timeoutMs)
+{
+    Ui::StatusTextPanel *note = dxStatusBar1->textPanel(PanelCameraNote);
+    QWidget *gauge = dxStatusBar1->panel(PanelMemoryLoad);
+    const auto show = [note, gauge](const QString &shown) {
+        note->setPanelText(shown);
+        note->setToolTip(shown);
+        note->setVisible(!shown.isEmpty());
+        gauge->setVisible(shown.isEmpty());
+    };
+    show(text);
+    if (timeoutMs > 0 && !text.isEmpty())
+        QTimer::singleShot(timeoutMs, note, [note, text, show] {
+            if (note->panelText() == text)
+                show(QString());
+        });
 }
 
 void TFormMain::createPropertiesStore()

@@ -245,6 +245,8 @@ private:
     void createTiles();
     void createNavBar();
     void createStatusBar();
+    // A camera's loss or return on the status bar; an empty text takes the note away.
+    void showCameraNote(const QString &text, int timeoutMs);
     void fitDesignedSizeToStatusBar();
     void createPropertiesStore();
     void handleMessage(Sys::WindowMessage &message);

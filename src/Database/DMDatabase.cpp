@@ -1,4 +1,5 @@
 #include "Database/DMDatabase.h"
+#include "Database/ServerAnswerWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +115,8 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
     connect(QuerySysTab, &Data::Dataset::afterDelete, this, &TDMDatabase::QuerySysTabAfterDelete);
     connect(QuerySysTab, &Data::Dataset::reconcileError, this, &TDMDatabase::QuerySysTabReconcileError);
     connect(TimerConnectionPing, &QTimer::timeout, this, &TDMDatabase::TimerConnectionPingTimer);
+    FServerWatch = new ServerAnswerWatch(this);
+    connect(FServerWatch, &ServerAnswerWatch::answered, this, &TDMDatabase::ServerAnswered);
 
     ConnectionSettings = std::make_unique<TFDConnectionSettings>(dataSourceName);
     FEventAlerter = new TDMEventAlerter(nullptr);

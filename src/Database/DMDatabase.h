@@ -17,6 +17,7 @@
 class QAction;
 class QProcess;
 class QTimer;
+class ServerAnswerWatch;
 class TConnectionDefBuilder;
 class TDatabaseMaintenance;
 class TEngineInfo;
@@ -76,6 +77,11 @@ public:
 
     // The windows told of the connection's state, in the order they were added; a null window,
     // or one already listed, is not added. A window that goes is skipped.
+    // A terminal or kiosk registers itself for as long as it is open: nobody stands at it to
+    // answer the recovery question.
+    void AddUnattendedStation(QObject *station);
+    void RemoveUnattendedStation(QObject *station);
+    bool HasUnattendedStation() const;
     void AddConnectionWindow(QObject *window);
     void RemoveConnectionWindow(QObject *window);
     QList<QObject *> ConnectionWindowList() const;
@@ -252,7 +258,8 @@ public:
     bool EventAlerterNotificationEnabled = false;
     bool EventAlerterEnabled = false;
     QString ConnectionDefName;
-    // The user chose to recover a lost connection and the restore has not come yet.
+    // The user (or, once the server answered, the program) chose to recover a lost connection
+    // and the restore has not come yet.
     bool Recovering = false;
     QPointer<QAction> DriverNameChangeAction;
     QPointer<QAction> ODBCDriverChangeAction;
@@ -286,6 +293,8 @@ public slots:
     void FDConnection1BeforeRollback(Data::Connection *sender);
     void FDConnection1AfterRollback(Data::Connection *sender);
     void TimerConnectionPingTimer();
+    // The lost session's server takes connections again: the session is opened anew.
+    void ServerAnswered();
 
     void QuerySysTabAfterPost(Data::Dataset *dataset);
     void QuerySysTabAfterDelete(Data::Dataset *dataset);
@@ -319,6 +328,9 @@ private:
     void setOdbcDriverOfLink(QString &linkDriver);
     void armPingTimer();
     QString recoveryQuestion() const;
+    int askRecovery();
+    void watchForServer();
+    void beginFoldingNotices();
     // Binds, enables and activates every listed alerter on the connection.
     void bindListedEventAlerters();
     void updateMRULists();
@@ -337,6 +349,13 @@ private:
     TDMEventAlerter *FEventAlerter = nullptr;
     QList<QPointer<TDMEventAlerter>> FEventAlerters;
     QList<QPointer<QObject>> ConnectionWindows;
+    // The terminals and kiosks open in this program: a lost connection is recovered without a
+    // question while one is.
+    QList<QPointer<QObject>> FUnattendedStations;
+    ServerAnswerWatch *FServerWatch = nullptr;
+    // The recovery under way came without a click: the user is told when it ends.
+    bool FRecoveredBySelf = false;
+    bool FAskingRecovery = false;
     std::unique_ptr<TSchemaRunner> FSchemaRunner;
     std::unique_ptr<TSchemaDropper> FSchemaDropper;
     std::unique_ptr<TEngineInfo> FEngineInfo;

@@ -1,4 +1,5 @@
 #include "Database/DMDatabase.h"
+#include "Database/ServerAnswerWatch.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -448,110 +449,6 @@ void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *, const Data::
         DMAlertWindowHelpers->ShowError(QString(), error.message(), false);
 }
 
-void TDMDatabase::FDConnection1Lost(Data::Connection *)
-{
-    // The platform gave the session up: a retry failed, or the recovery was declined or
-    // abandoned. No recovery is under way any more, so errors are shown again.
-    Recovering = false;
-    if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->EndFolding(QString());
-    postToConnectionWindows(WM_DB_LOST);
-}
-
-void TDMDatabase::FDConnection1Restored(Data::Connection *sender)
-{
-    if (sender != FDConnection1)
-        return;
-    // The new session is the program's as the lost one was, whoever asked for it.
-    PrepareEngineSession(*this, *FDConnection1);
-    // A restore nobody asked for tells nobody.
-    if (!Recovering)
-        return;
-    armPingTimer();
-    Recovering = false;
-    // The listening stopped when the session was lost; the new session listens again. What
-    // other computers changed meanwhile was not heard: every list that follows an event is read
-    // again, as if each event had come.
-    if (FEventAlerter)
-        FEventAlerter->SetActive(true);
-    bindListedEventAlerters();
-    if (FEventAlerter)
-        FEventAlerter->AnnounceAll();
-    for (const QPointer<TDMEventAlerter> &alerter : std::as_const(FEventAlerters))
-        if (alerter)
-            alerter->AnnounceAll();
-    postToConnectionWindows(WM_DB_RESTORED);
-    // Queued behind the announcements: once every list has been read again, the notices they
-    // gave (one per list and kind of change, eighteen on an office's screen) become one.
-    if (DMAlertWindowHelpers)
-        QMetaObject::invokeMethod(
-            DMAlertWindowHelpers, [] { DMAlertWindowHelpers->EndFolding(QString::fromLatin1(ListsReadAgainMessage)); },
-            Qt::QueuedConnection);
-}
-
-QString TDMDatabase::recoveryQuestion() const
-{
-    const QLocale locale;
-    const QString format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
-    const QString started = ConnectTime.isValid() ? locale.toString(ConnectTime, format) : QString();
-    return QStringLiteral("The active Data Source connection has been lost. Would you like to recover the connection?\n\n%1\n\nStarted: %2")
-        .arg(locale.toString(QDateTime::currentDateTime(), format), started);
-}
-
-void TDMDatabase::FDConnection1Recover(Data::Connection &sender, QObject *, const Data::DbError &, Data::RecoverAction &action)
-{
-    if (&sender != FDConnection1 || action == Data::RecoverAction::Retry || Recovering)
-        return;
-    TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
-    TimerConnectionPing->stop();
-    if (FEventAlerter)
-        FEventAlerter->SetActive(false);
-    emit SessionLost();
-    if (Ui::IsTerminating()) {
-        Recovering = false;
-        action = Data::RecoverAction::OfflineAbort;
-        return;
-    }
-    // The connection can go while any window is active, one that closes itself too.
-    const int answer =
-        Ui::ExecMessageDialog(Ui::CreateMessageDialog(recoveryQuestion(), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
-    if (answer == Ui::mrYes) {
-        // What the lists say while they are read again comes as one notice (see Restored).
-        if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->BeginFolding();
-        postToConnectionWindows(WM_DB_RECOVER);
-        Recovering = true;
-        action = Data::RecoverAction::Retry;
-    } else if (answer == Ui::mrNo) {
-        Recovering = false;
-        action = Data::RecoverAction::OfflineAbort;
-    } else {
-        action = Data::RecoverAction::Fail;
-    }
-}
-
-void TDMDatabase::TimerConnectionPingTimer()
-{
-    TimerConnectionPing->stop();
-    bool answered = false;
-    try {
-        answered = FDConnection1->ping();
-    } catch (const std::exception &) {
-        emit SessionLost();
-        postToConnectionWindows(WM_DB_PING_FAIL);
-        return;
-    }
-    if (answered) {
-        TimerConnectionPing->start();
-        return;
-    }
-    // Reported once: the timer stays off until the next connect or restore.
-    emit SessionLost();
-    postToConnectionWindows(WM_DB_PING_FAIL);
-    if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowError(QString(), QStringLiteral("Ping failed"), false);
-}
-
 // ---- disconnecting ----
 
 void TDMDatabase::ActionDatabaseDisconnectExecute()
@@ -676,8 +573,10 @@ void TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange(QW
 
 void TDMDatabase::FDConnection1BeforeDisconnect(Data::Connection *)
 {
-    // Whatever recovery was under way ends with the session.
+    // Whatever recovery was under way ends with the session, and nothing reconnects it.
     Recovering = false;
+    FRecoveredBySelf = false;
+    FServerWatch->stop();
     TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
     TimerConnectionPing->stop();
     FDConnection1->setAutoReconnect(false);

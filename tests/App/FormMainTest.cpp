@@ -1,11 +1,14 @@
 #include <QToolButton>
 #include <QAction>
 #include <QMainWindow>
+#include <QGuiApplication>
 #include <QTest>
 #include <QProgressBar>
 #include <memory>
 
 #include "App/FormMain.h"
+#include "support/Display/RunOnX.h"
+#include "Cameras/Screens/CameraStatusNote.h"
 #include "Shell/FrameLayout.h"
 #include "AppFixture.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -84,6 +87,48 @@ TEST_F(FormMainTest, TheStatusBarPanelsGiveWayOnANarrowScreenAndKeepTheirWidthsW
     EXPECT_EQ(bar->panel(0)->width(), 150);
     EXPECT_EQ(bar->panel(1)->width(), 100);
     EXPECT_EQ(bar->panel(2)->width(), 300);
+}
+
+// The camera windows and terminals have no status bar of their own: a camera's loss shows on
+// the main window's, whole, beside the other panels, without making the window wider; its return
+// takes the note away after a while.
+TEST_F(FormMainTest, ACameraNoteShowsWholeOnTheStatusBarAndGoes)
+{
+    // On the site's screen, not the narrow offscreen one where every panel gives way.
+    if (QGuiApplication::platformName() != "xcb") {
+        const OnXRun run = RunCurrentTestOnX();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const auto form = makeForm();
+    form->resize(1291, 740);
+    form->show();
+    QCoreApplication::processEvents();
+    const int width = form->width();
+    Ui::StatusTextPanel *note = form->dxStatusBar1->textPanel(8);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        form->grab().save(folder + "/camera-no-note-status-bar.png");
+
+    TCameraStatusNote::call(QStringLiteral("Cameras lost: Gate, Yard"), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Cameras lost: Gate, Yard") << "shown whole, not cut";
+    EXPECT_TRUE(form->dxStatusBar1->rect().contains(QRect(note->mapTo(form->dxStatusBar1, QPoint(0, 0)), note->size())));
+    EXPECT_EQ(form->width(), width);
+    EXPECT_FALSE(form->dxStatusBar1->panel(4)->isVisible()) << "the note takes the memory gauge's room";
+    for (int panel : {1, 2, 3, 5, 6})
+        if (auto *text = form->dxStatusBar1->textPanel(panel))
+            EXPECT_EQ(text->text(), text->panelText()) << "panel " << panel << " keeps its whole text";
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        form->grab().save(folder + "/camera-lost-status-bar.png");
+
+    TCameraStatusNote::call(QStringLiteral("Camera back: Gate"), 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(note->text(), "Camera back: Gate");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !note->isVisible(); }, 5000));
+    EXPECT_TRUE(form->dxStatusBar1->panel(4)->isVisible());
 }
 
 TEST_F(FormMainTest, ClosingInFullScreenIsRefusedWithTheAlert)

@@ -3,6 +3,7 @@
 
 #include "CameraFixture.h"
 #include "Database/Log/DMLog.h"
+#include "Cameras/Screens/CameraStatusNote.h"
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Cameras/Screens/VdRVCameraView.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -17,6 +18,17 @@ namespace {
 
 constexpr int StreamWait = 20000;
 
+// What the main window's status bar is told of the cameras.
+struct StatusNotes {
+    StatusNotes()
+    {
+        TCameraStatusNote::install([this](const QString &text, int) { notes << text; });
+    }
+    ~StatusNotes() { TCameraStatusNote::install({}); }
+    QString last() const { return notes.isEmpty() ? QString() : notes.last(); }
+    QStringList notes;
+};
+
 // The camera frame in a host window, as the camera window holds it.
 class CameraFrame : public CameraFixture {
 protected:
@@ -24,7 +36,20 @@ protected:
     {
         frame.reset();
         host.reset();
+        if (DMLog == &log)
+            DMLog = nullptr;
         CameraFixture::TearDown();
+    }
+
+    // One enabled HTTP camera, switched on and streaming, with the log and the status bar
+    // looked at.
+    void streamOneCamera(const QString &name)
+    {
+        addHttpCamera(name, 3, QStringLiteral("#c02020"));
+        DMLog = &log;
+        open();
+        frame->ActionCameraAllOn->trigger();
+        ASSERT_TRUE(allStreaming({0}));
     }
 
     TFrameIPCamera &open(const QString &scale = {})
@@ -66,7 +91,21 @@ protected:
 
     std::unique_ptr<QWidget> host;
     std::unique_ptr<TFrameIPCamera> frame;
+    TDMLog log;
+    StatusNotes notes;
 };
+
+// The log's camera entries as "type|camera", oldest first.
+QStringList cameraEntries(TDMLog &log)
+{
+    QStringList entries;
+    Data::Dataset *rows = log.FDMemTableLog;
+    rows->first();
+    for (int r = 0; r < rows->recordCount(); ++r, rows->next())
+        if (rows->fieldByName("Category")->asString() == "Cameras")
+            entries << rows->fieldByName("Type")->asString() + "|" + rows->fieldByName("Message1")->asString();
+    return entries;
+}
 
 bool near(const QColor &a, const QColor &b)
 {
@@ -241,6 +280,55 @@ TEST_F(CameraFrame, AWebCameraIsLeftOffByAllOnButSwitchedOffByAllOff)
     frame->ActionCameraAllOff->trigger();
     EXPECT_FALSE(frame->Views[0]->Active);
     EXPECT_FALSE(frame->Views[0]->Camera->isPlaying());
+}
+
+// A camera that hangs keeps its stream open and its last frame: that frame is not filed with
+// the next truck, the loss is told on the status bar and in the log, and the pictures come back
+// without anyone touching the switch.
+TEST_F(CameraFrame, AHungCameraFilesNoOldPictureIsToldAndComesBackByItself)
+{
+    ASSERT_NO_FATAL_FAILURE(streamOneCamera(QStringLiteral("Gate")));
+    frame->CaptureImages(3, 1, 1);
+    ASSERT_EQ(frame->Images.size(), 1);
+
+    simulators[0]->freeze();
+    ASSERT_TRUE(WaitFor([&] { return !frame->Views[0]->HasCurrentPicture(); }, StreamWait));
+    frame->CaptureImages(3, 1, 1);
+    EXPECT_TRUE(frame->Images.isEmpty()) << "its last frame is no picture of this truck";
+    ASSERT_TRUE(WaitFor([&] { return notes.last() == "Camera lost: Gate"; }, StreamWait)) << notes.notes.join('|').toStdString();
+
+    simulators[0]->thaw();
+    ASSERT_TRUE(WaitFor([&] { return notes.last() == "Camera back: Gate"; }, 60000)) << notes.notes.join('|').toStdString();
+    EXPECT_TRUE(frame->Views[0]->Active) << "no switch toggled";
+    frame->CaptureImages(3, 1, 1);
+    EXPECT_EQ(frame->Images.size(), 1);
+    EXPECT_EQ(cameraEntries(log), (QStringList{"Snapshot|Gate", "Lost|Gate", "Back|Gate"}));
+    DMLog = nullptr;
+}
+
+// A camera unplugged and plugged in again (the same address): the view starts its stream again
+// by itself and shows the camera's pictures.
+TEST_F(CameraFrame, AnUnpluggedCameraIsToldAndItsViewReconnectsWhenItReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(streamOneCamera(QStringLiteral("Yard")));
+    const int port = simulators[0]->port();
+    simulators[0]->stop();
+    ASSERT_TRUE(WaitFor([&] { return notes.last() == "Camera lost: Yard"; }, StreamWait)) << notes.notes.join('|').toStdString();
+    frame->CaptureImages(3, 1, 1);
+    EXPECT_TRUE(frame->Images.isEmpty());
+
+    simulators[0] = std::make_unique<CameraSimulator>(
+        QStringList{"--http-listen", QString::number(port), "--colour", "#20c020", "--label", QString()});
+    ASSERT_TRUE(simulators[0]->running()) << simulators[0]->errors().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return notes.last() == "Camera back: Yard"; }, 60000)) << notes.notes.join('|').toStdString();
+    frame->CaptureImages(3, 1, 1);
+    const QList<QImage> images = pictures();
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_TRUE(near(images[0].pixelColor(images[0].width() / 2, 4), QColor("#20c020")))
+        << images[0].pixelColor(images[0].width() / 2, 4).name().toStdString() << ": the returned camera's picture";
+    const QStringList entries = cameraEntries(log);
+    EXPECT_TRUE(entries.contains("Lost|Yard") && entries.contains("Back|Yard")) << entries.join(' ').toStdString();
+    DMLog = nullptr;
 }
 
 TEST_F(CameraFrame, ARefreshStartsWithEveryViewOff)

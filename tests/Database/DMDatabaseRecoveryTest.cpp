@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QTest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include "Database/DMEventAlerter.h"
 #include "DatabaseFixture.h"
+#include "support/Fakes/LoopbackProxy.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -26,6 +29,61 @@ protected:
         // The server needs a moment to end it.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     }
+
+    // The data source on a fresh PostgreSQL database reached through a relay that the test cuts
+    // and restores, as an outage of the server or of the network between.
+    bool useRelayedServer()
+    {
+        if (!useServer(ScratchDatabase::Engine::PostgreSQL))
+            return false;
+        relay = std::make_unique<LoopbackProxy>(quint16(TestEnvironment::postgres()->port));
+        if (relay->port() == 0)
+            return false;
+        editDataSource([&](TFDConnectionSettings &s) {
+            s.Server = QStringLiteral("127.0.0.1");
+            s.ODBCAdvanced = QStringLiteral("port=%1;connect_timeout=5").arg(relay->port());
+        });
+        return true;
+    }
+
+    // Connected through the relay; null, the failure recorded, when that cannot be.
+    TDMDatabase *connectThroughRelay()
+    {
+        if (!useRelayedServer()) {
+            ADD_FAILURE() << "no relay in front of the server";
+            return nullptr;
+        }
+        TDMDatabase *db = connect();
+        if (!db->IsConnected()) {
+            ADD_FAILURE() << alertTexts().join('\n').toStdString();
+            return nullptr;
+        }
+        return db;
+    }
+
+    // The user at an attended screen was told that the connection came back by itself.
+    static bool toldRecovered()
+    {
+        return alertTexts().contains("Connection Recovered: The Data Source connection is back: the program reconnected by itself.");
+    }
+
+    // The recovery questions asked so far (a new database's first connect tells of its
+    // measurement system too).
+    qsizetype questionsAsked() const
+    {
+        return answerer->texts().filter(QRegularExpression(QStringLiteral("^The active Data Source connection has been lost\\."))).size();
+    }
+
+    // No recovery question is open any more (one that closed itself, or was never asked).
+    static bool noQuestionOpen()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<Ui::MessageDialogForm *>(window) && window->isVisible())
+                return false;
+        return true;
+    }
+
+    std::unique_ptr<LoopbackProxy> relay;
 
     // Runs a statement on a session of the test's own.
     void execElsewhere(const QString &sql)
@@ -223,20 +281,97 @@ TEST_F(DMDatabaseRecoveryTest, ARestoredSessionGetsTheSessionSettingsAgain)
     EXPECT_FALSE(db->Recovering);
 }
 
-TEST_F(DMDatabaseRecoveryTest, ADeclinedRecoveryLeavesTheConnectionOffline)
+// No is an answer for that moment: the connection stays offline while the server is away and
+// comes back by itself once it answers, the user told so.
+TEST_F(DMDatabaseRecoveryTest, ADeclinedRecoveryIsOfflineUntilTheServerAnswersAgain)
 {
     VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
-    TDMDatabase *db = connect();
-    ASSERT_TRUE(db->IsConnected());
+    TDMDatabase *db = connectThroughRelay();
+    ASSERT_NE(db, nullptr);
     MessageRecorder window;
     db->AddConnectionWindow(&window);
-    killProgramSession();
+    relay->cut();
     answerer->setButton(Ui::mbNo);
     EXPECT_THROW(scalar(db->GetConnection(), QStringLiteral("SELECT 1")), Data::AbortError);
     EXPECT_FALSE(db->Recovering);
     ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_LOST); }, 1000));
+    // Longer than the first knocks: offline while the server is away.
+    QTest::qWait(3500);
     EXPECT_FALSE(window.received.contains(WM_DB_RESTORED));
+
+    ASSERT_TRUE(relay->restore());
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_RESTORED); }, 30000));
+    EXPECT_EQ(scalar(db->GetConnection(), QStringLiteral("SELECT 41 + 1")).toInt(), 42);
+    EXPECT_EQ(questionsAsked(), 1) << "one question, no other: " << answerer->texts().join('|').toStdString();
+    EXPECT_TRUE(toldRecovered()) << alertTexts().join('\n').toStdString();
+}
+
+// At an attended screen the question closes itself once the server answers again: the recovery
+// goes on as if Yes was pressed, and the user is told.
+TEST_F(DMDatabaseRecoveryTest, TheQuestionClosesItselfWhenTheServerAnswersAndSaysSo)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    TDMDatabase *db = connectThroughRelay();
+    ASSERT_NE(db, nullptr);
+    MessageRecorder window;
+    db->AddConnectionWindow(&window);
+    relay->cut();
+    // Nobody answers: had the question stayed open, No would be pressed after the wait.
+    answerer->setButton(Ui::mbNo);
+    bool closedItself = false;
+    answerer->setBeforeAnswer([&] {
+        EXPECT_TRUE(relay->restore());
+        closedItself = WaitFor(noQuestionOpen, 30000);
+    });
+    EXPECT_EQ(scalar(db->GetConnection(), QStringLiteral("SELECT 41 + 1")).toInt(), 42) << "the statement runs on the new session";
+    EXPECT_TRUE(closedItself);
+    EXPECT_EQ(questionsAsked(), 1) << answerer->texts().join('|').toStdString();
+    EXPECT_FALSE(db->Recovering);
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_RESTORED); }, 1000));
+    EXPECT_EQ(window.received, (QList<quint32>{WM_DB_RECOVER, WM_DB_RESTORED}));
+    EXPECT_TRUE(toldRecovered()) << alertTexts().join('\n').toStdString();
+}
+
+// At a terminal or kiosk nobody is asked: the program tries at once, again with a back-off while
+// the server is away, and once it answers listens again and reads every list anew.
+TEST_F(DMDatabaseRecoveryTest, AnUnattendedStationRecoversWithoutAQuestionOnceTheServerAnswers)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    TDMDatabase *db = connectThroughRelay();
+    ASSERT_NE(db, nullptr);
+    MessageRecorder window, ownEvents, unitEvents;
+    QObject station;
+    db->AddUnattendedStation(&station);
+    db->AddConnectionWindow(&window);
+    db->RegisterEventNames(&ownEvents, {{"AddTicket", WM_ADD_TICKET}});
+    db->ActivateEventAlerter(true);
+    TDMEventAlerter unitAlerter;
+    unitAlerter.RegisterNames(&unitEvents, {{"AddTicket", WM_ADD_TICKET}});
+    ASSERT_TRUE(db->AddEventAlerter(&unitAlerter));
+    unitAlerter.SetConnection(db->GetConnection());
+    unitAlerter.SetEnabled(true);
+    unitAlerter.SetActive(true);
+    relay->cut();
+    EXPECT_ANY_THROW(scalar(db->GetConnection(), QStringLiteral("SELECT 1")));
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_LOST); }, 10000));
+    EXPECT_ANY_THROW(scalar(db->GetConnection(), QStringLiteral("SELECT 1"))) << "still away";
+    QTest::qWait(2000);
+    ownEvents.received.clear();
+    unitEvents.received.clear();
+
+    ASSERT_TRUE(relay->restore());
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_RESTORED); }, 30000));
+    EXPECT_EQ(scalar(db->GetConnection(), QStringLiteral("SELECT 41 + 1")).toInt(), 42);
+    EXPECT_EQ(questionsAsked(), 0) << answerer->texts().join('|').toStdString();
+    // Every list that follows an event is read again: what changed meanwhile was not heard.
+    ASSERT_TRUE(WaitFor([&] { return !ownEvents.received.isEmpty() && !unitEvents.received.isEmpty(); }, 1000));
+    ownEvents.received.clear();
+    unitEvents.received.clear();
+    execElsewhere(QStringLiteral("SELECT pg_notify('AddTicket', '')"));
+    EXPECT_TRUE(WaitFor([&] { return !ownEvents.received.isEmpty() && !unitEvents.received.isEmpty(); }, 5000))
+        << "own " << ownEvents.received.size() << ", unit " << unitEvents.received.size();
+    EXPECT_FALSE(toldRecovered()) << "nobody at a terminal to read it";
+    db->RemoveUnattendedStation(&station);
 }
 
 } // namespace

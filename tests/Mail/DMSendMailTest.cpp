@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTest>
 
 #include "MailFixture.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-// Sends through the loopback sink: the settings point at it, the probe too.
+// Sends through the loopback sink: the settings point at it.
 class DMSendMailTest : public MailFixture {
 protected:
     void useSink(const SmtpSink &sink, int useTls, const QString &user = {}, const QString &password = {})
@@ -25,7 +26,6 @@ protected:
             s.IdSMTPSettings.Password = password;
             s.IdSMTPSettings.Tag = 1;
             s.IdMessageSettings.FromAddress = "scale@north.example";
-            s.SetConnectivityProbe("127.0.0.1", sink.port());
         });
     }
 
@@ -162,18 +162,46 @@ TEST(SmtpTls, ALogInAlwaysTakesTls)
     }
 }
 
-TEST_F(DMSendMailTest, NoInternetMeansNoConnectionAndNoLogEntry)
+// The send asks the configured server, not the internet: a server on the site's own network
+// takes the mail (the first test sends with no route out), and one that is missing or silent is
+// named on screen and in the log, with nothing sent.
+TEST_F(DMSendMailTest, AMissingOrSilentMailServerIsNamedOnScreenAndInTheLog)
 {
     const SmtpSink sink;
-    useSink(sink, 0);
-    editSettings([](TDMEmailSettings &s) { s.SetConnectivityProbe("127.0.0.1", 1); });
-    TDMSendMail mail;
-    mail.AddRecipients("office@acme.example");
-    mail.ActionSendUsingSMTP->trigger();
-    EXPECT_TRUE(sink.commands().isEmpty());
-    EXPECT_TRUE(emailLogRows().isEmpty());
-    ASSERT_FALSE(alertTexts().isEmpty());
-    EXPECT_EQ(alertTexts().last(), "Error: Email has not been sent.\n\nYou are not connected to the Internet.");
+    quint16 closedPort = 0;
+    {
+        QTcpServer vacated;
+        ASSERT_TRUE(vacated.listen(QHostAddress::LocalHost));
+        closedPort = vacated.serverPort();
+    }
+    const struct {
+        QString host;
+        quint16 port;
+        QString reason;
+    } cases[] = {
+        {"", 25, "No mail server is set up: enter one on the Email page of the settings."},
+        {"127.0.0.1", closedPort, QString("The mail server 127.0.0.1 (port %1) does not answer.").arg(closedPort)},
+    };
+    for (const auto &c : cases) {
+        useSink(sink, 0);
+        editSettings([&](TDMEmailSettings &s) {
+            s.IdSMTPSettings.Host = c.host;
+            s.IdSMTPSettings.Port = c.port;
+        });
+        TDMSendMail mail;
+        mail.AddRecipients("office@acme.example");
+        mail.ActionSendUsingSMTP->trigger();
+        EXPECT_TRUE(sink.commands().isEmpty());
+        ASSERT_FALSE(alertTexts().isEmpty());
+        EXPECT_EQ(alertTexts().last(), "Error: Email has not been sent.\n\n" + c.reason);
+        DMLog->Flush();
+        QStringList rows;
+        for (const QStringList &row : emailLogRows())
+            if (row.front().contains(c.reason))
+                rows << row.front();
+        ASSERT_EQ(rows.size(), 1) << c.reason.toStdString();
+        EXPECT_TRUE(rows.front().contains("office@acme.example")) << rows.front().toStdString();
+    }
 }
 
 TEST(AddressLists, TextsBecomeAddressesAsTheSplittingRuleSays)

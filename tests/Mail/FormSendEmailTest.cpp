@@ -32,7 +32,6 @@ protected:
             s.IdSMTPSettings.Username.clear();
             s.IdSMTPSettings.Tag = tag;
             s.IdMessageSettings.FromAddress = "scale@north.example";
-            s.SetConnectivityProbe("127.0.0.1", sink.port());
         });
     }
     QString file(const QString &name, const QByteArray &content = "x")

@@ -36,20 +36,45 @@ protected:
     }
 };
 
-TEST_F(FrameSettingsEmailTest, TheSecurityChoiceSetsItsPort)
+// A mode brings its usual port in place of another mode's usual port or of none; a port typed
+// for the server stays, "No TLS Support" included.
+TEST_F(FrameSettingsEmailTest, TheSecurityChoiceSetsItsUsualPortButKeepsATypedOne)
 {
     auto page = makePage();
     const struct {
+        const char *before;
         int index;
         const char *port;
-    } cases[] = {{1, "465"}, {2, "587"}, {3, "587"}, {0, "25"}};
+    } cases[] = {{"25", 1, "465"}, {"465", 2, "587"}, {"587", 3, "587"}, {"587", 0, "25"}, {"", 1, "465"},
+                 {"2525", 0, "2525"}, {"2525", 1, "2525"}, {"8025", 3, "8025"}};
     for (const auto &c : cases) {
-        page->cxTextEditEmailPort->setText("2525");
+        page->cxTextEditEmailPort->setText(c.before);
         page->cxComboBoxEmailUseTLS->setCurrentIndex(c.index);
         emit page->cxComboBoxEmailUseTLS->activated(c.index);
-        EXPECT_EQ(page->cxTextEditEmailPort->text().toStdString(), c.port) << page->cxComboBoxEmailUseTLS->currentText().toStdString();
+        EXPECT_EQ(page->cxTextEditEmailPort->text().toStdString(), c.port)
+            << c.before << " then " << page->cxComboBoxEmailUseTLS->currentText().toStdString();
     }
     EXPECT_EQ(page->cxComboBoxEmailUseTLS->itemText(3), "Explict TLS");
+}
+
+// A new computer whose installation brings no default server: sending by SMTP is not shown (nor
+// stored) as switched on with nothing to send to.
+TEST_F(FrameSettingsEmailTest, ANewComputerWithoutAServerShowsSmtpSwitchedOff)
+{
+    {
+        auto page = makePage();
+        EXPECT_TRUE(page->cxButtonEditEmailHostName->text().isEmpty());
+        EXPECT_FALSE(page->dxLayoutCheckBoxEmailEnabled->isChecked());
+        EXPECT_FALSE(page->cxButtonEmailSend->isEnabled());
+        if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            page->show();
+            QTest::qWaitForWindowExposed(page.get());
+            page->grab().save(folder + "/email-settings-new-computer.png");
+        }
+    }
+    const TDMEmailSettings stored;
+    EXPECT_EQ(stored.IdSMTPSettings.Tag, 0);
+    EXPECT_FALSE(stored.IsEmailEnabled());
 }
 
 TEST_F(FrameSettingsEmailTest, APresetByShortcutShowsAtOnceAndLeavingThePageWritesIt)
@@ -80,7 +105,10 @@ TEST_F(FrameSettingsEmailTest, UndoShowsWhatWasSavedNotWhatWasTyped)
 
 TEST_F(FrameSettingsEmailTest, SwitchingSmtpOffDisablesTheTestMailAndIsSaved)
 {
-    editSettings([](TDMEmailSettings &s) { s.IdSMTPSettings.Host = "mail.north.example"; });
+    editSettings([](TDMEmailSettings &s) {
+        s.IdSMTPSettings.Host = "mail.north.example";
+        s.IdSMTPSettings.Tag = 1;
+    });
     {
         auto page = makePage();
         EXPECT_TRUE(page->cxButtonEmailSend->isEnabled());
@@ -118,13 +146,15 @@ TEST_F(FrameSettingsEmailTest, ThePasswordButtonTogglesAndTheReplyToLinkOpensIts
 TEST_F(FrameSettingsEmailTest, TheTestMailGoesToTheSenderThroughTheComposeDialog)
 {
     const SmtpSink sink;
-    editSettings([&](TDMEmailSettings &s) { s.SetConnectivityProbe("127.0.0.1", sink.port()); });
     auto page = makePage();
     page->cxButtonEditEmailHostName->setText("127.0.0.1");
     page->cxTextEditEmailPort->setText(QString::number(sink.port()));
     page->cxComboBoxEmailUseTLS->setCurrentIndex(0);
     page->cxComboBoxEmailAuthType->setCurrentIndex(0);
     page->cxTextEditEmailFrom->setText("scale@north.example");
+    // A new computer without a default server: sending is off until the user ticks it.
+    ASSERT_FALSE(page->dxLayoutCheckBoxEmailEnabled->isChecked());
+    page->dxLayoutCheckBoxEmailEnabled->click();
     ComposeAnswer send(true, [](TFormSendEmail &dialog) {
         EXPECT_EQ(dialog.cxTextEditSubject->text(), "Test email from 127.0.0.1");
         EXPECT_EQ(dialog.cxMRUEditTo->currentText(), "scale@north.example");

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The program's mail settings pointed at the loopback sink: plain SMTP without a login, from the
-// scale office's address; the connectivity probe asks the sink too.
+// scale office's address.
 inline void SendMailToSink(const SmtpSink &sink)
 {
     TDMEmailSettings settings;
@@ -16,7 +16,6 @@ inline void SendMailToSink(const SmtpSink &sink)
     settings.IdSMTPSettings.AuthType = 0;
     settings.IdSMTPSettings.Tag = 1;
     settings.IdMessageSettings.FromAddress = "scale@north.example";
-    settings.SetConnectivityProbe("127.0.0.1", sink.port());
 }
 
 // The file names of a message's attachments, in their order.

@@ -52,7 +52,6 @@ protected:
             settings.IdSMTPSettings.Port = sink.port();
             settings.IdSMTPSettings.Tag = 1;
             settings.IdMessageSettings.FromAddress = "scale@north.example";
-            settings.SetConnectivityProbe("127.0.0.1", sink.port());
         }
         QFile layout(dir.filePath("ticket.fr3"));
         ASSERT_TRUE(layout.open(QIODevice::WriteOnly));

@@ -6,12 +6,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "Database/Log/DMLog.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Cameras/Data/DMRVMedia.h"
+#include "Cameras/Screens/CameraStatusNote.h"
 #include "Cameras/Screens/VdRVCameraView.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
@@ -29,6 +32,12 @@ namespace {
 constexpr int ViewSize = 120;
 constexpr int GroupOffset = 8;
 constexpr int WebCamera = int(Video::DeviceType::WebCamera);
+// A stream just started has this long to bring its first picture before the camera counts as
+// lost; a lost one is started again after 2 s, then after twice as long each time, up to 10 s.
+constexpr int StartGraceMs = 5000;
+constexpr int FirstReconnectMs = 2000;
+constexpr int LongestReconnectMs = 10000;
+constexpr int BackNoteMs = 10000;
 
 } // namespace
 
@@ -53,6 +62,11 @@ TFrameIPCamera::TFrameIPCamera(QWidget *owner) : QWidget(owner)
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     CameraModule->AfterDeleteAction = ActionAfterDelete;
     CameraModule->AfterPostAction = ActionAfterPost;
+    TimerCameraWatch = new QTimer(this);
+    TimerCameraWatch->setObjectName(QStringLiteral("TimerCameraWatch"));
+    TimerCameraWatch->setInterval(1000);
+    connect(TimerCameraWatch, &QTimer::timeout, this, &TFrameIPCamera::TimerCameraWatchTimer);
+    TimerCameraWatch->start();
 }
 
 TFrameIPCamera::~TFrameIPCamera()
@@ -231,10 +245,85 @@ void TFrameIPCamera::CaptureImages(int operation, int num, int den)
         view->TakeSnapshot();
         if (!(num == 1 && den == 1))
             view->Image = Video::ScaledSnapshot(view->Image, num, den);
-        // A view without a frame has no picture to give.
+        // A view without a current frame has no picture to give: the weighing goes on without
+        // it, and the log says which camera left the ticket without its snapshot.
         if (view->Active && !view->Image.isNull())
             Images.append(Video::JpegBytes(view->Image));
+        else if (view->Active)
+            logCamera(*view, QStringLiteral("Snapshot"), QStringLiteral("No current picture: the weighing is stored without it."));
     }
+}
+
+void TFrameIPCamera::TimerCameraWatchTimer()
+{
+    QStringList back;
+    for (const auto &view : Views)
+        if (watchCamera(*view) == QLatin1String("Back"))
+            back << view->Camera->objectName();
+    QStringList lost;
+    for (const auto &view : Views)
+        if (view->Active && view->LostTold)
+            lost << view->Camera->objectName();
+    // A camera switched off while lost takes its note with it.
+    if (lost == m_lostTold && back.isEmpty())
+        return;
+    m_lostTold = lost;
+    tellCameraStates(lost, back);
+}
+
+QString TFrameIPCamera::watchCamera(TVdRVCameraView &view)
+{
+    if (!view.Active)
+        return QString();
+    if (view.HasCurrentPicture()) {
+        if (!view.LostTold)
+            return QString();
+        view.LostTold = false;
+        logCamera(view, QStringLiteral("Back"), QStringLiteral("The camera sends pictures again."));
+        return QStringLiteral("Back");
+    }
+    if (!view.LostTold) {
+        if (view.SincePlayMs() < StartGraceMs)
+            return QString();
+        const qint64 age = view.Camera->frameAgeMs();
+        view.LostTold = true;
+        view.ReconnectDelayMs = FirstReconnectMs;
+        logCamera(view, QStringLiteral("Lost"),
+                  age < 0 ? QStringLiteral("The camera sends no picture.")
+                          : QStringLiteral("The camera has sent no new picture for %1 s.").arg(age / 1000));
+        view.Reconnect();
+        return QStringLiteral("Lost");
+    }
+    if (view.SincePlayMs() >= view.ReconnectDelayMs) {
+        view.ReconnectDelayMs = std::min(view.ReconnectDelayMs * 2, LongestReconnectMs);
+        view.Reconnect();
+    }
+    return QString();
+}
+
+// Each loss and return goes to the disk at once: a power cut must not take the day's camera
+// faults with it.
+void TFrameIPCamera::logCamera(const TVdRVCameraView &view, const QString &type, const QString &text) const
+{
+    if (!DMLog)
+        return;
+    try {
+        DMLog->Add(QStringLiteral("Cameras"), type, view.Camera->objectName(), Video::UrlWithoutCredentials(view.Camera->settings().url), text);
+        DMLog->Flush();
+    } catch (const VdError &) {
+        // The log cannot take it; the status bar still tells.
+    }
+}
+
+void TFrameIPCamera::tellCameraStates(const QStringList &lost, const QStringList &back) const
+{
+    if (!lost.isEmpty())
+        TCameraStatusNote::call((lost.size() == 1 ? QStringLiteral("Camera lost: ") : QStringLiteral("Cameras lost: ")) + lost.join(QStringLiteral(", ")), 0);
+    else if (!back.isEmpty())
+        TCameraStatusNote::call((back.size() == 1 ? QStringLiteral("Camera back: ") : QStringLiteral("Cameras back: ")) + back.join(QStringLiteral(", ")),
+                                BackNoteMs);
+    else
+        TCameraStatusNote::call(QString(), 0);
 }
 
 void TFrameIPCamera::ActionCamerasRefreshExecute()

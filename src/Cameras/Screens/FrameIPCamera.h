@@ -9,6 +9,7 @@
 
 class QAction;
 class QLabel;
+class QTimer;
 class TDMRVMedia;
 class TVdRVCameraView;
 
@@ -75,6 +76,8 @@ public:
     QAction *ActionAfterDelete;
     QAction *ActionAfterPost;
     QAction *ActionAfterRefresh;
+    // Looks each second at every switched-on camera: a lost one is told and started again.
+    QTimer *TimerCameraWatch;
 
 private:
     void createActions();
@@ -88,6 +91,14 @@ private:
     void RVCamera1StartVideoStream(int tag);
     void RVCamera1EndVideoStream(int tag);
     void ShowPreview(TVdRVCameraView &view, const QByteArray &jpeg);
+    void TimerCameraWatchTimer();
+    // One view's turn: what changed, if anything ("Lost", "Back").
+    QString watchCamera(TVdRVCameraView &view);
+    void logCamera(const TVdRVCameraView &view, const QString &type, const QString &text) const;
+    void tellCameraStates(const QStringList &lost, const QStringList &back) const;
+
+    // The cameras the status bar names as lost.
+    QStringList m_lostTold;
     TVdRVCameraView &viewAt(int index) const;
     Ui::LayoutGroup *viewGroupAt(int index) const;
 };

@@ -36,17 +36,33 @@ void TVdRVCameraView::SetActive(bool on)
         View->setVideoSource(on ? Camera : nullptr);
     SetCaptureEnabled(false);
     ErrorLogged = false;
-    if (on)
+    LostTold = false;
+    if (on) {
         Camera->play();
-    else
+        PlayClock.start();
+    } else {
         Camera->abort();
+        PlayClock.invalidate();
+    }
+}
+
+void TVdRVCameraView::Reconnect()
+{
+    Camera->play();
+    PlayClock.start();
+}
+
+bool TVdRVCameraView::HasCurrentPicture() const
+{
+    const qint64 age = Camera->frameAgeMs();
+    return Camera->isStreaming() && age >= 0 && age <= MaxSnapshotAgeMs;
 }
 
 void TVdRVCameraView::TakeSnapshot()
 {
     if (!View || View->videoSource() != Camera)
         return;
-    Image = Camera->currentFrame();
+    Image = HasCurrentPicture() ? Camera->currentFrame() : QImage();
 }
 
 void TVdRVCameraView::SetCaptureEnabled(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -28,8 +29,17 @@ public:
     // or off, with the wait cursor meanwhile.
     void SetActive(bool on);
     // The camera's newest frame into Image, only while the view shows the camera; a null image
-    // when the camera has delivered no frame.
+    // when the camera has delivered no frame, or none for longer than MaxSnapshotAgeMs (a
+    // camera that hangs keeps its last frame, which is no picture of the truck now weighed).
     void TakeSnapshot();
+    // Whether the switched-on camera sends a current picture.
+    bool HasCurrentPicture() const;
+    // Starts the stream of a lost camera again; the view keeps showing the camera.
+    void Reconnect();
+    // How long the stream has had since it was last started.
+    qint64 SincePlayMs() const { return PlayClock.isValid() ? PlayClock.elapsed() : 0; }
+
+    static constexpr int MaxSnapshotAgeMs = 3000;
     // The capture button waits for the stream; the state outlives a rebuild of the layout.
     void SetCaptureEnabled(bool enabled);
 
@@ -47,4 +57,9 @@ public:
     // Whether this start's error has gone to the log already.
     bool ErrorLogged = false;
     bool CaptureReady = false;
+    // The camera sends no current picture and that has been told (status bar, log); it is
+    // started again every ReconnectDelayMs, longer each time, until its pictures come back.
+    bool LostTold = false;
+    int ReconnectDelayMs = 0;
+    QElapsedTimer PlayClock;
 };

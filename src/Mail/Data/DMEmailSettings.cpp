@@ -101,7 +101,9 @@ TDMEmailSettings::TDMEmailSettings(QObject *owner) : QObject(owner)
             ActionEmailUseMailjetExecute();
     } else {
         ActionEmailUseMailjetExecute();
-        IdSMTPSettings.Tag = 1;
+        // Sending is on from the start only when the installation's preset brought a server:
+        // with no host every send would fail, and the settings page would show it "Enabled".
+        IdSMTPSettings.Tag = IdSMTPSettings.Host.isEmpty() ? 0 : 1;
     }
     if (IdMessageSettings.FromAddress.isEmpty())
         IdMessageSettings.FromAddress = IdSMTPSettings.MailAgent;
@@ -195,9 +197,6 @@ void TDMEmailSettings::listStoredProperties()
     text("IdSSLIOHandlerSocketOpenSSL1", "SSLOptions.Method", SSLMethod);
     store.addProperty(QStringLiteral("InternetSendMail1"), QStringLiteral("Enabled"), [this] { return QVariant(InternetSendMail1->isEnabled()); },
                       [this](const QVariant &value) { InternetSendMail1->setEnabled(value.toBool()); });
-    text("ConnectivityProbe", "Host", m_probeHost);
-    store.addProperty(QStringLiteral("ConnectivityProbe"), QStringLiteral("Port"), [this] { return QVariant(int(m_probePort)); },
-                      [this](const QVariant &value) { m_probePort = quint16(value.toUInt()); });
 }
 
 bool TDMEmailSettings::IsEmailEnabled() const

@@ -34,7 +34,7 @@ struct TSmtpAccountSettings {
 // The outgoing-mail settings of this computer, kept in the settings file
 // "TDMEmailSettings_settings.ini" of the settings folder: read when an instance is made, written
 // when it goes. Also carries the three relay presets, the e-mail-via choice list of customer
-// records and the probe that tells whether the computer reaches the internet.
+// records and the probe that tells whether the computer reaches its mail server.
 //
 // The preset accounts (host, HELO name, user name, password, sender) are configuration of the
 // installation, in "EmailRelayPresets.ini" of the settings folder (sections "Mailjet",
@@ -71,17 +71,9 @@ public:
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
     bool IsEmailEnabled() const;
-    // A TCP connect to the host (time-out 2 s): whether the computer reaches the internet.
+    // A TCP connect to the host (time-out 2 s): whether this computer reaches that server. The
+    // send asks it of the configured mail server, which may well sit on the site's own network.
     bool IsHostReachable(const QString &host, quint16 port);
-    // The public server the send probes before it sends (a setting of the file's section
-    // "ConnectivityProbe", keys "Host" and "Port").
-    QString ProbeHost() const { return m_probeHost; }
-    quint16 ProbePort() const { return m_probePort; }
-    void SetConnectivityProbe(const QString &host, quint16 port)
-    {
-        m_probeHost = host;
-        m_probePort = port;
-    }
 
     void ActionEmailUseMailjetExecute();
     void ActionEmailUseSendGridExecute();
@@ -94,7 +86,4 @@ private:
     void createEmailViaTable();
     void listStoredProperties();
     void applyPreset(const QString &name, quint16 port, int useTls);
-
-    QString m_probeHost = QStringLiteral("www.example.com");
-    quint16 m_probePort = 80;
 };

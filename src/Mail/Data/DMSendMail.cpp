@@ -56,6 +56,8 @@ void appendNonEmpty(QStringList &list, const QStringList *lines)
             list << line;
 }
 
+const QString notSetUp = QStringLiteral("Email is not set up: sending by SMTP is switched off, so this email was not sent.");
+
 void showError(const QString &text)
 {
     Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
@@ -207,12 +209,23 @@ void TDMSendMail::logSend(const QString &message3)
     DMLog->Flush();
 }
 
+// Why the mail server cannot take the mail now, or nothing when it answers. The server itself
+// is asked, never a host on the internet: a site's server may be on its own network.
+QString TDMSendMail::mailServerUnreachable(const QString &host, quint16 port, TDMEmailSettings &settings)
+{
+    if (host.trimmed().isEmpty())
+        return QStringLiteral("No mail server is set up: enter one on the Email page of the settings.");
+    if (!settings.IsHostReachable(host.trimmed(), port))
+        return QStringLiteral("The mail server %1 (port %2) does not answer.").arg(host.trimmed()).arg(port);
+    return QString();
+}
+
 void TDMSendMail::ActionSendUsingSMTPExecute()
 {
     TDMEmailSettings settings;
-    if (!settings.IsHostReachable(settings.ProbeHost(), settings.ProbePort())) {
-        if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->ShowError(QString(), QStringLiteral("Email has not been sent.\n\nYou are not connected to the Internet."), false);
+    const QString unreachable = mailServerUnreachable(settings.IdSMTPSettings.Host, settings.IdSMTPSettings.Port, settings);
+    if (!unreachable.isEmpty()) {
+        ShowNotSent(unreachable);
         return;
     }
     const WaitCursor wait;
@@ -242,8 +255,11 @@ void TDMSendMail::sendPrepared(TDMEmailSettings &settings)
     message.html = m_html;
     message.relatedFiles = m_htmlFiles;
     message.attachments = m_attachments;
-    if (!CanSend())
+    if (!CanSend()) {
+        logSend(notSetUp);
+        showError(notSetUp);
         return;
+    }
     try {
         // Without any recipient a server refuses the data; the envelope is not even tried.
         if (m_to.isEmpty() && m_cc.isEmpty() && m_bcc.isEmpty())
@@ -260,8 +276,6 @@ void TDMSendMail::sendPrepared(TDMEmailSettings &settings)
         reportTransferFailure(error.message());
         return;
     }
-    if (!CanSend())
-        return;
     logSend(QString());
     ShowSentMessage();
 }
@@ -289,6 +303,16 @@ void TDMSendMail::ShowSentMessage()
     if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowAlert(QStringLiteral("Email Sent"), head + CommaText(m_to), 1, false);
     PlayNotificationSound();
+}
+
+void TDMSendMail::ShowNotSent(const QString &reason)
+{
+    logSend(reason);
+    const QString text = QStringLiteral("Email has not been sent.\n\n") + reason;
+    if (UseMessageDialogs)
+        showError(text);
+    else if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowError(QString(), text, false);
 }
 
 QString TDMSendMail::DefaultClientStatusText(int exitCode)

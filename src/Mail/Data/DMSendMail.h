@@ -67,6 +67,9 @@ public:
     void ActionSendUsingSMTPExecute();
     void ActionSendUsingDefaultClientExecute();
     void ShowSentMessage();
+    // A mail its caller could not send: the reason in the log ("Email", "Send") and before the
+    // user, so that no send ends without "sent" or why not.
+    void ShowNotSent(const QString &reason);
 
     // The status texts of a default-client send, by the exit code of xdg-email.
     static QString DefaultClientStatusText(int exitCode);
@@ -74,6 +77,7 @@ public:
 private:
     static void addAddresses(QStringList &list, const QString &text);
     void logSend(const QString &message3);
+    static QString mailServerUnreachable(const QString &host, quint16 port, TDMEmailSettings &settings);
     void reportTransferFailure(const QString &message);
     void sendPrepared(TDMEmailSettings &settings);
     static void showDefaultClientStatus(const QString &text, bool dialogs);

@@ -318,8 +318,14 @@ void TFrameSettingsEmail::ActionEmailSendExecute()
         SendComposedEmail(mail);
 }
 
+// The security mode brings its usual port only in place of another mode's usual port (or of
+// none): a port the user typed for the server (2525, say) is the server's, and stays.
 void TFrameSettingsEmail::cxComboBoxEmailUseTLSPropertiesChange()
 {
+    static const QStringList usualPorts{QStringLiteral("25"), QStringLiteral("465"), QStringLiteral("587")};
+    const QString typed = cxTextEditEmailPort->text().trimmed();
+    if (!typed.isEmpty() && !usualPorts.contains(typed))
+        return;
     switch (cxComboBoxEmailUseTLS->currentIndex()) {
     case 1: cxTextEditEmailPort->setText(QStringLiteral("465")); break;
     case 2:

@@ -74,6 +74,7 @@ void Camera::takeFrame(const QImage &frame)
     m_frame = size.isValid() && !size.isEmpty() && frame.size() != size
                   ? frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   : frame;
+    m_frameClock.start();
     const bool started = !m_streaming;
     m_streaming = true;
     if (started)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <memory>
@@ -34,6 +35,9 @@ public:
 
     // The newest frame; a null image before the first frame and after the stream ended.
     QImage currentFrame() const { return m_frame; }
+    // How long ago the newest frame came, in milliseconds; -1 without one. A camera that hangs
+    // keeps its stream open and its last frame: only the age tells.
+    qint64 frameAgeMs() const { return m_frame.isNull() || !m_frameClock.isValid() ? -1 : m_frameClock.elapsed(); }
 
 signals:
     void startVideoStream(int tag);
@@ -50,6 +54,7 @@ private:
     CameraSettings m_settings;
     std::unique_ptr<FrameSource> m_source;
     QImage m_frame;
+    QElapsedTimer m_frameClock;
     bool m_streaming = false;
 };
 

@@ -377,6 +377,8 @@ private:
     QString mailSubject(int ticketNumber) const;
     void mailSale(int ticketNumber, const QStringList &files);
     void mailTickets(const QStringList &files);
+    QString emailSetUpMissing() const;
+    void tellEmailNotSent(const QString &reason);
 
     // Moving: the lines of the moved sales (old serial to new) and the lines' attachments.
     void moveItemLines(const QString &fromTable, const QString &toTable, const QHash<int, int> &newSerials);

@@ -28,9 +28,14 @@ QString TDMTicketsRetail::EmailPdfNameFormat(const QString &stored)
 
 void TDMTicketsRetail::EmailTickets(const QList<TRetailTicketEntry> &tickets, bool regenerate)
 {
-    Data::MemTable *rows = FDMemTableTicketPrinter;
-    if (tickets.isEmpty() || !rows->isActive() || rows->isEmpty())
+    if (tickets.isEmpty())
         return;
+    const QString missing = emailSetUpMissing();
+    if (!missing.isEmpty()) {
+        tellEmailNotSent(missing);
+        return;
+    }
+    Data::MemTable *rows = FDMemTableTicketPrinter;
     rows->first();
     const QString format = EmailPdfNameFormat(Row::Text(rows, "pdf_file_name_format"));
     // The row's folder as print after save makes it: never the root of the file system.
@@ -59,14 +64,34 @@ void TDMTicketsRetail::EmailTickets(const QList<TRetailTicketEntry> &tickets, bo
         }
         files << path;
     }
+    if (files.isEmpty()) {
+        tellEmailNotSent(QStringLiteral("No PDF file of the chosen tickets could be written (layout %1).").arg(GetPrinterLayoutFileName()));
+        return;
+    }
     mailTickets(files);
+}
+
+// What keeps the chosen sales from being mailed before any file is written, or nothing.
+QString TDMTicketsRetail::emailSetUpMissing() const
+{
+    if (!TDMEmailSettings().IsEmailEnabled())
+        return QStringLiteral("Email is not set up: switch it on (Enabled) on the Email page of the settings.");
+    const Data::MemTable *rows = FDMemTableTicketPrinter;
+    if (!rows->isActive() || rows->isEmpty())
+        return QStringLiteral("No ticket printer is set up for this ticket table on this computer: set one up in the Ticket Printers tile.");
+    return QString();
+}
+
+// The screen's Email always ends in "sent" or a reason: on screen and in the log.
+void TDMTicketsRetail::tellEmailNotSent(const QString &reason)
+{
+    TDMSendMail mail(this);
+    mail.AddRecipientsFromStrings(EmailRecipients);
+    mail.ShowNotSent(reason);
 }
 
 void TDMTicketsRetail::mailTickets(const QStringList &files)
 {
-    const TDMEmailSettings settings;
-    if (!settings.IsEmailEnabled())
-        return;
     TDMSendMail mail(this);
     mail.Subject = QStringLiteral("Tickets");
     QStringList names;

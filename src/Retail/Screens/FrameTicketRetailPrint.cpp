@@ -450,8 +450,10 @@ void TFrameTicketRetail::ActionEmailExecute()
         Ui::MessageDlg(QStringLiteral("The current Ticket must be saved before emailing."), Ui::MsgDlgType::Information, Ui::mbOK);
         return;
     }
-    if (CollectSelectedTickets(FTicketGrid ? FTicketGrid->cxGridFrameQGridDBTableView1 : nullptr) == 0)
+    if (CollectSelectedTickets(FTicketGrid ? FTicketGrid->cxGridFrameQGridDBTableView1 : nullptr) == 0) {
+        Ui::MessageDlg(QStringLiteral("There is no stored Sale in the list to email."), Ui::MsgDlgType::Information, Ui::mbOK);
         return;
+    }
     CollectEmailRecipients(EmailRecipients);
     FDMTicketsRetail->EmailRecipients = EmailRecipients;
     QList<TRetailTicketEntry> tickets;

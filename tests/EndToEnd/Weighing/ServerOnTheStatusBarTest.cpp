@@ -128,9 +128,10 @@ TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
     EXPECT_TRUE(stored.AutoReconnect);
 }
 
-// The server goes away while the program idles: the ping finds it within seconds, the status bar
-// says Disconnected and the recovery is offered; with the server back, Yes restores the session.
-TEST_F(ServerOnTheStatusBar, AServerThatGoesAwayShowsDisconnectedWithinSecondsAndYesRestoresIt)
+// The server goes away for about ten seconds while the program idles: the ping finds it within
+// seconds, the status bar says Disconnected and the recovery is asked; once the server is back
+// the question closes itself, without a click, and the status bar names the server again.
+TEST_F(ServerOnTheStatusBar, AServerAwayForTenSecondsIsAskedAboutAndTheProgramComesBackWithoutAClick)
 {
     if (!PrivatePostgres::available()) {
         if (TestEnvironment::serversRequired())
@@ -151,20 +152,26 @@ TEST_F(ServerOnTheStatusBar, AServerThatGoesAwayShowsDisconnectedWithinSecondsAn
     shot(QStringLiteral("pg-connected"));
 
     server.stop();
-    QElapsedTimer found;
-    found.start();
+    QElapsedTimer away;
+    away.start();
     // The ping every 5 s, and slack for a loaded machine.
     ASSERT_TRUE(statusShows(QStringLiteral("Disconnected"), 20000)) << statusTexts().toStdString();
-    std::cout << "[ FIGURE   ] Disconnected shown " << found.elapsed() << " ms after the server stopped" << std::endl;
+    std::cout << "[ FIGURE   ] Disconnected shown " << away.elapsed() << " ms after the server stopped" << std::endl;
     ProbedScreen &screen = computer->screen();
     const QString question = QStringLiteral("^Confirm$");
     ASSERT_TRUE(screen.waitForWindow(question, 20000)) << "no recovery question; " << screen.shownWindows().toStdString();
     EXPECT_TRUE(screen.boxText(question).contains(QStringLiteral("The active Data Source connection has been lost."))) << screen.boxText(question).toStdString();
     shot(QStringLiteral("pg-disconnected"));
+    // The outage lasts its ten seconds: what is measured is the way back, not this wait.
+    if (away.elapsed() < 10000)
+        QTest::qWait(int(10000 - away.elapsed()));
 
     ASSERT_TRUE(server.restart()) << server.error.toStdString();
-    ASSERT_TRUE(screen.answerBox(question, QStringLiteral("Yes"))) << screen.why().toStdString();
+    QElapsedTimer back;
+    back.start();
+    EXPECT_TRUE(screen.waitUntilGone(question, 30000)) << "the question closes itself; " << screen.shownWindows().toStdString();
     EXPECT_TRUE(statusShows(connected, 30000)) << statusTexts().toStdString();
+    std::cout << "[ FIGURE   ] connected again " << back.elapsed() << " ms after the server came back, without a click" << std::endl;
     shot(QStringLiteral("pg-restored"));
 }
 

@@ -83,7 +83,6 @@ protected:
             settings.IdSMTPSettings.Password = "in-memory only";
             settings.IdSMTPSettings.Tag = 1;
             settings.IdMessageSettings.FromAddress = "scale@north.example";
-            settings.SetConnectivityProbe("127.0.0.1", sink.port());
         }
         documents = TDMFolderUtils().GetDocumentsFolder();
         QDir().mkpath(documents);

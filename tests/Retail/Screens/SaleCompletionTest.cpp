@@ -14,6 +14,11 @@
 #include <QTest>
 
 #include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "support/Operator/Alerts.h"
+#include <QTcpServer>
+#include <functional>
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Mail/ComposeAnswer.h"
@@ -393,6 +398,71 @@ TEST_P(SaleCompletion, MailWaitsForTheSaleToBeSaved)
     screen->ActionEmail->trigger();
     EXPECT_EQ(told(), QStringList{"The current Ticket must be saved before emailing."});
     QTest::qWait(200);
+    EXPECT_TRUE(sink->messages().isEmpty());
+}
+
+// Email on the screen ends in "sent" or in why not, on screen and in the program's log: mail
+// switched off, a mail server that does not answer, no printer row to write the files with.
+TEST_P(SaleCompletion, MailThatCannotGoSaysWhyOnScreenAndInTheLog)
+{
+    storeSale(91, -2, {5.00});
+    quint16 closedPort = 0;
+    {
+        QTcpServer vacated;
+        ASSERT_TRUE(vacated.listen(QHostAddress::LocalHost));
+        closedPort = vacated.serverPort();
+    }
+    const struct {
+        const char *name;
+        std::function<void()> arrange;
+        QString reason;
+    } cases[] = {
+        {"mail off",
+         [] {
+             TDMEmailSettings settings;
+             settings.IdSMTPSettings.Tag = 0;
+         },
+         "Email is not set up: switch it on (Enabled) on the Email page of the settings."},
+        {"server silent",
+         [&] {
+             TDMEmailSettings settings;
+             settings.IdSMTPSettings.Port = closedPort;
+         },
+         QString("The mail server 127.0.0.1 (port %1) does not answer.").arg(closedPort)},
+        {"no printer row",
+         [this] {
+             db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+             DMLookupTables->LoadTicketPrinters();
+         },
+         "No ticket printer is set up for this ticket table on this computer: set one up in the Ticket Printers tile."},
+    };
+    InstallMailComposeDialog();
+    answerer->setClosesOtherDialogs(false);
+    DMLog = new TDMLog;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMailToSink(*sink);
+        c.arrange();
+        makeScreen();
+        screen->ActionCompleteTickets->trigger();
+        goToSale(91);
+        const int alertsBefore = int(ShownAlertTexts().size());
+        ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+        screen->ActionEmail->setEnabled(true);
+        screen->ActionEmail->trigger();
+        const QStringList alerts = ShownAlertTexts().mid(alertsBefore);
+        ASSERT_EQ(alerts.size(), 1) << told().join('|').toStdString();
+        EXPECT_EQ(alerts.front(), "Error: Email has not been sent.\n\n" + c.reason);
+        QStringList logged;
+        Data::Dataset *rows = DMLog->FDMemTableLog;
+        rows->first();
+        for (int r = 0; r < rows->recordCount(); ++r, rows->next())
+            logged << rows->fieldByName("Category")->asString() + "|" + rows->fieldByName("Message3")->asString();
+        EXPECT_TRUE(logged.contains("Email|" + c.reason)) << logged.join('\n').toStdString();
+        screen.reset();
+    }
+    delete DMLog;
+    DMLog = nullptr;
     EXPECT_TRUE(sink->messages().isEmpty());
 }
 

@@ -91,7 +91,6 @@ protected:
         mail.IdSMTPSettings.Port = sink.port();
         mail.IdSMTPSettings.Tag = 1;
         mail.IdMessageSettings.FromAddress = "kiosk@north.example";
-        mail.SetConnectivityProbe("127.0.0.1", sink.port());
     }
 
     QString pdfFolder() const { return dir.filePath("pdf"); }

@@ -8,6 +8,7 @@
 #ifdef __linux__
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/types.h>
 #endif
 
 // The camera simulator (tools/camera-sim) as a child process on loopback. The test folder that
@@ -27,7 +28,14 @@ public:
         if (colon > 0)
             m_port = line.mid(colon + 1).toInt();
     }
-    ~CameraSimulator() { stop(); }
+    ~CameraSimulator()
+    {
+#ifdef __linux__
+        if (m_process.state() != QProcess::NotRunning)
+            thaw();
+#endif
+        stop();
+    }
 
     static CameraSimulator http(const QStringList &more = {})
     {
@@ -51,6 +59,12 @@ public:
             m_process.kill();
         m_process.waitForFinished(3000);
     }
+
+#ifdef __linux__
+    // The camera hangs: its connections stay open and it sends nothing, until thawed.
+    void freeze() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void thaw() { ::kill(pid_t(m_process.processId()), SIGCONT); }
+#endif
 
     CameraSimulator(CameraSimulator &&) = delete;
 

@@ -31,7 +31,8 @@ void DialogAnswerer::answer()
         m_timer.stop();
         m_beforeAnswer();
         m_timer.start();
-        if (!dialog)
+        // A dialog that went meanwhile (its owner closed, or it closed itself) takes no click.
+        if (!dialog || !dialog->isVisible())
             return;
     }
     if (m_button == NoAnswer) {

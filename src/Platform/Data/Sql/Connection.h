@@ -94,6 +94,13 @@ public:
     // recover handler decides): true when the recovery restored it. Raises AbortError when the
     // handler chose to stay offline.
     bool ping();
+    // Opens a lost session again on the parameters it was opened with (its subscriptions too)
+    // and emits restored; false, the session still lost, when the server does not take it.
+    bool reconnect();
+    // The TCP address of the open session's server (PostgreSQL and MySQL by host name), where a
+    // knock tells whether the server is back; an empty host for a file, a local socket or ODBC.
+    QString serverHost() const;
+    quint16 serverPort() const;
 
     // Nested calls use savepoints; the outermost commit or rollback ends the transaction.
     void startTransaction();
@@ -202,6 +209,8 @@ private:
     // Called by a statement whose execution failed: true when the session was lost and has been
     // restored, so that the statement may run once more.
     bool recover(const DbError &error, QObject *initiator);
+    bool restoreSession();
+    QString openSetting(const QString &plainKey, const QString &advancedKey) const;
     bool isLostSession(const DbError &error);
     // The error a failed statement raises: one that failed because its session was lost (even
     // when the session has been restored since) says so.

@@ -135,6 +135,13 @@ bool Connection::recover(const DbError &e, QObject *initiator)
     // A transaction does not survive its session: its statements are not run again one by one.
     const bool transactionLost = m_transactionDepth > 0 || m_pinned > 0;
     m_transactionDepth = 0;
+    if (!restoreSession())
+        return false;
+    return !transactionLost;
+}
+
+bool Connection::restoreSession()
+{
     discardStatements();
     try {
         openPhysical(m_openParams);
@@ -145,7 +152,44 @@ bool Connection::recover(const DbError &e, QObject *initiator)
     m_lostReported = false;
     m_tableInfo.clear();
     emit restored(this);
-    return !transactionLost;
+    return true;
+}
+
+bool Connection::reconnect()
+{
+    if (!m_connected)
+        return false;
+    m_transactionDepth = 0;
+    return restoreSession();
+}
+
+// A setting of the open session: PostgreSQL takes the further parameters of the data source
+// (a "port=" or "host=" there) over the plain ones, as the client library does.
+QString Connection::openSetting(const QString &plainKey, const QString &advancedKey) const
+{
+    if (m_openEngine == Engine::PostgreSQL)
+        for (const auto &[name, value] : ConnectionParams::items(m_openParams.value(QStringLiteral("PGAdvanced"))))
+            if (name.compare(advancedKey, Qt::CaseInsensitive) == 0)
+                return value.trimmed();
+    return m_openParams.value(plainKey).trimmed();
+}
+
+QString Connection::serverHost() const
+{
+    if (m_openEngine != Engine::PostgreSQL && m_openEngine != Engine::MySQL)
+        return QString();
+    const QString host = openSetting(QStringLiteral("Server"), QStringLiteral("host"));
+    // No host, or a PostgreSQL socket folder: the client library goes through a local socket,
+    // on no TCP port.
+    return host.startsWith(QLatin1Char('/')) ? QString() : host;
+}
+
+quint16 Connection::serverPort() const
+{
+    const quint16 usual = m_openEngine == Engine::MySQL ? 3306 : 5432;
+    bool ok = false;
+    const uint port = openSetting(QStringLiteral("Port"), QStringLiteral("port")).toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? quint16(port) : usual;
 }
 
 } // namespace Data

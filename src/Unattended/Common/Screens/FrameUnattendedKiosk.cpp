@@ -49,12 +49,18 @@ TFrameUnattendedKiosk::TFrameUnattendedKiosk(QWidget *owner, const Profile &prof
     // Nobody watches a terminal: a power cut must not take the day's card and print lines.
     if (DMLog)
         DMLog->HoldSaveEachEntry(true);
+    // No driver can answer a question about the database: while the station is open a lost
+    // connection is recovered without one.
+    if (DMDatabase)
+        DMDatabase->AddUnattendedStation(this);
 }
 
 TFrameUnattendedKiosk::~TFrameUnattendedKiosk()
 {
-    if (DMDatabase)
+    if (DMDatabase) {
         DMDatabase->RemoveConnectionWindow(this);
+        DMDatabase->RemoveUnattendedStation(this);
+    }
     if (DMLog)
         DMLog->HoldSaveEachEntry(false);
 }
