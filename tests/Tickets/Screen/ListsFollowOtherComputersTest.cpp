@@ -157,6 +157,12 @@ TEST_P(ListsFollowOtherComputers, TheOtherComputersTicketsComeInWithTheNextSaveH
         saveHere(30000 + save);
     }
     expectTheDayAsStored("after five more saves");
+
+    // More tickets there than one read takes: they come in over two reads.
+    for (int i = 0; i < 20; ++i)
+        storeElsewhere(-2, i % 2 == 0 ? "C6" : "C7", 21000 + 100 * i, 10000);
+    saveHere(33000);
+    expectTheDayAsStored("after twenty tickets there");
     EXPECT_EQ(screen->DataModule()->QueryTicket->recordCount(), storedSerials(QStringLiteral("parent_serial_number IN (0, -2)")).size());
 }
 
