@@ -119,7 +119,12 @@ protected:
         EXPECT_EQ(serialsOf(dm->QueryTicket), storedSerials(QStringLiteral("parent_serial_number IN (0, -2)")));
         EXPECT_EQ(serialsOf(dm->QueryTicketInbound), storedSerials(QStringLiteral("parent_serial_number = -1")));
         EXPECT_EQ(shownByGroup(dm->FDMemTableTodaysTotalsByCustomer), groupedBy("customer_id"));
-        EXPECT_EQ(shownByGroup(dm->FDMemTableTodaysTotalsByMaterial), groupedBy("material_code"));
+        // The tickets without a material are a group too, which engines sort apart (PostgreSQL
+        // puts a null last): the groups are compared in one order.
+        QStringList materials = shownByGroup(dm->FDMemTableTodaysTotalsByMaterial), stored = groupedBy("material_code");
+        materials.sort();
+        stored.sort();
+        EXPECT_EQ(materials, stored);
     }
 
     std::unique_ptr<OtherComputer> other;
