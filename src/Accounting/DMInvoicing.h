@@ -67,6 +67,11 @@ private:
     void FoldSurchargeIntoPrice(const TVdTaxRate &tax, Data::MemTable *rates);
     void AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rates);
     void AddNetWeightTaxLines(Data::Query *query, int &category);
+    // The tax's macros on a net-weight tax file, for the lines of that category.
+    void SetNetWeightTaxMacros(Data::Query *query, const TVdTaxRate &tax, int category) const;
+    // The line files of the build read in one trip where the engine allows (see
+    // Data::Query::ReadTogether); the rows no open took are let go with the build.
+    void ReadLineFilesTogether();
     void AddInvoiceAmountTaxLines(int &category);
     void ConnectLocalSql();
     QString SqlStringLiteral(const QString &text) const;

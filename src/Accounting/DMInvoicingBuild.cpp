@@ -1,5 +1,6 @@
 // The build of the invoice lines: rate tables, minimum charges, surcharges and tax lines.
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -44,6 +45,8 @@ constexpr int TaxTypeSurchargeDelivery = 3;
 constexpr int TaxTypeSurchargeMaterial = 4;
 constexpr int TaxTagSummary = 2;
 constexpr int TaxTagTaxable = 4;
+// The category of the first lines a surcharge or tax adds (the rates' and fees' are below).
+constexpr int FirstAddedCategory = 5;
 
 const Data::MemTable::CopyOptions CopyAppendRows(Data::MemTable::CopyData | Data::MemTable::CopyCalcFields |
                                                  Data::MemTable::CopyRestart | Data::MemTable::CopyAppend);
@@ -170,12 +173,17 @@ void TDMInvoicing::BuildInvoiceLineItems()
     FDMemTableDeliveryRate = newTable("FDMemTableDeliveryRate");
 
     const Data::ControlsDisabled quiet(FFDMemTableInvoiceLineItem);
+    const auto readAheadGoes = qScopeGuard([this] {
+        for (Data::Query *query : FQueries)
+            query->dropReadAhead();
+    });
+    ReadLineFilesTogether();
     CopyRows(QueryInvoiceMaterialRate, FDMemTableMaterialRate);
     CopyRows(QueryInvoiceDeliveryRate, FDMemTableDeliveryRate);
     ApplyMinimumCharge(FDMemTableMaterialRate);
     ApplyMinimumCharge(FDMemTableDeliveryRate);
 
-    FLineItemCategory = 5;
+    FLineItemCategory = FirstAddedCategory;
     const std::vector<const TVdTaxRate *> rates = taxRates();
     for (Data::MemTable *table : {FDMemTableMaterialRate, FDMemTableDeliveryRate})
         for (const TVdTaxRate *tax : rates)
@@ -193,6 +201,41 @@ void TDMInvoicing::BuildInvoiceLineItems()
     AddInvoiceAmountTaxLines(category);
     FFDMemTableInvoiceLineItem->setIndexFieldNames(QStringLiteral("Invoice;Other1;Other2"));
     FFDMemTableInvoiceLineItem->first();
+}
+
+// The rate and fee files, and the net-weight tax files as the build will run them, go to the
+// server together. A tax file's category follows the surcharge lines added before it: with a
+// summary surcharge it is known only after the rates are read, and the tax files read on their
+// own.
+void TDMInvoicing::ReadLineFilesTogether()
+{
+    std::vector<Data::Query::PendingRead> reads;
+    for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceDeliveryRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryFee})
+        reads.push_back(query->pendingRead());
+    const std::vector<const TVdTaxRate *> rates = taxRates();
+    const bool summarySurcharge = std::any_of(rates.begin(), rates.end(), [](const TVdTaxRate *tax) {
+        return (tax->TaxType == TaxTypeSurchargeDelivery || tax->TaxType == TaxTypeSurchargeMaterial) && (tax->Tag & TaxTagSummary);
+    });
+    if (!summarySurcharge) {
+        int category = FirstAddedCategory;
+        for (Data::Query *query : {QueryInvoiceMaterialTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
+            for (const TVdTaxRate *tax : rates)
+                if (tax->TaxType == TaxTypeNetWeight) {
+                    SetNetWeightTaxMacros(query, *tax, category++);
+                    reads.push_back(query->pendingRead());
+                }
+    }
+    Data::Query::ReadTogether(reads);
+}
+
+void TDMInvoicing::SetNetWeightTaxMacros(Data::Query *query, const TVdTaxRate &tax, int category) const
+{
+    // A text without one of these fails here (byName raises).
+    query->macroByName(QStringLiteral("tax_id")).setAsRaw(SqlStringLiteral(tax.TaxID()));
+    query->macroByName(QStringLiteral("description")).setAsRaw(SqlStringLiteral(tax.Description));
+    // "." whatever the user's locale: the number is SQL text.
+    query->macroByName(QStringLiteral("rate")).setAsRaw(QString::number(tax.Rate, 'g', 17));
+    query->macroByName(QStringLiteral("line_item_category")).setAsRaw(QString::number(category));
 }
 
 void TDMInvoicing::CopyRows(Data::Dataset *source, Data::MemTable *target)
@@ -351,13 +394,7 @@ void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
     for (const TVdTaxRate *tax : taxRates()) {
         if (tax->TaxType != TaxTypeNetWeight)
             continue;
-        // A text without one of these fails here (byName raises).
-        query->macroByName(QStringLiteral("tax_id")).setAsRaw(SqlStringLiteral(tax->TaxID()));
-        query->macroByName(QStringLiteral("description")).setAsRaw(SqlStringLiteral(tax->Description));
-        // "." whatever the user's locale: the number is SQL text.
-        query->macroByName(QStringLiteral("rate")).setAsRaw(QString::number(tax->Rate, 'g', 17));
-        query->macroByName(QStringLiteral("line_item_category")).setAsRaw(QString::number(category));
-        ++category;
+        SetNetWeightTaxMacros(query, *tax, category++);
         query->open();
         struct Close {
             Data::Query *query;

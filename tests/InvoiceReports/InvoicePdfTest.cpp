@@ -168,6 +168,28 @@ TEST_P(InvoicePdf, TheNextInvoiceOfABatchRunsTheStatementsPreparedForTheOneBefor
     EXPECT_GE(ranAgain, 8) << "the invoice's own queries";
 }
 
+// From the second invoice of a session on, PostgreSQL reads the invoice's line files in one trip
+// to the server (the first prepares them one by one): the invoice prints as when each file read
+// on its own, word for word, on both engines.
+TEST_P(InvoicePdf, AnInvoiceWhoseLineFilesGoInOneTripPrintsAsWhenEachWentAlone)
+{
+    makeReportWithShippedLayout()->SetShowPrintDialog(false);
+    const auto printed = [&](int invoice, const QString &name) {
+        report->PrepareInvoice("shipment_ticket", invoice);
+        EXPECT_TRUE(report->ExportInvoicePDF(pdfFolder + "/" + name, false));
+        return PdfPages(report->GetPDFFileName());
+    };
+    const QStringList alone = printed(5, "Invoice 5 alone");
+    const QStringList other = printed(7, "Invoice 7");
+    const QStringList together = printed(5, "Invoice 5 together");
+    ASSERT_EQ(alone.size(), 1);
+    EXPECT_EQ(together, alone);
+    for (const char *text : {"GRAVEL stone", "200.00", "Environmental levy", "5.00", "10.25", "215.25"})
+        EXPECT_TRUE(together[0].contains(QLatin1String(text))) << text << " missing from\n" << together[0].toStdString();
+    ASSERT_EQ(other.size(), 1);
+    EXPECT_TRUE(other[0].contains("252.00"));
+}
+
 // A ticket weighed in tonnes as the weighing screen leaves it (item quantity 0) prints its tonnes,
 // a ticket sold by the load its loads; the levy by weight and the haulage go by the tonnes of both.
 // With VENDREL_SCREENSHOT_DIR set the invoice is kept there for a look.

@@ -53,9 +53,9 @@ bool TDMTicketsAgriPrint::recountStoredTickets(const QList<qint64> &serialNumber
         return false;
     if (!FSavedTicketRows)
         FSavedTicketRows = std::make_unique<SavedTicketRows>();
-    for (const qint64 serial : serialNumbers) {
-        FSavedTicketRows->ReadInto(*QueryTicket, serial);
-        FTodaysTotals->Recount({serial}, FSavedTicketRows->Rows(), joinedLists(*this));
+    for (const QList<qint64> &read : SavedTicketRows::InReads(serialNumbers)) {
+        FSavedTicketRows->ReadInto(*QueryTicket, read);
+        FTodaysTotals->Recount(read, FSavedTicketRows->Rows(), joinedLists(*this));
     }
     fillTodaysTotals(*QueryTicket);
     return true;

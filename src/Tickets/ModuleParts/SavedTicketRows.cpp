@@ -1,5 +1,7 @@
 #include "Tickets/ModuleParts/SavedTicketRows.h"
 
+#include <QStringList>
+
 #include "Platform/Data/Sql/Params.h"
 
 namespace {
@@ -13,6 +15,22 @@ QString conditionOf(Data::Query &list)
     return where ? where->value().trimmed() : QString();
 }
 
+QString slotName(int slot)
+{
+    return slot == 0 ? SerialParam : SerialParam + QLatin1Char('_') + QString::number(slot);
+}
+
+// "t1.serial_number = :n" for one ticket, "t1.serial_number IN (:n, :n_1, ...)" for several.
+QString savedCondition(int width)
+{
+    if (width == 1)
+        return QStringLiteral("t1.serial_number = :") + SerialParam;
+    QStringList markers;
+    for (int slot = 0; slot < width; ++slot)
+        markers << QLatin1Char(':') + slotName(slot);
+    return QStringLiteral("t1.serial_number IN (%1)").arg(markers.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 bool SavedTicketRows::CanNarrow(Data::Query &list)
@@ -23,41 +41,60 @@ bool SavedTicketRows::CanNarrow(Data::Query &list)
     return condition.isEmpty() || condition.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive);
 }
 
+QList<QList<qint64>> SavedTicketRows::InReads(const QList<qint64> &serialNumbers)
+{
+    QList<QList<qint64>> reads;
+    for (qsizetype from = 0; from < serialNumbers.size(); from += ReadAtOnce)
+        reads << serialNumbers.mid(from, ReadAtOnce);
+    return reads;
+}
+
 // The reader takes the list's text and macros when they are not the ones it has; otherwise its
 // statement and fields stay as they are.
-void SavedTicketRows::follow(Data::Query &list)
+void SavedTicketRows::follow(Reader &reader, Data::Query &list, int width)
 {
     const QString followed = QString::number(quintptr(list.connection())) + QChar(0x1d) + list.sql() + QChar(0x1d)
         + list.macros().signature() + QChar(0x1d) + (list.selectOnly() ? QLatin1Char('1') : QLatin1Char('0'));
-    if (followed == m_followed)
+    if (followed == reader.followed)
         return;
-    m_reader.close();
-    m_reader.setObjectName(list.objectName());
-    m_reader.setConnection(list.connection());
-    m_reader.setSelectOnly(list.selectOnly());
-    m_reader.setSql(list.sql());
+    Data::Query &query = reader.query;
+    query.close();
+    query.setObjectName(list.objectName());
+    query.setConnection(list.connection());
+    query.setSelectOnly(list.selectOnly());
+    query.setSql(list.sql());
     for (int i = 0; i < list.macros().count(); ++i)
-        m_reader.macroByName(list.macros()[i].name()) = list.macros()[i];
+        query.macroByName(list.macros()[i].name()) = list.macros()[i];
     const QString condition = conditionOf(list);
-    const QString saved = QStringLiteral("t1.serial_number = :") + SerialParam;
-    m_reader.macroByName(WhereMacro)
+    const QString saved = savedCondition(width);
+    query.macroByName(WhereMacro)
         .setAsRaw(condition.isEmpty() ? QStringLiteral("WHERE ") + saved : QStringLiteral("WHERE (%1) AND %2").arg(condition.mid(6), saved));
-    m_followed = followed;
+    reader.followed = followed;
 }
 
-void SavedTicketRows::ReadInto(Data::Query &list, qint64 serialNumber)
+void SavedTicketRows::ReadInto(Data::Query &list, const QList<qint64> &serialNumbers)
 {
-    follow(list);
+    if (serialNumbers.isEmpty())
+        return;
+    Q_ASSERT(serialNumbers.size() <= ReadAtOnce);
+    const bool one = serialNumbers.size() == 1;
+    Reader &reader = one ? m_one : m_several;
+    follow(reader, list, one ? 1 : ReadAtOnce);
+    Data::Query &query = reader.query;
     const Data::ParamList &given = list.params();
     for (int i = 0; i < given.count(); ++i)
-        if (Data::Param *param = m_reader.findParam(given[i].name()))
+        if (Data::Param *param = query.findParam(given[i].name()))
             *param = given[i];
-    m_reader.paramByName(SerialParam).setValue(serialNumber);
-    if (m_reader.isActive())
-        m_reader.refresh();
+    // The width past the tickets repeat the first: the same rows, found once.
+    for (int slot = 0; slot < (one ? 1 : ReadAtOnce); ++slot)
+        query.paramByName(slotName(slot)).setValue(serialNumbers.value(slot, serialNumbers.first()));
+    if (query.isActive())
+        query.refresh();
     else
-        m_reader.open();
-    list.refreshKeyRows(QStringLiteral("serial_number"), serialNumber, m_reader);
+        query.open();
+    m_lastRead = &query;
+    for (const qint64 serial : serialNumbers)
+        list.refreshKeyRows(QStringLiteral("serial_number"), serial, query);
 }
 
 void SavedTicketRows::DropFrom(Data::Query &list, qint64 serialNumber)

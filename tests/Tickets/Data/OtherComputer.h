@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/Writing/TicketChangedElsewhere.h"
+#include "support/WaitFor.h"
 
 // A second computer on the database of the test: a session of its own, and one ticket read the
 // way the program's ticket lists read it (cached changes, found by serial number, written only
@@ -69,3 +73,28 @@ private:
     Data::Connection m_connection;
     Data::Query m_ticket;
 };
+
+// "serial:value" of each row of a list, sorted: the tickets a list holds and one column of each.
+inline QStringList SerialsWith(Data::Dataset *list, const char *column)
+{
+    QStringList rows;
+    const Data::Field *serial = list->fieldByName(QStringLiteral("serial_number"));
+    const Data::Field *value = list->fieldByName(QString::fromLatin1(column));
+    for (int row = 0; row < list->recordCount(); ++row)
+        rows << QStringLiteral("%1:%2").arg(list->valueAt(row, serial).toLongLong()).arg(list->valueAt(row, value).toString());
+    rows.sort();
+    return rows;
+}
+
+// The list comes to hold the tickets the statement reads (serial_number and the column) as the
+// database has them now; on SQLite a write tells its own connection's lists from the event loop.
+inline void ExpectListComesToBeStored(Data::Dataset *list, Data::Connection &database, const QString &select, const char *column)
+{
+    Data::Query stored;
+    stored.setConnection(&database);
+    stored.setSql(select);
+    stored.open();
+    const QStringList expected = SerialsWith(&stored, column);
+    EXPECT_TRUE(WaitFor([&] { return SerialsWith(list, column) == expected; }, 10000))
+        << "listed " << SerialsWith(list, column).join(' ').toStdString() << ", stored " << expected.join(' ').toStdString();
+}

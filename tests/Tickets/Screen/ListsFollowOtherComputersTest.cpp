@@ -1,4 +1,6 @@
 #include <QDateTime>
+#include <QDir>
+#include <QTest>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QToolButton>
@@ -83,9 +85,9 @@ protected:
         return serials;
     }
 
-    // "customer|loads|quantity" for each group, as the totals show them and as a GROUP BY over
-    // the table's complete tickets of today gives them.
-    static QStringList shownByCustomer(Data::Dataset *totals)
+    // "group|loads|quantity" for each group, as the totals show them and as a GROUP BY over the
+    // table's complete tickets of today gives them.
+    static QStringList shownByGroup(Data::Dataset *totals)
     {
         QStringList groups;
         for (int row = 0; row < totals->recordCount(); ++row)
@@ -95,11 +97,12 @@ protected:
                           .arg(totals->valueAt(row, totals->fieldByName(QStringLiteral("quantity_today"))).toDouble(), 0, 'f', 3);
         return groups;
     }
-    QStringList groupedByCustomer()
+    QStringList groupedBy(const char *column)
     {
         QSqlQuery query(db()->database());
-        query.prepare(QStringLiteral("SELECT customer_id, COUNT(*), SUM(net_3) FROM shipment_ticket WHERE parent_serial_number IN (0, -2) "
-                                     "AND ticket_date_date = :today GROUP BY customer_id ORDER BY customer_id"));
+        query.prepare(QStringLiteral("SELECT %1, COUNT(*), SUM(net_3) FROM shipment_ticket WHERE parent_serial_number IN (0, -2) "
+                                     "AND ticket_date_date = :today GROUP BY %1 ORDER BY %1")
+                          .arg(QLatin1String(column)));
         query.bindValue(0, QDate::currentDate());
         EXPECT_TRUE(query.exec());
         QStringList groups;
@@ -115,7 +118,13 @@ protected:
         TDMTicketsPrint *dm = screen->DataModule();
         EXPECT_EQ(serialsOf(dm->QueryTicket), storedSerials(QStringLiteral("parent_serial_number IN (0, -2)")));
         EXPECT_EQ(serialsOf(dm->QueryTicketInbound), storedSerials(QStringLiteral("parent_serial_number = -1")));
-        EXPECT_EQ(shownByCustomer(dm->FDMemTableTodaysTotalsByCustomer), groupedByCustomer());
+        EXPECT_EQ(shownByGroup(dm->FDMemTableTodaysTotalsByCustomer), groupedBy("customer_id"));
+        // The tickets without a material are a group too, which engines sort apart (PostgreSQL
+        // puts a null last): the groups are compared in one order.
+        QStringList materials = shownByGroup(dm->FDMemTableTodaysTotalsByMaterial), stored = groupedBy("material_code");
+        materials.sort();
+        stored.sort();
+        EXPECT_EQ(materials, stored);
     }
 
     std::unique_ptr<OtherComputer> other;
@@ -157,6 +166,20 @@ TEST_P(ListsFollowOtherComputers, TheOtherComputersTicketsComeInWithTheNextSaveH
         saveHere(30000 + save);
     }
     expectTheDayAsStored("after five more saves");
+
+    // More tickets there than one read takes: they come in over two reads.
+    for (int i = 0; i < 20; ++i)
+        storeElsewhere(-2, i % 2 == 0 ? "C6" : "C7", 21000 + 100 * i, 10000);
+    saveHere(33000);
+    expectTheDayAsStored("after twenty tickets there");
+    // With VENDREL_SCREENSHOT_DIR set, the screen with the day's list and totals, for a look.
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        screen->resize(1291, 700);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        QTest::qWait(200);
+        screen->grab().save(QDir(shots).filePath(QStringLiteral("weighing-lists-other-computer-%1.png").arg(QString::fromStdString(ticketEngineName({GetParam(), 0})))));
+    }
     EXPECT_EQ(screen->DataModule()->QueryTicket->recordCount(), storedSerials(QStringLiteral("parent_serial_number IN (0, -2)")).size());
 }
 

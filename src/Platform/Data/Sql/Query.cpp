@@ -306,16 +306,25 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
         local->sync();
     if (!m_statement)
         m_statement = std::make_unique<Statement>(connection, this);
-    const Engine engine = connection.rdbmsKind();
     const QVariantList bound = boundValues(m_openSql, 0);
-    const int width = dataFieldCount();
+    if (defs && takeReadAhead(bound, *defs, rows))
+        return;
     // A read into fields already made (a refresh, a read-back) needs no description of the
     // columns: on SQLite it runs without QtSql's record of them.
     m_statement->setRowsFromSqlite(!defs);
     const auto plainRuns = qScopeGuard([this] { m_statement->setRowsFromSqlite(false); });
-    runGuarded(*m_statement, m_openSql.text, bound, [&] {
-        QSqlQuery &query = m_statement->query();
-        sqlite3_stmt *stepped = m_statement->steppedRows();
+    runGuarded(*m_statement, m_openSql.text, bound, [&] { readResult(*m_statement, defs, rows); });
+    m_statement->finish();
+}
+
+void Query::readResult(Statement &statement, std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows)
+{
+    Connection &connection = liveConnection();
+    const Engine engine = connection.rdbmsKind();
+    const int width = dataFieldCount();
+    {
+        QSqlQuery &query = statement.query();
+        sqlite3_stmt *stepped = statement.steppedRows();
         if (stepped ? sqlite3_column_count(stepped) == 0 : !query.isSelect())
             throw DbError(QStringLiteral("%1: the statement returned no rows").arg(objectName()));
         const QSqlRecord record = stepped ? QSqlRecord() : query.record();
@@ -399,7 +408,7 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
                 try {
                     return read.next();
                 } catch (const DbError &e) {
-                    m_statement->finish();
+                    statement.finish();
                     connection.recover(e, this);
                     connection.raise(connection.failureOf(e), this);
                 }
@@ -420,11 +429,10 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
             PostgresRows read(query);
             readRows(read);
         } else {
-            SqliteRows read = stepped ? SqliteRows(query, stepped, m_statement->steppedOnRow()) : SqliteRows(query);
+            SqliteRows read = stepped ? SqliteRows(query, stepped, statement.steppedOnRow()) : SqliteRows(query);
             readRows(read);
         }
-    });
-    m_statement->finish();
+    }
 }
 
 void Query::addFieldTypeMapping(FieldType from, FieldType to)

@@ -106,6 +106,23 @@ public:
     };
     const UpdateTarget &updateTable() { return updateTarget(); }
 
+    // Queries read one after the other (an invoice's line files) may go to a PostgreSQL server
+    // in one trip: each query's statement and values as it would read them now are taken
+    // (PendingRead), then ReadTogether reads all their rows in one read-only transaction through
+    // the statements the session keeps for their texts, and the next open of each query with
+    // the same statement and values takes its rows from there. Where they cannot go together
+    // (another engine, a transaction under way, a text the session has not kept yet, any failure
+    // of the trip) nothing is read ahead and each query opens on its own as before.
+    struct PendingRead {
+        Query *query = nullptr;
+        QString text;
+        QVariantList bound;
+    };
+    PendingRead pendingRead();
+    static void ReadTogether(const std::vector<PendingRead> &reads);
+    // Forgets the rows read ahead that no open took.
+    void dropReadAhead() { m_readAhead.clear(); }
+
 protected:
     void openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows) override;
     void refreshSource(std::vector<std::unique_ptr<Row>> &rows) override;
@@ -125,6 +142,13 @@ private:
     QVariantList boundValues(const PreparedSql &sql, int slot);
     void setMasterParams(const QVariantList &values);
     void fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
+    // The rows (and, for an open, the fields) of the statement's current result.
+    void readResult(Statement &statement, std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
+    // An open that finds its statement and values read ahead takes those rows.
+    bool takeReadAhead(const QVariantList &bound, std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows);
+    // Whether the read may go in a trip with others: a read-only query on its own, on a
+    // PostgreSQL session that keeps its statement.
+    bool mayReadTogether(const PendingRead &read, Connection &connection);
     void runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
     // One run of a guarded statement; `ranKept` tells whether it ran a statement the session kept.
     void runGuardedOnce(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
@@ -203,6 +227,15 @@ private:
     QHash<QString, std::shared_ptr<Statement>> m_applyStatements;
     std::unique_ptr<UpdateTarget> m_target;
     QHash<QByteArray, InsertPlan> m_insertPlans;
+    // Rows read ahead by ReadTogether, for the opens to come.
+    struct ReadAhead {
+        QString text;
+        QVariantList bound;
+        std::vector<FieldDef> defs;
+        std::vector<std::unique_ptr<Row>> rows;
+        std::vector<std::pair<int, FieldType>> mapped;
+    };
+    std::vector<ReadAhead> m_readAhead;
 };
 
 } // namespace Data

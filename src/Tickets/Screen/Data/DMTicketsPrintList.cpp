@@ -192,12 +192,12 @@ void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &
         return;
     }
     SavedTicketRows &reader = savedTicketRowsOf(list);
-    for (const qint64 serial : serialNumbers) {
-        reader.ReadInto(*list, serial);
-        // The read holds the ticket's rows as the list now does, without the list's filter
+    for (const QList<qint64> &read : SavedTicketRows::InReads(serialNumbers)) {
+        reader.ReadInto(*list, read);
+        // The read holds the tickets' rows as the list now does, without the list's filter
         // (the totals count complete tickets only, as the filter shows them).
         if (totals)
-            addToTodaysTotals(list, &reader.Rows(), {serial});
+            addToTodaysTotals(list, &reader.Rows(), read);
     }
 }
 

@@ -146,10 +146,10 @@ protected:
     // The table a new row goes to: the chosen item's ticket table, else the default table.
     QString TicketTableOfItem() const;
     // A new ticket row through the insert dataset: identifier and date, then what fill writes;
-    // posted, read back by its identifier, the inbound list read again when asked and no event
-    // will. The serial number, or 0 with LastWriteError set and the dataset closed; logged
-    // under the routine's name either way.
-    int WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound);
+    // posted, read back by its identifier, the inbound list read again where no event will.
+    // The serial number, or 0 with LastWriteError set and the dataset closed; logged under the
+    // routine's name either way.
+    int WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill);
     // Puts a dataset back as it was read: the change of a failed write is not kept.
     static void TakeBack(Data::Query *dataset);
     // The completion of a weigh-in on the inbound list: choose positions the list on the row to

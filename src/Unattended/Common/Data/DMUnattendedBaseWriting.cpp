@@ -26,7 +26,7 @@ void TDMUnattendedBase::TakeBack(Data::Query *dataset)
         dataset->cancelUpdates();
 }
 
-int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound)
+int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill)
 {
     FLastWriteError.clear();
     Data::Query &row = *QueryTicketInsert;
@@ -51,7 +51,9 @@ int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, c
         if (serial <= 0)
             throw VdError(QStringLiteral("The stored ticket was not found again."));
         LastSerialNumber = serial;
-        if (refreshInbound && !EventsHeard() && QueryTicketInbound->isActive() && QueryTicketInbound->state() == Data::DatasetState::Browse)
+        // Without events the open weigh-ins of other computers come in with each write here,
+        // a one-pass ticket's too: the driver chooses from the list the database holds.
+        if (!EventsHeard() && QueryTicketInbound->isActive() && QueryTicketInbound->state() == Data::DatasetState::Browse)
             QueryTicketInbound->refresh();
     } catch (const std::exception &error) {
         FLastWriteError = QString::fromUtf8(error.what());

@@ -53,13 +53,13 @@ void copyText(Data::Dataset &row, const char *name, const QString &text)
 int TDMUnattended::AddInboundTicket(QString &tableName, int weight, bool manual, bool fromTruck)
 {
     return WriteNewRow(QStringLiteral("AddInboundTicket()"), tableName,
-                       [this, weight, manual, fromTruck](Data::Query &row) { fillInboundRow(row, weight, manual, fromTruck); }, true);
+                       [this, weight, manual, fromTruck](Data::Query &row) { fillInboundRow(row, weight, manual, fromTruck); });
 }
 
 int TDMUnattended::AddCompleteTicket(QString &tableName, int weight, bool manual)
 {
     const int serial = WriteNewRow(QStringLiteral("AddCompleteTicket()"), tableName,
-                                   [this, weight, manual](Data::Query &row) { fillCompleteRow(row, weight, manual); }, false);
+                                   [this, weight, manual](Data::Query &row) { fillCompleteRow(row, weight, manual); });
     if (serial > 0)
         OnePassTicketStored(serial);
     return serial;

@@ -66,15 +66,13 @@ std::optional<int> storedParent(const QString &tableName, int serial)
 int TDMUnattendedQOV::AddInboundTicket(QString &tableName, int weight, bool manual)
 {
     FAlreadyCompleted = false;
-    return WriteNewRow(QStringLiteral("AddInboundTicket()"), tableName, [this, weight, manual](Data::Query &row) { fillInboundRow(row, weight, manual); },
-                       true);
+    return WriteNewRow(QStringLiteral("AddInboundTicket()"), tableName, [this, weight, manual](Data::Query &row) { fillInboundRow(row, weight, manual); });
 }
 
 int TDMUnattendedQOV::AddCompleteTicket(QString &tableName, int weight, bool manual)
 {
     FAlreadyCompleted = false;
-    return WriteNewRow(QStringLiteral("AddCompleteTicket()"), tableName, [this, weight, manual](Data::Query &row) { fillOnePassRow(row, weight, manual); },
-                       false);
+    return WriteNewRow(QStringLiteral("AddCompleteTicket()"), tableName, [this, weight, manual](Data::Query &row) { fillOnePassRow(row, weight, manual); });
 }
 
 void TDMUnattendedQOV::fillInboundRow(Data::Query &row, int weight, bool manual)
