@@ -201,6 +201,8 @@ TEST_P(AgriTicketEditorGrading, TheInspectorShowsTheGradeInWordsAndAMoistureCorr
 // keeps its value, so the new grade is stored whole.
 TEST_P(AgriTicketEditorGrading, GoingDownTheInspectorsRowsAfterACorrectionKeepsTheGrade)
 {
+    // The rows passed below the grade keep what the load came with, whatever the engine gave it.
+    const QVariant testWeight = stored("test_weight"), fines = stored("fines");
     QComboBox *combo = editInspectorMoisture();
     ASSERT_NE(combo, nullptr) << "the moisture row opens the grain's grades";
     typeInto(combo, "18");
@@ -210,8 +212,8 @@ TEST_P(AgriTicketEditorGrading, GoingDownTheInspectorsRowsAfterACorrectionKeepsT
         QTest::keyClick(focused, Qt::Key_Down);
         QApplication::processEvents();
     }
-    const QModelIndex fines = agriEditor->cxDBVerticalGridFrameEditor->currentIndex();
-    EXPECT_EQ(fines.siblingAtColumn(0).data().toString(), QStringLiteral("Fines %")) << "four rows down from the moisture";
+    const QModelIndex reached = agriEditor->cxDBVerticalGridFrameEditor->currentIndex();
+    EXPECT_EQ(reached.siblingAtColumn(0).data().toString(), QStringLiteral("Fines %")) << "four rows down from the moisture";
     // Post, as a click on it does: the focus leaves the row's open editor, which hands back what
     // it holds, and the ticket is posted.
     agriEditor->cxDBNavigatorFrameEditor->setFocus(Qt::MouseFocusReason);
@@ -224,8 +226,8 @@ TEST_P(AgriTicketEditorGrading, GoingDownTheInspectorsRowsAfterACorrectionKeepsT
     ASSERT_FALSE(stored("drying_cost").isNull()) << "the drying cost was emptied";
     EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
     EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
-    EXPECT_TRUE(stored("test_weight").isNull());
-    EXPECT_TRUE(stored("fines").isNull());
+    EXPECT_EQ(stored("test_weight"), testWeight) << "test weight " << stored("test_weight").toString().toStdString() << ", was " << testWeight.toString().toStdString();
+    EXPECT_EQ(stored("fines"), fines) << "fines " << stored("fines").toString().toStdString() << ", was " << fines.toString().toStdString();
 }
 
 TEST_P(AgriTicketEditorGrading, AMoistureTheTableLacksIsRefusedInWordsAndTheGradeStays)
