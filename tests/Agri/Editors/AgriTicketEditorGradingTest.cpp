@@ -97,6 +97,39 @@ protected:
         EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
     }
 
+    // The inspector shown beside the list, and its "Grading" category (invalid when it has none).
+    QModelIndex inspectorGrading()
+    {
+        if (!agriEditor->ActionLayoutVisibleInspector->isChecked())
+            agriEditor->ActionLayoutVisibleInspector->trigger();
+        QApplication::processEvents();
+        const QAbstractItemModel *rows = agriEditor->cxDBVerticalGridFrameEditor->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->index(row, 0).data().toString() == QLatin1String("Grading"))
+                return rows->index(row, 0);
+        return {};
+    }
+
+    // The inspector's moisture value cell opened with F2: its editor, the grain's grades.
+    QComboBox *editInspectorMoisture()
+    {
+        Ui::VerticalGrid *inspector = agriEditor->cxDBVerticalGridFrameEditor;
+        const QAbstractItemModel *rows = inspector->model();
+        const QModelIndex grading = inspectorGrading();
+        mainWindow->activateWindow();
+        if (!grading.isValid() || !QTest::qWaitForWindowActive(mainWindow.get()))
+            return nullptr;
+        const QModelIndex moistureCell = rows->index(0, 1, grading);
+        inspector->scrollTo(moistureCell);
+        inspector->setCurrentIndex(moistureCell);
+        inspector->setFocus();
+        QTest::keyClick(inspector, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        auto *combo = qobject_cast<QComboBox *>(focused);
+        return combo || !focused ? combo : qobject_cast<QComboBox *>(focused->parentWidget());
+    }
+
     QVariant stored(const char *column)
     {
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket").arg(QLatin1String(column)));
@@ -139,14 +172,8 @@ TEST_P(AgriTicketEditorGrading, AMoistureCorrectedInTheGridRegradesTheStoredTick
 TEST_P(AgriTicketEditorGrading, TheInspectorShowsTheGradeInWordsAndAMoistureCorrectedThereRegrades)
 {
     Ui::VerticalGrid *inspector = agriEditor->cxDBVerticalGridFrameEditor;
-    if (!agriEditor->ActionLayoutVisibleInspector->isChecked())
-        agriEditor->ActionLayoutVisibleInspector->trigger();
-    QApplication::processEvents();
     const QAbstractItemModel *rows = inspector->model();
-    QModelIndex grading;
-    for (int row = 0; row < rows->rowCount(); ++row)
-        if (rows->index(row, 0).data().toString() == QLatin1String("Grading"))
-            grading = rows->index(row, 0);
+    const QModelIndex grading = inspectorGrading();
     ASSERT_TRUE(grading.isValid()) << "no Grading rows in the inspector";
     QStringList captions, values;
     for (int row = 0; row < rows->rowCount(grading); ++row) {
@@ -164,20 +191,43 @@ TEST_P(AgriTicketEditorGrading, TheInspectorShowsTheGradeInWordsAndAMoistureCorr
     EXPECT_EQ(values.mid(0, 3), QStringList({QLocale().toString(16.5), QLocale().toString(2.8), QLocale().toString(0.43)})) << values.join(" | ").toStdString();
 
     // The moisture's value cell opened with F2, 18 typed key by key, then Post.
-    mainWindow->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
-    const QModelIndex moistureCell = rows->index(0, 1, grading);
-    inspector->scrollTo(moistureCell);
-    inspector->setCurrentIndex(moistureCell);
-    inspector->setFocus();
-    QTest::keyClick(inspector, Qt::Key_F2);
-    QApplication::processEvents();
-    QWidget *focused = QApplication::focusWidget();
-    auto *combo = qobject_cast<QComboBox *>(focused);
-    if (!combo && focused)
-        combo = qobject_cast<QComboBox *>(focused->parentWidget());
+    QComboBox *combo = editInspectorMoisture();
     ASSERT_NE(combo, nullptr) << "the moisture row opens the grain's grades";
     ASSERT_NO_FATAL_FAILURE(correctTo18(combo));
+}
+
+// After a correction the weigher goes down the inspector's rows with the arrow key (past the
+// shrinkage, drying cost, test weight and fines) to see them, then posts: every row he passed
+// keeps its value, so the new grade is stored whole.
+TEST_P(AgriTicketEditorGrading, GoingDownTheInspectorsRowsAfterACorrectionKeepsTheGrade)
+{
+    // The rows passed below the grade keep what the load came with, whatever the engine gave it.
+    const QVariant testWeight = stored("test_weight"), fines = stored("fines");
+    QComboBox *combo = editInspectorMoisture();
+    ASSERT_NE(combo, nullptr) << "the moisture row opens the grain's grades";
+    typeInto(combo, "18");
+    for (int press = 0; press < 4; ++press) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_Down);
+        QApplication::processEvents();
+    }
+    const QModelIndex reached = agriEditor->cxDBVerticalGridFrameEditor->currentIndex();
+    EXPECT_EQ(reached.siblingAtColumn(0).data().toString(), QStringLiteral("Fines %")) << "four rows down from the moisture";
+    // Post, as a click on it does: the focus leaves the row's open editor, which hands back what
+    // it holds, and the ticket is posted.
+    agriEditor->cxDBNavigatorFrameEditor->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    save();
+    ASSERT_EQ(agriList()->state(), Data::DatasetState::Browse) << answerer->texts().join('\n').toStdString();
+    // The drying table's 18 % row, as entered above: 4.5 % shrink, 0.60 a hundredweight.
+    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
+    ASSERT_FALSE(stored("shrinkage").isNull()) << "the shrinkage was emptied";
+    ASSERT_FALSE(stored("drying_cost").isNull()) << "the drying cost was emptied";
+    EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
+    EXPECT_EQ(stored("test_weight"), testWeight) << "test weight " << stored("test_weight").toString().toStdString() << ", was " << testWeight.toString().toStdString();
+    EXPECT_EQ(stored("fines"), fines) << "fines " << stored("fines").toString().toStdString() << ", was " << fines.toString().toStdString();
 }
 
 TEST_P(AgriTicketEditorGrading, AMoistureTheTableLacksIsRefusedInWordsAndTheGradeStays)

@@ -293,12 +293,21 @@ protected:
         ASSERT_TRUE(screen().typeHere(main(), QStringLiteral("16.5"), QStringLiteral("Return"))) << fails();
         EXPECT_TRUE(showsGrade(QStringLiteral("Shrinkage %"), "2.8")) << "shrinkage shows " << value(QStringLiteral("Shrinkage %")).toStdString();
         EXPECT_TRUE(showsGrade(QStringLiteral("Drying Cost"), "0.43")) << "drying cost shows " << value(QStringLiteral("Drying Cost")).toStdString();
+        // Moving down through the rows with the keys, as a weigher does to see the grading rows
+        // below, must leave the corrected grade as it is.
+        for (int press = 0; press < 4; ++press)
+            ASSERT_TRUE(screen().keyIn(main(), QStringLiteral("Down"))) << fails();
+        EXPECT_TRUE(showsGrade(QStringLiteral("Shrinkage %"), "2.8")) << "after the Down keys shrinkage shows " << value(QStringLiteral("Shrinkage %")).toStdString();
+        EXPECT_TRUE(showsGrade(QStringLiteral("Drying Cost"), "0.43")) << "after the Down keys drying cost shows " << value(QStringLiteral("Drying Cost")).toStdString();
         shot(QStringLiteral("08-editor-corrected"));
         ASSERT_TRUE(screen().click(Look::named(QStringLiteral("ButtonPost"), main()))) << fails();
         const QString where = QStringLiteral(" FROM \"%1\" WHERE ticket_number = %2").arg(table, number);
         EXPECT_TRUE(QTest::qWaitFor([&] { return Exact::fromValue(database().scalar(QStringLiteral("SELECT moisture") + where)) == Exact::parse(QStringLiteral("16.5")); },
                                     10000))
             << "the corrected moisture is not stored";
+        const auto stored = [&](const char *column) { return database().scalar(QStringLiteral("SELECT %1").arg(QLatin1String(column)) + where); };
+        EXPECT_EQ(Exact::fromValue(stored("shrinkage")), Exact::parse(QStringLiteral("2.8"))) << "stored shrinkage " << stored("shrinkage").toString().toStdString();
+        EXPECT_EQ(Exact::fromValue(stored("drying_cost")), Exact::parse(QStringLiteral("0.43"))) << "stored drying cost " << stored("drying_cost").toString().toStdString();
         // The list as it was, for the next visit.
         ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButtonLayoutVisibleGrid"), main()))) << fails();
         ASSERT_TRUE(screen().waitFor(Look::named(grid, main()))) << fails();

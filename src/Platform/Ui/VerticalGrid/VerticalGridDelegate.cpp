@@ -90,6 +90,15 @@ QVariant editedValue(QWidget *editor, const VerticalGridRow::Cell *cell = nullpt
     return {};
 }
 
+// Whether what an editor holds is the row's value as it was opened: an empty field left empty
+// counts as unchanged (an empty text is no value for a figure or a date).
+bool leftAsItWas(const QVariant &edited, const QVariant &shown)
+{
+    if (shown.isNull() && edited.typeId() == QMetaType::QString)
+        return edited.toString().isEmpty();
+    return Data::SameValue(edited, shown);
+}
+
 // The editors of a multi-editor row side by side; cells that only show their value keep a label.
 class MultiEditor : public QWidget {
 public:
@@ -185,6 +194,11 @@ QWidget *VerticalGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
     case EditPropertiesClass::Text:
         break;
     }
+    // A figure is edited as the text it shows. The item editor Qt would pick for a number is a
+    // spin box, which this grid neither fills nor reads (it would write the field empty when the
+    // row is left) and which takes the arrow keys that move through the rows for itself.
+    if (const int type = index.data(Qt::EditRole).typeId(); type != QMetaType::QDate && type != QMetaType::QTime && type != QMetaType::QDateTime)
+        return new QLineEdit(parent);
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
@@ -203,6 +217,10 @@ void VerticalGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
         return;
     }
     const QVariant value = editedValue(editor);
+    // An editor left as it was opened writes nothing: going through the rows with the keys opens
+    // and closes each one, and a rewrite would run the rules that follow a changed field.
+    if (leftAsItWas(value, index.data(Qt::EditRole)))
+        return;
     // A value its row's editor item refuses is not written; the row keeps what it had.
     if (const VerticalGridRow *row = rowOf(index); row && row->repositoryItem && !row->repositoryItem->acceptsValue(value))
         return;
