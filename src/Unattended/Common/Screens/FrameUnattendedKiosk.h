@@ -200,6 +200,9 @@ protected:
     // Cancel, the scale display and the keyboard off the screen. The wizard's own minimum is
     // the floor: room for a list and the buttons.
     static void FitPagesToScreenHeight(Ui::WizardControl *wizard, int minimumHeight);
+    // The page shown keeps the room its own controls need (the others ask for none), so that a
+    // log or keyboard below the wizard takes only what the page leaves.
+    static void KeepRoomForShownPage(Ui::WizardControl *wizard);
     // The kiosk's wizard, and the grid of the list its page shows (none on a page without one).
     virtual Ui::WizardControl *KioskWizard() const = 0;
     virtual Ui::Grid *ActivePageGrid() const = 0;

@@ -246,6 +246,18 @@ void TFrameUnattendedKiosk::FitPagesToScreenHeight(Ui::WizardControl *wizard, in
         policy.setVerticalPolicy(QSizePolicy::Ignored);
         content->setSizePolicy(policy);
     }
+    // Once the kiosk has filled the new page.
+    connect(wizard, &Ui::WizardControl::pageChanged, wizard, [wizard] { KeepRoomForShownPage(wizard); }, Qt::QueuedConnection);
+    KeepRoomForShownPage(wizard);
+}
+
+void TFrameUnattendedKiosk::KeepRoomForShownPage(Ui::WizardControl *wizard)
+{
+    const int shown = wizard->activePageIndex();
+    for (int page = 0; page < wizard->pageCount(); ++page) {
+        QWidget *content = wizard->page(page);
+        content->setMinimumHeight(page == shown ? content->minimumSizeHint().height() : 0);
+    }
 }
 
 void TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded()

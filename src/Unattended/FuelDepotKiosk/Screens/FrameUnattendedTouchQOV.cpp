@@ -303,6 +303,10 @@ void TFrameUnattendedTouchQOV::buildLayout()
     cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
     cxGridLogDBTableView1->options.editing = false;
     cxGridLogDBTableView1->options.deleting = false;
+    // The log takes the height the page above leaves it, a few lines at the least: asking for
+    // its full height it squeezed the Print page's selections on a 600 pixel screen.
+    cxGridLogDBTableView1->setSizePolicy(cxGridLogDBTableView1->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    cxGridLogDBTableView1->setMinimumHeight(120);
     dxLayoutGroupLog->addItem(QStringLiteral("dxLayoutItemLog"), QString(), cxGridLogDBTableView1)->setCaptionVisible(false);
     dxLayoutGroupLog->setVisible(false);
     cxLabelProcessState = new QLabel(this);
