@@ -394,6 +394,10 @@ void GridRecordCards::arrangeCarousel()
     sample->setMinimumSize(0, 0);
     sample->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int baseHeight = qMax(80, sample->sizeHint().height());
+    // In a view lower than the front card (a list on a 600 pixel screen) the whole wheel shrinks
+    // with its font, so that the front card shows all its lines instead of being cut at the top
+    // and bottom.
+    const double fit = qBound(0.4, double(viewport.height() - 2 * Gap) / baseHeight, 1.0);
     const QPointF centre(viewport.width() / 2.0, viewport.height() / 2.0);
     const double radiusX = qMax(0.0, viewport.width() / 2.0 - CardWidth / 2.0 - Gap);
     for (QFrame *frame : m_cards)
@@ -412,7 +416,7 @@ void GridRecordCards::arrangeCarousel()
         const double angle = 2.0 * M_PI * offset / qMax(6, shown);
         const double depth = (1.0 - qCos(angle)) / 2.0;
         const double scale = k == 0 ? 1.0 : (m_startScale + (m_endScale - m_startScale) * depth) / 100.0;
-        const QSize size(qMax(40, int(CardWidth * scale)), qMax(24, int(baseHeight * scale)));
+        const QSize size(qMax(40, int(CardWidth * scale * fit)), qMax(24, int(baseHeight * scale * fit)));
         const QPointF at(centre.x() + radiusX * qSin(angle), centre.y() - viewport.height() / 6.0 * depth);
         QRect place(QPoint(0, 0), size);
         place.moveCenter(at.toPoint());
@@ -423,7 +427,7 @@ void GridRecordCards::arrangeCarousel()
         QFrame *frame = m_cards.at(p.row);
         // The front card reads from a step back; the others shrink with their card.
         QFont scaled = font();
-        scaled.setPointSizeF(font().pointSizeF() * 1.3 * (p.depth >= 0 ? double(p.place.width()) / CardWidth : 1.0));
+        scaled.setPointSizeF(font().pointSizeF() * 1.3 * (p.depth >= 0 ? double(p.place.width()) / CardWidth : fit));
         frame->setFont(scaled);
         // A smaller card keeps all its lines: its height follows its text at the smaller font.
         QRect place = p.place;

@@ -189,6 +189,20 @@ protected:
     // On a frame lower than 768 pixels the scale header folds away, so that a list with its find
     // panel and the keyboard fit.
     void FoldHeader();
+    // The status area and the page title back, once folded.
+    void UnfoldHeader();
+    // On a low screen the status area folds away while the process log shows, so that the log
+    // fits below the wizard; it comes back with the log hidden unless the keyboard still shows.
+    void FoldHeaderForProcessLog(bool logShown);
+    // The wizard's pages take the height the screen leaves them and ask for none: the kiosk's
+    // frame scrolls to the height its contents ask for, and the tallest page (a list with its
+    // buttons and a table below) asked for more than a 600 pixel screen holds, which pushed
+    // Cancel, the scale display and the keyboard off the screen. The wizard's own minimum is
+    // the floor: room for a list and the buttons.
+    static void FitPagesToScreenHeight(Ui::WizardControl *wizard, int minimumHeight);
+    // The page shown keeps the room its own controls need (the others ask for none), so that a
+    // log or keyboard below the wizard takes only what the page leaves.
+    static void KeepRoomForShownPage(Ui::WizardControl *wizard);
     // The kiosk's wizard, and the grid of the list its page shows (none on a page without one).
     virtual Ui::WizardControl *KioskWizard() const = 0;
     virtual Ui::Grid *ActivePageGrid() const = 0;

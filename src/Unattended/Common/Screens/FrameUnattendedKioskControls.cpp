@@ -219,6 +219,47 @@ void TFrameUnattendedKiosk::FoldHeader()
     KioskWizard()->setHeaderVisible(false);
 }
 
+void TFrameUnattendedKiosk::UnfoldHeader()
+{
+    if (dxLayoutGroupTop->isExpanded())
+        return;
+    dxLayoutGroupTop->setExpandButton(false);
+    dxLayoutGroupTop->setShowBorder(false);
+    dxLayoutGroupTop->setExpanded(true);
+    KioskWizard()->setHeaderVisible(true);
+}
+
+void TFrameUnattendedKiosk::FoldHeaderForProcessLog(bool logShown)
+{
+    if (logShown)
+        FoldHeader();
+    else if (!dxLayoutGroupKeyboard->isExpanded())
+        UnfoldHeader();
+}
+
+void TFrameUnattendedKiosk::FitPagesToScreenHeight(Ui::WizardControl *wizard, int minimumHeight)
+{
+    wizard->setMinimumHeight(minimumHeight);
+    for (int page = 0; page < wizard->pageCount(); ++page) {
+        QWidget *content = wizard->page(page);
+        QSizePolicy policy = content->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Ignored);
+        content->setSizePolicy(policy);
+    }
+    // Once the kiosk has filled the new page.
+    connect(wizard, &Ui::WizardControl::pageChanged, wizard, [wizard] { KeepRoomForShownPage(wizard); }, Qt::QueuedConnection);
+    KeepRoomForShownPage(wizard);
+}
+
+void TFrameUnattendedKiosk::KeepRoomForShownPage(Ui::WizardControl *wizard)
+{
+    const int shown = wizard->activePageIndex();
+    for (int page = 0; page < wizard->pageCount(); ++page) {
+        QWidget *content = wizard->page(page);
+        content->setMinimumHeight(page == shown ? content->minimumSizeHint().height() : 0);
+    }
+}
+
 void TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded()
 {
     TouchKeyboard1->setEnabled(true);
@@ -228,12 +269,7 @@ void TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded()
 void TFrameUnattendedKiosk::dxLayoutGroupKeyboardCollapsed()
 {
     TouchKeyboard1->setEnabled(false);
-    if (!dxLayoutGroupTop->isExpanded()) {
-        dxLayoutGroupTop->setExpandButton(false);
-        dxLayoutGroupTop->setShowBorder(false);
-        dxLayoutGroupTop->setExpanded(true);
-        KioskWizard()->setHeaderVisible(true);
-    }
+    UnfoldHeader();
     if (Ui::Grid *grid = ActivePageGrid()) {
         const QSignalBlocker quiet(grid->activeView());
         HideGridFindPanel(grid);

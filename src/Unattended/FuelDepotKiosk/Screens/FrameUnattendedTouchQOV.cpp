@@ -303,6 +303,10 @@ void TFrameUnattendedTouchQOV::buildLayout()
     cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
     cxGridLogDBTableView1->options.editing = false;
     cxGridLogDBTableView1->options.deleting = false;
+    // The log takes the height the page above leaves it, a few lines at the least: asking for
+    // its full height it squeezed the Print page's selections on a 600 pixel screen.
+    cxGridLogDBTableView1->setSizePolicy(cxGridLogDBTableView1->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    cxGridLogDBTableView1->setMinimumHeight(120);
     dxLayoutGroupLog->addItem(QStringLiteral("dxLayoutItemLog"), QString(), cxGridLogDBTableView1)->setCaptionVisible(false);
     dxLayoutGroupLog->setVisible(false);
     cxLabelProcessState = new QLabel(this);
@@ -321,7 +325,6 @@ void TFrameUnattendedTouchQOV::buildWizard()
     body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
     dxWizardControl1 = new Ui::WizardControl(this);
     dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
-    dxWizardControl1->setMinimumHeight(360);
     dxWizardControl1->setButtonSize(144, 50);
     // A second tap meant for Next does not land on Print, which comes up in its place when the
     // pages after it pass over.
@@ -339,6 +342,8 @@ void TFrameUnattendedTouchQOV::buildWizard()
     }
     dxWizardControl1->addPage(buildPrintPage(), tr("Print your Ticket"));
     FPageDescriptions << tr("Check your selections and tap Print");
+    // Room for a list and the buttons, and on a 600 pixel high screen the keyboard below.
+    FitPagesToScreenHeight(dxWizardControl1, 240);
     dxWizardControl1->button(Ui::WizardControl::Button::Back)->setText(tr("Back"));
     dxWizardControl1->button(Ui::WizardControl::Button::Next)->setText(tr("Next"));
     dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
@@ -805,8 +810,10 @@ void TFrameUnattendedTouchQOV::resizeEvent(QResizeEvent *event)
 
 void TFrameUnattendedTouchQOV::ActionProcessLogVisibleExecute()
 {
-    dxLayoutGroupLog->setVisible(ActionProcessLogVisible->isChecked());
-    if (ActionProcessLogVisible->isChecked())
+    const bool shown = ActionProcessLogVisible->isChecked();
+    dxLayoutGroupLog->setVisible(shown);
+    FoldHeaderForProcessLog(shown);
+    if (shown)
         cxGridLogDBTableView1->applyBestFit();
 }
 

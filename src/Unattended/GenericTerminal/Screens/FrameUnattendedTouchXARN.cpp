@@ -398,7 +398,6 @@ void TFrameUnattendedTouchXARN::buildWizard()
     body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
     dxWizardControl1 = new Ui::WizardControl(this);
     dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
-    dxWizardControl1->setMinimumHeight(360);
     dxWizardControl1->setButtonSize(144, 50);
     body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
     cxMemoProcessLog = new QPlainTextEdit(this);
@@ -428,6 +427,8 @@ void TFrameUnattendedTouchXARN::buildWizard()
     };
     for (int page = 0; page < PageCount; ++page)
         dxWizardControl1->addPage(builders[page](), tr(PageTexts[page].title));
+    // Room for a list and the buttons, and on a 600 pixel high screen the keyboard below.
+    FitPagesToScreenHeight(dxWizardControl1, 240);
     dxWizardControl1->setPageVisible(PageTareUpdated, false);
     // The descriptions are shown in the information panel, never in the header.
     dxWizardControl1->setInfoPanelCaption(tr(PageTexts[PageZero].description));
@@ -925,7 +926,9 @@ void TFrameUnattendedTouchXARN::SetLayoutViewMode(int mode)
 
 void TFrameUnattendedTouchXARN::ActionProcessLogVisibleExecute()
 {
-    dxLayoutItemProcessLog->setVisible(ActionProcessLogVisible->isChecked());
+    const bool shown = ActionProcessLogVisible->isChecked();
+    dxLayoutItemProcessLog->setVisible(shown);
+    FoldHeaderForProcessLog(shown);
 }
 
 void RegisterGenericKioskScreen()

@@ -166,12 +166,15 @@ void TFrameUnattendedTouchXARN::customButtonClicked(int index)
 
 void TFrameUnattendedTouchXARN::dxLayoutGroupKeyboardExpanded()
 {
+    // On a low screen the status area folds away, so that the keyboard fits below the page.
+    TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded();
     if (Ui::GridLayoutView *cards = CardViewOfPage(dxWizardControl1->activePageIndex()))
         cards->showFindPanel();
 }
 
 void TFrameUnattendedTouchXARN::dxLayoutGroupKeyboardCollapsed()
 {
+    TFrameUnattendedKiosk::dxLayoutGroupKeyboardCollapsed();
     if (Ui::GridLayoutView *cards = CardViewOfPage(dxWizardControl1->activePageIndex()))
         cards->hideFindPanel();
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+#include "support/WaitFor.h"
+
+// Whether a terminal's widgets lie whole inside its frame at the size of a touch screen, and the
+// frame's picture for the eye (VENDREL_SCREENSHOT_DIR).
+namespace TouchScreenFit {
+
+inline bool WholeIn(const QWidget *frame, const QWidget *widget)
+{
+    if (!widget->isVisibleTo(frame))
+        return false;
+    const QRect place(widget->mapTo(frame, QPoint(0, 0)), widget->size());
+    return frame->rect().contains(place);
+}
+
+// "name at x,y w x h" for a message.
+inline std::string PlaceOf(const QWidget *frame, const QWidget *widget)
+{
+    const QRect place(widget->mapTo(frame, QPoint(0, 0)), widget->size());
+    return QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+        .arg(widget->objectName())
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height())
+        .arg(frame->width())
+        .arg(frame->height())
+        .toStdString();
+}
+
+// The frame is no wider than the screen and each widget lies whole inside it.
+inline void ExpectFits(const QWidget *frame, std::initializer_list<const QWidget *> widgets)
+{
+    QCoreApplication::processEvents();
+    EXPECT_LE(frame->minimumSizeHint().width(), frame->width()) << "the frame wants to be wider than the screen";
+    for (const QWidget *widget : widgets)
+        EXPECT_TRUE(WholeIn(frame, widget)) << PlaceOf(frame, widget);
+}
+
+// "<stem>-<w>x<h>-<name>.png", once a page's short transition is over.
+inline void Shoot(QWidget *frame, const QString &stem, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        return;
+    WaitFor([] { return false; }, 300);
+    frame->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2x%3-%4.png").arg(stem).arg(frame->width()).arg(frame->height()).arg(name)));
+}
+
+} // namespace TouchScreenFit
