@@ -283,6 +283,8 @@ public slots:
     void InboundTotalTareChange(Data::Field *sender);
     void InboundNetChange(Data::Field *sender);
     void InboundTicketUnitChange(Data::Field *sender);
+    bool ApplyTicketUnitFactors(Data::MemTable *units, const QString &unit);
+    static QString MissingTicketUnitText(const QString &unit);
 
     void ActionReadGrossExecute();
     void ActionReadTareExecute();

@@ -266,14 +266,9 @@ void TDMTicketsRetail::QueryTicketInboundAfterInsert(Data::Dataset *)
     header("driver_on_scale")->setAsInteger(1);
     header("parent_serial_number")->setAsInteger(-1);
     header("ticket_unit")->setAsString(WeighOutSettings->DefaultTicketUnit);
-    Data::MemTable *units = FDMemTableMeasurementSystem;
-    if (units->isActive() && units->findField(QStringLiteral("unit_id"))) {
-        units->locate(QStringLiteral("unit_id"), WeighOutSettings->DefaultTicketUnit);
-        if (!units->isEmpty()) {
-            header("conversion_factor_1")->setValue(units->fieldByName(QStringLiteral("conversion_factor_1"))->value());
-            header("conversion_factor_2")->setValue(units->fieldByName(QStringLiteral("conversion_factor_2"))->value());
-        }
-    }
+    // Once the header is bound, the unit's own rule has taken its factors (and told of a missing one).
+    if (!headerBound())
+        ApplyTicketUnitFactors(FDMemTableMeasurementSystem, WeighOutSettings->DefaultTicketUnit);
     if (CaptureScaleWeightAction) {
         CaptureScaleWeightAction->trigger();
         header(OperationLoading ? "tare" : "gross")->setAsLargeInt(ScaleWeight);

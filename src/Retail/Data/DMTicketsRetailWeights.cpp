@@ -215,8 +215,9 @@ void TDMTicketsRetail::InboundGrossChange(Data::Field *)
 // away from zero, in exact decimals.
 void TDMTicketsRetail::writeNet3()
 {
+    // Without a ticket unit's factor there is no net in it either.
     const double factor = FInbound.conversion_factor_2->asFloat();
-    if (!std::isfinite(factor)) {
+    if (FInbound.conversion_factor_2->isNull() || !std::isfinite(factor)) {
         FInbound.net_3->clear();
         return;
     }
@@ -236,17 +237,37 @@ void TDMTicketsRetail::InboundTicketUnitChange(Data::Field *sender)
 {
     if (!headerBound())
         return;
-    double factor1 = 1.0;
-    double factor2 = 1.0;
-    if (DMLookupTables) {
-        DMLookupTables->LocateMeasurementUnit(sender->asString());
-        if (!DMLookupTables->FDMemTableMeasurementUnit->isEmpty()) {
-            factor1 = DMLookupTables->GetMeasurementUnitFactor1();
-            factor2 = DMLookupTables->GetMeasurementUnitFactor2();
-        }
-    }
-    FInbound.conversion_factor_1->setAsFloat(factor1);
-    FInbound.conversion_factor_2->setAsFloat(factor2);
+    ApplyTicketUnitFactors(DMLookupTables ? DMLookupTables->FDMemTableMeasurementUnit : nullptr, sender->asString());
     writeNet3();
     ClearTicketUnitWeights(QueryTicketInbound);
+}
+
+// The sale's weights in its ticket unit come from that unit's own factors only. A unit the list
+// does not hold gets no factors (the weights in the ticket unit stay empty rather than being
+// worked out with another unit's factor) and the operator is told which unit is missing.
+bool TDMTicketsRetail::ApplyTicketUnitFactors(Data::MemTable *units, const QString &unit)
+{
+    const bool found = !unit.isEmpty() && units && units->isActive() && units->findField(QStringLiteral("unit_id"))
+                       && units->locate(QStringLiteral("unit_id"), unit, Data::LocateOption::CaseInsensitive);
+    Data::Field *factor1 = QueryTicketInbound->fieldByName(QStringLiteral("conversion_factor_1"));
+    Data::Field *factor2 = QueryTicketInbound->fieldByName(QStringLiteral("conversion_factor_2"));
+    if (found) {
+        factor1->setValue(units->fieldByName(QStringLiteral("conversion_factor_1"))->value());
+        factor2->setValue(units->fieldByName(QStringLiteral("conversion_factor_2"))->value());
+        return true;
+    }
+    factor1->clear();
+    factor2->clear();
+    Ui::MessageDlg(MissingTicketUnitText(unit), Ui::MsgDlgType::Warning, Ui::mbOK);
+    return false;
+}
+
+QString TDMTicketsRetail::MissingTicketUnitText(const QString &unit)
+{
+    if (unit.isEmpty())
+        return QStringLiteral("The Sale has no ticket unit, so its weights cannot be printed in one.\n\n"
+                              "Choose the default Ticket Unit on the Print Tickets page of the settings, or a ticket unit for the order.");
+    return QStringLiteral("The ticket unit \"%1\" is not among the measurement units, so the Sale's weights cannot be printed in it.\n\n"
+                          "Add the unit on the Measurement Units tile or choose another ticket unit.")
+        .arg(unit);
 }

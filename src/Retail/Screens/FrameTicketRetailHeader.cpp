@@ -271,6 +271,9 @@ void TFrameTicketRetail::ActionUpdateCustomerExecute()
     }
     for (const char *column : {"purchase_order", "company_id", "ticket_unit"}) {
         const QString value = orders->fieldByName(QLatin1String(column))->asString();
+        // An order without a ticket unit of its own weighs in the sale's (the site's default).
+        if (value.isEmpty() && qstrcmp(column, "ticket_unit") == 0)
+            continue;
         if (ticketField(column)->asString() != value)
             write(ticketField(column), value);
     }

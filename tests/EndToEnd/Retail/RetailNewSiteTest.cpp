@@ -117,6 +117,20 @@ protected:
             EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << " is not on the " << what << ":\n" << text.toStdString();
     }
 
+    // The sale's weights in its ticket unit, the wizard's pounds (the order names no unit of its
+    // own): stored on the header and printed beside their unit, as whole pounds without grouping
+    // like every weight of the shipped layouts. 26500 lb on a truck of 14000 lb is 12500 lb net.
+    void expectTheTicketsWeights(int sale, const QString &text)
+    {
+        EXPECT_EQ(saleValue(sale, QStringLiteral("ticket_unit")).toString(), QStringLiteral("lb")) << "the wizard's pounds";
+        EXPECT_EQ(saleValue(sale, QStringLiteral("conversion_factor_1")).toDouble(), 1.0);
+        EXPECT_EQ(saleValue(sale, QStringLiteral("ticket_gross")).toInt(), 26500);
+        EXPECT_EQ(saleValue(sale, QStringLiteral("ticket_tare")).toInt(), 14000);
+        EXPECT_EQ(saleValue(sale, QStringLiteral("ticket_net")).toInt(), 12500);
+        for (const QString &figure : {QStringLiteral("Gross: 26500 lb\n"), QStringLiteral("Tare: 14000 lb\n"), QStringLiteral("Net: 12500 lb\n")})
+            EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << " is not on the printed ticket:\n" << text.toStdString();
+    }
+
     // The attachment of the mail named so, decoded from its base64, written into the folder.
     static QString attachment(const QByteArray &mail, const QString &name, const QString &folder)
     {
@@ -173,6 +187,7 @@ TEST_P(RetailNewSite, TheInvoiceTheTicketAndTheMailCarryTheSalesMoney)
     shot(QStringLiteral("04-printed"));
     keepBesideTheScreenshots(filed, QStringLiteral("ticket.pdf"));
     expectTheTicketsMoney(layoutText(filed), "printed ticket");
+    expectTheTicketsWeights(sale, layoutText(filed));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.messages().isEmpty(); }, 30000)) << "no mail of the sale; " << screen().shownWindows().toStdString();
     const QByteArray mail = sink.messages().front();

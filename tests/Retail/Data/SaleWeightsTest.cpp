@@ -3,6 +3,7 @@
 
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "SaleFixture.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -204,6 +205,92 @@ TEST_P(SaleWeights, WithoutACaptureActionTheReadsDoNothing)
     EXPECT_TRUE(answerer->texts().isEmpty());
     EXPECT_EQ(head("gross")->asLargeInt(), 12000);
     EXPECT_EQ(sale()->state(), Data::DatasetState::Browse);
+}
+
+// A new sale takes the site's default ticket unit with that unit's own factors; its weights are
+// stored in it. A default unit the measurement units lack gives no factors (no weights in a
+// ticket unit at all) and the operator is told, instead of another unit's factor being taken.
+TEST_P(SaleWeights, ANewSaleWeighsInTheDefaultTicketUnitOrSaysItIsMissing)
+{
+    // Pounds, the unit the indicator weighs in; its tons are the net in the second measure.
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'P1'");
+    db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, conversion_factor_1, conversion_factor_2) "
+                  "VALUES ('P1', 'Pounds', 1, 1, 0.0005)");
+    DMLookupTables->LoadMeasurementUnits();
+    const struct Case {
+        const char *unit;
+        QVariant factor1, factor2;
+        QVariant ticketGross, ticketTare, ticketNet, net3;
+        QStringList told;
+    } cases[] = {
+        // 26500 lb less 14000 lb is 12500 lb, 6.25 tons.
+        {"P1", 1.0, 0.0005, 26500, 14000, 12500, 6.25, {}},
+        // No factor: the database stores no weight in a ticket unit (0), never tons read as pounds.
+        {"", QVariant(), QVariant(), 0, 0, 0, 0.0,
+         {"The Sale has no ticket unit, so its weights cannot be printed in one.\n\n"
+          "Choose the default Ticket Unit on the Print Tickets page of the settings, or a ticket unit for the order."}},
+        {"ZZ", QVariant(), QVariant(), 0, 0, 0, 0.0,
+         {"The ticket unit \"ZZ\" is not among the measurement units, so the Sale's weights cannot be printed in it.\n\n"
+          "Add the unit on the Measurement Units tile or choose another ticket unit."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        {
+            TWeighOutSettings settings;
+            settings.DefaultTicketUnit = QString::fromLatin1(c.unit);
+            settings.Save();
+        }
+        makeSaleModule(false);
+        openSaleList();
+        answerWith(Ui::mbOK);
+        sale()->append();
+        EXPECT_EQ(answerer->texts(), c.told);
+        EXPECT_EQ(head("ticket_unit")->asString(), QString::fromLatin1(c.unit));
+        head("gross")->setAsLargeInt(26500);
+        head("tare")->setAsLargeInt(14000);
+        sale()->post();
+        const int serial = head("serial_number")->asInteger();
+        ASSERT_GT(serial, 0) << "the sale was read again after its insert";
+        const auto stored = [&](const char *column) {
+            return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM tickets_a WHERE serial_number = %2").arg(QLatin1String(column)).arg(serial));
+        };
+        EXPECT_EQ(stored("ticket_unit").toString(), QString::fromLatin1(c.unit));
+        for (const auto &[column, expected] : {std::pair{"conversion_factor_1", c.factor1}, std::pair{"conversion_factor_2", c.factor2},
+                                               std::pair{"net_3", c.net3}}) {
+            const QVariant value = stored(column);
+            EXPECT_EQ(value.isNull(), expected.isNull()) << column << " " << value.toString().toStdString();
+            if (!expected.isNull())
+                EXPECT_DOUBLE_EQ(value.toDouble(), expected.toDouble()) << column;
+        }
+        for (const auto &[column, expected] : {std::pair{"ticket_gross", c.ticketGross}, std::pair{"ticket_tare", c.ticketTare},
+                                               std::pair{"ticket_net", c.ticketNet}}) {
+            const QVariant value = stored(column);
+            EXPECT_EQ(value.isNull(), expected.isNull()) << column << " " << value.toString().toStdString();
+            EXPECT_EQ(value.toLongLong(), expected.toLongLong()) << column;
+        }
+        retail.reset();
+    }
+}
+
+// Choosing a ticket unit on the sale takes that unit's factors; clearing it or naming one the
+// list lacks takes none and says so.
+TEST_P(SaleWeights, AChosenTicketUnitTheListLacksTakesNoOtherUnitsFactor)
+{
+    makeSaleModule(false);
+    openSaleList();
+    sale()->append();
+    answerWith(Ui::mbOK);
+    head("ticket_unit")->setAsString("T3");
+    EXPECT_DOUBLE_EQ(head("conversion_factor_1")->asFloat(), 0.001);
+    head("net")->setAsLargeInt(12000);
+    EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), 6.0);
+    head("ticket_unit")->setAsString("NOPE");
+    EXPECT_TRUE(head("conversion_factor_1")->isNull());
+    EXPECT_TRUE(head("conversion_factor_2")->isNull());
+    EXPECT_TRUE(head("net_3")->isNull());
+    ASSERT_EQ(answerer->texts().size(), 1);
+    EXPECT_TRUE(answerer->texts().first().startsWith("The ticket unit \"NOPE\" is not among the measurement units")) << answerer->texts().first().toStdString();
+    sale()->cancel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleWeights, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
