@@ -18,7 +18,8 @@ protected:
         if (!useEngine(GetParam()))
             VENDREL_SERVER_NOT_AVAILABLE("");
         connected();
-        UpdateMasterDataSchemas();
+        // The previous version's order tables are there before the program first connects:
+        // the first connect's master-data pass makes the new order tables beside them.
         run("CREATE TABLE contract (contract_id VARCHAR(24), customer_id VARCHAR(24), owner VARCHAR(60), description VARCHAR(80), "
             "taxes VARCHAR(200), ticket_unit VARCHAR(10));"
             "INSERT INTO contract VALUES ('O-1', 'C-1', NULL, NULL, 'GST', 'kg');"
@@ -39,8 +40,9 @@ protected:
             "INSERT INTO placed_at VALUES ('O-1', '');"
             "CREATE TABLE station (contract_id VARCHAR(24), description VARCHAR(80), item VARCHAR(24));"
             "INSERT INTO station VALUES ('O-1', 'Dock', 'SAND');"
-            "INSERT INTO station VALUES ('O-9', 'Elsewhere', 'SAND');"
-            "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C-1', 'Acme Gravel');"
+            "INSERT INTO station VALUES ('O-9', 'Elsewhere', 'SAND');");
+        UpdateMasterDataSchemas();
+        run("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C-1', 'Acme Gravel');"
             "INSERT INTO vndrel30_material (material_code, description) VALUES ('SAND', 'Washed sand');");
         // The new tables, beside the old ones that still hold their names.
         TDMOrder::UpdateSchema();
