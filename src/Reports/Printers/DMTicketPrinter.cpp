@@ -310,7 +310,12 @@ void TDMTicketPrinter::QueryTicketPrinterAfterInsert(Data::Dataset *)
 {
     if (DMPrinter)
         DMPrinter->SelectPrinter(DMPrinter->GetDefaultPrinterName());
-    const QString printer = DMPrinter ? DMPrinter->GetPrinterName() : QString();
+    // Without the printer list (a module made before it, or a list not read yet) the row still
+    // names the system's default printer, on every engine: the rows that a personal database
+    // stamps later would otherwise stay without a printer on a server.
+    QString printer = DMPrinter ? DMPrinter->GetPrinterName() : QString();
+    if (printer.isEmpty())
+        printer = GetDefaultPrinterName();
     const QString bin = TicketPrinterDefaults::CurrentBinName();
     setField("table_name", TicketPrinterDefaults::DefaultTicketTable());
     setField("printer_name", printer);
