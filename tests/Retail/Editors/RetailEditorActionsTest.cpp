@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "Mail/ComposeAnswer.h"
+#include "Mail/Data/DMEmailSettings.h"
 #include "TicketEditors/EditorFixture.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
@@ -45,7 +46,14 @@ TEST_P(RetailEditorActions, GridPrintsTheSalesGridAndTicketPrintsTheChosenSalesI
 
 TEST_P(RetailEditorActions, TicketMailWantsSalesAndASavedRow)
 {
+    // Mail set up: the editor's Email is offered only then.
+    {
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Host = "127.0.0.1";
+        settings.IdSMTPSettings.Tag = 1;
+    }
     openEditor();
+    ASSERT_TRUE(editor->ActionEmail->isEnabled());
     chooseDay(QDate(2024, 3, 4));
     editor->ActionEmail->trigger();
     ASSERT_FALSE(answerer->texts().isEmpty());
