@@ -33,7 +33,8 @@ std::string IndustryName(const testing::TestParamInfo<Industry> &info)
 
 // The office computer of a new site: the program's first start on a new embedded database, and
 // at once the Ticket Printers tile's "Open Ticket Designer..." on the shipped printer row, before
-// any ticket screen has been opened (so before anything has made the ticket tables).
+// any ticket screen has been opened (the first start has made the ticket tables; what only the
+// industry's own screen adds, the designer makes).
 class TicketDesignerFirstStart : public testing::TestWithParam<Industry> {
 protected:
     void SetUp() override
@@ -66,7 +67,9 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
     computer = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
     ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
     ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
-    ASSERT_FALSE(tableExists(QStringLiteral("shipment_ticket"))) << "no screen has made the ticket table yet";
+    // The first start makes the registered ticket tables and the orders, before any screen.
+    ASSERT_TRUE(tableExists(QStringLiteral("shipment_ticket"))) << "the first start makes the ticket table";
+    ASSERT_TRUE(tableExists(QStringLiteral("vndrel30_contract"))) << "the first start makes the order tables";
 
     ProbedScreen &screen = computer->screen();
     const QString main = MainWindowTitle();
