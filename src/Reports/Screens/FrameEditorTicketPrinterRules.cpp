@@ -299,12 +299,14 @@ void TFrameEditorTicketPrinter::ActionReportDesignerExecute()
     // The record goes on every way out, an error of the designer included, and writes the
     // settings back as it goes.
     const auto settings = std::make_unique<TWeighOutSettings>();
-    // A registered ticket table that no ticket screen has made yet (a new database, a screen
-    // that is not opened at this site) is made now with its companions, as the industry's
-    // ticket screen makes it (a retail sale's item lines have companions of their own), so
-    // that the designer opens on its empty ticket instead of failing.
-    if (DMDatabase && !DMDatabase->TableExists(tableName)) {
-        const auto family = settings->WeighOutViewType == 5 ? TicketTableFamily::Family::Retail : TicketTableFamily::Family::Standard;
+    // A registered ticket table that no ticket screen has made yet (a screen that is not opened
+    // at this site) is made now with its companions, as the industry's ticket screen makes it,
+    // so that the designer opens on its empty ticket instead of failing. A retail sale's item
+    // lines have companions of their own that the first connect, which makes the standard
+    // tables, does not: a retail site's table gets them here whether or not it exists.
+    const bool retail = settings->WeighOutViewType == 5;
+    if (DMDatabase && (retail || !DMDatabase->TableExists(tableName))) {
+        const auto family = retail ? TicketTableFamily::Family::Retail : TicketTableFamily::Family::Standard;
         TicketTableFamily::Update(nullptr, family);
         TicketTableFamily::UpdateFamily(tableName, family);
     }
