@@ -472,16 +472,17 @@ TEST_P(TicketPrinterDesignerTest, TheIndustryChoosesTheReportModule)
         EXPECT_EQ(recorder.opened(), c.opens ? QStringList{layout} : QStringList{}) << c.industry;
         EXPECT_EQ(state(), Data::DatasetState::Browse) << c.industry;
     }
-    // Only the retail module reads the ticket's items: without them it fails where the other
-    // succeeds.
+    // Only the retail module reads the ticket's items; a retail site's designer gives the table
+    // its retail companions first, so a missing item table is made again and the layout opens.
     module->GetConnection()->execSQL("DROP TABLE shipment_ticket_item");
     setIndustry(1);
     recorder.clear();
     page->ActionReportDesignerExecute();
     EXPECT_EQ(recorder.opened().size(), 1);
     setIndustry(5);
-    EXPECT_ANY_THROW(page->ActionReportDesignerExecute());
-    EXPECT_EQ(recorder.opened().size(), 1);
+    EXPECT_NO_THROW(page->ActionReportDesignerExecute());
+    EXPECT_EQ(recorder.opened().size(), 2);
+    EXPECT_TRUE(module->TableExists(QStringLiteral("shipment_ticket_item")));
 }
 
 // A site whose ticket table no screen has made yet (the agricultural screen of a new database)

@@ -359,7 +359,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     shot(QStringLiteral("05-truck-typed"));
     screen->key(QStringLiteral("Return"));
     QTest::qWait(500);
-    clickMain(700, 45); // Weigh In
+    clickMain(745, 45); // Weigh In
     const bool weighedIn =
         QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == 1; }, 15000);
     if (!weighedIn)
@@ -437,7 +437,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
         screen->type(QStringLiteral("T100"));
         screen->key(QStringLiteral("Return"));
         QTest::qWait(300);
-        clickMain(700, 45); // Weigh In
+        clickMain(745, 45); // Weigh In
         ASSERT_TRUE(QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == load; }, 15000))
             << "load " << load << " was not weighed in";
         ASSERT_TRUE(indicator.playWeight(36000));
@@ -582,7 +582,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
 
     // The first truck, weighed in and out.
     typeInto(860, 255, QStringLiteral("T100"));
-    clickMain(700, 45); // Weigh In
+    clickMain(745, 45); // Weigh In
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == 1; }, 15000)) << "no ticket after Weigh In; shown: " << shownWindows().toStdString();
     ASSERT_TRUE(indicator.playWeight(36000));
     QTest::qWait(2000);
@@ -624,7 +624,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     typeInto(860, 285, QStringLiteral("C100"));
     shot(QStringLiteral("12-one-pass"));
     const int before = tickets();
-    clickMain(1240, 45); // Print
+    clickMain(1300, 45); // Print
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == before + 1; }, 15000)) << "no one-pass ticket; shown: " << shownWindows().toStdString();
     expectTheNoPrinterNotice(QStringLiteral("12-one-pass"));
     EXPECT_EQ(lastTicket(QStringLiteral("truck_id")).toString(), QStringLiteral("T200"));
@@ -652,10 +652,10 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     }
 
     // "Last Ticket" prints it again.
-    clickMain(1285, 45); // the Print button's menu
+    clickMain(1356, 45); // the Print button's menu
     QTest::qWait(800);
     shot(QStringLiteral("13-print-menu"));
-    clickMain(1237, 141); // Last Ticket
+    clickMain(1290, 141); // Last Ticket
     expectTheNoPrinterNotice(QStringLiteral("13-reprint"));
     if (GetParam().printerQueue)
         EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 3; }, 30000))
@@ -679,7 +679,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     QTest::qWait(800);
     typeInto(860, 255, QStringLiteral("T100"));
     const int beforeThird = tickets();
-    clickMain(700, 45); // Weigh In
+    clickMain(745, 45); // Weigh In
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeThird + 1; }, 15000)) << "no weigh-in after the indicator came back";
     EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 15040) << "the weight of the indicator plugged in again";
 
@@ -708,7 +708,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxItemID"), QStringLiteral("G34")));
     shot(QStringLiteral("17-order-and-item"));
     const int beforeOrder = tickets();
-    clickMain(1240, 45); // Print
+    clickMain(1300, 45); // Print
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeOrder + 1; }, 15000)) << "no ticket of the order; shown: " << shownWindows().toStdString();
     expectTheNoPrinterNotice(QStringLiteral("17-order-and-item"));
     EXPECT_EQ(lastTicket(QStringLiteral("contract_id")).toString(), QStringLiteral("O100"));
@@ -725,7 +725,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     shot(QStringLiteral("18-typed-tare"));
     const int beforeTyped = tickets();
     const int pdfsBefore = pdfCount();
-    clickMain(1240, 45); // Print
+    clickMain(1300, 45); // Print
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeTyped + 1; }, 15000)) << "no ticket on the typed tare; shown: " << shownWindows().toStdString();
     expectTheNoPrinterNotice(QStringLiteral("18-typed-tare"));
     EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 9000);
