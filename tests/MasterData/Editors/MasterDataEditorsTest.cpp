@@ -119,8 +119,9 @@ TEST_P(MasterDataEditorsTest, EachEditorTileUsesItsTablesOwnColumnSetUp)
             ASSERT_NE(column, nullptr);
             EXPECT_EQ(column->visible, expected.visible);
             EXPECT_EQ(column->properties.editClass == Ui::EditPropertiesClass::CheckBox, expected.checkBox);
-            if (expected.item)
+            if (expected.item) {
                 EXPECT_EQ(column->repositoryItem ? column->repositoryItem->objectName() : QString(), QLatin1String(expected.item));
+            }
         }
         leaveTile(tile);
     }
