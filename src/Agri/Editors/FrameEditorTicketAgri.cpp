@@ -42,11 +42,6 @@ constexpr int filterPanelNarrowest = 260;
 // Pixels between the buttons of the navigator row.
 constexpr int navigatorRowSpacing = 2;
 
-void information(const QString &text)
-{
-    Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
-}
-
 } // namespace
 
 TFrameEditorTicketAgri::TFrameEditorTicketAgri(QWidget *owner) : TFrameEditor(owner, QStringLiteral("TFrameEditorTicketAgri"))

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 
+#include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"

@@ -23,7 +23,6 @@
 #include "Platform/Ui/Controls/DateNavigator.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
@@ -40,11 +39,6 @@ constexpr int filterPanelFrame = 24;
 constexpr int navigatorRowSpacing = 2;
 // The share of the main window's height that the grid takes below the inspector.
 constexpr double gridShareBelowInspector = 0.4;
-
-void information(const QString &text)
-{
-    Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
-}
 
 } // namespace
 
