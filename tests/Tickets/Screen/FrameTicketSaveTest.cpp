@@ -200,7 +200,7 @@ TEST_P(SavingTickets, ADamagedFrameStoresNothingAndTheOperatorIsToldWhy)
     answerer->setButton(Ui::mbOK);
     // 41,050 with letters between its digits (read by its last digits, a gross of 50) and with
     // a byte above 127 among them.
-    for (const QString &damaged : {QStringLiteral("\\x02 41AB50 kg\\r"), QStringLiteral("\\x02 41\\xB050 kg\\r")}) {
+    for (const QString &damaged : {QStringLiteral("\\x02 41AB50 lb\\r"), QStringLiteral("\\x02 41\\xB050 lb\\r")}) {
         SCOPED_TRACE(damaged.toStdString());
         const int frames = scale->DamagedFrames;
         ASSERT_TRUE(indicator->play(damaged));
@@ -213,8 +213,8 @@ TEST_P(SavingTickets, ADamagedFrameStoresNothingAndTheOperatorIsToldWhy)
         EXPECT_TRUE(screen->PrintButtonAction->isEnabled());
     }
 
-    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 41050 kg\\r")));
-    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 41050 && !scale->LastFrameDamaged; }, 5000));
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 41050 lb\\r")));
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 41050 && scale->HasWeight(); }, 5000));
     screen->cxButtonPrint->click();
     ASSERT_EQ(ticketCount(), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
     const int serial = screen->LastSerialNumber;
