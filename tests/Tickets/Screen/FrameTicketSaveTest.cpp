@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QUuid>
@@ -207,7 +209,18 @@ TEST_P(SavingTickets, ADamagedFrameStoresNothingAndTheOperatorIsToldWhy)
         ASSERT_TRUE(waitUntil([&] { return scale->DamagedFrames > frames && scale->LastFrameDamaged; }, 5000));
         const int before = ticketCount();
         const qsizetype shown = answerer->texts().size();
+        if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            // The message as the operator reads it over the weighing screen.
+            screen->resize(1291, 700);
+            screen->show();
+            answerer->setBeforeAnswer([folder] {
+                QDir().mkpath(folder);
+                if (QWidget *dialog = QApplication::activeModalWidget())
+                    dialog->grab().save(QDir(folder).filePath(QStringLiteral("ticket-damaged-frame.png")));
+            });
+        }
         screen->cxButtonPrint->click();
+        answerer->setBeforeAnswer(nullptr);
         EXPECT_EQ(ticketCount(), before) << "no ticket from a damaged frame";
         EXPECT_EQ(answerer->texts().mid(shown), QStringList{told});
         EXPECT_TRUE(screen->PrintButtonAction->isEnabled());
