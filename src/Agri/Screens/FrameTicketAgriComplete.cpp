@@ -138,7 +138,7 @@ bool TFrameTicketAgri::takeScaleWeights(int &weight, int &tare, int &net)
         if (!FDMScale->ManualWeight)
             return false;
     }
-    if (!TicketSave::ConfirmWeightInMotion(FDMScale.get()))
+    if (!TicketSave::ConfirmScaleReading(FDMScale.get()))
         return false;
     // Decided on the amount shown, before a split total becomes the current weight.
     if (ConfirmOverload() == Ui::mrNo)

@@ -131,7 +131,7 @@ void TFrameTicketAgri::ActionWeighInExecute()
         if (!FDMScale->ManualWeight)
             return;
     }
-    if (!TicketSave::ConfirmWeightInMotion(FDMScale.get()))
+    if (!TicketSave::ConfirmScaleReading(FDMScale.get()))
         return;
     if (!FDMWeighedIn)
         return;

@@ -129,7 +129,7 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
         if (!FDMScale->ManualWeight)
             return;
     }
-    if (!TicketSave::ConfirmWeightInMotion(FDMScale.get()))
+    if (!TicketSave::ConfirmScaleReading(FDMScale.get()))
         return;
     const int weight = WeightOnScale();
     const bool manual = ManualWeight;

@@ -207,7 +207,7 @@ bool TFrameTicketRetail::CheckMinimumScaleWeight()
 {
     if (TDMTicketsRetail::RefuseWeightBelowZero(CurrentScaleWeight))
         return false;
-    if (!SplitTotalStandsIn() && !TicketSave::ConfirmWeightInMotion(FDMScale))
+    if (!SplitTotalStandsIn() && !TicketSave::ConfirmScaleReading(FDMScale))
         return false;
     if (CurrentScaleWeight >= FWeighOutSettings->MinimumWeight)
         return true;

@@ -116,9 +116,9 @@ void TFrameTicketRetail::ActionCaptureScaleWeightExecute()
         bool ok = false;
         const int value = total ? total->text().trimmed().toInt(&ok) : 0;
         weight = ok ? value : 0;
-    } else if (!FReadingInMotionAnswered && weight >= 0 && !TicketSave::ConfirmWeightInMotion(FDMScale)) {
-        // A reading in motion is no weight for trade unless the operator takes it as it is (a
-        // reading below zero is refused on its own).
+    } else if (!FReadingInMotionAnswered && weight >= 0 && !TicketSave::ConfirmScaleReading(FDMScale)) {
+        // A reading in motion is no weight for trade unless the operator takes it as it is, and a
+        // damaged one none at all (a reading below zero is refused on its own).
         FDMTicketsRetail->ScaleWeightDeclined = true;
         weight = 0;
     }

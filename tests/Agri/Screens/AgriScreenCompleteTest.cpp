@@ -281,6 +281,36 @@ TEST_P(AgriScreenComplete, AReadingInMotionIsStoredOnlyWhenTheOperatorTakesIt)
     EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 16000);
 }
 
+// Frames damaged over the line (letters between the digits, a byte above 127 among them) leave
+// the last good weight on show: no ticket is stored from them and the operator reads why; the
+// next whole frame stores.
+TEST_P(AgriScreenComplete, ADamagedFrameStoresNothingAndTheOperatorIsToldWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(14000);
+    const QString told = QStringLiteral("The scale is not sending a weight: its last reading came damaged over the line.\n\n"
+                                        "Wait until the scale shows a good weight, then try again.");
+    answerer->setButton(Ui::mbOK);
+    TDMScale *scale = screen->ScaleModule();
+    for (const QString &damaged : {QStringLiteral("\\x02 41AB50 kg\\r"), QStringLiteral("\\x02 41\\xB050 kg\\r")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        const int frames = scale->DamagedFrames;
+        ASSERT_TRUE(indicator->play(damaged));
+        ASSERT_TRUE(waitUntil([&] { return scale->DamagedFrames > frames && scale->LastFrameDamaged; }, 10000));
+        const qsizetype shown = answerer->texts().size();
+        clickPrint();
+        EXPECT_EQ(textsSince(shown), QStringList{told});
+        EXPECT_EQ(tickets(), 0) << "no ticket from a damaged frame";
+    }
+
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 41050 kg\\r")));
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 41050 && scale->HasWeight(); }, 10000));
+    clickPrint();
+    ASSERT_EQ(tickets(), 1);
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 41050);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 27050);
+}
+
 TEST_P(AgriScreenComplete, AStoredTicketShowsWholeInTheDaysTotalsOnTheSmallestScreen)
 {
     // A computer with no language of its own set writes the day "21 Dec 2026".

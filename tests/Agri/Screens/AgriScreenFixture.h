@@ -114,7 +114,7 @@ protected:
     QString startIndicator(int weight, const QString &status = QString())
     {
         indicator = std::make_unique<IndicatorSimulator>(
-            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg%2\\r").arg(weight).arg(status), 50));
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg%2\\r").arg(weight).arg(status), 50) << QStringLiteral("--control"));
         return indicator->announced(QStringLiteral("LISTEN "));
     }
 

@@ -152,6 +152,42 @@ TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE net < 0 OR tare < 0 OR gross < 0"), 0);
 }
 
+// Frames damaged over the line (letters between the digits, a byte above 127 among them) leave
+// the last good weight on show: no sale starts from them and the operator reads why; the next
+// whole frame starts one.
+TEST_P(RetailScale, ADamagedFrameStartsNoSaleAndTheOperatorIsToldWhy)
+{
+    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--string"), QStringLiteral("\\x02   14000 lb\\r"),
+                                  QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator.announced(QStringLiteral("PTY "));
+    ASSERT_FALSE(pty.isEmpty());
+    addSerialScale(pty);
+    makeScreen();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule(); })) << screen->CurrentScaleWeight;
+    const QString told = QStringLiteral("The scale is not sending a weight: its last reading came damaged over the line.\n\n"
+                                        "Wait until the scale shows a good weight, then try again.");
+    answerer->setButton(Ui::mbOK);
+    answerer->setClosesOtherDialogs(true);
+    TDMScale *scale = screen->ScaleModule();
+    for (const QString &damaged : {QStringLiteral("\\x02   41AB50 lb\\r"), QStringLiteral("\\x02   41\\xB050 lb\\r")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        const int frames = scale->DamagedFrames;
+        ASSERT_TRUE(indicator.play(damaged));
+        ASSERT_TRUE(waitUntil([&] { return scale->DamagedFrames > frames && scale->LastFrameDamaged; }));
+        const qsizetype before = answerer->texts().size();
+        screen->ActionNewTicket->trigger();
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{told});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0) << "no sale starts from a damaged frame";
+    }
+
+    ASSERT_TRUE(indicator.play(QStringLiteral("\\x02   41050 lb\\r")));
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 41050 && scale->HasWeight(); }));
+    screen->ActionNewTicket->trigger();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(count("SELECT gross FROM tickets_a"), 41050);
+}
+
 // An indicator that reports motion: the counter asks before a sale starts from the reading or a
 // sale's weight is read from it, as the weighing screens ask; No takes nothing.
 TEST_P(RetailScale, AReadingInMotionIsTakenOnlyWhenTheOperatorSaysSo)

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QUuid>
@@ -186,6 +188,51 @@ TEST_P(SavingTickets, AReadingInMotionIsStoredOnlyWhenTheOperatorTakesIt)
     const int serial = screen->LastSerialNumber;
     EXPECT_EQ(ticketValue("gross", serial).toInt(), 31260);
     EXPECT_EQ(ticketValue("net", serial).toInt(), 19220);
+}
+
+// Frames damaged over the line leave the last good weight on show, but the truck may have moved
+// on since: nothing is stored from them and the operator reads why; the next whole frame stores.
+TEST_P(SavingTickets, ADamagedFrameStoresNothingAndTheOperatorIsToldWhy)
+{
+    weigh(31250);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    const QString told = QStringLiteral("The scale is not sending a weight: its last reading came damaged over the line.\n\n"
+                                        "Wait until the scale shows a good weight, then try again.");
+    answerer->setButton(Ui::mbOK);
+    // 41,050 with letters between its digits (read by its last digits, a gross of 50) and with
+    // a byte above 127 among them.
+    for (const QString &damaged : {QStringLiteral("\\x02 41AB50 lb\\r"), QStringLiteral("\\x02 41\\xB050 lb\\r")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        const int frames = scale->DamagedFrames;
+        ASSERT_TRUE(indicator->play(damaged));
+        ASSERT_TRUE(waitUntil([&] { return scale->DamagedFrames > frames && scale->LastFrameDamaged; }, 5000));
+        const int before = ticketCount();
+        const qsizetype shown = answerer->texts().size();
+        if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            // The message as the operator reads it over the weighing screen.
+            screen->resize(1291, 700);
+            screen->show();
+            answerer->setBeforeAnswer([folder] {
+                QDir().mkpath(folder);
+                if (QWidget *dialog = QApplication::activeModalWidget())
+                    dialog->grab().save(QDir(folder).filePath(QStringLiteral("ticket-damaged-frame.png")));
+            });
+        }
+        screen->cxButtonPrint->click();
+        answerer->setBeforeAnswer(nullptr);
+        EXPECT_EQ(ticketCount(), before) << "no ticket from a damaged frame";
+        EXPECT_EQ(answerer->texts().mid(shown), QStringList{told});
+        EXPECT_TRUE(screen->PrintButtonAction->isEnabled());
+    }
+
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 41050 lb\\r")));
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 41050 && scale->HasWeight(); }, 5000));
+    screen->cxButtonPrint->click();
+    ASSERT_EQ(ticketCount(), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    const int serial = screen->LastSerialNumber;
+    EXPECT_EQ(ticketValue("gross", serial).toInt(), 41050);
+    EXPECT_EQ(ticketValue("net", serial).toInt(), 29010);
 }
 
 TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)

@@ -50,6 +50,14 @@ public:
         return QString();
     }
 
+    // With --control: the simulator sends this text (its escapes) from now on in place of its
+    // strings; true once it said so.
+    bool play(const QString &text, int timeoutMs = 5000)
+    {
+        m_process.write(text.toLatin1() + '\n');
+        return announced(QStringLiteral("STRING "), timeoutMs) == text;
+    }
+
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning)

@@ -86,6 +86,49 @@ TEST_P(FuelDepotKioskWeighing, ADamagedFrameIsNoWeightToStore)
     EXPECT_EQ(storedRow("shipment_ticket", serial).value("tare").toInt(), 14000);
 }
 
+// A card's truck that keeps no stored tare for its weigh-ins is weighed in one pass against its
+// own and its trailer's stored tares (T1 15,000 + TR1 6,000 = 21,000 lb): a gross below them is
+// refused with the words the Generic terminal gives, and nothing is stored or printed; 21,500
+// stores a net of 500.
+TEST_P(FuelDepotKioskWeighing, AOnePassGrossBelowTheStoredTaresIsRefused)
+{
+    db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0, customer_id = 'C1', contract_id = 'O-17', contract_item = 'DIESEL'");
+    printerRow();
+    useCardReader();
+    open();
+    pointTheReader();
+    frame->TimerWaitForVehicle->setInterval(100);
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageOperation);
+    holdCard("T1");
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
+    ASSERT_EQ(frame->CurrentOperation(), 0) << "a one-pass weighing";
+    for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
+        ASSERT_EQ(page(), onPage);
+        ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));
+        ASSERT_NO_FATAL_FAILURE(press(Button::Next));
+    }
+    ASSERT_EQ(page(), Page::PagePrint);
+    const int before = ticketRows();
+    weigh(20000);
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), before) << "no ticket with a net of -1,000";
+    EXPECT_EQ(printMessage(), "Negative Net weight");
+    EXPECT_TRUE(jobsSettleAt(0));
+    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+
+    weigh(21500);
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), before + 1) << frameLogText();
+    const QVariantMap row = storedRow("shipment_ticket", count("SELECT MAX(serial_number) FROM shipment_ticket"));
+    EXPECT_EQ(row.value("gross").toInt(), 21500);
+    EXPECT_EQ(row.value("tare").toInt(), 15000);
+    EXPECT_EQ(row.value("trailer_1_tare").toInt(), 6000);
+    EXPECT_EQ(row.value("net").toInt(), 500);
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+}
+
 TEST_P(FuelDepotKioskWeighing, WeighOutCompletesTheChosenWeighInAndPrintsIt)
 {
     printerRow({{"ticket_operation", 2}});

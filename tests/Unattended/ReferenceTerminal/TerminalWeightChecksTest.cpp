@@ -1,5 +1,6 @@
 #include <QDir>
 
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 
 // What the terminal stores from the indicator at the driver's Print: a reading in motion is
@@ -160,6 +161,81 @@ TEST_P(TerminalWeightChecks, AReadingInAUnitTheTableLacksIsRefusedNamingBothUnit
     press(Button::Finish);
     ASSERT_EQ(ticketRows(), 1) << frameLogText().c_str();
     EXPECT_EQ(storedRow("tickets_a", frame->LastSerialNumber()).value("gross").toInt(), 30000);
+}
+
+// The frames of a site's worst day, each read by the terminal's scale module and tapped at Print
+// on a one-pass ticket of T2 (stored tare 12,000 lb) after a good 41,050: what the module makes of
+// the frame, and what the terminal stores and tells the driver. The scale reads the sign with a
+// negative marker, as a site set up for below-zero readings does.
+TEST_P(TerminalWeightChecks, EachFrameOfADamagedLineGivesWhatTheModuleReadsAndTheDriverIsTold)
+{
+    {
+        TDMScale settingsOwner(nullptr, nullptr, nullptr);
+        settingsOwner.EnableDataSources();
+        settingsOwner.SetScaleName(QStringLiteral("Scale 1"));
+        Data::Query *conditions = settingsOwner.Settings->QueryScaleCondition;
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+    }
+    ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
+    weigh(41050);
+    TDMScale *scale = frame->ScaleModule();
+    // A silent line ages the weight out sooner than the site's time-out, but long after the
+    // indicator's 100 ms between frames.
+    scale->TimerDataPacketTimeout->setInterval(2000);
+    const QString noWeight = QStringLiteral("The scale is not sending a weight.\r\n\r\nPlease see the scale office.");
+    enum class Read { Damaged, Silent, Reading };
+    const struct Row {
+        const char *name;
+        QString frame;
+        Read read;       // what the module makes of it
+        bool hasWeight;  // a weight to store
+        int weight;      // the module's weight: a damaged frame leaves the one before it
+        bool moving;
+        QString told;    // what the driver reads after Print; nothing is stored
+    } rows[] = {
+        {"a letter for a digit", QStringLiteral("\\x02   41O50lbG\\r"), Read::Damaged, false, 41050, false, noWeight},
+        {"a byte above 127", QStringLiteral("\\x02   41\\xB050lbG\\r"), Read::Damaged, false, 41050, false, noWeight},
+        {"letters between digits", QStringLiteral("\\x02   4AB50lbG\\r"), Read::Damaged, false, 41050, false, noWeight},
+        {"damage that leaves 00", QStringLiteral("\\x02   41\\xB000lbG\\r"), Read::Damaged, false, 41050, false, noWeight},
+        {"half frames, no start", QStringLiteral("050lbG\\r"), Read::Silent, false, 0, false, noWeight},
+        {"below zero", QStringLiteral("\\x02-    120lbG\\r"), Read::Reading, true, -120, false, QStringLiteral("Negative Net weight")},
+        {"motion", QStringLiteral("\\x02   41060lbGM\\r"), Read::Reading, true, 41060, true, QStringLiteral("Waiting for the scale to settle")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int damaged = scale->DamagedFrames;
+        ASSERT_TRUE(indicator.playText(row.frame));
+        const QString raw = QString::fromLatin1(QByteArray(row.frame.toLatin1()).replace("\\x02", "\x02").replace("\\xB0", "\xB0").replace("\\r", "\r"));
+        switch (row.read) {
+        case Read::Damaged:
+            ASSERT_TRUE(WaitFor([&] { return scale->RawString == raw && scale->DamagedFrames > damaged; }, 10000));
+            break;
+        case Read::Silent:
+            ASSERT_TRUE(WaitFor([&] { return scale->NoData; }, 10000)) << "the weight ages out";
+            break;
+        case Read::Reading:
+            ASSERT_TRUE(WaitFor([&] { return scale->RawString == raw && !scale->LastFrameDamaged && !scale->NoData; }, 10000));
+            break;
+        }
+        EXPECT_EQ(scale->HasWeight(), row.hasWeight);
+        EXPECT_EQ(scale->GetWeight(), row.weight);
+        EXPECT_EQ((scale->Status & ScaleStatusMotion) != 0, row.moving);
+        press(Button::Finish);
+        EXPECT_EQ(ticketRows(), 0) << "nothing is stored";
+        EXPECT_EQ(printMessage(), row.told);
+        EXPECT_TRUE(jobsSettleAt(0));
+    }
+    // The scale settles on a whole frame: the Print that waited stores it.
+    ASSERT_TRUE(indicator.playWeight(41050));
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 10000)) << frameLogText().c_str();
+    const QVariantMap stored = storedRow("tickets_a", frame->LastSerialNumber());
+    EXPECT_EQ(stored.value("gross").toInt(), 41050);
+    EXPECT_EQ(stored.value("net").toInt(), 29050);
+    EXPECT_EQ(printMessage(), printedText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kiosks, TerminalWeightChecks, EveryKiosk(), unattendedCaseName);

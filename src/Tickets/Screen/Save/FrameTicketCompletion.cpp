@@ -105,7 +105,7 @@ int TFrameTicket::CompleteInboundTicket()
         return -1;
     if (!TicketSave::ManualWeightWhenSilent(*this))
         return -1;
-    if (!TicketSave::ConfirmWeightInMotion(FDMScale))
+    if (!TicketSave::ConfirmScaleReading(FDMScale))
         return -1;
     if (!CheckOverload())
         return -1;

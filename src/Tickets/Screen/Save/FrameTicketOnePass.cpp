@@ -313,7 +313,7 @@ int TFrameTicket::SaveOnePassTicket()
     int weight = GrossWeight;
     if (!TicketSave::ManualWeightWhenSilent(*this))
         return -1;
-    if (!TicketSave::ConfirmWeightInMotion(FDMScale))
+    if (!TicketSave::ConfirmScaleReading(FDMScale))
         return -1;
     if (!CheckOverload())
         return -1;

@@ -60,7 +60,7 @@ int TFrameTicket::SaveInboundTicket()
         return -1;
     if (!TicketSave::ManualWeightWhenSilent(*this))
         return -1;
-    if (!TicketSave::ConfirmWeightInMotion(FDMScale))
+    if (!TicketSave::ConfirmScaleReading(FDMScale))
         return -1;
     if (ActionCheckForInboundOverload->isChecked() && !CheckOverload())
         return -1;

@@ -32,9 +32,15 @@ void showError(const QString &text)
 
 namespace TicketSave {
 
-bool ConfirmWeightInMotion(const TDMScale *scale)
+bool ConfirmScaleReading(const TDMScale *scale)
 {
-    if (!scale || scale->ManualWeight || scale->WeightLocked || (scale->Status & ScaleStatusMotion) == 0)
+    if (!scale || scale->ManualWeight || scale->WeightLocked)
+        return true;
+    if (scale->LastFrameDamaged) {
+        showError(DamagedReadingText);
+        return false;
+    }
+    if ((scale->Status & ScaleStatusMotion) == 0)
         return true;
     return Ui::MessageDlg(WeightInMotionQuestion, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
 }

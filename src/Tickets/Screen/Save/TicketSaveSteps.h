@@ -15,11 +15,18 @@ class TTicketTransaction;
 // transaction, and the words for a save that failed.
 namespace TicketSave {
 
-// A weighing in motion is not valid for trade: with the scale's reading in motion (not a weight
-// typed in or locked by the operator) the operator is asked before it is stored; true to store.
-bool ConfirmWeightInMotion(const TDMScale *scale);
+// Whether the scale's reading may be stored, asked before every weighing an operator stores.
+// A reading whose newest frame came damaged over the line is refused with the operator told
+// why: the weight still shown is the one before the damage, and the truck may have moved on
+// since. A weighing in motion is not valid for trade: with the reading in motion the operator
+// is asked before it is stored. A weight typed in or locked by the operator is taken as it is.
+// True to store.
+bool ConfirmScaleReading(const TDMScale *scale);
 inline const QString WeightInMotionQuestion =
     QStringLiteral("The scale is in motion: the weight is not settled.\n\nDo you want to store this weight anyway?");
+inline const QString DamagedReadingText =
+    QStringLiteral("The scale is not sending a weight: its last reading came damaged over the line.\n\n"
+                   "Wait until the scale shows a good weight, then try again.");
 
 // The rows a stored ticket takes with it, written by the screen that stored it.
 class CompanionRows {
