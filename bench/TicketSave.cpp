@@ -494,12 +494,16 @@ BENCHMARK(BM_WeighingScreenWeighOutSave)->Apply([](benchmark::internal::Benchmar
 
 // The agricultural screen's one-pass completion (Print without the printing): the weight less
 // the keyed tare, the ticket table of the register, the insert of the scratch pad with its
-// read-back and the lists and today's totals after it, on the same day of tickets.
+// read-back and the lists and today's totals after it, on the same day of tickets, with the bare
+// insert and select beside each save as for the weighing screen (the list reads the bare tickets
+// in with the next store, as it would another computer's).
 std::unique_ptr<TFrameTicketAgri> FAgriScreen;
 
 TFrameTicketAgri &agriScreenOnDay(int count, benchmark::State &state)
 {
-    screen();
+    // The weighing screen stays open beside it and follows the same tickets: its lists start on
+    // the day too, or the first store here would have it read the whole day's making as changes.
+    screenOnDay(count, state);
     if (!FAgriScreen) {
         TWeighOutSettings settings;
         settings.DefaultTicketTable = QStringLiteral("shipment_ticket");
@@ -507,7 +511,6 @@ TFrameTicketAgri &agriScreenOnDay(int count, benchmark::State &state)
         settings.Save();
         FAgriScreen.reset(Ui::Create<TFrameTicketAgri>(nullptr));
     }
-    makeDayOfTickets(count);
     Data::Query *list = FAgriScreen->DataModule()->QueryTicket;
     list->refresh();
     if (list->recordCount() != count)
@@ -519,19 +522,26 @@ void BM_AgriScreenOnePassSave(benchmark::State &state)
 {
     TFrameTicketAgri &agri = agriScreenOnDay(int(state.range(0)), state);
     Data::Dataset *pad = agri.DataSourceTicketScratchPad->dataSet();
-    for (auto _ : state) {
-        if (pad->state() == Data::DatasetState::Browse)
-            pad->edit();
-        agri.FieldTruckID->setAsString(QStringLiteral("T1"));
-        agri.FieldMaterialCode->setAsString(QStringLiteral("M1"));
-        agri.FieldTare->setAsInteger(12040);
-        agri.SetCurrentWeight(31250);
-        if (agri.CompleteTicket() <= 0)
-            state.SkipWithError("the ticket was not saved");
+    {
+        BareBeside bare(state);
+        for (auto _ : state) {
+            const bool saved = bare.ours([&] {
+                if (pad->state() == Data::DatasetState::Browse)
+                    pad->edit();
+                agri.FieldTruckID->setAsString(QStringLiteral("T1"));
+                agri.FieldMaterialCode->setAsString(QStringLiteral("M1"));
+                agri.FieldTare->setAsInteger(12040);
+                agri.SetCurrentWeight(31250);
+                return agri.CompleteTicket() > 0;
+            });
+            if (!saved)
+                state.SkipWithError("the ticket was not saved");
+            bare.bare();
+        }
     }
     state.counters["list_rows"] = double(agri.DataModule()->QueryTicket->recordCount());
 }
-BENCHMARK(BM_AgriScreenOnePassSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgriScreenOnePassSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000, 10000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 {
