@@ -246,8 +246,9 @@ protected:
         tickets->open();
     }
 
-    // The other computer's day: a ticket of the day stored, the first ticket's gross corrected,
-    // the second deleted.
+    // The other computer's day: a ticket of the day stored, the first ticket's gross and
+    // material corrected (its old material's group then holds only the ticket stored here), the
+    // second deleted (its material's group goes).
     void writeElsewhere(const QDate &day, int first, int second)
     {
         OtherComputer other(*db());
@@ -258,6 +259,7 @@ protected:
                                    {QUuid::createUuid().toString(QUuid::WithoutBraces), at, day});
         other.read(QStringLiteral("grain_a"), first);
         other.set("gross", 12500);
+        other.set("material_code", "OATS");
         other.save();
         other.remove(QStringLiteral("grain_a"), second);
     }
