@@ -555,7 +555,11 @@ std::unique_ptr<TDMTicketsRetail> FRetail;
 
 void BM_RetailSaleSave(benchmark::State &state)
 {
+    // The weighing and grain screens stay open beside it and follow the same tickets: their
+    // lists start on the day too, or the first sale here would have them read the day's making.
     screenOnDay(int(state.range(0)), state);
+    if (FAgriScreen)
+        FAgriScreen->DataModule()->QueryTicket->refresh();
     if (!FRetail) {
         // The ticket table as a retail site has it: with its sale lines and their companions.
         DMDatabase->SchemaUpdateEnabled = true;
