@@ -14,6 +14,8 @@
 // - the agricultural screen's one-pass completion (its weights, the insert of its scratch pad, the
 //   read-back, its lists and today's totals, without printing) beside the weighing screen's
 //   one-pass save and the same bare INSERT and SELECT;
+// - the retail screen's save of a new sale into its list of open sales, against the same bare
+//   INSERT and SELECT;
 // - the unattended terminal's weigh-in (its insert dataset, the before- and after-post rules and
 //   the read-back by identifier) against the same bare INSERT and SELECT;
 // - today's totals (the seven groupings of the ticket list) against the same seven groupings in
@@ -76,6 +78,9 @@
 #include "ConnectedProgram.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Retail/Data/DMTicketsRetail.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/TicketModuleTables.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -494,12 +499,16 @@ BENCHMARK(BM_WeighingScreenWeighOutSave)->Apply([](benchmark::internal::Benchmar
 
 // The agricultural screen's one-pass completion (Print without the printing): the weight less
 // the keyed tare, the ticket table of the register, the insert of the scratch pad with its
-// read-back and the lists and today's totals after it, on the same day of tickets.
+// read-back and the lists and today's totals after it, on the same day of tickets, with the bare
+// insert and select beside each save as for the weighing screen (the list reads the bare tickets
+// in with the next store, as it would another computer's).
 std::unique_ptr<TFrameTicketAgri> FAgriScreen;
 
 TFrameTicketAgri &agriScreenOnDay(int count, benchmark::State &state)
 {
-    screen();
+    // The weighing screen stays open beside it and follows the same tickets: its lists start on
+    // the day too, or the first store here would have it read the whole day's making as changes.
+    screenOnDay(count, state);
     if (!FAgriScreen) {
         TWeighOutSettings settings;
         settings.DefaultTicketTable = QStringLiteral("shipment_ticket");
@@ -507,7 +516,6 @@ TFrameTicketAgri &agriScreenOnDay(int count, benchmark::State &state)
         settings.Save();
         FAgriScreen.reset(Ui::Create<TFrameTicketAgri>(nullptr));
     }
-    makeDayOfTickets(count);
     Data::Query *list = FAgriScreen->DataModule()->QueryTicket;
     list->refresh();
     if (list->recordCount() != count)
@@ -519,19 +527,72 @@ void BM_AgriScreenOnePassSave(benchmark::State &state)
 {
     TFrameTicketAgri &agri = agriScreenOnDay(int(state.range(0)), state);
     Data::Dataset *pad = agri.DataSourceTicketScratchPad->dataSet();
-    for (auto _ : state) {
-        if (pad->state() == Data::DatasetState::Browse)
-            pad->edit();
-        agri.FieldTruckID->setAsString(QStringLiteral("T1"));
-        agri.FieldMaterialCode->setAsString(QStringLiteral("M1"));
-        agri.FieldTare->setAsInteger(12040);
-        agri.SetCurrentWeight(31250);
-        if (agri.CompleteTicket() <= 0)
-            state.SkipWithError("the ticket was not saved");
+    {
+        BareBeside bare(state);
+        for (auto _ : state) {
+            const bool saved = bare.ours([&] {
+                if (pad->state() == Data::DatasetState::Browse)
+                    pad->edit();
+                agri.FieldTruckID->setAsString(QStringLiteral("T1"));
+                agri.FieldMaterialCode->setAsString(QStringLiteral("M1"));
+                agri.FieldTare->setAsInteger(12040);
+                agri.SetCurrentWeight(31250);
+                return agri.CompleteTicket() > 0;
+            });
+            if (!saved)
+                state.SkipWithError("the ticket was not saved");
+            bare.bare();
+        }
     }
     state.counters["list_rows"] = double(agri.DataModule()->QueryTicket->recordCount());
 }
-BENCHMARK(BM_AgriScreenOnePassSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgriScreenOnePassSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000, 10000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// The retail screen's list of open sales, where a sale is entered and saved (the day's complete
+// tickets are the other list, which takes no new sale): a new sale's header posted with its
+// truck and gross, read back and the list read again, beside the bare insert and select.
+std::unique_ptr<TDMTicketsRetail> FRetail;
+
+void BM_RetailSaleSave(benchmark::State &state)
+{
+    // The weighing and grain screens stay open beside it and follow the same tickets: their
+    // lists start on the day too, or the first sale here would have them read the day's making.
+    screenOnDay(int(state.range(0)), state);
+    if (FAgriScreen)
+        FAgriScreen->DataModule()->QueryTicket->refresh();
+    if (!FRetail) {
+        // The ticket table as a retail site has it: with its sale lines and their companions.
+        DMDatabase->SchemaUpdateEnabled = true;
+        TicketTableFamily::UpdateFamily(QStringLiteral("shipment_ticket"), TicketTableFamily::Family::Retail);
+        FRetail.reset(Ui::Create<TDMTicketsRetail>(nullptr));
+        DMDatabase->SchemaUpdateEnabled = false;
+        FRetail->DMTruck->OpenQueries();
+        Data::Query *sales = FRetail->QueryTicketInbound;
+        sales->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+        sales->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE parent_serial_number = :parent_serial_number"));
+        sales->paramByName(QStringLiteral("parent_serial_number")).setValue(-1);
+        sales->open();
+    }
+    Data::Query *sales = FRetail->QueryTicketInbound;
+    sales->refresh();
+    {
+        BareBeside bare(state);
+        for (auto _ : state) {
+            const bool saved = bare.ours([&] {
+                sales->append();
+                sales->fieldByName(QStringLiteral("truck_id"))->setAsString(QStringLiteral("T1"));
+                sales->fieldByName(QStringLiteral("gross"))->setAsInteger(23000);
+                sales->post();
+                return sales->fieldByName(QStringLiteral("serial_number"))->asInteger() > 0;
+            });
+            if (!saved)
+                state.SkipWithError("the sale was not saved");
+            bare.bare();
+        }
+    }
+    state.counters["list_rows"] = double(sales->recordCount());
+}
+BENCHMARK(BM_RetailSaleSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000, 10000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 {
@@ -689,6 +750,7 @@ int main(int argc, char **argv)
     return RunProgramBenchmarks(argc, argv, {}, [] {
         program().tickets.reset();
         FAgriScreen.reset();
+        FRetail.reset();
         FScreen.reset();
         FTerminal.reset();
         delete DMLookupTables;

@@ -289,6 +289,7 @@ void TDMTicketsAgriPrint::bindHandlers()
     using D = Data::Dataset;
     using M = TDMTicketsAgriPrint;
     connect(QueryTicket, &D::afterOpen, this, &M::QueryTicketAfterOpen);
+    connect(QueryTicket, &D::afterRefresh, this, &M::QueryTicketAfterRefresh);
     connect(DataSourceTicketPrint, &Data::DataSource::stateChange, this, &M::DataSourceTicketPrintStateChange);
     connect(QueryTicketPrint, &D::beforePost, this, &M::QueryTicketPrintBeforePost);
     connect(QueryTicketPrint, &D::afterPost, this, &M::QueryTicketPrintAfterPost);

@@ -158,6 +158,7 @@ public:
 public slots:
     // Ticket list, storing and the companion rows.
     void QueryTicketAfterOpen(Data::Dataset *dataset);
+    void QueryTicketAfterRefresh(Data::Dataset *dataset);
     void DataSourceTicketPrintStateChange(Data::DataSource *source);
     void QueryTicketPrintBeforePost(Data::Dataset *dataset);
     void QueryTicketPrintAfterPost(Data::Dataset *dataset);

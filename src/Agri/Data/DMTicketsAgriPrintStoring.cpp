@@ -141,9 +141,8 @@ void TDMTicketsAgriPrint::refreshStoredTickets()
                 serials << serial;
     }
     if ((whole || !serials.isEmpty()) && browsing(QueryTicket) && (whole || !recountStoredTickets(serials))) {
+        // Its handler counts today's totals again and follows the changes from here.
         QueryTicket->refresh();
-        UpdateTodaysTotals(QueryTicket);
-        FTicketChanges.Follow(*QueryTicket);
     }
     if (purchaseOrder && browsing(QueryDistinctPurchaseOrder))
         QueryDistinctPurchaseOrder->refresh();

@@ -76,6 +76,15 @@ void TDMTicketsAgriPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
     FTicketChanges.Follow(*QueryTicket);
 }
 
+// The list read again holds every computer's tickets as they now are: today's totals count them
+// afresh, and the changes the list already shows are not read again at the next store (they
+// would be read into the list one ticket at a time).
+void TDMTicketsAgriPrint::QueryTicketAfterRefresh(Data::Dataset *dataset)
+{
+    UpdateTodaysTotals(dataset);
+    FTicketChanges.Follow(*QueryTicket);
+}
+
 namespace {
 void applyTotalsFiles(Data::Dataset *dataset)
 {

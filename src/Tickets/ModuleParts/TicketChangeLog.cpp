@@ -125,6 +125,8 @@ std::optional<QList<qint64>> TicketChangeLog::ReadChanged()
             serials << number;
         }
         dropOldGaps();
+        if (serials.size() > ReadWholeAbove)
+            return std::nullopt;
         return serials;
     } catch (const std::exception &) {
         m_following = false;

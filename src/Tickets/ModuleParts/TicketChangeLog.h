@@ -28,6 +28,10 @@ public:
     static constexpr qint64 FollowedForMs = 12 * 3600 * 1000;
     // The changes kept in the table: far more than any site writes between two reads of its lists.
     static constexpr qint64 KeptChanges = 100000;
+    // More tickets changed than this since the last read (another computer's import of a day's
+    // tickets) are read with the whole list: one read of the list costs less than their rows
+    // read a few at a time and put in their places one by one.
+    static constexpr int ReadWholeAbove = 256;
 
     // Follows the table from its latest change on; the last few changes before it count as
     // not read (one of them may have come in after the list was read). Raises VdError or a
@@ -40,7 +44,8 @@ public:
     bool IsFollowing() const { return m_following; }
     // The serial numbers of the tickets changed since the last read, each once, in the order of
     // their last change; nothing where the log cannot tell (not followed, too long followed, a
-    // failed read): the caller reads its lists whole.
+    // failed read) or where more than ReadWholeAbove changed: the caller reads its lists whole
+    // (and follows the log again from there).
     std::optional<QList<qint64>> ReadChanged();
 
 private:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
+#include "Tickets/ModuleParts/TicketChangeLog.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "TicketScreenFixture.h"
@@ -172,6 +173,16 @@ TEST_P(ListsFollowOtherComputers, TheOtherComputersTicketsComeInWithTheNextSaveH
         storeElsewhere(-2, i % 2 == 0 ? "C6" : "C7", 21000 + 100 * i, 10000);
     saveHere(33000);
     expectTheDayAsStored("after twenty tickets there");
+
+    // More tickets there than a save reads ticket by ticket (an import of a day's tickets): the
+    // lists are read whole, and the saves after it follow the changes from there.
+    for (int i = 0; i <= TicketChangeLog::ReadWholeAbove; ++i)
+        storeElsewhere(-2, i % 3 == 0 ? "C6" : "C8", 22000 + 10 * i, 10000);
+    saveHere(34000);
+    expectTheDayAsStored("after an import there");
+    storeElsewhere(-2, "C9", 23000, 10000);
+    saveHere(35000);
+    expectTheDayAsStored("after a ticket there after the import");
     // With VENDREL_SCREENSHOT_DIR set, the screen with the day's list and totals, for a look.
     if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
         screen->resize(1291, 700);

@@ -17,6 +17,7 @@
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 #include "Unattended/SecondCustomerKiosk/Data/DMUnattendedHalvenrow.h"
 #include "support/WaitFor.h"
 
@@ -33,8 +34,22 @@ inline QStringList FilesBelow(const QString &folder)
     return files;
 }
 
-// The kiosk data modules that share the terminal's lists, links, events and ticket rules.
-enum class UnattendedModule { Reference, Halvenrow };
+// The kiosk data modules that share the terminal's lists, links, events and ticket rules (the
+// fuel depot's shares its write path, with lists of its own).
+enum class UnattendedModule { Reference, Halvenrow, FuelDepot };
+
+inline std::string moduleName(UnattendedModule module)
+{
+    switch (module) {
+    case UnattendedModule::Halvenrow:
+        return "Halvenrow";
+    case UnattendedModule::FuelDepot:
+        return "FuelDepot";
+    case UnattendedModule::Reference:
+        break;
+    }
+    return "reference";
+}
 
 // One run of the module tests: an engine and a module (the reference terminal's unless said).
 struct UnattendedCase {
@@ -46,21 +61,21 @@ struct UnattendedCase {
 
 inline void PrintTo(const UnattendedCase &c, std::ostream *out)
 {
-    *out << int(c.Engine) << (c.Module == UnattendedModule::Halvenrow ? " Halvenrow" : " reference");
+    *out << int(c.Engine) << ' ' << moduleName(c.Module);
 }
 
 inline std::string unattendedCaseName(const testing::TestParamInfo<UnattendedCase> &info)
 {
     const std::string engine = ticketEngineName(testing::TestParamInfo<TicketEngine>(info.param.Engine, info.index));
-    return info.param.Module == UnattendedModule::Halvenrow ? engine + "_Halvenrow" : engine;
+    return info.param.Module == UnattendedModule::Reference ? engine : engine + "_" + moduleName(info.param.Module);
 }
 
-// Every engine with both modules.
-inline auto EveryEngineAndModule()
+// Every engine with the modules given (by default the two that share the terminal's lists).
+inline auto EveryEngineAndModule(std::initializer_list<UnattendedModule> modules = {UnattendedModule::Reference, UnattendedModule::Halvenrow})
 {
     std::vector<UnattendedCase> cases;
     for (TicketEngine engine : {TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB})
-        for (UnattendedModule module : {UnattendedModule::Reference, UnattendedModule::Halvenrow})
+        for (UnattendedModule module : modules)
             cases.emplace_back(engine, module);
     return testing::ValuesIn(cases);
 }
@@ -101,6 +116,7 @@ protected:
     void TearDown() override
     {
         terminal.reset();
+        fuelDepot.reset();
         delete DMLog;
         DMLog = nullptr;
         TicketsFixture::TearDown();
@@ -140,9 +156,17 @@ protected:
         db()->execSQL(zone, {o1, "Z2"});
     }
 
-    // The module as a terminal makes it, with its selection lists open.
+    // The module as a terminal makes it, with its selection lists open; the fuel depot's kiosk
+    // in place of the terminal in its cases.
     void makeTerminal()
     {
+        if (ModuleOf(this->GetParam()) == UnattendedModule::FuelDepot) {
+            fuelDepot.reset(Ui::Create<TDMUnattendedQOV>(nullptr));
+            for (Data::Query *list : {fuelDepot->QueryOwner, fuelDepot->QueryTruck, fuelDepot->QueryCategory, fuelDepot->QueryCustomer,
+                                      fuelDepot->QueryOrder, fuelDepot->QueryOrderItem, fuelDepot->QueryStation, fuelDepot->QueryCompanyInfo})
+                list->open();
+            return;
+        }
         if (ModuleOf(this->GetParam()) == UnattendedModule::Halvenrow)
             terminal.reset(Ui::Create<TDMUnattendedHalvenrow>(nullptr));
         else
@@ -199,6 +223,8 @@ protected:
     }
 
     std::unique_ptr<TDMUnattended> terminal;
+    // The fuel depot's kiosk, in its cases only.
+    std::unique_ptr<TDMUnattendedQOV> fuelDepot;
 };
 
 // The reference terminal's module on each engine of the test.

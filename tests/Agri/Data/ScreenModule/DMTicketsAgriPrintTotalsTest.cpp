@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AgriPrintFixture.h"
+#include "Database/DMDatabase.h"
+#include "Tickets/Data/OtherComputer.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Screen/Data/TicketsPrintOrderLists.h"
 
@@ -188,6 +190,9 @@ struct StoreCase {
     const char *material; // null: none
     enum Outcome { Stored, Refused, RolledBack } outcome;
     int listGains;
+    // Without database events, the list read whole, then another computer stores a ticket of
+    // the day, corrects the first and deletes the second before the store here.
+    bool afterOthers = false;
 };
 
 const StoreCase storeCases[] = {
@@ -198,6 +203,8 @@ const StoreCase storeCases[] = {
     {"TicketOfAnotherTable", "grain_b", QDate(2026, 12, 19), "SAND", StoreCase::Stored, 0},
     {"RefusedTicket", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::Refused, 0},
     {"TicketRolledBackWithItsTransaction", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::RolledBack, 0},
+    // Its own ticket and the other's in, the deleted one out.
+    {"TicketAfterAnotherComputersWrites", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::Stored, 1, true},
 };
 
 class AgriPrintStoredTotals : public AgriPrintFixture, public testing::WithParamInterface<std::tuple<TicketEngine, StoreCase>> {
@@ -239,6 +246,24 @@ protected:
         tickets->open();
     }
 
+    // The other computer's day: a ticket of the day stored, the first ticket's gross and
+    // material corrected (its old material's group then holds only the ticket stored here), the
+    // second deleted (its material's group goes).
+    void writeElsewhere(const QDate &day, int first, int second)
+    {
+        OtherComputer other(*db());
+        const QDateTime at(day, QTime(11, 0));
+        other.connection().execSQL("INSERT INTO grain_a (ml_uuid, ticket_date, ticket_date_date, material_code, customer_id, contract_id, "
+                                   "placed_at, gross, tare, conversion_factor_1, conversion_factor_2, parent_serial_number) "
+                                   "VALUES (:u, :d, :dd, 'GRAVEL', 'C2', 'O11', 'Field 1', 9000, 1000, 1, 0.001, 0)",
+                                   {QUuid::createUuid().toString(QUuid::WithoutBraces), at, day});
+        other.read(QStringLiteral("grain_a"), first);
+        other.set("gross", 12500);
+        other.set("material_code", "OATS");
+        other.save();
+        other.remove(QStringLiteral("grain_a"), second);
+    }
+
     QList<QStringList> shown()
     {
         QList<QStringList> all{shownRows(agri->QueryTicket, {"serial_number", "material_code", "customer_id", "net_3"})};
@@ -263,6 +288,19 @@ TEST_P(AgriPrintStoredTotals, TheListAndTotalsAfterAStoreAreThoseOfTheWholeListR
     const QList<QStringList> before = shown();
     const int listed = agri->QueryTicket->recordCount();
     ASSERT_EQ(listed, 2);
+    if (c.afterOthers) {
+        // The screen started with PostgreSQL's alerter; from here on it runs without it.
+        DMDatabase->ActivateEventAlerter(false);
+        ASSERT_FALSE(DMDatabase->IsEventAlerterActive());
+        // Read whole as the list's own refresh reads it: the changes it shows are not read again.
+        agri->QueryTicket->refresh();
+        EXPECT_EQ(shown(), before) << "a list read again counts the same day";
+        ASSERT_TRUE(agri->QueryTicket->locate("material_code", "SAND"));
+        const int first = agri->QueryTicket->fieldByName("serial_number")->asInteger();
+        ASSERT_TRUE(agri->QueryTicket->locate("material_code", "BARLEY"));
+        const int second = agri->QueryTicket->fieldByName("serial_number")->asInteger();
+        ASSERT_NO_FATAL_FAILURE(writeElsewhere(day, first, second));
+    }
 
     if (c.outcome == StoreCase::Refused) {
         refuseNegativeGross(c.table);
