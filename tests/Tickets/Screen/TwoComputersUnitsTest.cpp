@@ -6,6 +6,7 @@
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Tickets/Data/ImperialUnitTable.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -26,13 +27,7 @@ protected:
             VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         InstallOrderModuleLists();
         makeScreen(GetParam(), {}, [this] {
-            db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'kg')");
-            const QString insert = QStringLiteral("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, "
-                                                  "conversion_factor_1, unit_label_2, conversion_factor_2) VALUES (:u, :d, 1, :u, :f, :l, :g)");
-            db()->execSQL(insert, {QStringLiteral("lb"), QStringLiteral("Pounds"), 1.0, QStringLiteral("ton"), 0.0005});
-            db()->execSQL(insert, {QStringLiteral("kg"), QStringLiteral("Kilograms"), 0.45359237, QStringLiteral("MT"), 0.00045359237});
-            DMLookupTables->LoadMeasurementUnits();
-            DMLookupTables->CopyUnitLookups();
+            UseTheImperialUnitTable(*db());
             TWeighOutSettings settings;
             settings.DefaultTicketUnit = QStringLiteral("kg");
         });

@@ -1,6 +1,7 @@
 #include "Devices/Scale/DMScaleSettings.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Tickets/Data/ImperialUnitTable.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 
 // Two computers on one database whose settings differ in units: the database's unit table is the
@@ -18,13 +19,7 @@ protected:
         TerminalWeighingFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'kg')");
-        const QString insert = QStringLiteral("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, "
-                                              "conversion_factor_1, unit_label_2, conversion_factor_2) VALUES (:u, :d, 1, :u, :f, :l, :g)");
-        db()->execSQL(insert, {QStringLiteral("lb"), QStringLiteral("Pounds"), 1.0, QStringLiteral("ton"), 0.0005});
-        db()->execSQL(insert, {QStringLiteral("kg"), QStringLiteral("Kilograms"), 0.45359237, QStringLiteral("MT"), 0.00045359237});
-        DMLookupTables->LoadMeasurementUnits();
-        DMLookupTables->CopyUnitLookups();
+        UseTheImperialUnitTable(*db());
         // The items name no unit of their own: a ticket is in its computer's ticket unit.
         db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = NULL");
         QFile layout(dir.filePath("units.fr3"));
