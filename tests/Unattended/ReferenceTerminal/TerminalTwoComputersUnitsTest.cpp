@@ -52,6 +52,18 @@ protected:
         ASSERT_EQ(frame->ScaleModule()->StatusUnits, unit) << "the scale is set up in " << unit.toStdString();
     }
 
+    // A picture of the terminal at a kiosk's screen size when the run asks for screenshots.
+    void shoot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        frame->resize(1366, 768);
+        QCoreApplication::processEvents();
+        frame->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+    }
+
     // What the terminal's display shows: the scale's weight in the scale's own unit.
     QString shownWeight() const { return frame->dxGaugeControl1DigitalScale1->text(); }
 
@@ -93,6 +105,7 @@ TEST_P(TerminalTwoComputersUnits, TheKilogramComputersTicketHoldsThePoundReading
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
     weigh(30000);
     EXPECT_EQ(shownWeight(), "13608");
+    shoot("terminal-kilogram-computer.png");
     press(Button::Finish);
     ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
     const QVariantMap row = rowElsewhere(frame->LastSerialNumber());
