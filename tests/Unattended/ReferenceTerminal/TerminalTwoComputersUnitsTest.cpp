@@ -153,6 +153,34 @@ TEST_P(TerminalTwoComputersUnits, TheKilogramComputerWeighsOutThePoundComputersW
     EXPECT_EQ(lastPdfText(), "Gross 36000 Tare 14000 Net 22000 lb");
 }
 
+// The kilogram computer updates T2's tare at 13,000 lb (shown 13,000 x 0.45359237 = 5,896.7, that
+// is 5,897 kg): the truck keeps 13,000 lb. The pound computer's one-pass ticket of T2 at 30,000 lb
+// takes that tare as it stands: net 17,000 lb.
+TEST_P(TerminalTwoComputersUnits, ATareTheKilogramComputerStoresIsThePoundComputersTare)
+{
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
+    weigh(0);
+    ASSERT_NO_FATAL_FAILURE(toOperationPage("T2"));
+    weigh(13000);
+    EXPECT_EQ(shownWeight(), "5897");
+    {
+        DialogAnswerer answerer(Ui::mbYes);
+        QTest::mouseClick(frame->cxButtonTare, Qt::LeftButton);
+    }
+    ASSERT_EQ(page(), Page::PageTareUpdated);
+    EXPECT_EQ(count("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T2'"), 13000);
+
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("lb")));
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+    weigh(30000);
+    EXPECT_EQ(shownWeight(), "30000");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
+    const QVariantMap row = rowElsewhere(frame->LastSerialNumber());
+    EXPECT_EQ(row.value("ticket_unit").toString(), "lb");
+    expectWeights(row, {30000, 13000, 17000, 30000, 13000, 17000});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalTwoComputersUnits,
                          testing::Values(UnattendedCase(TicketEngine::SQLite), UnattendedCase(TicketEngine::PostgreSQL)), unattendedCaseName);
 
