@@ -644,7 +644,10 @@ void TDMScale::takeUnitsOfReading()
     const bool otherUnit = !WeightText.isEmpty() && !names(RawString, own) && names(RawString, other);
     ReadingText = WeightText;
     ReadingShownText = WeightText;
-    ReadingFactor = unitFactor(own);
+    // A frame that names no unit says nothing of it: its number is taken as the database's, as
+    // it always was, rather than converted on the strength of a default setting.
+    UnitNamed = names(RawString, own) || names(RawString, other);
+    ReadingFactor = UnitNamed ? unitFactor(own) : 1.0;
     if (!otherUnit)
         return;
     const double ownFactor = unitFactor(own);
@@ -731,8 +734,7 @@ qint32 TDMScale::GetWeight() const
         if (ok)
             return inStoredUnit(sent, ReadingFactor);
     }
-    // An entered weight is in the scale's unit.
-    return inStoredUnit(shown, unitFactor(ownWeightUnit()));
+    return inStoredUnit(shown, enteredWeightFactor());
 }
 
 bool TDMScale::HasWeight() const
@@ -744,6 +746,13 @@ bool TDMScale::HasWeight() const
     return ok;
 }
 
+// An entered weight is in the unit the display shows: the scale's own once its frames name
+// units, else (as for such frames) the database's.
+double TDMScale::enteredWeightFactor() const
+{
+    return UnitNamed ? unitFactor(ownWeightUnit()) : 1.0;
+}
+
 qint32 TDMScale::GetManualWeight() const
 {
     if (!ManualWeight)
@@ -751,7 +760,7 @@ qint32 TDMScale::GetManualWeight() const
     bool ok = false;
     const qint32 weight = ManualWeight->Weight.toInt(&ok, 10);
     // Typed in the scale's unit, stored in the database's.
-    return ok ? inStoredUnit(weight, unitFactor(ownWeightUnit())) : 0;
+    return ok ? inStoredUnit(weight, enteredWeightFactor()) : 0;
 }
 
 bool TDMScale::IsManualWeight() const

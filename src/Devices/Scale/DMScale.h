@@ -53,7 +53,7 @@ public:
     // The weight in the unit every stored weight is in: the base unit of the site's unit table
     // (its weight unit of factor 1), which one database's computers share whatever unit each
     // one's scale shows. Screens store and compare this; the display shows WeightText, the
-    // scale's own unit.
+    // scale's own unit. A frame that names no unit is taken to be in the database's unit.
     qint32 GetWeight() const;
     // The scale holds a weight: a reading or an entered weight whose text is a whole number. A
     // frame without one (a blank or dashed display), a damaged frame and a silent scale hold
@@ -111,6 +111,8 @@ public:
     QString ReadingText;
     double ReadingFactor = 1.0;
     QString ReadingShownText;
+    // The newest reading's frame named its unit ("lb" or "kg").
+    bool UnitNamed = false;
     QString StartString;
     QString EndString;
     qint32 PacketLength = 0;
@@ -276,6 +278,7 @@ private:
     void addLine(const QString &note, const QString &text);
     void takeUnitsOfReading();
     QString ownWeightUnit() const;
+    double enteredWeightFactor() const;
     void showIdleOnGauge();
 
     int m_delayAfterPortClose = 0;
