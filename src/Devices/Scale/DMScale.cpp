@@ -540,6 +540,7 @@ void TDMScale::UpdateWeight()
     if (ManualWeight) {
         RawString = ManualWeight->Weight;
         WeightText = ManualWeight->Weight;
+        ReadingShownText.clear();
         Status = 0;
     } else if (StringWaiting) {
         ParseScaleString(ReceivedString);
@@ -604,6 +605,16 @@ double unitFactor(const QString &unit)
     return 0.0;
 }
 
+// A weight whose unit has that factor in the unit table, in the table's base unit (factor 1). A
+// unit the table does not hold (factor 0) is taken to be the base unit, as before units were
+// converted, so a site whose table lacks its scale's unit stores what it always stored.
+qint32 inStoredUnit(qint32 weight, double factor)
+{
+    if (factor <= 0.0 || factor == 1.0)
+        return weight;
+    return qint32(qRound64(double(weight) / factor));
+}
+
 // Whether a frame names a weight unit, as indicators write it: "lb" or "LB", "kg" or "KG".
 bool names(const QString &frame, const QString &unit)
 {
@@ -612,20 +623,32 @@ bool names(const QString &frame, const QString &unit)
 
 } // namespace
 
-// The weight is kept in the scale's unit. A frame that names the other unit (an indicator set
+// The scale's own weight unit: a units condition of "lb" or "kg" says it; without one the
+// scale's measurement system does.
+QString TDMScale::ownWeightUnit() const
+{
+    const bool pounds = StatusUnits.compare(QLatin1String("lb"), Qt::CaseInsensitive) == 0
+        || (StatusUnits.compare(QLatin1String("kg"), Qt::CaseInsensitive) != 0 && Settings->GetMeasurementSystem() == 1);
+    return pounds ? QStringLiteral("lb") : QStringLiteral("kg");
+}
+
+// The weight is shown in the scale's unit. A frame that names the other unit (an indicator set
 // to pounds on a scale set up for kilograms) is converted by the site's unit table; a unit the
 // table does not hold leaves no weight, as a number in one unit stored as the other would be
-// wrong by half or more.
+// wrong by half or more. The number as sent is kept with its unit's factor for the stored weight.
 void TDMScale::takeUnitsOfReading()
 {
     UnitRefused = false;
-    // A units condition of "lb" or "kg" says the scale's unit; without one the scale's
-    // measurement system does.
-    const bool pounds = StatusUnits.compare(QLatin1String("lb"), Qt::CaseInsensitive) == 0
-        || (StatusUnits.compare(QLatin1String("kg"), Qt::CaseInsensitive) != 0 && Settings->GetMeasurementSystem() == 1);
-    const QString own = pounds ? QStringLiteral("lb") : QStringLiteral("kg");
-    const QString other = pounds ? QStringLiteral("kg") : QStringLiteral("lb");
-    if (WeightText.isEmpty() || names(RawString, own) || !names(RawString, other))
+    const QString own = ownWeightUnit();
+    const QString other = own == QLatin1String("lb") ? QStringLiteral("kg") : QStringLiteral("lb");
+    const bool otherUnit = !WeightText.isEmpty() && !names(RawString, own) && names(RawString, other);
+    ReadingText = WeightText;
+    ReadingShownText = WeightText;
+    // A frame that names no unit says nothing of it: its number is taken as the database's, as
+    // it always was, rather than converted on the strength of a default setting.
+    UnitNamed = names(RawString, own) || names(RawString, other);
+    ReadingFactor = UnitNamed ? unitFactor(own) : 1.0;
+    if (!otherUnit)
         return;
     const double ownFactor = unitFactor(own);
     const double otherFactor = unitFactor(other);
@@ -636,9 +659,11 @@ void TDMScale::takeUnitsOfReading()
         m_logNote = QStringLiteral("Not a weight (%1, the scale weighs in %2): ").arg(other, own);
         return;
     }
-    const qint64 converted = qRound64(double(GetWeight()) * ownFactor / otherFactor);
+    const qint64 converted = qRound64(double(WeightText.toInt()) * ownFactor / otherFactor);
     m_logNote = QStringLiteral("%1 %2 read as %3 %4: ").arg(WeightText, other).arg(converted).arg(own);
     WeightText = QString::number(converted);
+    ReadingShownText = WeightText;
+    ReadingFactor = otherFactor;
 }
 
 void TDMScale::restartTimeout()
@@ -665,6 +690,7 @@ void TDMScale::TimerDataPacketTimeoutTimer()
 {
     RawString.clear();
     WeightText.clear();
+    ReadingShownText.clear();
     Status = 0;
     NoData = true;
     LastFrameDamaged = false;
@@ -700,8 +726,15 @@ void TDMScale::dataPacketTimedOut()
 qint32 TDMScale::GetWeight() const
 {
     bool ok = false;
-    const qint32 weight = WeightText.toInt(&ok, 10);
-    return ok ? weight : 0;
+    const qint32 shown = WeightText.toInt(&ok, 10);
+    if (!ok)
+        return 0;
+    if (WeightText == ReadingShownText) {
+        const qint32 sent = ReadingText.toInt(&ok, 10);
+        if (ok)
+            return inStoredUnit(sent, ReadingFactor);
+    }
+    return inStoredUnit(shown, enteredWeightFactor());
 }
 
 bool TDMScale::HasWeight() const
@@ -713,13 +746,21 @@ bool TDMScale::HasWeight() const
     return ok;
 }
 
+// An entered weight is in the unit the display shows: the scale's own once its frames name
+// units, else (as for such frames) the database's.
+double TDMScale::enteredWeightFactor() const
+{
+    return UnitNamed ? unitFactor(ownWeightUnit()) : 1.0;
+}
+
 qint32 TDMScale::GetManualWeight() const
 {
     if (!ManualWeight)
         return 0;
     bool ok = false;
     const qint32 weight = ManualWeight->Weight.toInt(&ok, 10);
-    return ok ? weight : 0;
+    // Typed in the scale's unit, stored in the database's.
+    return ok ? inStoredUnit(weight, enteredWeightFactor()) : 0;
 }
 
 bool TDMScale::IsManualWeight() const

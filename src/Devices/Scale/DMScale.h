@@ -50,6 +50,10 @@ public:
     TDMScaleSettings *GetSettings() const { return Settings; }
     void SetIdleWeightText(const QString &text) { IdleWeightText = text; }
 
+    // The weight in the unit every stored weight is in: the base unit of the site's unit table
+    // (its weight unit of factor 1), which one database's computers share whatever unit each
+    // one's scale shows. Screens store and compare this; the display shows WeightText, the
+    // scale's own unit. A frame that names no unit is taken to be in the database's unit.
     qint32 GetWeight() const;
     // The scale holds a weight: a reading or an entered weight whose text is a whole number. A
     // frame without one (a blank or dashed display), a damaged frame and a silent scale hold
@@ -101,6 +105,14 @@ public:
     // "kg"), for the screens that tell why nothing was stored.
     QString RefusedUnit;
     QString ScaleUnit;
+    // The newest reading's number as the indicator sent it, and the unit table's factor of the
+    // unit it is in: the stored weight comes from these, not from the converted display, so a
+    // reading is rounded once.
+    QString ReadingText;
+    double ReadingFactor = 1.0;
+    QString ReadingShownText;
+    // The newest reading's frame named its unit ("lb" or "kg").
+    bool UnitNamed = false;
     QString StartString;
     QString EndString;
     qint32 PacketLength = 0;
@@ -265,6 +277,8 @@ private:
     void blankGaugeForTimeOut();
     void addLine(const QString &note, const QString &text);
     void takeUnitsOfReading();
+    QString ownWeightUnit() const;
+    double enteredWeightFactor() const;
     void showIdleOnGauge();
 
     int m_delayAfterPortClose = 0;

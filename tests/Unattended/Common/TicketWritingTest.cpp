@@ -147,7 +147,7 @@ TEST_P(TicketWriting, AWeighInFromTheTruckTakesTheTrucksOrderAndItemUnlessTheLis
     EXPECT_EQ(row["item"].toString(), "M1");
     EXPECT_EQ(row["material_code"].toString(), "M1");
     EXPECT_TRUE(row["source"].isNull());
-    EXPECT_TRUE(row["ticket_unit"].isNull());
+    EXPECT_EQ(row["ticket_unit"].toString(), "LB") << "the truck's item names no unit: the site's ticket unit";
     EXPECT_EQ(row["tare"].toInt(), 14000);
     EXPECT_EQ(row["gross"].toInt(), 0);
     EXPECT_EQ(row["parent_serial_number"].toInt(), -1);

@@ -170,13 +170,16 @@ void TDMUnattended::AssignTicketItem(bool fromTruck)
     const bool fromItemList = !fromTruck || textOf(QueryTruck, "contract_item") == textOf(QueryOrderItem, "item");
     copyText(row, "item", fromTruck ? textOf(QueryTruck, "contract_item") : textOf(QueryOrderItem, "item"));
     if (fromItemList) {
-        for (const char *name : {"material_code", "source", "ticket_unit"})
+        for (const char *name : {"material_code", "source"})
             column(row, name)->setValue(valueOf(QueryOrderItem, name));
-        return;
+    } else {
+        copyText(row, "material_code", textOf(QueryTruck, "contract_item"));
+        column(row, "source")->clear();
     }
-    copyText(row, "material_code", textOf(QueryTruck, "contract_item"));
-    column(row, "source")->clear();
-    column(row, "ticket_unit")->clear();
+    // A weigh-in is in a ticket unit as a one-pass ticket is: the item's, else this computer's.
+    // Without one the weigh-out would derive its ticket-unit weights with factors of 1.
+    const QString unit = fromItemList ? textOf(QueryOrderItem, "ticket_unit") : QString();
+    copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
 }
 
 bool TDMUnattended::stillWeighedIn(const QString &tableName, int serialNumber) const

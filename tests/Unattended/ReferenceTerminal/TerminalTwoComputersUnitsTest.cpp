@@ -1,0 +1,187 @@
+#include "Devices/Scale/DMScaleSettings.h"
+#include "EndToEnd/Site/SiteSetup.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Tickets/Data/ImperialUnitTable.h"
+#include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
+
+// Two computers on one database whose settings differ in units: the database's unit table is the
+// imperial one (pounds of factor 1, kilograms 0.45359237), as the first connect of a computer set
+// up in pounds makes it; the other computer's tickets and scale are in kilograms. The indicator
+// sends pounds to both. Every stored weight is the scale's in the database's pounds, and the
+// ticket-unit weights are those pounds in the ticket's unit: the factor times the weight, the
+// fraction dropped, then rounded to the nearest ten.
+namespace {
+
+class TerminalTwoComputersUnits : public TerminalWeighingFixture {
+protected:
+    void SetUp() override
+    {
+        TerminalWeighingFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        UseTheImperialUnitTable(*db());
+        // The items name no unit of their own: a ticket is in its computer's ticket unit.
+        db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = NULL");
+        QFile layout(dir.filePath("units.fr3"));
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+        layout.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\"><TfrxReportPage Name=\"Page1\" "
+                     "PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\"><TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" "
+                     "DataSetName=\"Ticket\"><TfrxMemoView Name=\"N\" Left=\"0\" Top=\"0\" Width=\"600\" Height=\"18\" "
+                     "Text=\"Gross [Ticket.&#34;ticket_gross&#34;] Tare [Ticket.&#34;ticket_tare&#34;] Net [Ticket.&#34;ticket_net&#34;] "
+                     "[Ticket.&#34;ticket_unit&#34;]\"/></TfrxMasterData></TfrxReportPage></TfrxReport>\n");
+        layout.close();
+        printerRow({{"report_file_name", "units.fr3"}, {"pdf_write", 1}});
+    }
+
+    // The terminal as the computer whose tickets and scale are in that unit opens it.
+    void openAsComputerIn(const QString &unit)
+    {
+        frame.reset();
+        settings([&](TWeighOutSettings &s) { s.DefaultTicketUnit = unit; });
+        DialogAnswerer refusal(Ui::mbOK);
+        open();
+        ASSERT_TRUE(refusal.texts().isEmpty()) << refusal.texts().join(" | ").toStdString();
+        // The scale set up for that unit as its settings page sets it: each units condition.
+        Data::Query *conditions = frame->ScaleModule()->Settings->QueryScaleCondition;
+        for (conditions->first(); !conditions->eof(); conditions->next())
+            if (conditions->fieldByName(QStringLiteral("description"))->asString().compare(QLatin1String("Units"), Qt::CaseInsensitive) == 0) {
+                conditions->edit();
+                conditions->fieldByName(QStringLiteral("condition_str"))->setValue(unit);
+                conditions->post();
+            }
+        ASSERT_EQ(frame->ScaleModule()->StatusUnits, unit) << "the scale is set up in " << unit.toStdString();
+    }
+
+    // A picture of the terminal at a kiosk's screen size when the run asks for screenshots.
+    void shoot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        frame->resize(1366, 768);
+        QCoreApplication::processEvents();
+        frame->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+    }
+
+    // What the terminal's display shows: the scale's weight in the scale's own unit.
+    QString shownWeight() const { return frame->dxGaugeControl1DigitalScale1->text(); }
+
+    // The newest ticket PDF's text, its lines joined.
+    QString lastPdfText()
+    {
+        WaitFor([&] { return !pdfs().isEmpty(); }, 30000);
+        const QStringList files = pdfs();
+        return files.isEmpty() ? QString() : PdfText(QDir(pdfFolder()).filePath(files.last())).simplified();
+    }
+
+    // The stored row, read on a connection of its own as a third computer would read it.
+    QVariantMap rowElsewhere(int serial)
+    {
+        OtherComputer reader(*db());
+        Data::Query &row = reader.read(QStringLiteral("tickets_a"), serial);
+        QVariantMap values;
+        for (const Data::Field *f : row.fields())
+            values.insert(f->fieldName(), f->value());
+        row.cancel();
+        return values;
+    }
+
+    static void expectWeights(const QVariantMap &row, const QVariantList &expected)
+    {
+        const char *columns[] = {"gross", "tare", "net", "ticket_gross", "ticket_tare", "ticket_net"};
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(row.value(QString::fromLatin1(columns[i])).toInt(), expected.at(i).toInt()) << columns[i];
+    }
+};
+
+// The kilogram computer's one-pass ticket: 30,000 lb against T2's stored 12,000 lb. Its display
+// shows 30,000 x 0.45359237 = 13,607.77, that is 13,608 kg; the row keeps pounds (gross 30,000,
+// tare 12,000, net 18,000) and, in kilograms, gross 13,607 -> 13,610, tare 5,443.1 -> 5,440,
+// net 13,610 - 5,440 = 8,170; net_3 18,000 x 0.00045359237 = 8.16 tonnes.
+TEST_P(TerminalTwoComputersUnits, TheKilogramComputersTicketHoldsThePoundReadingInKilograms)
+{
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+    weigh(30000);
+    EXPECT_EQ(shownWeight(), "13608");
+    shoot("terminal-kilogram-computer.png");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
+    const QVariantMap row = rowElsewhere(frame->LastSerialNumber());
+    EXPECT_EQ(row.value("ticket_unit").toString(), "kg");
+    EXPECT_DOUBLE_EQ(row.value("conversion_factor_1").toDouble(), 0.45359237);
+    expectWeights(row, {30000, 12000, 18000, 13610, 5440, 8170});
+    EXPECT_DOUBLE_EQ(row.value("net_3").toDouble(), 8.16);
+    EXPECT_EQ(printMessage(), printedText());
+    EXPECT_EQ(lastPdfText(), "Gross 13610 Tare 5440 Net 8170 kg");
+}
+
+// The pound computer weighs T1 in at 14,000 lb; the kilogram computer weighs it out at 36,000 lb,
+// which its display shows as 36,000 x 0.45359237 = 16,329.33, that is 16,329 kg. The completed
+// row is the two readings in pounds (net 22,000) and, in the weigh-in's pounds, the same: 11 tons.
+// Before, the second computer stored its kilograms as the gross: 16,329 against a tare of 14,000.
+TEST_P(TerminalTwoComputersUnits, TheKilogramComputerWeighsOutThePoundComputersWeighIn)
+{
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("lb")));
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1", frame->cxButtonWeighIn));
+    weigh(14000);
+    EXPECT_EQ(shownWeight(), "14000");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
+    const int weighIn = frame->LastSerialNumber();
+    EXPECT_EQ(rowElsewhere(weighIn).value("tare").toInt(), 14000);
+    EXPECT_EQ(rowElsewhere(weighIn).value("ticket_unit").toString(), "lb") << "the pound computer's ticket unit";
+
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
+    weigh(0);
+    ASSERT_NO_FATAL_FAILURE(toOperationPage("T1"));
+    QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+    ASSERT_EQ(page(), Page::PageZone) << "the weigh-in's order and item go on";
+    tapCard(Page::PageZone, "Z1");
+    press(Button::Next);
+    ASSERT_EQ(page(), Page::PagePrint);
+    weigh(36000);
+    EXPECT_EQ(shownWeight(), "16329");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return rowElsewhere(weighIn).value("parent_serial_number").toInt() == -2; }, 20000)) << frameLogText().c_str();
+    EXPECT_EQ(ticketRows(), 1) << "the weigh-in is completed, no row is added";
+    const QVariantMap row = rowElsewhere(weighIn);
+    EXPECT_EQ(row.value("ticket_unit").toString(), "lb");
+    expectWeights(row, {36000, 14000, 22000, 36000, 14000, 22000});
+    EXPECT_DOUBLE_EQ(row.value("net_3").toDouble(), 11.0) << "22,000 x 0.0005 tons";
+    EXPECT_EQ(lastPdfText(), "Gross 36000 Tare 14000 Net 22000 lb");
+}
+
+// The kilogram computer updates T2's tare at 13,000 lb (shown 13,000 x 0.45359237 = 5,896.7, that
+// is 5,897 kg): the truck keeps 13,000 lb. The pound computer's one-pass ticket of T2 at 30,000 lb
+// takes that tare as it stands: net 17,000 lb.
+TEST_P(TerminalTwoComputersUnits, ATareTheKilogramComputerStoresIsThePoundComputersTare)
+{
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
+    weigh(0);
+    ASSERT_NO_FATAL_FAILURE(toOperationPage("T2"));
+    weigh(13000);
+    EXPECT_EQ(shownWeight(), "5897");
+    {
+        DialogAnswerer answerer(Ui::mbYes);
+        QTest::mouseClick(frame->cxButtonTare, Qt::LeftButton);
+    }
+    ASSERT_EQ(page(), Page::PageTareUpdated);
+    EXPECT_EQ(count("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T2'"), 13000);
+
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("lb")));
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+    weigh(30000);
+    EXPECT_EQ(shownWeight(), "30000");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
+    const QVariantMap row = rowElsewhere(frame->LastSerialNumber());
+    EXPECT_EQ(row.value("ticket_unit").toString(), "lb");
+    expectWeights(row, {30000, 13000, 17000, 30000, 13000, 17000});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalTwoComputersUnits,
+                         testing::Values(UnattendedCase(TicketEngine::SQLite), UnattendedCase(TicketEngine::PostgreSQL)), unattendedCaseName);
+
+} // namespace
