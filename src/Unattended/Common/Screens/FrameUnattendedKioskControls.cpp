@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QLabel>
 #include <QPainter>
@@ -53,6 +54,20 @@ QPixmap CardImage(const QColor &colour)
     return image;
 }
 
+// A lamp or the card's picture kept beside its caption. A caption's row takes the room its group
+// gives it, and a control of fixed size alone in the rest of the row would sit at the row's far
+// end, next to the following item's caption: the lit gross lamp then read as "Motion".
+QWidget *BesideItsCaption(QWidget *control)
+{
+    auto *holder = new QWidget(control->parentWidget());
+    holder->setObjectName(control->objectName() + QStringLiteral("Place"));
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(control);
+    row->addStretch(1);
+    return holder;
+}
+
 } // namespace
 
 void TFrameUnattendedKiosk::BuildStatusArea(Ui::LayoutGroup *root)
@@ -91,16 +106,16 @@ void TFrameUnattendedKiosk::BuildStatusArea(Ui::LayoutGroup *root)
     JvLEDVehiclePosition = led("JvLEDVehiclePosition", Qt::green);
     JvLEDVehiclePosition->hide();
     JvLEDSeaMAXStatus = led("JvLEDSeaMAXStatus", QColor(0xff, 0x8c, 0x00));
-    dxLayoutItemInput1 = lamps->addItem(QStringLiteral("dxLayoutItemInput1"), QStringLiteral("1"), JvLEDInput1);
-    dxLayoutItemInput2 = lamps->addItem(QStringLiteral("dxLayoutItemInput2"), QStringLiteral("2"), JvLEDInput2);
-    lamps->addItem(QStringLiteral("dxLayoutItemSeaMAXStatus"), tr("I/O Device"), JvLEDSeaMAXStatus);
+    dxLayoutItemInput1 = lamps->addItem(QStringLiteral("dxLayoutItemInput1"), QStringLiteral("1"), BesideItsCaption(JvLEDInput1));
+    dxLayoutItemInput2 = lamps->addItem(QStringLiteral("dxLayoutItemInput2"), QStringLiteral("2"), BesideItsCaption(JvLEDInput2));
+    lamps->addItem(QStringLiteral("dxLayoutItemSeaMAXStatus"), tr("I/O Device"), BesideItsCaption(JvLEDSeaMAXStatus));
 
     dxImageSliderCardReader = new Ui::ImageSlider(this);
     dxImageSliderCardReader->setObjectName(QStringLiteral("dxImageSliderCardReader"));
     dxImageSliderCardReader->setImages({CardImage(QColor(0xc0, 0x20, 0x20)), CardImage(QColor(0x20, 0xa0, 0x30)), CardImage(QColor(0x90, 0x90, 0x90))});
     dxImageSliderCardReader->setItemIndex(2);
     dxImageSliderCardReader->setFixedSize(64, 44);
-    dxLayoutItemCardReader = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemCardReader"), tr("Closed"), dxImageSliderCardReader);
+    dxLayoutItemCardReader = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemCardReader"), tr("Closed"), BesideItsCaption(dxImageSliderCardReader));
 
     dxLayoutItemIPCamera = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemIPCamera"), tr("Cameras"), nullptr);
     dxLayoutItemIPCamera->setVisible(false);
@@ -122,8 +137,8 @@ void TFrameUnattendedKiosk::BuildStatusArea(Ui::LayoutGroup *root)
     status->setShowBorder(false);
     JvLEDGross = led("JvLEDGross", Qt::green);
     JvLEDMotion = led("JvLEDMotion", Qt::red);
-    status->addItem(QStringLiteral("dxLayoutItemGross"), tr("Gross"), JvLEDGross);
-    status->addItem(QStringLiteral("dxLayoutItemMotion"), tr("Motion"), JvLEDMotion);
+    status->addItem(QStringLiteral("dxLayoutItemGross"), tr("Gross"), BesideItsCaption(JvLEDGross));
+    status->addItem(QStringLiteral("dxLayoutItemMotion"), tr("Motion"), BesideItsCaption(JvLEDMotion));
     dxLayoutLabeledItemScaleUnits = new QLabel(this);
     dxLayoutLabeledItemScaleUnits->setObjectName(QStringLiteral("dxLayoutLabeledItemScaleUnits"));
     status->addItem(QStringLiteral("dxLayoutItemScaleUnits"), QString(), dxLayoutLabeledItemScaleUnits)->setCaptionVisible(false);
