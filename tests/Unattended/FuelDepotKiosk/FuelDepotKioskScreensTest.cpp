@@ -162,6 +162,57 @@ TEST_P(FuelDepotKioskScreens, EachPageFitsTheTouchScreensWithItsLongestTextsAndT
     }
 }
 
+// At a 600 pixel high depot screen one driver finds his weigh-in with the keyboard and
+// completes it; the next driver's Operation page shows the open weigh-ins as they are now,
+// whole and at the cards' font, and none of the first visit's.
+TEST_P(FuelDepotKioskScreens, TheNextDriversOperationPageOnALowScreenShowsNoCardOfTheVisitBefore)
+{
+    printerRow();
+    longestOperationTexts();
+    // The thanks of the Print page last a second.
+    settings([](TWeighOutSettings &s) { s.OperationCompleteMessageDuration = 1; });
+    QTest::createTouchDevice();
+    open();
+    frame->resize(1024, 600);
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageOperation);
+    const int t2 = count("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T2' AND parent_serial_number = -1");
+    ASSERT_GT(t2, 0);
+    ASSERT_NO_FATAL_FAILURE(findWithTheKeyboard());
+    ASSERT_NO_FATAL_FAILURE(tapCard(Page::PageOperation, "NORTHWEST-FUELS-0042"));
+    const double fullFont = frontCard(Page::PageOperation)->font().pointSizeF();
+    QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+    ASSERT_EQ(page(), Page::PagePrint);
+    EXPECT_EQ(frame->cxLabelTruckID->text(), "T2");
+    weigh(31500);
+    press(Button::Finish);
+    EXPECT_EQ(storedRow("shipment_ticket", t2).value("parent_serial_number").toInt(), -2);
+    EXPECT_EQ(storedRow("shipment_ticket", t2).value("gross").toInt(), 31500);
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 30000)) << "the kiosk stays on page " << page();
+
+    // The next truck, T1.
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageOperation);
+    Ui::GridLayoutView *inbound = frame->CardViewOfPage(Page::PageOperation);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(inbound->records()->recordCount(), 1);
+    const QString front = frontCard(Page::PageOperation)->property("text").toString();
+    EXPECT_TRUE(front.contains("Truck ID: T1")) << front.toStdString();
+    EXPECT_FALSE(front.contains("NORTHWEST")) << front.toStdString();
+    EXPECT_FALSE(inbound->isFindPanelVisible());
+    EXPECT_FALSE(inbound->records()->isHighlighted(0));
+    EXPECT_FALSE(frame->TouchKeyboard1->isVisible());
+    expectFits("the next visit's operation page");
+    ASSERT_NO_FATAL_FAILURE(expectWholeFrontCard(Page::PageOperation));
+    EXPECT_EQ(frontCard(Page::PageOperation)->font().pointSizeF(), fullFont);
+    TouchScreenFit::ExpectFits(frame.get(), {frame->cxGridTicketNumberDBTableView1, frame->cxButtonWeighOut});
+    shoot("next-visit");
+    ASSERT_NO_FATAL_FAILURE(tapCard(Page::PageOperation, "Truck ID: T1"));
+    QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+    ASSERT_EQ(page(), Page::PagePrint);
+    EXPECT_EQ(frame->cxLabelTruckID->text(), "T1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskScreens, testing::Values(TicketEngine::SQLite), ticketEngineName);
 
 } // namespace
