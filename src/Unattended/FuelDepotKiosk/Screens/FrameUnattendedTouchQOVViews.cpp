@@ -49,6 +49,8 @@ void TFrameUnattendedTouchQOV::showTablesList()
 {
     // One table needs no choice. While the keyboard is up the buttons and cards keep the little
     // height left, where the list would show its header only.
+    if (!FDMUnattended)
+        return;
     const Data::Dataset *tables = FDMUnattended->FDQueryTicketNumber;
     cxGridTicketNumberDBTableView1->setVisible(tables->isActive() && tables->recordCount() > 1 && !dxLayoutGroupKeyboard->isExpanded());
     // The page keeps the room of what it shows now, measured once its layout has let go of the
