@@ -25,6 +25,7 @@ public:
     // Columns bound to these fields by name, in this order, whether visible or not (a name the
     // dataset lacks gives an empty column).
     void setColumnFieldNames(const QStringList &fieldNames);
+    const QStringList &columnFieldNames() const { return m_columnFieldNames; }
 
     // Keeps the selection's current row and the dataset's cursor together.
     void followCurrent(QItemSelectionModel *selection);

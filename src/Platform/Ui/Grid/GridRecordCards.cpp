@@ -432,7 +432,19 @@ void GridRecordCards::arrangeCarousel()
         // A smaller card keeps all its lines: its height follows its text at the smaller font.
         QRect place = p.place;
         QLayout *lines = frame->layout();
-        const int needed = lines && lines->hasHeightForWidth() ? lines->totalHeightForWidth(place.width()) : frame->sizeHint().height();
+        const auto heightFor = [&](int width) { return lines && lines->hasHeightForWidth() ? lines->totalHeightForWidth(width) : frame->sizeHint().height(); };
+        int needed = heightFor(place.width());
+        // A front card whose long lines wrap past the view's height widens into the room beside
+        // it rather than be cut at the top and bottom.
+        const int widest = qMin(2 * CardWidth, viewport.width() - 2 * Gap);
+        if (p.depth < 0 && needed > viewport.height() - 2 * Gap && place.width() < widest) {
+            const QPoint centre = place.center();
+            while (needed > viewport.height() - 2 * Gap && place.width() < widest) {
+                place.setWidth(qMin(widest, place.width() + Gap));
+                needed = heightFor(place.width());
+            }
+            place.moveCenter(centre);
+        }
         if (needed > place.height()) {
             const QPoint centre = place.center();
             place.setHeight(needed);

@@ -298,6 +298,7 @@ void TFrameUnattendedTouchQOV::buildLayout()
     buildWizard();
     Ui::LayoutGroup *root = dxLayoutControl1->root();
     BuildKeyboardGroup(root);
+    connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this] { showTablesList(); });
     dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
     cxGridLogDBTableView1 = new Ui::GridTableView(this);
     cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
@@ -410,11 +411,11 @@ QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
 {
     QWidget *page = buildSelectionPage(PageOperation);
     auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
-    auto *buttons = new QHBoxLayout;
     const auto big = [page](const char *name, const QString &text) {
         auto *button = new QPushButton(text, page);
         button->setObjectName(QString::fromLatin1(name));
-        button->setMinimumSize(220, 60);
+        // Three in a column beside the cards, with the keyboard below on a 600 pixel screen.
+        button->setMinimumSize(220, 50);
         QFont font = button->font();
         font.setPointSizeF(font.pointSizeF() * 1.4);
         button->setFont(font);
@@ -428,11 +429,21 @@ QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
     connect(cxButtonTare, &QPushButton::clicked, ActionTare, &QAction::trigger);
     connect(ActionWeighOut, &QAction::changed, cxButtonWeighOut, [this] { cxButtonWeighOut->setEnabled(ActionWeighOut->isEnabled()); });
     cxButtonWeighIn->hide();
-    buttons->addStretch(1);
+    // The inbound cards take the page's height, so that the front card of a weigh-in, ten lines
+    // and more at the cards' font, shows whole on a low screen too; the buttons stand beside
+    // them with the tables list under them, which takes the height the buttons leave.
+    Ui::Grid *inbound = FGrids.last();
+    layout->removeWidget(inbound);
+    // The navigator of a page not shown keeps the width of its named buttons from a wider screen;
+    // the cards take the width the buttons leave.
+    inbound->setSizePolicy(QSizePolicy::Ignored, inbound->sizePolicy().verticalPolicy());
+    auto *body = new QHBoxLayout;
+    body->addWidget(inbound, 1);
+    auto *side = new QVBoxLayout;
     for (QPushButton *button : {cxButtonWeighIn, cxButtonWeighOut, cxButtonTare})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+        side->addWidget(button);
+    body->addLayout(side);
+    layout->addLayout(body, 1);
     cxGridTicketNumberDBTableView1 = new Ui::GridTableView(page);
     cxGridTicketNumberDBTableView1->setObjectName(QStringLiteral("cxGridTicketNumberDBTableView1"));
     Ui::GridColumn *table = cxGridTicketNumberDBTableView1->createColumn();
@@ -440,8 +451,15 @@ QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
     table->caption = tr("Table");
     cxGridTicketNumberDBTableView1->columnsChanged();
     cxGridTicketNumberDBTableView1->options.editing = false;
-    cxGridTicketNumberDBTableView1->setMaximumHeight(90);
-    layout->addWidget(cxGridTicketNumberDBTableView1);
+    // A row is chosen with a tap: no navigator, which is wider than the buttons and would offer
+    // a driver to delete a table. A long table name is cut at the list's edge instead of
+    // widening the kiosk past the screen.
+    cxGridTicketNumberDBTableView1->options.deleting = false;
+    cxGridTicketNumberDBTableView1->options.columnAutoWidth = true;
+    cxGridTicketNumberDBTableView1->optionsChanged();
+    cxGridTicketNumberDBTableView1->setNavigatorVisible(false);
+    cxGridTicketNumberDBTableView1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    side->addWidget(cxGridTicketNumberDBTableView1, 1);
     return page;
 }
 
@@ -467,10 +485,13 @@ QWidget *TFrameUnattendedTouchQOV::buildSelectionPage(int page)
         item->fieldName = QString::fromLatin1(column.field);
         item->caption = tr(column.caption);
         item->visible = column.visible;
+        // Find looks for the typed text in every line the driver sees.
+        item->findPanelSearch = column.visible;
         Ui::GridColumn *tableColumn = table->createColumn();
         tableColumn->fieldName = item->fieldName;
         tableColumn->caption = item->caption;
         tableColumn->visible = column.visible;
+        tableColumn->findPanelSearch = column.visible;
     }
     cards->itemsChanged();
     table->columnsChanged();

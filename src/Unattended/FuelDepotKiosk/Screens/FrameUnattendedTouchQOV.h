@@ -263,6 +263,7 @@ private:
     void setPageButtons(int page);
     void setPrintTexts();
     void fitListView(int page);
+    void showTablesList();
     void searchActivePage();
     void DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
     void DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);

@@ -100,8 +100,7 @@ void TFrameUnattendedTouchQOV::dxWizardControl1PageChanged()
         // From now on the Zero page thanks the driver.
         FPageZero1Enabled = false;
         FPageZero2Enabled = true;
-        const Data::Dataset *tables = FDMUnattended->FDQueryTicketNumber;
-        cxGridTicketNumberDBTableView1->setVisible(tables->isActive() && tables->recordCount() > 1);
+        showTablesList();
         FCurrentOperation = 0;
         const Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
         ActionWeighOut->setEnabled(inbound->isActive() && inbound->recordCount() >= 1);

@@ -4,10 +4,12 @@
 #include "Unattended/FuelDepotKiosk/Screens/FrameUnattendedTouchQOV.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMenu>
 
 #include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -41,6 +43,20 @@ void TFrameUnattendedTouchQOV::fitListView(int page)
     } else {
         dxLayoutControl1->setContextMenuPolicy(Qt::CustomContextMenu);
     }
+}
+
+void TFrameUnattendedTouchQOV::showTablesList()
+{
+    // One table needs no choice. While the keyboard is up the buttons and cards keep the little
+    // height left, where the list would show its header only.
+    if (!FDMUnattended)
+        return;
+    const Data::Dataset *tables = FDMUnattended->FDQueryTicketNumber;
+    cxGridTicketNumberDBTableView1->setVisible(tables->isActive() && tables->recordCount() > 1 && !dxLayoutGroupKeyboard->isExpanded());
+    // The page keeps the room of what it shows now, measured once its layout has let go of the
+    // list's.
+    cxGridTicketNumberDBTableView1->parentWidget()->layout()->activate();
+    KeepRoomForShownPage(dxWizardControl1);
 }
 
 void TFrameUnattendedTouchQOV::DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled)

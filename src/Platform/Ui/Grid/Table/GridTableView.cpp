@@ -255,6 +255,15 @@ void GridTableView::columnsChanged()
         m_pendingRefresh = true;
         return;
     }
+    // A screen names a column's field after making the column: the rows read that field from now
+    // on, instead of showing the column empty.
+    QStringList names;
+    for (const GridColumn *c : std::as_const(m_columns))
+        names << c->fieldName;
+    if (names != m_sourceModel->columnFieldNames()) {
+        m_sourceModel->setColumnFieldNames(names);
+        refreshRows();
+    }
     Data::Dataset *dataset = dataSet();
     for (GridColumn *c : m_columns) {
         const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(c->fieldName) : nullptr;
