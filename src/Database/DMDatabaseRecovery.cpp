@@ -69,11 +69,9 @@ void TDMDatabase::ServerAnswered()
 {
     if (Ui::IsTerminating() || !FDConnection1->isConnected() || !FDConnection1->isSessionLost())
         return;
-    // The open question has a watch of its own and closes itself; no second way back meanwhile.
-    if (FAskingRecovery) {
-        FServerWatch->knockLater();
+    // The open question closes itself on this answer (see askRecovery): the recovery is its Yes.
+    if (FAskingRecovery)
         return;
-    }
     Recovering = true;
     FRecoveredBySelf = true;
     beginFoldingNotices();
@@ -138,25 +136,32 @@ QString TDMDatabase::recoveryQuestion() const
 }
 
 // The question, answered Yes by the program itself when the server takes a connection again
-// while it is open.
+// while it is open. It listens to the module's one watch: a second one would knock at the same
+// server on a beat of its own, and the two could disagree about whether it is back.
 int TDMDatabase::askRecovery()
 {
     QPointer<Ui::MessageDialogForm> dialog =
         Ui::CreateMessageDialog(recoveryQuestion(), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo);
-    ServerAnswerWatch watch;
     bool serverBack = false;
-    connect(&watch, &ServerAnswerWatch::answered, dialog, [&serverBack, dialog] {
+    const QMetaObject::Connection pressYes = connect(FServerWatch, &ServerAnswerWatch::answered, dialog, [&serverBack, dialog] {
         serverBack = true;
         if (dialog)
             dialog->press(Ui::mbYes);
     });
+    // Knocking starts afresh with the question. Without a server's address every knock counts as
+    // an answer: the user answers the question then.
+    FServerWatch->stop();
     const QString host = FDConnection1->serverHost();
     if (!host.isEmpty())
-        watch.start(host, FDConnection1->serverPort());
+        FServerWatch->start(host, FDConnection1->serverPort());
     FAskingRecovery = true;
     const int answer = Ui::ExecMessageDialog(dialog);
     FAskingRecovery = false;
-    watch.stop();
+    disconnect(pressYes);
+    // A Yes retries at once, and a failed retry ends the session, whose loss starts the watch
+    // again (FDConnection1Lost), as a No does. A question gone unanswered leaves it knocking.
+    if (answer == Ui::mrYes)
+        FServerWatch->stop();
     FRecoveredBySelf = serverBack && answer == Ui::mrYes;
     return answer;
 }

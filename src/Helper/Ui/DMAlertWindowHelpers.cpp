@@ -71,11 +71,22 @@ void TDMAlertWindowHelpers::ShowAlert(const QString &caption, const QString &tex
 void TDMAlertWindowHelpers::ShowMessage(const QString &caption, const QString &text, int imageIndex,
                                         bool systemNotification)
 {
-    if (FFolding) {
-        ++FFolded;
-        return;
-    }
-    ShowAlert(caption.isEmpty() ? QStringLiteral("Database") : caption, text, imageIndex, systemNotification);
+    if (!heldByFolding())
+        ShowAlert(caption.isEmpty() ? QStringLiteral("Database") : caption, text, imageIndex, systemNotification);
+}
+
+void TDMAlertWindowHelpers::ShowChangeNotice(const QString &caption, const QString &text, int imageIndex)
+{
+    if (!heldByFolding())
+        ShowAlert(caption, text, imageIndex, false);
+}
+
+bool TDMAlertWindowHelpers::heldByFolding()
+{
+    if (!FFolding)
+        return false;
+    ++FFolded;
+    return true;
 }
 
 void TDMAlertWindowHelpers::BeginFolding()

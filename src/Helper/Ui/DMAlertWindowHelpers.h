@@ -22,6 +22,9 @@ public:
     void ShowAlert(const QString &caption, const QString &text, int imageIndex, bool systemNotification);
     // An empty caption becomes "Database".
     void ShowMessage(const QString &caption, const QString &text, int imageIndex, bool systemNotification);
+    // A list's notice of another computer's change, under the caption as given (none when empty);
+    // held like a message while the lists are read again (BeginFolding).
+    void ShowChangeNotice(const QString &caption, const QString &text, int imageIndex);
     // An empty caption becomes "Error"; the image is the error image.
     void ShowError(const QString &caption, const QString &text, bool systemNotification);
     // The alerts showing now stay until the user closes them.
@@ -41,6 +44,9 @@ public:
     Ui::ImageList *cxImageList1;
 
 private:
+    // Counts the notice when the folding holds it.
+    bool heldByFolding();
+
     bool FFolding = false;
     int FFolded = 0;
 };

@@ -56,7 +56,7 @@ void TDMCompanyInfo::UpdateSchema()
 void TDMCompanyInfo::ShowNotice(const QString &text, int imageIndex)
 {
     if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowAlert(QString(), text, imageIndex, false);
+        DMAlertWindowHelpers->ShowChangeNotice(QString(), text, imageIndex);
 }
 
 void TDMCompanyInfo::ListAfterOpen(TList &list)

@@ -144,7 +144,7 @@ void TDMCustomer::UpdateSchema()
 void TDMCustomer::ShowNotice(const QString &text, int imageIndex)
 {
     if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowAlert(QString(), text, imageIndex, false);
+        DMAlertWindowHelpers->ShowChangeNotice(QString(), text, imageIndex);
 }
 
 Data::Field *TDMCustomer::customerField(const char *name) const

@@ -107,7 +107,7 @@ QList<TDMReferenceTable::TList *> TDMZone::ListsToOpen()
 void TDMZone::ShowNotice(const QString &text, int imageIndex)
 {
     if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowAlert(QString(), text, imageIndex, false);
+        DMAlertWindowHelpers->ShowChangeNotice(QString(), text, imageIndex);
 }
 
 void TDMZone::ListAfterOpen(TList &list)

@@ -88,6 +88,35 @@ TEST_F(ReferenceTableTest, OnPostgresSourceModulesShareTheirClassAlerterAndOutli
     other.close();
 }
 
+// After a reconnect every list that follows an event is read again, as if each change had come.
+// The lists whose notices show without a caption (customers, zones, companies) tell theirs into
+// the one notice as the others do: they must not say that a customer was added, changed and
+// deleted when the server only came back.
+TEST_F(ReferenceTableTest, OnPostgresTheListsReadAgainAfterAReconnectGiveOneNotice)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    connected();
+    auto customers = make<TDMCustomer>();
+    auto zones = make<TDMZone>();
+    auto companies = make<TDMCompanyInfo>();
+    auto sources = make<TDMSource>();
+    const qsizetype alertsBefore = alertTexts().size();
+
+    const int session = count(QStringLiteral("SELECT pg_backend_pid()"));
+    {
+        QSqlDatabase other = scratchConnection(QStringLiteral("other computer"));
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other computer"));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    answerer->setButton(Ui::mbYes);
+    EXPECT_EQ(count(QStringLiteral("SELECT 41 + 1")), 42) << "the statement runs on the new session";
+    ASSERT_TRUE(WaitFor([&] { return alertTexts().size() > alertsBefore; }, 5000));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+    EXPECT_EQ(alertTexts().mid(alertsBefore).join(QLatin1Char('|')), QStringLiteral("Database: ") + TDMDatabase::ListsReadAgainMessage);
+}
+
 TEST_F(ReferenceTableTest, ASettingsFileThatDisablesDeletesMakesTheRowsUndeletable)
 {
     useFreshSqliteFile();
