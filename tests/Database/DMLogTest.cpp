@@ -75,6 +75,9 @@ protected:
         return messages;
     }
 
+    // A persistent dataset whose file cannot be written goes: its lost rows are the log's entry.
+    void expectTheLostRowsLogged(const QString &file);
+
     QDateTime now = Morning;
 };
 
@@ -336,8 +339,17 @@ TEST_F(DMLogTest, AFullDiskKeepsTheDayFilesAndTellsOnce)
 
 TEST_F(DMLogTest, APersistentDatasetThatCannotKeepItsRowsWhenItGoesIsLogged)
 {
+    // A data folder deep in the file system: the entry still says why, within its field widths.
+    for (const QString &folder : {QStringLiteral("no-such-folder"), QStringLiteral("no-such-folder-") + QString(120, QLatin1Char('d'))}) {
+        SCOPED_TRACE(folder.size());
+        expectTheLostRowsLogged(QDir(logFolder()).filePath(folder + QStringLiteral("/Lookups.xml")));
+    }
+}
+
+void DMLogTest::expectTheLostRowsLogged(const QString &file)
+{
     auto log = makeLog();
-    const QString file = QDir(logFolder()).filePath("no-such-folder/Lookups.xml");
+    const int before = log->FDMemTableLog->recordCount();
     {
         Data::MemTable table;
         table.setObjectName("FDMemTableLookups");
@@ -347,11 +359,11 @@ TEST_F(DMLogTest, APersistentDatasetThatCannotKeepItsRowsWhenItGoesIsLogged)
         table.open();
         table.appendRecord({QStringLiteral("kept nowhere")});
     }
-    ASSERT_EQ(log->FDMemTableLog->recordCount(), 1);
-    auto value = [&](const char *field) { return log->FDMemTableLog->valueAt(0, log->FDMemTableLog->fieldByName(field)).toString(); };
+    ASSERT_EQ(log->FDMemTableLog->recordCount(), before + 1);
+    auto value = [&](const char *field) { return log->FDMemTableLog->valueAt(before, log->FDMemTableLog->fieldByName(field)).toString(); };
     EXPECT_EQ(value("Message1"), "FDMemTableLookups");
     EXPECT_EQ(value("Message2"), file.left(128));
-    EXPECT_TRUE(value("Message3").contains("was not saved")) << value("Message3").toStdString();
+    EXPECT_TRUE(value("Message3").startsWith("The file was not saved: ")) << value("Message3").toStdString();
 }
 
 TEST_F(DMLogTest, TwoInstancesOnOneDayKeepEachOthersEntries)

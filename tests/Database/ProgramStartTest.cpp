@@ -116,6 +116,47 @@ TEST_F(ProgramStartTest, ANewPostgreSqlDatabaseHasTheTablesOfEveryScreenAfterThe
     expectTheTablesOfEveryScreen();
 }
 
+// A later start finds the tables there and leaves them and their rows alone; one dropped since (a
+// ticket table's companion, the weighed-in list) is made again.
+class LaterStartTest : public ProgramStartTest, public testing::WithParamInterface<bool> {
+protected:
+    void startAgain()
+    {
+        Sys::SetCommandLineArguments({"vendrel"});
+        start();
+        ASSERT_TRUE(DMDatabase && DMDatabase->IsConnected()) << alertTexts().join('\n').toStdString();
+    }
+    int keptTickets() const
+    {
+        return DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'KEPT'")).toInt();
+    }
+};
+
+TEST_P(LaterStartTest, FindsTheTablesOfEveryScreenAndMakesADroppedOneAgain)
+{
+    if (GetParam()) {
+        VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+        ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    }
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    DMDatabase->GetConnection()->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, truck_id) VALUES ('0f8b2c36-4d1e-4a57-9a7e-2f3c5d6e7f80', 'KEPT')"));
+    ASSERT_TRUE(form->close());
+    for (const char *dropped : {"", "shipment_ticket_item", "vndrel30_weighed_in"}) {
+        SCOPED_TRACE(dropped);
+        if (*dropped) {
+            ASSERT_NO_FATAL_FAILURE(startAgain());
+            DMDatabase->GetConnection()->execSQL(QStringLiteral("DROP TABLE %1").arg(QLatin1String(dropped)));
+            ASSERT_TRUE(form->close());
+        }
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+        EXPECT_EQ(keptTickets(), 1);
+        ASSERT_NO_FATAL_FAILURE(expectTheTablesOfEveryScreen());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LaterStartTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "PostgreSQL" : "SQLite"; });
+
 TEST_F(ProgramStartTest, TheDefaultDataSourceStartsOnSqlite)
 {
     start();

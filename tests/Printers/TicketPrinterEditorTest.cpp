@@ -2,6 +2,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -20,6 +21,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -307,6 +309,54 @@ TEST_P(TicketPrinterEditorTest, ThePageFitsTheMainWindowOfASmallScreen)
         const QRect at(navigator->mapTo(layout->viewport(), QPoint(0, 0)), navigator->size());
         EXPECT_TRUE(layout->viewport()->rect().contains(at)) << "the navigator at " << at.y() << " is beyond " << layout->viewport()->height();
     }
+}
+
+// The page's groups as the Customize window lists them (opened as the page's menu opens it, then
+// closed), each under the words it reads.
+QStringList customizeRows(TFrameEditorTicketPrinter *page)
+{
+    page->ActionLayoutCustomize->trigger();
+    QStringList rows;
+    QDialog *form = page->dxLayoutControl1->customizationForm();
+    auto *tree = form ? form->findChild<QTreeWidget *>() : nullptr;
+    if (tree)
+        for (QTreeWidgetItemIterator node(tree); *node; ++node)
+            rows << (*node)->text(0);
+    page->dxLayoutControl1->setCustomization(false);
+    return rows;
+}
+
+// Every group of the page reads in the Customize window as the site would call it, never a bare
+// "Group"; a layout saved while the rows had no titles (their captions empty and never shown)
+// keeps the titles they have now.
+TEST_P(TicketPrinterEditorTest, TheCustomizeWindowNamesEveryGroupOfThePage)
+{
+    open();
+    const QStringList rows = customizeRows(page);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_FALSE(rows.contains("Group")) << rows.join(" | ").toStdString();
+    EXPECT_FALSE(rows.contains("Control")) << rows.join(" | ").toStdString();
+    for (const char *caption : {"Printer name and description", "Ticket table and operation", "Printing and preview", "Print mode and copies",
+                                "Page size and number of pages", "Paper bins", "First page bin", "Other pages bin", "Ticket Designer",
+                                "PDF folder and file name", "Open or email the PDF", "Barcoded tickets", "Barcode printer",
+                                "Printer description", "Barcoded ticket picture"})
+        EXPECT_TRUE(rows.contains(QLatin1String(caption))) << caption;
+
+    Sys::IniFile saved = Sys::IniFile::parse(page->dxLayoutControl1->saveLayout());
+    for (const QString &section : saved.sections())
+        if (saved.value(section, "Group") == QLatin1String("True") && saved.value(section, "CaptionVisible") == QLatin1String("False"))
+            saved.setValue(section, "Caption", QString());
+    const QString file = page->LayoutFileName();
+    leave();
+    QDir().mkpath(QFileInfo(file).path());
+    {
+        QFile layout(file);
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+        layout.write(saved.toText());
+    }
+    open();
+    EXPECT_EQ(customizeRows(page), rows);
+    EXPECT_EQ(page->dxLayoutControl1->findItem("dxLayoutGroupPrinter")->caption(), "Printer") << "the tab keeps its caption";
 }
 
 TEST_P(TicketPrinterEditorTest, ThePageModificationsCaptionBoxFollowsTheRow)

@@ -238,14 +238,9 @@ void TFrameTicketAgri::printOnRow(int serialNumber, const QString &tableName, in
     }
     if (Row::Flag(rows, "barcode_only") && !PrintBarcode)
         return;
-    // With no printer at all there is none to pick in a print dialog either; a preview the row
-    // asks for is still shown, for the ticket to be read.
-    const bool previewWanted = previewAsked && Row::Flag(rows, "preview");
-    if (missing && !previewWanted && Report::ReportPrinters().isEmpty()) {
-        outcome.addReason(QStringLiteral("no printer is set up on this computer"));
+    if (outcome.stopsWithoutPrinters(!missing))
         return;
-    }
-    const bool preview = missing || previewWanted;
+    const bool preview = missing || (previewAsked && Row::Flag(rows, "preview"));
     report->PrintPrepared(preview, Row::Integer(rows, "num_of_pages"));
     if (preview)
         outcome.addPreviewed();

@@ -153,7 +153,11 @@ TDMLog::TDMLog(QObject *owner, Clock clock)
     openAtStart();
     Data::Dataset::setSaveFailureReporter([this](const QString &datasetName, const QString &fileName, const QString &error) {
         try {
-            Add(QStringLiteral("Dataset"), QStringLiteral("SaveToFile()"), datasetName, fileName, error);
+            // The file is the entry's second text; the error names it again at its start, where a
+            // long path would push the reason out of the third text's width.
+            QString why = error;
+            why.replace(QDir::toNativeSeparators(fileName) + QLatin1Char(' '), QString());
+            Add(QStringLiteral("Dataset"), QStringLiteral("SaveToFile()"), datasetName, fileName, why);
             Flush();
         } catch (const std::exception &) {
             // A log that cannot take the entry has told the user already.

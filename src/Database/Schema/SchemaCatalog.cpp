@@ -28,6 +28,14 @@ const QString viewExistsSql = QStringLiteral(
     "{IF MSSQL}SELECT COUNT(*) FROM sys.views WHERE name = :table_name{FI}"
     "{IF ASA}SELECT COUNT(*) FROM SYS.SYSTABLE WHERE table_type = 'VIEW' AND table_name = :table_name{FI}");
 
+const QString tableNamesSql = QStringLiteral(
+    "{IF SQLITE}SELECT name FROM sqlite_master WHERE type = 'table'{FI}"
+    "{IF PG}SELECT table_name FROM information_schema.tables WHERE table_type = 'BASE TABLE' "
+    "AND table_schema = ANY (current_schemas(false)){FI}"
+    "{IF MYSQL}SELECT table_name FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND table_schema = DATABASE(){FI}"
+    "{IF MSSQL}SELECT name FROM sys.objects WHERE type = 'U'{FI}"
+    "{IF ASA}SELECT table_name FROM SYS.SYSTABLE WHERE table_type = 'BASE'{FI}");
+
 bool catalogueHolds(Data::Connection *connection, const QString &sql, QSql::TableType driverListType, const QString &name)
 {
     if (!connection || !connection->isConnected() || name.isEmpty())
@@ -52,6 +60,24 @@ bool ConnectionHasTable(Data::Connection *connection, const QString &tableName)
 bool ConnectionHasView(Data::Connection *connection, const QString &viewName)
 {
     return catalogueHolds(connection, viewExistsSql, QSql::Views, viewName);
+}
+
+QSet<QString> ConnectionTableNames(Data::Connection *connection)
+{
+    QSet<QString> names;
+    if (!connection || !connection->isConnected())
+        return names;
+    const QString sql = connection->prepareSql(tableNamesSql).text;
+    if (sql.trimmed().isEmpty()) {
+        for (const QString &name : connection->database().tables(QSql::Tables))
+            names.insert(name.toLower());
+        return names;
+    }
+    Data::Statement statement(*connection);
+    statement.exec(sql, {});
+    while (statement.query().next())
+        names.insert(statement.query().value(0).toString().toLower());
+    return names;
 }
 
 QString GetDatabaseFileName(Data::Connection *connection)

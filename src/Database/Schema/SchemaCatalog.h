@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include "Platform/Data/Sql/SqlDialect.h"
@@ -15,6 +16,9 @@ class Connection;
 // count. An ODBC source of an unknown engine is asked through its driver's table list.
 bool ConnectionHasTable(Data::Connection *connection, const QString &tableName);
 bool ConnectionHasView(Data::Connection *connection, const QString &viewName);
+// Every base table's name, in lower case, from one read of the catalogue (a check of many tables
+// at once); empty when the connection is not open.
+QSet<QString> ConnectionTableNames(Data::Connection *connection);
 
 // The file of the connected database (SQL Server, SQL Anywhere, SQLite); empty on the other
 // engines and when the connection is not open.

@@ -1,9 +1,19 @@
 #include "Reports/Printers/PrintOutcome.h"
 
+#include "Platform/Report/Engine/ReportPrinters.h"
+
 void PrintOutcome::addReason(const QString &why)
 {
     if (!why.isEmpty() && !m_reasons.contains(why))
         m_reasons << why;
+}
+
+bool PrintOutcome::stopsWithoutPrinters(bool rowPrinterInstalled)
+{
+    if (rowPrinterInstalled || !Report::ReportPrinters().isEmpty())
+        return false;
+    addReason(QStringLiteral("no printer is set up on this computer"));
+    return true;
 }
 
 PrintOutcome::Kind PrintOutcome::kind() const

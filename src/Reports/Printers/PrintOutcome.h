@@ -16,6 +16,11 @@ public:
     // Why a row did not print on paper, in the driver's words ("the printer X is not available");
     // the same reason twice is told once.
     void addReason(const QString &why);
+    // The rule every attended screen prints a row by when its printer is missing: the preview,
+    // whose print dialog picks another printer. A computer with no printer at all has none to
+    // pick, so the row prints and previews nothing, whatever it asks for, and the reason is kept.
+    // True when the row stops here.
+    bool stopsWithoutPrinters(bool rowPrinterInstalled);
 
     Kind kind() const;
     const QStringList &pdfs() const { return m_pdfs; }

@@ -129,7 +129,7 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
     Ui::LayoutGroup *tab = AddTab(tabs, QStringLiteral("dxLayoutGroupPrinter"), QStringLiteral("Printer"));
     // Pairs of settings share a row: the tab and the printer list below it fit a 768-pixel
     // screen without a scroll bar.
-    Ui::LayoutGroup *nameRow = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterName"));
+    Ui::LayoutGroup *nameRow = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterName"), QStringLiteral("Printer name and description"));
     cxDBLookupComboBoxPrinterName =
         AddLookupCombo(this, nameRow, QStringLiteral("cxDBLookupComboBoxPrinterName"), QStringLiteral("Name:"), QStringLiteral("printer_name"), false);
     cxDBTextEditPrinterDescription =
@@ -137,7 +137,7 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
     dxFormattedLabelTicketOperation1 =
         AddNote(tab, QStringLiteral("dxFormattedLabelTicketOperation1"),
                 QStringLiteral("When should this printer be used? The most common setting is Outbound; the point when the transaction is complete."));
-    Ui::LayoutGroup *tableRow = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterTable"));
+    Ui::LayoutGroup *tableRow = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterTable"), QStringLiteral("Ticket table and operation"));
     cxDBLookupComboBoxTableName =
         AddLookupCombo(this, tableRow, QStringLiteral("cxDBLookupComboBoxTableName"), QStringLiteral("Ticket table:"), QStringLiteral("table_name"), false);
     cxDBLookupComboBoxTicketOperation = AddLookupCombo(this, tableRow, QStringLiteral("cxDBLookupComboBoxTicketOperation"), QStringLiteral("Operation:"),
@@ -145,7 +145,7 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
     dxFormattedLabelTicketOperation2 =
         AddNote(tab, QStringLiteral("dxFormattedLabelTicketOperation2"),
                 QStringLiteral("Note: if you select [B]Inbound, Outbound[/B] a Ticket will print when you weigh in and weigh out."));
-    Ui::LayoutGroup *switches = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterSwitches"));
+    Ui::LayoutGroup *switches = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterSwitches"), QStringLiteral("Printing and preview"));
     cxDBCheckBoxEnabled = AddCheckBox(this, switches, QStringLiteral("cxDBCheckBoxEnabled"), QStringLiteral("Enable printing"),
                                       QStringLiteral("enabled"), 1, 0);
     cxDBCheckBoxPreview = AddCheckBox(this, switches, QStringLiteral("cxDBCheckBoxPreview"), QStringLiteral("Preview"),
@@ -154,13 +154,13 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
     dxLayoutGroupPageModifications = tab->addGroup(QStringLiteral("dxLayoutGroupPageModifications"), QStringLiteral("Page modifications"));
     dxLayoutGroupPageModifications->setCaptionCheckBox(true);
     Ui::LayoutGroup *page = dxLayoutGroupPageModifications;
-    Ui::LayoutGroup *copiesRow = AddRow(page, QStringLiteral("dxLayoutGroupCopies"));
+    Ui::LayoutGroup *copiesRow = AddRow(page, QStringLiteral("dxLayoutGroupCopies"), QStringLiteral("Print mode and copies"));
     cxDBLookupComboBoxPrintMode = AddLookupCombo(this, copiesRow, QStringLiteral("cxDBLookupComboBoxPrintMode"), QStringLiteral("Print mode:"),
                                                  QStringLiteral("report_print_mode"), false);
     cxDBSpinEditTicketCopies = addSpinEdit(copiesRow, QStringLiteral("cxDBSpinEditTicketCopies"), QStringLiteral("Copies:"), QStringLiteral("copies"));
     AddNote(copiesRow, QStringLiteral("dxLayoutItemPerPage"), QStringLiteral("(per page)"));
     dxLayoutItemPerPage = FindItem(this, QStringLiteral("dxLayoutItemPerPage"));
-    Ui::LayoutGroup *sheetRow = AddRow(page, QStringLiteral("dxLayoutGroupSheet"));
+    Ui::LayoutGroup *sheetRow = AddRow(page, QStringLiteral("dxLayoutGroupSheet"), QStringLiteral("Page size and number of pages"));
     cxDBLookupComboBoxPrintOnSheet = AddLookupCombo(this, sheetRow, QStringLiteral("cxDBLookupComboBoxPrintOnSheet"), QStringLiteral("Page size:"),
                                                     QStringLiteral("report_print_on_sheet"), false);
     cxDBSpinEditTicketNumOfPages =
@@ -173,7 +173,7 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
                                                    QStringLiteral("orientation"), false);
     // The column's own box and the paper of the printer stay out of sight: the caption box and
     // the sheet size stand for them.
-    dxLayoutGroupHiddenPageModifications = page->addGroup(QStringLiteral("dxLayoutGroupHiddenPageModifications"), QString());
+    dxLayoutGroupHiddenPageModifications = AddColumn(page, QStringLiteral("dxLayoutGroupHiddenPageModifications"), QStringLiteral("Page modifications switch and paper"));
     dxLayoutGroupHiddenPageModifications->setVisible(false);
     cxDBCheckBoxEnablePageModifications =
         AddCheckBox(this, dxLayoutGroupHiddenPageModifications, QStringLiteral("cxDBCheckBoxEnablePageModifications"),
@@ -183,13 +183,13 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
     dxLayoutItemPaperName = ItemOf(this, cxDBLookupComboBoxPaperName);
 
     dxLayoutGroupPaperSource = tab->addGroup(QStringLiteral("dxLayoutGroupPaperSource"), QStringLiteral("Paper source"));
-    Ui::LayoutGroup *bins = AddRow(dxLayoutGroupPaperSource, QStringLiteral("dxLayoutGroupBins"));
-    Ui::LayoutGroup *firstPage = AddRow(bins, QStringLiteral("dxLayoutGroupBin1"));
+    Ui::LayoutGroup *bins = AddRow(dxLayoutGroupPaperSource, QStringLiteral("dxLayoutGroupBins"), QStringLiteral("Paper bins"));
+    Ui::LayoutGroup *firstPage = AddRow(bins, QStringLiteral("dxLayoutGroupBin1"), QStringLiteral("First page bin"));
     cxDBLookupComboBoxBin1 =
         AddLookupCombo(this, firstPage, QStringLiteral("cxDBLookupComboBoxBin1"), QStringLiteral("First page:"), QStringLiteral("bin1"), false);
     cxDBCheckBoxBin1Enabled =
         AddCheckBox(this, firstPage, QStringLiteral("cxDBCheckBoxBin1Enabled"), QStringLiteral("Enabled"), QStringLiteral("bin1_enabled"), 1, 0);
-    Ui::LayoutGroup *otherPages = AddRow(bins, QStringLiteral("dxLayoutGroupBin2"));
+    Ui::LayoutGroup *otherPages = AddRow(bins, QStringLiteral("dxLayoutGroupBin2"), QStringLiteral("Other pages bin"));
     cxDBLookupComboBoxBin2 =
         AddLookupCombo(this, otherPages, QStringLiteral("cxDBLookupComboBoxBin2"), QStringLiteral("Other pages:"), QStringLiteral("bin2"), false);
     cxDBCheckBoxBin2Enabled =
@@ -203,7 +203,7 @@ void TFrameEditorTicketPrinter::createTicketFormatTab(Ui::LayoutGroup *tabs)
                                                  QStringLiteral("report_file_name"), FDMFolderUtils->cxEditRepositoryFolderUtilsFileName);
     cxButtonReportDesigner = new QPushButton(QStringLiteral("Open Ticket Designer..."), this);
     cxButtonReportDesigner->setObjectName(QStringLiteral("cxButtonReportDesigner"));
-    Ui::LayoutGroup *row = AddRow(tab, QStringLiteral("dxLayoutGroupReportDesigner"));
+    Ui::LayoutGroup *row = AddRow(tab, QStringLiteral("dxLayoutGroupReportDesigner"), QStringLiteral("Ticket Designer"));
     row->addItem(QStringLiteral("dxLayoutItemReportDesigner"), QString(), cxButtonReportDesigner)->setCaptionVisible(false);
     row->addItem(QStringLiteral("dxLayoutItemReportDesignerSpace"), QString(), nullptr)->setCaptionVisible(false);
 }
@@ -215,8 +215,7 @@ void TFrameEditorTicketPrinter::createPdfWriterTab(Ui::LayoutGroup *tabs)
         AddCheckBox(this, tab, QStringLiteral("cxDBCheckBoxExportToPDF"), QStringLiteral("Enable PDF writer"), QStringLiteral("pdf_write"), 1, 0);
     cxDBCheckBoxExportToPDF->setToolTip(QStringLiteral("Write each ticket to a PDF document after it prints"));
 
-    pdfWriterSettingsGroup = tab->addGroup(QStringLiteral("dxLayoutGroupPDFSettings1"), QString());
-    pdfWriterSettingsGroup->setShowBorder(false);
+    pdfWriterSettingsGroup = AddColumn(tab, QStringLiteral("dxLayoutGroupPDFSettings1"), QStringLiteral("PDF folder and file name"));
     Ui::LayoutGroup *pdf = pdfWriterSettingsGroup;
     cxDBButtonEditExportFolder = addButtonEdit(pdf, QStringLiteral("cxDBButtonEditExportFolder"), QStringLiteral("Folder:"),
                                                QStringLiteral("pdf_folder"), FDMFolderUtils->cxEditRepositoryFolderUtilsFolderName);
@@ -258,8 +257,7 @@ void TFrameEditorTicketPrinter::createPdfWriterTab(Ui::LayoutGroup *tabs)
     dxFormattedLabel2 = AddNote(tab, QStringLiteral("dxFormattedLabel2"),
                                 QStringLiteral("After a PDF file has been created using ") + helpLink(QStringLiteral("Print Tickets"), PrintTicketsTopic) +
                                     QStringLiteral(":"));
-    afterPdfWrittenGroup = tab->addGroup(QStringLiteral("dxLayoutGroupPDFSettings2"), QString());
-    afterPdfWrittenGroup->setShowBorder(false);
+    afterPdfWrittenGroup = AddColumn(tab, QStringLiteral("dxLayoutGroupPDFSettings2"), QStringLiteral("Open or email the PDF"));
     cxDBCheckBoxExportOpenDoc = AddCheckBox(this, afterPdfWrittenGroup, QStringLiteral("cxDBCheckBoxExportOpenDoc"), QStringLiteral("Open PDF"),
                                             QStringLiteral("pdf_open"), 1, 0);
     cxDBCheckBoxPDFEmail = AddCheckBox(this, afterPdfWrittenGroup, QStringLiteral("cxDBCheckBoxPDFEmail"), QStringLiteral("Email PDF"),
@@ -270,10 +268,12 @@ void TFrameEditorTicketPrinter::createPdfWriterTab(Ui::LayoutGroup *tabs)
 void TFrameEditorTicketPrinter::createBarcodingTab(Ui::LayoutGroup *tabs)
 {
     Ui::LayoutGroup *tab = AddTab(tabs, QStringLiteral("dxLayoutGroupBarcoding"), QStringLiteral("Barcoding"));
-    Ui::LayoutGroup *columns = AddRow(tab, QStringLiteral("dxLayoutGroupBarcodingColumns"));
-    Ui::LayoutGroup *texts = columns->addGroup(QStringLiteral("dxLayoutGroupBarcodingTexts"), QString());
-    texts->setShowBorder(false);
+    Ui::LayoutGroup *columns = AddRow(tab, QStringLiteral("dxLayoutGroupBarcodingColumns"), QStringLiteral("Barcoded tickets"));
+    Ui::LayoutGroup *texts = AddColumn(columns, QStringLiteral("dxLayoutGroupBarcodingTexts"), QStringLiteral("Barcode printer"));
     cxDBLabelDescription = AddFieldLabel(this, texts, QStringLiteral("cxDBLabelDescription"), QString(), QStringLiteral("description"));
+    // Named for the Customize window only: on the page the description stands alone.
+    ItemOf(this, cxDBLabelDescription)->setCaption(QStringLiteral("Printer description"));
+    ItemOf(this, cxDBLabelDescription)->setCaptionVisible(false);
     QFont bold = cxDBLabelDescription->font();
     bold.setBold(true);
     cxDBLabelDescription->setFont(bold);
@@ -291,7 +291,7 @@ void TFrameEditorTicketPrinter::createBarcodingTab(Ui::LayoutGroup *tabs)
     dxLayoutImageItemBarcode1->setObjectName(QStringLiteral("dxLayoutImageItemBarcode1"));
     dxLayoutImageItemBarcode1->setPixmap(barcodedTicketPicture());
     dxLayoutImageItemBarcode1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    columns->addItem(QStringLiteral("dxLayoutImageItemBarcode1Item"), QString(), dxLayoutImageItemBarcode1)->setCaptionVisible(false);
+    columns->addItem(QStringLiteral("dxLayoutImageItemBarcode1Item"), QStringLiteral("Barcoded ticket picture"), dxLayoutImageItemBarcode1)->setCaptionVisible(false);
 }
 
 QLineEdit *TFrameEditorTicketPrinter::addButtonEdit(Ui::LayoutGroup *group, const QString &name, const QString &caption,

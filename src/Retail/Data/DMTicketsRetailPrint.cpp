@@ -240,11 +240,8 @@ void TDMTicketsRetail::printOnRow(int serialNumber, const QString &tableName, in
         outcome.addReason(QStringLiteral("printing on paper is turned off for this computer"));
         return;
     }
-    // With no printer at all there is none to pick in the preview's print dialog either.
-    if (!installed && Report::ReportPrinters().isEmpty()) {
-        outcome.addReason(QStringLiteral("no printer is set up on this computer"));
+    if (outcome.stopsWithoutPrinters(installed))
         return;
-    }
     const bool preview = !installed || Row::Flag(rows, "preview");
     try {
         ReportModule->PrintPrepared(preview, Row::Integer(rows, "num_of_pages"));

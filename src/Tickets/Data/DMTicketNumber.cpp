@@ -575,7 +575,7 @@ void EnsureRegisteredTicketTables()
     Data::Query *tables = register_->QueryTicketNumber;
     if (!tables->isActive())
         tables->open();
-    TicketTableFamily::Update(tables);
+    TicketTableFamily::EnsureTables(tables);
 }
 
 void GiveNewTicketTablesTheSiteInvoiceLayout()

@@ -124,7 +124,8 @@ private:
 
 // Makes the tables of every registered ticket table that are missing (a new database has only
 // the register), as the weighing screen does when it opens; the screens that read ticket tables
-// before anything was weighed call it first. Nothing happens while schema updates are off.
+// before anything was weighed call it first, and every connect does: where none is missing it is
+// one read of the catalogue. Nothing happens while schema updates are off.
 void EnsureRegisteredTicketTables();
 // A new database registers its first ticket table with the standard invoice layout; at a retail
 // site every table that names it is given the retail layout instead. For the moment the register

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <functional>
 #include <memory>
 
 #include "Database/DMDatabase.h"
@@ -20,16 +21,49 @@ namespace {
 namespace Defaults = TicketPrinterDefaults;
 
 const QString moduleFolderName = QStringLiteral("DMTicketNumber");
-const int industries[] = {Defaults::RetailIndustry, Defaults::AgriculturalIndustry, 1};
+// Every industry that is neither retail nor agricultural prints as this one.
+constexpr int StandardIndustry = 1;
+
+enum class Layout { Ticket, Invoice };
+
+// What each industry ships: its ticket layout and its invoice layout, each by its place within
+// the shipped data folder.
+struct ShippedLayouts {
+    int industry;
+    QString ticket;
+    QString invoice;
+    const QString &of(Layout layout) const { return layout == Layout::Ticket ? ticket : invoice; }
+};
+
+const QList<ShippedLayouts> &shippedLayouts()
+{
+    const QString report = QStringLiteral("Report/");
+    static const QList<ShippedLayouts> table = {
+        {Defaults::RetailIndustry, report + Defaults::RetailLayoutFolderName + QLatin1Char('/') + Defaults::RetailLayoutFileName,
+         report + DefaultRetailInvoiceFormatFile},
+        {Defaults::AgriculturalIndustry, report + Defaults::DefaultAgriLayoutFileName, report + DefaultInvoiceFormatFile},
+        {StandardIndustry, report + Defaults::DefaultLayoutFileName, report + DefaultInvoiceFormatFile},
+    };
+    return table;
+}
+
+const ShippedLayouts &shippedLayoutsOf(int industry)
+{
+    for (const ShippedLayouts &layouts : shippedLayouts())
+        if (layouts.industry == industry)
+            return layouts;
+    return shippedLayouts().back();
+}
+
+// The file name a row names for the industry's shipped layout of that kind.
+QString shippedFileName(Layout layout, int industry)
+{
+    return QFileInfo(shippedLayoutsOf(industry).of(layout)).fileName();
+}
 
 QString reportFolder()
 {
     return QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"));
-}
-
-QString invoiceOf(int industry)
-{
-    return industry == Defaults::RetailIndustry ? DefaultRetailInvoiceFormatFile : DefaultInvoiceFormatFile;
 }
 
 // A layout is still the shipped one while it bears the shipped name and, where both files can be
@@ -46,19 +80,14 @@ bool isStillShipped(const QString &folder, const QString &fileName, const QStrin
     return used.readAll() == shipped.readAll();
 }
 
-bool isAnotherIndustrysInvoice(const QString &folder, const QString &fileName, int industry)
+// Whether the layout a row names is still the shipped one of an industry that ships another file
+// of that kind than this industry does.
+bool isAnotherIndustrys(Layout layout, const QString &folder, const QString &fileName, int industry)
 {
-    const QString other = invoiceOf(industry == Defaults::RetailIndustry ? 1 : Defaults::RetailIndustry);
-    return isStillShipped(folder, fileName, QStringLiteral("Report/") + other);
-}
-
-bool isAnotherIndustrysTicket(const QString &folder, const QString &fileName, int industry)
-{
-    for (const int other : industries) {
-        if (Defaults::ShippedLayoutFileName(other) == Defaults::ShippedLayoutFileName(industry))
-            continue;
-        const QString shipped = QDir(Defaults::ShippedLayoutFolder(other, QStringLiteral("Report"))).filePath(Defaults::ShippedLayoutFileName(other));
-        if (isStillShipped(folder, fileName, shipped))
+    const QString own = shippedFileName(layout, industry);
+    for (const ShippedLayouts &other : shippedLayouts()) {
+        const QString &theirs = other.of(layout);
+        if (QFileInfo(theirs).fileName() != own && isStillShipped(folder, fileName, theirs))
             return true;
     }
     return false;
@@ -96,51 +125,45 @@ QString tableCaption(Data::Query &rows)
     return description.isEmpty() || description == name ? name : QStringLiteral("%1 (%2)").arg(description, name);
 }
 
-void tableInvoiceLayout(Data::Query &rows, int industry, IndustryLayoutChange &change)
+// One layout a row names, in `folder`: still another industry's shipped one, it becomes this
+// industry's (`write` stores the file name); one of the site's own is listed as kept. `line`
+// starts the operator's line of it ("Tickets: ticket layout "), the file name ends it.
+void changeOrKeep(Layout layout, const QString &folder, const QString &fileName, int industry, const QString &line,
+                  IndustryLayoutChange &change, const std::function<void(const QString &)> &write)
 {
-    const QString invoice = textAt(rows, "invoice_file_name");
-    const QString wanted = invoiceOf(industry);
-    const QString line = QStringLiteral("%1: invoice layout %2").arg(tableCaption(rows));
-    if (isAnotherIndustrysInvoice(textAt(rows, "invoice_path"), invoice, industry)) {
-        std::unique_ptr<Data::Query> holder;
-        Data::Query &update = *scriptQuery(holder, "UpdateTableInvoiceLayout");
-        update.paramByName(QStringLiteral("invoice_file_name")).setAsString(wanted);
-        update.paramByName(QStringLiteral("table_name")).setAsString(textAt(rows, "table_name"));
-        update.execute();
-        change.changed << line.arg(wanted);
-    } else if (!invoice.isEmpty() && invoice.compare(wanted, Qt::CaseInsensitive) != 0) {
-        change.kept << line.arg(invoice);
-    }
-}
-
-void tableTicketLayout(Data::Query &rows, int industry, IndustryLayoutChange &change)
-{
-    const QString folder = textAt(rows, "report_path");
-    const QString fileName = textAt(rows, "report_file_name");
-    const QString wanted = Defaults::ShippedLayoutFileName(industry);
-    const QString line = QStringLiteral("%1: ticket layout %2").arg(tableCaption(rows));
-    if (isAnotherIndustrysTicket(folder, fileName, industry)) {
-        std::unique_ptr<Data::Query> holder;
-        Data::Query &update = *scriptQuery(holder, "UpdateTableTicketLayout");
-        update.paramByName(QStringLiteral("report_path")).setAsString(ticketFolderOf(industry, folder));
-        update.paramByName(QStringLiteral("report_file_name")).setAsString(wanted);
-        update.paramByName(QStringLiteral("table_name")).setAsString(textAt(rows, "table_name"));
-        update.execute();
-        change.changed << line.arg(wanted);
+    const QString wanted = shippedFileName(layout, industry);
+    if (isAnotherIndustrys(layout, folder, fileName, industry)) {
+        write(wanted);
+        change.changed << line + wanted;
     } else if (!fileName.isEmpty() && fileName.compare(wanted, Qt::CaseInsensitive) != 0) {
-        change.kept << line.arg(fileName);
+        change.kept << line + fileName;
     }
 }
 
 void tableLayouts(int industry, IndustryLayoutChange &change)
 {
-    std::unique_ptr<Data::Query> holder;
+    std::unique_ptr<Data::Query> holder, updateHolder;
     Data::Query &rows = *scriptQuery(holder, "QueryTableLayouts");
     rows.setSelectOnly(true);
     rows.open();
     for (rows.first(); !rows.eof(); rows.next()) {
-        tableInvoiceLayout(rows, industry, change);
-        tableTicketLayout(rows, industry, change);
+        const QString table = textAt(rows, "table_name");
+        const QString folder = textAt(rows, "report_path");
+        changeOrKeep(Layout::Invoice, textAt(rows, "invoice_path"), textAt(rows, "invoice_file_name"), industry,
+                     tableCaption(rows) + QStringLiteral(": invoice layout "), change, [&](const QString &wanted) {
+                         Data::Query &update = *scriptQuery(updateHolder, "UpdateTableInvoiceLayout");
+                         update.paramByName(QStringLiteral("invoice_file_name")).setAsString(wanted);
+                         update.paramByName(QStringLiteral("table_name")).setAsString(table);
+                         update.execute();
+                     });
+        changeOrKeep(Layout::Ticket, folder, textAt(rows, "report_file_name"), industry, tableCaption(rows) + QStringLiteral(": ticket layout "),
+                     change, [&](const QString &wanted) {
+                         Data::Query &update = *scriptQuery(updateHolder, "UpdateTableTicketLayout");
+                         update.paramByName(QStringLiteral("report_path")).setAsString(ticketFolderOf(industry, folder));
+                         update.paramByName(QStringLiteral("report_file_name")).setAsString(wanted);
+                         update.paramByName(QStringLiteral("table_name")).setAsString(table);
+                         update.execute();
+                     });
     }
 }
 
@@ -148,29 +171,25 @@ void printerLayouts(int industry, IndustryLayoutChange &change)
 {
     if (!DMDatabase->TableExists(QStringLiteral("vndrel30_ticket_number_printer")))
         return;
-    const QString wanted = Defaults::ShippedLayoutFileName(industry);
     std::unique_ptr<Data::Query> rowsHolder, updateHolder;
     Data::Query &rows = *scriptQuery(rowsHolder, "QueryPrinterLayouts");
     rows.setSelectOnly(true);
     rows.open();
     for (rows.first(); !rows.eof(); rows.next()) {
         const QString folder = textAt(rows, "report_path");
-        const QString fileName = textAt(rows, "report_file_name");
         QString printer = textAt(rows, "description");
         if (printer.isEmpty())
             printer = textAt(rows, "printer_name");
-        const QString line = QStringLiteral("%1, printer %2: ticket layout %3")
+        const QString line = QStringLiteral("%1, printer %2: ticket layout ")
                                  .arg(textAt(rows, "table_name"), printer.isEmpty() ? QStringLiteral("(none)") : printer);
-        if (isAnotherIndustrysTicket(folder, fileName, industry)) {
+        const qlonglong rowId = rows.fieldByName(QStringLiteral("row_id"))->asLargeInt();
+        changeOrKeep(Layout::Ticket, folder, textAt(rows, "report_file_name"), industry, line, change, [&](const QString &wanted) {
             Data::Query &update = *scriptQuery(updateHolder, "UpdatePrinterLayout");
             update.paramByName(QStringLiteral("report_path")).setAsString(ticketFolderOf(industry, folder));
             update.paramByName(QStringLiteral("report_file_name")).setAsString(wanted);
-            update.paramByName(QStringLiteral("row_id")).setAsLargeInt(rows.fieldByName(QStringLiteral("row_id"))->asLargeInt());
+            update.paramByName(QStringLiteral("row_id")).setAsLargeInt(rowId);
             update.execute();
-            change.changed << line.arg(wanted);
-        } else if (!fileName.isEmpty() && fileName.compare(wanted, Qt::CaseInsensitive) != 0) {
-            change.kept << line.arg(fileName);
-        }
+        });
     }
 }
 

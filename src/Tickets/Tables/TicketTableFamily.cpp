@@ -1,5 +1,7 @@
 #include "Tickets/Tables/TicketTableFamily.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDir>
 #include <QSet>
@@ -7,6 +9,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
+#include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/TableFamily.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -47,6 +50,24 @@ const Member retailCompanions[] = {
     {"_item_attachment", "ticket_attachment_Create.sql", "ticket_attachment"},
     {"_item_container", "ticket_container_Create.sql", "ticket_container"},
 };
+
+// The tables the pass makes for the list: each usable table's family and the tables beside them.
+QStringList tablesOfThePass(Data::Dataset *ticketTables)
+{
+    QStringList names{CashSaleTableName, WeighedInTableName, ChangeTableName, QStringLiteral("vndrel30_contract"),
+                      QStringLiteral("vndrel30_contract_item")};
+    Data::Field *tableName = ticketTables->fieldByName(QStringLiteral("table_name"));
+    for (ticketTables->first(); !ticketTables->eof(); ticketTables->next()) {
+        const QString table = tableName->asString();
+        if (!TableFamily::IsValidTableName(table))
+            continue;
+        names << table;
+        for (const Member &member : companions)
+            names << table + QLatin1String(member.suffix);
+    }
+    ticketTables->first();
+    return names;
+}
 
 QString moduleFolder()
 {
@@ -156,6 +177,17 @@ void Update(Data::Dataset *ticketTables, Family family)
         ticketTables->first();
     }
     EnsureWeighedInTable();
+}
+
+void EnsureTables(Data::Dataset *ticketTables)
+{
+    if (!schemaUpdateOn() || !ticketTables || !ticketTables->isActive())
+        return;
+    const QSet<QString> present = ConnectionTableNames(DMDatabase->GetConnection());
+    const QStringList wanted = tablesOfThePass(ticketTables);
+    if (std::all_of(wanted.begin(), wanted.end(), [&](const QString &name) { return present.contains(name.toLower()); }))
+        return;
+    Update(ticketTables);
 }
 
 void EnsureChangeTable()

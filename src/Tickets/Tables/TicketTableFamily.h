@@ -28,6 +28,9 @@ extern const QString ChangeTableName;
 
 // The pass over every row of the list (its `table_name`); the list is left on its first row.
 void Update(Data::Dataset *ticketTables, Family family = Family::Standard);
+// The pass over the list only where a table of it is missing (a new database, a table dropped),
+// told by one read of the catalogue: a start on a database that has them all costs no more.
+void EnsureTables(Data::Dataset *ticketTables);
 // The weighed-in table, made when the database lacks it and brought up to date.
 void EnsureWeighedInTable();
 // The change table the ticket triggers note every stored, changed or deleted ticket in, made

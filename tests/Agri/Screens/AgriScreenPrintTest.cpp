@@ -157,6 +157,17 @@ protected:
                       {QUuid::createUuid().toString(QUuid::WithoutBraces)});
         return db()->execSQLScalar("SELECT MAX(serial_number) FROM grain_a").toInt();
     }
+    // The screen with a stored ticket as the last one it completed, "Last Ticket" ready.
+    void showLastTicket()
+    {
+        addPrinter({});
+        const int serial = storeTicket();
+        makeScreen();
+        // The completion names the ticket it stored.
+        screen->LastSerialNumber = serial;
+        screen->LastTicketTable = "grain_a";
+        screen->ActionPrintLastTicket->setEnabled(true);
+    }
     // "By Number" of the table's menu entry, the number typed into its dialog, then OK (or
     // Cancel).
     void printByNumber(int serial, bool ok = true)
@@ -306,13 +317,7 @@ TEST_P(AgriScreenPrint, AnUnknownSerialIsTicketZeroAndABadTableNameIsRefused)
 
 TEST_P(AgriScreenPrint, LastTicketPrintsPreviewsOrSkipsAsTheRowAndTheSettingsSay)
 {
-    addPrinter({});
-    const int serial = storeTicket();
-    makeScreen();
-    // The completion names the ticket it stored.
-    screen->LastSerialNumber = serial;
-    screen->LastTicketTable = "grain_a";
-    screen->ActionPrintLastTicket->setEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(showLastTicket());
     screen->AllowInOut = true;
     TDMReportCustomTicketAgri *report = screen->DataModule()->DMReportCustomTicketAgri;
     int printed = 0;
@@ -351,6 +356,35 @@ TEST_P(AgriScreenPrint, LastTicketPrintsPreviewsOrSkipsAsTheRowAndTheSettingsSay
         if (c.row.pdfWrite)
             EXPECT_TRUE(QFileInfo::exists(dir.filePath("pdf/1234.pdf"))) << c.what << ": its copy is written either way";
     }
+}
+
+// A computer with no printer at all has nothing to print on and no print dialog to pick one in:
+// a row prints and previews nothing, whatever it asks for (the standard and retail screens'
+// rule), the operator is told why, and a PDF copy the row writes is still filed.
+TEST_P(AgriScreenPrint, WithNoPrinterOnTheComputerARowNeitherPrintsNorPreviews)
+{
+    ASSERT_NO_FATAL_FAILURE(showLastTicket());
+    screen->WeighOutSettings()->PreviewTickets = QStringLiteral("True");
+    Report::SetReportPrinterSource([] { return QStringList(); });
+    const QString notPrinted = QStringLiteral("Print: Ticket 1234 was not printed: no printer is set up on this computer, the ticket is stored.");
+    const struct {
+        const char *what;
+        PrinterRow row;
+        QString told;
+    } cases[] = {
+        {"the row asks for the preview", {.preview = 1}, notPrinted},
+        {"the row prints on paper", {.preview = 0}, notPrinted},
+        {"the row names no printer", {.preview = 1, .printer = QString()}, notPrinted},
+        {"the row files a PDF copy", {.pdfWrite = 1, .preview = 1}, QStringLiteral("Print: Ticket 1234 has been filed as PDF (not printed on paper).")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        onlyPrinter(c.row);
+        EXPECT_EQ(previewsOf([&] { screen->ActionPrintLastTicket->trigger(); }), 0);
+        EXPECT_EQ(printTold(), c.told);
+        EXPECT_TRUE(jobsSettleAt(0)) << jobs() << " jobs";
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("pdf/1234.pdf")));
 }
 
 TEST_P(AgriScreenPrint, TwoPassSitesMailOnlySubjectAndCopiesAndACopyNotWrittenIsNotAttached)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "CupsScheduler.h"
 #include "Database/DMDatabase.h"
 #include "EndToEnd/Harness/FirstStart.h"
 #include "GrainSite.h"
@@ -149,6 +150,10 @@ TEST_P(AgriTicketComposing, TheTruckCustomerOrderAndMaterialTypedFillTheTicket)
 // stored ticket shows in its preview.
 TEST_P(AgriTicketComposing, AnOverloadedTruckIsAskedAboutAndItsStoredTicketIsPreviewed)
 {
+    // The office's printer: a computer without any printer previews nothing.
+    CupsScheduler cups;
+    ASSERT_TRUE(cups.isRunning()) << cups.error().toStdString();
+    ASSERT_TRUE(cups.addQueue(QStringLiteral("Office"), true)) << cups.error().toStdString();
     {
         TWeighOutSettings settings;
         settings.PreviewTickets = QStringLiteral("True");

@@ -12,6 +12,7 @@
 #include <QPdfDocument>
 #include <QPrinterInfo>
 #include <QTest>
+#include <QTimer>
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
@@ -399,6 +400,44 @@ TEST_P(SaleCompletion, MailWaitsForTheSaleToBeSaved)
     EXPECT_EQ(told(), QStringList{"The current Ticket must be saved before emailing."});
     QTest::qWait(200);
     EXPECT_TRUE(sink->messages().isEmpty());
+}
+
+// A computer with no printer at all: the sale is completed, nothing is printed or previewed,
+// whether the row asks for the preview or not (the standard and agricultural screens' rule), and
+// the operator is told why.
+TEST_P(SaleCompletion, WithNoPrinterOnTheComputerASaleIsNeitherPrintedNorPreviewed)
+{
+    Report::SetReportPrinterSource([] { return QStringList(); });
+    Report::FillReportPrinters();
+    int serial = 60;
+    for (const int preview : {1, 0}) {
+        SCOPED_TRACE(preview ? "the row asks for the preview" : "the row prints on paper");
+        db()->execSQL("UPDATE vndrel30_ticket_number_printer SET pdf_write = 0, preview = :p", {preview});
+        DMLookupTables->LoadTicketPrinters();
+        openSale(++serial);
+        makeScreen();
+        goToSale(serial);
+        int previews = 0;
+        QTimer watcher;
+        watcher.setInterval(50);
+        QObject::connect(&watcher, &QTimer::timeout, [&previews] {
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->windowTitle().startsWith(QLatin1String("Preview"))) {
+                ++previews;
+                modal->close();
+            }
+        });
+        watcher.start();
+        print();
+        watcher.stop();
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(state(serial), -2) << "the sale is stored";
+        const QStringList alerts = ShownAlertTexts().filter(QStringLiteral("Print: "));
+        ASSERT_FALSE(alerts.isEmpty()) << told().join('\n').toStdString();
+        EXPECT_EQ(alerts.last(), QStringLiteral("Print: Ticket %1 was not printed: no printer is set up on this computer, the ticket is stored.").arg(serial));
+        screen.reset();
+    }
+    QTest::qWait(500);
+    EXPECT_EQ(jobs(), 0);
 }
 
 // Email on the screen ends in "sent" or in why not, on screen and in the program's log: mail

@@ -134,7 +134,10 @@ TFrameEditor::TFrameEditor(QWidget *owner, const QString &name) : QFrame(owner)
     createImportExport();
 
     FSettingsFolder = QDir(TDMFolderUtils().GetLayoutFolder()).filePath(name);
-    SetLayoutFileName(name + QStringLiteral("_layout.ini"));
+    // The saved layout is read in AfterConstruction, once the page has made its own groups: read
+    // here, its groups would be taken for ones the user made and stand twice, with what the
+    // file held when it was saved in place of the page's captions.
+    FLayoutFileName = QDir(FSettingsFolder).filePath(name + QStringLiteral("_layout.ini"));
     SetUIFileName(name + QStringLiteral("_ui.ini"));
 
     const TEditorConnectionSettings settings = connectionSettings();

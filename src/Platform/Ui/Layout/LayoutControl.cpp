@@ -778,8 +778,13 @@ void LayoutControl::loadLayout(const QByteArray &layout)
         LayoutItemBase *item = section.compare(rootSection, Qt::CaseInsensitive) == 0 ? nullptr : findItem(section);
         if (!item)
             continue;
-        item->m_caption = ini.value(section, QStringLiteral("Caption"), item->m_caption);
+        // A caption the site emptied on the screen stays empty; an empty one the screen never
+        // showed was nobody's choice (a row saved before it had a title) and keeps the title it
+        // has now, which names it in the Customize window.
+        const QString caption = ini.value(section, QStringLiteral("Caption"), item->m_caption);
         item->m_captionVisible = textBool(ini.value(section, QStringLiteral("CaptionVisible")), item->m_captionVisible);
+        if (!caption.isEmpty() || item->m_captionVisible)
+            item->m_caption = caption;
         item->m_visible = textBool(ini.value(section, QStringLiteral("Visible")), item->m_visible);
         if (item->isGroup()) {
             auto *group = static_cast<LayoutGroup *>(item);
