@@ -239,6 +239,47 @@ TEST_P(FuelDepotKioskWeighing, ReprintPrintsTheStoredTicketWhileTheRegisterShows
     EXPECT_TRUE(reprint->isEnabled());
 }
 
+// A product whose ticket table is not the one the Operation page shows: the weigh-in goes to
+// the product's table, and the same card, back on the scale, weighs that weigh-in out.
+TEST_P(FuelDepotKioskWeighing, ACardWeighsOutTheWeighInStoredInItsProductsTicketTable)
+{
+    printerRow({{"table_name", "aggregate_ticket"}});
+    db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
+    db()->execSQL("UPDATE vndrel30_contract_item SET ticket_table = 'aggregate_ticket' WHERE item = 'ASPHALT'");
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 1, customer_id = 'C1', contract_id = 'O-19', contract_item = 'ASPHALT', "
+                  "trailer_1 = 'TR1' WHERE truck_id = 'T1'");
+    useCardReader();
+    open();
+    pointTheReader();
+    frame->TimerWaitForVehicle->setInterval(60000);
+    const auto cardRead = [&](int times) {
+        return WaitFor([&] { return frameLog("WMProcessCard()").count("WMProcessCard()|Card Found|T1|") == times; }, 10000);
+    };
+    const char *openOfT1 = "SELECT COUNT(*) FROM aggregate_ticket WHERE truck_id = 'T1' AND parent_serial_number = -1";
+    weigh(0);
+    weigh(14000);
+    frame->TimerWaitForVehicleTimer();
+    holdCard("T1");
+    ASSERT_TRUE(cardRead(1)) << frameLogText();
+    ASSERT_TRUE(WaitFor([&] { return count(openOfT1) == 1; }, 10000)) << frameLogText();
+    const int weighedIn = count("SELECT serial_number FROM aggregate_ticket WHERE truck_id = 'T1'");
+    EXPECT_EQ(storedRow("aggregate_ticket", weighedIn).value("item").toString(), "ASPHALT");
+
+    frame->SetWaitForZero(true);
+    weigh(0);
+    weigh(36000);
+    frame->TimerWaitForVehicleTimer();
+    holdCard("T1");
+    ASSERT_TRUE(cardRead(2)) << frameLogText();
+    ASSERT_TRUE(WaitFor([&] { return count(openOfT1) == 0; }, 10000)) << "the driver could not weigh out\n" << frameLogText();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM aggregate_ticket WHERE truck_id = 'T1'"), 1) << "no second weigh-in";
+    const QVariantMap row = storedRow("aggregate_ticket", weighedIn);
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+    EXPECT_EQ(row.value("gross").toInt(), 36000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1'"), 3) << "nothing went to the default table";
+    EXPECT_EQ(printMessage(), "Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
+}
+
 TEST_P(FuelDepotKioskWeighing, TheMailHasTheDepotsLinesAndOnlyThePdfsWritten)
 {
     db()->execSQL("UPDATE vndrel30_customer SET contact_email = 'a@x.test; b@y.test' WHERE customer_id = 'C1'");

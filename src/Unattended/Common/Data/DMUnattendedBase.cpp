@@ -113,6 +113,7 @@ TDMUnattendedBase::TDMUnattendedBase(QObject *owner, const QString &moduleName) 
     connect(QueryTicketInbound, &Data::Dataset::afterPost, this, &TDMUnattendedBase::QueryTicketInboundAfterPost);
     connect(QueryTicketAttachment, &Data::Dataset::afterPost, this, &TDMUnattendedBase::QueryTicketAttachmentAfterPost);
     connect(FDQueryTicketNumber, &Data::Dataset::afterScroll, this, &TDMUnattendedBase::FDQueryTicketNumberAfterScroll);
+    connect(QueryOrderItem, &Data::Dataset::afterScroll, this, &TDMUnattendedBase::QueryOrderItemTicketTableAfterScroll);
 
     // Building the ticket module makes or upgrades every registered ticket table, so the
     // terminal never writes into a table that is missing or behind the current schema.
@@ -415,6 +416,21 @@ void TDMUnattendedBase::FDQueryTicketNumberAfterScroll(Data::Dataset *)
     QueryTicketInbound->close();
     macro.setAsIdentifier(table);
     QueryTicketInbound->open();
+}
+
+// A weigh-in is written into the chosen item's ticket table: the register, and with it the list of
+// open weigh-ins, moves to that table, so the truck's weigh-in is found there when it weighs out.
+void TDMUnattendedBase::QueryOrderItemTicketTableAfterScroll(Data::Dataset *)
+{
+    if (!FDQueryTicketNumber->isActive())
+        return;
+    const QString table = TicketTableOfItem();
+    if (table.compare(FFollowedItemTable, Qt::CaseInsensitive) == 0)
+        return;
+    FFollowedItemTable = table;
+    const QString shown = CurrentValue(FDQueryTicketNumber, QStringLiteral("table_name")).toString();
+    if (shown.compare(table, Qt::CaseInsensitive) != 0)
+        FDQueryTicketNumber->locate(QStringLiteral("table_name"), table, Data::LocateOption::CaseInsensitive);
 }
 
 int TDMUnattendedBase::GetSerialNumber(const QString &tableName, const QVariant &mlUuid)

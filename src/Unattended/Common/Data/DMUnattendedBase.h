@@ -108,6 +108,7 @@ public slots:
     void QueryTicketInboundAfterPost(Data::Dataset *dataset);
     void QueryTicketAttachmentAfterPost(Data::Dataset *dataset);
     void FDQueryTicketNumberAfterScroll(Data::Dataset *dataset);
+    void QueryOrderItemTicketTableAfterScroll(Data::Dataset *dataset);
 
 protected:
     // A list that change events re-read: the word of the event names that concern it, the text
@@ -179,6 +180,9 @@ private:
     QList<TChangeList> FChangeLists;
     QList<QPair<Data::Query *, QString>> FScriptQueries;
     bool FAlertOnChange = false;
+    // The item's ticket table the register was last moved to, so that only a change of it moves
+    // the register again and a table the driver chose stays while the item's table is the same.
+    QString FFollowedItemTable;
     std::unique_ptr<TDMEventAlerter> FConnectionAlerter;
 };
 
