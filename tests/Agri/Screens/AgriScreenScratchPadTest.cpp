@@ -23,6 +23,8 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_NO_FATAL_FAILURE(openComposing(GetParam()));
+        if (IsSkipped())
+            return;
         // The operator turns tare editing on (the weighing menu's check item).
         screen->ActionEnableTareEditing->trigger();
         ASSERT_TRUE(screen->cxDBTextEditTare->isEnabled());
