@@ -649,11 +649,12 @@ void TFrameEditor::RestoreLayout()
     const bool hasItems = !dxLayoutControl1->absoluteItems().isEmpty();
     ActionLayoutCustomize->setEnabled(hasItems);
     ActionLayoutReset->setEnabled(hasItems);
-    FLayoutStream = dxLayoutControl1->saveLayout();
     if (!FLayoutFileName.isEmpty() && QFile::exists(FLayoutFileName)) {
         dxLayoutControl1->loadFromIniFile(FLayoutFileName);
         dxLayoutControl1->clearUndoHistory();
     }
+    // Reset brings back the layout the editor opened with, the saved one included.
+    FLayoutStream = dxLayoutControl1->saveLayout();
 }
 
 void TFrameEditor::RestoreUI()
