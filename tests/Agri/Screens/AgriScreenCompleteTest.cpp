@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
+#include "Tickets/Screen/RefusedReadings.h"
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -282,25 +283,28 @@ TEST_P(AgriScreenComplete, AReadingInMotionIsStoredOnlyWhenTheOperatorTakesIt)
 }
 
 // Frames damaged over the line (letters between the digits, a byte above 127 among them) leave
-// the last good weight on show: no ticket is stored from them and the operator reads why; the
-// next whole frame stores.
-TEST_P(AgriScreenComplete, ADamagedFrameStoresNothingAndTheOperatorIsToldWhy)
+// the last good weight on show: no ticket is stored from them and the operator reads why. A whole
+// frame in pounds, which this kilogram scale's unit table cannot convert, is no weight in
+// kilograms either: the operator reads both units. The next whole frame in kilograms stores.
+TEST_P(AgriScreenComplete, ADamagedFrameOrAnotherUnitStoresNothingAndTheOperatorIsToldWhy)
 {
     ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
     keyLoad(14000);
-    const QString told = QStringLiteral("The scale is not sending a weight: its last reading came damaged over the line.\n\n"
-                                        "Wait until the scale shows a good weight, then try again.");
+    // 41,050 damaged two ways; the same load's 90,500 lb.
+    const RefusedReading cases[] = {{QStringLiteral("\\x02 41AB50 kg\\r"), DamagedFrameTold},
+                                    {QStringLiteral("\\x02 41\\xB050 kg\\r"), DamagedFrameTold},
+                                    {QStringLiteral("\\x02 90500 lb\\r"), PoundsOnAKilogramScaleTold, true}};
     answerer->setButton(Ui::mbOK);
     TDMScale *scale = screen->ScaleModule();
-    for (const QString &damaged : {QStringLiteral("\\x02 41AB50 kg\\r"), QStringLiteral("\\x02 41\\xB050 kg\\r")}) {
-        SCOPED_TRACE(damaged.toStdString());
+    for (const RefusedReading &c : cases) {
+        SCOPED_TRACE(c.frame.toStdString());
         const int frames = scale->DamagedFrames;
-        ASSERT_TRUE(indicator->play(damaged));
-        ASSERT_TRUE(waitUntil([&] { return scale->DamagedFrames > frames && scale->LastFrameDamaged; }, 10000));
+        ASSERT_TRUE(indicator->play(c.frame));
+        ASSERT_TRUE(waitUntil([&] { return c.takenBy(*scale, frames); }, 10000));
         const qsizetype shown = answerer->texts().size();
         clickPrint();
-        EXPECT_EQ(textsSince(shown), QStringList{told});
-        EXPECT_EQ(tickets(), 0) << "no ticket from a damaged frame";
+        EXPECT_EQ(textsSince(shown), QStringList{c.told});
+        EXPECT_EQ(tickets(), 0) << "no ticket from this reading";
     }
 
     ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 41050 kg\\r")));

@@ -22,6 +22,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Data/TicketsPrintFixture.h"
@@ -110,11 +111,12 @@ protected:
     }
 
     // An indicator that sends the weight every 50 ms (with a status marker after the units, when
-    // given); its port.
+    // given) in the unit a scale made now is set up for (a site's measurement system); its port.
     QString startIndicator(int weight, const QString &status = QString())
     {
+        const QString unit = TAppSettings().GetMeasurementSystem() == 1 ? QStringLiteral("lb") : QStringLiteral("kg");
         indicator = std::make_unique<IndicatorSimulator>(
-            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg%2\\r").arg(weight).arg(status), 50) << QStringLiteral("--control"));
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 %2%3\\r").arg(weight).arg(unit, status), 50) << QStringLiteral("--control"));
         return indicator->announced(QStringLiteral("LISTEN "));
     }
 

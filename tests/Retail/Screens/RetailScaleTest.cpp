@@ -11,6 +11,7 @@
 #include "RetailScreenFixture.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
+#include "Tickets/Screen/RefusedReadings.h"
 
 namespace {
 
@@ -153,9 +154,10 @@ TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
 }
 
 // Frames damaged over the line (letters between the digits, a byte above 127 among them) leave
-// the last good weight on show: no sale starts from them and the operator reads why; the next
-// whole frame starts one.
-TEST_P(RetailScale, ADamagedFrameStartsNoSaleAndTheOperatorIsToldWhy)
+// the last good weight on show: no sale starts from them and the operator reads why. A whole
+// frame in kilograms, which this pound scale's unit table cannot convert, is no weight in pounds
+// either: the operator reads both units. The next whole frame in pounds starts one.
+TEST_P(RetailScale, ADamagedFrameOrAnotherUnitStartsNoSaleAndTheOperatorIsToldWhy)
 {
     IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--string"), QStringLiteral("\\x02   14000 lb\\r"),
                                   QStringLiteral("--interval"), QStringLiteral("50")});
@@ -165,20 +167,22 @@ TEST_P(RetailScale, ADamagedFrameStartsNoSaleAndTheOperatorIsToldWhy)
     makeScreen();
     screen->TimerOpenScale->start();
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule(); })) << screen->CurrentScaleWeight;
-    const QString told = QStringLiteral("The scale is not sending a weight: its last reading came damaged over the line.\n\n"
-                                        "Wait until the scale shows a good weight, then try again.");
+    // 41,050 damaged two ways; the same load's 18,620 kg.
+    const RefusedReading cases[] = {{QStringLiteral("\\x02   41AB50 lb\\r"), DamagedFrameTold},
+                                    {QStringLiteral("\\x02   41\\xB050 lb\\r"), DamagedFrameTold},
+                                    {QStringLiteral("\\x02   18620 kg\\r"), KilogramsOnAPoundScaleTold, true}};
     answerer->setButton(Ui::mbOK);
     answerer->setClosesOtherDialogs(true);
     TDMScale *scale = screen->ScaleModule();
-    for (const QString &damaged : {QStringLiteral("\\x02   41AB50 lb\\r"), QStringLiteral("\\x02   41\\xB050 lb\\r")}) {
-        SCOPED_TRACE(damaged.toStdString());
+    for (const RefusedReading &c : cases) {
+        SCOPED_TRACE(c.frame.toStdString());
         const int frames = scale->DamagedFrames;
-        ASSERT_TRUE(indicator.play(damaged));
-        ASSERT_TRUE(waitUntil([&] { return scale->DamagedFrames > frames && scale->LastFrameDamaged; }));
+        ASSERT_TRUE(indicator.play(c.frame));
+        ASSERT_TRUE(waitUntil([&] { return c.takenBy(*scale, frames); }));
         const qsizetype before = answerer->texts().size();
         screen->ActionNewTicket->trigger();
-        EXPECT_EQ(answerer->texts().mid(before), QStringList{told});
-        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0) << "no sale starts from a damaged frame";
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{c.told});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0) << "no sale starts from this reading";
     }
 
     ASSERT_TRUE(indicator.play(QStringLiteral("\\x02   41050 lb\\r")));

@@ -13,6 +13,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Devices/Scale/DMScale.h"
+#include "RefusedReadings.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Frame/FrameTicketModules.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
@@ -191,38 +192,42 @@ TEST_P(SavingTickets, AReadingInMotionIsStoredOnlyWhenTheOperatorTakesIt)
 }
 
 // Frames damaged over the line leave the last good weight on show, but the truck may have moved
-// on since: nothing is stored from them and the operator reads why; the next whole frame stores.
-TEST_P(SavingTickets, ADamagedFrameStoresNothingAndTheOperatorIsToldWhy)
+// on since: nothing is stored from them and the operator reads why. A whole frame in kilograms,
+// which this pound scale's unit table cannot convert, is no weight in pounds either: the
+// operator reads both units. The next whole frame in pounds stores.
+TEST_P(SavingTickets, ADamagedFrameOrAnotherUnitStoresNothingAndTheOperatorIsToldWhy)
 {
     weigh(31250);
     chooseTruck(QStringLiteral("T1"), 12040);
     screen->SetAllowedWeight(0);
-    const QString told = QStringLiteral("The scale is not sending a weight: its last reading came damaged over the line.\n\n"
-                                        "Wait until the scale shows a good weight, then try again.");
-    answerer->setButton(Ui::mbOK);
     // 41,050 with letters between its digits (read by its last digits, a gross of 50) and with
-    // a byte above 127 among them.
-    for (const QString &damaged : {QStringLiteral("\\x02 41AB50 lb\\r"), QStringLiteral("\\x02 41\\xB050 lb\\r")}) {
-        SCOPED_TRACE(damaged.toStdString());
+    // a byte above 127 among them; the same truck's 18,620 kg. The screenshot of each message.
+    const std::pair<RefusedReading, const char *> cases[] = {
+        {{QStringLiteral("\\x02 41AB50 lb\\r"), DamagedFrameTold}, "ticket-damaged-frame.png"},
+        {{QStringLiteral("\\x02 41\\xB050 lb\\r"), DamagedFrameTold}, nullptr},
+        {{QStringLiteral("\\x02 18620 kg\\r"), KilogramsOnAPoundScaleTold, true}, "ticket-unit-refused.png"}};
+    answerer->setButton(Ui::mbOK);
+    for (const auto &[c, shot] : cases) {
+        SCOPED_TRACE(c.frame.toStdString());
         const int frames = scale->DamagedFrames;
-        ASSERT_TRUE(indicator->play(damaged));
-        ASSERT_TRUE(waitUntil([&] { return scale->DamagedFrames > frames && scale->LastFrameDamaged; }, 5000));
+        ASSERT_TRUE(indicator->play(c.frame));
+        ASSERT_TRUE(waitUntil([&] { return c.takenBy(*scale, frames); }, 5000));
         const int before = ticketCount();
         const qsizetype shown = answerer->texts().size();
-        if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty() && shot) {
             // The message as the operator reads it over the weighing screen.
             screen->resize(1291, 700);
             screen->show();
-            answerer->setBeforeAnswer([folder] {
+            answerer->setBeforeAnswer([folder, shot = QString::fromLatin1(shot)] {
                 QDir().mkpath(folder);
                 if (QWidget *dialog = QApplication::activeModalWidget())
-                    dialog->grab().save(QDir(folder).filePath(QStringLiteral("ticket-damaged-frame.png")));
+                    dialog->grab().save(QDir(folder).filePath(shot));
             });
         }
         screen->cxButtonPrint->click();
         answerer->setBeforeAnswer(nullptr);
-        EXPECT_EQ(ticketCount(), before) << "no ticket from a damaged frame";
-        EXPECT_EQ(answerer->texts().mid(shown), QStringList{told});
+        EXPECT_EQ(ticketCount(), before) << "no ticket from this reading";
+        EXPECT_EQ(answerer->texts().mid(shown), QStringList{c.told});
         EXPECT_TRUE(screen->PrintButtonAction->isEnabled());
     }
 

@@ -69,7 +69,7 @@ protected:
     void weigh(int weight, const QString &status = QString())
     {
         indicator = std::make_unique<IndicatorSimulator>(
-            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg%2\\r").arg(weight).arg(status), 50) << QStringLiteral("--control"));
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 lb%2\\r").arg(weight).arg(status), 50) << QStringLiteral("--control"));
         const QString port = indicator->announced(QStringLiteral("LISTEN "));
         ASSERT_FALSE(port.isEmpty());
         if (!scaleMade) {

@@ -3,6 +3,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/WeightUnitWords.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/SignatureCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -40,9 +41,19 @@ bool ConfirmScaleReading(const TDMScale *scale)
         showError(DamagedReadingText);
         return false;
     }
+    if (scale->UnitRefused) {
+        showError(UnitRefusedText(scale->RefusedUnit, scale->ScaleUnit));
+        return false;
+    }
     if ((scale->Status & ScaleStatusMotion) == 0)
         return true;
     return Ui::MessageDlg(WeightInMotionQuestion, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
+}
+
+QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
+{
+    return UnitMismatchText(sentUnit, scaleUnit)
+        + QStringLiteral("\n\nSet the indicator to send %1, then try again.").arg(WeightUnitWords(scaleUnit));
 }
 
 void SaveCompanionRows(CompanionRows &rows, TSignatureCapture *signature, int serialNumber, const QString &tableName, QString *step)

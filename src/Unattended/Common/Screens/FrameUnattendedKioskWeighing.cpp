@@ -6,6 +6,7 @@
 
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/Scale/WeightUnitWords.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Sys/Desktop/SystemSounds.h"
 
@@ -86,24 +87,9 @@ void TFrameUnattendedKiosk::ShowWeighingNotice(const QString &text)
         DMAlertWindowHelpers->ShowAlert(QString(), text, RefusedImage, false);
 }
 
-namespace {
-
-// A weight unit as a driver reads it: its name and the label the indicator shows.
-QString UnitWords(const QString &unit)
-{
-    if (unit.compare(QLatin1String("lb"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("pounds (lb)");
-    if (unit.compare(QLatin1String("kg"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("kilograms (kg)");
-    return unit;
-}
-
-} // namespace
-
 QString TFrameUnattendedKiosk::UnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
 {
-    return QStringLiteral("The scale is sending its weight in %1, but this scale is set up for %2.\r\n\r\nPlease see the scale office.")
-        .arg(UnitWords(sentUnit), UnitWords(scaleUnit));
+    return UnitMismatchText(sentUnit, scaleUnit) + QStringLiteral("\r\n\r\nPlease see the scale office.");
 }
 
 bool TFrameUnattendedKiosk::RefuseUnitOfReading(const QString &routine)

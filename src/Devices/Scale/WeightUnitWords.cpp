@@ -1,0 +1,16 @@
+#include "Devices/Scale/WeightUnitWords.h"
+
+QString WeightUnitWords(const QString &unit)
+{
+    if (unit.compare(QLatin1String("lb"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("pounds (lb)");
+    if (unit.compare(QLatin1String("kg"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("kilograms (kg)");
+    return unit;
+}
+
+QString UnitMismatchText(const QString &sentUnit, const QString &scaleUnit)
+{
+    return QStringLiteral("The scale is sending its weight in %1, but this scale is set up for %2.")
+        .arg(WeightUnitWords(sentUnit), WeightUnitWords(scaleUnit));
+}

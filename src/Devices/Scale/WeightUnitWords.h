@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The words every screen uses for a reading the scale refused for its unit, so that an operator
+// and a driver read the same units named the same way.
+
+// A weight unit as a person at the scale reads it: its name and the label the indicator shows
+// ("pounds (lb)"); another unit as it came.
+QString WeightUnitWords(const QString &unit);
+
+// Why a reading in another unit than the scale's, which the unit table cannot convert, gives no
+// weight: "The scale is sending its weight in kilograms (kg), but this scale is set up for pounds
+// (lb)." Each screen adds what its reader is to do.
+QString UnitMismatchText(const QString &sentUnit, const QString &scaleUnit);
