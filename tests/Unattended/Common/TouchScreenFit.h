@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string>
 
 #include "support/WaitFor.h"
 
@@ -52,6 +55,23 @@ inline void Shoot(QWidget *frame, const QString &stem, const QString &name)
         return;
     WaitFor([] { return false; }, 300);
     frame->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2x%3-%4.png").arg(stem).arg(frame->width()).arg(frame->height()).arg(name)));
+}
+
+// The touch screens every station must fit: a common kiosk monitor and a small panel.
+inline const QSize Sizes[] = {QSize(1366, 768), QSize(1024, 600)};
+
+// "1366x768", for a trace.
+inline std::string SizeName(const QSize &size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// The opened frame at a screen's size, its "printed" message held while the pages are looked at.
+inline void AtSize(QWidget *frame, QTimer *clearTicketPrinted, const QSize &size)
+{
+    frame->resize(size);
+    clearTicketPrinted->setInterval(600000);
+    QCoreApplication::processEvents();
 }
 
 } // namespace TouchScreenFit

@@ -106,12 +106,10 @@ TEST_P(FuelDepotKioskScreens, EachPageFitsTheTouchScreensWithItsLongestTextsAndT
     longestOperationTexts();
     // The keyboard comes up on a touch screen only.
     QTest::createTouchDevice();
-    for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
-        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    for (const QSize size : TouchScreenFit::Sizes) {
+        SCOPED_TRACE(TouchScreenFit::SizeName(size));
         open();
-        frame->resize(size);
-        frame->TimerClearTicketPrinted->setInterval(600000);
-        QCoreApplication::processEvents();
+        TouchScreenFit::AtSize(frame.get(), frame->TimerClearTicketPrinted, size);
         expectFits("zero page");
         shoot("zero");
         weigh(0);

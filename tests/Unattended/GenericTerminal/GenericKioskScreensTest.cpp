@@ -37,12 +37,10 @@ protected:
 
 TEST_P(GenericKioskScreens, EachPageFitsTheTouchScreensWithItsLongestTextsTheKeyboardAndTheLog)
 {
-    for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
-        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    for (const QSize size : TouchScreenFit::Sizes) {
+        SCOPED_TRACE(TouchScreenFit::SizeName(size));
         open();
-        frame->resize(size);
-        frame->TimerClearTicketPrinted->setInterval(600000);
-        QCoreApplication::processEvents();
+        TouchScreenFit::AtSize(frame.get(), frame->TimerClearTicketPrinted, size);
         look("zero page", "zero");
         weigh(0);
         ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageVehicleType; }, 5000));

@@ -7,6 +7,7 @@
 #include "Platform/Ui/Controls/TouchKeyboard.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Unattended/Common/TouchScreenFit.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 
 namespace {
@@ -46,12 +47,10 @@ protected:
 TEST_P(TerminalScreens, EachPageFitsTheTouchScreensWithItsLongestTexts)
 {
     printerRow();
-    for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
-        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    for (const QSize size : TouchScreenFit::Sizes) {
+        SCOPED_TRACE(TouchScreenFit::SizeName(size));
         open();
-        frame->resize(size);
-        frame->TimerClearTicketPrinted->setInterval(600000);
-        QCoreApplication::processEvents();
+        TouchScreenFit::AtSize(frame.get(), frame->TimerClearTicketPrinted, size);
         expectFits("zero page");
         shoot("zero");
         weigh(0);
