@@ -422,6 +422,7 @@ TEST_F(PtyScale, DamagedFramesAreNoReadingAndAreCountedInTheLog)
         {"half a frame", "050lbG\r", false, 41050, 0x60},
         {"motion", "\x02  41060lbGM\r", false, 41060, 0x61},
         {"below zero", "\x02 -  120lbG\r", false, -120, 0x70},
+        {"the sign sent before the start", "-\x02    120lbG\r", false, -120, 0x70},
     };
     int damaged = 0;
     int messages = 0;

@@ -73,6 +73,27 @@ TEST(IndicatorStrings, NegativeMarkerSignsTheWeight)
     EXPECT_EQ(status, ScaleStatusNegative | ScaleStatusGross | ScaleStatusUnits);
 }
 
+// An indicator that sends the sign of a weight below zero before the start character: the sign
+// counts where it alone stands between the frames, not where a broken frame left it.
+TEST(IndicatorStrings, ASignSentBeforeTheStartSignsTheWeight)
+{
+    ScaleParseSettings settings = exampleSettings();
+    settings.statusNegative = QStringLiteral("-");
+    expectReadings(settings,
+                   {
+                       {"-\x02  120lbG\r", true, "-120", 0x70},
+                       {"\n- \x02  120lbG\r", true, "-120", 0x70}, // the LF of the frame before, a blank after the sign
+                       {"\x02  120lbG\r", true, "120", 0x60},
+                       {"\n\x02  120lbG\r", true, "120", 0x60},
+                       {"\x02 -\x02  12340lbG\r", true, "12340", 0x60}, // the remains of a broken frame
+                       {"7-\x02  12340lbG\r", true, "12340", 0x60},
+                   },
+                   "sign before the start");
+    // A sign marker that stands at a position belongs to the frame.
+    settings.negativePosition = 2;
+    expectReadings(settings, {{"-\x02  120lbG\r", true, "120", 0x60}, {"\x02- 120lbG\r", true, "-120", 0x70}}, "sign at a position");
+}
+
 // Indicators that always send decimals: a whole value is a reading, a fraction is none but
 // its status still counts.
 TEST(IndicatorStrings, DecimalsOfAWholeValueAreAReading)
@@ -180,9 +201,9 @@ TEST(IndicatorStrings, StartOfPacketKeepsTheLeadingSign)
                        {"\n", false, "unchanged", previous},
                    },
                    "start of packet");
-    // The blank start marker of old loses the sign that stands before the first blank.
+    // A blank start marker keeps the sign that stands before the first blank.
     settings.startString = QStringLiteral(" ");
-    expectReadings(settings, {{"- 12340 kg\r\n", true, "12340", 0x60}}, "blank start");
+    expectReadings(settings, {{"- 12340 kg\r\n", true, "-12340", 0x70}}, "blank start");
 }
 
 // A status code before the weight ("i80 16360     0"): the weight from its position range, the

@@ -378,6 +378,28 @@ Q_ALWAYS_INLINE qint32 ScaleStringParser::statusBits(QStringView cut, quint8 rol
     return bits;
 }
 
+// Some indicators send the sign of a weight below zero before the start character; without it
+// a -120 would read as 120. The sign counts only where it is all that stands between the end of
+// the frame before (the packet's beginning, the rest of its CR LF) and this frame's start, so
+// that the remains of a broken frame ("\x02 -") never sign the good frame after them. A sign
+// marker at a position, or one of bits, belongs to the cut string and is not looked for here.
+bool ScaleStringParser::signBeforeStart(QStringView text, qsizetype from) const
+{
+    if (m_startKind == StartKind::StartOfPacket || from <= 0 || m_negative.text != u"-")
+        return false;
+    if (m_negative.kind != Marker::Kind::OneCharacter && m_negative.kind != Marker::Kind::Anywhere)
+        return false;
+    qsizetype i = from - 1;
+    while (i > 0 && text[i] == u' ')
+        --i;
+    if (text[i] != u'-')
+        return false;
+    while (--i >= 0)
+        if (text[i] != u'\r' && text[i] != u'\n' && text[i] != u' ')
+            return false;
+    return true;
+}
+
 ScaleStringParser::Frame ScaleStringParser::read(QStringView text, QString &weightText, qint32 &status) const
 {
     if (!m_readable)
@@ -418,7 +440,9 @@ ScaleStringParser::Frame ScaleStringParser::read(QStringView text, QString &weig
         --k;
     if (!m_ranged && damagedAround(field, k, last, unitsAt))
         return Frame::Damaged;
-    const qint32 bits = statusBits(cut, bounds.roles, unitsSeen);
+    qint32 bits = statusBits(cut, bounds.roles, unitsSeen);
+    if (signBeforeStart(text, bounds.from))
+        bits |= ScaleStatusNegative;
     status = bits;
     // A number that reaches back to the first character is the weight only where that
     // character is not the start marker's: in a position range, or from the start of the packet.

@@ -47,7 +47,8 @@ struct ScaleParseSettings {
 // time may follow the units), or at the last digit of the cut string when no units follow a
 // number, or of its sub-range, which then is all number; a "-" is put before it when the negative
 // marker is present, wherever the indicator writes its sign. Status markers are looked for over
-// the whole cut string.
+// the whole cut string. Some indicators send the sign of a weight below zero before the start
+// character: a negative marker of "-" that stands there (blanks may follow it) counts too.
 //
 // parse() returns false, touching nothing, when the markers are not both found or the packet is
 // noise. A reading that is not a whole number (7.650, 12,340) gives no weight text, but its
@@ -102,6 +103,7 @@ private:
     bool damagedAround(QStringView field, qsizetype before, qsizetype last, qsizetype unitsAt) const;
     bool damagedRange(QStringView field) const;
     qint32 statusBits(QStringView cut, quint8 roles, bool unitsSeen) const;
+    bool signBeforeStart(QStringView text, qsizetype from) const;
 
     bool m_readable = false;
     StartKind m_startKind = StartKind::StartOfPacket;
