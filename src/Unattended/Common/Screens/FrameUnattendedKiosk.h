@@ -339,12 +339,15 @@ protected:
     // The lists whose current rows' contact_email receive the mail, in this order: the order's
     // company, the customer, the order and the truck.
     virtual QList<const Data::Dataset *> MailContactLists() const;
-    // The ticket's columns the mail's summary reads.
+    // The ticket's columns the mail's summary reads, and those of them its weight lines read
+    // for a ticket in another unit than the stored weights'.
     virtual QString MailSummaryColumns() const;
+    static QString MailTicketUnitColumns();
     // The mail's lines after the subject line, from the ticket's summary row.
     virtual void AddMailBodyLines(const Data::Dataset &ticket, QStringList &body) const;
     // Pieces of the body: "Date: " in the locale's short form, the three weight lines in the
-    // ticket's unit, and a column's text.
+    // ticket's unit (its ticket-unit weights when that unit has another factor than the stored
+    // weights' base unit), and a column's text.
     static QString MailDateLine(const Data::Dataset &ticket);
     static QStringList MailWeightLines(const Data::Dataset &ticket);
     static QString MailText(const Data::Dataset &ticket, const char *column);
