@@ -326,6 +326,16 @@ protected:
     // convert, stores nothing: true when it was refused (the driver is told both units).
     bool RefuseUnitOfReading(const QString &routine);
     static QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
+    // The unit the scale display shows ("lb" or "kg"), as the scale module takes it: a units
+    // condition of the scale, else its measurement system.
+    QString DisplayedUnit() const;
+    // A stored weight (in the unit table's base unit, as every screen stores and compares) in the
+    // unit the display shows, so a weight beside the display reads in the display's unit. A
+    // frame that names no unit is shown as the database's number, and so is this.
+    qint64 InDisplayedUnit(qint64 stored) const;
+    // The units label beside the display: this computer's ticket unit while it names the unit
+    // the display shows (a site whose units agree reads it as always), else the display's unit.
+    QString DisplayedUnitLabel() const;
     // A notice to the driver about the weighing: waiting, or refused. By default an alert.
     virtual void ShowWeighingNotice(const QString &text);
     static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }
