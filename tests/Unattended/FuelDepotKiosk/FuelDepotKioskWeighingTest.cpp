@@ -322,8 +322,10 @@ TEST_P(FuelDepotKioskWeighing, TheMailHasTheDepotsLinesAndOnlyThePdfsWritten)
     ASSERT_GE(body.size(), 13) << body.join('\n').toStdString();
     EXPECT_TRUE(body.at(0).startsWith("Ticket #")) << body.at(0).toStdString();
     EXPECT_TRUE(body.at(1).startsWith("Date: ")) << body.at(1).toStdString();
+    // The weights in the product's unit "tn" of factor 0.5 that the lines name: 36,000 x 0.5 =
+    // 18,000, 14,000 x 0.5 = 7,000, net 11,000 (the stored weights stood there as "36000 tn").
     EXPECT_EQ(body.mid(2, 11), QStringList({"Load # L1", "", "Customer: C1", "Product: DIESEL", "Carrier: ACME", "Truck: T1", "Trailer: TR1", "",
-                                            "Gross: 36000 tn", "Tare: 14000 tn", "Net: 22000 tn"}))
+                                            "Gross: 18000 tn", "Tare: 7000 tn", "Net: 11000 tn"}))
         << body.join('\n').toStdString();
 
     // A serial number that names no ticket: number 0 and the subject alone.

@@ -2,6 +2,7 @@
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Tickets/Data/ImperialUnitTable.h"
+#include "Unattended/Common/ComputerUnits.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 
 // Two computers on one database whose settings differ in units: the database's unit table is the
@@ -33,88 +34,91 @@ protected:
         printerRow({{"report_file_name", "units.fr3"}, {"pdf_write", 1}});
     }
 
-    // The terminal as the computer whose tickets and scale are in that unit opens it.
-    void openAsComputerIn(const QString &unit)
+    // The terminal as the computer whose tickets and scale are in that unit opens it (its scale
+    // in another unit when one is given).
+    void openAsComputerIn(const QString &unit, QString scaleUnit = QString())
     {
+        if (scaleUnit.isEmpty())
+            scaleUnit = unit;
         frame.reset();
         settings([&](TWeighOutSettings &s) { s.DefaultTicketUnit = unit; });
         DialogAnswerer refusal(Ui::mbOK);
         open();
         ASSERT_TRUE(refusal.texts().isEmpty()) << refusal.texts().join(" | ").toStdString();
-        // The scale set up for that unit as its settings page sets it: each units condition.
-        Data::Query *conditions = frame->ScaleModule()->Settings->QueryScaleCondition;
-        for (conditions->first(); !conditions->eof(); conditions->next())
-            if (conditions->fieldByName(QStringLiteral("description"))->asString().compare(QLatin1String("Units"), Qt::CaseInsensitive) == 0) {
-                conditions->edit();
-                conditions->fieldByName(QStringLiteral("condition_str"))->setValue(unit);
-                conditions->post();
-            }
-        ASSERT_EQ(frame->ScaleModule()->StatusUnits, unit) << "the scale is set up in " << unit.toStdString();
+        SetTheScaleUpIn(*frame->ScaleModule(), scaleUnit);
+        ASSERT_EQ(frame->ScaleModule()->StatusUnits, scaleUnit) << "the scale is set up in " << scaleUnit.toStdString();
+    }
+
+    QString unitsLabel() const { return frame->dxLayoutLabeledItemScaleUnits->text(); }
+
+    // The newest mail's three weight lines.
+    QStringList mailWeightLines()
+    {
+        return WaitFor([&] { return !sink.messages().isEmpty(); }, 10000) ? MailWeightLines(sink.messages().last()) : QStringList();
     }
 
     // A picture of the terminal at a kiosk's screen size when the run asks for screenshots.
-    void shoot(const char *name)
+    void shoot(QString name)
     {
+        if (halvenrow())
+            name.prepend(QStringLiteral("second-"));
         const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
         frame->resize(1366, 768);
         QCoreApplication::processEvents();
-        frame->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+        frame->grab().save(QDir(folder).filePath(name));
     }
 
     // What the terminal's display shows: the scale's weight in the scale's own unit.
     QString shownWeight() const { return frame->dxGaugeControl1DigitalScale1->text(); }
 
-    // The newest ticket PDF's text, its lines joined.
-    QString lastPdfText()
-    {
-        WaitFor([&] { return !pdfs().isEmpty(); }, 30000);
-        const QStringList files = pdfs();
-        return files.isEmpty() ? QString() : PdfText(QDir(pdfFolder()).filePath(files.last())).simplified();
-    }
-
-    // The stored row, read on a connection of its own as a third computer would read it.
-    QVariantMap rowElsewhere(int serial)
-    {
-        OtherComputer reader(*db());
-        Data::Query &row = reader.read(QStringLiteral("tickets_a"), serial);
-        QVariantMap values;
-        for (const Data::Field *f : row.fields())
-            values.insert(f->fieldName(), f->value());
-        row.cancel();
-        return values;
-    }
-
-    static void expectWeights(const QVariantMap &row, const QVariantList &expected)
-    {
-        const char *columns[] = {"gross", "tare", "net", "ticket_gross", "ticket_tare", "ticket_net"};
-        for (int i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(row.value(QString::fromLatin1(columns[i])).toInt(), expected.at(i).toInt()) << columns[i];
-    }
 };
 
 // The kilogram computer's one-pass ticket: 30,000 lb against T2's stored 12,000 lb. Its display
 // shows 30,000 x 0.45359237 = 13,607.77, that is 13,608 kg; the row keeps pounds (gross 30,000,
 // tare 12,000, net 18,000) and, in kilograms, gross 13,607 -> 13,610, tare 5,443.1 -> 5,440,
-// net 13,610 - 5,440 = 8,170; net_3 18,000 x 0.00045359237 = 8.16 tonnes.
+// net 13,610 - 5,440 = 8,170; net_3 18,000 x 0.00045359237 = 8.16 tonnes. The mail names the
+// kilograms beside those kilogram weights (it put the pounds there: "Gross: 30000 kg").
 TEST_P(TerminalTwoComputersUnits, TheKilogramComputersTicketHoldsThePoundReadingInKilograms)
 {
+    db()->execSQL("UPDATE vndrel30_customer SET contact_email = 'cole@acme.example' WHERE customer_id = 'C1'");
+    mailToSink();
     ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
     weigh(30000);
     EXPECT_EQ(shownWeight(), "13608");
-    shoot("terminal-kilogram-computer.png");
+    EXPECT_EQ(unitsLabel(), "kg");
+    shoot(QStringLiteral("terminal-kilogram-computer.png"));
     press(Button::Finish);
     ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
-    const QVariantMap row = rowElsewhere(frame->LastSerialNumber());
+    const QVariantMap row = RowElsewhere(*db(), QStringLiteral("tickets_a"), frame->LastSerialNumber());
     EXPECT_EQ(row.value("ticket_unit").toString(), "kg");
     EXPECT_DOUBLE_EQ(row.value("conversion_factor_1").toDouble(), 0.45359237);
-    expectWeights(row, {30000, 12000, 18000, 13610, 5440, 8170});
+    ExpectTicketWeights(row, {30000, 12000, 18000, 13610, 5440, 8170});
     EXPECT_DOUBLE_EQ(row.value("net_3").toDouble(), 8.16);
     EXPECT_EQ(printMessage(), printedText());
-    EXPECT_EQ(lastPdfText(), "Gross 13610 Tare 5440 Net 8170 kg");
+    EXPECT_EQ(NewestPdfText(pdfFolder()), "Gross 13610 Tare 5440 Net 8170 kg");
+    EXPECT_EQ(mailWeightLines(), QStringList({"Gross: 13610 kg", "Tare: 5440 kg", "Net: 8170 kg"}));
+}
+
+// A computer whose tickets are in pounds and whose scale is set up in kilograms: the display
+// shows 30,000 lb as 13,608 kg and its label names the kilograms (it named the ticket unit, "lb",
+// beside them); the ticket is in pounds, the reading's own 30,000 - 12,000 = 18,000.
+TEST_P(TerminalTwoComputersUnits, TheDisplaysLabelNamesTheScalesUnitWhenTheTicketsAreInAnother)
+{
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("lb"), QStringLiteral("kg")));
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+    weigh(30000);
+    EXPECT_EQ(shownWeight(), "13608");
+    EXPECT_EQ(unitsLabel(), "kg");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
+    const QVariantMap row = RowElsewhere(*db(), QStringLiteral("tickets_a"), frame->LastSerialNumber());
+    EXPECT_EQ(row.value("ticket_unit").toString(), "lb");
+    ExpectTicketWeights(row, {30000, 12000, 18000, 30000, 12000, 18000});
+    EXPECT_EQ(NewestPdfText(pdfFolder()), "Gross 30000 Tare 12000 Net 18000 lb");
 }
 
 // The pound computer weighs T1 in at 14,000 lb; the kilogram computer weighs it out at 36,000 lb,
@@ -130,8 +134,8 @@ TEST_P(TerminalTwoComputersUnits, TheKilogramComputerWeighsOutThePoundComputersW
     press(Button::Finish);
     ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
     const int weighIn = frame->LastSerialNumber();
-    EXPECT_EQ(rowElsewhere(weighIn).value("tare").toInt(), 14000);
-    EXPECT_EQ(rowElsewhere(weighIn).value("ticket_unit").toString(), "lb") << "the pound computer's ticket unit";
+    EXPECT_EQ(RowElsewhere(*db(), QStringLiteral("tickets_a"), weighIn).value("tare").toInt(), 14000);
+    EXPECT_EQ(RowElsewhere(*db(), QStringLiteral("tickets_a"), weighIn).value("ticket_unit").toString(), "lb") << "the pound computer's ticket unit";
 
     ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
     weigh(0);
@@ -144,13 +148,13 @@ TEST_P(TerminalTwoComputersUnits, TheKilogramComputerWeighsOutThePoundComputersW
     weigh(36000);
     EXPECT_EQ(shownWeight(), "16329");
     press(Button::Finish);
-    ASSERT_TRUE(WaitFor([&] { return rowElsewhere(weighIn).value("parent_serial_number").toInt() == -2; }, 20000)) << frameLogText().c_str();
+    ASSERT_TRUE(WaitFor([&] { return RowElsewhere(*db(), QStringLiteral("tickets_a"), weighIn).value("parent_serial_number").toInt() == -2; }, 20000)) << frameLogText().c_str();
     EXPECT_EQ(ticketRows(), 1) << "the weigh-in is completed, no row is added";
-    const QVariantMap row = rowElsewhere(weighIn);
+    const QVariantMap row = RowElsewhere(*db(), QStringLiteral("tickets_a"), weighIn);
     EXPECT_EQ(row.value("ticket_unit").toString(), "lb");
-    expectWeights(row, {36000, 14000, 22000, 36000, 14000, 22000});
+    ExpectTicketWeights(row, {36000, 14000, 22000, 36000, 14000, 22000});
     EXPECT_DOUBLE_EQ(row.value("net_3").toDouble(), 11.0) << "22,000 x 0.0005 tons";
-    EXPECT_EQ(lastPdfText(), "Gross 36000 Tare 14000 Net 22000 lb");
+    EXPECT_EQ(NewestPdfText(pdfFolder()), "Gross 36000 Tare 14000 Net 22000 lb");
 }
 
 // The kilogram computer updates T2's tare at 13,000 lb (shown 13,000 x 0.45359237 = 5,896.7, that
@@ -176,12 +180,16 @@ TEST_P(TerminalTwoComputersUnits, ATareTheKilogramComputerStoresIsThePoundComput
     EXPECT_EQ(shownWeight(), "30000");
     press(Button::Finish);
     ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
-    const QVariantMap row = rowElsewhere(frame->LastSerialNumber());
+    const QVariantMap row = RowElsewhere(*db(), QStringLiteral("tickets_a"), frame->LastSerialNumber());
     EXPECT_EQ(row.value("ticket_unit").toString(), "lb");
-    expectWeights(row, {30000, 13000, 17000, 30000, 13000, 17000});
+    ExpectTicketWeights(row, {30000, 13000, 17000, 30000, 13000, 17000});
 }
 
+// The reference terminal and the second customer's kiosk, which shares its pages and writes.
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalTwoComputersUnits,
-                         testing::Values(UnattendedCase(TicketEngine::SQLite), UnattendedCase(TicketEngine::PostgreSQL)), unattendedCaseName);
+                         testing::Values(UnattendedCase(TicketEngine::SQLite), UnattendedCase(TicketEngine::PostgreSQL),
+                                         UnattendedCase(TicketEngine::SQLite, UnattendedModule::Halvenrow),
+                                         UnattendedCase(TicketEngine::PostgreSQL, UnattendedModule::Halvenrow)),
+                         unattendedCaseName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 
@@ -103,6 +104,9 @@ bool TFrameUnattendedKiosk::OutsideZeroRange(qint32 weight) const
 void TFrameUnattendedKiosk::WMScaleWeight()
 {
     FWeight = MessageWeight();
+    // The label follows the scale's set-up, which its settings page may change while the kiosk runs.
+    if (dxLayoutLabeledItemScaleUnits)
+        dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
     ShowScaleStatus(FDMScale->Status);
     // A frame without a weight reads 0 but says nothing of the scale: the truck may still stand
     // on it. Only a weight read ends the wait for zero.

@@ -326,6 +326,16 @@ protected:
     // convert, stores nothing: true when it was refused (the driver is told both units).
     bool RefuseUnitOfReading(const QString &routine);
     static QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
+    // The unit the scale display shows ("lb" or "kg"), as the scale module takes it: a units
+    // condition of the scale, else its measurement system.
+    QString DisplayedUnit() const;
+    // A stored weight (in the unit table's base unit, as every screen stores and compares) in the
+    // unit the display shows, so a weight beside the display reads in the display's unit. A
+    // frame that names no unit is shown as the database's number, and so is this.
+    qint64 InDisplayedUnit(qint64 stored) const;
+    // The units label beside the display: this computer's ticket unit while it names the unit
+    // the display shows (a site whose units agree reads it as always), else the display's unit.
+    QString DisplayedUnitLabel() const;
     // A notice to the driver about the weighing: waiting, or refused. By default an alert.
     virtual void ShowWeighingNotice(const QString &text);
     static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }
@@ -339,12 +349,15 @@ protected:
     // The lists whose current rows' contact_email receive the mail, in this order: the order's
     // company, the customer, the order and the truck.
     virtual QList<const Data::Dataset *> MailContactLists() const;
-    // The ticket's columns the mail's summary reads.
+    // The ticket's columns the mail's summary reads, and those of them its weight lines read
+    // for a ticket in another unit than the stored weights'.
     virtual QString MailSummaryColumns() const;
+    static QString MailTicketUnitColumns();
     // The mail's lines after the subject line, from the ticket's summary row.
     virtual void AddMailBodyLines(const Data::Dataset &ticket, QStringList &body) const;
     // Pieces of the body: "Date: " in the locale's short form, the three weight lines in the
-    // ticket's unit, and a column's text.
+    // ticket's unit (its ticket-unit weights when that unit has another factor than the stored
+    // weights' base unit), and a column's text.
     static QString MailDateLine(const Data::Dataset &ticket);
     static QStringList MailWeightLines(const Data::Dataset &ticket);
     static QString MailText(const Data::Dataset &ticket, const char *column);

@@ -302,7 +302,12 @@ void TFrameUnattendedKiosk::mailTicket(const QString &tableName, int serialNumbe
 
 QString TFrameUnattendedKiosk::MailSummaryColumns() const
 {
-    return QStringLiteral("ticket_date, truck_id, customer_id,\ncontract_id, item, gross, tare, net, ticket_unit");
+    return QStringLiteral("ticket_date, truck_id, customer_id,\ncontract_id, item, gross, tare, net, ticket_unit,\n") + MailTicketUnitColumns();
+}
+
+QString TFrameUnattendedKiosk::MailTicketUnitColumns()
+{
+    return QStringLiteral("conversion_factor_1, ticket_gross, ticket_tare, ticket_net");
 }
 
 QString TFrameUnattendedKiosk::MailDateLine(const Data::Dataset &ticket)
@@ -314,8 +319,16 @@ QString TFrameUnattendedKiosk::MailDateLine(const Data::Dataset &ticket)
 QStringList TFrameUnattendedKiosk::MailWeightLines(const Data::Dataset &ticket)
 {
     const QString unit = textOf(ticket, "ticket_unit");
-    return {QStringLiteral("Gross: %1 %2").arg(integerOf(ticket, "gross")).arg(unit), QStringLiteral("Tare: %1 %2").arg(integerOf(ticket, "tare")).arg(unit),
-            QStringLiteral("Net: %1 %2").arg(integerOf(ticket, "net")).arg(unit)};
+    // The weights are stored in the unit table's base unit. A ticket in a unit of another factor
+    // (kilograms on a database in pounds) keeps its weights in that unit beside them: those are
+    // the numbers its unit names, as on the printed ticket. A ticket in the base unit, or in a
+    // unit the table does not hold, reads its stored weights as before.
+    const Data::Field *factor = ticket.findField(QStringLiteral("conversion_factor_1"));
+    const bool inOtherUnit = factor && !factor->isNull() && factor->asFloat() > 0.0 && factor->asFloat() != 1.0;
+    const auto weight = [&](const char *stored, const char *inTicketUnit) { return integerOf(ticket, inOtherUnit ? inTicketUnit : stored); };
+    return {QStringLiteral("Gross: %1 %2").arg(weight("gross", "ticket_gross")).arg(unit),
+            QStringLiteral("Tare: %1 %2").arg(weight("tare", "ticket_tare")).arg(unit),
+            QStringLiteral("Net: %1 %2").arg(weight("net", "ticket_net")).arg(unit)};
 }
 
 QString TFrameUnattendedKiosk::MailText(const Data::Dataset &ticket, const char *column)

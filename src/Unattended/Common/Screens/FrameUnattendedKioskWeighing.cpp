@@ -1,5 +1,5 @@
 // What a kiosk takes as a weighing it may store: a reading that has settled, and a gross that
-// is not below the truck's tares.
+// is not below the truck's tares; and the unit its display shows the weighing in.
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 
 #include <QTimer>
@@ -7,12 +7,31 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Scale/WeightUnitWords.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Sys/Desktop/SystemSounds.h"
 
 namespace {
 
 constexpr int RefusedImage = 163;
+
+// The first factor of a weight unit in the site's unit table (ids without regard to case); 0
+// when the table does not hold the unit.
+double unitTableFactor(const QString &unit)
+{
+    Data::Dataset *units = DMLookupTables ? DMLookupTables->FDMemTableTicketUnit : nullptr;
+    const Data::Field *id = units && units->isActive() ? units->findField(QStringLiteral("unit_id")) : nullptr;
+    const Data::Field *factor = units && units->isActive() ? units->findField(QStringLiteral("conversion_factor_1")) : nullptr;
+    if (!id || !factor)
+        return 0.0;
+    for (int row = 0; row < units->recordCount(); ++row)
+        if (units->valueAt(row, id).toString().compare(unit, Qt::CaseInsensitive) == 0)
+            return units->valueAt(row, factor).toDouble();
+    return 0.0;
+}
 
 } // namespace
 
@@ -101,4 +120,31 @@ bool TFrameUnattendedKiosk::RefuseUnitOfReading(const QString &routine)
     ShowWeighingNotice(UnitRefusedText(FDMScale->RefusedUnit, FDMScale->ScaleUnit));
     Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
     return true;
+}
+
+QString TFrameUnattendedKiosk::DisplayedUnit() const
+{
+    const QString &condition = FDMScale->StatusUnits;
+    for (const QString unit : {QStringLiteral("lb"), QStringLiteral("kg")})
+        if (condition.compare(unit, Qt::CaseInsensitive) == 0)
+            return unit;
+    return FDMScale->GetMeasurementSystem() == 1 ? QStringLiteral("lb") : QStringLiteral("kg");
+}
+
+qint64 TFrameUnattendedKiosk::InDisplayedUnit(qint64 stored) const
+{
+    if (!FDMScale->UnitNamed)
+        return stored;
+    // A unit the table does not hold is taken to be the base unit, as the scale module takes it.
+    const double factor = unitTableFactor(DisplayedUnit());
+    if (factor <= 0.0 || factor == 1.0)
+        return stored;
+    return qRound64(double(stored) * factor);
+}
+
+QString TFrameUnattendedKiosk::DisplayedUnitLabel() const
+{
+    const QString ticketUnit = FWeighOutSettings->DefaultTicketUnit;
+    const QString shown = DisplayedUnit();
+    return ticketUnit.compare(shown, Qt::CaseInsensitive) == 0 ? ticketUnit : shown;
 }

@@ -108,8 +108,13 @@ void TDMUnattendedQOV::SetCustomerFields()
 void TDMUnattendedQOV::SetItemFields()
 {
     Data::Query &row = *QueryTicketInsert;
-    for (const char *name : {"item", "material_code", "source", "ticket_unit"})
+    for (const char *name : {"item", "material_code", "source"})
         copyText(row, name, textOf(QueryOrderItem, name));
+    // A weigh-in is in a ticket unit as a one-pass ticket is: the product's, else this
+    // computer's. Without one the completion would derive its ticket-unit weights and net_3 with
+    // factors of 1 (22,000 lb became 22,000 tons), and name no unit beside them.
+    const QString unit = textOf(QueryOrderItem, "ticket_unit");
+    copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
 }
 
 qint64 TDMUnattendedQOV::OnePassTotalTare() const

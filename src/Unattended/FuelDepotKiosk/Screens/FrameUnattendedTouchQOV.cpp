@@ -800,8 +800,7 @@ void TFrameUnattendedTouchQOV::refreshPrintLabels()
     const Data::Field *timeIn = chosen && inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("time_in")) : nullptr;
     cxDBLabelTimeIn->setText(timeIn ? timeIn->displayText() : QString());
     cxDBLabelTicketNumber->setText(chosen ? text(inbound, "ticket_number") : QString());
-    // A new weigh-in has no inbound weight: the label shows the chosen weigh-in's.
-    cxDBLabelTare->setText(chosen ? text(inbound, "tare") : QString());
+    showInboundWeight();
     cxDBLabelTare->setVisible(!lists);
     FTareCaption->setVisible(!lists);
 }

@@ -255,6 +255,7 @@ private:
     void syncPickBox(QComboBox *box, Data::Dataset *list);
     void refreshPrintLabels();
     void showNet();
+    void showInboundWeight();
     void setProcessState(const QString &text);
     void showPrintMessage(QWidget *message);
     int runSave(const QString &routine, int operation, const TicketWrite &write);

@@ -49,7 +49,7 @@ void TFrameUnattendedTouchQOV::OpenScale()
     }
     cxButtonZeroScale1->setVisible(zero);
     dxLayoutItemZeroScale2->setVisible(zero);
-    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
     FPageZero1Enabled = true;
     FPageZero2Enabled = false;
     SetWaitForZero(true);
@@ -63,7 +63,7 @@ void TFrameUnattendedTouchQOV::CloseScale()
         disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     cxButtonZeroScale1->setVisible(false);
     dxLayoutItemZeroScale2->setVisible(false);
-    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
     dxLayoutItemScaleDisplay->setCaption(QString());
     dxLayoutItemScaleDisplay->setCaptionVisible(false);
     FDMScale->DisableDataSources();
@@ -133,11 +133,23 @@ void TFrameUnattendedTouchQOV::showNet()
 {
     if (dxWizardControl1->activePageIndex() != PagePrint)
         return;
-    // A weigh-in list without a total tare shows the plain weight.
+    // A weigh-in list without a total tare shows the plain weight. The net is worked out in the
+    // stored unit and shown in the display's, beside which the driver reads it.
     const qint64 tare = UnattendedLists::CurrentValue(FDMUnattended->QueryTicketInbound, QStringLiteral("total_tare")).toLongLong();
-    const qint64 net = qAbs(qint64(FWeight) - tare);
+    const qint64 net = InDisplayedUnit(qAbs(qint64(FWeight) - tare));
     const QString colour = GetSkinColorHex(QStringLiteral("Editors"), QStringLiteral("HyperLinkTextColor"), QColor(Qt::blue));
     dxFormattedLabelNet->setMarkup(QStringLiteral("[B][COLOR=#%1]%2[/COLOR][/B]").arg(colour).arg(net));
+    showInboundWeight();
+}
+
+void TFrameUnattendedTouchQOV::showInboundWeight()
+{
+    // A new weigh-in has no inbound weight: the label shows the chosen weigh-in's, in the
+    // display's unit as the net beside it.
+    const QVariant tare = FSummarySource == SummarySource::Inbound
+                              ? UnattendedLists::CurrentValue(FDMUnattended->QueryTicketInbound, QStringLiteral("tare"))
+                              : QVariant();
+    cxDBLabelTare->setText(tare.isNull() ? QString() : QString::number(InDisplayedUnit(tare.toLongLong())));
 }
 
 void TFrameUnattendedTouchQOV::WMOnLost()

@@ -185,7 +185,8 @@ QList<const Data::Dataset *> TFrameUnattendedTouchQOV::MailContactLists() const
 
 QString TFrameUnattendedTouchQOV::MailSummaryColumns() const
 {
-    return QStringLiteral("ticket_date, truck_id, customer_id,\ncontract_id, item, gross, tare, net, ticket_unit,\ncarrier_id, trailer_1, station");
+    return QStringLiteral("ticket_date, truck_id, customer_id,\ncontract_id, item, gross, tare, net, ticket_unit,\ncarrier_id, trailer_1, station, ")
+           + MailTicketUnitColumns();
 }
 
 void TFrameUnattendedTouchQOV::AddMailBodyLines(const Data::Dataset &ticket, QStringList &body) const

@@ -729,7 +729,7 @@ void TFrameUnattendedTouch2::OpenScale()
     }
     cxButtonZeroScale1->setVisible(zero);
     dxLayoutItemZeroScale2->setVisible(zero);
-    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
     FZeroInstructionsEnabled = true;
     FZeroCompleteEnabled = false;
     SetWaitForZero(true);
@@ -743,7 +743,7 @@ void TFrameUnattendedTouch2::CloseScale()
         disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     cxButtonZeroScale1->setVisible(false);
     dxLayoutItemZeroScale2->setVisible(false);
-    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
     dxLayoutItemScaleDisplay->setCaption(QString());
     dxLayoutItemScaleDisplay->setCaptionVisible(false);
     FDMScale->DisableDataSources();
