@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Database/Log/DMLog.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleMessages.h"
 #include "Helper/Ui/MenuImages.h"
@@ -20,6 +21,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Agri/Screens/FrameTicketAgri.h"
+#include "Agri/Screens/TicketPadSteps.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
@@ -53,6 +55,7 @@ void TFrameTicketAgri::TimerOpenScaleTimer()
     cxLookupComboBoxScaleName = InstallScaleSelector(*FDMScale, cxLookupComboBoxScaleName);
     ChooseScale(*FDMScale, cxLookupComboBoxScaleName, description);
     dxLayoutItemScaleName->setVisible(!scales || !scales->isActive() || scales->recordCount() != 1);
+    ShowStoredUnitOfTareEdits();
 
     if (FWeighOutSettings->GetAllowSplitWeigh()) {
         if (!SplitWeighWindow) {
@@ -112,12 +115,45 @@ void TFrameTicketAgri::SetCurrentWeight(int weight)
     const Data::Dataset *load = LoadBeingWeighedOut();
     NetWeight = load ? WeighOutNet(load, shown) : shown - TotalTare;
     ShowOverUnder(shown - AllowedWeight);
-    LabelNetWtValue->setText(QString::number(NetWeight));
+    // In the unit beside the gauge, as the ticket will print it: each weight in the ticket unit.
+    const ShownWeightUnit unit = ShownUnit();
+    const int shownNet = !unit.Converts() ? NetWeight
+                         : load           ? WeighOutNetBetween(unit.Shown(shown), unit.Shown(InWeightOf(load)))
+                                          : unit.Shown(shown) - ShownTotalTare;
+    LabelNetWtValue->setText(QString::number(shownNet));
     if (dxLayoutLabeledItemNet3->isVisible()) {
         const QString caption = TicketUnitCaption(NetWeight, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0);
         dxLayoutLabeledItemNet3->setCaption(caption);
         netInTicketUnitLabel->setMarkup(caption);
     }
+}
+
+ShownWeightUnit TFrameTicketAgri::ShownUnit() const
+{
+    return ShownWeightUnit(FWeighOutSettings ? FWeighOutSettings->DefaultTicketUnit : QString());
+}
+
+void TFrameTicketAgri::ShowTotalTare(const Data::Dataset *tares)
+{
+    const ShownWeightUnit unit = ShownUnit();
+    ShownTotalTare = TotalTare;
+    if (unit.Converts() && tares) {
+        ShownTotalTare = 0;
+        for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
+            ShownTotalTare += unit.Shown(PadSteps::IntegerOf(tares->findField(QLatin1String(tare))));
+    }
+    LabelTareValue->setText(QString::number(ShownTotalTare));
+}
+
+// The tare edits show and take the vehicles' tares as the database keeps them. Where this
+// computer weighs in another unit, their captions name the database's, so a tare read off the
+// kilogram gauge is not typed where pounds are kept.
+void TFrameTicketAgri::ShowStoredUnitOfTareEdits()
+{
+    const ShownWeightUnit unit = ShownUnit();
+    const QString caption = unit.Converts() && !unit.StoredUnit().isEmpty() ? QStringLiteral("Tare (%1):").arg(unit.StoredUnit()) : QStringLiteral("Tare:");
+    for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
+        tare->setCaption(caption);
 }
 
 int TFrameTicketAgri::WeightOnScale()

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/LineReopener.h"
 #include "Devices/Packethelpers.h"
@@ -588,21 +589,9 @@ void TDMScale::ParseScaleString(const QString &rawString)
 
 namespace {
 
-// The first factor of a weight unit in the site's unit table (ids without regard to case); 0
-// when the table does not hold the unit.
 double unitFactor(const QString &unit)
 {
-    Data::Dataset *units = DMLookupTables ? DMLookupTables->FDMemTableTicketUnit : nullptr;
-    if (!units || !units->isActive())
-        return 0.0;
-    const Data::Field *id = units->findField(QStringLiteral("unit_id"));
-    const Data::Field *factor = units->findField(QStringLiteral("conversion_factor_1"));
-    if (!id || !factor)
-        return 0.0;
-    for (int row = 0; row < units->recordCount(); ++row)
-        if (units->valueAt(row, id).toString().compare(unit, Qt::CaseInsensitive) == 0)
-            return units->valueAt(row, factor).toDouble();
-    return 0.0;
+    return ShownWeightUnit::FactorOf(unit);
 }
 
 // A weight whose unit has that factor in the unit table, in the table's base unit (factor 1). A

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Database/Lookups/DMLookupTables.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
 
 // The pounds and kilograms of the unit table as the first connect of a computer set up in pounds
@@ -15,4 +17,17 @@ inline void UseTheImperialUnitTable(Data::Connection &db)
     db.execSQL(insert, {QStringLiteral("kg"), QStringLiteral("Kilograms"), 0.45359237, QStringLiteral("MT"), 0.00045359237});
     DMLookupTables->LoadMeasurementUnits();
     DMLookupTables->CopyUnitLookups();
+}
+
+// The scale set up for kilograms, as its settings page sets it: a gross marker "G" and a units
+// condition "kg", so that a frame of the indicator in pounds ("30000lbG") is converted.
+inline void SetUpTheScaleForKilograms(Data::Dataset *conditions)
+{
+    for (const auto &[description, condition] : {std::pair{"Gross", "G"}, std::pair{"Units", "kg"}}) {
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QLatin1String(description));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QLatin1String(condition));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+    }
 }

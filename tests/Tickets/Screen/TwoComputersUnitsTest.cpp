@@ -1,4 +1,11 @@
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -6,7 +13,9 @@
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/ImperialUnitTable.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -43,16 +52,22 @@ protected:
         ASSERT_FALSE(port.isEmpty());
         addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
         Data::Query *conditions = scale->Settings->QueryScaleCondition;
-        for (const auto &[description, condition] : {std::pair{"Gross", "G"}, std::pair{"Units", "kg"}}) {
-            conditions->append();
-            conditions->fieldByName(QStringLiteral("description"))->setValue(QLatin1String(description));
-            conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QLatin1String(condition));
-            conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-            conditions->post();
-        }
+        SetUpTheScaleForKilograms(conditions);
         screen->ActivateScale();
         ASSERT_EQ(scale->StatusUnits, "kg");
         ASSERT_TRUE(waitUntil([&] { return !scale->WeightText.isEmpty(); }, 5000)) << "no weight came";
+    }
+
+    void shoot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        screen->resize(1291, 700);
+        screen->show();
+        QCoreApplication::processEvents();
+        screen->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
     }
 
     QVariant ticketValue(const char *column, int serial)
@@ -70,7 +85,13 @@ TEST_P(TwoComputersUnits, TheOnePassTicketHoldsThePoundReadingInItsKilograms)
     EXPECT_EQ(scale->WeightText, "13608") << "the display is in the scale's kilograms";
     ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
     chooseTruck(QStringLiteral("T1"), 12040);
-    EXPECT_EQ(screen->LabelNetWtValue->text(), "17960") << "the net against the stored tare, both in the database's pounds";
+    // Beside the kilogram gauge, kilograms as the ticket prints them: the tare 5,460, the net
+    // 13,610 - 5,460 = 8,150. The tare box keeps the truck's pounds and says so.
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+    EXPECT_EQ(screen->LabelTareValue->text(), "5460");
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), "12040");
+    EXPECT_EQ(screen->dxLayoutItemTextEditTare->caption(), "Tare (lb):");
+    shoot("ticket-kilogram-computer.png");
     screen->SetAllowedWeight(0);
     screen->cxButtonPrint->click();
 
@@ -83,6 +104,41 @@ TEST_P(TwoComputersUnits, TheOnePassTicketHoldsThePoundReadingInItsKilograms)
     for (const auto &[column, weight] : weights)
         EXPECT_EQ(ticketValue(column, serial).toInt(), weight) << column;
     EXPECT_DOUBLE_EQ(ticketValue("net_3", serial).toDouble(), 8.15);
+}
+
+// A weight the operator types while the scale shows kilograms is typed in kilograms: 13,608 kg
+// is 13,608 / 0.45359237 = 30,000.50, that is 30,001 lb, marked as typed; in kilograms 30,001 x
+// 0.45359237 = 13,608.22 -> 13,610, less the tare's 5,460: 8,150 beside the gauge and on the row.
+TEST_P(TwoComputersUnits, AWeightTypedInKilogramsIsStoredInPounds)
+{
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    QTimer::singleShot(0, [] {
+        TFrameLayoutManualWeight *frame = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                auto *host = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                frame = host ? host->findChild<TFrameLayoutManualWeight *>() : nullptr;
+                return frame != nullptr;
+            },
+            10000));
+        frame->EditWeight->selectAll();
+        QTest::keyClick(frame->EditWeight, Qt::Key_Backspace);
+        QTest::keyClicks(frame->EditWeight, QStringLiteral("13608"));
+        frame->cxButtonOk->click();
+    });
+    screen->ActionManualWeightEnter->trigger();
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30001; }, 5000)) << screen->GrossWeight;
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+    answerer->setButton(Ui::mbYes);
+    screen->cxButtonPrint->click();
+
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    const std::pair<const char *, int> weights[] = {{"gross", 30001}, {"manual_gross", 1}, {"net", 17961}, {"ticket_gross", 13610}, {"ticket_net", 8150}};
+    for (const auto &[column, weight] : weights)
+        EXPECT_EQ(ticketValue(column, serial).toInt(), weight) << column;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Cameras/Screens/FormIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -20,6 +21,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -136,7 +138,31 @@ void TFrameTicket::SetScaleWeight(int weight)
     const int gross = EffectiveGrossWeight();
     NetWeight = qAbs(gross - TotalTare);
     SetOverUnder(gross - AllowedWeight);
-    LabelNetWtValue->setText(QString::number(NetWeight));
+    // In the unit beside the gauge, as the ticket will print it: its gross less its tares, each
+    // in the ticket unit.
+    LabelNetWtValue->setText(QString::number(qAbs(ShownUnit().Shown(gross) - ShownTotalTare())));
+}
+
+ShownWeightUnit TFrameTicket::ShownUnit() const
+{
+    return ShownWeightUnit(WeighOutSettings ? WeighOutSettings->DefaultTicketUnit : QString());
+}
+
+int TFrameTicket::ShownTotalTare() const
+{
+    const ShownWeightUnit unit = ShownUnit();
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    if (!unit.Converts() || GetTotalTare(pad) != TotalTare || !pad || !pad->isActive())
+        return unit.Shown(TotalTare);
+    int shown = unit.Shown(ContainerTare);
+    for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
+        shown += unit.Shown(WholeNumberOf(pad->findField(QLatin1String(tare))));
+    return shown;
+}
+
+void TFrameTicket::ShowTotalTare()
+{
+    LabelTareValue->setText(QString::number(ShownTotalTare()));
 }
 
 void TFrameTicket::RefreshScaleWeight()
@@ -157,10 +183,22 @@ void TFrameTicket::UpdateScaleUnits()
         return;
     }
     cxLabelUnits->setText(FDMScale->StatusUnits);
+    ShowStoredUnitOfTareEdits();
     if (IPCameraForm) {
         repaint();
         IPCameraForm->SetScaleName(FDMScale->ScaleName);
     }
+}
+
+// The tare edits show and take the vehicles' tares as the database keeps them. Where this
+// computer weighs in another unit, their captions name the database's, so a tare read off the
+// kilogram gauge is not typed where pounds are kept.
+void TFrameTicket::ShowStoredUnitOfTareEdits()
+{
+    const ShownWeightUnit unit = ShownUnit();
+    const QString caption = unit.Converts() && !unit.StoredUnit().isEmpty() ? QStringLiteral("Tare (%1):").arg(unit.StoredUnit()) : QStringLiteral("Tare:");
+    for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
+        tare->setCaption(caption);
 }
 
 void TFrameTicket::SetOverUnder(int value)
