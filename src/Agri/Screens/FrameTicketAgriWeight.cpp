@@ -150,8 +150,7 @@ void TFrameTicketAgri::ShowTotalTare(const Data::Dataset *tares)
 // kilogram gauge is not typed where pounds are kept.
 void TFrameTicketAgri::ShowStoredUnitOfTareEdits()
 {
-    const ShownWeightUnit unit = ShownUnit();
-    const QString caption = unit.Converts() && !unit.StoredUnit().isEmpty() ? QStringLiteral("Tare (%1):").arg(unit.StoredUnit()) : QStringLiteral("Tare:");
+    const QString caption = ShownUnit().StoredUnitCaption(QStringLiteral("Tare"));
     for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
         tare->setCaption(caption);
 }

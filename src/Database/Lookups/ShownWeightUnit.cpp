@@ -89,3 +89,22 @@ int ShownWeightUnit::Stored(int typedWeight) const
     const qint64 stored = qRound64(double(typedWeight) / m_factor);
     return int(qBound(qint64(std::numeric_limits<int>::min()), stored, qint64(std::numeric_limits<int>::max())));
 }
+
+void ShownWeightUnit::NameStoredUnitInLabels(Data::Dataset *dataset) const
+{
+    if (!dataset || !Converts() || m_storedUnit.isEmpty())
+        return;
+    for (const char *name : {"gross", "tare", "net", "trailer_1_tare", "trailer_2_tare", "total_tare"}) {
+        Data::Field *field = dataset->findField(QLatin1String(name));
+        if (!field || field->displayLabel().endsWith(QLatin1Char(')')))
+            continue;
+        field->setDisplayLabel(QStringLiteral("%1 (%2)").arg(field->displayLabel(), m_storedUnit));
+    }
+}
+
+QString ShownWeightUnit::StoredUnitCaption(const QString &caption) const
+{
+    if (!Converts() || m_storedUnit.isEmpty())
+        return caption + QLatin1Char(':');
+    return QStringLiteral("%1 (%2):").arg(caption, m_storedUnit);
+}

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace Data {
+class Dataset;
+}
+
 // The unit one computer shows and takes its weights in (its ticket unit), against the unit the
 // database keeps every stored weight in: the base unit of the site's unit table, its weight unit
 // of factor 1. A computer set up in kilograms on a database a computer in pounds made shows a
@@ -23,6 +27,15 @@ public:
     QString ShownText(int storedWeight) const { return QString::number(Shown(storedWeight)); }
     // A weight typed in this computer's unit, in the base unit, to the nearest whole unit.
     int Stored(int typedWeight) const;
+
+    // Where weights are converted, the captions of the dataset's columns that hold weights in the
+    // database's unit (gross, tare, net and the like) name that unit ("Gross (lb)"), so that a
+    // column of pounds beside the ticket's kilograms does not read as kilograms. A caption that
+    // names a unit in brackets already is kept.
+    void NameStoredUnitInLabels(Data::Dataset *dataset) const;
+    // The caption of an edit that shows and takes a weight in the database's unit: "Tare (lb):"
+    // where weights are converted, else "Tare:".
+    QString StoredUnitCaption(const QString &caption) const;
 
     // The first factor of a weight unit in the site's unit table (ids without regard to case);
     // 0 when the table does not hold the unit.

@@ -140,11 +140,10 @@ ShownWeightUnit TFrameTicketRetail::ShownUnit() const
 void TFrameTicketRetail::ShowStoredUnitOfTareEdits()
 {
     const ShownWeightUnit unit = ShownUnit();
-    const QString stored = unit.Converts() && !unit.StoredUnit().isEmpty() ? QStringLiteral(" (%1):").arg(unit.StoredUnit()) : QStringLiteral(":");
     const std::pair<Ui::LayoutItem *, const char *> tares[] = {
         {dxLayoutItemTextEditTare, "Tare"}, {dxLayoutItemTrailer1Tare, "Trailer 1 tare"}, {dxLayoutItemTrailer2Tare, "Trailer 2 tare"}};
     for (const auto &[item, caption] : tares)
-        item->setCaption(QLatin1String(caption) + stored);
+        item->setCaption(unit.StoredUnitCaption(QLatin1String(caption)));
 }
 
 void TFrameTicketRetail::ActionSplitWeighAddExecute()

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
@@ -140,6 +143,13 @@ TEST_P(RetailTwoComputersUnits, TheSaleShowsAndPrintsKilogramsAndStoresPounds)
     ASSERT_NO_FATAL_FAILURE(weighPounds(12040));
     screen->DataModule()->ActionReadTare->trigger();
     ASSERT_TRUE(waitUntil([&] { return screen->LabelTareValue->text() == "5460"; })) << screen->LabelTareValue->text().toStdString();
+    // The sale's lists show the pounds beside the ticket's kilograms: their columns name them.
+    for (TFrameQGrid *list : {screen->TicketGrid(), screen->TicketItemGrid()})
+        for (const auto &[column, caption] : {std::pair{"gross", "Gross (lb)"}, std::pair{"tare", "Tare (lb)"}, std::pair{"net", "Net (lb)"}}) {
+            const Ui::GridColumn *shown = list->cxGridFrameQGridDBTableView1->findColumnByFieldName(QLatin1String(column));
+            ASSERT_NE(shown, nullptr) << column;
+            EXPECT_EQ(shown->shownCaption(), caption) << list->objectName().toStdString();
+        }
     shoot("retail-kilogram-computer-out.png");
     screen->ActionSaveAndPrintTicket->trigger();
 
