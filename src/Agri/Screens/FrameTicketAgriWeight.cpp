@@ -170,7 +170,9 @@ void TFrameTicketAgri::ShowOverUnder(int amount)
 {
     OverUnder = amount;
     const QVariant shownImage = dxLayoutItemOverUnder->property("captionImageIndex");
-    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, amount, AllowedWeight, AllowOverloads);
+    // The amount is the weight less the allowed weight: beside the gauge, each in its unit.
+    const int shown = ShownUnit().ShownDifference(amount + AllowedWeight, AllowedWeight);
+    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, amount, shown, AllowedWeight, AllowOverloads);
     // The picture before "Over/Under:" is drawn again only when it changes, not at every reading.
     if (shownImage != QVariant(image) && MenuImages && MenuImages->MainMenu)
         dxLayoutItemOverUnder->setImage(image < 0 ? QIcon() : MenuImages->MainMenu->icon(image));
@@ -184,7 +186,7 @@ void TFrameTicketAgri::SetAllowedWeight(int allowedWeight)
         ShowOverUnder(0);
         return;
     }
-    LabelAllowed->setText(QString::number(allowedWeight));
+    LabelAllowed->setText(ShownUnit().ShownText(allowedWeight));
     ShowOverUnder(CurrentWeight - allowedWeight);
     // Both take the screen's text colour; the next weight brings the green or red back.
     for (QLabel *label : {LabelOverUnderValue, LabelAllowed}) {

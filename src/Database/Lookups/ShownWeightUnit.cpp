@@ -108,3 +108,10 @@ QString ShownWeightUnit::StoredUnitCaption(const QString &caption) const
         return caption + QLatin1Char(':');
     return QStringLiteral("%1 (%2):").arg(caption, m_storedUnit);
 }
+
+QString ShownWeightUnit::TellDifference(int storedWeight, int storedLess, const QString &siteUnit) const
+{
+    if (!Converts())
+        return QStringLiteral("%1 %2").arg(storedWeight - storedLess).arg(siteUnit);
+    return QStringLiteral("%1 %2").arg(ShownDifference(storedWeight, storedLess)).arg(m_unit);
+}

@@ -25,6 +25,12 @@ public:
 
     int Shown(int storedWeight) const;
     QString ShownText(int storedWeight) const { return QString::number(Shown(storedWeight)); }
+    // A weight less another, as this computer shows them: each in its unit, then the difference
+    // (an over/under amount agrees with the gross and the allowed weight beside it).
+    int ShownDifference(int storedWeight, int storedLess) const { return Shown(storedWeight) - Shown(storedLess); }
+    // A weight told to the operator with its unit ("1820 kg"): where weights are converted, in
+    // this computer's unit; else as stored, with the site's unit word it was always told in.
+    QString TellDifference(int storedWeight, int storedLess, const QString &siteUnit) const;
     // A weight typed in this computer's unit, in the base unit, to the nearest whole unit.
     int Stored(int typedWeight) const;
 

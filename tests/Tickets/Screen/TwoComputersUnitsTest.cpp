@@ -16,6 +16,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
+#include "Typing.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -139,6 +140,31 @@ TEST_P(TwoComputersUnits, AWeightTypedInKilogramsIsStoredInPounds)
     const std::pair<const char *, int> weights[] = {{"gross", 30001}, {"manual_gross", 1}, {"net", 17961}, {"ticket_gross", 13610}, {"ticket_net", 8150}};
     for (const auto &[column, weight] : weights)
         EXPECT_EQ(ticketValue(column, serial).toInt(), weight) << column;
+}
+
+// T2 may weigh 26,000 lb: 26,000 x 0.45359237 = 11,793.4 -> 11,790 kg beside the gauge. The
+// 30,000 lb on the scale (13,610 kg) is over it by 13,610 - 11,790 = 1,820 kg, which the screen
+// shows and the operator is told, not the 4,000 of the database's pounds; T2 may not leave
+// overloaded.
+TEST_P(TwoComputersUnits, TheAllowedWeightAndTheOverloadAreInKilograms)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 12040, 26000, 0)");
+    screen->DataModule()->DMTruck->QueryTruck->refresh();
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
+    screen->resize(1291, 700);
+    screen->show();
+    ASSERT_NO_FATAL_FAILURE(Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("T2")));
+    ASSERT_TRUE(waitUntil([&] { return screen->AllowedWeight == 26000; }, 5000)) << screen->AllowedWeight;
+    EXPECT_EQ(screen->LabelAllowed->text(), "11790");
+    EXPECT_EQ(screen->LabelOverUnderValue->text(), "+1820");
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+    shoot("ticket-kilogram-computer-overload.png");
+    answerer->setButton(Ui::mbOK);
+    const qsizetype before = answerer->texts().size();
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{QStringLiteral("Truck ID [B]T2[/B] is overloaded by 1820 kg.\n\nThis Truck cannot weigh out overloaded.\n")});
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(), 0) << "T2 may not leave overloaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -204,7 +204,9 @@ void TFrameTicket::SetOverUnder(int value)
 {
     OverUnder = value;
     Overloaded = AllowedWeight > 0 && value >= 1;
-    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, value, AllowedWeight, TruckAllowsOverloads());
+    // The amount is the gross less the allowed weight: beside the gauge, each in its unit.
+    const int shown = ShownUnit().ShownDifference(value + AllowedWeight, AllowedWeight);
+    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, value, shown, AllowedWeight, TruckAllowsOverloads());
     FItemImages.insert(dxLayoutItemOverUnder, image);
 }
 
@@ -219,7 +221,7 @@ void TFrameTicket::SetAllowedWeight(int weight)
         LabelOverUnderValue->setPalette(QPalette());
         return;
     }
-    LabelAllowed->setText(QString::number(weight));
+    LabelAllowed->setText(ShownUnit().ShownText(weight));
     SetOverUnder(GrossWeight - weight);
     for (QLabel *label : {LabelAllowed, LabelOverUnderValue}) {
         if (label == LabelOverUnderValue && UsesNativeLook())
