@@ -61,7 +61,13 @@ void TFrameTicketAgri::TimerOpenScaleTimer()
         if (!SplitWeighWindow) {
             auto *window = new TFormSplitWeigh(nullptr);
             QPointer<TDMScale> scale(FDMScale.get());
-            window->SetWeightUnitFunction([scale]() -> QString {
+            // The window lists the weights the ticket stores: where this computer shows another
+            // unit than the database's, it names the database's.
+            const ShownWeightUnit unit = ShownUnit();
+            const QString stored = unit.Converts() ? unit.StoredUnit() : QString();
+            window->SetWeightUnitFunction([scale, stored]() -> QString {
+                if (!stored.isEmpty())
+                    return stored;
                 return scale && !scale->StatusUnits.trimmed().isEmpty() ? scale->StatusUnits.trimmed() : QStringLiteral("kg");
             });
             SplitWeighWindow = window;

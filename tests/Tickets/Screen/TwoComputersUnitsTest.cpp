@@ -167,6 +167,22 @@ TEST_P(TwoComputersUnits, TheAllowedWeightAndTheOverloadAreInKilograms)
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(), 0) << "T2 may not leave overloaded";
 }
 
+// The split-weighing window lists the weights the ticket stores, the database's pounds: its
+// table, which a ticket may keep, names pounds, not the kilograms of the gauge.
+TEST_P(TwoComputersUnits, TheSplitWeighingTableNamesTheDatabasesPounds)
+{
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
+    ASSERT_FALSE(screen->ActionEnableSplitWeighing->isChecked());
+    screen->ActionEnableSplitWeighing->trigger();
+    ASSERT_NE(SplitWeighWindow, nullptr);
+    screen->ActionSplitWeighAdd->trigger();
+    QString table;
+    QMetaObject::invokeMethod(SplitWeighWindow, "GetWeightTableText", Qt::DirectConnection, Q_RETURN_ARG(QString, table));
+    EXPECT_EQ(table, "Weight 1   30000 lb\n\nTotal      30000 lb");
+    delete SplitWeighWindow.data();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace
