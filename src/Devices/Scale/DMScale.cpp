@@ -736,10 +736,12 @@ bool TDMScale::HasWeight() const
 }
 
 // An entered weight is in the unit the display shows: the scale's own once its frames name
-// units, else (as for such frames) the database's.
+// units or its settings name the unit it weighs in (a silent scale set up for kilograms is typed
+// in kilograms, as the unit beside its display says), else (as for frames that name none) the
+// database's.
 double TDMScale::enteredWeightFactor() const
 {
-    return UnitNamed ? unitFactor(ownWeightUnit()) : 1.0;
+    return UnitNamed || !StatusUnits.trimmed().isEmpty() ? unitFactor(ownWeightUnit()) : 1.0;
 }
 
 qint32 TDMScale::GetManualWeight() const

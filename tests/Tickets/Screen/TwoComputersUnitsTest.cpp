@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +58,26 @@ protected:
         screen->ActivateScale();
         ASSERT_EQ(scale->StatusUnits, "kg");
         ASSERT_TRUE(waitUntil([&] { return !scale->WeightText.isEmpty(); }, 5000)) << "no weight came";
+    }
+
+    // The operator's answer to the manual-weight dialog, once it opens: the weight typed key by
+    // key over what it shows, then OK.
+    static void typeManualWeight(const QString &typed)
+    {
+        QTimer::singleShot(0, [typed] {
+            TFrameLayoutManualWeight *frame = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    auto *host = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    frame = host ? host->findChild<TFrameLayoutManualWeight *>() : nullptr;
+                    return frame != nullptr;
+                },
+                10000));
+            frame->EditWeight->selectAll();
+            QTest::keyClick(frame->EditWeight, Qt::Key_Backspace);
+            QTest::keyClicks(frame->EditWeight, typed);
+            frame->cxButtonOk->click();
+        });
     }
 
     void shoot(const char *name)
@@ -115,20 +136,7 @@ TEST_P(TwoComputersUnits, AWeightTypedInKilogramsIsStoredInPounds)
     ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
     chooseTruck(QStringLiteral("T1"), 12040);
     screen->SetAllowedWeight(0);
-    QTimer::singleShot(0, [] {
-        TFrameLayoutManualWeight *frame = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                auto *host = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                frame = host ? host->findChild<TFrameLayoutManualWeight *>() : nullptr;
-                return frame != nullptr;
-            },
-            10000));
-        frame->EditWeight->selectAll();
-        QTest::keyClick(frame->EditWeight, Qt::Key_Backspace);
-        QTest::keyClicks(frame->EditWeight, QStringLiteral("13608"));
-        frame->cxButtonOk->click();
-    });
+    typeManualWeight(QStringLiteral("13608"));
     screen->ActionManualWeightEnter->trigger();
     ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30001; }, 5000)) << screen->GrossWeight;
     EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
@@ -140,6 +148,26 @@ TEST_P(TwoComputersUnits, AWeightTypedInKilogramsIsStoredInPounds)
     const std::pair<const char *, int> weights[] = {{"gross", 30001}, {"manual_gross", 1}, {"net", 17961}, {"ticket_gross", 13610}, {"ticket_net", 8150}};
     for (const auto &[column, weight] : weights)
         EXPECT_EQ(ticketValue(column, serial).toInt(), weight) << column;
+}
+
+// A scale set up for kilograms that sends nothing: the weight the operator types is in the
+// kilograms beside its display all the same, 13,608 kg stored as 30,001 lb (not as 13,608 lb,
+// which would show 6,170 kg).
+TEST_P(TwoComputersUnits, AWeightTypedOnASilentKilogramScaleIsStoredInPounds)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), QString::number(silent.serverPort()));
+    SetUpTheScaleForKilograms(scale->Settings->QueryScaleCondition);
+    screen->ActivateScale();
+    ASSERT_TRUE(waitUntil([&] { return silent.hasPendingConnections(); }, 10000)) << "the scale connects";
+    ASSERT_TRUE(scale->NoData);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    typeManualWeight(QStringLiteral("13608"));
+    screen->ActionManualWeightEnter->trigger();
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30001; }, 5000)) << screen->GrossWeight;
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
 }
 
 // T2 may weigh 26,000 lb: 26,000 x 0.45359237 = 11,793.4 -> 11,790 kg beside the gauge. The
