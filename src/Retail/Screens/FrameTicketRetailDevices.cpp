@@ -126,7 +126,8 @@ void TFrameTicketRetail::UpdateScaleWeight(int weight)
     NetWeight = effective - TotalTare;
     ShowOverUnder(effective - AllowedWeight);
     // In the unit beside the gauge, as the sale's ticket prints it: each weight in the ticket unit.
-    LabelNetWtValue->setText(QString::number(ShownUnit().Shown(effective) - ShownTotalTare));
+    const ShownWeightUnit unit = ShownUnit();
+    LabelNetWtValue->setText(QString::number(unit.Converts() ? unit.Shown(effective) - ShownTotalTare : NetWeight));
 }
 
 ShownWeightUnit TFrameTicketRetail::ShownUnit() const
