@@ -2,7 +2,12 @@
 // (gross, tare, net), which the operator corrects, and in the ticket's unit beside them. On a
 // computer that weighs in another unit than the database's, the columns of the database's unit
 // name it, so that 30,000 beside the ticket's 13,610 kg is not read, or typed, as kilograms.
+#include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
+
+#include "Grids/InitVerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "ImperialUnitTable.h"
@@ -59,6 +64,37 @@ TEST_F(StoredUnitLabels, TheDatabasesWeightsNameTheirUnitOnAComputerInAnotherUni
         EXPECT_EQ(label("net"), c.net);
         EXPECT_EQ(label("ticket_gross"), c.ticketGross);
     }
+}
+
+// The Tickets tile's inspector of a kilogram computer: each weight row names the pounds of its
+// first cell beside the ticket's own unit.
+TEST_F(StoredUnitLabels, TheInspectorsWeightRowsNameThePounds)
+{
+    openAsComputerIn(QStringLiteral("kg"));
+    query()->append();
+    field("gross")->setAsInteger(30000);
+    field("tare")->setAsInteger(12040);
+    QWidget form;
+    form.resize(420, 700);
+    auto *grid = new Ui::VerticalGrid(&form);
+    grid->resize(420, 700);
+    InitVerticalGridTicket(grid, tickets.get(), QString());
+    grid->expandAll();
+    const QModelIndexList rows = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Gross (lb) / Ticket Gross"), 1,
+                                                      Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(rows.size(), 1) << "the gross row names the pounds";
+    const QModelIndexList nets = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Net (lb) / Ticket Net"), 1,
+                                                      Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(nets.size(), 1) << "the net row names the pounds";
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        form.show();
+        if (!rows.isEmpty())
+            grid->scrollTo(rows.first(), QAbstractItemView::PositionAtCenter);
+        QCoreApplication::processEvents();
+        form.grab().save(QDir(folder).filePath(QStringLiteral("tickets-inspector-kilogram-computer.png")));
+    }
+    query()->cancel();
 }
 
 } // namespace
