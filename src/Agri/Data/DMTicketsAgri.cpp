@@ -24,6 +24,8 @@
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 #include "Tickets/Tables/TicketTableFamily.h"
+#include "Database/Lookups/ShownWeightUnit.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -351,6 +353,7 @@ void TDMTicketsAgri::QueryTicketAfterOpen(Data::Dataset *dataset)
             LoadFieldLabels(dataset, folder);
             LoadFieldSettings(dataset, folder);
         }
+        ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(dataset);
     }
     copyRegisterPrintSettings();
     QueryWeighedBy->open();

@@ -13,6 +13,7 @@
 #include "Shell/FrameLayout.h"
 
 class QAction;
+class ShownWeightUnit;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -93,6 +94,11 @@ public:
     // Live weight (whole numbers in the scale unit).
     void ShowScaleWeight();
     void SetCurrentWeight(int weight);
+    // The unit the figures beside the gauge show (this computer's ticket unit) against the
+    // database's; the Tare total in it, each tare of the row converted as the ticket converts it.
+    ShownWeightUnit ShownUnit() const;
+    void ShowTotalTare(const Data::Dataset *tares);
+    void ShowStoredUnitOfTareEdits();
     // The weight a weighing takes: an entered weight in effect (shown at once), else the
     // current weight.
     int WeightOnScale();
@@ -117,6 +123,7 @@ public:
     int CurrentWeight = 0;
     int NetWeight = 0;
     int TotalTare = 0;
+    int ShownTotalTare = 0;
     int AllowedWeight = 0;
     int OverUnder = 0;
     bool AllowOverloads = false;
@@ -348,6 +355,8 @@ public:
     // The net a weigh-out of the load at that weight stores: the in-weight less the weight, or
     // the difference either way where gross and tare are told apart by which is heavier.
     int WeighOutNet(const Data::Dataset *load, int weight) const;
+    // The weigh-out's net of a weight against the weight the load came in with.
+    int WeighOutNetBetween(int weight, int inWeight) const;
     // The weighed-in load the ticket was filled from, while Weigh Out is offered for it.
     const Data::Dataset *LoadBeingWeighedOut() const;
     // The ticket table a weighed-in load belongs to: its own, or the default when it names none.

@@ -36,6 +36,7 @@
 #include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Agri/Screens/AgriCompanionRows.h"
 #include "Agri/Screens/FrameTicketAgri.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Agri/Screens/TicketPadSteps.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
@@ -105,8 +106,9 @@ int TFrameTicketAgri::ConfirmOverload()
 {
     if (AllowedWeight == 0 || OverUnder < 1)
         return Ui::mrYes;
-    QString text = QStringLiteral("Truck ID [") + TextOf(FieldTruckID) + QStringLiteral("] is overloaded by ") + QString::asprintf("%i", OverUnder)
-                   + (MeasurementSystem == 1 ? QStringLiteral(" lb.\n\n") : QStringLiteral(" kg.\n\n"));
+    // Told in the unit of the figures beside the gauge.
+    const QString amount = ShownUnit().TellDifference(OverUnder + AllowedWeight, AllowedWeight, MeasurementSystem == 1 ? QStringLiteral("lb") : QStringLiteral("kg"));
+    QString text = QStringLiteral("Truck ID [") + TextOf(FieldTruckID) + QStringLiteral("] is overloaded by ") + amount + QStringLiteral(".\n\n");
     // The truck list says whether this truck may leave overloaded, not the screen's flag.
     Data::Dataset *trucks = _DataSourceTruck ? _DataSourceTruck->dataSet() : nullptr;
     int result = Ui::mrNo;

@@ -225,7 +225,7 @@ void TFrameTicketAgri::applyTypedTruck()
 void TFrameTicketAgri::recomputeTare(Data::Field *tare, QLineEdit *edit, Ui::LayoutItem *item, Data::DataSource *list, Data::Field *unit)
 {
     TotalTare = IntegerOf(FieldTare) + IntegerOf(FieldTrailer1Tare) + IntegerOf(FieldTrailer2Tare);
-    LabelTareValue->setText(QString::asprintf("%i", TotalTare));
+    ShowTotalTare(FieldTare ? FieldTare->dataSet() : nullptr);
     SetCurrentWeight(CurrentWeight);
     // The stored tare is read from the list's row of this truck or trailer, when it has one.
     Data::Dataset *vehicles = listOf(list);

@@ -285,7 +285,7 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
             take(name);
     TotalTare = PadSteps::IntegerOf(list->findField(QStringLiteral("tare"))) + PadSteps::IntegerOf(list->findField(QStringLiteral("trailer_1_tare")))
                 + PadSteps::IntegerOf(list->findField(QStringLiteral("trailer_2_tare")));
-    LabelTareValue->setText(QString::number(TotalTare));
+    ShowTotalTare(list);
     // The weigh-out's net at once, not at the scale's next reading.
     SetCurrentWeight(CurrentWeight);
 }

@@ -95,7 +95,11 @@ int TFrameTicketAgri::InWeightOf(const Data::Dataset *load) const
 
 int TFrameTicketAgri::WeighOutNet(const Data::Dataset *load, int weight) const
 {
-    const int inWeight = InWeightOf(load);
+    return WeighOutNetBetween(weight, InWeightOf(load));
+}
+
+int TFrameTicketAgri::WeighOutNetBetween(int weight, int inWeight) const
+{
     return ActionEnableGrossTareDetection->isChecked() ? std::abs(weight - inWeight) : inWeight - weight;
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Database/Log/DMLog.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleMessages.h"
 #include "Helper/Ui/MenuImages.h"
@@ -20,6 +21,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Agri/Screens/FrameTicketAgri.h"
+#include "Agri/Screens/TicketPadSteps.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
@@ -53,12 +55,19 @@ void TFrameTicketAgri::TimerOpenScaleTimer()
     cxLookupComboBoxScaleName = InstallScaleSelector(*FDMScale, cxLookupComboBoxScaleName);
     ChooseScale(*FDMScale, cxLookupComboBoxScaleName, description);
     dxLayoutItemScaleName->setVisible(!scales || !scales->isActive() || scales->recordCount() != 1);
+    ShowStoredUnitOfTareEdits();
 
     if (FWeighOutSettings->GetAllowSplitWeigh()) {
         if (!SplitWeighWindow) {
             auto *window = new TFormSplitWeigh(nullptr);
             QPointer<TDMScale> scale(FDMScale.get());
-            window->SetWeightUnitFunction([scale]() -> QString {
+            // The window lists the weights the ticket stores: where this computer shows another
+            // unit than the database's, it names the database's.
+            const ShownWeightUnit unit = ShownUnit();
+            const QString stored = unit.Converts() ? unit.StoredUnit() : QString();
+            window->SetWeightUnitFunction([scale, stored]() -> QString {
+                if (!stored.isEmpty())
+                    return stored;
                 return scale && !scale->StatusUnits.trimmed().isEmpty() ? scale->StatusUnits.trimmed() : QStringLiteral("kg");
             });
             SplitWeighWindow = window;
@@ -112,12 +121,44 @@ void TFrameTicketAgri::SetCurrentWeight(int weight)
     const Data::Dataset *load = LoadBeingWeighedOut();
     NetWeight = load ? WeighOutNet(load, shown) : shown - TotalTare;
     ShowOverUnder(shown - AllowedWeight);
-    LabelNetWtValue->setText(QString::number(NetWeight));
+    // In the unit beside the gauge, as the ticket will print it: each weight in the ticket unit.
+    const ShownWeightUnit unit = ShownUnit();
+    const int shownNet = !unit.Converts() ? NetWeight
+                         : load           ? WeighOutNetBetween(unit.Shown(shown), unit.Shown(InWeightOf(load)))
+                                          : unit.Shown(shown) - ShownTotalTare;
+    LabelNetWtValue->setText(QString::number(shownNet));
     if (dxLayoutLabeledItemNet3->isVisible()) {
         const QString caption = TicketUnitCaption(NetWeight, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0);
         dxLayoutLabeledItemNet3->setCaption(caption);
         netInTicketUnitLabel->setMarkup(caption);
     }
+}
+
+ShownWeightUnit TFrameTicketAgri::ShownUnit() const
+{
+    return ShownWeightUnit(FWeighOutSettings ? FWeighOutSettings->DefaultTicketUnit : QString());
+}
+
+void TFrameTicketAgri::ShowTotalTare(const Data::Dataset *tares)
+{
+    const ShownWeightUnit unit = ShownUnit();
+    ShownTotalTare = TotalTare;
+    if (unit.Converts() && tares) {
+        ShownTotalTare = 0;
+        for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
+            ShownTotalTare += unit.Shown(PadSteps::IntegerOf(tares->findField(QLatin1String(tare))));
+    }
+    LabelTareValue->setText(QString::number(ShownTotalTare));
+}
+
+// The tare edits show and take the vehicles' tares as the database keeps them. Where this
+// computer weighs in another unit, their captions name the database's, so a tare read off the
+// kilogram gauge is not typed where pounds are kept.
+void TFrameTicketAgri::ShowStoredUnitOfTareEdits()
+{
+    const QString caption = ShownUnit().StoredUnitCaption(QStringLiteral("Tare"));
+    for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
+        tare->setCaption(caption);
 }
 
 int TFrameTicketAgri::WeightOnScale()
@@ -135,7 +176,9 @@ void TFrameTicketAgri::ShowOverUnder(int amount)
 {
     OverUnder = amount;
     const QVariant shownImage = dxLayoutItemOverUnder->property("captionImageIndex");
-    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, amount, AllowedWeight, AllowOverloads);
+    // The amount is the weight less the allowed weight: beside the gauge, each in its unit.
+    const int shown = ShownUnit().ShownDifference(amount + AllowedWeight, AllowedWeight);
+    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, amount, shown, AllowedWeight, AllowOverloads);
     // The picture before "Over/Under:" is drawn again only when it changes, not at every reading.
     if (shownImage != QVariant(image) && MenuImages && MenuImages->MainMenu)
         dxLayoutItemOverUnder->setImage(image < 0 ? QIcon() : MenuImages->MainMenu->icon(image));
@@ -149,7 +192,7 @@ void TFrameTicketAgri::SetAllowedWeight(int allowedWeight)
         ShowOverUnder(0);
         return;
     }
-    LabelAllowed->setText(QString::number(allowedWeight));
+    LabelAllowed->setText(ShownUnit().ShownText(allowedWeight));
     ShowOverUnder(CurrentWeight - allowedWeight);
     // Both take the screen's text colour; the next weight brings the green or red back.
     for (QLabel *label : {LabelOverUnderValue, LabelAllowed}) {

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/LineReopener.h"
 #include "Devices/Packethelpers.h"
@@ -588,21 +589,9 @@ void TDMScale::ParseScaleString(const QString &rawString)
 
 namespace {
 
-// The first factor of a weight unit in the site's unit table (ids without regard to case); 0
-// when the table does not hold the unit.
 double unitFactor(const QString &unit)
 {
-    Data::Dataset *units = DMLookupTables ? DMLookupTables->FDMemTableTicketUnit : nullptr;
-    if (!units || !units->isActive())
-        return 0.0;
-    const Data::Field *id = units->findField(QStringLiteral("unit_id"));
-    const Data::Field *factor = units->findField(QStringLiteral("conversion_factor_1"));
-    if (!id || !factor)
-        return 0.0;
-    for (int row = 0; row < units->recordCount(); ++row)
-        if (units->valueAt(row, id).toString().compare(unit, Qt::CaseInsensitive) == 0)
-            return units->valueAt(row, factor).toDouble();
-    return 0.0;
+    return ShownWeightUnit::FactorOf(unit);
 }
 
 // A weight whose unit has that factor in the unit table, in the table's base unit (factor 1). A
@@ -747,10 +736,12 @@ bool TDMScale::HasWeight() const
 }
 
 // An entered weight is in the unit the display shows: the scale's own once its frames name
-// units, else (as for such frames) the database's.
+// units or its settings name the unit it weighs in (a silent scale set up for kilograms is typed
+// in kilograms, as the unit beside its display says), else (as for frames that name none) the
+// database's.
 double TDMScale::enteredWeightFactor() const
 {
-    return UnitNamed ? unitFactor(ownWeightUnit()) : 1.0;
+    return UnitNamed || !StatusUnits.trimmed().isEmpty() ? unitFactor(ownWeightUnit()) : 1.0;
 }
 
 qint32 TDMScale::GetManualWeight() const

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Grids/QGridHelpers.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
@@ -30,6 +31,7 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -85,6 +87,10 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     Ui::LayoutGroup *weights = AddRow(general, QStringLiteral("dxLayoutGroupWeights"), QStringLiteral("Tare"));
     cxDBTextEditTare = AddTextEdit(this, weights, QStringLiteral("cxDBTextEditTare"), QStringLiteral("Tare:"), QStringLiteral("tare"));
     cxDBTextEditTare->setAlignment(Qt::AlignRight);
+    // The truck's tare is kept, shown and typed in the database's unit; a computer whose scale
+    // shows another unit says so, so that the kilograms of the gauge beside it are not typed
+    // where pounds are kept.
+    ItemOf(this, cxDBTextEditTare)->setCaption(ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).StoredUnitCaption(QStringLiteral("Tare")));
     cxDBLabelTareDate = AddFieldLabel(this, weights, QStringLiteral("cxDBLabelTareDate"), QStringLiteral("Last Tared:"), QStringLiteral("tare_date"));
     cxDBCheckBoxManualTare = AddCheckBox(this, weights, QStringLiteral("cxDBCheckBoxManualTare"), QStringLiteral("Manual"),
                                          QStringLiteral("manual_tare"), 1, 0);

@@ -25,6 +25,8 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Database/Lookups/ShownWeightUnit.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace MasterDataMessages;
 
@@ -247,6 +249,8 @@ void TDMTruck::ListAfterOpen(TList &list)
 {
     TDMReferenceTable::ListAfterOpen(list);
     if (list.Query == QueryTruck) {
+        // The tares are kept in the database's unit: a computer that weighs in another says so.
+        ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(QueryTruck);
         QueryDriverSignatureNull->open();
         attachFieldHandlers();
         RefreshPickLists(QueryTruck);

@@ -24,6 +24,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ void TDMTicketsRetail::QueryTicketInboundAfterOpen(Data::Dataset *dataset)
         const QuietHeader quiet(this, false);
         LoadFieldLabels(dataset, moduleFolderName);
         LoadFieldSettings(dataset, moduleFolderName);
+        ShownWeightUnit(WeighOutSettings->DefaultTicketUnit).NameStoredUnitInLabels(dataset);
     }
     QueryTicketItem->open();
     QueryTicketItemAttachment->open();

@@ -21,6 +21,7 @@
 #include "Retail/Data/RetailQuietEdit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ void TDMTicketsRetail::QueryTicketItemAfterOpen(Data::Dataset *dataset)
         const TRetailQuietEdit quiet(this, false);
         LoadFieldLabels(dataset, moduleFolderName);
         LoadFieldSettings(dataset, moduleFolderName);
+        ShownWeightUnit(WeighOutSettings->DefaultTicketUnit).NameStoredUnitInLabels(dataset);
     }
     attachItemRules();
 }

@@ -11,6 +11,7 @@
 #include "Shell/FrameLayout.h"
 
 class QAction;
+class ShownWeightUnit;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -77,6 +78,10 @@ public:
     void BeforeDestruction() override;
 
     void UpdateScaleWeight(int weight);
+    // The unit the figures beside the gauge show (this computer's ticket unit) against the
+    // database's.
+    ShownWeightUnit ShownUnit() const;
+    void ShowStoredUnitOfTareEdits();
     void MessageHandler(Sys::WindowMessage &message);
     // Whether the scale weight is enough to start a sale, or the operator goes on anyway.
     bool CheckMinimumScaleWeight();
@@ -290,6 +295,8 @@ public:
     bool FReadingInMotionAnswered = false;
     int NetWeight = 0;
     int TotalTare = 0;
+    // The sale's tares in the unit beside the gauge.
+    int ShownTotalTare = 0;
     int AllowedWeight = 0;
     QString RememberedTicketTableName;
     int RememberedSerialNumber = -1;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleMessages.h"
 #include "Devices/Screens/FormTrafficSignal.h"
@@ -72,6 +73,7 @@ void TFrameTicketRetail::TimerOpenScaleTimer()
         return;
     }
     FDMScale->NotifyWindow = this;
+    ShowStoredUnitOfTareEdits();
     // The chooser becomes an editor of the module's scale list: choosing an entry connects.
     Ui::EditRepositoryItem *lookup = FDMScale->cxEditRepositoryScaleLookupComboBoxScaleName;
     if (auto *editor = qobject_cast<QComboBox *>(lookup->createEditor(this))) {
@@ -123,7 +125,26 @@ void TFrameTicketRetail::UpdateScaleWeight(int weight)
     }
     NetWeight = effective - TotalTare;
     ShowOverUnder(effective - AllowedWeight);
-    LabelNetWtValue->setText(QString::asprintf("%i", NetWeight));
+    // In the unit beside the gauge, as the sale's ticket prints it: each weight in the ticket unit.
+    const ShownWeightUnit unit = ShownUnit();
+    LabelNetWtValue->setText(QString::number(unit.Converts() ? unit.Shown(effective) - ShownTotalTare : NetWeight));
+}
+
+ShownWeightUnit TFrameTicketRetail::ShownUnit() const
+{
+    return ShownWeightUnit(FWeighOutSettings ? FWeighOutSettings->DefaultTicketUnit : QString());
+}
+
+// The sale's tare edits show and take the vehicles' tares as the database keeps them. Where this
+// computer weighs in another unit, their captions name the database's, so a tare read off the
+// kilogram gauge is not typed where pounds are kept.
+void TFrameTicketRetail::ShowStoredUnitOfTareEdits()
+{
+    const ShownWeightUnit unit = ShownUnit();
+    const std::pair<Ui::LayoutItem *, const char *> tares[] = {
+        {dxLayoutItemTextEditTare, "Tare"}, {dxLayoutItemTrailer1Tare, "Trailer 1 tare"}, {dxLayoutItemTrailer2Tare, "Trailer 2 tare"}};
+    for (const auto &[item, caption] : tares)
+        item->setCaption(unit.StoredUnitCaption(QLatin1String(caption)));
 }
 
 void TFrameTicketRetail::ActionSplitWeighAddExecute()

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QScopedValueRollback>
 
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -17,6 +18,8 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
+
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Retail/Screens/RetailHeaderQuiet.h"
 
@@ -157,7 +160,16 @@ void TFrameTicketRetail::DataSourceTicketInboundStateChange(Data::DataSource *)
 void TFrameTicketRetail::showTotalTare(const QString &text)
 {
     TotalTare = wholeOf(text);
-    LabelTareValue->setText(QString::asprintf("%i", TotalTare));
+    // Each tare of the sale in the unit beside the gauge, as its ticket converts it.
+    const ShownWeightUnit unit = ShownUnit();
+    ShownTotalTare = TotalTare;
+    if (Data::Dataset *header = headers(); unit.Converts() && header && header->isActive() && !header->isEmpty()) {
+        ShownTotalTare = 0;
+        for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
+            if (const Data::Field *field = header->findField(QLatin1String(tare)))
+                ShownTotalTare += unit.Shown(wholeOf(field->asString()));
+    }
+    LabelTareValue->setText(QString::number(ShownTotalTare));
     UpdateScaleWeight(CurrentScaleWeight);
 }
 

@@ -6,6 +6,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
@@ -462,6 +463,7 @@ void TDMTickets::QueryTicketAfterOpen(Data::Dataset *dataset)
         const Data::DetachedHandler detach(DataSourceTicket, &Data::DataSource::dataChange, this, &TDMTickets::DataSourceTicketDataChange);
         LoadFieldLabels(dataset, moduleFolderName);
         LoadFieldSettings(dataset, moduleFolderName);
+        ShownWeightUnit(WeighOutSettings->DefaultTicketUnit).NameStoredUnitInLabels(dataset);
     }
     const QString table = tableName();
     FDMemTableTicketNumber->locate(QStringLiteral("table_name"), table, Data::LocateOption::CaseInsensitive);

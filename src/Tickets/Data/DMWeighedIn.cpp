@@ -19,6 +19,7 @@
 #include "Tickets/Data/Reactions/TicketMasterData.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ void TDMWeighedIn::QueryWeighedInAfterOpen(Data::Dataset *dataset)
 {
     LoadFieldLabels(dataset, moduleFolderName);
     LoadFieldSettings(dataset, moduleFolderName);
+    ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(dataset);
     if (DMTruck && DMTruck->Trucks && DMTruck->Trucks->dataSet() && !DMTruck->Trucks->dataSet()->isActive())
         DMTruck->Trucks->dataSet()->open();
 }

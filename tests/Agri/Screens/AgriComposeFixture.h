@@ -12,6 +12,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Screen/Typing.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
@@ -46,6 +47,9 @@ protected:
             // The master-data modules make their tables.
             std::unique_ptr<TDMTruck> trucks(Ui::Create<TDMTruck>(nullptr, 0));
         }
+        // A computer in kilograms on a database whose unit is kilograms: its units agree, so the
+        // figures beside the gauge are the stored weights.
+        UseTheMetricUnitTable(*db());
         writeMasterData();
         DMLookupTables->LoadMeasurementUnits();
         DMLookupTables->CopyUnitLookups();

@@ -14,7 +14,13 @@
 #include <QTimer>
 #include <QTextBrowser>
 
+#include <QDir>
+#include <QScopeGuard>
 #include "EditorFixture.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Tickets/Data/ImperialUnitTable.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
@@ -117,6 +123,49 @@ TEST_P(TruckEditorTest, ATrailerTareTypedInTheEditorStampsTheTareMethodAndDate)
     EXPECT_EQ(stored(QStringLiteral("T1"), "total_tare").toInt(), 12000);
     EXPECT_EQ(stored(QStringLiteral("T1"), "manual_tare").toInt(), 1);
     EXPECT_EQ(stored(QStringLiteral("T1"), "tare_date").toDateTime().date(), QDate::currentDate());
+    leaveTile(tile);
+}
+
+// A computer whose scale and tickets are in kilograms, on a database whose unit table keeps
+// pounds: the truck's tare is kept, shown and typed in pounds, and its caption says so.
+TEST_P(TruckEditorTest, OnAKilogramComputerTheTareIsTypedInTheDatabasesPoundsAndSaysSo)
+{
+    REQUIRE_READY();
+    ASSERT_NE(DMLookupTables, nullptr);
+    UseTheImperialUnitTable(*module->GetConnection());
+    const auto restore = qScopeGuard([] {
+        TWeighOutSettings settings;
+        settings.DefaultTicketUnit.clear();
+        settings.Save();
+    });
+    {
+        TWeighOutSettings settings;
+        settings.DefaultTicketUnit = QStringLiteral("kg");
+        settings.Save();
+    }
+    addTruck(QStringLiteral("T1"), 9000);
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    TFrameEditorTruck *editor = truckEditor(tile);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(moveTo(editor, QStringLiteral("T1")));
+    EXPECT_EQ(EditorControls::ItemOf(editor, editor->cxDBTextEditTare)->caption(), "Tare (lb):");
+    EXPECT_EQ(editor->cxDBTextEditTare->text(), "9000");
+    Ui::GridTableView *list = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+    for (const auto &[column, caption] : {std::pair{"tare", "Tare (lb)"}, std::pair{"total_tare", "Total Tare (lb)"}}) {
+        const Ui::GridColumn *shown = list->findColumnByFieldName(QLatin1String(column));
+        ASSERT_NE(shown, nullptr) << column;
+        EXPECT_EQ(shown->shownCaption(), caption);
+    }
+    type(editor->cxDBTextEditTare, QStringLiteral("12040"));
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(stored(QStringLiteral("T1"), "tare").toInt(), 12040);
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        tile.page->resize(1291, 700);
+        tile.page->show();
+        QCoreApplication::processEvents();
+        tile.page->grab().save(QDir(folder).filePath(QStringLiteral("truck-editor-kilogram-computer.png")));
+    }
     leaveTile(tile);
 }
 

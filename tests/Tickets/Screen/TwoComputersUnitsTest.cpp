@@ -1,4 +1,12 @@
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -6,7 +14,10 @@
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/ImperialUnitTable.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
+#include "Typing.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -43,16 +54,42 @@ protected:
         ASSERT_FALSE(port.isEmpty());
         addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
         Data::Query *conditions = scale->Settings->QueryScaleCondition;
-        for (const auto &[description, condition] : {std::pair{"Gross", "G"}, std::pair{"Units", "kg"}}) {
-            conditions->append();
-            conditions->fieldByName(QStringLiteral("description"))->setValue(QLatin1String(description));
-            conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QLatin1String(condition));
-            conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-            conditions->post();
-        }
+        SetUpTheScaleForKilograms(conditions);
         screen->ActivateScale();
         ASSERT_EQ(scale->StatusUnits, "kg");
         ASSERT_TRUE(waitUntil([&] { return !scale->WeightText.isEmpty(); }, 5000)) << "no weight came";
+    }
+
+    // The operator's answer to the manual-weight dialog, once it opens: the weight typed key by
+    // key over what it shows, then OK.
+    static void typeManualWeight(const QString &typed)
+    {
+        QTimer::singleShot(0, [typed] {
+            TFrameLayoutManualWeight *frame = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    auto *host = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    frame = host ? host->findChild<TFrameLayoutManualWeight *>() : nullptr;
+                    return frame != nullptr;
+                },
+                10000));
+            frame->EditWeight->selectAll();
+            QTest::keyClick(frame->EditWeight, Qt::Key_Backspace);
+            QTest::keyClicks(frame->EditWeight, typed);
+            frame->cxButtonOk->click();
+        });
+    }
+
+    void shoot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        screen->resize(1291, 700);
+        screen->show();
+        QCoreApplication::processEvents();
+        screen->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
     }
 
     QVariant ticketValue(const char *column, int serial)
@@ -70,7 +107,13 @@ TEST_P(TwoComputersUnits, TheOnePassTicketHoldsThePoundReadingInItsKilograms)
     EXPECT_EQ(scale->WeightText, "13608") << "the display is in the scale's kilograms";
     ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
     chooseTruck(QStringLiteral("T1"), 12040);
-    EXPECT_EQ(screen->LabelNetWtValue->text(), "17960") << "the net against the stored tare, both in the database's pounds";
+    // Beside the kilogram gauge, kilograms as the ticket prints them: the tare 5,460, the net
+    // 13,610 - 5,460 = 8,150. The tare box keeps the truck's pounds and says so.
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+    EXPECT_EQ(screen->LabelTareValue->text(), "5460");
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), "12040");
+    EXPECT_EQ(screen->dxLayoutItemTextEditTare->caption(), "Tare (lb):");
+    shoot("ticket-kilogram-computer.png");
     screen->SetAllowedWeight(0);
     screen->cxButtonPrint->click();
 
@@ -83,6 +126,89 @@ TEST_P(TwoComputersUnits, TheOnePassTicketHoldsThePoundReadingInItsKilograms)
     for (const auto &[column, weight] : weights)
         EXPECT_EQ(ticketValue(column, serial).toInt(), weight) << column;
     EXPECT_DOUBLE_EQ(ticketValue("net_3", serial).toDouble(), 8.15);
+}
+
+// A weight the operator types while the scale shows kilograms is typed in kilograms: 13,608 kg
+// is 13,608 / 0.45359237 = 30,000.50, that is 30,001 lb, marked as typed; in kilograms 30,001 x
+// 0.45359237 = 13,608.22 -> 13,610, less the tare's 5,460: 8,150 beside the gauge and on the row.
+TEST_P(TwoComputersUnits, AWeightTypedInKilogramsIsStoredInPounds)
+{
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    typeManualWeight(QStringLiteral("13608"));
+    screen->ActionManualWeightEnter->trigger();
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30001; }, 5000)) << screen->GrossWeight;
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+    answerer->setButton(Ui::mbYes);
+    screen->cxButtonPrint->click();
+
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    const std::pair<const char *, int> weights[] = {{"gross", 30001}, {"manual_gross", 1}, {"net", 17961}, {"ticket_gross", 13610}, {"ticket_net", 8150}};
+    for (const auto &[column, weight] : weights)
+        EXPECT_EQ(ticketValue(column, serial).toInt(), weight) << column;
+}
+
+// A scale set up for kilograms that sends nothing: the weight the operator types is in the
+// kilograms beside its display all the same, 13,608 kg stored as 30,001 lb (not as 13,608 lb,
+// which would show 6,170 kg).
+TEST_P(TwoComputersUnits, AWeightTypedOnASilentKilogramScaleIsStoredInPounds)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), QString::number(silent.serverPort()));
+    SetUpTheScaleForKilograms(scale->Settings->QueryScaleCondition);
+    screen->ActivateScale();
+    ASSERT_TRUE(waitUntil([&] { return silent.hasPendingConnections(); }, 10000)) << "the scale connects";
+    ASSERT_TRUE(scale->NoData);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    typeManualWeight(QStringLiteral("13608"));
+    screen->ActionManualWeightEnter->trigger();
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30001; }, 5000)) << screen->GrossWeight;
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+}
+
+// T2 may weigh 26,000 lb: 26,000 x 0.45359237 = 11,793.4 -> 11,790 kg beside the gauge. The
+// 30,000 lb on the scale (13,610 kg) is over it by 13,610 - 11,790 = 1,820 kg, which the screen
+// shows and the operator is told, not the 4,000 of the database's pounds; T2 may not leave
+// overloaded.
+TEST_P(TwoComputersUnits, TheAllowedWeightAndTheOverloadAreInKilograms)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 12040, 26000, 0)");
+    screen->DataModule()->DMTruck->QueryTruck->refresh();
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
+    screen->resize(1291, 700);
+    screen->show();
+    ASSERT_NO_FATAL_FAILURE(Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("T2")));
+    ASSERT_TRUE(waitUntil([&] { return screen->AllowedWeight == 26000; }, 5000)) << screen->AllowedWeight;
+    EXPECT_EQ(screen->LabelAllowed->text(), "11790");
+    EXPECT_EQ(screen->LabelOverUnderValue->text(), "+1820");
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+    shoot("ticket-kilogram-computer-overload.png");
+    answerer->setButton(Ui::mbOK);
+    const qsizetype before = answerer->texts().size();
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{QStringLiteral("Truck ID [B]T2[/B] is overloaded by 1820 kg.\n\nThis Truck cannot weigh out overloaded.\n")});
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(), 0) << "T2 may not leave overloaded";
+}
+
+// The split-weighing window lists the weights the ticket stores, the database's pounds: its
+// table, which a ticket may keep, names pounds, not the kilograms of the gauge.
+TEST_P(TwoComputersUnits, TheSplitWeighingTableNamesTheDatabasesPounds)
+{
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
+    ASSERT_FALSE(screen->ActionEnableSplitWeighing->isChecked());
+    screen->ActionEnableSplitWeighing->trigger();
+    ASSERT_NE(SplitWeighWindow, nullptr);
+    screen->ActionSplitWeighAdd->trigger();
+    QString table;
+    QMetaObject::invokeMethod(SplitWeighWindow, "GetWeightTableText", Qt::DirectConnection, Q_RETURN_ARG(QString, table));
+    EXPECT_EQ(table, "Weight 1   30000 lb\n\nTotal      30000 lb");
+    delete SplitWeighWindow.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

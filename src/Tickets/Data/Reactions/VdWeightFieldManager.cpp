@@ -1,5 +1,6 @@
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -53,21 +54,7 @@ int TVdWeightFieldManager::RoundToNearestTen(int value)
 
 int TVdWeightFieldManager::TicketUnitWeight(double factor, int weight)
 {
-    // Exact: 0.7 x 50 is 35, never the 34.999... of binary arithmetic.
-    const auto outOfRange = [&] {
-        return VdError(QStringLiteral("The weight %1 times the conversion factor %2 lies outside the range of whole numbers.")
-                           .arg(weight)
-                           .arg(factor));
-    };
-    qint64 product = 0;
-    try {
-        product = (Data::Decimal::fromDouble(factor) * Data::Decimal(weight)).toInt64(Data::RoundingMode::TowardZero);
-    } catch (const Data::DecimalError &) {
-        throw outOfRange();
-    }
-    if (product < std::numeric_limits<int>::min() || product > std::numeric_limits<int>::max())
-        throw outOfRange();
-    return RoundToNearestTen(int(product));
+    return ShownWeightUnit::InTicketUnit(factor, weight);
 }
 
 void TVdWeightFieldManager::UpdateTotalTareAndNet(Data::Field *gross, Data::Field *tare, Data::Field *trailer1Tare,

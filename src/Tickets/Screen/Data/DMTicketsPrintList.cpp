@@ -18,6 +18,8 @@
 #include "Tickets/Screen/Data/DMTicketsPrintPrivate.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Database/Lookups/ShownWeightUnit.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;
 
@@ -40,6 +42,7 @@ void TDMTicketsPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
 {
     LoadFieldLabels(dataset, ModuleFolderName);
     LoadFieldSettings(dataset, ModuleFolderName);
+    ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(dataset);
     // Incomplete (-1) and scheduled (-4) tickets have a list of their own.
     dataset->setFilter(QStringLiteral("[parent_serial_number] = 0 OR [parent_serial_number] = -2"));
     dataset->setFiltered(true);

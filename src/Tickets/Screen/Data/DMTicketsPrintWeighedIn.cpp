@@ -10,6 +10,8 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Screen/Data/DMTicketsPrintPrivate.h"
+#include "Database/Lookups/ShownWeightUnit.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;
 
@@ -17,6 +19,7 @@ void TDMTicketsPrint::QueryTicketInboundAfterOpen(Data::Dataset *dataset)
 {
     LoadFieldLabels(dataset, ModuleFolderName);
     LoadFieldSettings(dataset, ModuleFolderName);
+    ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(dataset);
     bindWeightHandlers(dataset);
 }
 

@@ -18,6 +18,7 @@ class TFormIPCamera;
 class TDMScale;
 class TDMTicketsPrint;
 class TFrameQGrid;
+class ShownWeightUnit;
 class TWeighOutSettings;
 
 namespace Data {
@@ -93,6 +94,12 @@ public:
 
     // Live weight.
     void SetScaleWeight(int weight);
+    // The unit the figures beside the gauge show (this computer's ticket unit) against the
+    // database's, and the total tare in it, each tare converted as the ticket converts it.
+    ShownWeightUnit ShownUnit() const;
+    int ShownTotalTare() const;
+    void ShowTotalTare();
+    void ShowStoredUnitOfTareEdits();
     void RefreshScaleWeight();
     void UpdateScaleUnits();
     void SetAllowedWeight(int weight);

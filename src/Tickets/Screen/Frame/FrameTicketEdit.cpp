@@ -108,7 +108,7 @@ void TFrameTicket::cxGrid1TableView1TcxGridDataControllerTcxDataSummaryFooterSum
     ContainerTare = ok ? int(sum) : 0;
     if (FieldTare && FieldTrailer1Tare) {
         TotalTare = GetTotalTare(FieldTare->dataSet());
-        LabelTareValue->setText(QString::number(TotalTare));
+        ShowTotalTare();
     }
 }
 

@@ -84,7 +84,7 @@ void TFrameTicket::RefreshTareMarks(Data::Field *, Ui::LayoutItemBase *, bool)
 {
     Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
     TotalTare = GetTotalTare(pad);
-    LabelTareValue->setText(QString::number(TotalTare));
+    ShowTotalTare();
     SetScaleWeight(GrossWeight);
     if (!FieldManualTare || !pad)
         return;

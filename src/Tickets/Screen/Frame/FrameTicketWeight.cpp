@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Cameras/Screens/FormIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -20,6 +21,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -136,7 +138,31 @@ void TFrameTicket::SetScaleWeight(int weight)
     const int gross = EffectiveGrossWeight();
     NetWeight = qAbs(gross - TotalTare);
     SetOverUnder(gross - AllowedWeight);
-    LabelNetWtValue->setText(QString::number(NetWeight));
+    // In the unit beside the gauge, as the ticket will print it: its gross less its tares, each
+    // in the ticket unit.
+    LabelNetWtValue->setText(QString::number(qAbs(ShownUnit().Shown(gross) - ShownTotalTare())));
+}
+
+ShownWeightUnit TFrameTicket::ShownUnit() const
+{
+    return ShownWeightUnit(WeighOutSettings ? WeighOutSettings->DefaultTicketUnit : QString());
+}
+
+int TFrameTicket::ShownTotalTare() const
+{
+    const ShownWeightUnit unit = ShownUnit();
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    if (!unit.Converts() || GetTotalTare(pad) != TotalTare || !pad || !pad->isActive())
+        return unit.Shown(TotalTare);
+    int shown = unit.Shown(ContainerTare);
+    for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
+        shown += unit.Shown(WholeNumberOf(pad->findField(QLatin1String(tare))));
+    return shown;
+}
+
+void TFrameTicket::ShowTotalTare()
+{
+    LabelTareValue->setText(QString::number(ShownTotalTare()));
 }
 
 void TFrameTicket::RefreshScaleWeight()
@@ -157,17 +183,30 @@ void TFrameTicket::UpdateScaleUnits()
         return;
     }
     cxLabelUnits->setText(FDMScale->StatusUnits);
+    ShowStoredUnitOfTareEdits();
     if (IPCameraForm) {
         repaint();
         IPCameraForm->SetScaleName(FDMScale->ScaleName);
     }
 }
 
+// The tare edits show and take the vehicles' tares as the database keeps them. Where this
+// computer weighs in another unit, their captions name the database's, so a tare read off the
+// kilogram gauge is not typed where pounds are kept.
+void TFrameTicket::ShowStoredUnitOfTareEdits()
+{
+    const QString caption = ShownUnit().StoredUnitCaption(QStringLiteral("Tare"));
+    for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
+        tare->setCaption(caption);
+}
+
 void TFrameTicket::SetOverUnder(int value)
 {
     OverUnder = value;
     Overloaded = AllowedWeight > 0 && value >= 1;
-    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, value, AllowedWeight, TruckAllowsOverloads());
+    // The amount is the gross less the allowed weight: beside the gauge, each in its unit.
+    const int shown = ShownUnit().ShownDifference(value + AllowedWeight, AllowedWeight);
+    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, value, shown, AllowedWeight, TruckAllowsOverloads());
     FItemImages.insert(dxLayoutItemOverUnder, image);
 }
 
@@ -182,7 +221,7 @@ void TFrameTicket::SetAllowedWeight(int weight)
         LabelOverUnderValue->setPalette(QPalette());
         return;
     }
-    LabelAllowed->setText(QString::number(weight));
+    LabelAllowed->setText(ShownUnit().ShownText(weight));
     SetOverUnder(GrossWeight - weight);
     for (QLabel *label : {LabelAllowed, LabelOverUnderValue}) {
         if (label == LabelOverUnderValue && UsesNativeLook())

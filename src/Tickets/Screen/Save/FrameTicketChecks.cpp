@@ -8,6 +8,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -40,8 +41,9 @@ bool TFrameTicket::CheckOverload()
 {
     if (AllowedWeight == 0 || OverUnder < 1)
         return true;
-    QString text = QStringLiteral("Truck ID [B]%1[/B] is overloaded by %2").arg(FieldTruckID ? FieldTruckID->asString() : QString()).arg(OverUnder);
-    text += MeasurementSystem == 1 ? QStringLiteral(" lb.") : QStringLiteral(" kg.");
+    // Told in the unit of the figures beside the gauge.
+    const QString amount = ShownUnit().TellDifference(OverUnder + AllowedWeight, AllowedWeight, MeasurementSystem == 1 ? QStringLiteral("lb") : QStringLiteral("kg"));
+    QString text = QStringLiteral("Truck ID [B]%1[/B] is overloaded by %2.").arg(FieldTruckID ? FieldTruckID->asString() : QString(), amount);
     text += QStringLiteral("\n\n");
     int answer = Ui::mrNo;
     if (integerColumn(TicketTruckRow(*this), "allow_overloads") == 1) {

@@ -53,7 +53,7 @@ bool UsesNativeLook()
     return Ui::SkinController::usesNativeStyle();
 }
 
-int ShowOverUnderAmount(QLabel *label, Ui::LayoutItemBase *item, int amount, int allowedWeight, bool overloadsAllowed)
+int ShowOverUnderAmount(QLabel *label, Ui::LayoutItemBase *item, int amount, int shownAmount, int allowedWeight, bool overloadsAllowed)
 {
     QString text;
     int image = -1;
@@ -61,11 +61,11 @@ int ShowOverUnderAmount(QLabel *label, Ui::LayoutItemBase *item, int amount, int
     if (allowedWeight <= 0) {
         // No limit: nothing to tell.
     } else if (amount < 1) {
-        text = QString::number(amount);
+        text = QString::number(shownAmount);
         image = WithinAllowedImage;
         colour = QColor(0, 128, 0);
     } else {
-        text = QStringLiteral("+") + QString::number(amount);
+        text = QStringLiteral("+") + QString::number(shownAmount);
         image = overloadsAllowed ? OverloadAllowedImage : OverloadRefusedImage;
         colour = QColor(255, 0, 0);
     }

@@ -45,8 +45,9 @@ bool UsesNativeLook();
 // Shows an over/under amount on the label and the item's image: nothing without an allowed
 // weight; the amount (0 or below) in green with the "within" image at or under the limit;
 // "+" and the amount in red over it, with the image of an allowed or a refused overload.
-// Returns the image shown (-1 for none).
-int ShowOverUnderAmount(QLabel *label, Ui::LayoutItemBase *item, int amount, int allowedWeight, bool overloadsAllowed);
+// Returns the image shown (-1 for none). The label shows shownAmount, the amount in the unit
+// beside the gauge (the same number where this computer weighs in the database's unit).
+int ShowOverUnderAmount(QLabel *label, Ui::LayoutItemBase *item, int amount, int shownAmount, int allowedWeight, bool overloadsAllowed);
 
 // A weight in the ticket unit as the weight panel captions it: bold, 14 points, monospace,
 // two decimals ("[B][SIZE=14][FONT=Courier New]500.50[/FONT][/SIZE][/B]").
