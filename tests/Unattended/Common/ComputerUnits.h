@@ -29,7 +29,7 @@
 // The unit table as the first connect of a computer set up in kilograms makes it: the shipped
 // metric set (kilograms of factor 1, pounds 2.204622622 with tons as second measure), run on
 // the database, and the lookups read again as the main window reads them.
-inline void UseTheMetricUnitTable(Data::Connection &db)
+inline void UseTheShippedMetricUnitTable(Data::Connection &db)
 {
     db.execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'kg', 'MT', 'IT')");
     const QString script = QDir(DMDatabase->GetSQLFolderName()).filePath(QStringLiteral("DMDb/en-CA/vndrel30_measurement_unit_Alter.sql"));

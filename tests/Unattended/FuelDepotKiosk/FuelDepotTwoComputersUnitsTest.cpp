@@ -82,7 +82,7 @@ protected:
     void useSite(const DepotSite &site)
     {
         if (site.metric)
-            UseTheMetricUnitTable(*db());
+            UseTheShippedMetricUnitTable(*db());
         else
             UseTheImperialUnitTable(*db());
     }
