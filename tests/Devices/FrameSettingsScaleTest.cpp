@@ -223,6 +223,10 @@ TEST_F(SettingsPage, ATypePickedWhileThePortIsOpenKeepsItReadingWithTheNewSettin
     ASSERT_TRUE(read(toledo(ownUnit, "018620000000")));
     EXPECT_EQ(module->GetWeight(), 18620) << "the scale's own unit";
     EXPECT_FALSE(module->UnitRefused);
+    // Below zero, the display keeps the sign in its six cells: the field's zeros are no digits.
+    ASSERT_TRUE(read(toledo(char(ownUnit | 0x02), "000120000000")));
+    EXPECT_EQ(module->GetWeight(), -120);
+    EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("-120"));
     ASSERT_TRUE(read(toledo(otherUnit, "018620000000")));
     EXPECT_TRUE(module->UnitRefused) << "the other unit's bit";
     EXPECT_FALSE(module->HasWeight()) << "18,620 in the other unit is no weight of this scale";
@@ -445,7 +449,7 @@ TEST_F(SettingsPage, APickedTypeReadsItsIndicatorsOutput)
     EXPECT_EQ(reading(overSerial, toledo(char(belowZero | moving | (pounds ? 0 : 0x10)), "000120000000")), Reading("-000120", 0x71));
     EXPECT_EQ(reading(overSerial, toledo(char(stable | (pounds ? 0x10 : 0)), "012340000000")), Reading("012340", 0x20))
         << "the other unit is no units mark";
-    EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("012340"));
+    EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("12340")) << "the field's zeros are no digits of the weight";
     page->dxToggleSwitchPortOpenClose->setChecked(false);
 
     choose("Cardinal");

@@ -326,6 +326,10 @@ protected:
     // convert, stores nothing: true when it was refused (the driver is told both units).
     bool RefuseUnitOfReading(const QString &routine);
     static QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
+    // A reading the indicator marks net (its gross marker is set up and missing) stores
+    // nothing: true when it was refused.
+    bool RefuseNetReading(const QString &routine);
+    static QString NetReadingText() { return QStringLiteral("The scale is showing a net weight.\r\n\r\nPlease see the scale office."); }
     // A notice to the driver about the weighing: waiting, or refused. By default an alert.
     virtual void ShowWeighingNotice(const QString &text);
     static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }

@@ -1,5 +1,5 @@
-// What a kiosk takes as a weighing it may store: a reading that has settled, and a gross that
-// is not below the truck's tares.
+// What a kiosk takes as a weighing it may store: a gross reading that has settled, and a gross
+// that is not below the truck's tares.
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 
 #include <QTimer>
@@ -99,6 +99,19 @@ bool TFrameUnattendedKiosk::RefuseUnitOfReading(const QString &routine)
     Log(routine, QStringLiteral("The scale sends another weight unit."),
         QStringLiteral("%1, the scale weighs in %2").arg(FDMScale->RefusedUnit, FDMScale->ScaleUnit));
     ShowWeighingNotice(UnitRefusedText(FDMScale->RefusedUnit, FDMScale->ScaleUnit));
+    Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+    return true;
+}
+
+// A net reading is the gross less a tare the indicator took off itself: stored as the gross, the
+// truck's tare would be taken off a second time (a 41,050 lb truck with 15,000 on the indicator
+// read 26,050 and netted 11,050).
+bool TFrameUnattendedKiosk::RefuseNetReading(const QString &routine)
+{
+    if (FDMScale->ManualWeight || !FDMScale->HasWeight() || (FDMScale->Status & ScaleStatusGross) != 0)
+        return false;
+    Log(routine, QStringLiteral("The scale shows a net weight."), QString::number(FDMScale->GetWeight()));
+    ShowWeighingNotice(NetReadingText());
     Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
     return true;
 }
