@@ -21,6 +21,7 @@
 #include "Platform/Ui/Controls/Gauge.h"
 #include "ScaleFixture.h"
 #include "support/Operator/Dialogs.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -181,6 +182,56 @@ TEST_F(SettingsPage, ChoosingATypeOnTheCardOffersItsPreset)
     settings->SaveChanges();
     EXPECT_EQ(scalar("SELECT baud_rate FROM scale_port WHERE name = 'Scale1'"), 1200) << "No changes nothing";
     EXPECT_EQ(scalar("SELECT type FROM scale_general WHERE name = 'Scale1'"), 2) << "the type stays as picked";
+}
+
+// The site tests its scale on the page, sees a frame read wrong and picks the indicator's type
+// while the port is open: answered Yes and saved, the page goes on reading the indicator with
+// the new settings (a saved port row closed the port under a switch that still said Opened).
+// The Mettler-Toledo preset reads the unit from its status byte: a kilogram frame to a pound
+// scale (or the other way round) is another unit, which this page's scale has no table to
+// convert, never its number in the scale's unit.
+TEST_F(SettingsPage, ATypePickedWhileThePortIsOpenKeepsItReadingWithTheNewSettings)
+{
+    page = std::make_unique<TFrameSettingsScale>();
+    TDMScale *module = page->GetScaleModule();
+    PseudoTerminal serial;
+    writePort({{QStringLiteral("port_name"), serial.slavePath()}, {QStringLiteral("time_out"), 60000}});
+    page->dxToggleSwitchPortOpenClose->setChecked(true);
+    ASSERT_TRUE(module->IsPortOpen());
+    auto read = [&](const QByteArray &frame) {
+        module->RawString.clear();
+        serial.write(frame);
+        return WaitFor([&] { return module->RawString == QString::fromLatin1(frame); }, 3000);
+    };
+    const bool pounds = module->GetSettings()->GetMeasurementSystem() == 1;
+    const QByteArray unit = pounds ? "lb" : "kg";
+    ASSERT_TRUE(read("\x02 41050 " + unit + "\n"));
+    EXPECT_EQ(module->GetWeight(), 41050);
+    {
+        DialogAnswerer yes(Ui::mbYes);
+        page->cardType->setCurrentIndex(page->cardType->findText(QStringLiteral("Mettler-Toledo")));
+        emit page->cardType->activated(page->cardType->currentIndex());
+        page->ScaleSave->trigger();
+        ASSERT_EQ(yes.texts(), QStringList{"Do you want to use the default Port and Data Packet settings for the Mettler-Toledo indicator?"});
+    }
+    EXPECT_EQ(scalar("SELECT baud_rate FROM scale_port WHERE name = 'Scale1'"), 9600);
+    EXPECT_TRUE(WaitFor([&] { return module->IsPortOpen(); }, 3000)) << "the saved settings closed the port";
+    EXPECT_TRUE(page->dxToggleSwitchPortOpenClose->isChecked());
+    EXPECT_EQ(page->dxToggleSwitchPortOpenClose->text(), QStringLiteral("Opened"));
+    auto toledo = [](char statusB, const char *digits) { return QByteArray("\x02*") + statusB + " " + digits + "\r"; };
+    const char ownUnit = pounds ? 0x20 : 0x30, otherUnit = pounds ? 0x30 : 0x20;
+    ASSERT_TRUE(read(toledo(ownUnit, "018620000000")));
+    EXPECT_EQ(module->GetWeight(), 18620) << "the scale's own unit";
+    EXPECT_FALSE(module->UnitRefused);
+    // Below zero, the display keeps the sign in its six cells: the field's zeros are no digits.
+    ASSERT_TRUE(read(toledo(char(ownUnit | 0x02), "000120000000")));
+    EXPECT_EQ(module->GetWeight(), -120);
+    EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("-120"));
+    ASSERT_TRUE(read(toledo(otherUnit, "018620000000")));
+    EXPECT_TRUE(module->UnitRefused) << "the other unit's bit";
+    EXPECT_FALSE(module->HasWeight()) << "18,620 in the other unit is no weight of this scale";
+    EXPECT_EQ(module->RefusedUnit, pounds ? QStringLiteral("kg") : QStringLiteral("lb"));
+    page->dxToggleSwitchPortOpenClose->setChecked(false);
 }
 
 // An indicator whose frames begin with the sign: the Start box offers the start of the packet,
@@ -398,7 +449,7 @@ TEST_F(SettingsPage, APickedTypeReadsItsIndicatorsOutput)
     EXPECT_EQ(reading(overSerial, toledo(char(belowZero | moving | (pounds ? 0 : 0x10)), "000120000000")), Reading("-000120", 0x71));
     EXPECT_EQ(reading(overSerial, toledo(char(stable | (pounds ? 0x10 : 0)), "012340000000")), Reading("012340", 0x20))
         << "the other unit is no units mark";
-    EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("012340"));
+    EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("12340")) << "the field's zeros are no digits of the weight";
     page->dxToggleSwitchPortOpenClose->setChecked(false);
 
     choose("Cardinal");

@@ -630,12 +630,17 @@ void TDMScale::takeUnitsOfReading()
     UnitRefused = false;
     const QString own = ownWeightUnit();
     const QString other = own == QLatin1String("lb") ? QStringLiteral("kg") : QStringLiteral("lb");
-    const bool otherUnit = !WeightText.isEmpty() && !names(RawString, own) && names(RawString, other);
+    // An indicator whose status byte carries the unit names no unit in letters: a kilogram
+    // frame to a pound scale differs from a pound frame by one bit, which the parser has read.
+    const bool bits = m_parser.unitsInStatusBits();
+    const bool ownNamed = bits ? (Status & ScaleStatusUnits) != 0 : names(RawString, own);
+    const bool otherNamed = bits ? !ownNamed : names(RawString, other);
+    const bool otherUnit = !WeightText.isEmpty() && !ownNamed && otherNamed;
     ReadingText = WeightText;
     ReadingShownText = WeightText;
     // A frame that names no unit says nothing of it: its number is taken as the database's, as
     // it always was, rather than converted on the strength of a default setting.
-    UnitNamed = names(RawString, own) || names(RawString, other);
+    UnitNamed = ownNamed || otherNamed;
     ReadingFactor = UnitNamed ? unitFactor(own) : 1.0;
     if (!otherUnit)
         return;

@@ -19,6 +19,17 @@ int digitCountOf(const QString &format)
     return int(format.size()) - (format.contains(QLatin1Char('.')) ? 1 : 0);
 }
 
+// The weight as a display shows it. An indicator that pads its weight field with zeros sends
+// "041060" or "-000120": shown as sent, the zeros fill the display's cells and push the sign off
+// its left end, so that 120 below zero reads as 120. A text that is no whole number (a typed
+// weight with decimals) is shown as it is.
+QString shownWeightOf(const QString &weightText)
+{
+    bool ok = false;
+    const qlonglong value = weightText.toLongLong(&ok);
+    return ok ? QString::number(value) : weightText;
+}
+
 } // namespace
 
 void TDMScale::ApplySegmentColors(Ui::GaugeScale *scale, TDMScaleSettings *settings)
@@ -128,7 +139,7 @@ void TDMScale::ShowWeightDigital()
     if (!scale)
         return;
     if (!WeightLocked)
-        scale->setText(WeightText);
+        scale->setText(shownWeightOf(WeightText));
     // The lit colour follows the motion bit also while the weight is locked; a display that
     // draws its style's background keeps the style's colours, moving or not.
     if (scale->showBackground())
@@ -147,7 +158,7 @@ void TDMScale::ShowWeightQuantitative()
     if (ok)
         SetGaugeScaleValue(scale, float(value / 1000));
     if (!scale->captions().isEmpty())
-        scale->setCaptionText(0, WeightText);
+        scale->setCaptionText(0, shownWeightOf(WeightText));
 }
 
 void TDMScale::blankGaugeForTimeOut()

@@ -72,6 +72,9 @@ public:
         return read(text, weightText, status) == Frame::Reading;
     }
     Frame read(QStringView text, QString &weightText, qint32 &status) const;
+    // Whether the units marker is a status byte's bits: then every frame says its unit, the
+    // scale's own with the units bit of its status, the other one without it.
+    bool unitsInStatusBits() const { return m_units.kind == Marker::Kind::Bits; }
 
     // A marker as the settings give it, told apart once.
     struct Marker {

@@ -10,6 +10,7 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -107,7 +108,13 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
 
     connect(DataSourceScaleGeneral, &Data::DataSource::stateChange, this, [this] { updatePropertyTabs(); });
     connect(DataSourceScalePort, &Data::DataSource::dataChange, this,
-            [this](Data::DataSource *source, Data::Field *field) { if (guard(source, field)) showPortFields(field); });
+            [this](Data::DataSource *source, Data::Field *field) {
+                if (!guard(source, field))
+                    return;
+                showPortFields(field);
+                if (!field)
+                    keepTheTestReading();
+            });
     connect(DataSourceScaleRemoteDisplayPort, &Data::DataSource::dataChange, this,
             [this](Data::DataSource *source, Data::Field *field) { if (guard(source, field)) showRemoteFields(field); });
     connect(DataSourceScaleDisplay, &Data::DataSource::dataChange, this,
@@ -445,6 +452,24 @@ void TFrameSettingsScale::PortConnectExecute()
         const QString address = DMScale->GetServerAddress();
         cxLabelServerLink->setMarkup(QStringLiteral("[URL=http://%1]%1[/URL]").arg(address));
     }
+}
+
+// A saved port row is applied whole, which closes the scale's port (a new baud rate, parity or
+// device takes effect only on a port opened with it). While the switch says Opened the site is
+// watching the indicator's frames, as when it has just picked the indicator's type: the port is
+// opened again with the saved settings, after the scale module has applied them. A switch put
+// back to Closed meanwhile (another scale chosen in the list) opens nothing.
+void TFrameSettingsScale::keepTheTestReading()
+{
+    if (!dxToggleSwitchPortOpenClose->isChecked())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!dxToggleSwitchPortOpenClose->isChecked() || DMScale->IsPortOpen())
+            return;
+        PortConnectExecute();
+        if (!DMScale->IsPortOpen())
+            dxToggleSwitchPortOpenClose->setChecked(false);
+    });
 }
 
 void TFrameSettingsScale::PortDisconnectExecute()

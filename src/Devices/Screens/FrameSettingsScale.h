@@ -167,6 +167,7 @@ private:
     void updateNavigator();
     void updatePropertyTabs();
     void showPortFields(Data::Field *field);
+    void keepTheTestReading();
     void showRemoteFields(Data::Field *field);
     void rebuildPreview(bool typeChanged);
     void showTestValue();

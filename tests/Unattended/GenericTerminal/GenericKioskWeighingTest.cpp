@@ -52,6 +52,25 @@ TEST_P(GenericKioskWeighing, AReadingInAUnitTheTableLacksWritesNothing)
     EXPECT_TRUE(button(Button::Finish)->isEnabled());
 }
 
+// The indicator shows net, its own tare of 12,000 taken off a 30,000 lb truck: written as the
+// gross, the truck's stored tare of 12,000 would come off a second time (net 6,000). The frame
+// lacks the scale's gross marker: nothing is written until the indicator shows gross again.
+TEST_P(GenericKioskWeighing, ANetReadingWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    weigh(30000);
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   18000lbN\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->GetWeight() == 18000; }, 10000));
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "no net stored as a gross";
+    EXPECT_TRUE(ShownAlertTexts().join('\n').contains("The scale is showing a net weight.")) << ShownAlertTexts().join('\n').toStdString();
+    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+
+    weigh(30000);
+    press(Button::Finish);
+    EXPECT_EQ(onlyRow().value("net").toInt(), 18000) << "30,000 - 12,000";
+}
+
 TEST_P(GenericKioskWeighing, ANegativeNetWritesNothingAndANetOfZeroIsATicket)
 {
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));

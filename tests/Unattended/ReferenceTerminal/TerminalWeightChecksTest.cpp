@@ -202,6 +202,8 @@ TEST_P(TerminalWeightChecks, EachFrameOfADamagedLineGivesWhatTheModuleReadsAndTh
         {"letters between digits", QStringLiteral("\\x02   4AB50lbG\\r"), Read::Damaged, false, 41050, false, noWeight},
         {"damage that leaves 00", QStringLiteral("\\x02   41\\xB000lbG\\r"), Read::Damaged, false, 41050, false, noWeight},
         {"half frames, no start", QStringLiteral("050lbG\\r"), Read::Silent, false, 0, false, noWeight},
+        {"a net reading (the indicator took 15,000 off)", QStringLiteral("\\x02   26050lb\\r"), Read::Reading, true, 26050, false,
+         QStringLiteral("The scale is showing a net weight.\r\n\r\nPlease see the scale office.")},
         {"below zero", QStringLiteral("\\x02-    120lbG\\r"), Read::Reading, true, -120, false, QStringLiteral("Negative Net weight")},
         {"motion", QStringLiteral("\\x02   41060lbGM\\r"), Read::Reading, true, 41060, true, QStringLiteral("Waiting for the scale to settle")},
     };

@@ -336,6 +336,10 @@ protected:
     // The units label beside the display: this computer's ticket unit while it names the unit
     // the display shows (a site whose units agree reads it as always), else the display's unit.
     QString DisplayedUnitLabel() const;
+    // A reading the indicator marks net (its gross marker is set up and missing) stores
+    // nothing: true when it was refused.
+    bool RefuseNetReading(const QString &routine);
+    static QString NetReadingText() { return QStringLiteral("The scale is showing a net weight.\r\n\r\nPlease see the scale office."); }
     // A notice to the driver about the weighing: waiting, or refused. By default an alert.
     virtual void ShowWeighingNotice(const QString &text);
     static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }

@@ -90,6 +90,10 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
                 SetSaveButtonsEnabled(true);
                 return 0;
             }
+            if (RefuseNetReading(routine)) {
+                SetSaveButtonsEnabled(true);
+                return 0;
+            }
             BeforeTicketWrite(operation);
             const int serial = write(tableName);
             if (serial <= 0) {

@@ -1,5 +1,5 @@
-// What a kiosk takes as a weighing it may store: a reading that has settled, and a gross that
-// is not below the truck's tares; and the unit its display shows the weighing in.
+// What a kiosk takes as a weighing it may store: a gross reading that has settled, and a gross
+// that is not below the truck's tares; and the unit its display shows the weighing in.
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 
 #include <QTimer>
@@ -7,7 +7,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Scale/WeightUnitWords.h"
-#include "Database/Lookups/DMLookupTables.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -17,21 +17,6 @@
 namespace {
 
 constexpr int RefusedImage = 163;
-
-// The first factor of a weight unit in the site's unit table (ids without regard to case); 0
-// when the table does not hold the unit.
-double unitTableFactor(const QString &unit)
-{
-    Data::Dataset *units = DMLookupTables ? DMLookupTables->FDMemTableTicketUnit : nullptr;
-    const Data::Field *id = units && units->isActive() ? units->findField(QStringLiteral("unit_id")) : nullptr;
-    const Data::Field *factor = units && units->isActive() ? units->findField(QStringLiteral("conversion_factor_1")) : nullptr;
-    if (!id || !factor)
-        return 0.0;
-    for (int row = 0; row < units->recordCount(); ++row)
-        if (units->valueAt(row, id).toString().compare(unit, Qt::CaseInsensitive) == 0)
-            return units->valueAt(row, factor).toDouble();
-    return 0.0;
-}
 
 } // namespace
 
@@ -136,7 +121,7 @@ qint64 TFrameUnattendedKiosk::InDisplayedUnit(qint64 stored) const
     if (!FDMScale->UnitNamed)
         return stored;
     // A unit the table does not hold is taken to be the base unit, as the scale module takes it.
-    const double factor = unitTableFactor(DisplayedUnit());
+    const double factor = ShownWeightUnit::FactorOf(DisplayedUnit());
     if (factor <= 0.0 || factor == 1.0)
         return stored;
     return qRound64(double(stored) * factor);
@@ -147,4 +132,17 @@ QString TFrameUnattendedKiosk::DisplayedUnitLabel() const
     const QString ticketUnit = FWeighOutSettings->DefaultTicketUnit;
     const QString shown = DisplayedUnit();
     return ticketUnit.compare(shown, Qt::CaseInsensitive) == 0 ? ticketUnit : shown;
+}
+
+// A net reading is the gross less a tare the indicator took off itself: stored as the gross, the
+// truck's tare would be taken off a second time (a 41,050 lb truck with 15,000 on the indicator
+// read 26,050 and netted 11,050).
+bool TFrameUnattendedKiosk::RefuseNetReading(const QString &routine)
+{
+    if (FDMScale->ManualWeight || !FDMScale->HasWeight() || (FDMScale->Status & ScaleStatusGross) != 0)
+        return false;
+    Log(routine, QStringLiteral("The scale shows a net weight."), QString::number(FDMScale->GetWeight()));
+    ShowWeighingNotice(NetReadingText());
+    Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+    return true;
 }

@@ -83,6 +83,8 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
     // A pound reading is no kilogram weight: the number is never stored in the other unit.
     if (RefuseUnitOfReading(QStringLiteral("ActionPrintExecute")))
         return;
+    if (RefuseNetReading(QStringLiteral("ActionPrintExecute")))
+        return;
     // 1, 2.
     const qint32 weight = FDMScale->GetWeight();
     const qint32 tare = integerOf(FDMUnattended->QueryTruck, "tare");
