@@ -191,6 +191,42 @@ TEST_P(SavingTickets, AReadingInMotionIsStoredOnlyWhenTheOperatorTakesIt)
     EXPECT_EQ(ticketValue("net", serial).toInt(), 19220);
 }
 
+// A scale whose frames mark the gross ("G") sends a net reading when its indicator has taken a
+// tare off: 41,050 less 15,000 on the indicator reads 26,050, and stored as the gross the truck's
+// 12,040 would come off again (net 14,010). Nothing is stored and the operator reads why; the
+// gross frame then stores 41,050, net 29,010.
+TEST_P(SavingTickets, ANetReadingStoresNothingAndTheOperatorIsToldWhy)
+{
+    weigh(26050);
+    Data::Dataset *conditions = scale->Settings->QueryScaleCondition;
+    conditions->append();
+    conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Gross"));
+    conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("G"));
+    conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+    conditions->post();
+    weigh(26050, QStringLiteral(" N"));
+    ASSERT_TRUE(waitUntil([&] { return scale->GetWeight() == 26050 && (scale->Status & ScaleStatusGross) == 0; }, 5000));
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    answerer->setButton(Ui::mbOK);
+    const int before = ticketCount();
+    const qsizetype shown = answerer->texts().size();
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(ticketCount(), before) << "no ticket from a net reading";
+    EXPECT_EQ(answerer->texts().mid(shown),
+              QStringList{QStringLiteral("The scale is showing a net weight: the indicator has taken a tare off.\n\n"
+                                         "Switch the indicator to gross, then try again.")});
+    EXPECT_TRUE(screen->PrintButtonAction->isEnabled());
+
+    weigh(41050, QStringLiteral(" G"));
+    ASSERT_TRUE(waitUntil([&] { return scale->GetWeight() == 41050 && (scale->Status & ScaleStatusGross) != 0; }, 5000));
+    screen->cxButtonPrint->click();
+    ASSERT_EQ(ticketCount(), before + 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    const int serial = screen->LastSerialNumber;
+    EXPECT_EQ(ticketValue("gross", serial).toInt(), 41050);
+    EXPECT_EQ(ticketValue("net", serial).toInt(), 29010);
+}
+
 // Frames damaged over the line leave the last good weight on show, but the truck may have moved
 // on since: nothing is stored from them and the operator reads why. A whole frame in kilograms,
 // which this pound scale's unit table cannot convert, is no weight in pounds either: the

@@ -45,6 +45,10 @@ bool ConfirmScaleReading(const TDMScale *scale)
         showError(UnitRefusedText(scale->RefusedUnit, scale->ScaleUnit));
         return false;
     }
+    if (scale->HasWeight() && (scale->Status & ScaleStatusGross) == 0) {
+        showError(NetReadingText);
+        return false;
+    }
     if ((scale->Status & ScaleStatusMotion) == 0)
         return true;
     return Ui::MessageDlg(WeightInMotionQuestion, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;

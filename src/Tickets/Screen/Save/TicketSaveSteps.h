@@ -19,8 +19,10 @@ namespace TicketSave {
 // A reading whose newest frame came damaged over the line is refused with the operator told
 // why: the weight still shown is the one before the damage, and the truck may have moved on
 // since. A reading in another unit than the scale's, which the unit table cannot convert, is
-// refused with both units named: its number is no weight in the unit the ticket stores. A
-// weighing in motion is not valid for trade: with the reading in motion the operator
+// refused with both units named: its number is no weight in the unit the ticket stores. A net
+// reading (the scale's gross marker is set up and missing, or its net bit is set) is the gross
+// less a tare the indicator took off itself: stored as a gross, the truck's tare would come off
+// a second time, so it is refused too. A weighing in motion is not valid for trade: with the reading in motion the operator
 // is asked before it is stored. A weight typed in or locked by the operator is taken as it is.
 // True to store.
 bool ConfirmScaleReading(const TDMScale *scale);
@@ -29,6 +31,9 @@ inline const QString WeightInMotionQuestion =
 inline const QString DamagedReadingText =
     QStringLiteral("The scale is not sending a weight: its last reading came damaged over the line.\n\n"
                    "Wait until the scale shows a good weight, then try again.");
+inline const QString NetReadingText =
+    QStringLiteral("The scale is showing a net weight: the indicator has taken a tare off.\n\n"
+                   "Switch the indicator to gross, then try again.");
 // The refusal of a reading in the other unit: "The scale is sending its weight in kilograms (kg),
 // but this scale is set up for pounds (lb).", then how the operator gets a weight to store.
 QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
