@@ -14,6 +14,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Devices/Scale/DMScale.h"
 #include "RefusedReadings.h"
+#include "Typing.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Frame/FrameTicketModules.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
@@ -189,6 +190,31 @@ TEST_P(SavingTickets, AReadingInMotionIsStoredOnlyWhenTheOperatorTakesIt)
     const int serial = screen->LastSerialNumber;
     EXPECT_EQ(ticketValue("gross", serial).toInt(), 31260);
     EXPECT_EQ(ticketValue("net", serial).toInt(), 19220);
+}
+
+// A truck chosen by typing its id into the ticket's truck box, as an operator does, that may
+// leave overloaded: 31,250 against its 30,000 allowed is 1,250 over, the operator is asked and
+// Yes stores it (net 31,250 - 12,040 = 19,210). The truck list behind the box stays where it
+// was, on another truck.
+TEST_P(SavingTickets, ATruckTypedInThatMayLeaveOverloadedIsAskedAndStored)
+{
+    addTruck(QStringLiteral("T2"), 12040);
+    weigh(31250);
+    screen->resize(1291, 700);
+    screen->show();
+    ASSERT_NO_FATAL_FAILURE(Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("T2")));
+    ASSERT_TRUE(waitUntil([&] { return screen->AllowedWeight == 30000 && screen->TotalTare == 12040; }, 5000)) << screen->AllowedWeight;
+    answerer->setButton(Ui::mbYes);
+    const qsizetype before = answerer->texts().size();
+    const int tickets = ticketCount();
+    screen->cxButtonPrint->click();
+    ASSERT_GT(answerer->texts().size(), before);
+    EXPECT_EQ(answerer->texts().at(before), QStringLiteral("Truck ID [B]T2[/B] is overloaded by 1250 lb.\n\nAre you sure you want to continue?\n"));
+    ASSERT_EQ(ticketCount(), tickets + 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    const int serial = screen->LastSerialNumber;
+    EXPECT_EQ(ticketValue("truck_id", serial).toString(), QStringLiteral("T2"));
+    EXPECT_EQ(ticketValue("gross", serial).toInt(), 31250);
+    EXPECT_EQ(ticketValue("net", serial).toInt(), 19210);
 }
 
 // A scale whose frames mark the gross ("G") sends a net reading when its indicator has taken a

@@ -46,7 +46,12 @@ bool TFrameTicket::CheckOverload()
     QString text = QStringLiteral("Truck ID [B]%1[/B] is overloaded by %2.").arg(FieldTruckID ? FieldTruckID->asString() : QString(), amount);
     text += QStringLiteral("\n\n");
     int answer = Ui::mrNo;
-    if (integerColumn(TicketTruckRow(*this), "allow_overloads") == 1) {
+    // The truck list's current row speaks for the ticket's truck only when the operator moved it
+    // there; a truck chosen in the ticket's box leaves the list where it was, and its own flag,
+    // read when it was chosen, says whether it may leave overloaded.
+    const Data::Dataset *truck = TicketTruckRow(*this);
+    const bool allowed = truck ? integerColumn(truck, "allow_overloads") == 1 : TruckAllowsOverloads();
+    if (allowed) {
         text += QStringLiteral("Are you sure you want to continue?\n");
         answer = Ui::MessageDlg(text, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo);
     } else {
