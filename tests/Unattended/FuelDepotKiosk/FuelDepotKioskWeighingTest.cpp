@@ -7,7 +7,23 @@
 
 namespace {
 
-class FuelDepotKioskWeighing : public FuelDepotKioskFixture {};
+class FuelDepotKioskWeighing : public FuelDepotKioskFixture {
+protected:
+    // T1's card, of a truck without a stored tare, and the driver's taps on its owner ACME, T1
+    // and TR1 up to the Print page of a one-pass weighing.
+    void onePassCardToThePrintPage()
+    {
+        holdCard("T1");
+        ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
+        ASSERT_EQ(frame->CurrentOperation(), 0) << "a one-pass weighing";
+        for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
+            ASSERT_EQ(page(), onPage);
+            ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));
+            ASSERT_NO_FATAL_FAILURE(press(Button::Next));
+        }
+        ASSERT_EQ(page(), Page::PagePrint);
+    }
+};
 
 TEST_P(FuelDepotKioskWeighing, AWeighInStoresOneRowOfThePickBoxesAndTheChosenLoad)
 {
@@ -104,15 +120,7 @@ TEST_P(FuelDepotKioskWeighing, AOnePassGrossBelowTheStoredTaresIsRefused)
     frame->TimerWaitForVehicle->setInterval(100);
     weigh(0);
     ASSERT_EQ(page(), Page::PageOperation);
-    holdCard("T1");
-    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
-    ASSERT_EQ(frame->CurrentOperation(), 0) << "a one-pass weighing";
-    for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
-        ASSERT_EQ(page(), onPage);
-        ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));
-        ASSERT_NO_FATAL_FAILURE(press(Button::Next));
-    }
-    ASSERT_EQ(page(), Page::PagePrint);
+    ASSERT_NO_FATAL_FAILURE(onePassCardToThePrintPage());
     const int before = ticketRows();
     weigh(20000);
     press(Button::Finish);
@@ -166,15 +174,7 @@ TEST_P(FuelDepotKioskWeighing, ACardOnePassStoresTheTrucksProductWhateverCategor
             QTest::mouseClick(frame->cxButtonWeighIn, Qt::LeftButton);
             ASSERT_NO_FATAL_FAILURE(tapCard(Page::PageCategory, QString::fromUtf8(c.categoryTapped)));
         }
-        holdCard("T1");
-        ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
-        ASSERT_EQ(frame->CurrentOperation(), 0) << "a one-pass weighing";
-        for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
-            ASSERT_EQ(page(), onPage);
-            ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));
-            ASSERT_NO_FATAL_FAILURE(press(Button::Next));
-        }
-        ASSERT_EQ(page(), Page::PagePrint);
+        ASSERT_NO_FATAL_FAILURE(onePassCardToThePrintPage());
         EXPECT_EQ(frame->cxDBLabelCustomerID->text(), QString::fromLatin1(c.customer));
         EXPECT_EQ(frame->cxDBLabelOrderID->text(), QString::fromLatin1(c.order));
         EXPECT_EQ(frame->cxDBLabelItem->text(), QString::fromLatin1(c.product)) << "the Print page's Product";
