@@ -1,10 +1,29 @@
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "FuelDepotKioskFixture.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 
 namespace {
 
-class FuelDepotKioskWeighing : public FuelDepotKioskFixture {};
+class FuelDepotKioskWeighing : public FuelDepotKioskFixture {
+protected:
+    // T1's card, of a truck without a stored tare, and the driver's taps on its owner ACME, T1
+    // and TR1 up to the Print page of a one-pass weighing.
+    void onePassCardToThePrintPage()
+    {
+        holdCard("T1");
+        ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
+        ASSERT_EQ(frame->CurrentOperation(), 0) << "a one-pass weighing";
+        for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
+            ASSERT_EQ(page(), onPage);
+            ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));
+            ASSERT_NO_FATAL_FAILURE(press(Button::Next));
+        }
+        ASSERT_EQ(page(), Page::PagePrint);
+    }
+};
 
 TEST_P(FuelDepotKioskWeighing, AWeighInStoresOneRowOfThePickBoxesAndTheChosenLoad)
 {
@@ -101,15 +120,7 @@ TEST_P(FuelDepotKioskWeighing, AOnePassGrossBelowTheStoredTaresIsRefused)
     frame->TimerWaitForVehicle->setInterval(100);
     weigh(0);
     ASSERT_EQ(page(), Page::PageOperation);
-    holdCard("T1");
-    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
-    ASSERT_EQ(frame->CurrentOperation(), 0) << "a one-pass weighing";
-    for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
-        ASSERT_EQ(page(), onPage);
-        ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));
-        ASSERT_NO_FATAL_FAILURE(press(Button::Next));
-    }
-    ASSERT_EQ(page(), Page::PagePrint);
+    ASSERT_NO_FATAL_FAILURE(onePassCardToThePrintPage());
     const int before = ticketRows();
     weigh(20000);
     press(Button::Finish);
@@ -127,6 +138,66 @@ TEST_P(FuelDepotKioskWeighing, AOnePassGrossBelowTheStoredTaresIsRefused)
     EXPECT_EQ(row.value("trailer_1_tare").toInt(), 6000);
     EXPECT_EQ(row.value("net").toInt(), 500);
     EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+}
+
+// A card's truck without a stored tare skips the category and product pages, so the category
+// list stands where the zero return ("Bulk", its first row) or the driver ("Joe's Fuels") left
+// it. The truck's customer, order and product are shown and stored all the same: Cole's DIESEL
+// is a "Joe's Fuels" product of a customer listed under both categories; Dune buys only "Bulk".
+TEST_P(FuelDepotKioskWeighing, ACardOnePassStoresTheTrucksProductWhateverCategoryTheListStandsOn)
+{
+    db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
+    db()->execSQL("UPDATE vndrel30_contract_item SET material_code = 'M-' || item");
+    printerRow();
+    useCardReader();
+    open();
+    pointTheReader();
+    frame->TimerWaitForVehicle->setInterval(100);
+    frame->TimerClearTicketPrinted->setInterval(600000);
+    const struct {
+        const char *categoryTapped; // none: the list's first row
+        const char *customer;
+        const char *order;
+        const char *product;
+        const char *load; // the product's first load number; GAS has none
+    } cases[] = {{nullptr, "C1", "O-17", "DIESEL", "L1"}, {"Joe's Fuels", "C2", "O-18", "GAS", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.product);
+        db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0, customer_id = :c, contract_id = :o, contract_item = :i",
+                      {QString::fromLatin1(c.customer), QString::fromLatin1(c.order), QString::fromLatin1(c.product)});
+        frame->DataModule()->QueryTruck->close();
+        frame->DataModule()->QueryTruck->open();
+        frame->SetWaitForZero(true);
+        weigh(0);
+        ASSERT_EQ(page(), Page::PageOperation);
+        if (c.categoryTapped) {
+            QTest::mouseClick(frame->cxButtonWeighIn, Qt::LeftButton);
+            ASSERT_NO_FATAL_FAILURE(tapCard(Page::PageCategory, QString::fromUtf8(c.categoryTapped)));
+        }
+        ASSERT_NO_FATAL_FAILURE(onePassCardToThePrintPage());
+        EXPECT_EQ(frame->cxDBLabelCustomerID->text(), QString::fromLatin1(c.customer));
+        EXPECT_EQ(frame->cxDBLabelOrderID->text(), QString::fromLatin1(c.order));
+        EXPECT_EQ(frame->cxDBLabelItem->text(), QString::fromLatin1(c.product)) << "the Print page's Product";
+        EXPECT_EQ(frame->cxDBLabelStation->text(), QString::fromLatin1(c.load)) << "a load number of the product";
+        // With VENDREL_SCREENSHOT_DIR set, the whole screen as the driver sees the Print page.
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QDir().mkpath(shots)) {
+            QTest::qWait(1500); // the page's slide in, for the picture only
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("one-pass-%1.png").arg(QString::fromLatin1(c.product))));
+        }
+        const int before = ticketRows();
+        weigh(30000);
+        press(Button::Finish);
+        ASSERT_EQ(ticketRows(), before + 1) << frameLogText();
+        const QVariantMap row = storedRow("shipment_ticket", count("SELECT MAX(serial_number) FROM shipment_ticket"));
+        EXPECT_EQ(row.value("customer_id").toString(), QString::fromLatin1(c.customer));
+        EXPECT_EQ(row.value("contract_id").toString(), QString::fromLatin1(c.order));
+        EXPECT_EQ(row.value("item").toString(), QString::fromLatin1(c.product));
+        EXPECT_EQ(row.value("material_code").toString(), QStringLiteral("M-") + QString::fromLatin1(c.product));
+        EXPECT_EQ(row.value("ticket_unit").toString(), QStringLiteral("tn"));
+        // T1 15,000 + TR1 6,000 lb against 30,000.
+        EXPECT_EQ(row.value("net").toInt(), 9000);
+        EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+    }
 }
 
 TEST_P(FuelDepotKioskWeighing, WeighOutCompletesTheChosenWeighInAndPrintsIt)

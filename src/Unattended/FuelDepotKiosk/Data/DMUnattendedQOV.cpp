@@ -163,6 +163,26 @@ void TDMUnattendedQOV::FillTruckTables(Data::Dataset *truckDataset)
         trailer->setDisplayLabel(QStringLiteral("Trailer ID"));
 }
 
+QString TDMUnattendedQOV::CategoryOfProduct(const QString &customerId, const QString &contractId, const QString &item)
+{
+    if (item.isEmpty() || !DMDatabase || !DMDatabase->GetConnection())
+        return QString();
+    try {
+        Data::Query query;
+        query.setConnection(DMDatabase->GetConnection());
+        LoadQuerySQLFromFile(&query, ModuleName(), QStringLiteral("QueryProductCategory.sql"));
+        query.paramByName(QStringLiteral("customer_id")).setValue(customerId);
+        query.paramByName(QStringLiteral("contract_id")).setValue(contractId);
+        query.paramByName(QStringLiteral("item")).setValue(item);
+        query.open();
+        return query.isEmpty() ? QString() : query.fields().value(0)->asString();
+    } catch (const std::exception &error) {
+        // The lists then stay on the category they show, as the driver may still choose.
+        Log(QStringLiteral("Database"), QStringLiteral("CategoryOfProduct()"), item, QString::fromUtf8(error.what()).left(128));
+        return QString();
+    }
+}
+
 void TDMUnattendedQOV::QueryCategoryAfterScroll(Data::Dataset *)
 {
     if (QueryCategory->isEmpty())
@@ -170,6 +190,9 @@ void TDMUnattendedQOV::QueryCategoryAfterScroll(Data::Dataset *)
     const QString filter = filterOn("parent_name", CurrentValue(QueryCategory, QStringLiteral("parent_name")).toString());
     setListFilter(QueryCustomer, filter);
     setListFilter(QueryOrderItem, filter);
+    // The filter moves the product list without a scroll of its own: the load numbers follow the
+    // product it now stands on, not the one of the category before.
+    QueryOrderItemAfterScroll(QueryOrderItem);
 }
 
 // The orders are filtered with no text: every order of the customer shows.

@@ -30,6 +30,9 @@ public:
     // Splits the truck query's rows into the truck and the trailer list.
     void FillTruckTables(Data::Dataset *truckDataset);
     void AddTruckForCard(const QString &card) { AddCardTruck(card); }
+    // The category of the product of a customer's order, as a truck names them for its card;
+    // empty when the database holds no such product with a category.
+    QString CategoryOfProduct(const QString &customerId, const QString &contractId, const QString &item);
 
     // The driver's carrier, truck and trailer as the kiosk's pick boxes hold them, set before a
     // weigh-in is written.

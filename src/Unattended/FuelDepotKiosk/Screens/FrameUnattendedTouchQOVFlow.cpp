@@ -350,9 +350,9 @@ int TFrameUnattendedTouchQOV::WeighInOfTruck(const QString &truckId) const
     return UnattendedLists::CurrentValue(inbound, QStringLiteral("serial_number")).toInt();
 }
 
-// The truck's usual choices, in the order the lists follow one another. A customer, order,
-// product or load number the truck does not name puts that list back on its first row: nothing
-// stays from the driver before.
+// The truck's usual choices, in the order the lists follow one another, the category of its
+// product before them. A customer, order, product or load number the truck does not name puts
+// that list back on its first row: nothing stays from the driver before.
 void TFrameUnattendedTouchQOV::positionListsFromTruck(Data::Dataset *trucks)
 {
     const struct {
@@ -371,6 +371,12 @@ void TFrameUnattendedTouchQOV::positionListsFromTruck(Data::Dataset *trucks)
     // A truck without owner is listed under "(Other)".
     if (values.first().isEmpty())
         values.first() = QStringLiteral("(Other)");
+    // The category list narrows the customers and products: it goes to the category of the
+    // truck's product first, or the customer and product would be sought among another
+    // category's, and the ticket stored without them.
+    const QString category = FDMUnattended->CategoryOfProduct(values.at(1), values.at(2), values.at(3));
+    if (!category.isEmpty())
+        ProcessLookup(FDMUnattended->QueryCategory, QStringLiteral("parent_name"), category);
     for (int i = 0; i < int(std::size(lists)); ++i)
         if (!ProcessLookup(lists[i].list, QString::fromLatin1(lists[i].key), values.at(i)) && i > 0 && lists[i].list->isActive())
             lists[i].list->first();
