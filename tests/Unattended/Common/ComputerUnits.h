@@ -19,12 +19,13 @@
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Mail/SmtpSink.h"
 #include "Tickets/Data/OtherComputer.h"
+#include "Tickets/Data/TicketUnitsLayout.h"
 #include "support/WaitFor.h"
 
 // What the tests of two computers on one database whose units differ share: the unit table a
 // metric computer's first connect makes, a scale set up in one unit as its settings page sets
-// it, a ticket layout that prints the ticket-unit weights with their unit, and what the site
-// reads back: the stored row on a third computer, the PDF and the mail's weight lines.
+// it, and what the site reads back: the stored row on a third computer, the PDF and the mail's
+// weight lines.
 
 // The unit table as the first connect of a computer set up in kilograms makes it: the shipped
 // metric set (kilograms of factor 1, pounds 2.204622622 with tons as second measure), run on
@@ -49,20 +50,6 @@ inline void SetTheScaleUpIn(TDMScale &scale, const QString &unit)
             conditions->fieldByName(QStringLiteral("condition_str"))->setValue(unit);
             conditions->post();
         }
-}
-
-// A ticket layout of one line: the ticket-unit gross, total tare and net, then the ticket unit.
-inline bool WriteTicketUnitLayout(const QString &path)
-{
-    QFile layout(path);
-    if (!layout.open(QIODevice::WriteOnly))
-        return false;
-    layout.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\"><TfrxReportPage Name=\"Page1\" "
-                 "PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\"><TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" "
-                 "DataSetName=\"Ticket\"><TfrxMemoView Name=\"N\" Left=\"0\" Top=\"0\" Width=\"600\" Height=\"18\" "
-                 "Text=\"Gross [Ticket.&#34;ticket_gross&#34;] Tare [Ticket.&#34;ticket_total_tare&#34;] Net [Ticket.&#34;ticket_net&#34;] "
-                 "[Ticket.&#34;ticket_unit&#34;]\"/></TfrxMasterData></TfrxReportPage></TfrxReport>\n");
-    return true;
 }
 
 // The stored row, read on a connection of its own as a third computer would read it.

@@ -75,7 +75,7 @@ protected:
         for (const char *table : {"shipment_ticket", "aggregate_ticket"})
             db()->execSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = NULL");
-        ASSERT_TRUE(WriteTicketUnitLayout(dir.filePath("units.fr3")));
+        ASSERT_TRUE(WriteTicketUnitsLayout(dir.filePath("units.fr3"), "ticket_total_tare"));
         printerRow({{"report_file_name", "units.fr3"}, {"pdf_write", 1}});
     }
 

@@ -19,7 +19,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         UseTheImperialUnitTable(*db());
-        ASSERT_TRUE(WriteTicketUnitLayout(dir.filePath("units.fr3")));
+        ASSERT_TRUE(WriteTicketUnitsLayout(dir.filePath("units.fr3"), "ticket_total_tare"));
         ASSERT_NO_FATAL_FAILURE(usePrinting({{"report_file_name", "units.fr3"}, {"pdf_write", 1}}));
     }
 
