@@ -121,8 +121,9 @@ public:
     // Whether the captured scale weight may be used: at or above the weigh-out minimum, or the
     // operator confirmed the warning.
     bool CheckMinimumScaleWeight();
-    // Refuses (with the operator told) a scale weight below zero; true when refused.
-    static bool RefuseWeightBelowZero(qint64 weight);
+    // Refuses (with the operator told) a scale weight below zero, a weight in the database's unit
+    // on a computer whose ticket unit is `computerUnit`; true when refused.
+    static bool RefuseWeightBelowZero(qint64 weight, const QString &computerUnit);
 
     // Printing. The listed tickets of the sale list's table, as one report in the preview.
     void PrintTickets(const QString &serialNumbers);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -39,7 +40,7 @@ QString saleWeightName(const char *column)
 
 bool TDMTicketsRetail::CheckMinimumScaleWeight()
 {
-    if (RefuseWeightBelowZero(ScaleWeight))
+    if (RefuseWeightBelowZero(ScaleWeight, WeighOutSettings->DefaultTicketUnit))
         return false;
     if (ScaleWeight >= WeighOutSettings->MinimumWeight)
         return true;
@@ -48,11 +49,14 @@ bool TDMTicketsRetail::CheckMinimumScaleWeight()
 
 // A scale that reads below zero has lost its zero: no sale's gross or tare, and so no priced
 // line, is taken from it, whatever the operator answers to the minimum's warning.
-bool TDMTicketsRetail::RefuseWeightBelowZero(qint64 weight)
+bool TDMTicketsRetail::RefuseWeightBelowZero(qint64 weight, const QString &computerUnit)
 {
     if (weight >= 0)
         return false;
-    Ui::MessageDlg(QStringLiteral("The Scale Weight is below zero (%1).\n\nZero the scale before weighing.").arg(weight), Ui::MsgDlgType::Error,
+    // The weight is in the database's unit; beside a gauge in another unit it says which.
+    const ShownWeightUnit shown(computerUnit);
+    const QString told = shown.Converts() ? QStringLiteral("%1 %2").arg(weight).arg(shown.StoredUnit()) : QString::number(weight);
+    Ui::MessageDlg(QStringLiteral("The Scale Weight is below zero (%1).\n\nZero the scale before weighing.").arg(told), Ui::MsgDlgType::Error,
                    Ui::mbOK);
     return true;
 }

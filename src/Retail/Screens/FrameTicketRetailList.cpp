@@ -205,7 +205,7 @@ void TFrameTicketRetail::cxLookupComboBoxTicketTablePropertiesChange()
 
 bool TFrameTicketRetail::CheckMinimumScaleWeight()
 {
-    if (TDMTicketsRetail::RefuseWeightBelowZero(CurrentScaleWeight))
+    if (TDMTicketsRetail::RefuseWeightBelowZero(CurrentScaleWeight, FWeighOutSettings->DefaultTicketUnit))
         return false;
     if (!SplitTotalStandsIn() && !TicketSave::ConfirmScaleReading(FDMScale))
         return false;

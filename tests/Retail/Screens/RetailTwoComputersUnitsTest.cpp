@@ -124,6 +124,20 @@ protected:
     QTemporaryDir dir;
 };
 
+// A scale 500 lb below zero shows -227 kg on the kilogram gauge: the refusal names the pounds
+// its number is in, and no sale is started.
+TEST_P(RetailTwoComputersUnits, AReadingBelowZeroIsRefusedInTheUnitItNames)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
+    ASSERT_NO_FATAL_FAILURE(weighPounds(-500));
+    EXPECT_EQ(screen->dxGaugeControl1DigitalScale1->text(), "-227");
+    const qsizetype before = answerer->texts().size();
+    screen->ActionNewTicket->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0);
+    EXPECT_EQ(answerer->texts().mid(before),
+              QStringList{QStringLiteral("The Scale Weight is below zero (-500 lb).\n\nZero the scale before weighing.")});
+}
+
 // The truck comes in at 30,000 lb, which the gauge shows as 30,000 x 0.45359237 = 13,607.77, that
 // is 13,608 kg; it leaves at 12,040 lb (5,461.25 -> 5,460 kg). The sale holds gross 30,000, tare
 // 12,040, net 17,960 lb and, in kilograms, gross 13,607 -> 13,610, tare 5,460, net 8,150; net_3
