@@ -209,6 +209,12 @@ TEST_P(TerminalWeightChecks, EachFrameOfADamagedLineGivesWhatTheModuleReadsAndTh
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.read == Read::Damaged) {
+            // Each damaged frame follows a good one, so that the damaged frames before it have
+            // not yet aged the weight out on a loaded machine.
+            ASSERT_TRUE(indicator.playWeight(41050));
+            ASSERT_TRUE(WaitFor([&] { return !scale->LastFrameDamaged && !scale->NoData && scale->GetWeight() == 41050; }, 10000));
+        }
         const int damaged = scale->DamagedFrames;
         ASSERT_TRUE(indicator.playText(row.frame));
         const QString raw = QString::fromLatin1(QByteArray(row.frame.toLatin1()).replace("\\x02", "\x02").replace("\\xB0", "\xB0").replace("\\r", "\r"));
