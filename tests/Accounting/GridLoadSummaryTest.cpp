@@ -19,6 +19,9 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "support/Data/HostileReports.h"
 #include "support/Fakes/SmallDisk.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
+#include "Tickets/Data/ImperialUnitTable.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -274,6 +277,46 @@ TEST_P(GridLoadSummaryGuard, TheShippedReportAndChartStillRun)
         selectDay(day2);
         ASSERT_TRUE(screen->ReportQuery->isActive()) << report << ": " << processed().toStdString();
         EXPECT_EQ(rows(), 2) << report << ": sand and gravel of the day";
+    }
+}
+
+// A computer set up in kilograms on a database a computer in pounds made: the shipped report adds
+// up the stored pounds (day 2: one sand load of 30,000 - 12,040 = 17,960 lb, two gravel loads of
+// 35,920 lb), and its sum's caption names the pounds, not this computer's kilograms.
+TEST_P(GridLoadSummaryTest, SumsOfStoredPoundsNameThePoundsOnAKilogramComputer)
+{
+    UpdateMasterDataSchemas();
+    UseTheImperialUnitTable(*db());
+    {
+        TAppSettings metric;
+        metric.SetMeasurementSystem(0);
+        metric.Save();
+        TWeighOutSettings settings;
+        settings.DefaultTicketUnit = QStringLiteral("kg");
+        settings.Save();
+    }
+    ASSERT_EQ(TAppSettings().GetDefaultWeightUnit(), "kg");
+    const QDir shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports").arg(QLatin1String(GetParam())));
+    for (const QString &name : shipped.entryList({QStringLiteral("*.sql"), QStringLiteral("*.ini")}, QDir::Files))
+        write(name, bytesOf(shipped.filePath(name)));
+    db()->execSQL("UPDATE shipment_ticket SET gross = 30000, tare = 12040, total_tare = 12040, net = 17960 WHERE ticket_date_date = :d", {day2});
+    open();
+    selectDay(day2);
+    ASSERT_TRUE(screen->ReportQuery->isActive()) << processed().toStdString();
+    QStringList captions;
+    for (const Ui::GridColumn *column : screen->FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->columns())
+        captions << column->shownCaption();
+    EXPECT_EQ(captions, (QStringList{"Material", "Loads", "Net Total (lb)"}));
+    QStringList sums;
+    screen->ReportQuery->first();
+    for (Data::Dataset *result = screen->ReportQuery; !result->eof(); result->next())
+        sums << result->fieldByName("material")->asString() + " " + result->fieldByName("net_total")->asString();
+    EXPECT_EQ(sums, (QStringList{"GRAVEL 35920", "SAND 17960"}));
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        screen->show();
+        QCoreApplication::processEvents();
+        screen->grab().save(QDir(folder).filePath(QStringLiteral("load-summary-kilogram-computer-%1.png").arg(QLatin1String(GetParam()))));
     }
 }
 

@@ -106,6 +106,8 @@ public:
     // Completing and sending sales.
     int CollectSelectedTickets(Ui::GridTableView *view);
     bool CaptureDriverSignature();
+    // The weights and their unit the driver is shown when signing for the sale.
+    QString SignatureWeightsText() const;
     void CollectEmailRecipients(QStringList &recipients);
     bool IsSignatureRequired() const;
     // The header fields the screen works with, looked up once per opening of the sale list.

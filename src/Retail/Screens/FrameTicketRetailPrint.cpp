@@ -13,6 +13,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMCustomer.h"
@@ -45,6 +46,17 @@ QString textOf(Data::Dataset *rows, const char *name)
 {
     const Data::Field *field = hasRow(rows) ? rows->findField(QLatin1String(name)) : nullptr;
     return field ? field->asString() : QString();
+}
+
+// The unit table's description of a unit ("Kilograms"); the unit's id where the table lacks it.
+QString unitDescription(Data::Dataset *units, const QString &unitId)
+{
+    const Data::Field *id = units && units->isActive() ? units->findField(QStringLiteral("unit_id")) : nullptr;
+    const Data::Field *description = id ? units->findField(QStringLiteral("description")) : nullptr;
+    for (int row = 0; description && row < units->recordCount(); ++row)
+        if (units->valueAt(row, id).toString().compare(unitId, Qt::CaseInsensitive) == 0)
+            return units->valueAt(row, description).toString();
+    return unitId;
 }
 
 // The busy cursor of a database write, back to what it was however the scope ends.
@@ -395,11 +407,30 @@ bool TFrameTicketRetail::CaptureDriverSignature()
 {
     if (!IsSigCtlInstalled() || !IsSignatureRequired())
         return false;
+    return FDMTicketsRetail->CaptureSignature(SignatureWeightsText());
+}
+
+// The sale's weights the driver signs for. Where this computer weighs in another unit than the
+// database keeps, they are given in the unit of the gauge and the printed ticket, each weight
+// converted as the ticket converts it and the net their difference, and that unit is named: the
+// stored pounds beside a kilogram gauge would read as kilograms.
+QString TFrameTicketRetail::SignatureWeightsText() const
+{
     Data::Dataset *header = headers();
     Data::Dataset *units = DMLookupTables ? datasetOf(DMLookupTables->DataSourceMeasurementUnit) : nullptr;
-    const QString reason = QStringLiteral("Scale Weight: ") + textOf(header, "gross") + QStringLiteral("  Inbound: ") + textOf(header, "tare")
-                           + QStringLiteral("  Net: ") + textOf(header, "net") + QStringLiteral("  ") + textOf(units, "description");
-    return FDMTicketsRetail->CaptureSignature(reason);
+    QString gross = textOf(header, "gross");
+    QString inbound = textOf(header, "tare");
+    QString net = textOf(header, "net");
+    QString unitName = textOf(units, "description");
+    if (const ShownWeightUnit unit = ShownUnit(); unit.Converts()) {
+        const auto shown = [&](const char *name) { return unit.Shown(textOf(header, name).toInt()); };
+        gross = QString::number(shown("gross"));
+        inbound = QString::number(shown("tare"));
+        net = QString::number(shown("gross") - shown("tare") - shown("trailer_1_tare") - shown("trailer_2_tare"));
+        unitName = unitDescription(units, unit.Unit());
+    }
+    return QStringLiteral("Scale Weight: ") + gross + QStringLiteral("  Inbound: ") + inbound + QStringLiteral("  Net: ") + net
+           + QStringLiteral("  ") + unitName;
 }
 
 void TFrameTicketRetail::CollectEmailRecipients(QStringList &recipients)

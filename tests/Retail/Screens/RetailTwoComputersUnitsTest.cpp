@@ -22,6 +22,7 @@
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Data/ImperialUnitTable.h"
+#include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "Tickets/Data/TicketUnitsLayout.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
@@ -179,6 +180,24 @@ TEST_P(RetailTwoComputersUnits, TheSaleShowsAndPrintsKilogramsAndStoresPounds)
     const QString pdf = dir.filePath(QStringLiteral("pdf/Sale %1.pdf").arg(serial));
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }, 30000)) << pdf.toStdString();
     EXPECT_EQ(PdfWords(pdf), "Gross 13610 Tare 5460 Net 8150 kg");
+}
+
+// The driver signs for the sale beside the kilogram gauge: in 30,000 lb (13,607.77 -> 13,610 kg),
+// out 12,040 lb (5,461.25 -> 5,460 kg), net 13,610 - 5,460 = 8,150 kg, as the ticket prints them.
+TEST_P(RetailTwoComputersUnits, TheDriverSignsForTheKilogramsTheTicketPrints)
+{
+    changeSettings([](TWeighOutSettings &settings) { settings.SignatureCaptureEnabled = true; });
+    FakePadScript script;
+    const FakePadInstalled pad(script);
+    ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
+    screen->ActionNewTicket->trigger();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(weighPounds(12040));
+    screen->DataModule()->ActionReadTare->trigger();
+    ASSERT_TRUE(waitUntil([&] { return screen->LabelTareValue->text() == "5460"; })) << screen->LabelTareValue->text().toStdString();
+    screen->ActionSaveAndPrintTicket->trigger();
+    ASSERT_EQ(script.captures.size(), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(script.captures.value(0).endsWith("|Scale Weight: 13610  Inbound: 5460  Net: 8150  Kilograms")) << script.captures.value(0).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailTwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
