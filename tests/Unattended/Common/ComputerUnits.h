@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -16,6 +17,8 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlScript.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/GridRecordCards.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Mail/SmtpSink.h"
 #include "Tickets/Data/OtherComputer.h"
@@ -89,4 +92,17 @@ inline QStringList MailWeightLines(const QByteArray &mail)
         if (body.at(i).startsWith(QLatin1String("Gross: ")))
             return body.mid(i, 3);
     return body;
+}
+
+// The lines of the card of a card list that shows the text, as the driver reads them ("Tare:
+// 5443"); none when no card shows it.
+inline QStringList CardLines(Ui::GridLayoutView *view, const QString &text)
+{
+    // The cards follow a list that was read again when the event loop comes round.
+    QCoreApplication::processEvents();
+    Ui::GridRecordCards *cards = view->records();
+    for (int row = 0; row < cards->recordCount(); ++row)
+        if (const QString card = cards->card(row)->property("text").toString(); card.contains(text))
+            return card.split(QLatin1Char('\n'));
+    return {};
 }

@@ -26,6 +26,8 @@ struct DepotSite {
     // the frame, what the display and the Print page's net show (the net of no listed weigh-in
     // is the weight itself), the row in the base unit, the ticket in the other unit (gross, tare,
     // total tare, net) and net_3.
+    // TR1's card on the trailer page: its stored 6,000 in the display's unit.
+    const char *trailerCardTare;
     const char *onePassFrame;
     const char *onePassShown;
     const char *onePassNetShown;
@@ -45,21 +47,25 @@ struct DepotSite {
 };
 
 const DepotSite Sites[] = {
+    // TR1's card: 6,000 lb x 0.45359237 = 2,721.55, shown 2,722 kg; the weigh-in's card 14,000 lb,
+    // shown 6,350 kg as the Print page shows it.
     // 30,000 lb x 0.45359237 = 13,607.77, shown 13,608 kg; net 30,000 - 21,000 = 9,000 lb. In
     // kilograms cut then rounded to tens: gross 13,607 -> 13,610, tare 6,803.89 ->
     // 6,800, trailer 2,721.55 -> 2,720, total 9,520, net 13,610 - 9,520 = 4,090; net_3 9,000 x
     // 0.00045359237 = 4.08 tonnes. T1 in at 14,000 lb, out at 36,000 lb, shown 16,329.33 kg, its
     // weigh-in 6,350.29 kg and net 22,000 lb 9,979.03 kg: the row in the weigh-in's pounds, net_3
     // 22,000 x 0.0005 = 11 tons.
-    {"ImperialDatabase", false, "lb", "kg", "\\x02   30000lbG\\r", "13608", "13608", 30000, 9000, {13610, 6800, 9520, 4090}, 4.08,
+    {"ImperialDatabase", false, "lb", "kg", "Tare: 2722", "\\x02   30000lbG\\r", "13608", "13608", 30000, 9000, {13610, 6800, 9520, 4090}, 4.08,
      "\\x02   14000lbG\\r", 14000, "\\x02   36000lbG\\r", "16329", "6350", "9979", 36000, 22000, {36000, 14000, 22000}, 11.0},
+    // TR1's card: 6,000 kg / 0.45359237 = 13,227.74, shown 13,228 lb; the weigh-in's card 14,000
+    // kg, shown 30,865 lb.
     // 66,000 lb x 0.45359237 = 29,937.10, stored 29,937 kg, shown again 29,937 / 0.45359237 =
     // 65,999.87, that is 66,000 lb; net 29,937 - 21,000 = 8,937 kg. In pounds: gross 65,999.87 -> 65,999 -> 66,000, tare
     // 33,069.34 -> 33,070, trailer 13,227.74 -> 13,230, total 46,300, net 19,700; net_3 8,937 x
     // 0.001102311311 = 9.85 tons. T1 in at 14,000 kg, out at 80,000 lb = 36,287.39 kg, stored
     // 36,287: net 22,287 kg, shown 49,134.43 lb, the weigh-in 30,864.72 lb. In the weigh-in's
     // kilograms: gross 36,290, tare 14,000, net 22,290; net_3 22,287 x 0.001 = 22.29 tonnes.
-    {"MetricDatabase", true, "kg", "lb", "\\x02   66000lbG\\r", "66000", "66000", 29937, 8937, {66000, 33070, 46300, 19700}, 9.85,
+    {"MetricDatabase", true, "kg", "lb", "Tare: 13228", "\\x02   66000lbG\\r", "66000", "66000", 29937, 8937, {66000, 33070, 46300, 19700}, 9.85,
      "\\x02   14000kgG\\r", 14000, "\\x02   80000lbG\\r", "80000", "30865", "49134", 36287, 22287, {36290, 14000, 22290}, 22.29},
 };
 
@@ -108,6 +114,7 @@ protected:
     }
 
     QString shownWeight() const { return frame->dxGaugeControl1DigitalScale1->text(); }
+    QStringList cardLines(int wizardPage, const QString &text) const { return CardLines(frame->CardViewOfPage(wizardPage), text); }
     // A picture of the Print page at a kiosk's screen size when the run asks for screenshots.
     void shoot(const DepotSite &site, const char *name)
     {
@@ -149,6 +156,11 @@ TEST_P(FuelDepotTwoComputersUnits, TheOtherComputersOnePassStoresTheBaseUnitAndT
         ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
         for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
             ASSERT_EQ(page(), onPage);
+            if (onPage == int(Page::PageTrailer1))
+                EXPECT_TRUE(cardLines(onPage, QStringLiteral("TR1")).contains(QLatin1String(site.trailerCardTare)))
+                    << "the trailer's tare in the display's unit: " << cardLines(onPage, QStringLiteral("TR1")).join(QLatin1String(" / ")).toStdString();
+            if (onPage == int(Page::PageTrailer1))
+                shoot(site, "trailer-cards");
             ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));
             ASSERT_NO_FATAL_FAILURE(press(Button::Next));
         }
@@ -207,6 +219,10 @@ TEST_P(FuelDepotTwoComputersUnits, TheOtherComputerWeighsOutTheBaseUnitComputers
         ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QString::fromLatin1(site.otherUnit)));
         weigh(0);
         ASSERT_EQ(page(), Page::PageOperation);
+        const QString inboundCard = QStringLiteral("Weight: %1").arg(QLatin1String(site.inboundShown));
+        EXPECT_TRUE(WaitFor([&] { return cardLines(int(Page::PageOperation), QStringLiteral("T1")).contains(inboundCard); }, 10000))
+            << "the weigh-in's weight in the display's unit: " << cardLines(int(Page::PageOperation), QStringLiteral("T1")).join(QLatin1String(" / ")).toStdString();
+        shoot(site, "inbound-cards");
         ASSERT_TRUE(frame->DataModule()->QueryTicketInbound->locate("serial_number", weighIn));
         QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
         ASSERT_EQ(page(), Page::PagePrint);

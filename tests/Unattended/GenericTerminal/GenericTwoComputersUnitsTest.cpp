@@ -50,6 +50,26 @@ protected:
     }
 };
 
+// The truck cards the driver picks from show T2's stored 12,000 lb tare in the display's unit:
+// 12,000 x 0.45359237 = 5,443.11, that is 5,443 on the kilogram computer, and as it is stored
+// on the pound computer.
+TEST_P(GenericTwoComputersUnits, TheTruckCardsTareIsInTheDisplaysUnit)
+{
+    for (const auto &[unit, tare] : {std::pair{"kg", "Tare: 5443"}, std::pair{"lb", "Tare: 12000"}}) {
+        SCOPED_TRACE(unit);
+        ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QString::fromLatin1(unit)));
+        show(0, "0");
+        ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageVehicleType; }, 5000));
+        tapCard(Kiosk::PageVehicleType, "TT");
+        press(Button::Next);
+        tapCard(Kiosk::PageOwner, "ACME");
+        press(Button::Next);
+        ASSERT_EQ(page(), Kiosk::PageTruck);
+        const QStringList card = CardLines(frame->CardViewOfPage(Kiosk::PageTruck), QStringLiteral("Truck ID: T2"));
+        EXPECT_TRUE(card.contains(QLatin1String(tare))) << card.join(QLatin1String(" / ")).toStdString();
+    }
+}
+
 // The kilogram computer's one-pass tickets: 30,000 lb against T2's stored 12,000 lb, shown
 // 30,000 x 0.45359237 = 13,607.77, that is 13,608 kg. The row keeps pounds (net 18,000) for
 // either lot. A lot in kilograms: gross 13,607 -> 13,610, tare 5,443.1 -> 5,440, net 13,610 -

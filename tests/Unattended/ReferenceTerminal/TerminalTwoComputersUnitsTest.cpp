@@ -76,6 +76,27 @@ protected:
 
 };
 
+// The truck cards the driver picks from show T2's stored 12,000 lb tare in the display's unit:
+// 12,000 x 0.45359237 = 5,443.11, that is 5,443 on the kilogram computer, and as it is stored
+// on the pound computer.
+TEST_P(TerminalTwoComputersUnits, TheTruckCardsTareIsInTheDisplaysUnit)
+{
+    for (const auto &[unit, tare] : {std::pair{"kg", "Tare: 5443"}, std::pair{"lb", "Tare: 12000"}}) {
+        SCOPED_TRACE(unit);
+        ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QString::fromLatin1(unit)));
+        weigh(0);
+        ASSERT_EQ(page(), Page::PageVehicleType);
+        tapCard(Page::PageVehicleType, "TT");
+        press(Button::Next);
+        tapCard(Page::PageOwner, "ACME");
+        press(Button::Next);
+        ASSERT_EQ(page(), Page::PageTruck);
+        const QStringList card = CardLines(frame->CardViewOfPage(Page::PageTruck), QStringLiteral("Truck ID: T2"));
+        EXPECT_TRUE(card.contains(QLatin1String(tare))) << card.join(QLatin1String(" / ")).toStdString();
+        shoot(QStringLiteral("terminal-truck-cards-%1.png").arg(QLatin1String(unit)));
+    }
+}
+
 // The kilogram computer's one-pass ticket: 30,000 lb against T2's stored 12,000 lb. Its display
 // shows 30,000 x 0.45359237 = 13,607.77, that is 13,608 kg; the row keeps pounds (gross 30,000,
 // tare 12,000, net 18,000) and, in kilograms, gross 13,607 -> 13,610, tare 5,443.1 -> 5,440,

@@ -546,6 +546,17 @@ void Dataset::refreshSource(std::vector<std::unique_ptr<Row>> &rows)
     rows = std::move(m_rows);
 }
 
+void Dataset::recalculateFields()
+{
+    for (auto &row : m_rows)
+        row->calcStale = true;
+    if (m_disableCount > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    emit rowsReset();
+}
+
 void Dataset::refresh()
 {
     checkActive();

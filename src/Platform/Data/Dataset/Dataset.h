@@ -99,6 +99,9 @@ public:
     // A row is being edited or inserted (not yet posted).
     bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
     void refresh();
+    // Works every row's calculated fields out again when what they read outside the rows has
+    // changed: the views read the rows anew, the current row and the state stay.
+    void recalculateFields();
     // Removes every row without recording a change; the fields stay as they are.
     void emptyDataSet();
     // Reads the current row again from the source (the values the database holds now).

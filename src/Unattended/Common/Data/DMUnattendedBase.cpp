@@ -22,6 +22,7 @@
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Data/ShownWeights.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TDMUnattendedBase::TDMUnattendedBase(QObject *owner, const QString &moduleName) 
     setObjectName(moduleName);
     QueryOwner = addQuery(QStringLiteral("QueryOwner"), DataSourceOwner);
     QueryTruck = addQuery(QStringLiteral("QueryTruck"), DataSourceTruck);
+    ShownWeights = new TShownWeights(this);
+    ShownWeights->Add(QueryTruck, QStringLiteral("tare"));
     QueryCustomer = addQuery(QStringLiteral("QueryCustomer"), DataSourceCustomer);
     QueryOrder = addQuery(QStringLiteral("QueryOrder"), DataSourceOrder);
     QueryCategory = addQuery(QStringLiteral("QueryCategory"), DataSourceCategory);

@@ -13,6 +13,7 @@
 #include "Database/DMEventAlerter.h"
 
 class TDMReportCustomTicket;
+class TShownWeights;
 class TVdWeightFieldManager;
 class TWeighOutSettings;
 namespace Data {
@@ -75,6 +76,8 @@ public:
     QPointer<QAction> TicketAddedAction;
     std::unique_ptr<TVdWeightFieldManager> WeightFieldManager;
     std::unique_ptr<TDMReportCustomTicket> TicketReport;
+    // The weights the lists show the driver, in the unit of the scale display.
+    TShownWeights *ShownWeights;
 
     // The serial number of the row of that table that carries the identifier: the read-back of a
     // new row.

@@ -107,6 +107,7 @@ void TFrameUnattendedKiosk::WMScaleWeight()
     // The label follows the scale's set-up, which its settings page may change while the kiosk runs.
     if (dxLayoutLabeledItemScaleUnits)
         dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
+    FollowDisplayedUnitInLists();
     ShowScaleStatus(FDMScale->Status);
     // A frame without a weight reads 0 but says nothing of the scale: the truck may still stand
     // on it. Only a weight read ends the wait for zero.

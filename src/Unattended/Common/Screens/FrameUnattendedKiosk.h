@@ -10,6 +10,7 @@
 
 #include "Reports/Printers/PrintOutcome.h"
 
+class TShownWeights;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -336,6 +337,10 @@ protected:
     // The units label beside the display: this computer's ticket unit while it names the unit
     // the display shows (a site whose units agree reads it as always), else the display's unit.
     QString DisplayedUnitLabel() const;
+    // The stored weights the kiosk's lists show the driver read in the display's unit too.
+    void ShowListWeightsInDisplayedUnit(TShownWeights &weights);
+    // The lists' weights follow the display when its unit changes.
+    void FollowDisplayedUnitInLists();
     // A reading the indicator marks net (its gross marker is set up and missing) stores
     // nothing: true when it was refused.
     bool RefuseNetReading(const QString &routine);
@@ -371,6 +376,9 @@ protected:
     Profile FProfile;
     std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
     std::unique_ptr<TDMScale> FDMScale;
+    // The stored weights the lists show, and the unit they were last worked out in.
+    QPointer<TShownWeights> FListWeights;
+    QString FListWeightsUnit;
     QStringList FIODeviceList;
     QString FIODeviceAddress;
     qint32 FWeight = 0;

@@ -11,6 +11,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Data/ShownWeights.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Sys/Desktop/SystemSounds.h"
 
@@ -132,6 +133,22 @@ QString TFrameUnattendedKiosk::DisplayedUnitLabel() const
     const QString ticketUnit = FWeighOutSettings->DefaultTicketUnit;
     const QString shown = DisplayedUnit();
     return ticketUnit.compare(shown, Qt::CaseInsensitive) == 0 ? ticketUnit : shown;
+}
+
+void TFrameUnattendedKiosk::ShowListWeightsInDisplayedUnit(TShownWeights &weights)
+{
+    weights.InDisplayedUnit = [this](qint64 stored) { return FDMScale ? InDisplayedUnit(stored) : stored; };
+    FListWeights = &weights;
+}
+
+void TFrameUnattendedKiosk::FollowDisplayedUnitInLists()
+{
+    // A frame that names no unit shows the stored numbers, as InDisplayedUnit does.
+    const QString unit = FDMScale->UnitNamed ? DisplayedUnit() : QString();
+    if (!FListWeights || unit == FListWeightsUnit)
+        return;
+    FListWeightsUnit = unit;
+    FListWeights->Recalculate();
 }
 
 // A net reading is the gross less a tare the indicator took off itself: stored as the gross, the

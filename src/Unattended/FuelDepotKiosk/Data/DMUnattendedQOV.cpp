@@ -9,6 +9,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Data/ShownWeights.h"
 #include "Unattended/Common/Data/UnattendedMessages.h"
 
 using namespace UnattendedLists;
@@ -74,10 +75,13 @@ TDMUnattendedQOV::TDMUnattendedQOV(QObject *owner) : TDMUnattendedBase(owner, QS
     FDMemTableTrailer1 = MakeMemoryList(this, QStringLiteral("FDMemTableTrailer1"), QStringLiteral("owner"), DataSourceTrailer1,
                                         QStringLiteral("DataSourceTrailer1"));
     for (Data::MemTable *list : {FDMemTableTruck, FDMemTableTrailer1}) {
+        ShownWeights->Add(list, QStringLiteral("tare"));
         list->setMasterSource(DataSourceOwner);
         list->setMasterFields(QStringLiteral("owner"));
         list->updateOptions().checkRequired = false;
     }
+    // The weigh-in list shows each weigh-in's weight, kept in its tare column.
+    ShownWeights->Add(QueryTicketInbound, QStringLiteral("tare"));
     // The customers follow the truck only through parameters of their text, when it has any.
     QueryCustomer->setMasterSource(DataSourceTruck);
     linkDetail(QueryOrder, DataSourceCustomer, QStringLiteral("row_id"), QStringLiteral("customer_row_id"));

@@ -94,7 +94,7 @@ const QList<ListPage> &ListPages()
           {"carrier_id", "Owner/Carrier", true},
           {"truck_id", "Truck ID", true},
           {"trailer_1", "Trailer 1", true},
-          {"tare", "Weight", true},
+          {"tare_shown", "Weight", true},
           {"ticket_unit", "Ticket Unit", true}}},
         {Q::PageCategory, "Category", "cxGridCategory", "Select a Category", "Select a Category and tap Next to continue",
          {{"parent_name", "Category", true}}},
@@ -128,14 +128,14 @@ const QList<ListPage> &ListPages()
           {"owner", "Carrier/Owner", true},
           {"description", "Description", true},
           {"vehicle_type", "Vehicle Type", false},
-          {"tare", "Tare", false},
+          {"tare_shown", "Tare", false},
           {"tare_date", "Last tared", false}}},
         {Q::PageTrailer1,
          "Trailer1",
          "cxGridTrailer1",
          "Select a Trailer",
          "Select a Trailer and tap Next to continue",
-         {{"truck_id", "Trailer ID", true}, {"owner", "Carrier/Owner", true}, {"description", "Description", true}, {"tare", "Tare", true}, {"tare_date", "Last tared", true}}},
+         {{"truck_id", "Trailer ID", true}, {"owner", "Carrier/Owner", true}, {"description", "Description", true}, {"tare_shown", "Tare", true}, {"tare_date", "Last tared", true}}},
     };
     return pages;
 }
@@ -173,6 +173,7 @@ TFrameUnattendedTouchQOV::TFrameUnattendedTouchQOV(QWidget *owner)
     FDMCardReader2->ShowErrorDialogs = false;
     FDMCardReader2->OpenFailureNote = [this](const QString &text, bool repeated) { NoteCardReaderLoss(text, repeated); };
     FDMUnattended.reset(Ui::Create<TDMUnattendedQOV>(nullptr));
+    ShowListWeightsInDisplayedUnit(*FDMUnattended->ShownWeights);
     if (FWeighOutSettings->IPCameraCaptureEnabled)
         FFrameIPCamera = new TFrameIPCamera(nullptr);
     buildActions();

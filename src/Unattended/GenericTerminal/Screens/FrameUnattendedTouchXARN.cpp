@@ -85,7 +85,7 @@ const QList<ListPage> &ListPages()
         {T::PageOwner, "cxGridOwner", {{"owner", "Owner"}}},
         {T::PageTruck,
          "cxGridTruck",
-         {{"truck_id", "Truck ID"}, {"vehicle_type", "Vehicle Type"}, {"owner", "Owner"}, {"description", "Description"}, {"tare", "Tare"},
+         {{"truck_id", "Truck ID"}, {"vehicle_type", "Vehicle Type"}, {"owner", "Owner"}, {"description", "Description"}, {"tare_shown", "Tare"},
           {"tare_date", "Last tared"}}},
         {T::PageCustomer,
          "cxGridCustomer",
@@ -194,6 +194,7 @@ TFrameUnattendedTouchXARN::TFrameUnattendedTouchXARN(QWidget *owner)
         TimerKeepAlive->start();
     // 9. The lists.
     FDMUnattended.reset(Ui::Create<TDMUnattended>(nullptr));
+    ShowListWeightsInDisplayedUnit(*FDMUnattended->ShownWeights);
     bindLists();
     // 10. The scale.
     OpenScale();

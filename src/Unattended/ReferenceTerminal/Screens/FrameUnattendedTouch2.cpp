@@ -82,7 +82,7 @@ const QList<SelectionPage> &SelectionPages()
           {"vehicle_type", "Vehicle Type", true, true},
           {"owner", "Carrier/Owner", true, true},
           {"description", "Description", true, true},
-          {"tare", "Tare", true, true},
+          {"tare_shown", "Tare", true, true},
           {"tare_date", "Last tared", true, true}}},
         {TFrameUnattendedTouch2::PageCustomer,
          "cxGridCustomer",
@@ -139,6 +139,7 @@ TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner, const Profile &pr
     FDMCardReader2->ShowErrorDialogs = false;
     FDMCardReader2->OpenFailureNote = [this](const QString &text, bool repeated) { NoteCardReaderLoss(text, repeated); };
     FDMUnattended.reset(makeDataModule());
+    ShowListWeightsInDisplayedUnit(*FDMUnattended->ShownWeights);
     if (FWeighOutSettings->IPCameraCaptureEnabled)
         FFrameIPCamera = new TFrameIPCamera(nullptr);
     buildActions();
