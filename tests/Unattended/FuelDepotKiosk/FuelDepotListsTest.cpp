@@ -150,7 +150,8 @@ TEST_P(FuelDepotLists, TheMemoryListsShowEachTrucksValuesAsTheTruckQueryReadsThe
             }
         }
     }
-    EXPECT_EQ(compared, 5 * 9 + 2 * 6);
+    // Each list also carries its tare as the display shows it, beside the stored one.
+    EXPECT_EQ(compared, 5 * 10 + 2 * 7);
     ASSERT_TRUE(kiosk->QueryOwner->locate("owner", "(Other)"));
     EXPECT_EQ(column(kiosk->FDMemTableTruck, "truck_id"), QStringList({"T2", "T6"}));
 
