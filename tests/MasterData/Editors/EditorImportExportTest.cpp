@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "../../Accounting/ImportExportAnswerer.h"
@@ -11,6 +13,8 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Grid/GridExporter.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 
@@ -156,6 +160,73 @@ TEST_P(EditorImportExportTest, TheGridExportKeepsThePresetType)
     EXPECT_TRUE(answers.fileDialogFilter.startsWith(QStringLiteral("PDF"))) << answers.fileDialogFilter.toStdString();
     editor->ActionExportExcel->trigger();
     EXPECT_TRUE(answers.fileDialogFilter.startsWith(QStringLiteral("Excel"))) << answers.fileDialogFilter.toStdString();
+    leaveTile(tile);
+}
+
+// pdftotext's reading of a PDF file, runs of blanks made one.
+QString pdfText(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(reader.waitForFinished(30000));
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+}
+
+int pdfPages(const QString &path, QString *size)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+    const QRegularExpressionMatch paper = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+ x [0-9.]+)")).match(text);
+    *size = paper.captured(1);
+    return pages.captured(1).toInt();
+}
+
+// The customer grid is wider than an upright A4 page: the PDF turns the page and carries the
+// columns that still do not fit onto further pages, every caption and value whole and the flags
+// as the site reads them.
+TEST_P(EditorImportExportTest, AGridExportedToPdfPrintsEveryCaptionAndValueWhole)
+{
+    REQUIRE_READY();
+    exec(QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, addr1, city, company_id) VALUES "
+                        "('NORTHQ', 'Northern Quarry Aggregates', '4410 Gravel Pit Road', 'Thunder Bay', 'C1')"));
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    const QString path = folder.filePath(QStringLiteral("customers.pdf"));
+    answers.setFile(path, 6);
+    editor->ActionExportPDF->trigger();
+    ASSERT_TRUE(QFile::exists(path));
+
+    const Ui::GridExportTable table = Ui::CollectGridExportTable(editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1, false);
+    ASSERT_EQ(table.rows.size(), 1);
+    ASSERT_GT(table.headers.size(), 8) << "a wide grid";
+    const QString text = pdfText(path);
+    for (const QString &caption : table.headers)
+        EXPECT_TRUE(text.contains(caption.simplified())) << caption.toStdString();
+    for (const char *value : {"NORTHQ", "Northern Quarry Aggregates", "4410 Gravel Pit Road", "Thunder Bay"})
+        EXPECT_TRUE(text.contains(QLatin1String(value))) << value;
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing cut short: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("True")) || text.contains(QStringLiteral("False"))) << text.toStdString();
+    QString size;
+    const int pages = pdfPages(path, &size);
+    EXPECT_GE(pages, 1);
+    const QStringList sides = size.split(QStringLiteral(" x "));
+    ASSERT_EQ(sides.size(), 2) << size.toStdString();
+    EXPECT_GT(sides[0].toDouble(), sides[1].toDouble()) << "landscape: " << size.toStdString();
+
+    // The workbook holds the flags in the same words.
+    const QString workbook = folder.filePath(QStringLiteral("customers.xlsx"));
+    answers.setFile(workbook, 2);
+    editor->ActionExportExcel->trigger();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString cells = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(cells.contains(QStringLiteral(">Yes<")) && cells.contains(QStringLiteral(">No<"))) << cells.toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral(">True<")) || cells.contains(QStringLiteral(">False<"))) << cells.toStdString();
     leaveTile(tile);
 }
 
