@@ -92,6 +92,9 @@ public:
     static constexpr const char *SessionLostMessage =
         "The connection to the database was lost while the tickets were being posted. Nothing was posted: post them again once "
         "the connection is back.";
+    static constexpr const char *NotReconnectedMessage =
+        "The connection to the database was lost while the tickets were being posted, and it was not made again. Nothing was "
+        "posted: no invoice was made and no ticket was numbered. Connect to the database again, then post the tickets again.";
     static constexpr const char *TicketsInUseMessage =
         "The tickets could not be posted: another computer is using them (a report that is still running, or a ticket being "
         "changed). Nothing was posted. Try again once it is done.";
@@ -104,6 +107,8 @@ public:
     static constexpr const char *ManyOrderItemsForMaterial = "%1 items for its material %2";
     static constexpr const char *NoPriceMaterialMessage = "Ticket %1 has no price: its material %2 is not a material.";
     static constexpr const char *NoMaterialMessage = "Ticket %1 has no price: it has no material.";
+    static constexpr const char *EmptyItemPriceMessage = "Ticket %1 has no price: item %2 of order %3 has an empty price.";
+    static constexpr const char *EmptyMaterialPriceMessage = "Ticket %1 has no price: its material %2 has an empty price.";
     static constexpr const char *NothingPostedMessage = "Nothing was posted.";
 
 private:
@@ -123,7 +128,7 @@ private:
     int checkedStartNumber(int invoiceCount) const;
     void checkPaymentTerms() const;
     // Refuses the run when a ticket that it would number has no price (no item of its order, or
-    // no material when it has no order), naming every such ticket and why.
+    // no material when it has no order, or an empty price there), naming every such ticket and why.
     void refuseUnpriced(const Lines &selection);
 
     int postGrouped(Lines selection);

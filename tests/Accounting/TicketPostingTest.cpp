@@ -277,6 +277,49 @@ TEST_P(TicketPosting, AFailedInsertRollsBackTheWholeRunAndTellsTheStatement)
     EXPECT_FALSE(db()->inTransaction());
 }
 
+// Runs the posting, its session ended from `other` as the run reaches its first invoice: the
+// message the run fails with.
+QString failedWhenTheSessionEnds(TTicketPosting &posting, int backend, QSqlDatabase other)
+{
+    posting.OnProgress = [&](int position, int, int) {
+        if (position == 1)
+            QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
+    };
+    try {
+        posting.Run();
+    } catch (const VdError &error) {
+        return error.message();
+    }
+    return QStringLiteral("posted");
+}
+
+// The session dies part-way and the clerk answers No to connecting again: the run says what was
+// and was not posted and what to do, not "Operation aborted"; nothing is posted.
+TEST_P(TicketPosting, NoToConnectingAgainSaysNothingWasPostedAndWhatToDo)
+{
+    if (kind() != Data::Engine::PostgreSQL)
+        GTEST_SKIP() << "ends the session from the server";
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    const int backend = db()->execSQLScalar("SELECT pg_backend_pid()").toInt();
+    QSqlDatabase other = scratchConnection("posting-killer-no");
+    db()->setAutoReconnect(true);
+    db()->setRecoverHandler([](Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &action) {
+        action = Data::RecoverAction::OfflineAbort;
+    });
+    TTicketPosting posting(*db(), choices());
+    EXPECT_EQ(failedWhenTheSessionEnds(posting, backend, other), TTicketPosting::NotReconnectedMessage);
+    db()->setRecoverHandler({});
+    db()->setAutoReconnect(false);
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM vndrel30_invoice") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    db()->close();
+    db()->open();
+}
+
 // The session dies part-way: the run fails and the server has dropped all of it, the
 // switched-off triggers included; nothing is replayed in a new session.
 TEST_P(TicketPosting, ALostSessionFailsTheRunAndLeavesNothing)
@@ -289,17 +332,8 @@ TEST_P(TicketPosting, ALostSessionFailsTheRunAndLeavesNothing)
     const int backend = db()->execSQLScalar("SELECT pg_backend_pid()").toInt();
     QSqlDatabase other = scratchConnection("posting-killer");
     TTicketPosting posting(*db(), choices());
-    posting.OnProgress = [&](int position, int, int) {
-        if (position == 1)
-            QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
-    };
-    try {
-        posting.Run();
-        ADD_FAILURE() << "posted";
-    } catch (const VdError &error) {
-        // Plain words, never the statement the server was running.
-        EXPECT_EQ(error.message(), TTicketPosting::SessionLostMessage);
-    }
+    // Plain words, never the statement the server was running.
+    EXPECT_EQ(failedWhenTheSessionEnds(posting, backend, other), TTicketPosting::SessionLostMessage);
     EXPECT_FALSE(db()->inTransaction());
     QSqlQuery q(other);
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());
@@ -402,6 +436,9 @@ TEST_P(TicketPosting, ATicketWithoutAPriceIsRefusedAndNothingIsPosted)
     db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O1', 'I1', 'M1', 12)");
     db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O2', 'A1', 'M2', 5)");
     db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O2', 'A2', 'M2', -20)");
+    // An order item and a material whose price was left empty: billed 0.00 they would be given away.
+    db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O3', 'E1', 'M1', NULL)");
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('M0', 'Unpriced', NULL)");
     struct Case {
         const char *name;
         TPostingTicket ticket;
@@ -419,6 +456,12 @@ TEST_P(TicketPosting, ATicketWithoutAPriceIsRefusedAndNothingIsPosted)
         {"no item and two of its order for its material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O2"), {}, {}, {}, -2, {}, QStringLiteral("M2")},
          "Ticket 1042 has no price: it names no item of order O2, and the order has 2 items for its material M2."},
         {"no material at all", {1042, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, {}}, "Ticket 1042 has no price: it has no material."},
+        {"its order's item has an empty price", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O3"), QStringLiteral("E1"), {}, {}, -2, {}, QStringLiteral("M1")},
+         "Ticket 1042 has no price: item E1 of order O3 has an empty price."},
+        {"its order's one item for its material has an empty price", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O3"), {}, {}, {}, -2, {}, QStringLiteral("M1")},
+         "Ticket 1042 has no price: item E1 of order O3 has an empty price."},
+        {"its material has an empty price", {1042, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, QStringLiteral("M0")},
+         "Ticket 1042 has no price: its material M0 has an empty price."},
         {"its order's item prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I1"), {}, {}, -2, {}, QStringLiteral("S1")}, ""},
         {"its order's one item for its material prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1")}, ""},
         {"an unknown item, its order's one item for its material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I9")}, ""},

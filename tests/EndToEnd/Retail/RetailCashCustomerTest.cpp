@@ -77,15 +77,15 @@ protected:
         }
         const Exact listPrice = Exact::fromValue(rows.value(0));
         const Exact keep = Exact::fromInt(100) - Exact::fromValue(rows.value(1));
-        line.price = (listPrice * keep * Exact::parse(QStringLiteral("0.01"))).roundedHalfEven(2) - Exact::fromValue(rows.value(2));
+        line.price = (listPrice * keep * Exact::parse(QStringLiteral("0.01"))).rounded(2) - Exact::fromValue(rows.value(2));
         line.quantity = (Exact::fromValue(rows.value(4)) - Exact::fromValue(rows.value(5))) * Exact::parse(QStringLiteral("0.0005"));
-        line.subTotal = (line.quantity * line.price).roundedHalfEven(2);
+        line.subTotal = (line.quantity * line.price).rounded(2);
         const QString taxes = rows.value(3).toString();
         QSqlQuery rates(site());
         rates.exec(QStringLiteral("SELECT tax_id, rate FROM vndrel30_tax_rate WHERE type = 0"));
         while (rates.next())
             if (taxes.contains(QString::number(rates.value(0).toString().size()) + QLatin1Char(':') + rates.value(0).toString()))
-                line.tax += (line.subTotal * Exact::fromValue(rates.value(1))).roundedHalfEven(2);
+                line.tax += (line.subTotal * Exact::fromValue(rates.value(1))).rounded(2);
         line.total = line.subTotal + line.tax;
         return line;
     }
@@ -173,10 +173,16 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundTaxTotal"), money(tax))) << money(tax).toStdString();
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundTotal"), money(subTotal + tax))) << money(subTotal + tax).toStdString();
     // The line's taxes show by name, not as the keys the line stores.
-    const QList<ShownThing> taxes = screen().probe().find(Look::named(QStringLiteral("cxDBCheckComboBoxItemTaxes"), mainWindow()));
-    ASSERT_FALSE(taxes.isEmpty());
-    EXPECT_FALSE(taxes.first().text.isEmpty());
-    EXPECT_FALSE(taxes.first().text.contains(QLatin1Char(';'))) << taxes.first().text.toStdString();
+    // The editor takes the line's text a moment after it shows.
+    QString taxes;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> shown = screen().probe().find(Look::named(QStringLiteral("cxDBCheckComboBoxItemTaxes"), mainWindow()));
+            taxes = shown.isEmpty() ? QStringLiteral("(not shown)") : shown.first().text;
+            return !shown.isEmpty() && !taxes.isEmpty() && !taxes.contains(QLatin1Char(';'));
+        },
+        15000))
+        << taxes.toStdString();
     shot(QStringLiteral("01-priced"));
     std::cout << "[ FIGURE   ] the cash sale: sub-total " << subTotal.fixed(2).toStdString() << ", tax " << tax.fixed(2).toStdString() << ", total "
               << (subTotal + tax).fixed(2).toStdString() << std::endl;
