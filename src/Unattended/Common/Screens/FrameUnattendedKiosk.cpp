@@ -211,6 +211,14 @@ void TFrameUnattendedKiosk::TimerKeepAliveTimer()
     }
 }
 
+void TFrameUnattendedKiosk::LampsOff()
+{
+    if (SeaMAXIsDeviceOpen())
+        SeaMAXSetOutputs(AllLamps, false);
+    if (FSignal)
+        FSignal->setItemIndex(SignalOff);
+}
+
 void TFrameUnattendedKiosk::CloseIODevice(const QString &routine)
 {
     if (!SeaMAXIsDeviceOpen())

@@ -262,6 +262,8 @@ protected:
     void StartIODevice();
     // All lamps off and the module closed, as the kiosk goes.
     void CloseIODevice(const QString &routine);
+    // All lamps off, the module left open.
+    void LampsOff();
     // Lights one lamp alone and shows its image; without an open module only the image
     // changes and "Device not open" is logged when an address is set.
     void SetSignalLamp(quint8 lamp, int image, const QString &routine);

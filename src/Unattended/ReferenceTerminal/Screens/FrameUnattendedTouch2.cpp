@@ -755,10 +755,13 @@ void TFrameUnattendedTouch2::CloseScale()
 
 void TFrameUnattendedTouch2::StopServing()
 {
+    // As the program's end leaves them: no wait, scale, card reader or lamp left on. The module
+    // stays found, for the window shown again.
     for (QTimer *timer : {TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
         timer->stop();
-    ActionSignalStop->trigger();
     CloseScale();
+    CloseCardReader(FDMCardReader2.get(), tr("Closed"));
+    LampsOff();
 }
 
 void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)
