@@ -57,6 +57,31 @@ TEST_P(RetailCamerasWindow, OpensOnTheScreenAboveTheSaleAndLiveAfterARestartOnAS
     shot(QStringLiteral("02-cameras-1024"));
 }
 
+// The standard weighing screen's Cameras window, the same window: above the screen and live when
+// it opens, and still above it after the Map window was opened over the screen and closed.
+class WeighingCamerasWindow : public RetailCamerasWindow {
+protected:
+    bool retailBeforeTheFirstStart() const override { return false; }
+};
+
+TEST_P(WeighingCamerasWindow, StaysAboveTheWeighingScreenAndLiveAfterTheMapWasOpenedAndClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(startTheProgram());
+    ASSERT_TRUE(screen().click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), mainWindow()), 30000)) << screen().why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(theCamerasWindowIsOnTheScreenAboveAndLive(QSize(1366, 768)));
+    shot(QStringLiteral("01-cameras-weighing"));
+    ASSERT_TRUE(screen().keyIn(mainWindow(), QStringLiteral("ctrl+alt+b"))) << screen().why().toStdString();
+    ASSERT_TRUE(screen().waitForWindow(QStringLiteral("^Map$"), 60000)) << "no Map window; " << screen().shownWindows().toStdString();
+    shot(QStringLiteral("02-map"));
+    // Closed the window manager's way, as its title bar's close button does.
+    ASSERT_TRUE(screen().keyIn(QStringLiteral("^Map$"), QStringLiteral("alt+F4"))) << screen().why().toStdString();
+    ASSERT_TRUE(screen().waitUntilGone(QStringLiteral("^Map$"), 30000)) << screen().shownWindows().toStdString();
+    ASSERT_NO_FATAL_FAILURE(theCamerasWindowIsOnTheScreenAboveAndLive(QSize(1366, 768)));
+    shot(QStringLiteral("03-cameras-after-map"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WeighingCamerasWindow, testing::Values(RetailEngine::SQLite, RetailEngine::PostgreSQL), RetailEngineName);
+
 INSTANTIATE_TEST_SUITE_P(Engines, RetailCamerasWindow, testing::Values(RetailEngine::SQLite, RetailEngine::PostgreSQL), RetailEngineName);
 
 } // namespace
