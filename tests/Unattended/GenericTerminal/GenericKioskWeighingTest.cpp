@@ -1,6 +1,7 @@
 // The Generic industry's terminal: the one-pass ticket Print writes against the stored tare,
 // its ticket-unit weights, its print on the register row's printer and its PDF file.
 #include "GenericKioskFixture.h"
+#include "Unattended/Common/TouchScreenFit.h"
 
 #include "support/Operator/Alerts.h"
 
@@ -35,6 +36,7 @@ protected:
     {
         const QString panel = frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text();
         EXPECT_TRUE(panel.contains(text)) << panel.toStdString();
+        TouchScreenFit::Shoot(frame.get(), QStringLiteral("generic-refusal"), QString::number(qHash(text)));
         EXPECT_EQ(ShownAlertTexts().size(), alertsBefore) << ShownAlertTexts().join('\n').toStdString();
         EXPECT_TRUE(button(Button::Finish)->isEnabled());
         press(Button::Back);
