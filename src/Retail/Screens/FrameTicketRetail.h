@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Sys/Program/WindowMessages.h"
@@ -393,6 +394,12 @@ private:
     void commitTypedValues();
     void completeSale();
     void saveQuietly();
+    // The cash of the sale: a tender short of the total is asked about before the sale is
+    // completed; the tender is stored with the completion, and a sale called back shows its own.
+    bool tenderCoversTheSale();
+    void storeCashTaken();
+    void followSaleTender();
+    std::optional<Data::Decimal> typedTender() const;
     void markHeaderComplete();
     void saveCompletedHeader();
     void storeSignatureRow();
@@ -435,6 +442,8 @@ private:
     bool FCustomerNameBound = false;
     // A change of the sale's customer is being handled.
     bool FCustomerChosen = false;
+    // The sale whose tender the Amount tendered field holds (0: a new sale, -1: none yet).
+    int FTenderSaleSerial = -1;
 };
 
 // The caption images of the tare items: a tare from the scale or the stored one, and one typed.

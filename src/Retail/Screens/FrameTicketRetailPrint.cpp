@@ -33,6 +33,7 @@
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Retail/Data/DMTicketsRetail.h"
+#include "Retail/Data/SaleCashTaken.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Retail/Screens/RetailHeaderQuiet.h"
@@ -127,6 +128,8 @@ void TFrameTicketRetail::ActionSaveAndPrintTicketExecute()
                           Ui::mbNo)
                != Ui::mrYes)
         return;
+    if (!tenderCoversTheSale())
+        return;
     // Only a signature drawn for this sale is stored with it.
     FDMTicketsRetail->SetSignatureStream(nullptr);
     CaptureDriverSignature();
@@ -140,6 +143,7 @@ const QString headerStep = QStringLiteral("saving the Sale");
 const QString signatureStep = QStringLiteral("storing the driver's signature");
 const QString picturesStep = QStringLiteral("storing the pictures");
 const QString printStep = QStringLiteral("printing and mailing");
+const QString cashStep = QStringLiteral("storing the cash taken");
 }
 
 void TFrameTicketRetail::completeSale()
@@ -161,6 +165,7 @@ void TFrameTicketRetail::completeSale()
         completing = true;
         markHeaderComplete();
         saveCompletedHeader();
+        storeCashTaken();
         TTicketTransaction::BeforeCompanionRows();
         std::optional<CompletionStepError> companionFailure;
         try {
@@ -239,6 +244,25 @@ void TFrameTicketRetail::saveCompletedHeader()
     const QString words = pendingApplyText();
     header->cancelUpdates();
     throw CompletionStepError(headerStep, words);
+}
+
+// The tender typed for the sale, beside its total, within the completion: a sale is completed
+// with the cash it was paid with or not at all.
+void TFrameTicketRetail::storeCashTaken()
+{
+    const std::optional<Data::Decimal> tender = typedTender();
+    if (!tender)
+        return;
+    Data::Dataset *header = headers();
+    const CashTaken cash{*tender, KeptTicketTotal.rounded(2, Data::RoundingMode::HalfAwayFromZero),
+                         header->fieldByName(QStringLiteral("payment_method"))->asString(),
+                         header->fieldByName(QStringLiteral("payment_reference"))->asString()};
+    try {
+        SaleCashTaken::Store(RememberedTicketTableName, RememberedSerialNumber, cash);
+    } catch (const std::exception &error) {
+        throw CompletionStepError(cashStep, TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr));
+    }
+    FTenderSaleSerial = RememberedSerialNumber;
 }
 
 void TFrameTicketRetail::storeSignatureRow()
