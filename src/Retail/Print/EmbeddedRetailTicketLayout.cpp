@@ -30,6 +30,10 @@ private:
         const QString action = object->onBeforePrint;
         const bool taxNames = action.compare(QLatin1String("TaxNamesOnBeforePrint"), Qt::CaseInsensitive) == 0;
         const bool taxAmounts = action.compare(QLatin1String("TaxAmountsOnBeforePrint"), Qt::CaseInsensitive) == 0;
+        if (action.compare(QLatin1String("CompanyLineOnBeforePrint"), Qt::CaseInsensitive) == 0) {
+            companyLine(object);
+            return;
+        }
         if (action.compare(QLatin1String("CashTakenOnBeforePrint"), Qt::CaseInsensitive) == 0) {
             // The tender and the change print for a sale whose cash the counter kept.
             object->visible = !datasetValue(QStringLiteral("CashSale"), QStringLiteral("amount_tendered")).isNull();
@@ -46,13 +50,39 @@ private:
         auto *memo = dynamic_cast<Report::MemoObject *>(object);
         if (!memo)
             return;
-        const std::vector<std::pair<QString, Data::Decimal>> taxes = ticketTaxes();
+        std::vector<std::pair<QString, Data::Decimal>> taxes = ticketTaxes();
+        // Where no tax can be named (the site's tax rates unknown, or lines that name none) one
+        // line gives the lines' tax totals.
+        if (taxes.empty())
+            taxes.emplace_back(QStringLiteral("Tax"), linesSum(QStringLiteral("item_tax_total")));
         QStringList lines;
         const QLocale locale;
         for (const auto &[name, amount] : taxes)
             lines << (taxNames ? name : locale.toString(amount.toDouble(), 'f', 2));
         memo->text = lines.join(QLatin1Char('\n'));
-        object->visible = object->visible && !taxes.empty();
+    }
+
+    // The company's address line and tax number print what is filled in: no lone comma, no
+    // "GST #" without a number.
+    void companyLine(Report::Component *object)
+    {
+        auto *memo = dynamic_cast<Report::MemoObject *>(object);
+        if (!memo)
+            return;
+        const auto company = [this](const char *column) {
+            return datasetValue(QStringLiteral("CompanyInfo"), QString::fromLatin1(column)).toString().trimmed();
+        };
+        QStringList parts;
+        if (object->name == QLatin1String("CompanyInfogst_registration")) {
+            if (!company("gst_registration").isEmpty())
+                parts << QStringLiteral("GST # ") + company("gst_registration");
+        } else {
+            for (const char *column : {"addr1", "addr3"})
+                if (!company(column).isEmpty())
+                    parts << company(column);
+        }
+        memo->text = parts.join(QStringLiteral(", "));
+        object->visible = !parts.isEmpty();
     }
 
     // Each tax of the ticket's lines with its amount, in the order of the tax table: every line's
@@ -87,6 +117,23 @@ private:
         for (const auto &[index, amount] : charged)
             taxes.emplace_back(rates[index].TaxID, amount);
         return taxes;
+    }
+
+    // The sum of a column over the current ticket's lines.
+    Data::Decimal linesSum(const QString &fieldName) const
+    {
+        Data::Decimal sum;
+        Report::ReportDataset *lines = m_report->findDataset(QStringLiteral("LineItem"));
+        Data::Dataset *rows = lines ? lines->dataSet() : nullptr;
+        const Data::Field *parent = rows && rows->isActive() ? rows->findField(QStringLiteral("parent_serial_number")) : nullptr;
+        const Data::Field *column = parent ? rows->findField(fieldName) : nullptr;
+        if (!column)
+            return sum;
+        const qlonglong serial = ticketValue(QStringLiteral("serial_number")).toLongLong();
+        for (int row = 0; row < rows->recordCount(); ++row)
+            if (rows->valueAt(row, parent).toLongLong() == serial)
+                sum += Data::Decimal::fromVariant(rows->valueAt(row, column));
+        return sum;
     }
 
     QVariant ticketValue(const QString &fieldName) const { return datasetValue(QStringLiteral("Ticket"), fieldName); }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Retail/Data/SaleCashTaken.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 
@@ -102,6 +103,8 @@ public:
     // What the amount tendered takes: a whole amount or up to two decimals after a point, the
     // whole part plain or in groups of three after commas.
     static QString AmountTenderedMask();
+    // An amount as the counter shows every amount: the site's currency, one negative form.
+    static QString ShownMoney(const Data::Decimal &amount);
     TFormSplitWeigh *SplitWeighWindow() const;
 
     // Completing and sending sales.
@@ -397,7 +400,8 @@ private:
     // The cash of the sale: a tender short of the total is asked about before the sale is
     // completed; the tender is stored with the completion, and a sale called back shows its own.
     bool tenderCoversTheSale();
-    void storeCashTaken();
+    std::optional<CashTaken> cashTaken();
+    void storeCashTaken(const std::optional<CashTaken> &cash);
     void followSaleTender();
     std::optional<Data::Decimal> typedTender() const;
     void markHeaderComplete();

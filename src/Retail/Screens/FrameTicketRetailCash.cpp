@@ -13,16 +13,6 @@
 #include "Retail/Data/SaleCashTaken.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 
-namespace {
-
-QString shownMoney(const Data::Decimal &amount)
-{
-    const QLocale locale;
-    return locale.toCurrencyString(amount.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble());
-}
-
-} // namespace
-
 bool TFrameTicketRetail::tenderCoversTheSale()
 {
     const std::optional<Data::Decimal> tender = typedTender();
@@ -32,7 +22,7 @@ bool TFrameTicketRetail::tenderCoversTheSale()
     if (!(*tender < KeptTicketTotal))
         return true;
     return Ui::MessageDlg(QStringLiteral("The amount tendered, %1, is less than the Sale's total of %2.\n\nComplete the Sale anyway?")
-                              .arg(shownMoney(*tender), shownMoney(KeptTicketTotal)),
+                              .arg(ShownMoney(*tender), ShownMoney(KeptTicketTotal)),
                           Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo)
         == Ui::mrYes;
 }

@@ -154,6 +154,9 @@ void TFrameTicketRetail::completeSale()
     CollectEmailRecipients(EmailRecipients);
     FDMTicketsRetail->EmailRecipients = EmailRecipients;
     const bool signed_ = !FDMTicketsRetail->GetSignatureStream().isEmpty();
+    // The cash as the counter shows it now: the completed sale leaves the open list, and the
+    // fields then follow the sale that becomes current.
+    const std::optional<CashTaken> cash = cashTaken();
     bool completing = false;
     bool committed = false;
     try {
@@ -165,7 +168,7 @@ void TFrameTicketRetail::completeSale()
         completing = true;
         markHeaderComplete();
         saveCompletedHeader();
-        storeCashTaken();
+        storeCashTaken(cash);
         TTicketTransaction::BeforeCompanionRows();
         std::optional<CompletionStepError> companionFailure;
         try {
@@ -248,17 +251,24 @@ void TFrameTicketRetail::saveCompletedHeader()
 
 // The tender typed for the sale, beside its total, within the completion: a sale is completed
 // with the cash it was paid with or not at all.
-void TFrameTicketRetail::storeCashTaken()
+std::optional<CashTaken> TFrameTicketRetail::cashTaken()
 {
     const std::optional<Data::Decimal> tender = typedTender();
     if (!tender)
-        return;
+        return std::nullopt;
+    ActionUpdateUITicketItemTotals->trigger();
     Data::Dataset *header = headers();
-    const CashTaken cash{*tender, KeptTicketTotal.rounded(2, Data::RoundingMode::HalfAwayFromZero),
-                         header->fieldByName(QStringLiteral("payment_method"))->asString(),
-                         header->fieldByName(QStringLiteral("payment_reference"))->asString()};
+    return CashTaken{*tender, KeptTicketTotal,
+                     header->fieldByName(QStringLiteral("payment_method"))->asString(),
+                     header->fieldByName(QStringLiteral("payment_reference"))->asString()};
+}
+
+void TFrameTicketRetail::storeCashTaken(const std::optional<CashTaken> &cash)
+{
+    if (!cash)
+        return;
     try {
-        SaleCashTaken::Store(RememberedTicketTableName, RememberedSerialNumber, cash);
+        SaleCashTaken::Store(RememberedTicketTableName, RememberedSerialNumber, *cash);
     } catch (const std::exception &error) {
         throw CompletionStepError(cashStep, TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr));
     }

@@ -184,6 +184,11 @@ void TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute()
     ChangeDue->setText(money(totalsFormat(), tender ? *tender - KeptTicketTotal : Data::Decimal()));
 }
 
+QString TFrameTicketRetail::ShownMoney(const Data::Decimal &amount)
+{
+    return money(totalsFormat(), amount);
+}
+
 std::optional<Data::Decimal> TFrameTicketRetail::typedTender() const
 {
     return tendered(AmountTendered->text());

@@ -344,11 +344,12 @@ TEST_P(RetailBooks, TheQuickBooksFileBillsTheChargedNets)
 // A line sold at a discount is billed at the rate the counter charged it, not at its list rate,
 // on the printed invoice and in both files: quantity times rate is the amount to the cent.
 //   TOPSOIL 4.5 at 32.50 less 10 % = 29.25; 4.5 x 29.25 = 131.625 = 131.62; GST 6.58
-//   TOPSOIL 2 at 32.50 less 15 % = 27.625 = 27.62 (half to even), less 0.50 = 27.12; 54.24; GST 2.71
+//   TOPSOIL 2 at 32.50 less 15 % = 27.625, less 0.50 = 27.125 (the rate is not rounded: the amount
+//   is, once); 2 x 27.125 = 54.25; GST 2.7125 = 2.71
 TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
 {
     ringUp(9003, {{"TOPSOIL", 4.5, 0, {}, 10}, {"TOPSOIL", 2, 0, {}, 15, 0.5}});
-    ASSERT_EQ(stored(9003), (QStringList{"TOPSOIL 4.50 131.62 6.58 138.20", "TOPSOIL 2.00 54.24 2.71 56.95"}));
+    ASSERT_EQ(stored(9003), (QStringList{"TOPSOIL 4.50 131.62 6.58 138.20", "TOPSOIL 2.00 54.25 2.71 56.96"}));
     post(3);
 
     TDMReportCustomInvoiceRetail report;
@@ -359,14 +360,14 @@ TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
     if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
         QFile::copy(path, QDir(shots).filePath(QStringLiteral("retail-invoice-discounted-%1.pdf").arg(int(GetParam()))));
     const QString text = pdfText(path);
-    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 131.62", "9003 TOPSOIL Screened topsoil 2.00 27.12 54.24",
-                                    "Sub-total 185.86", "GST TOPSOIL 9.29", "Tax Total 9.29", "Invoice Total 195.15"}),
+    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 131.62", "9003 TOPSOIL Screened topsoil 2.00 27.125 54.25",
+                                    "Sub-total 185.87", "GST TOPSOIL 9.29", "Tax Total 9.29", "Invoice Total 195.16"}),
               QStringList())
         << text.toStdString();
 
     const QStringList invoiceFile = impLines(out(QStringLiteral("Yard A Sales Invoice 9001 to 9003.imp")));
     const QStringList sold{"\"TOPSOIL\",\"4.5000\",\"29.2500\",\"131.62\",\"GST\",\"0\",\"0\",\"5.00\",\"6.58\"",
-                           "\"TOPSOIL\",\"2.0000\",\"27.1200\",\"54.24\",\"GST\",\"0\",\"0\",\"5.00\",\"2.71\""};
+                           "\"TOPSOIL\",\"2.0000\",\"27.1250\",\"54.25\",\"GST\",\"0\",\"0\",\"5.00\",\"2.71\""};
     EXPECT_EQ(missingInOrder(invoiceFile.join('\n'), sold), QStringList()) << invoiceFile.join('\n').toStdString();
 
     // The order file keeps the two prices apart: one line per item and price.
@@ -374,7 +375,7 @@ TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
     EXPECT_TRUE(orderLines.contains(sold[0])) << orderLines.join('\n').toStdString();
     EXPECT_TRUE(orderLines.contains(sold[1])) << orderLines.join('\n').toStdString();
 
-    EXPECT_EQ(quickBooksLines(9003).mid(5), (QStringList{"9003 TOPSOIL 4.5 29.25 131.62", "9003 TOPSOIL 2 27.12 54.24"}));
+    EXPECT_EQ(quickBooksLines(9003).mid(5), (QStringList{"9003 TOPSOIL 4.5 29.25 131.62", "9003 TOPSOIL 2 27.125 54.25"}));
 }
 
 // A ticket table added at the yard names the retail invoice layout, which prints a sale's lines

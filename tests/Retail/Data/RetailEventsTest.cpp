@@ -18,6 +18,7 @@ protected:
         if (IsSkipped())
             return;
         module->EventAlerterNotificationEnabled = true;
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description) VALUES ('GRAVEL', 'Crushed gravel')");
         makeRetail();
         retail->ItemTotalsAction = &itemTotals;
         QObject::connect(&itemTotals, &QAction::triggered, [this] { ++totalsShown; });

@@ -206,4 +206,24 @@ TEST_P(SaleLineMoney, AQuantityBeyondWhatTheLineHoldsIsRefusedWithTheLimitNamed)
     EXPECT_DOUBLE_EQ(storedLine(801, "item_sub_total").toDouble(), 47.50);
 }
 
+// A material that names no invoice unit (imported from a file without the column) sells in the
+// site's default invoice unit: 7 t by the ton, not one piece at its price.
+TEST_P(SaleLineMoney, AMaterialWithoutAnInvoiceUnitSellsInTheSitesDefaultUnit)
+{
+    changeSettings([](TWeighOutSettings &s) { s.DefaultInvoiceUnit = QStringLiteral("TN"); });
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, ticket_unit, unit_price, taxes_payable) "
+                  "VALUES ('FILL', 'Clean fill', 'lb', 23.75, '')");
+    saleOf(901, 14000);
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    goToSale(901);
+    items()->append();
+    items()->fieldByName("material_code")->setAsString("FILL");
+    screen->ActionSaveTicket->trigger();
+    EXPECT_EQ(storedLine(901, "item_uom").toString(), "TN");
+    EXPECT_DOUBLE_EQ(storedLine(901, "item_net").toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(storedLine(901, "item_sub_total").toDouble(), 166.25) << "7 t x 23.75";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SaleLineMoney, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
