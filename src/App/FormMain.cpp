@@ -581,14 +581,7 @@ void TFormMain::FormShow()
     // The wizard comes once the connect's own messages (queued before it) are handled: run
     // inside its modal loop, the lists' first load and the schema's change events held its
     // pages (Next did not answer) and raised their errors over it.
-    if (!FStateFileExisted && MainFormDatabase().IsConnected() && !FEndingSession)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (MainFormDatabase().IsConnected() && !FEndingSession && !Ui::IsTerminating())
-                    RunGettingStartedWizard();
-            },
-            Qt::QueuedConnection);
+    const bool runWizard = !FStateFileExisted && MainFormDatabase().IsConnected() && !FEndingSession;
 
     const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
     if (home && *home == QLatin1String("disabled")) {
@@ -602,9 +595,32 @@ void TFormMain::FormShow()
         return;
     }
 
+    Ui::TileItem *tile = switchTile();
+    // The switch's tile opens once the connect's own messages (queued before this) are handled:
+    // they load the lists (the ticket tables among them) that its screen opens on, as a click
+    // on the tile finds them. Without a database the switch waits for nothing and opens nothing.
+    if (!runWizard && !(tile && MainFormDatabase().IsConnected()))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, runWizard, tile] {
+            if (!MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
+                return;
+            if (runWizard)
+                RunGettingStartedWizard();
+            if (tile && MainFormDatabase().IsConnected() && !FEndingSession && !dxTileControl1->activeDetailItem()) {
+                tile->setEnabled(TileHasScreen(tile));
+                tile->click();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+Ui::TileItem *TFormMain::switchTile()
+{
     const std::optional<QString> tileSwitch = Sys::FindCmdLineSwitchValue(QStringLiteral("tile"));
     if (!tileSwitch)
-        return;
+        return nullptr;
     Ui::TileItem *tile = nullptr;
     if (*tileSwitch == QLatin1String("charts")) {
         // Opened by the switch, the Charts screen waits for the user to choose a chart.
@@ -618,12 +634,7 @@ void TFormMain::FormShow()
     } else if (*tileSwitch == QLatin1String("print-tickets")) {
         tile = dxTileControl1ItemTicket;
     }
-    // The connect message that enables the tiles is still queued; without a database the
-    // switch waits for nothing and opens nothing.
-    if (tile && MainFormDatabase().IsConnected()) {
-        tile->setEnabled(TileHasScreen(tile));
-        tile->click();
-    }
+    return tile;
 }
 
 void TFormMain::applyWindowFontToPages()

@@ -257,6 +257,8 @@ private:
     void openOnlineHelp(const QString &topic);
     // The Getting Started wizard, modal; its errors are shown, not passed on.
     void RunGettingStartedWizard();
+    // The tile the switch "tile" names, when it names one (the kiosk's enters full screen first).
+    Ui::TileItem *switchTile();
     void leaveOpenPage();
     void connectTiles();
     void bindNavBarToPage(QWidget *page);
