@@ -396,6 +396,69 @@ void RetailYard::addAPrinter(const QString &description, const QString &queueNam
                  .arg(queueName, description, layout, folder, TDMDatabase::GetMachineID()));
 }
 
+void RetailYard::customiseTheCounter()
+{
+    // The screen's menu: a right click on one of its captions.
+    const std::optional<ShownThing> caption = screen().waitForStill(Look::showing(QStringLiteral("Sub-total:"), mainWindow()).ofClass(QStringLiteral("QLabel")));
+    ASSERT_TRUE(caption) << fails();
+    const QString menu = QStringLiteral("PopupMenuFrameLayout");
+    const auto openTheMenu = [&] {
+        screen().rightClick(*caption);
+        return screen().waitFor(Look::named(menu, QString()), 10000).has_value();
+    };
+    const auto entry = [&](const QString &text) { return screen().probe().find(Look::showing(text, QString()).in(QString())); };
+    ASSERT_TRUE(openTheMenu()) << "no layout menu; " << fails();
+    // Customising is allowed once, for this computer.
+    if (const QList<ShownThing> customize = entry(QStringLiteral("Customize...")); customize.isEmpty() || !customize.first().enabled) {
+        const QList<ShownThing> allow = entry(QStringLiteral("Allow Customization"));
+        ASSERT_FALSE(allow.isEmpty()) << screen().shownWindows().toStdString();
+        screen().click(allow.first());
+        ASSERT_TRUE(openTheMenu()) << fails();
+    }
+    const QList<ShownThing> customize = entry(QStringLiteral("Customize..."));
+    ASSERT_FALSE(customize.isEmpty());
+    ASSERT_TRUE(customize.first().enabled) << "Customize... stays disabled";
+    screen().click(customize.first());
+    const QString form = QStringLiteral("^Customize$");
+    ASSERT_TRUE(screen().waitForWindow(form, 20000)) << fails();
+    // The form lists every item of the layout, the offered ones unticked; the operator scrolls
+    // to each (the offered ones come last), clicks it and ticks it with the space bar.
+    const QString tree = QStringLiteral("LayoutCustomizationForm");
+    std::optional<ShownThing> top;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (top = screen().probe().cellAt(tree, form, 0, 0)).has_value(); }, 10000)) << "the form lists nothing";
+    for (const QString &item : {QStringLiteral("Payment reference:")}) {
+        std::optional<ShownThing> node;
+        const auto found = [&] { return (node = screen().probe().cell(tree, form, QString(), item)).has_value(); };
+        ASSERT_TRUE(QTest::qWaitFor(found, 10000)) << "the customisation offers no \"" << item.toStdString() << "\"";
+        if (node->ticked != 1) {
+            if (!node->inView) {
+                screen().click(*top);
+                ASSERT_TRUE(screen().keyIn(form, QStringLiteral("End"))) << fails();
+                for (int page = 0; page < 20 && !(found() && node->inView); ++page) {
+                    if (!QTest::qWaitFor([&] { return found() && node->inView; }, 2000))
+                        ASSERT_TRUE(screen().keyIn(form, QStringLiteral("Prior"))) << fails();
+                }
+                ASSERT_TRUE(found() && node->inView) << "\"" << item.toStdString() << "\" does not scroll into the list";
+            }
+            screen().click(*node);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->checked; }, 10000)) << "\"" << item.toStdString() << "\" is not chosen";
+            ASSERT_TRUE(screen().keyIn(form, QStringLiteral("space"))) << fails();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->ticked == 1; }, 10000)) << "\"" << item.toStdString() << "\" is not ticked";
+    }
+    shot(QStringLiteral("customize"));
+    ASSERT_TRUE(screen().click(Look::showing(QStringLiteral("Close"), form).ofClass(QStringLiteral("QPushButton")))) << fails();
+    ASSERT_TRUE(screen().waitUntilGone(form)) << fails();
+    // Kept for the next sales.
+    const std::optional<QString> keep = screen().answerBox(QStringLiteral("^Confirm"), QStringLiteral("Yes"), 20000);
+    ASSERT_TRUE(keep) << fails();
+    EXPECT_EQ(*keep, "Would you like to save the new layout?");
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxDBTextEditPaymentReference"), mainWindow()), 15000)) << fails();
+    // The camera window stands over the place the new field takes: the operator moves it left,
+    // over the empty part of the line grid.
+    ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(640, 500)));
+}
+
 PostingOutcome RetailYard::postTheSales(const PostingRun &run, const QString &importFolder)
 {
     PostingOutcome outcome;
