@@ -15,6 +15,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Grid/GridExporter.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -367,6 +368,38 @@ INSTANTIATE_TEST_SUITE_P(Engines, EditorImportFileTest, testing::Values(TestEngi
 } // namespace
 
 namespace {
+
+// Materials in the README's columns name no units: each takes the site's default invoice, cost
+// and ticket units, as a material added in the tile does, and is sold by weight, not by the piece.
+TEST_P(EditorImportFileTest, MaterialsWithoutUnitsTakeTheSitesDefaultUnits)
+{
+    REQUIRE_READY();
+    {
+        TWeighOutSettings settings;
+        settings.DefaultInvoiceUnit = QStringLiteral("IT");
+        settings.DefaultTicketUnit = QStringLiteral("lb");
+        settings.Save();
+    }
+    tile = std::make_unique<OpenTile>(openTile(QStringLiteral("TFrameEditorMaterial")));
+    auto *editor = qobject_cast<TFrameEditor *>(tile->page);
+    ASSERT_NE(editor, nullptr);
+    answers.setFile(writeFile(QStringLiteral("materials.csv"), "material_code,description,unit_price,taxes_payable\n"
+                                                               "TOPSOIL,Screened topsoil,23.75,;3:GST\n"
+                                                               "MULCH,Cedar mulch,41.00,;3:GST\n"));
+    const QString told = toldDuring([&] { editor->ActionImport->trigger(); });
+    EXPECT_TRUE(told.contains(QLatin1String("2 inserted"))) << told.toStdString();
+    for (const char *material : {"TOPSOIL", "MULCH"}) {
+        Data::Query read;
+        read.setConnection(module->GetConnection());
+        read.setSql(QStringLiteral("SELECT invoice_unit, cost_unit, ticket_unit FROM vndrel30_material WHERE material_code = '%1'")
+                        .arg(QLatin1String(material)));
+        read.open();
+        ASSERT_FALSE(read.isEmpty()) << material;
+        EXPECT_EQ(read.fieldByName("invoice_unit")->asString(), "IT") << material;
+        EXPECT_EQ(read.fieldByName("cost_unit")->asString(), "IT") << material;
+        EXPECT_EQ(read.fieldByName("ticket_unit")->asString(), "lb") << material;
+    }
+}
 
 // Trucks as another system lists them: the tares without their total, the customer, order and
 // item without the flags that make a ticket recall them.
