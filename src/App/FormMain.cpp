@@ -22,6 +22,7 @@
 #include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "App/VdWizardGettingStarted.h"
+#include "MasterData/Modules/SiteMeasurementSystem.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
@@ -577,18 +578,9 @@ void TFormMain::FormShow()
     dxTileControl1->endUpdate();
     // The first start on this computer asks for the measurement system and the ticket printer;
     // both go into the database, so the wizard waits for a start that has one.
-    // A session that is already ending (a termination signal during the log-in) asks nothing.
-    // The wizard comes once the connect's own messages (queued before it) are handled: run
-    // inside its modal loop, the lists' first load and the schema's change events held its
-    // pages (Next did not answer) and raised their errors over it.
-    if (!FStateFileExisted && MainFormDatabase().IsConnected() && !FEndingSession)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (MainFormDatabase().IsConnected() && !FEndingSession && !Ui::IsTerminating())
-                    RunGettingStartedWizard();
-            },
-            Qt::QueuedConnection);
+    FFirstStartOwed = !FStateFileExisted;
+    if (MainFormDatabase().IsConnected())
+        queueFirstStartRoad();
 
     const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
     if (home && *home == QLatin1String("disabled")) {
@@ -790,6 +782,40 @@ void TFormMain::ActionDatabaseOnConnectExecute()
     dxStatusBar1->textPanel(PanelConnection)->setPanelText(MainFormDatabase().GetDataSourceCaption());
     RefreshTileAvailability();
     TellOwedImportFiles();
+    queueFirstStartRoad();
+}
+
+// The road runs once the connect's own messages (queued before it) are handled: run inside the
+// wizard's modal loop, the lists' first load and the schema's change events held its pages (Next
+// did not answer) and raised their errors over it. A session that is already ending (a
+// termination signal during the log-in) asks nothing.
+void TFormMain::queueFirstStartRoad()
+{
+    if (FEndingSession)
+        return;
+    QMetaObject::invokeMethod(this, &TFormMain::RunFirstStartRoad, Qt::QueuedConnection);
+}
+
+// Whichever connect made it, a new database (on every engine) gets the same road: the connect
+// told the locale's measurement system, and the wizard lets the site choose its own. A
+// database another computer made is joined: this computer takes its system and is told which,
+// and a first start here shows the wizard with that system fixed.
+void TFormMain::RunFirstStartRoad()
+{
+    if (!MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
+        return;
+    const QString database = MainFormDatabase().GetDataSourceCaption();
+    if (DMDatabase && DMDatabase->NewDatabaseMade) {
+        SiteMeasurementSystem::MarkJoined(database);
+        FFirstStartOwed = false;
+        RunGettingStartedWizard();
+        if (DMDatabase)
+            DMDatabase->NewDatabaseMade = false;
+        return;
+    }
+    SiteMeasurementSystem::JoinDatabase(database);
+    if (std::exchange(FFirstStartOwed, false))
+        RunGettingStartedWizard();
 }
 
 // Posted invoices whose accounting import file was never written (the program stopped between
