@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 #include <QWizard>
@@ -163,6 +164,11 @@ TEST_F(FirstRunWizardTest, OnAnExistingDatabaseThePageShowsItsSystemWithoutTheCh
     EXPECT_TRUE(wizard->LabelDatabaseSystem->text().contains(QStringLiteral("Imperial (US)"))) << wizard->LabelDatabaseSystem->text().toStdString();
     QTest::mouseClick(wizard->RadioButton1, Qt::LeftButton);
     EXPECT_TRUE(wizard->RadioButton2->isChecked()) << "a disabled choice takes no click";
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        wizard->dxWizardControl1->next();
+        QApplication::processEvents();
+        wizard->grab().save(QDir(shots).filePath(QStringLiteral("wizard-existing-database.png")));
+    }
     wizard.reset();
     EXPECT_EQ(stored("App", "MeasurementSystem"), "1");
     EXPECT_EQ(stored("WeighOut", "DefaultTicketUnit"), "lb");
