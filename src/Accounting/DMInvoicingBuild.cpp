@@ -12,6 +12,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Sql/LocalSql.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
@@ -26,8 +27,9 @@ using AmountRules::R2;
 namespace {
 
 // A stored double as the exact decimal of its shortest text, and an amount rounded to cents:
-// once, an exact half to the even cent, as every amount of the office is (the scripts round
-// their line amounts the same way). Every total is then the sum of the cents printed above it.
+// once, by the one rule of money (halves away from zero), as every amount of the office is (the
+// scripts round their line amounts the same way). Every total is then the sum of the cents
+// printed above it.
 Data::Decimal Exact(double value)
 {
     return Data::Decimal::fromDouble(value);
@@ -35,7 +37,15 @@ Data::Decimal Exact(double value)
 
 Data::Decimal Money(const Data::Decimal &value)
 {
-    return value.rounded(2, Data::RoundingMode::HalfEven);
+    return Data::RoundedMoney(value);
+}
+
+// The line of an invoice's rounding of one tax: the lines' taxes, each rounded to the cent, add
+// up to a cent or so more or less than the tax on the invoice's total.
+const QString RoundingShipMethod = QStringLiteral("Tax: Rounding");
+QString RoundingDescription(const QString &tax)
+{
+    return QStringLiteral("%1 rounding to the invoice total").arg(tax);
 }
 
 // Tax types and option bits of the tax-rate list.
@@ -457,7 +467,7 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
     const int cShipMethod = lines.column(QStringLiteral("Ship Method")), cQuantity = lines.column(QStringLiteral("Quantity")),
               cItem = lines.column(QStringLiteral("Item")), cDescription = lines.column(QStringLiteral("Description")),
               cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total")),
-              cOther2 = lines.column(QStringLiteral("Other2"));
+              cOther1 = lines.column(QStringLiteral("Other1")), cOther2 = lines.column(QStringLiteral("Other2"));
     for (const TVdTaxRate *tax : taxRates()) {
         if (tax->TaxType != TaxTypeInvoiceAmount)
             continue;
@@ -485,15 +495,30 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
             NewRows::set(line, cPrice, tax->Rate);
             NewRows::set(line, cOther2, taxCategory);
         }
-        // In cents that add up to the invoice's tax: the invoice prints the lines and sums them
-        // into its total, and the summary and the files add the same cents.
+        // Each line its own cents (identical lines alike); where they miss the invoice's tax, a
+        // line of the invoice's rounding follows them, so that the invoice, the summary and the
+        // files add up to the tax on the invoice's total.
         for (const auto &[invoice, taxed] : byInvoice) {
             QList<Data::Decimal> amounts;
             for (const auto &[at, amount] : taxed)
                 amounts << amount;
-            const QList<Data::Decimal> shares = InvoiceTaxCents::Spread(Exact(tax->Rate), amounts);
+            const InvoiceTaxCents::Split split = InvoiceTaxCents::SplitTax(Exact(tax->Rate), amounts);
             for (std::size_t k = 0; k < taxed.size(); ++k)
-                NewRows::set(lines.row(taxed[k].first), cTotal, shares[qsizetype(k)].toDouble());
+                NewRows::set(lines.row(taxed[k].first), cTotal, split.Lines[qsizetype(k)].toDouble());
+            if (split.Rounding.isZero())
+                continue;
+            // After the tax's line of the invoice's last ticket.
+            std::size_t lastAt = taxed.front().first;
+            for (const auto &[at, amount] : taxed)
+                if (lines.row(at).value(cOther1).toLongLong() > lines.row(lastAt).value(cOther1).toLongLong())
+                    lastAt = at;
+            const QVariantList last = lines.row(lastAt);
+            QVariantList &line = lines.add();
+            line = last;
+            NewRows::set(line, cShipMethod, RoundingShipMethod);
+            NewRows::set(line, cQuantity, 0.0);
+            NewRows::set(line, cDescription, RoundingDescription(tax->Description));
+            NewRows::set(line, cTotal, split.Rounding.toDouble());
         }
     }
     if (!lines.isEmpty())

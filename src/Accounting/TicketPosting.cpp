@@ -113,7 +113,13 @@ void TTicketPosting::refuseUnpriced(const Lines &selection)
         const int materialItems = query.fieldByName(QStringLiteral("material_items"))->asInteger();
         const QString orderHas = materialItems == 0 ? QString::fromLatin1(NoOrderItemForMaterial).arg(material)
                                                     : QString::fromLatin1(ManyOrderItemsForMaterial).arg(materialItems).arg(material);
-        if (!order.isEmpty() && material.isEmpty() && item.isEmpty())
+        const QString pricedItem = query.fieldByName(QStringLiteral("priced_item"))->asString();
+        const QString pricedMaterial = query.fieldByName(QStringLiteral("priced_material"))->asString();
+        if (!pricedItem.isEmpty())
+            refused << QString::fromLatin1(EmptyItemPriceMessage).arg(number, pricedItem, order);
+        else if (!pricedMaterial.isEmpty())
+            refused << QString::fromLatin1(EmptyMaterialPriceMessage).arg(number, pricedMaterial);
+        else if (!order.isEmpty() && material.isEmpty() && item.isEmpty())
             refused << QString::fromLatin1(NoMaterialMessage).arg(number);
         else if (!order.isEmpty() && !item.isEmpty() && item != material)
             refused << QString::fromLatin1(NoPriceItemMessage).arg(number, item, order, orderHas);

@@ -104,6 +104,8 @@ public:
     static constexpr const char *ManyOrderItemsForMaterial = "%1 items for its material %2";
     static constexpr const char *NoPriceMaterialMessage = "Ticket %1 has no price: its material %2 is not a material.";
     static constexpr const char *NoMaterialMessage = "Ticket %1 has no price: it has no material.";
+    static constexpr const char *EmptyItemPriceMessage = "Ticket %1 has no price: item %2 of order %3 has an empty price.";
+    static constexpr const char *EmptyMaterialPriceMessage = "Ticket %1 has no price: its material %2 has an empty price.";
     static constexpr const char *NothingPostedMessage = "Nothing was posted.";
 
 private:
@@ -123,7 +125,7 @@ private:
     int checkedStartNumber(int invoiceCount) const;
     void checkPaymentTerms() const;
     // Refuses the run when a ticket that it would number has no price (no item of its order, or
-    // no material when it has no order), naming every such ticket and why.
+    // no material when it has no order, or an empty price there), naming every such ticket and why.
     void refuseUnpriced(const Lines &selection);
 
     int postGrouped(Lines selection);

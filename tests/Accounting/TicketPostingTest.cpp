@@ -402,6 +402,9 @@ TEST_P(TicketPosting, ATicketWithoutAPriceIsRefusedAndNothingIsPosted)
     db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O1', 'I1', 'M1', 12)");
     db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O2', 'A1', 'M2', 5)");
     db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O2', 'A2', 'M2', -20)");
+    // An order item and a material whose price was left empty: billed 0.00 they would be given away.
+    db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O3', 'E1', 'M1', NULL)");
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('M0', 'Unpriced', NULL)");
     struct Case {
         const char *name;
         TPostingTicket ticket;
@@ -419,6 +422,12 @@ TEST_P(TicketPosting, ATicketWithoutAPriceIsRefusedAndNothingIsPosted)
         {"no item and two of its order for its material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O2"), {}, {}, {}, -2, {}, QStringLiteral("M2")},
          "Ticket 1042 has no price: it names no item of order O2, and the order has 2 items for its material M2."},
         {"no material at all", {1042, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, {}}, "Ticket 1042 has no price: it has no material."},
+        {"its order's item has an empty price", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O3"), QStringLiteral("E1"), {}, {}, -2, {}, QStringLiteral("M1")},
+         "Ticket 1042 has no price: item E1 of order O3 has an empty price."},
+        {"its order's one item for its material has an empty price", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O3"), {}, {}, {}, -2, {}, QStringLiteral("M1")},
+         "Ticket 1042 has no price: item E1 of order O3 has an empty price."},
+        {"its material has an empty price", {1042, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, QStringLiteral("M0")},
+         "Ticket 1042 has no price: its material M0 has an empty price."},
         {"its order's item prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I1"), {}, {}, -2, {}, QStringLiteral("S1")}, ""},
         {"its order's one item for its material prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1")}, ""},
         {"an unknown item, its order's one item for its material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I9")}, ""},

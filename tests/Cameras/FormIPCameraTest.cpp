@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <QWindow>
 #include <QTest>
 
 #include "CameraFixture.h"
@@ -43,22 +44,59 @@ TEST_F(CameraWindow, ShowsTheScalesCamerasSwitchedOnAndKeepsOnlyTheLastCapture)
     EXPECT_EQ(QImage::fromData(window.Images.first(), "JPEG").size(), QSize(320, 240));
 }
 
-TEST_F(CameraWindow, KeepsItsPlaceAndBringsItBackOntoTheScreen)
+TEST_F(CameraWindow, KeepsItsPlaceOnlyWhileThatPlaceIsOnTheScreen)
 {
-    {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    // Its frame (a title bar of 30 and borders of 8) is on the screen too.
+    const QPoint corner(work.right() - 8 - 420 + 1, work.bottom() - 8 - 300 + 1);
+    const struct {
+        QRect kept;
+        QPoint opensAt;
+        const char *why;
+    } cases[] = {
+        {QRect(40, 60, 420, 300), QPoint(40, 60), "a place on the screen is used again"},
+        {QRect(work.right() - 300, 60, 420, 300), corner, "half past the right edge (kept from a wider screen)"},
+        {QRect(40, work.bottom() - 100, 420, 300), corner, "its buttons below the screen"},
+        {QRect(-300, -200, 420, 300), corner, "above and left of the screen"},
+        {QRect(2, 60, 420, 300), corner, "its left border off the screen"},
+    };
+    for (const auto &row : cases) {
+        {
+            TFormIPCamera window;
+            window.setGeometry(row.kept);
+        }
         TFormIPCamera window;
-        window.setGeometry(40, 60, 420, 300);
+        window.show();
+        EXPECT_EQ(window.geometry().topLeft(), row.opensAt) << row.why;
+        EXPECT_EQ(window.geometry().size(), QSize(420, 300)) << row.why << ": the size comes back from " << iniFile().toStdString();
     }
+}
+
+TEST_F(CameraWindow, AWindowLargerThanTheScreenIsMadeToFitIt)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     {
         TFormIPCamera window;
-        EXPECT_EQ(window.geometry(), QRect(40, 60, 420, 300)) << "size and place come back from " << iniFile().toStdString();
-        window.setGeometry(-300, -200, 420, 300);
+        window.setGeometry(0, 0, work.width() + 200, work.height() + 100);
     }
     TFormIPCamera window;
-    EXPECT_EQ(window.geometry().topLeft(), QPoint(-300, -200));
     window.show();
-    EXPECT_EQ(window.pos(), QPoint(0, 0)) << "off the only monitor, it comes back to its edges";
-    EXPECT_EQ(window.geometry().size(), QSize(420, 300));
+    EXPECT_TRUE(work.contains(window.geometry().marginsAdded(QMargins(8, 30, 8, 8))))
+        << window.geometry().width() << "x" << window.geometry().height() << " on " << work.width() << "x" << work.height();
+}
+
+TEST_F(CameraWindow, BelongsToTheWindowOfTheScreenThatMadeIt)
+{
+    QWidget mainWindow;
+    auto *screen = new QWidget(&mainWindow);
+    mainWindow.show();
+    TFormIPCamera window(screen);
+    window.show();
+    ASSERT_TRUE(window.windowHandle());
+    // A tool window with an owner is one the window manager keeps above its owner.
+    EXPECT_EQ(window.windowHandle()->transientParent(), mainWindow.windowHandle());
+    EXPECT_EQ(window.windowType(), Qt::Tool);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating)) << "the keyboard stays with the screen";
 }
 
 TEST_F(CameraWindow, TheUserCannotCloseIt)

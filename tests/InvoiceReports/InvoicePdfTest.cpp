@@ -205,11 +205,12 @@ TEST_P(InvoicePdf, AWeighedTicketPrintsItsTonnesAndALoadItsLoads)
     const QStringList pages = PdfPages(report->GetPDFFileName());
     ASSERT_EQ(pages.size(), 1);
     // 22 t at 10 and 3 loads at 10; the levy of 0.25 a tonne on 22 and 18 t; GST 5 % of 250 and
-    // of the levies: 11 + 0.275 + 1.50 + 0.225 = 13.00 (260.00 x 0.05), which the lines carry as
-    // 0.27 and 0.23 (each rounded on its own would make 13.01), and the tax summary and the total
-    // add exactly the cents printed above them.
-    for (const char *text : {"22.00", "220.00", "3.00", "30.00", "5.50", "4.50", "5.50 0.0500 0.27", "4.50 0.0500 0.23",
-                             "260.00 0.0500 13.00", "Invoice Total", "273.00"})
+    // of the levies, each line in its own cents: 11.00 + 0.28 (0.275) + 1.50 + 0.23 (0.225) =
+    // 13.01, where the invoice's GST on 260.00 is 13.00: a line of the rounding, -0.01, follows,
+    // and the tax summary shows both. The total adds exactly the cents printed above it.
+    for (const char *text : {"22.00", "220.00", "3.00", "30.00", "5.50", "4.50", "5.50 0.0500 0.28", "4.50 0.0500 0.23",
+                             "260.00 0.0500 13.01", "Goods and Services Tax rounding to the invoice total 0.00 0.0500 -0.01",
+                             "Invoice Total 273.00"})
         EXPECT_TRUE(pages[0].contains(QLatin1String(text))) << text << " missing from\n" << pages[0].toStdString();
     const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {

@@ -1,4 +1,4 @@
--- Version: 2
+-- Version: 3
 -- The weight arithmetic of the ticket triggers, exactly as the program does it: in DECIMAL
 -- arithmetic, each floating value taken as its shortest decimal (0.7 is 0.7), so that 0.7
 -- times 50 is 35 and 25 times 0.001 is 0.025.
@@ -30,4 +30,11 @@ BEGIN
         SET r = r + 1;
     END IF;
     RETURN r * CAST(CONCAT('1e', -digits) AS DECIMAL(65, 30));
+END;
+-- vd_round_money: x times y rounded to the given decimals by the rule of money, an exact half
+-- away from zero (ROUND() of a DECIMAL rounds so).
+DROP FUNCTION IF EXISTS vd_round_money;
+CREATE FUNCTION vd_round_money(x DOUBLE, y DOUBLE, digits INTEGER) RETURNS DOUBLE DETERMINISTIC
+BEGIN
+    RETURN ROUND(CAST(COALESCE(x, 0) AS DECIMAL(65, 30)) * CAST(COALESCE(y, 0) AS DECIMAL(65, 30)), digits);
 END;

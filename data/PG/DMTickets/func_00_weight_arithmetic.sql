@@ -1,4 +1,4 @@
--- Version: 2
+-- Version: 3
 -- The weight arithmetic of the ticket triggers, exactly as the program does it: in numeric
 -- (decimal) arithmetic, each floating value taken as its shortest text (0.7 is 0.7), so that
 -- 0.7 times 50 is 35 and 25 times 0.001 is 0.025. The text of a double depends on
@@ -27,5 +27,12 @@ BEGIN
         r := r + 1;
     END IF;
     RETURN (r * ('1e' || (-digits)::text)::numeric)::double precision;
+END;
+$$ LANGUAGE plpgsql IMMUTABLE SET extra_float_digits = 1;
+-- vd_round_money: x times y rounded to the given decimals by the rule of money, an exact half
+-- away from zero (numeric round() rounds so).
+CREATE OR REPLACE FUNCTION vd_round_money(x double precision, y double precision, digits integer) RETURNS double precision AS $$
+BEGIN
+    RETURN round(coalesce(x, 0)::text::numeric * coalesce(y, 0)::text::numeric, digits)::double precision;
 END;
 $$ LANGUAGE plpgsql IMMUTABLE SET extra_float_digits = 1;

@@ -10,7 +10,7 @@ SELECT t1.invoice_number AS "RefNumber",
        hr.description AS "Description",
        CAST({fn IFNULL(t1.net_3, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(hr.charge_rate, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
-       CAST({fn ROUND_PRODUCT({fn IFNULL(t1.net_3, 0)}, {fn IFNULL(hr.charge_rate, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
+       CAST({fn ROUND_MONEY({fn IFNULL(t1.net_3, 0)}, {fn IFNULL(hr.charge_rate, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_id} AS "SalesTaxCode",
        t1.ticket_number AS "Other1",
        3 AS "Other2"

@@ -14,7 +14,7 @@ SELECT t1.invoice_number AS "RefNumber",
        CASE WHEN ci.row_id IS NULL THEN mt.description ELSE ci.description END AS "Description",
        CAST(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
-       CAST({fn ROUND_PRODUCT(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
+       CAST({fn ROUND_MONEY(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_id} AS "SalesTaxCode",
        t1.ticket_number AS "Other1",
        1 AS "Other2"

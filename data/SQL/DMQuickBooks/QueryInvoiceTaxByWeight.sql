@@ -11,7 +11,7 @@ SELECT t1.invoice_number AS "RefNumber",
        {fn IFNULL(tr.description, tr.tax_id)} AS "Description",
        CAST({fn IFNULL(t1.net_3, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(tr.rate, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
-       CAST({fn ROUND_PRODUCT({fn IFNULL(t1.net_3, 0)}, {fn IFNULL(tr.rate, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
+       CAST({fn ROUND_MONEY({fn IFNULL(t1.net_3, 0)}, {fn IFNULL(tr.rate, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_id} AS "SalesTaxCode",
        t1.ticket_number AS "Other1",
        5 AS "Other2"

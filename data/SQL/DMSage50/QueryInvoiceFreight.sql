@@ -8,7 +8,7 @@ SELECT t1.invoice_number AS "Invoice No",
        hr.zone AS "Item Number",
        {fn IFNULL(t1.net_3, 0)} AS "Quantity",
        hr.charge_rate AS "Price",
-       {fn ROUND_PRODUCT({fn IFNULL(t1.net_3, 0)}, hr.charge_rate, 2)} AS "Amount",
+       {fn ROUND_MONEY({fn IFNULL(t1.net_3, 0)}, hr.charge_rate, 2)} AS "Amount",
        hr.taxes_payable AS "taxes_payable",
        1 AS "line_kind",
        {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"

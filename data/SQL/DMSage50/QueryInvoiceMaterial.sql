@@ -30,7 +30,7 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        CASE WHEN ci.row_id IS NULL THEN mt.material_code ELSE ci.item END AS "Item Number",
        CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS "Quantity",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS "Price",
-       {fn ROUND_PRODUCT(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Amount",
+       {fn ROUND_MONEY(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Amount",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "taxes_payable",
        1 AS "line_kind",
        {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"

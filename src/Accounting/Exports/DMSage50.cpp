@@ -24,10 +24,8 @@ const QString ModuleFolder = QStringLiteral("DMSage50");
 const QString TotalFormat = QStringLiteral("#0.00");
 constexpr int TaxTypeNetWeight = 1;
 
-// The wholesale file: "." whatever the locale, an exact half cent to the even cent as on the
-// invoice, taxes on the invoice
-// amount only.
-const NumberRules Rules{Data::RoundingMode::HalfEven, QLatin1Char('.'), true};
+// The wholesale file: "." whatever the locale, taxes on the invoice amount only.
+const NumberRules Rules{QLatin1Char('.'), true};
 
 const QString CustomersStatement = QStringLiteral(
     "SELECT DISTINCT\n"
@@ -205,6 +203,23 @@ QString BuildItemLine(const TSage50LineFormats &formats, const LineRow &row, Dat
     return RemoveEmptyQuotes(text);
 }
 
+// The lines of the block's roundings of its taxes: the tax's name as the item (as a levy's line
+// has it), no quantity, price or amount, and the rounding as the line's tax.
+QStringList BuildRoundingLines(const TSage50LineFormats &formats, Data::MemTable *taxTable, const Sage50ImpText::TaxShares &shares,
+                               const QString &invoiceNo)
+{
+    QStringList lines;
+    for (const Sage50ImpText::TaxRounding &rounding : RoundingTaxGroups(taxTable, shares, Rules, invoiceNo)) {
+        Record fields(invoiceNo);
+        fields.add(QStringLiteral("Item Number"), rounding.TaxName)
+            .add(QStringLiteral("Quantity"), Number(formats.QuantityFormat, 0.0, Rules))
+            .add(QStringLiteral("Price"), Number(formats.PriceFormat, 0.0, Rules))
+            .add(QStringLiteral("Amount"), Number(formats.AmountFormat, 0.0, Rules));
+        lines << RemoveEmptyQuotes(fields.text() + rounding.TaxGroup);
+    }
+    return lines;
+}
+
 std::vector<LineRow> TDMSage50::AddTaxByWeightLines(Data::MemTable *taxTable, const LineRow &itemRow) const
 {
     const Data::Field *name = taxTable->fieldByName(QStringLiteral("Name"));
@@ -224,7 +239,7 @@ std::vector<LineRow> TDMSage50::AddTaxByWeightLines(Data::MemTable *taxTable, co
         line.ItemNumber = tax;
         line.Quantity = itemRow.NetQuantity;
         line.Price = taxRate;
-        line.Amount = Cents(Data::Decimal::fromVariant(itemRow.NetQuantity) * Data::Decimal::fromDouble(taxRate), Rules.rounding).toDouble();
+        line.Amount = Cents(Data::Decimal::fromVariant(itemRow.NetQuantity) * Data::Decimal::fromDouble(taxRate)).toDouble();
         // The line keeps the item's taxes, so the invoice-amount taxes named there are charged on it too.
         line.TaxesPayable = itemRow.TaxesPayable;
         lines.push_back(line);
@@ -277,7 +292,8 @@ void TDMSage50::AddInvoiceBlock(QStringList &file, const QString &customerLine, 
         *line.sum += Data::Decimal::fromVariant(line.row.Amount);
         block << BuildItemLine(*line.formats, line.row, FDMemTableTaxTotal, shares, invoiceNo);
     }
-    const Data::Decimal total = Cents(material + freight + byWeight + TaxTotal(FDMemTableTaxTotal), Rules.rounding);
+    block << BuildRoundingLines(MaterialFormats, FDMemTableTaxTotal, shares, invoiceNo);
+    const Data::Decimal total = Cents(material + freight + byWeight + TaxTotal(FDMemTableTaxTotal));
 
     FDMemTableInvoice->first();
     const QString date = InvoiceDateTextOf(invoiceNo);
@@ -319,6 +335,7 @@ void TDMSage50::AddOrderBlock(QStringList &file, const QString &customerLine, co
         total += Data::Decimal::fromVariant(row.Amount);
         block << BuildItemLine(*formats, row, FDMemTableTaxTotal, shares, invoiceNo);
     }
+    block << BuildRoundingLines(MaterialFormats, FDMemTableTaxTotal, shares, invoiceNo);
     const QString date = InvoiceDateTextOf(invoiceNo);
     Record header(invoiceNo);
     header.add(QStringLiteral("line count"), QString::number(block.size()))

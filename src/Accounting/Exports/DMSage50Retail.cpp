@@ -28,12 +28,12 @@ const QString AmountFormat = QStringLiteral("#0.00");
 // A two-digit year lies within this many years of today, as the Windows date conversion reads it.
 constexpr int TwoDigitYearWindow = 50;
 
-// The retail file: the locale's decimal separator, halves to even. Each line's taxes are those
+// The retail file: the locale's decimal separator. Each line's taxes are those
 // the counter charged the sale line (SaleLineTaxes), one tax group per tax the line names.
 NumberRules rules()
 {
     const QString point = QLocale().decimalPoint();
-    return {Data::RoundingMode::HalfEven, point.isEmpty() ? QLatin1Char('.') : point.front(), false};
+    return {point.isEmpty() ? QLatin1Char('.') : point.front(), false};
 }
 
 const QString CustomersStatement = QStringLiteral(

@@ -1,5 +1,6 @@
 #include "Accounting/Exports/ExportModule.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 #include "Accounting/Exports/InvoiceDateRuns.h"
@@ -117,6 +118,16 @@ QByteArray TExportModule::Encode(const QString &text, const QString &encoding)
 void TExportModule::WriteWholeFile(const QString &fileName, const QByteArray &bytes)
 {
     Sys::WriteFileReplacing(fileName, bytes);
+    if (fileName == FileName)
+        tellFileWritten();
+}
+
+void TExportModule::tellFileWritten()
+{
+    if (m_toldFileWritten || !FileWritten || FileName.isEmpty() || !QFileInfo::exists(FileName))
+        return;
+    m_toldFileWritten = true;
+    FileWritten();
 }
 
 // ---- messages ----
@@ -157,6 +168,7 @@ QString TExportModule::CreatedText(const QString &created, bool lineBreaksJoined
 
 void TExportModule::ShowCreated(const QString &message)
 {
+    tellFileWritten();
     Ui::MessageDlg(message, Ui::MsgDlgType::Information, Ui::mbOK);
 }
 
@@ -239,6 +251,7 @@ void TExportModule::RunBatchMove(Data::BatchMove *move)
     // The writer keeps the file in memory and replaces the old one in its finish(), before the
     // move reports its finishing phase: a handler of that phase sees the file complete.
     move->execute();
+    tellFileWritten();
 }
 
 // ---- the invoices' own dates ----

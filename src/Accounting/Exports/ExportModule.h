@@ -79,8 +79,14 @@ public:
     // The text in the named encoding ("windows-1252" or "UTF-8"); raises VdError for another.
     static QByteArray Encode(const QString &text, const QString &encoding);
     // Replaces the file as a whole (Sys::WriteFileReplacing); raises Sys::FileWriteError and
-    // leaves the old file as it was.
-    static void WriteWholeFile(const QString &fileName, const QByteArray &bytes);
+    // leaves the old file as it was. The module's own file written, FileWritten is told.
+    void WriteWholeFile(const QString &fileName, const QByteArray &bytes);
+
+    // Told once, the moment the module's file (FileName) is whole on disk: written, flushed and
+    // renamed into place, before any word to the clerk. The posting run that owes the file takes
+    // its owed entry away here, so that a program stopped at the completion message (or killed
+    // any time after the write) does not list, and write again, a file it has made.
+    std::function<void()> FileWritten;
 
     // ---- line breaks ----
     // A line of an import file is one record, and the accounting program cuts a record at a
@@ -92,8 +98,9 @@ public:
     static QString CreatedText(const QString &created, bool lineBreaksJoined);
 
     // ---- messages ----
-    // "... has been created.": an information dialog with an OK button, modal.
-    static void ShowCreated(const QString &message);
+    // "... has been created.": an information dialog with an OK button, modal; FileWritten is
+    // told first when the module's file is on disk.
+    void ShowCreated(const QString &message);
     // A failure the module catches: an error dialog with a Close button.
     static void ShowFailure(const QString &message);
     // Set by a module that told the user it could not write its file (rather than raising).
@@ -101,6 +108,12 @@ public:
     // Set by a module whose range holds nothing its file would carry: it told the user and wrote
     // no file, and the run owes none.
     bool NothingToWrite = false;
+
+private:
+    void tellFileWritten();
+    bool m_toldFileWritten = false;
+
+public:
 
     // ---- the batch move ----
     // Gives a text writer the regional settings of the PC (decimal point, short date format,
@@ -118,7 +131,8 @@ public:
     // Runs the move once into the writer's file. Returns only after the whole file is on disk;
     // a failure (of a row, of the reader or of writing the file) is raised and leaves the old
     // file as it was.
-    static void RunBatchMove(Data::BatchMove *move);
+    // FileWritten is told once the module's file is on disk.
+    void RunBatchMove(Data::BatchMove *move);
 
     // The parts of a batch-move module, made as children of the module:
     // a text writer with the regional settings, kept in the settings file;

@@ -1,3 +1,4 @@
+#include "Platform/Data/Dataset/Money.h"
 #include "Accounting/Exports/Sage50ImpText.h"
 
 #include "Tickets/Pricing/InvoiceTaxCents.h"
@@ -117,9 +118,9 @@ bool NamesTax(const QString &taxesPayable, const QString &name)
     return !name.isEmpty() && taxesPayable.contains(name, Qt::CaseSensitive);
 }
 
-Data::Decimal Cents(const Data::Decimal &value, Data::RoundingMode mode)
+Data::Decimal Cents(const Data::Decimal &value)
 {
-    return value.rounded(2, mode);
+    return Data::RoundedMoney(value);
 }
 
 QString Number(const QString &format, double value, const NumberRules &rules)
@@ -157,7 +158,7 @@ QString taxGroup(const TaxColumns &c, const Data::Decimal &percent, const Data::
 
 Data::Decimal percentOf(const TaxColumns &c, const NumberRules &rules)
 {
-    return Cents(Data::Decimal::fromDouble(c.rate->asFloat()) * 100, rules.rounding);
+    return Cents(Data::Decimal::fromDouble(c.rate->asFloat()) * 100);
 }
 
 } // namespace
@@ -174,8 +175,9 @@ TaxShares SpreadBlockTaxes(Data::MemTable *taxes, const std::vector<TaxedAmount>
         for (const TaxedAmount &line : lines)
             if (NamesTax(line.TaxesPayable, c.name->asString()))
                 amounts << line.Amount;
-        const QList<Data::Decimal> spread = InvoiceTaxCents::Spread(Data::Decimal::fromDouble(c.rate->asFloat()), amounts);
-        shares[place] = std::deque<Data::Decimal>(spread.begin(), spread.end());
+        const InvoiceTaxCents::Split split = InvoiceTaxCents::SplitTax(Data::Decimal::fromDouble(c.rate->asFloat()), amounts);
+        shares.Lines[place] = std::deque<Data::Decimal>(split.Lines.begin(), split.Lines.end());
+        shares.Rounding[place] = split.Rounding;
     }
     return shares;
 }
@@ -191,7 +193,7 @@ QString LineTaxGroups(Data::MemTable *taxes, TaxShares &shares, const QString &t
             continue;
         if (!NamesTax(taxesPayable, c.name->asString()))
             continue;
-        std::deque<Data::Decimal> &left = shares[place];
+        std::deque<Data::Decimal> &left = shares.Lines[place];
         // A line the spread did not see is a fault of the caller, not a tax of 0.
         if (left.empty())
             throw ImpFileError(QStringLiteral("Invoice %1: the %2 of a line was not worked out.").arg(invoice, c.name->asString()));
@@ -203,6 +205,23 @@ QString LineTaxGroups(Data::MemTable *taxes, TaxShares &shares, const QString &t
         taxes->post();
     }
     return text;
+}
+
+std::vector<TaxRounding> RoundingTaxGroups(Data::MemTable *taxes, const TaxShares &shares, const NumberRules &rules, const QString &invoice)
+{
+    const TaxColumns c(taxes);
+    std::vector<TaxRounding> roundings;
+    std::size_t place = 0;
+    for (taxes->first(); !taxes->eof(); taxes->next(), ++place) {
+        const auto rounding = shares.Rounding.find(place);
+        if (rounding == shares.Rounding.end() || rounding->second.isZero())
+            continue;
+        roundings.push_back({c.name->asString(), taxGroup(c, percentOf(c, rules), rounding->second, rules, invoice)});
+        taxes->edit();
+        c.amount->setValue((Data::Decimal::fromVariant(c.amount->value()) + rounding->second).toDouble());
+        taxes->post();
+    }
+    return roundings;
 }
 
 QString ChargedTaxGroups(Data::MemTable *taxes, const std::map<std::size_t, Data::Decimal> &charged, const NumberRules &rules,

@@ -70,23 +70,30 @@ void ResetTaxAmounts(Data::MemTable *table);
 // A case-sensitive substring test ("ST" is found in "GST"); an empty name is found nowhere.
 bool NamesTax(const QString &taxesPayable, const QString &name);
 
-// How an export turns an exact amount into cents and a number into text.
+// How an export writes a number as text. Cents are rounded by the one rule of money.
 struct NumberRules {
-    Data::RoundingMode rounding = Data::RoundingMode::HalfAwayFromZero;
     QChar decimalSeparator = QLatin1Char('.');
     bool typeZeroOnly = true; // wholesale: only invoice-amount taxes give a tax group
 };
 
-Data::Decimal Cents(const Data::Decimal &value, Data::RoundingMode mode);
+Data::Decimal Cents(const Data::Decimal &value);
 // A number in a display format with the rules' decimal separator.
 QString Number(const QString &format, double value, const NumberRules &rules);
 QString Number(const QString &format, const Data::Decimal &value, const NumberRules &rules);
 
 // The cents of each invoice-amount tax of one block, by the tax row's place in the table: for
-// each, the shares of the lines that name it, in the lines' order. Each line's tax is kept to 4
-// decimals, the block's tax is their sum rounded to the cent, and the cents are spread over the
-// lines so that the lines add up to it, as on the printed invoice.
-using TaxShares = std::map<std::size_t, std::deque<Data::Decimal>>;
+// each, the taxes of the lines that name it, in the lines' order, each the line's amount times
+// the rate rounded to the cent; and the block's rounding, what the tax on the block's total
+// differs from their sum, as on the printed invoice.
+struct TaxShares {
+    std::map<std::size_t, std::deque<Data::Decimal>> Lines;
+    std::map<std::size_t, Data::Decimal> Rounding;
+};
+// The rounding of one tax of a block: the tax's name and its tax group.
+struct TaxRounding {
+    QString TaxName;
+    QString TaxGroup;
+};
 struct TaxedAmount {
     Data::Decimal Amount;
     QString TaxesPayable;
@@ -96,6 +103,9 @@ TaxShares SpreadBlockTaxes(Data::MemTable *taxes, const std::vector<TaxedAmount>
 // tax is the line's next share of the block's tax, and is added to that tax row's Amount.
 QString LineTaxGroups(Data::MemTable *taxes, TaxShares &shares, const QString &taxesPayable, const NumberRules &rules,
                       const QString &invoice);
+// The block's roundings that are not 0, in table order, each added to its tax row's Amount: each
+// is written as a line of its own, after the lines, so that the lines add up to the block's tax.
+std::vector<TaxRounding> RoundingTaxGroups(Data::MemTable *taxes, const TaxShares &shares, const NumberRules &rules, const QString &invoice);
 // The tax groups of a line whose taxes were charged beforehand (a sale line, as the counter
 // charges it): one for each tax row whose place in the table has a charge, in table order, each
 // added to that row's Amount.

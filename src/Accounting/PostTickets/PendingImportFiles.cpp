@@ -1,6 +1,7 @@
 #include "Accounting/PostTickets/PendingImportFiles.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLocale>
 #include <QVariant>
 
@@ -117,6 +118,8 @@ QString Make(Data::Connection &connection, const TPendingImportFile &file)
     std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(file.Target, file.Industry, file.Inputs);
     if (!job)
         return QString();
+    // The owed entry goes the moment the file is on disk, before the module's completion message.
+    job->WhenWritten([&connection, &file] { Remove(connection, file.Inputs); });
     job->Export();
     // A range with nothing for the file owes none: the module has said so.
     if (job->NothingToWrite())
@@ -125,6 +128,13 @@ QString Make(Data::Connection &connection, const TPendingImportFile &file)
         return QString();
     Remove(connection, file.Inputs);
     return job->FileName();
+}
+
+QString EarlierFile(const TPendingImportFile &file)
+{
+    const std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(file.Target, file.Industry, file.Inputs);
+    const QString planned = job ? job->PlannedFileName() : QString();
+    return !planned.isEmpty() && QFileInfo::exists(planned) ? planned : QString();
 }
 
 bool Owes(Data::Connection &connection, const TPendingImportFile &file)

@@ -36,6 +36,10 @@ void Remove(Data::Connection &connection, const TPostTicketsExportInputs &run);
 // Writes the file of a listed run; when the module wrote it, or the range holds nothing for it,
 // the row goes. The file written, or an empty name when the module wrote none (it has told why).
 QString Make(Data::Connection &connection, const TPendingImportFile &file);
+// The file of the planned name when one is on disk already (made by the run or an earlier
+// make, or another file of that name); empty when none is, or the target names its file only
+// once written.
+QString EarlierFile(const TPendingImportFile &file);
 // Whether the listed run still owes its file.
 bool Owes(Data::Connection &connection, const TPendingImportFile &file);
 // The words the program says about the files still owed; empty when none is.

@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 
 #include "Accounting/Exports/DMMaestro.h"
 #include "Accounting/Exports/DMPostTicketsCustom.h"
@@ -179,6 +183,30 @@ std::unique_ptr<TPostTicketsExport> TPostTicketsExport::Create(TPostTicketsExpor
     }
     }
     return nullptr;
+}
+
+QString TPostTicketsExport::FolderProblem(const QString &folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    const QFileInfo info(folder);
+    if (folder.trimmed().isEmpty() || !info.isDir())
+        return QStringLiteral("The folder for the import file does not exist:\n%1").arg(shown.isEmpty() ? QStringLiteral("(none chosen)") : shown);
+    if (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
+        return QStringLiteral("This computer may not write to the folder for the import file:\n%1").arg(shown);
+    constexpr qint64 ProbeBytes = 64 * 1024;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vendrel-probe-XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("This computer may not write to the folder for the import file:\n%1\n(%2)").arg(shown, probe.errorString());
+    const QByteArray bytes(ProbeBytes, '\0');
+    if (probe.write(bytes) != ProbeBytes || !probe.flush() || QStorageInfo(folder).bytesAvailable() < ProbeBytes)
+        return QStringLiteral("The disk of the folder for the import file is full:\n%1").arg(shown);
+    return QString();
+}
+
+void TPostTicketsExport::WhenWritten(std::function<void()> hook)
+{
+    if (auto *module = dynamic_cast<TExportModule *>(m_module.get()))
+        module->FileWritten = std::move(hook);
 }
 
 bool TPostTicketsExport::Failed() const

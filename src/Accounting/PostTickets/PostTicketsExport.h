@@ -51,6 +51,10 @@ public:
     // Whether the industry setting (WeighOutViewType) is a retail site's, whose files the retail
     // modules write from the sales' lines.
     static bool IsRetailIndustry(int industry);
+    // What keeps a folder from taking an import file, in the clerk's words: missing, not
+    // writable (its mode too, as for the superuser every folder is writable), or its disk full
+    // (a probe of 64 KiB cannot be written); empty when the folder takes one.
+    static QString FolderProblem(const QString &folder);
     static std::unique_ptr<TPostTicketsExport> Create(TPostTicketsExportTarget target, int industry,
                                                       const TPostTicketsExportInputs &inputs);
     ~TPostTicketsExport();
@@ -59,6 +63,9 @@ public:
     // The name of the file the export will write, for the existing-file check.
     QString PlannedFileName() const { return m_planned ? m_planned() : QString(); }
     void Export() { m_export(); }
+    // Told once, the moment the export's file is whole on disk, before any word to the clerk
+    // (TExportModule::FileWritten).
+    void WhenWritten(std::function<void()> hook);
     // The module's FileName after the export: empty when it wrote nothing.
     QString FileName() const { return m_files().value(0); }
     // Every file the export reported, main file first.

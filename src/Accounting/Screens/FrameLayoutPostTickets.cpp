@@ -29,6 +29,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -390,6 +391,9 @@ QWidget *TFrameLayoutPostTickets::buildExportPage()
     dxFormattedLabelRequiresTransactionPro->setMarkup(QStringLiteral("The QuickBooks Desktop file requires Transaction Pro from RightWorks."));
     dxFormattedLabelRequiresTransactionPro->hide();
     cxButtonEditImportFileFolderName = named(new QLineEdit(page), "cxButtonEditImportFileFolderName");
+    ActionChooseImportFileFolder =
+        new Ui::BrowseForFolderAction(QStringLiteral("ActionChooseImportFileFolder"), QStringLiteral("Choose a folder"), this);
+    ActionChooseImportFileFolder->DialogCaption = QStringLiteral("Folder of the Import File");
     cxLabelFileName = named(new QLabel(QStringLiteral("File name:"), page), "cxLabelFileName");
     cxTextEditFileName = named(new QLineEdit(page), "cxTextEditFileName");
     cxLabelFileName->hide();

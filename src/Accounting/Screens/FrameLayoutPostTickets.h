@@ -28,6 +28,7 @@ enum class TPostTicketsExportTarget;
 struct TPostTicketsExportInputs;
 struct TPendingImportFile;
 namespace Ui {
+class BrowseForFolderAction;
 class MarkupLabel;
 }
 
@@ -60,6 +61,9 @@ public:
     // The export half of Finish.
     std::optional<TPostTicketsExportTarget> ChosenExportTarget() const;
     bool CheckExportChoices();
+    // The import file's folder, before anything is posted: missing, not writable or full, the
+    // clerk is told and chooses another or posts nothing.
+    bool CheckExportFolder();
     void ExportImportFiles();
     void ShowExportFailure(const QString &why);
     // False when the module could not write its file (it told the user why itself).
@@ -155,6 +159,8 @@ public:
     QCheckBox *cxCheckBoxCreateARImportFile;
     Ui::MarkupLabel *dxFormattedLabelRequiresTransactionPro;
     QLineEdit *cxButtonEditImportFileFolderName;
+    // Asks for another folder when the import file's folder cannot take the file.
+    Ui::BrowseForFolderAction *ActionChooseImportFileFolder;
     QLabel *cxLabelFileName;
     QLineEdit *cxTextEditFileName;
     QLineEdit *cxTextEditNextInvoiceNumber;

@@ -363,6 +363,8 @@ public:
     QString WeighedInTicketTable(const Data::Dataset *load) const;
     // The truck list's row of the ticket's truck; none without a truck or for one not listed.
     Data::Dataset *TicketTruckRow() const;
+    // The vehicle type a ticket of the load on the screen is stored with.
+    QString VehicleTypeOfLoad() const;
 
     // The weight a tare or weigh-in takes: the split-weigh window's total while it holds
     // readings, else the current weight.
@@ -494,6 +496,7 @@ private:
     void locateRegister(const QString &tableName);
     // Reads this computer's printer rows of the register's table again.
     void rereadPrinterRows();
+    void offerPrintAgain();
     void printOnRow(int serialNumber, const QString &tableName, int ticketNumber, bool previewAsked, PrintOutcome &outcome,
                     QStringList &attachments, QStringList &failed);
     void mailStoredTicket(int serialNumber, const QString &tableName, int ticketNumber, const QStringList &attachments,

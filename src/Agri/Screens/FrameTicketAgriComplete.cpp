@@ -87,11 +87,8 @@ void TFrameTicketAgri::ActionPrintTicketExecute()
         // The ticket is stored; "Last Ticket" prints it once the fault is put right.
         Ui::ShowException(error);
     }
-    // The report holds Print back from the end of its document until a job is sent or its
-    // preview closes; a table whose rows only write copies sends none, and the next truck
-    // could not be printed. With no preview open, Print is offered again.
-    if (const TDMReportCustomTicketAgri *report = FDMTicketsAgriPrint->DMReportCustomTicketAgri; report && !report->frxPDFExport1->ShowDialog)
-        ActionPrintTicket->setEnabled(true);
+    // The load is done: the next truck starts from a clean ticket.
+    ActionTicketNew->trigger();
     ApplyGridBestFit(cxGridTotalsByDate->activeView());
 }
 
@@ -253,6 +250,7 @@ int TFrameTicketAgri::storeOnePassTicket(int tare, TSignatureCapture *signature,
         TicketInsert::FillItemFromMaterial(row);
         column("overload")->setAsInteger(AllowedWeight != 0 && OverUnder >= 1 ? 1 : 0);
         column("manual_gross")->setAsInteger(ManualWeight ? 1 : 0);
+        column("vehicle_type")->setAsString(VehicleTypeOfLoad());
         // Weighed in one pass the ticket is complete, as a weighed-out one is: the lists read
         // its status, and the order's loads count it, by that mark.
         if (column("parent_serial_number")->isNull())

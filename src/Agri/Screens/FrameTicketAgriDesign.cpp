@@ -94,6 +94,10 @@ void TFrameTicketAgri::createActions()
         return action;
     };
     ActionPrintTicket = add("ActionPrintTicket", QStringLiteral("Print"), QStringLiteral("Print"), "Ctrl+P");
+    // Ctrl+P stores and prints the ticket: the layout's own print of the screen keeps its menu
+    // entry but not the keys, which two actions would share and neither run.
+    if (ActionFilePrint)
+        ActionFilePrint->setShortcut(QKeySequence());
     ActionWeighIn = add("ActionWeighIn", QStringLiteral("Weigh In"), QStringLiteral("Start a new Ticket"));
     ActionWeighIn->setEnabled(false);
     ActionTareIn = add("ActionTareIn", QStringLiteral("Tare"), QStringLiteral("Update the current Truck's tare weight"));

@@ -76,6 +76,7 @@ void TFrameTicketAgri::ActionEmailTicketExecute()
         return;
     // Stored first: the ticket stays stored whatever happens to its mail.
     EmailTicketAsPdf(serialNumber, LastTicketTable, true);
+    ActionTicketNew->trigger();
     ApplyGridBestFit(cxGridTotalsByDate->activeView());
 }
 
@@ -103,6 +104,7 @@ bool TFrameTicketAgri::EmailTicketAsPdf(int serialNumber, const QString &tableNa
 {
     // The name reaches the statements and the report below: a bad one stops here, naming it.
     TicketTableFamily::CheckTableName(tableName);
+    const auto printAgain = qScopeGuard([this] { offerPrintAgain(); });
     const int ticketNumber = GetTicketNumber(serialNumber, tableName);
     locateRegister(tableName);
     rereadPrinterRows();

@@ -173,8 +173,20 @@ void TFrameTicketAgri::AddTicketRecipients(TDMSendMail &mail, const StoredTicket
     addOwnerRecipients(mail, TruckOwner, ticket.truckId);
 }
 
+void TFrameTicketAgri::offerPrintAgain()
+{
+    // The report holds Print back from the end of its document until a job is sent or its
+    // preview closes; a table whose rows only write copies sends none, and the next truck (after
+    // a weigh-out, a reprint or a mailed copy as after a Print) could not be printed. With no
+    // preview open, Print is offered again.
+    const TDMReportCustomTicketAgri *report = FDMTicketsAgriPrint ? FDMTicketsAgriPrint->DMReportCustomTicketAgri : nullptr;
+    if (report && !report->frxPDFExport1->ShowDialog)
+        ActionPrintTicket->setEnabled(true);
+}
+
 bool TFrameTicketAgri::PrintStoredTicket(int serialNumber, const QString &tableName)
 {
+    const auto printAgain = qScopeGuard([this] { offerPrintAgain(); });
     // The name reaches every statement below: a bad one stops here, naming it.
     TicketTableFamily::CheckTableName(tableName);
     const int ticketNumber = GetTicketNumber(serialNumber, tableName);

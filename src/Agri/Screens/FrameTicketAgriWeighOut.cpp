@@ -61,6 +61,19 @@ Data::Dataset *TFrameTicketAgri::TicketTruckRow() const
     return key && key->asString().compare(FieldTruckID->asString(), Qt::CaseInsensitive) == 0 ? list : nullptr;
 }
 
+QString TFrameTicketAgri::VehicleTypeOfLoad() const
+{
+    // The ticket says what was weighed, as the truck's record does; a truck whose type was never
+    // set (or one typed that is not listed) is a truck, as the truck list takes it.
+    if (FieldVehicleType && !FieldVehicleType->asString().trimmed().isEmpty())
+        return FieldVehicleType->asString();
+    const Data::Dataset *truck = TicketTruckRow();
+    const Data::Field *type = truck ? truck->findField(QStringLiteral("vehicle_type")) : nullptr;
+    if (type && !type->asString().trimmed().isEmpty())
+        return type->asString();
+    return QStringLiteral("TRUCK");
+}
+
 bool TFrameTicketAgri::IsSignatureRequired()
 {
     if (!FWeighOutSettings->GetSignatureCaptureEnabled())
@@ -198,7 +211,7 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         const QDateTime now = QDateTime::currentDateTime();
         column("ticket_date_date")->setValue(now.date());
         column("ticket_date")->setAsDateTime(now);
-        column("vehicle_type")->clear();
+        column("vehicle_type")->setAsString(VehicleTypeOfLoad());
         column("overload")->setAsInteger(AllowedWeight != 0 && OverUnder >= 1 ? 1 : 0);
         column("manual_gross")->setAsInteger(manual ? 1 : 0);
         column("manual_tare")->setAsInteger(0);
@@ -254,6 +267,8 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         FDMScale->ScaleLockWeight->trigger();
     ActionPrintWeighedInTicket->setEnabled(false);
     row->close();
+    // The load is done: the next truck starts from a clean ticket, as after a weigh-in.
+    ActionTicketNew->trigger();
 }
 
 void TFrameTicketAgri::TakeGrading(Data::Dataset *row) const

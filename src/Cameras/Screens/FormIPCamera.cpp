@@ -7,17 +7,28 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
+namespace {
+
+// Room for the window manager's title bar and borders while the frame is not yet known.
+constexpr int FrameBorder = 8;
+constexpr int TitleBar = 30;
+
+} // namespace
+
 TFormIPCamera::TFormIPCamera(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
-    // Not kept above every window: made by a screen, it stays above that screen's window (the
-    // window manager keeps a window over the one it belongs to), and a window opened after it,
-    // the Map window with its Save Location, comes over it.
+    // Not kept above every window: a tool window of the screen that made it, it stays above that
+    // screen's window (the window manager keeps a window over the one it belongs to, which on X
+    // it knows for tool windows only), and a window opened after it, the Map window with its
+    // Save Location, comes over it. It shows without taking the keyboard from the screen.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("FormIPCamera"));
     setWindowTitle(QStringLiteral("Cameras"));
     resize(280, 257);
@@ -34,6 +45,7 @@ TFormIPCamera::TFormIPCamera(QWidget *owner)
     if (!QFile::exists(cxPropertiesStore1->storageName()))
         PlaceInCorner();
     cxPropertiesStore1->RestoreFrom();
+    KeepOnScreen();
     CameraFrame = new TFrameIPCamera(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,17 +57,52 @@ TFormIPCamera::~TFormIPCamera()
     cxPropertiesStore1->StoreToQuietly();
 }
 
+QScreen *TFormIPCamera::OwnerScreen() const
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->screen())
+        return owner->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+QMargins TFormIPCamera::FrameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (isVisible() && frame != client)
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom());
+    return QMargins(FrameBorder, TitleBar, FrameBorder, FrameBorder);
+}
+
 void TFormIPCamera::PlaceInCorner()
 {
-    const QScreen *monitor = QGuiApplication::primaryScreen();
+    const QScreen *monitor = OwnerScreen();
     if (!monitor)
         return;
-    // The bottom right corner of the work area. The place is that of the frame, which is not
-    // known before the window shows: room for a title bar and borders is left.
+    // The bottom right corner of the work area, the frame included; a window larger than the
+    // work area is made to fit it.
     const QRect work = monitor->availableGeometry();
-    const int border = 8;
-    const int title = 30;
-    move(qMax(work.left(), work.right() + 1 - width() - 2 * border), qMax(work.top(), work.bottom() + 1 - height() - title - border));
+    const QMargins frame = FrameMargins();
+    const QSize room(work.width() - frame.left() - frame.right(), work.height() - frame.top() - frame.bottom());
+    if (width() > room.width() || height() > room.height())
+        resize(qMin(width(), room.width()), qMin(height(), room.height()));
+    setGeometry(QRect(QPoint(qMax(work.left() + frame.left(), work.right() - frame.right() - width() + 1),
+                             qMax(work.top() + frame.top(), work.bottom() - frame.bottom() - height() + 1)),
+                      size()));
+}
+
+void TFormIPCamera::KeepOnScreen()
+{
+    const QScreen *monitor = OwnerScreen();
+    if (monitor && !monitor->availableGeometry().contains(geometry().marginsAdded(FrameMargins())))
+        PlaceInCorner();
+}
+
+void TFormIPCamera::StayAboveOwner()
+{
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void TFormIPCamera::SetScaleName(const QString &name)
@@ -82,21 +129,19 @@ void TFormIPCamera::showEvent(QShowEvent *event)
 
 void TFormIPCamera::FormShow()
 {
-    // Left and Top are those of the window with its frame.
-    QPoint place = pos();
-    if (QGuiApplication::screens().size() == 1) {
-        place.setX(qMax(0, place.x()));
-        place.setY(qMax(0, place.y()));
+    StayAboveOwner();
+    // A place kept from another screen size or another monitor is not used: the window would
+    // open out of reach, its Capture button and switch with it.
+    KeepOnScreen();
+    // The work area may change while it shows (another screen size, a monitor unplugged).
+    QScreen *monitor = OwnerScreen();
+    if (monitor != m_watchedScreen) {
+        if (m_watchedScreen)
+            disconnect(m_watchedScreen, nullptr, this, nullptr);
+        m_watchedScreen = monitor;
+        if (monitor)
+            connect(monitor, &QScreen::availableGeometryChanged, this, &TFormIPCamera::KeepOnScreen);
     }
-    const QScreen *monitor = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (monitor) {
-        if (place.x() > monitor->geometry().width())
-            place.setX(0);
-        if (place.y() > monitor->geometry().height())
-            place.setY(0);
-    }
-    if (place != pos())
-        move(place);
 }
 
 void TFormIPCamera::closeEvent(QCloseEvent *event)

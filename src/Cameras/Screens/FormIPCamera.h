@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
+class QScreen;
 class TFrameIPCamera;
 
 namespace Ui {
@@ -11,9 +14,10 @@ class PropertiesStore;
 }
 
 // The "Cameras" tool window beside a weighing screen: the live views of the current scale's
-// cameras, and their snapshots when a truck is weighed. It stays on top, keeps its size and
-// place in "FormIPCamera_settings.ini" of the settings folder, and cannot be closed by the user:
-// the screen that made it frees it.
+// cameras, and their snapshots when a truck is weighed. It stays above the window of the screen
+// that made it, keeps its size and place in "FormIPCamera_settings.ini" of the settings folder
+// (a place used again only while it is on the screen that shows that window), and cannot be
+// closed by the user: the screen that made it frees it.
 class TFormIPCamera : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +41,17 @@ protected:
 
 private:
     void FormShow();
-    // Where the window opens before it has a remembered place.
+    // Where the window opens before it has a remembered place, or when that place is not on
+    // the screen that shows its owner.
     void PlaceInCorner();
+    // Back to the corner when any of the window, its frame included, lies off that screen.
+    void KeepOnScreen();
+    // The monitor that shows the owner's window (the primary one without an owner).
+    QScreen *OwnerScreen() const;
+    // The window manager's frame around the window: known once it has shown, estimated before.
+    QMargins FrameMargins() const;
+    // A window that belongs to another is kept above it by the window manager.
+    void StayAboveOwner();
+    // The monitor whose work area the window keeps to, for its size changes.
+    QPointer<QScreen> m_watchedScreen;
 };

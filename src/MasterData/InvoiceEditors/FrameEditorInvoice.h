@@ -14,6 +14,7 @@ class TFramePivotGrid;
 class TFrameTicketDateFilter;
 class TWeighOutSettings;
 namespace Ui {
+class BrowseForFolderAction;
 class GridTableView;
 struct PivotCustomDrawCell;
 struct PivotCustomSummary;
@@ -105,6 +106,8 @@ public:
     Ui::LayoutGroup *dxLayoutGroupOwedImportFiles;
     Ui::MarkupLabel *cxLabelOwedImportFiles;
     QPushButton *cxButtonCreateOwedImportFiles;
+    // Asks where "Create Import Files" writes the owed files (starting in the first run's folder).
+    Ui::BrowseForFolderAction *ActionChooseImportFileFolder;
 
 public slots:
     void ActionFilterAfterApplyExecute();

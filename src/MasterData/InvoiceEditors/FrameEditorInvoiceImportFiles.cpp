@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QPushButton>
 
 #include "Accounting/PostTickets/PendingImportFiles.h"
@@ -10,6 +12,7 @@
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
@@ -30,6 +33,9 @@ void TFrameEditorInvoice::createOwedImportFilesGroup()
     dxLayoutGroupOwedImportFiles->addItem(QStringLiteral("dxLayoutItemCreateOwedImportFiles"), QString(), cxButtonCreateOwedImportFiles)
         ->setCaptionVisible(false);
     connect(cxButtonCreateOwedImportFiles, &QPushButton::clicked, this, &TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick);
+    ActionChooseImportFileFolder =
+        new Ui::BrowseForFolderAction(QStringLiteral("ActionChooseImportFileFolder"), QStringLiteral("Choose a folder"), this);
+    ActionChooseImportFileFolder->DialogCaption = QStringLiteral("Folder of the Import Files");
     // Above the list, where the clerk sees it first.
     dxLayoutControl1->moveItem(dxLayoutGroupOwedImportFiles, column, 0);
     dxLayoutGroupOwedImportFiles->setVisible(false);
@@ -47,15 +53,49 @@ void TFrameEditorInvoice::RefreshOwedImportFiles()
     dxLayoutGroupOwedImportFiles->setVisible(!files.isEmpty());
 }
 
+namespace {
+
+// A file of the planned name made before (by the run, or by an earlier "Create Import Files"): it
+// is made again only when the clerk says so, once told which file and when it was written.
+bool MayWriteAgain(const TPendingImportFile &file)
+{
+    const QString earlier = PendingImportFiles::EarlierFile(file);
+    if (earlier.isEmpty())
+        return true;
+    const QString when = QLocale().toString(QFileInfo(earlier).lastModified(), QLocale::ShortFormat);
+    return Ui::MessageDlg(QStringLiteral("%1 was already written on %2:\n%3\n\nIf it was imported, writing it again and importing it "
+                                         "would book these invoices twice.\n\nWrite the file again?")
+                              .arg(file.Description(), when, QDir::toNativeSeparators(earlier)),
+                          Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) == Ui::mrYes;
+}
+
+} // namespace
+
 void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
 {
     if (!DMDatabase || !DMDatabase->IsConnected())
         return;
     Data::Connection &connection = *DMDatabase->GetConnection();
+    QList<TPendingImportFile> files = PendingImportFiles::List(connection);
+    if (files.isEmpty())
+        return;
+    // Where the files go: the clerk chooses, starting in the folder the first run named (which may
+    // be gone on this computer).
+    if (!ActionChooseImportFileFolder->Choose(files.first().Inputs.FolderName))
+        return;
+    for (TPendingImportFile &file : files)
+        file.Inputs.FolderName = ActionChooseImportFileFolder->Folder;
     QStringList written, notWritten;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const TPendingImportFile &file : PendingImportFiles::List(connection)) {
+    for (const TPendingImportFile &file : std::as_const(files)) {
         QString name;
+        QApplication::restoreOverrideCursor();
+        const bool again = MayWriteAgain(file);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!again) {
+            notWritten << file.Description();
+            continue;
+        }
         try {
             name = PendingImportFiles::Make(connection, file);
         } catch (const std::exception &error) {

@@ -9,6 +9,7 @@
 #include "MasterData/Modules/Support/LookupItems.h"
 #include "MasterData/Modules/Support/MasterDataMessages.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Store/AppSettings.h"
@@ -69,7 +70,7 @@ double TDMVehicleType::MinimumCharge(double chargeRate, double minimumQuantity)
 {
     // Money: exact cents, a half away from zero.
     const Data::Decimal product = Data::Decimal::fromDouble(chargeRate) * Data::Decimal::fromDouble(minimumQuantity);
-    return product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble();
+    return Data::RoundedMoney(product).toDouble();
 }
 
 void TDMVehicleType::ListAfterOpen(TList &list)

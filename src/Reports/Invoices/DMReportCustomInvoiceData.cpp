@@ -8,6 +8,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Params.h"
@@ -51,7 +52,7 @@ const QString DeliveryQuantity = QStringLiteral("Delivery Quantity");
 // 1.73, where the binary product 1.7249999... would give 1.72.
 Data::Decimal Cents(const Data::Decimal &a, const Data::Decimal &b)
 {
-    return (a * b).rounded(2, Data::RoundingMode::HalfAwayFromZero);
+    return Data::RoundedMoney(a * b);
 }
 
 // Folds a surcharge into one price of the ticket's row: the unit price grows by the rate, the

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <sqlite3.h>
 #include <vector>
 
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 
@@ -117,54 +118,13 @@ struct TotalRow {
     Sum amount;
 };
 
-// The engine's reading of the text it formatted: the digits as one whole number, its trailing
-// zeros dropped, divided by the power of ten in extended precision.
-double ReadDecimal(const char *text)
-{
-    bool negative = false;
-    const char *c = text;
-    if (*c == '-' || *c == '+')
-        negative = *c++ == '-';
-    qint64 digits = 0;
-    int exponent = 0;
-    bool fraction = false;
-    for (; *c; ++c) {
-        if (*c == '.') {
-            fraction = true;
-            continue;
-        }
-        digits = digits * 10 + (*c - '0');
-        if (fraction)
-            --exponent;
-    }
-    while (exponent < 0 && digits % 10 == 0 && digits != 0) {
-        digits /= 10;
-        ++exponent;
-    }
-    if (digits == 0)
-        return negative ? -0.0 : 0.0;
-    const qint64 signedDigits = negative ? -digits : digits;
-    if (exponent == 0)
-        return double(signedDigits);
-    long double scale = 1.0L;
-    for (int e = exponent; e < 0; ++e)
-        scale *= 10.0L;
-    return double(static_cast<long double>(signedDigits) / scale);
-}
-
 } // namespace
 
 double InvoiceTaxTotals::RoundedToCents(double value)
 {
-    // Larger values have no fraction to round.
-    if (value < -4503599627370496.0 || value > 4503599627370496.0)
+    if (!std::isfinite(value))
         return value;
-    char *text = sqlite3_mprintf("%.*f", 2, value);
-    if (!text)
-        return value;
-    const double rounded = ReadDecimal(text);
-    sqlite3_free(text);
-    return rounded;
+    return Data::RoundedMoney(Data::Decimal::fromDouble(value)).toDouble();
 }
 
 void InvoiceTaxTotals::Group(Data::Dataset &lines, const QStringList &groupedBy, Data::MemTable &target)

@@ -4,6 +4,7 @@
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Pricing/AmountRules.h"
@@ -26,7 +27,7 @@ bool isOneOf(const QString &name, std::initializer_list<const char *> names, Qt:
 
 Data::Decimal toCents(const Data::Decimal &value)
 {
-    return value.rounded(2, Data::RoundingMode::HalfEven);
+    return Data::RoundedMoney(value);
 }
 
 } // namespace
@@ -108,5 +109,5 @@ void TDMTicketsRetail::CalcItemTotal()
                                      "totals to cents).")
                           .arg(digits));
     const Data::Decimal sum = Data::Decimal::fromVariant(item("item_sub_total")->value()) + Data::Decimal::fromVariant(item("item_tax_total")->value());
-    item("item_total")->setAsFloat(sum.rounded(-digits, Data::RoundingMode::HalfEven).toDouble());
+    item("item_total")->setAsFloat(Data::RoundedMoney(sum, -digits).toDouble());
 }

@@ -13,6 +13,7 @@
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Pricing/AmountRules.h"
@@ -42,7 +43,7 @@ double TDMTicketsRetail::ItemUnitWeight(qint64 weight, double factor)
     if (!std::isfinite(factor))
         return 0;
     const Data::Decimal product = Data::Decimal(weight) * Data::Decimal::fromDouble(factor);
-    return product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble();
+    return Data::RoundedMoney(product).toDouble();
 }
 
 // Quantity less tare as exact decimals (12.35 - 2 is 10.35, and 3.333 stays 3.333), never below 0.

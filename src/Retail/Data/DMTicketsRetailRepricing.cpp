@@ -11,6 +11,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
@@ -113,7 +114,7 @@ struct TDMTicketsRetail::TLinePrice {
 TDMTicketsRetail::TLinePrice TDMTicketsRetail::CurrentLinePrice()
 {
     const auto money = [](const Data::Field *field) {
-        return field->isNull() ? QStringLiteral("0.00") : Data::Decimal::fromVariant(field->value()).rounded(2, Data::RoundingMode::HalfEven).toString();
+        return field->isNull() ? QStringLiteral("0.00") : Data::RoundedMoney(Data::Decimal::fromVariant(field->value())).toString();
     };
     const auto cents = [](QString text) {
         // "12.5" is shown as "12.50", "40" as "40.00".

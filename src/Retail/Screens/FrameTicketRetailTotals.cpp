@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "Platform/Data/Dataset/Money.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -44,7 +45,7 @@ QString totalsFormat()
 // neighbour of a half cent decides the last digit.
 QString money(const QString &format, const Data::Decimal &amount)
 {
-    const Data::Decimal cents = amount.rounded(2, Data::RoundingMode::HalfAwayFromZero);
+    const Data::Decimal cents = Data::RoundedMoney(amount);
     // A change of nothing is nothing, never a negative zero.
     return Data::FormatFloat(format, cents.isZero() ? 0.0 : cents.toDouble());
 }

@@ -9,6 +9,7 @@
 #include "Grids/InitQGridTickets.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
@@ -148,7 +149,7 @@ void TDMTickets::QueryTicketContainerCalcFields(Data::Dataset *dataset)
         product = Data::Decimal::fromVariant(qty->value()) * Data::Decimal::fromVariant(tare->value());
     if (product.isNegative())
         product = -product;
-    dataset->fieldByName(QStringLiteral("total"))->setAsFloat(product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble());
+    dataset->fieldByName(QStringLiteral("total"))->setAsFloat(Data::RoundedMoney(product).toDouble());
 }
 
 // ---- the editing windows ----

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 
 namespace AmountRules {
 
@@ -13,12 +14,12 @@ double rounded(double value, int places)
 {
     if (!std::isfinite(value))
         return value;
-    return Data::Decimal::fromDouble(value).rounded(places, Data::RoundingMode::HalfAwayFromZero).toDouble();
+    return Data::RoundedMoney(Data::Decimal::fromDouble(value), places).toDouble();
 }
 
 Data::Decimal rounded(const Data::Decimal &value, int places)
 {
-    return value.rounded(places, Data::RoundingMode::HalfAwayFromZero);
+    return Data::RoundedMoney(value, places);
 }
 
 } // namespace

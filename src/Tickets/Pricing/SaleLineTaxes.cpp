@@ -1,5 +1,7 @@
 #include "Tickets/Pricing/SaleLineTaxes.h"
 
+#include "Platform/Data/Dataset/Money.h"
+
 #include "Tickets/Pricing/TaxList.h"
 #include "Tickets/Pricing/VdTaxRate.h"
 
@@ -27,7 +29,7 @@ std::vector<Charge> Charges(const std::vector<Rate> &rates, const Line &line)
             base = quantity;
         else if (rate.OnTaxes)
             base = line.SubTotal + charged;
-        const Data::Decimal amount = (rate.Value * base).rounded(2, Data::RoundingMode::HalfEven);
+        const Data::Decimal amount = Data::RoundedMoney(rate.Value * base);
         charged += amount;
         charges.push_back({i, base, amount});
     }

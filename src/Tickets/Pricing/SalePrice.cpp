@@ -1,6 +1,7 @@
 #include "Tickets/Pricing/SalePrice.h"
 
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 
 namespace SalePrice {
 
@@ -8,7 +9,7 @@ namespace {
 
 Data::Decimal toCents(const Data::Decimal &value)
 {
-    return value.rounded(2, Data::RoundingMode::HalfEven);
+    return Data::RoundedMoney(value);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
         return sage;
     }
     // A two-line block: 50.00 at 5 %, and 15.00 for 1.5 at 5 % and PST, a tax per quantity at
-    // 0.07 a unit (0.105, 0.10 to the even cent), as the counter charges a sale line.
+    // 0.07 a unit (0.105, 0.11: half cents away from zero), as the counter charges a sale line.
     void twoLines()
     {
         post(2001);

@@ -170,8 +170,8 @@ TEST_P(InvoiceLineItemsTest, AFoldInSurchargeRaisesThePriceOfTheLinesTaxedWithIt
     EXPECT_DOUBLE_EQ(number(lines, 2, "Price"), 0);
     EXPECT_DOUBLE_EQ(number(lines, 3, "Price"), 6.05) << "5.00 -> 5.50 -> 6.05";
     EXPECT_DOUBLE_EQ(number(lines, 3, "Item Total"), 12.10);
-    EXPECT_DOUBLE_EQ(number(lines, 4, "Price"), 1.72) << "an exact half cent rounds to the even cent";
-    EXPECT_DOUBLE_EQ(number(lines, 4, "Item Total"), 5.16);
+    EXPECT_DOUBLE_EQ(number(lines, 4, "Price"), 1.73) << "an exact half cent rounds away from zero";
+    EXPECT_DOUBLE_EQ(number(lines, 4, "Item Total"), 5.19);
 }
 
 TEST_P(InvoiceLineItemsTest, ASummarySurchargeAddsOneLineForEachTaxedRow)
@@ -264,13 +264,13 @@ TEST_P(InvoiceLineItemsTest, InvoiceAmountTaxesTaxEachLineOnceFromItsOwnAmount)
     EXPECT_EQ(text(lines, row, "Description"), "Goods tax");
 }
 
-// An invoice of three lines, 458.57 in all, under GST and PST. Each line's tax to 4 decimals:
-// GST 2.504 + 2.5195 + 17.905 = 22.9285, billed 22.93 (458.57 x 0.05), where each line rounded
-// half to even would bill 2.50 + 2.52 + 17.90 = 22.92; PST 3.5056 + 3.5273 + 25.067 = 32.0999,
-// billed 32.10 (458.57 x 0.07), where each line rounded on its own would bill 3.51 + 3.53 + 25.07
-// = 32.11. The lines carry the invoice's cents: the PST cent too many comes off the line whose
-// rounding gained the most (3.5056 -> 3.51); a second invoice spreads its own.
-TEST_P(InvoiceLineItemsTest, EachTaxIsKeptToFourDecimalsAndTheInvoiceBillsTheirSumInCents)
+// An invoice of three lines, 458.57 in all, under GST and PST. Each line's tax in its own cents,
+// halves away from zero: GST 2.504, 2.5195, 17.905 give 2.50, 2.52, 17.91 = 22.93, the tax on
+// 458.57 (22.9285); PST 3.5056, 3.5273, 25.067 give 3.51, 3.53, 25.07 = 32.11, where the tax on
+// 458.57 is 32.0999, 32.10: a line "Tax: Rounding" of -0.01 follows the last PST line. A second
+// invoice of three identical loads of 10.50 bills 0.53 on each (0.525), 1.59, against 1.58 on
+// 31.50 (1.575): its rounding is -0.01 too. Every invoice then bills the tax on its total.
+TEST_P(InvoiceLineItemsTest, EachLineIsTaxedInItsOwnCentsAndTheInvoiceBillsTheTaxOnItsTotal)
 {
     setTaxes({{"GST", 0.05, 0, 0, "GST"}, {"PST", 0.07, 0, 0, "PST"}});
     useSourceRows({
@@ -282,16 +282,23 @@ TEST_P(InvoiceLineItemsTest, EachTaxIsKeptToFourDecimalsAndTheInvoiceBillsTheirS
         {"MR", 1002, 6, 1, 1, 10.50, 10.50, 0.0, ";3:GST"},
     });
     Data::MemTable *lines = build();
-    QStringList found;
+    QStringList found, roundings;
     std::map<QString, double> billed;
     for (int row : rowsOf(lines, "Tax: Amount")) {
         found << QStringLiteral("%1/%2/%3").arg(text(lines, row, "Other1"), text(lines, row, "Item")).arg(number(lines, row, "Item Total"));
         billed[text(lines, row, "Invoice") + " " + text(lines, row, "Item")] += number(lines, row, "Item Total");
     }
+    for (int row : rowsOf(lines, "Tax: Rounding")) {
+        roundings << QStringLiteral("%1/%2/%3 %4 %5")
+                         .arg(text(lines, row, "Other1"), text(lines, row, "Item"), text(lines, row, "Description"))
+                         .arg(number(lines, row, "Quantity"))
+                         .arg(number(lines, row, "Item Total"));
+        billed[text(lines, row, "Invoice") + " " + text(lines, row, "Item")] += number(lines, row, "Item Total");
+    }
     found.sort();
-    EXPECT_EQ(found, (QStringList{"1/GST/2.5", "1/PST/3.5", "2/GST/2.52", "2/PST/3.53", "3/GST/17.91", "3/PST/25.07", "4/GST/0.52",
+    EXPECT_EQ(found, (QStringList{"1/GST/2.5", "1/PST/3.51", "2/GST/2.52", "2/PST/3.53", "3/GST/17.91", "3/PST/25.07", "4/GST/0.53",
                                   "5/GST/0.53", "6/GST/0.53"}));
-    // Three loads of 10.50: 0.525 each, 1.575 billed 1.58.
+    EXPECT_EQ(roundings, (QStringList{"3/PST/PST rounding to the invoice total 0 -0.01", "6/GST/GST rounding to the invoice total 0 -0.01"}));
     EXPECT_NEAR(billed["1001 GST"], 22.93, 1e-9);
     EXPECT_NEAR(billed["1001 PST"], 32.10, 1e-9);
     EXPECT_NEAR(billed["1002 GST"], 1.58, 1e-9);

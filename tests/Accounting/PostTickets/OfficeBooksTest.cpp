@@ -174,8 +174,8 @@ protected:
         addTicket(112, "ACME", "SAND", 20000, "O1", nullptr, -2, {}, "SAND-B");
         addTicket(113, "ACME", "SAND", 4000, "O1", nullptr, -2, {}, "CREDIT");
         addTicket(114, "BOLT", "FILL", 10000);
-        // Three loads of 0.84 t at 12.50, 10.50 each: a GST of 0.525 on each, kept to 4 decimals
-        // into the invoice's GST, whose cents the lines carry (0.52, 0.53, 0.53).
+        // Three loads of 0.84 t at 12.50, 10.50 each: a GST of 0.525 on each, billed 0.53 on each
+        // line alike.
         for (int number : {115, 116, 117})
             addTicket(number, "ACME", "SAND", 1680, "O1");
         // Imported as a raw row, without the item the weighing screen copies: its order's one
@@ -318,8 +318,7 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
     expectProgramLines(books);
     // ACME's lines that a reader can check by hand: each sand ticket on its own item (12.50, the
     // second price 13.10, the credit -12.50), one material line each; the gravel levied and the
-    // levy taxed by GST and PST; the GST of ACME's lines to 4 decimals is 36.043, billed 36.04
-    // (720.86 x 0.05), so the lines that rounded up the most give back the cent: the first small load.
+    // levy taxed by GST and PST; each small load's GST of 0.525 is billed 0.53, alike.
     const QStringList acme = OfficeBooks::Describe({books[0]}).split('\n');
     EXPECT_EQ(acme.filter(QRegularExpression("^  11[2-7] \\[1\\]")),
               (QStringList{"  112 [1] Material SAND-B \"Sand, second price\": 10 x 13.1 = 131 taxes ;3:GST",
@@ -329,7 +328,7 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
                            "  117 [1] Material SAND \"Washed sand\": 0.84 x 12.5 = 10.5 taxes ;3:GST"}))
         << OfficeBooks::Describe({books[0]}).toStdString();
     EXPECT_EQ(acme.filter(QRegularExpression("^  11[3567] .*Tax: Amount")),
-              (QStringList{"  113 [7] Tax: Amount GST \"GST\": -25 x 0.05 = -1.25", "  115 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.52",
+              (QStringList{"  113 [7] Tax: Amount GST \"GST\": -25 x 0.05 = -1.25", "  115 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.53",
                            "  116 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.53", "  117 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.53"}))
         << OfficeBooks::Describe({books[0]}).toStdString();
     EXPECT_EQ(acme.filter(QRegularExpression("^  102 \\[[5-9]\\]")),
@@ -340,16 +339,20 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
                            "  102 [8] Tax: Amount PST \"PST\": 5 x 0.07 = 0.35", "  102 [8] Tax: Amount PST \"PST\": 3.34 x 0.07 = 0.23"}))
         << OfficeBooks::Describe({books[0]}).toStdString();
     // What a reader of the invoices can check by hand: Bolt's sand at the material's 10.01 for
-    // 12.5 t is 125.125, billed 125.12 (the half cent to the even cent); its gravel of 20 t, of
+    // 12.5 t is 125.125, billed 125.13 (the half cent away from zero); its gravel of 20 t, of
     // 1600 lb (0.8 t) and of 15 t (the mended rock) 340.00, 13.60 and 255.00. Levies of 0.25 a
-    // ton: 3.125 billed 3.12, 5.00, 0.20, 3.75. GST of 5 % on each material line (6.256, 17.00,
-    // 0.68, 12.75) and, as the tax's setting says, on each levy (0.156, 0.25, 0.01, 0.1875). The
-    // fill given away bills 0, but its 5 t carry Bolt's levy, 1.25, and its GST, 0.0625. The GST
-    // is 37.352, billed 37.35 (747.04 x 0.05), where each line rounded half to even would bill
-    // 37.36. Every total is the sum of the cents printed above it.
-    EXPECT_EQ(books[1].subTotal().text(), "733.72");
-    EXPECT_EQ(books[1].total.text(), "784.39");
-    EXPECT_EQ(books[1].totalInCents().text(), "784.39");
+    // ton: 3.125 billed 3.13, 5.00, 0.20, 3.75. GST of 5 % on each material line (6.2565, 17.00,
+    // 0.68, 12.75: 6.26, 17.00, 0.68, 12.75) and, as the tax's setting says, on each levy (0.1565,
+    // 0.25, 0.01, 0.1875: 0.16, 0.25, 0.01, 0.19). The fill given away bills 0, but its 5 t carry
+    // Bolt's levy, 1.25, and its GST, 0.0625: 0.06. The lines' GST adds to 37.36; the invoice's
+    // GST is 747.06 x 0.05 = 37.353, billed 37.35, and a line of the rounding, -0.01, says so.
+    // 733.73 + 13.33 of levies + 37.35: 784.41. Every total is the sum of the cents printed above it.
+    EXPECT_EQ(books[1].subTotal().text(), "733.73");
+    EXPECT_EQ(books[1].total.text(), "784.41");
+    EXPECT_EQ(books[1].totalInCents().text(), "784.41");
+    EXPECT_EQ(OfficeBooks::Describe({books[1]}).split('\n').filter("Tax: Rounding"),
+              (QStringList{"  114 [7] Tax: Rounding GST \"GST rounding to the invoice total\": 0 x 0.05 = -0.01"}))
+        << OfficeBooks::Describe({books[1]}).toStdString();
     // Topsoil sold by the cubic yard bills its 12 yards; its levy by weight the 9.99 t it weighed.
     const QStringList yards = OfficeBooks::Describe({books[2]}).split('\n').filter(QRegularExpression("^  109 "));
     EXPECT_EQ(yards, (QStringList{"  109 [1] Material TOPSOIL \"Screened topsoil\": 12 x 22.4 = 268.8 taxes ;4:LEVY",
@@ -534,10 +537,11 @@ TEST_P(OfficeBooksCheck, ThePrintedInvoicesAreTheBooksToTheCent)
 }
 
 // An invoice of 458.57 under GST and PST, posted by the wizard in a run of its own. Its three
-// lines tax to 4 decimals as GST 2.504 + 2.5195 + 17.905 = 22.9285 and PST 3.5056 + 3.5273 +
-// 25.067 = 32.0999: billed 22.93 and 32.10, as 458.57 x 0.05 and x 0.07 are, where each line
-// rounded half to even on its own would bill 22.92 (17.905 to the even 17.90, not 17.91) and
-// 32.11. The invoice, its printed summary and the Sage 50 file bill those cents; the QuickBooks
+// lines tax in their own cents as GST 2.50 + 2.52 + 17.91 (17.905 away from zero) = 22.93 and
+// PST 3.51 + 3.53 + 25.07 = 32.11; the invoice bills 458.57 x 0.05 = 22.9285, 22.93, and x 0.07
+// = 32.0999, 32.10, so a PST rounding line of -0.01 follows the lines and the printed summary
+// shows it beside the PST. The invoice, its printed summary and the Sage 50 file bill those
+// cents; the QuickBooks
 // and Sage 300 files carry no tax amount (each program taxes the invoice itself by its tax
 // code), so they carry the base those taxes stand on: the three lines, 458.57, cent for cent.
 TEST_P(OfficeBooksCheck, AnInvoiceUnderGstAndPstIsTheSameMoneyOnPaperAndInEveryFile)
@@ -555,17 +559,20 @@ TEST_P(OfficeBooksCheck, AnInvoiceUnderGstAndPstIsTheSameMoneyOnPaperAndInEveryF
     ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]1[/b]");
     const QString quickBooks = f->LastImportFileName;
 
-    // The invoice's lines: the taxes' cents spread so that each tax's lines sum to its bill.
+    // The invoice's lines: each line's taxes in its own cents; the PST's add to 32.11, so a line
+    // of the rounding, -0.01, brings them to the invoice's 32.10.
     Exact total;
-    const QStringList taxLines = programLines(1003, total).filter(" Tax: Amount ");
-    EXPECT_EQ(taxLines, (QStringList{"201/7 Tax: Amount GST: 50.0800 x 0.0500 = 2.5000", "201/8 Tax: Amount PST: 50.0800 x 0.0700 = 3.5000",
+    const QStringList taxLines = programLines(1003, total).filter(" Tax: ");
+    EXPECT_EQ(taxLines, (QStringList{"201/7 Tax: Amount GST: 50.0800 x 0.0500 = 2.5000", "201/8 Tax: Amount PST: 50.0800 x 0.0700 = 3.5100",
                                      "202/7 Tax: Amount GST: 50.3900 x 0.0500 = 2.5200", "202/8 Tax: Amount PST: 50.3900 x 0.0700 = 3.5300",
                                      "203/7 Tax: Amount GST: 358.1000 x 0.0500 = 17.9100",
-                                     "203/8 Tax: Amount PST: 358.1000 x 0.0700 = 25.0700"}));
+                                     "203/8 Tax: Amount PST: 358.1000 x 0.0700 = 25.0700",
+                                     "203/8 Tax: Rounding PST: 0.0000 x 0.0700 = -0.0100"}));
     EXPECT_EQ(total.fixed(2), "513.60") << "458.57 + 22.93 + 32.10";
 
     const QString printed = printedText(1003);
-    for (const char *line : {"GST 458.57 0.0500 22.93\n", "PST 458.57 0.0700 32.10\n", "Invoice Total 513.60\n"})
+    for (const char *line : {"GST 458.57 0.0500 22.93\n", "PST 458.57 0.0700 32.11\n", "PST rounding to the invoice total 0.00 0.0700 -0.01\n",
+                             "Invoice Total 513.60\n"})
         EXPECT_TRUE(printed.contains(QLatin1String(line))) << line << "\n" << printed.toStdString();
 
     // Sage 50: each line's tax groups "GST","0","1","5.00","<tax>" and "PST",...: the taxes of the
@@ -615,6 +622,89 @@ TEST_P(OfficeBooksCheck, AnInvoiceUnderGstAndPstIsTheSameMoneyOnPaperAndInEveryF
             sage300 << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).fixed(2));
     }
     EXPECT_EQ(sage300, (QStringList{"1003 STONE 50.08", "1003 STONE 50.39", "1003 STONE 358.10"}));
+}
+
+// Amounts whose exact product ends in a half cent, where half to even and half away from zero
+// part: 12.34 t at 14.25 is 175.845 and 10.02 t at 18.25 is 182.865, billed 175.85 and 182.87
+// (358.72, where half to even gives 358.70); two loads of 10.10 t at 1.00 under 5 % GST carry
+// 0.505 each, both billed 0.51, and the invoice's GST on 20.20 is 1.01, so a line of the
+// rounding, -0.01, follows them and the invoice totals 21.21. The rows, the printed invoice and
+// every file carry those cents.
+TEST_P(OfficeBooksCheck, HalfCentsGoAwayFromZeroOnPaperAndInEveryFile)
+{
+    postWithQuickBooks();
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('EPSI', 'Epsilon Works', 0)");
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('ZETA', 'Zeta Homes', 0)");
+    for (const char *sql : {"INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                            "VALUES ('RIP', 'Rip rap', 14.25, 0, 0, '')",
+                            "INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                            "VALUES ('BASE', 'Road base', 18.25, 0, 0, '')",
+                            "INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                            "VALUES ('PEA', 'Pea gravel', 1, 0, 0, ';3:GST')"})
+        db()->execSQL(QString::fromLatin1(sql));
+    addTicket(301, "EPSI", "RIP", 24680);  // 12.34 t
+    addTicket(302, "EPSI", "BASE", 20040); // 10.02 t
+    addTicket(303, "ZETA", "PEA", 20200);  // 10.10 t
+    addTicket(304, "ZETA", "PEA", 20200);
+    TFrameLayoutPostTickets *f = open();
+    chooseExport(f->cxRadioButtonQuickBooks);
+    finish(QStringLiteral("1003"), InvoiceDate);
+    ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]2[/b]");
+    const QString quickBooks = f->LastImportFileName;
+
+    Exact epsilon, zeta;
+    EXPECT_EQ(programLines(1003, epsilon), (QStringList{"301/1 Material RIP: 12.3400 x 14.2500 = 175.8500",
+                                                       "302/1 Material BASE: 10.0200 x 18.2500 = 182.8700"}));
+    EXPECT_EQ(epsilon.fixed(2), "358.72");
+    EXPECT_EQ(programLines(1004, zeta).filter(" Tax: "),
+              (QStringList{"303/7 Tax: Amount GST: 10.1000 x 0.0500 = 0.5100", "304/7 Tax: Amount GST: 10.1000 x 0.0500 = 0.5100",
+                           "304/7 Tax: Rounding GST: 0.0000 x 0.0500 = -0.0100"}));
+    EXPECT_EQ(zeta.fixed(2), "21.21") << "20.20 + 0.51 + 0.51 - 0.01";
+    const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1003, 1004, QStringLiteral("tickets_a"));
+    expectProgramLines(books);
+
+    const QString first = printedText(1003);
+    for (const char *line : {"301 RIP Rip rap 12.34 14.2500 175.85\n", "302 BASE Road base 10.02 18.2500 182.87\n", "Invoice Total 358.72\n"})
+        EXPECT_TRUE(first.contains(QLatin1String(line))) << line << "\n" << first.toStdString();
+    const QString second = printedText(1004);
+    for (const char *line : {"303 GST GST 10.10 0.0500 0.51\n", "304 GST GST 10.10 0.0500 0.51\n",
+                             "304 GST GST rounding to the invoice total 0.00 0.0500 -0.01\n", "GST 20.20 0.0500 1.02\n",
+                             "GST rounding to the invoice total 0.00 0.0500 -0.01\n", "Invoice Total 21.21\n"})
+        EXPECT_TRUE(second.contains(QLatin1String(line))) << line << "\n" << second.toStdString();
+
+    // QuickBooks, both files: the lines at their cents (each program taxes by its tax code).
+    for (const QByteArray &bytes : {bytesOf(quickBooks), exportAgain(TPostTicketsExportTarget::QuickBooksOnline, false, 1003, 1004)}) {
+        const QStringList lines = fileLines(bytes);
+        ASSERT_FALSE(lines.isEmpty());
+        const qsizetype amount = csvFields(lines.first()).indexOf("Amount");
+        ASSERT_GE(amount, 0) << lines.first().toStdString();
+        QStringList amounts;
+        for (const QString &line : lines.mid(1))
+            amounts << figure(csvFields(line).value(amount)).fixed(2);
+        EXPECT_EQ(amounts, (QStringList{"175.85", "182.87", "10.10", "10.10"})) << bytes.toStdString();
+    }
+
+    // Sage 50: the lines at their cents, each GST 0.51, the rounding on a line of its own; the
+    // invoice's total 21.21 as printed.
+    const QByteArray sage50 = exportAgain(TPostTicketsExportTarget::Sage50SalesInvoice, false, 1003, 1004);
+    EXPECT_EQ(sage50.toStdString(), OfficeBooks::ExpectedSage50File(sql(), 1003, 1004, InvoiceDate, OfficeBooks::Sage50File::SalesInvoice,
+                                                                    QStringLiteral("tickets_a"))
+                                        .toStdString());
+    const QString sageText = QString::fromLatin1(sage50);
+    for (const char *text : {"\"RIP\",\"12.3400\",\"14.2500\",\"175.85\"", "\"BASE\",\"10.0200\",\"18.2500\",\"182.87\"",
+                             "\"PEA\",\"10.1000\",\"1.0000\",\"10.10\",\"GST\",\"0\",\"1\",\"5.00\",\"0.51\"",
+                             "\"GST\",\"0.0000\",\"0.0000\",\"0.00\",\"GST\",\"0\",\"1\",\"5.00\",\"-0.01\"", "\"21.21\"", "\"358.72\""})
+        EXPECT_TRUE(sageText.contains(QLatin1String(text))) << text << "\n" << sageText.toStdString();
+    EXPECT_EQ(sageText.count("\"5.00\",\"0.51\""), 2) << sageText.toStdString();
+
+    // Sage 300 prices the items itself: the quantities it prices.
+    QStringList sage300;
+    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300, false, 1003, 1004))) {
+        const QStringList row = csvFields(line);
+        if (row.value(0) == "2")
+            sage300 << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).fixed(2));
+    }
+    EXPECT_EQ(sage300, (QStringList{"1003 RIP 12.34", "1003 BASE 10.02", "1004 PEA 10.10", "1004 PEA 10.10"}));
 }
 
 // "Summarize Net Weight and Fee Taxes": the QuickBooks file gives each invoice one levy line per

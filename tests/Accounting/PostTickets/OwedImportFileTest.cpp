@@ -7,6 +7,7 @@
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
 #include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 #include "PostTicketsWizardFixture.h"
@@ -37,7 +38,10 @@ protected:
         context.mainWindow = host.get();
         module.reset(screen->createDataModule(context));
         context.dataModule = module.get();
-        return std::unique_ptr<TFrameEditorInvoice>(static_cast<TFrameEditorInvoice *>(screen->create(context)));
+        std::unique_ptr<TFrameEditorInvoice> invoices(static_cast<TFrameEditorInvoice *>(screen->create(context)));
+        // The clerk keeps the folder the run named.
+        invoices->ActionChooseImportFileFolder->Prompt = [](QString &) { return true; };
+        return invoices;
     }
 
     // The file the export writes for the range straight away, in a folder of its own.
@@ -105,7 +109,8 @@ TEST_P(OwedImportFile, APostingKilledBeforeItsFileOwesTheFileUntilTheInvoicesTil
 }
 
 // A run whose file is written owes nothing; one whose file failed owes it until the wizard's
-// Create Import File Again writes it.
+// Create Import File Again writes it. The file fails here where the folder took the check: the
+// file's name is taken by a folder.
 TEST_P(OwedImportFile, OnlyAFileNotWrittenIsOwed)
 {
     addSale(11, "ACME", "2026-04-03");
@@ -119,17 +124,19 @@ TEST_P(OwedImportFile, OnlyAFileNotWrittenIsOwed)
     addSale(21, "ACME", "2026-04-05");
     f = open();
     chooseExport(f->cxRadioButtonQuickBooks);
-    const QString gone = outFolder.filePath(QStringLiteral("gone"));
-    f->cxButtonEditImportFileFolderName->setText(gone);
+    const QString blocked = out(QStringLiteral("Yard A Invoice 600 to 600.csv"));
+    QDir().mkpath(blocked);
     for (int page = 0; page < wizard()->pageCount(); ++page) {
         wizard()->setActivePageIndex(page);
         shoot(f, QStringLiteral("post-tickets-page-%1").arg(page + 1));
     }
     wizard()->setActivePageIndex(6);
+    answerer = std::make_unique<DialogAnswerer>(Ui::mbYes);
     finish(QStringLiteral("600"));
     shoot(f, QStringLiteral("post-tickets-last-page-failure"));
     f->hide();
-    ASSERT_EQ(PendingImportFiles::List(*db()).size(), 1);
+    EXPECT_EQ(postedTickets(), 1);
+    ASSERT_EQ(PendingImportFiles::List(*db()).size(), 1) << answerer->texts().join('\n').toStdString();
     {
         std::unique_ptr<QObject> module;
         std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
@@ -137,11 +144,193 @@ TEST_P(OwedImportFile, OnlyAFileNotWrittenIsOwed)
         EXPECT_TRUE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
         EXPECT_EQ(invoices->cxLabelOwedImportFiles->markup(), "Invoice 600 of Yard A: the QuickBooks import file");
     }
-    EXPECT_EQ(PendingImportFiles::List(*db()).first().Inputs.FolderName, gone);
-    QDir().mkpath(gone);
+    EXPECT_EQ(PendingImportFiles::List(*db()).first().Inputs.FolderName, outFolder.path());
+    QDir(blocked).removeRecursively();
     answerer = std::make_unique<DialogAnswerer>();
     f->cxButtonCreateImportFileAgain->click();
     EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty()) << answerer->texts().join('\n').toStdString();
+    EXPECT_FALSE(bytesOf(blocked).isEmpty());
+}
+
+// The folder of the import file is looked at before anything is posted: missing (a ~/Documents
+// this computer has none of) or not writable, the clerk is told; No posts nothing and owes
+// nothing, Yes asks for another folder, a cancel there posts nothing, a folder chosen takes the
+// file of the run.
+TEST_P(OwedImportFile, AnExportFolderThatCannotTakeTheFileIsToldBeforeAnythingIsPosted)
+{
+    addSale(11, "ACME", "2026-04-03");
+    const QString missing = outFolder.filePath(QStringLiteral("Documents"));
+    const QString locked = outFolder.filePath(QStringLiteral("locked"));
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    struct Case {
+        QString folder;
+        QString problem;
+    };
+    const Case cases[] = {
+        {missing, "The folder for the import file does not exist:\n" + QDir::toNativeSeparators(missing)},
+        {locked, "This computer may not write to the folder for the import file:\n" + QDir::toNativeSeparators(locked)},
+    };
+    const QString question = QStringLiteral("\n\nNothing has been posted. Choose another folder for the import file?");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        // No: nothing posted, nothing owed.
+        TFrameLayoutPostTickets *f = open();
+        chooseExport(f->cxRadioButtonQuickBooks);
+        f->cxButtonEditImportFileFolderName->setText(c.folder);
+        answerer = std::make_unique<DialogAnswerer>(Ui::mbNo);
+        finish();
+        EXPECT_EQ(answerer->texts(), QStringList{c.problem + question});
+        EXPECT_EQ(postedTickets(), 0);
+        EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_invoice").toInt(), 0);
+        EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+
+        // Yes, then a cancel of the folder dialog: nothing posted either.
+        f = open();
+        chooseExport(f->cxRadioButtonQuickBooks);
+        f->cxButtonEditImportFileFolderName->setText(c.folder);
+        f->ActionChooseImportFileFolder->Prompt = [](QString &) { return false; };
+        answerer = std::make_unique<DialogAnswerer>(Ui::mbYes);
+        finish();
+        EXPECT_EQ(postedTickets(), 0);
+        EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    }
+    // Yes and a folder chosen: the run posts and its file is written there.
+    const QString chosen = outFolder.filePath(QStringLiteral("chosen"));
+    QDir().mkpath(chosen);
+    TFrameLayoutPostTickets *f = open();
+    chooseExport(f->cxRadioButtonQuickBooks);
+    f->cxButtonEditImportFileFolderName->setText(missing);
+    QString offered;
+    f->ActionChooseImportFileFolder->Prompt = [&](QString &folder) {
+        offered = folder;
+        folder = chosen;
+        return true;
+    };
+    answerer = std::make_unique<DialogAnswerer>(Ui::mbYes);
+    finish();
+    EXPECT_EQ(offered, missing);
+    EXPECT_EQ(postedTickets(), 1);
+    EXPECT_EQ(f->CreatedFiles, QStringList{QDir(chosen).filePath(QStringLiteral("Yard A Invoice 500 to 500.csv"))});
+    EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The program killed at the completion message ("... has been created."), again and again and for
+// every target that says it: the file is whole on disk, the run owes nothing, and the next start
+// neither tells of an owed file nor writes a second one. Each kill is a run of its own (its own
+// invoice, its own file).
+TEST_P(OwedImportFile, AProgramKilledAtTheCompletionMessageOwesNoFileAndMakesNoSecond)
+{
+    struct Target {
+        QRadioButton *TFrameLayoutPostTickets::*button;
+        TPostTicketsExportTarget target;
+        const char *file;
+        const char *message;
+    };
+    const Target targets[] = {
+        {&TFrameLayoutPostTickets::cxRadioButtonQuickBooks, TPostTicketsExportTarget::QuickBooks, "Yard A Invoice %1 to %1.csv",
+         "The QuickBooks Export file has been created."},
+        {&TFrameLayoutPostTickets::cxRadioButtonQuickBooksOnline, TPostTicketsExportTarget::QuickBooksOnline,
+         "Yard A Invoice %1 to %1.csv", "The QuickBooks Export file has been created."},
+        {&TFrameLayoutPostTickets::cxRadioButtonMaestro, TPostTicketsExportTarget::Maestro, nullptr,
+         "The maestro* Export file has been created."},
+    };
+    constexpr int RunsEach = 6;
+    int invoice = 500, sale = 11, kills = 0;
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const Target &t : targets)
+        for (int run = 0; run < RunsEach; ++run, ++invoice, ++sale) {
+            SCOPED_TRACE(invoice);
+            QDir(outFolder.path()).removeRecursively();
+            QDir().mkpath(outFolder.path());
+            addSale(sale, "ACME", "2026-04-03");
+            EXPECT_EXIT(
+                {
+                    answerer->setBeforeAnswer([&t, this] {
+                        if (answerer->texts().value(answerer->texts().size() - 1).startsWith(QLatin1String(t.message)))
+                            std::_Exit(9);
+                    });
+                    TFrameLayoutPostTickets *f = open();
+                    chooseExport(f->*(t.button));
+                    finish(QString::number(invoice));
+                    std::_Exit(0);
+                },
+                testing::ExitedWithCode(9), "");
+            ++kills;
+            db()->close();
+            db()->open();
+            EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number = :n", {invoice}).toInt(), 1)
+                << "the run committed before the message";
+            EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty()) << "the file is written: nothing is owed";
+            EXPECT_EQ(PendingImportFiles::Notice(PendingImportFiles::List(*db())), "");
+            const QStringList files = QDir(outFolder.path()).entryList(QDir::Files);
+            ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+            if (t.file)
+                EXPECT_EQ(files.first(), QString::fromLatin1(t.file).arg(invoice));
+            EXPECT_FALSE(bytesOf(out(files.first())).isEmpty());
+            // The Invoices tile lists nothing, and its button writes nothing.
+            std::unique_ptr<QObject> module;
+            std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
+            EXPECT_FALSE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+            answerer = std::make_unique<DialogAnswerer>();
+            invoices->cxButtonCreateOwedImportFiles->click();
+            EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+            EXPECT_EQ(QDir(outFolder.path()).entryList(QDir::Files).size(), 1);
+        }
+    EXPECT_EQ(kills, 3 * RunsEach);
+}
+
+// An owed run whose file of the planned name is on disk (written before the owed entry could go):
+// "Create Import Files" names the file and the day it was written and asks; No writes nothing and
+// keeps it owed, Yes writes it again. The clerk chooses the folder the files go to.
+TEST_P(OwedImportFile, CreateImportFilesAsksBeforeWritingAFileAgainAndWritesWhereTheClerkChooses)
+{
+    addSale(11, "ACME", "2026-04-03");
+    TPendingImportFile owed;
+    owed.Target = TPostTicketsExportTarget::QuickBooks;
+    owed.Industry = 1;
+    owed.Inputs.TableName = QStringLiteral("tickets_a");
+    owed.Inputs.TableDescription = QStringLiteral("Yard A");
+    owed.Inputs.FirstInvoiceNumber = owed.Inputs.LastInvoiceNumber = 500;
+    owed.Inputs.InvoiceDateValue = QDate(2026, 4, 30);
+    owed.Inputs.FolderName = outFolder.filePath(QStringLiteral("no-such-folder"));
+    db()->execSQL("UPDATE tickets_a SET invoice_number = 500");
+    db()->execSQL("INSERT INTO vndrel30_invoice (invoice_number, invoice_date, table_name) VALUES (500, '2026-04-30', 'tickets_a')");
+    PendingImportFiles::PrepareTable();
+    PendingImportFiles::Record(*db(), owed);
+    const QString chosen = outFolder.filePath(QStringLiteral("chosen"));
+    QDir().mkpath(chosen);
+    const QString path = QDir(chosen).filePath(QStringLiteral("Yard A Invoice 500 to 500.csv"));
+    Sys::WriteFileReplacing(path, "the file written before");
+
+    std::unique_ptr<QObject> module;
+    std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
+    QString offered;
+    invoices->ActionChooseImportFileFolder->Prompt = [&](QString &folder) {
+        offered = folder;
+        folder = chosen;
+        return true;
+    };
+    answerer = std::make_unique<DialogAnswerer>(Ui::mbNo);
+    invoices->cxButtonCreateOwedImportFiles->click();
+    EXPECT_EQ(offered, owed.Inputs.FolderName) << "the run's folder is offered first";
+    ASSERT_EQ(answerer->texts().size(), 2) << answerer->texts().join('\n').toStdString();
+    const QString when = QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+    EXPECT_EQ(answerer->texts().first(), "Invoice 500 of Yard A: the QuickBooks import file was already written on " + when + ":\n" +
+                                             QDir::toNativeSeparators(path) +
+                                             "\n\nIf it was imported, writing it again and importing it would book these invoices "
+                                             "twice.\n\nWrite the file again?");
+    EXPECT_EQ(answerer->texts().last(), "Not written, still owed:\nInvoice 500 of Yard A: the QuickBooks import file");
+    EXPECT_EQ(bytesOf(path), "the file written before");
+    EXPECT_EQ(PendingImportFiles::List(*db()).size(), 1);
+
+    answerer = std::make_unique<DialogAnswerer>(Ui::mbYes);
+    invoices->cxButtonCreateOwedImportFiles->click();
+    EXPECT_EQ(bytesOf(path), directExport(500, 500));
+    EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(owed.Inputs.FolderName)) << "nothing was written to the missing folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OwedImportFile, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

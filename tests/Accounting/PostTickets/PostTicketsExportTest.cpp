@@ -245,14 +245,15 @@ TEST_P(PostTicketsExport, CustomWithoutAFileNameIsRefusedBeforeAnythingIsPosted)
     EXPECT_TRUE(QDir(outFolder.path()).isEmpty());
 }
 
-// The invoices are posted before the file is written: a file that cannot be written leaves
-// them posted, and the page says why there is no file.
+// The invoices are posted before the file is written: a file that cannot be written (its name
+// taken by a folder, in a folder that took the check) leaves them posted, and the page says why
+// there is no file.
 TEST_P(PostTicketsExport, AnExportErrorKeepsThePostingAndShowsTheError)
 {
     const int serial = addSale(11, "ACME", "2026-04-03");
     TFrameLayoutPostTickets *f = open();
     chooseExport(f->cxRadioButtonMaestro);
-    f->cxButtonEditImportFileFolderName->setText(out("missing/folder"));
+    QDir().mkpath(out("Yard A Invoice 500 to 500.dat"));
     finish();
     EXPECT_EQ(invoiceOf(serial), 500);
     EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]1[/b]");
@@ -348,9 +349,10 @@ TEST_P(PostTicketsExport, TwoTargetsOfOneRangeKeepBothFiles)
     EXPECT_FALSE(answerer->texts().contains("Would you like to overwrite the existing file?")) << answerer->texts().join('\n').toStdString();
 }
 
-// A full disk after posting: nothing half written stays, the clerk is told how to get the file,
-// and the export step run again writes the file a healthy run writes.
-TEST_P(PostTicketsExport, AFileThatCouldNotBeWrittenIsWrittenByTheStepRunAgain)
+// A full disk is found before anything is posted: the clerk is told, and a cancel of the folder
+// question posts nothing; once there is room the same Finish posts and writes the file a healthy
+// run writes, nothing half written left beside it.
+TEST_P(PostTicketsExport, AFullDiskIsToldBeforePostingAndTheRunPostsOnceThereIsRoom)
 {
     postAndExport(&TFrameLayoutPostTickets::cxRadioButtonQuickBooks);
     const QByteArray healthy = bytesOf(out("Yard A Invoice 500 to 500.csv"));
@@ -359,38 +361,31 @@ TEST_P(PostTicketsExport, AFileThatCouldNotBeWrittenIsWrittenByTheStepRunAgain)
     SmallDisk disk;
     VENDREL_REQUIRE_SMALL_DISK(disk);
     freshRun();
-    answerer = std::make_unique<DialogAnswerer>();
     addSale(11, "ACME", "2026-04-03");
     addSale(12, "ACME", "2026-04-04");
     TFrameLayoutPostTickets *f = open();
     chooseExport(f->cxRadioButtonQuickBooks);
     f->cxButtonEditImportFileFolderName->setText(disk.path());
     disk.fill();
+    answerer = std::make_unique<DialogAnswerer>(Ui::mbNo);
     finish();
     ASSERT_EQ(answerer->texts().size(), 1);
-    EXPECT_TRUE(answerer->texts().first().contains("the disk is full")) << answerer->texts().first().toStdString();
-    const QString page = f->dxFormattedLabelExportFileName->markup();
-    EXPECT_TRUE(page.contains("The invoices 500 to 500 stay posted without their import file")) << page.toStdString();
-    EXPECT_TRUE(page.contains("Create Import File Again")) << page.toStdString();
-    EXPECT_FALSE(f->cxButtonCreateImportFileAgain->isHidden());
-    EXPECT_EQ(QDir(disk.path()).entryList({QStringLiteral("Yard A*")}, QDir::Files), QStringList()) << "no temporary file is left";
-    // The reason, a path and the way out are longer than the page is wide: on the page as the
-    // main window shows it, the text wraps within the page and is shown whole, not cut.
-    f->resize(1291, 700);
-    f->show();
-    QApplication::processEvents();
-    const Ui::MarkupLabel *reason = f->dxFormattedLabelExportFileName;
-    EXPECT_LE(reason->geometry().right(), reason->parentWidget()->width()) << reason->geometry().width();
-    EXPECT_GE(reason->height(), reason->heightForWidth(reason->width())) << "the last lines are cut";
-    EXPECT_GT(reason->height(), reason->fontMetrics().height() * 3) << "the reason, the path and the way out on lines of their own";
-    f->hide();
+    EXPECT_EQ(answerer->texts().first(), "The disk of the folder for the import file is full:\n" + QDir::toNativeSeparators(disk.path()) +
+                                             "\n\nNothing has been posted. Choose another folder for the import file?");
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt(), 0);
+    EXPECT_EQ(QDir(disk.path()).entryList({QStringLiteral("Yard A*"), QStringLiteral(".vendrel-probe*")}, QDir::Files | QDir::Hidden),
+              QStringList())
+        << "no probe or temporary file is left";
 
     disk.free();
-    f->cxButtonCreateImportFileAgain->click();
+    answerer = std::make_unique<DialogAnswerer>();
+    f = open();
+    chooseExport(f->cxRadioButtonQuickBooks);
+    f->cxButtonEditImportFileFolderName->setText(disk.path());
+    finish();
     const QString written = disk.filePath("Yard A Invoice 500 to 500.csv");
     EXPECT_EQ(f->CreatedFiles, QStringList{written});
     EXPECT_EQ(bytesOf(written), healthy);
-    EXPECT_TRUE(f->cxButtonCreateImportFileAgain->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostTicketsExport, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -27,12 +27,13 @@ namespace {
 //
 // Sale 9001 (invoice 9001):
 //   GRAVEL 9 less a tare of 3 at 10.00 = 6 x 10.00 = 60.00; ENV 2.50 x 6 = 15.00, GST 3.00
-//   SAND 3 at 10.50 = 31.50; GST 1.575 = 1.58 (half to even), QST 0.09975 x 33.08 = 3.30
+//   SAND 3 at 10.50 = 31.50; GST 1.575 = 1.58 (half away from zero), QST 0.09975 x 33.08 = 3.30
 //   items 91.50, taxes 22.88, total 114.38
 // Sale 9002 (invoice 9002):
-//   FILL 1 at 10.50 twice = 10.50 each; GST 0.525 = 0.52, PST 0.735 = 0.74 each
+//   FILL 1 at 10.50 twice = 10.50 each; GST 0.525 = 0.53, PST 0.735 = 0.74 each (half cents
+//   away from zero, as a till rounds; half to even gave 0.52)
 //   ROCK 1 at -20.00 (a credit) = -20.00; GST -1.00
-//   items 1.00, taxes 0.52 + 0.52 + 0.74 + 0.74 - 1.00 = 1.52, total 2.52
+//   items 1.00, taxes 0.53 + 0.53 + 0.74 + 0.74 - 1.00 = 1.54, total 2.54
 //   (taxed on the two FILL lines summed, 21.00, GST would be 1.05 and PST 1.47)
 class RetailBooks : public PostTicketsWizardFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
@@ -246,7 +247,7 @@ TEST_P(RetailBooks, TheCounterChargesEachLineByTheOneRule)
 {
     EXPECT_EQ(copyValuesShown, 3) << "the Copy Values window offers a second line the values of the first";
     EXPECT_EQ(stored(9001), (QStringList{"GRAVEL 6.00 60.00 18.00 78.00", "SAND 3.00 31.50 4.88 36.38"}));
-    EXPECT_EQ(stored(9002), (QStringList{"FILL 1.00 10.50 1.26 11.76", "FILL 1.00 10.50 1.26 11.76", "ROCK 1.00 -20.00 -1.00 -21.00"}));
+    EXPECT_EQ(stored(9002), (QStringList{"FILL 1.00 10.50 1.27 11.77", "FILL 1.00 10.50 1.27 11.77", "ROCK 1.00 -20.00 -1.00 -21.00"}));
 }
 
 TEST_P(RetailBooks, ThePrintedInvoicesAreTheBooksToTheCent)
@@ -267,10 +268,10 @@ TEST_P(RetailBooks, ThePrintedInvoicesAreTheBooksToTheCent)
          "114.38"},
         {9002,
          {"9002 FILL Clean fill 1.00 10.50 10.50", "9002 FILL Clean fill 1.00 10.50 10.50", "9002 ROCK Rip rap 1.00 -20.00 -20.00"},
-         {"GST FILL 1.04", "PST FILL 1.48", "GST ROCK -1.00"},
+         {"GST FILL 1.06", "PST FILL 1.48", "GST ROCK -1.00"},
          "1.00",
-         "1.52",
-         "2.52"},
+         "1.54",
+         "2.54"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.invoice);
@@ -310,9 +311,9 @@ TEST_P(RetailBooks, TheSage50FilesCarryTheSameTaxes)
                                                 "<SalInvoice>",
                                                 "\"ACME\",\"0\",,,,,,,,,,",
                                                 "\"3\",\"9002\",\"9002\",\"04-30-2026\",,,\"1.00\",\"0.00\"",
-                                                "\"FILL\",\"1.0000\",\"10.5000\",\"10.50\",\"GST\",\"0\",\"0\",\"5.00\",\"0.52\",\"PST\",\"0\","
+                                                "\"FILL\",\"1.0000\",\"10.5000\",\"10.50\",\"GST\",\"0\",\"0\",\"5.00\",\"0.53\",\"PST\",\"0\","
                                                 "\"0\",\"7.00\",\"0.74\"",
-                                                "\"FILL\",\"1.0000\",\"10.5000\",\"10.50\",\"GST\",\"0\",\"0\",\"5.00\",\"0.52\",\"PST\",\"0\","
+                                                "\"FILL\",\"1.0000\",\"10.5000\",\"10.50\",\"GST\",\"0\",\"0\",\"5.00\",\"0.53\",\"PST\",\"0\","
                                                 "\"0\",\"7.00\",\"0.74\"",
                                                 "\"ROCK\",\"1.0000\",\"-20.0000\",\"-20.00\",\"GST\",\"0\",\"0\",\"5.00\",\"-1.00\"",
                                                 "</SalInvoice>",
@@ -324,9 +325,9 @@ TEST_P(RetailBooks, TheSage50FilesCarryTheSameTaxes)
     EXPECT_EQ(lines[5], "\"2\",\"9001\",\"04-30-2026\",\"04-30-2026\",\"91.50\",\"0.00\",\"ENV\",\"0\",\"0\",\"250.00\",\"15.00\",\"GST\",\"0\","
                         "\"0\",\"5.00\",\"4.58\",\"PST\",\"0\",\"0\",\"7.00\",\"0.00\",\"QST\",\"0\",\"1\",\"9.98\",\"3.30\"");
     EXPECT_EQ(lines[11], "\"2\",\"9002\",\"04-30-2026\",\"04-30-2026\",\"1.00\",\"0.00\",\"ENV\",\"0\",\"0\",\"250.00\",\"0.00\",\"GST\",\"0\","
-                         "\"0\",\"5.00\",\"0.04\",\"PST\",\"0\",\"0\",\"7.00\",\"1.48\",\"QST\",\"0\",\"1\",\"9.98\",\"0.00\"");
+                         "\"0\",\"5.00\",\"0.06\",\"PST\",\"0\",\"0\",\"7.00\",\"1.48\",\"QST\",\"0\",\"1\",\"9.98\",\"0.00\"");
     const QStringList saleLines = lines.mid(12, 2);
-    EXPECT_TRUE(saleLines.contains("\"FILL\",\"2.0000\",\"10.5000\",\"21.00\",\"GST\",\"0\",\"0\",\"5.00\",\"1.04\",\"PST\",\"0\",\"0\",\"7.00\","
+    EXPECT_TRUE(saleLines.contains("\"FILL\",\"2.0000\",\"10.5000\",\"21.00\",\"GST\",\"0\",\"0\",\"5.00\",\"1.06\",\"PST\",\"0\",\"0\",\"7.00\","
                                    "\"1.48\""))
         << saleLines.join('\n').toStdString();
     EXPECT_TRUE(saleLines.contains("\"ROCK\",\"1.0000\",\"-20.0000\",\"-20.00\",\"GST\",\"0\",\"0\",\"5.00\",\"-1.00\"")) << saleLines.join('\n').toStdString();
@@ -343,12 +344,12 @@ TEST_P(RetailBooks, TheQuickBooksFileBillsTheChargedNets)
 
 // A line sold at a discount is billed at the rate the counter charged it, not at its list rate,
 // on the printed invoice and in both files: quantity times rate is the amount to the cent.
-//   TOPSOIL 4.5 at 32.50 less 10 % = 29.25; 4.5 x 29.25 = 131.625 = 131.62; GST 6.58
-//   TOPSOIL 2 at 32.50 less 15 % = 27.625 = 27.62 (half to even), less 0.50 = 27.12; 54.24; GST 2.71
+//   TOPSOIL 4.5 at 32.50 less 10 % = 29.25; 4.5 x 29.25 = 131.625 = 131.63; GST 6.5815 = 6.58
+//   TOPSOIL 2 at 32.50 less 15 % = 27.625 = 27.63 (half away from zero), less 0.50 = 27.13; 54.26; GST 2.71
 TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
 {
     ringUp(9003, {{"TOPSOIL", 4.5, 0, {}, 10}, {"TOPSOIL", 2, 0, {}, 15, 0.5}});
-    ASSERT_EQ(stored(9003), (QStringList{"TOPSOIL 4.50 131.62 6.58 138.20", "TOPSOIL 2.00 54.24 2.71 56.95"}));
+    ASSERT_EQ(stored(9003), (QStringList{"TOPSOIL 4.50 131.63 6.58 138.21", "TOPSOIL 2.00 54.26 2.71 56.97"}));
     post(3);
 
     TDMReportCustomInvoiceRetail report;
@@ -359,14 +360,14 @@ TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
     if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
         QFile::copy(path, QDir(shots).filePath(QStringLiteral("retail-invoice-discounted-%1.pdf").arg(int(GetParam()))));
     const QString text = pdfText(path);
-    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 131.62", "9003 TOPSOIL Screened topsoil 2.00 27.12 54.24",
-                                    "Sub-total 185.86", "GST TOPSOIL 9.29", "Tax Total 9.29", "Invoice Total 195.15"}),
+    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 131.63", "9003 TOPSOIL Screened topsoil 2.00 27.13 54.26",
+                                    "Sub-total 185.89", "GST TOPSOIL 9.29", "Tax Total 9.29", "Invoice Total 195.18"}),
               QStringList())
         << text.toStdString();
 
     const QStringList invoiceFile = impLines(out(QStringLiteral("Yard A Sales Invoice 9001 to 9003.imp")));
-    const QStringList sold{"\"TOPSOIL\",\"4.5000\",\"29.2500\",\"131.62\",\"GST\",\"0\",\"0\",\"5.00\",\"6.58\"",
-                           "\"TOPSOIL\",\"2.0000\",\"27.1200\",\"54.24\",\"GST\",\"0\",\"0\",\"5.00\",\"2.71\""};
+    const QStringList sold{"\"TOPSOIL\",\"4.5000\",\"29.2500\",\"131.63\",\"GST\",\"0\",\"0\",\"5.00\",\"6.58\"",
+                           "\"TOPSOIL\",\"2.0000\",\"27.1300\",\"54.26\",\"GST\",\"0\",\"0\",\"5.00\",\"2.71\""};
     EXPECT_EQ(missingInOrder(invoiceFile.join('\n'), sold), QStringList()) << invoiceFile.join('\n').toStdString();
 
     // The order file keeps the two prices apart: one line per item and price.
@@ -374,7 +375,7 @@ TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
     EXPECT_TRUE(orderLines.contains(sold[0])) << orderLines.join('\n').toStdString();
     EXPECT_TRUE(orderLines.contains(sold[1])) << orderLines.join('\n').toStdString();
 
-    EXPECT_EQ(quickBooksLines(9003).mid(5), (QStringList{"9003 TOPSOIL 4.5 29.25 131.62", "9003 TOPSOIL 2 27.12 54.24"}));
+    EXPECT_EQ(quickBooksLines(9003).mid(5), (QStringList{"9003 TOPSOIL 4.5 29.25 131.63", "9003 TOPSOIL 2 27.13 54.26"}));
 }
 
 // A ticket table added at the yard names the retail invoice layout, which prints a sale's lines

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@
 #include "support/Operator/Alerts.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
+#include "Tickets/Screen/Typing.h"
 
 namespace {
 
@@ -482,6 +484,7 @@ TEST_P(AgriScreenComplete, ARefusedTicketIsToldAndNothingIsPrinted)
     clickPrint();
     ASSERT_EQ(tickets(), 1);
     const int first = screen->LastSerialNumber;
+    keyLoad(10000);
     const qsizetype told = answerer->texts().size();
     EXPECT_EQ(screen->CompleteTicket(), -1);
     EXPECT_EQ(tickets(), 1);
@@ -546,6 +549,7 @@ TEST_P(AgriScreenComplete, TheDriverSignsForTheWeightsUnlessCaptureIsOffOrTheTru
     EXPECT_EQ(pad.captures.size(), 3);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM grain_a_image_driver_signature").toInt(), 1);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'SG' AND image_driver_signature IS NOT NULL").toInt(), 1);
+    setPad("truck_id", QStringLiteral("SG"));
     clickPrint();
     ASSERT_EQ(tickets(), 3);
     EXPECT_EQ(pad.captures.size(), 3) << "the truck's own signature stands";
@@ -599,8 +603,10 @@ TEST_P(AgriScreenComplete, TheContainersAreTheFirstTrailersTareAndAreStoredWithT
     EXPECT_EQ(stored("SELECT description FROM grain_a_container").toString(), "Tote");
     EXPECT_DOUBLE_EQ(stored("SELECT tare FROM grain_a_container").toDouble(), 2.3);
     EXPECT_DOUBLE_EQ(stored("SELECT qty FROM grain_a_container").toDouble(), 25);
-    ASSERT_EQ(screen->cxGridContainer->Lines().size(), 1) << "the containers stay for the next load";
-    EXPECT_EQ(screen->cxGridContainer->Lines().first().quantity, 0);
+    // The load's containers went with it; the next ticket starts with its own grain's, and a
+    // truck of no grain with none.
+    EXPECT_TRUE(screen->cxGridContainer->Lines().isEmpty());
+    EXPECT_EQ(screen->FieldTrailer1Tare->asInteger(), 0);
 }
 
 // Whatever fails after the ticket row is stored, the weight it was weighed with is used up: the
@@ -686,6 +692,70 @@ TEST_P(AgriScreenComplete, WithoutCameraOrPrinterTheTicketIsStoredAndPrintOffere
     clickPrint();
     EXPECT_EQ(tickets(), 2);
     EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled());
+}
+
+// A load weighed out, then truck after truck completed in one pass, on a table whose printer
+// rows only write copies: every Print stores its load once and writes its copy, whatever the
+// action before it was, and each load leaves the screen for a clean ticket.
+TEST_P(AgriScreenComplete, AfterAWeighOutEveryPrintStoresItsLoadOnceAndTheScreenStartsClean)
+{
+    changeSettings([](TWeighOutSettings &s) {
+        s.AllowInOut = QStringLiteral("True");
+        s.ZeroRange = 100;
+        s.WeighInDeductTare = 0;
+    });
+    const auto twoPassOff = qScopeGuard([] { changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("False"); }); });
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('G7', 'TRUCK', 14000, 0)");
+    // G7 came in loaded at 52,500 lb.
+    db()->execSQL("INSERT INTO vndrel30_weighed_in (truck_id, weight_in, tare, trailer_1_tare, trailer_2_tare, ticket_table) "
+                  "VALUES ('G7', '52500', 14000, 0, 0, 'grain_a')");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(14100));
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const auto copyOf = [&](int serial) {
+        const int number = stored(QStringLiteral("SELECT ticket_number FROM grain_a WHERE serial_number = %1").arg(serial)).toInt();
+        return QFile::exists(dir.filePath(QStringLiteral("grain_a/S%1.pdf").arg(number)));
+    };
+    const auto newest = [&] { return stored("SELECT MAX(serial_number) FROM grain_a").toInt(); };
+
+    screen->WeighedInGridEnter();
+    ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled());
+    qsizetype told = answerer->texts().size();
+    screen->cxButtonWeighOut->click();
+    ASSERT_EQ(tickets(), 1) << textsSince(told).join("\n").toStdString();
+    // 52,500 in, 14,100 out: net 38,400.
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 52500);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 38400);
+    EXPECT_EQ(stored("SELECT vehicle_type FROM grain_a").toString(), "TRUCK") << "the weighed-out ticket names what was weighed";
+    EXPECT_TRUE(copyOf(newest())) << "the weighed-out ticket is printed";
+    EXPECT_TRUE(screen->cxDBLookupComboBoxTruckID->currentText().isEmpty()) << "the load weighed out has left the screen";
+
+    // Five trucks in a row, each typed in and printed; by hand the net is the load less 14,000.
+    const int loads[] = {30000, 31250, 28000, 45010, 14000};
+    for (int load = 0; load < 5; ++load) {
+        SCOPED_TRACE(loads[load]);
+        ASSERT_NO_FATAL_FAILURE(sendWeight(loads[load]));
+        ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == loads[load]; }, 10000));
+        Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("G7"));
+        ASSERT_EQ(screen->TotalTare, 14000);
+        told = answerer->texts().size();
+        ASSERT_TRUE(screen->ActionPrintTicket->isEnabled()) << "Print is offered";
+        // The button and its shortcut in turn.
+        if (load % 2 == 0)
+            clickPrint();
+        else
+            QTest::keySequence(screen.get(), QKeySequence(QStringLiteral("Ctrl+P")));
+        ASSERT_EQ(tickets(), 2 + load) << "stored once; " << textsSince(told).join("\n").toStdString();
+        const int serial = newest();
+        EXPECT_EQ(stored(QStringLiteral("SELECT gross FROM grain_a WHERE serial_number = %1").arg(serial)).toInt(), loads[load]);
+        EXPECT_EQ(stored(QStringLiteral("SELECT net FROM grain_a WHERE serial_number = %1").arg(serial)).toInt(), loads[load] - 14000);
+        EXPECT_EQ(stored(QStringLiteral("SELECT vehicle_type FROM grain_a WHERE serial_number = %1").arg(serial)).toString(), "TRUCK");
+        EXPECT_TRUE(copyOf(serial)) << "the stored ticket is printed";
+        EXPECT_TRUE(screen->cxDBLookupComboBoxTruckID->currentText().isEmpty()) << "the load printed has left the screen";
+        EXPECT_TRUE(screen->FieldNet->isNull() || screen->FieldNet->asInteger() == 0);
+    }
+    EXPECT_EQ(stored("SELECT COUNT(DISTINCT ticket_number) FROM grain_a").toInt(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenComplete, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

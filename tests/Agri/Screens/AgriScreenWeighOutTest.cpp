@@ -182,8 +182,9 @@ TEST_P(AgriScreenWeighOut, ALoadWithoutTableGoesToTheDefaultIsMarkedAndLeavesThe
     const int serial = stored("SELECT serial_number FROM grain_b").toInt();
     EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial) << "the load is marked";
     EXPECT_EQ(stored("SELECT truck_id FROM grain_b").toString(), "T1");
-    EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the ticket shows what was stored";
-    EXPECT_EQ(screen->FieldCustomerID->asString(), "C1");
+    EXPECT_EQ(stored("SELECT customer_id FROM grain_b").toString(), "C1");
+    EXPECT_TRUE(screen->FieldTruckID->asString().isEmpty()) << "the load weighed out leaves the screen";
+    EXPECT_TRUE(screen->FieldCustomerID->asString().isEmpty());
     EXPECT_EQ(screen->LastSerialNumber, serial);
     EXPECT_EQ(screen->LastTicketTable, "grain_b");
     EXPECT_EQ(screen->DataModule()->LastSerialNumber, serial);

@@ -28,31 +28,16 @@ Exact Invoice::taxAndSurcharges() const
     return sum;
 }
 
-QList<Exact> SpreadTaxCents(const QList<Exact> &lineTaxes)
+TaxCents SplitTaxCents(const Exact &rate, const QList<Exact> &amounts)
 {
-    Exact exactSum, centsSum;
-    for (const Exact &tax : lineTaxes) {
-        exactSum += tax;
-        centsSum += tax.rounded(2);
+    TaxCents cents;
+    Exact base, sum;
+    for (const Exact &amount : amounts) {
+        base += amount;
+        cents.lines << (rate * amount).rounded(2);
+        sum += cents.lines.last();
     }
-    const Exact invoiceTax = exactSum.rounded(2);
-    const bool more = centsSum < invoiceTax;
-    Exact missing = more ? invoiceTax - centsSum : centsSum - invoiceTax;
-    QList<qsizetype> order;
-    for (qsizetype i = 0; i < lineTaxes.size(); ++i)
-        order << i;
-    auto lost = [&lineTaxes](qsizetype i) { return lineTaxes[i] - lineTaxes[i].rounded(2); };
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return more ? lost(b) < lost(a) : lost(a) < lost(b); });
-    const Exact cent = Exact::parse(QStringLiteral("0.01"));
-    QList<Exact> cents;
-    for (const Exact &tax : lineTaxes)
-        cents << tax.rounded(2);
-    for (qsizetype i : order) {
-        if (missing.isZero())
-            break;
-        cents[i] = more ? cents[i] + cent : cents[i] - cent;
-        missing = missing - cent;
-    }
+    cents.rounding = (rate * base).rounded(2) - sum;
     return cents;
 }
 
@@ -98,8 +83,8 @@ void applySurcharge(QList<Line> &rates, const TaxRate &tax, int &category)
         for (Line &line : rates) {
             if (tax.id.isEmpty() || !line.taxes.contains(tax.id) || line.price.isZero())
                 continue;
-            line.price = (line.price * (Exact::fromInt(1) + tax.rate)).roundedHalfEven(2);
-            line.amount = (line.quantity * line.price).roundedHalfEven(2);
+            line.price = (line.price * (Exact::fromInt(1) + tax.rate)).rounded(2);
+            line.amount = (line.quantity * line.price).rounded(2);
         }
         return;
     }
@@ -121,7 +106,7 @@ void applySurcharge(QList<Line> &rates, const TaxRate &tax, int &category)
         surcharge.description = surchargeName(tax);
         surcharge.quantity = line.quantity;
         surcharge.price = unit;
-        surcharge.amount = amount.roundedHalfEven(2);
+        surcharge.amount = amount.rounded(2);
         if (tax.tag & TaxableBit) {
             QString taxes = line.taxes;
             taxes.remove(tax.key());
@@ -186,7 +171,7 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
                     line.materialCode = t.material;
                     line.quantity = t.netQuantity;
                     line.price = tax.rate;
-                    line.amount = (t.netQuantity * tax.rate).roundedHalfEven(2);
+                    line.amount = (t.netQuantity * tax.rate).rounded(2);
                     // The levy carries the other taxes of what it is levied on: the invoice-amount
                     // taxes apply to it too.
                     QString others = taxes;
@@ -199,8 +184,8 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
         }
     }
 
-    // Invoice-amount taxes on every line so far, each from the line's own amount to 4 decimals,
-    // then the invoice's cents of the tax spread over them.
+    // Invoice-amount taxes on every line so far, each the line's own amount times the rate in
+    // cents, then the invoice's rounding of the tax where their cents miss it.
     const QList<Line> taxed = lines;
     for (const TaxRate &tax : site.taxRates) {
         if (tax.type != 0)
@@ -218,15 +203,28 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
                 line.description = tax.description;
                 line.quantity = source.amount;
                 line.price = tax.rate;
-                line.amount = (tax.rate * source.amount).rounded(4);
                 lines << line;
             }
-        QList<Exact> lineTaxes;
+        QList<Exact> amounts;
+        int lastTicket = 0;
+        for (qsizetype i = firstTaxLine; i < lines.size(); ++i) {
+            amounts << lines[i].quantity;
+            lastTicket = std::max(lastTicket, lines[i].ticketNumber);
+        }
+        const TaxCents cents = SplitTaxCents(tax.rate, amounts);
         for (qsizetype i = firstTaxLine; i < lines.size(); ++i)
-            lineTaxes << lines[i].amount;
-        const QList<Exact> cents = SpreadTaxCents(lineTaxes);
-        for (qsizetype i = firstTaxLine; i < lines.size(); ++i)
-            lines[i].amount = cents[i - firstTaxLine];
+            lines[i].amount = cents.lines[i - firstTaxLine];
+        if (!cents.rounding.isZero()) {
+            Line line;
+            line.ticketNumber = lastTicket;
+            line.category = category;
+            line.shipMethod = QStringLiteral("Tax: Rounding");
+            line.item = tax.id;
+            line.description = tax.description + QStringLiteral(" rounding to the invoice total");
+            line.price = tax.rate;
+            line.amount = cents.rounding;
+            lines << line;
+        }
         ++category;
     }
 

@@ -31,17 +31,19 @@
 //   screen leaves 0 there whenever it sets a weight sell unit). Haulage and net-weight taxes are
 //   always billed on net_3. The net in the scale unit is never billed. A quantity that is not
 //   stored is 0. A line's amount is the quantity times the price rounded once to the cent, an
-//   exact half to the even cent; every total is the sum of those cents.
+//   exact half away from zero, as a till rounds; every total is the sum of those cents.
 // - Invoice lines (as the invoice prints them, ordered by ticket, then line category): material
 //   (category 1), material fee (2, when the fee is not 0), delivery (3, when the rate is not 0),
 //   delivery fee (4, when not 0); minimum charges raise a rate line to its minimum (price 0);
 //   surcharges (tax types 3 and 4) are folded into the price or, with the Summary bit, shown as
 //   lines of their own; net-weight taxes (type 1) give a line per taxed rate line, which carries
 //   the rate line's other taxes; invoice-amount taxes (type 0) give a line per taxed line (the
-//   levies among them): each line's tax is kept to 4 decimals, the invoice's tax is their sum
-//   rounded to the cent with halves away from zero, and the lines carry that tax in cents (each
-//   its own cents, the cents still missing one each to the lines whose rounding lost the most). Categories of surcharge and tax lines count from 5
-//   as the invoice report numbers them.
+//   levies among them): each line's tax is its amount times the rate rounded to the cent, halves
+//   away from zero (identical lines alike), the invoice's tax is the rate times the sum of those
+//   amounts rounded so, and where the lines' cents miss it a line "Tax: Rounding" ("<tax>
+//   rounding to the invoice total", quantity 0) after the tax's last line carries the
+//   difference. Categories of surcharge and tax lines count from 5 as the invoice report numbers
+//   them.
 // - The QuickBooks file lists the four rate and fee lines of each ticket and its levies by net
 //   weight as the invoice bills them (no minimum charge, no surcharge, no invoice-amount tax
 //   lines: QuickBooks charges those by its tax code), sorted by invoice, ticket and line kind; the
@@ -96,11 +98,13 @@ struct Invoice {
 
 // The posted invoices numbered firstNumber to lastNumber of the ticket table, in number order.
 // An invoice number that no ticket carries (deleted, renumbered) gives no invoice.
-// One invoice's taxes of one invoice-amount tax, each line's to 4 decimals, in cents: each line
-// its own cents, and the cents that the invoice's tax (their sum rounded to the cent, halves away
-// from zero) still misses one each to the lines whose rounding lost the most (or, for too many,
-// gained the most), the first of equals first.
-QList<Exact> SpreadTaxCents(const QList<Exact> &lineTaxes);
+// One invoice's taxes of one invoice-amount tax: each line's amount times the rate in cents, and
+// what the invoice's tax (the rate times the sum of the amounts, in cents) differs from their sum.
+struct TaxCents {
+    QList<Exact> lines;
+    Exact rounding;
+};
+TaxCents SplitTaxCents(const Exact &rate, const QList<Exact> &amounts);
 
 QList<Invoice> ExpectedInvoices(QSqlDatabase db, int firstNumber, int lastNumber,
                                 const QString &tableName = QStringLiteral("shipment_ticket"));

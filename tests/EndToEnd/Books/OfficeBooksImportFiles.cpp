@@ -84,7 +84,7 @@ QList<QuickBooksRow> quickBooksRows(const Site &site)
                     for (const TaxRate &tax : site.taxRates)
                         if (tax.type == 1 && !tax.rate.isZero() && !tax.key().isEmpty() && taxes.contains(tax.key()))
                             levies[k] << QuickBooksRow{number, site.customerName(t), tax.id, tax.description, t.netQuantity, tax.rate,
-                                                       (t.netQuantity * tax.rate).roundedHalfEven(2), t.number, 5 + k};
+                                                       (t.netQuantity * tax.rate).rounded(2), t.number, 5 + k};
             }
     QList<QuickBooksRow> rows = kinds[0] + kinds[1] + kinds[2] + kinds[3] + levies[0] + levies[1];
     std::stable_sort(rows.begin(), rows.end(), [](const QuickBooksRow &a, const QuickBooksRow &b) {
@@ -108,19 +108,37 @@ class Sage50Block {
 public:
     explicit Sage50Block(const QList<TaxRate> &taxes) : m_taxes(taxes), m_amounts(taxes.size()) {}
 
-    // The block's lines, in the order they are written, before any is: the invoice-amount taxes
-    // are the invoice's cents spread over them.
+    // The block's lines, in the order they are written, before any is: each line's invoice-amount
+    // taxes in cents, and the block's rounding of each tax.
     void spreadTaxes(const QList<SageLine> &written)
     {
         m_shares.clear();
+        m_roundings.clear();
         for (int i = 0; i < m_taxes.size(); ++i) {
             const TaxRate &tax = m_taxes[i];
-            QList<Exact> lineTaxes;
+            QList<Exact> amounts;
             for (const SageLine &line : written)
                 if (tax.type == 0 && !tax.id.isEmpty() && line.taxes.contains(tax.id))
-                    lineTaxes << (line.amount * tax.rate).rounded(4);
-            m_shares << SpreadTaxCents(lineTaxes);
+                    amounts << line.amount;
+            const TaxCents cents = SplitTaxCents(tax.rate, amounts);
+            m_shares << cents.lines;
+            m_roundings << cents.rounding;
         }
+    }
+
+    // After the item lines, a line per tax whose rounding is not 0: the tax as its item, no
+    // quantity, price or amount, the rounding as its tax.
+    QStringList roundingLines()
+    {
+        QStringList lines;
+        for (int i = 0; i < m_taxes.size(); ++i) {
+            if (m_roundings[i].isZero())
+                continue;
+            lines << collapsed(quotedFields({m_taxes[i].id, formatted(Exact(), 4), formatted(Exact(), 4), formatted(Exact(), 2)}) +
+                               QLatin1Char(',') + taxGroup(m_taxes[i], m_roundings[i]));
+            m_amounts[i] += m_roundings[i];
+        }
+        return lines;
     }
 
     // An item line: the ticket marker, the four fields and a tax group per invoice-amount tax
@@ -151,7 +169,7 @@ public:
             return lines;
         for (const TaxRate &tax : m_taxes)
             if (tax.type == 1 && !tax.id.isEmpty() && line.taxes.contains(tax.id))
-                lines << SageLine{0, tax.id, line.net, tax.rate, (line.net * tax.rate).roundedHalfEven(2), line.taxes};
+                lines << SageLine{0, tax.id, line.net, tax.rate, (line.net * tax.rate).rounded(2), line.taxes};
         return lines;
     }
 
@@ -199,6 +217,7 @@ private:
     QList<TaxRate> m_taxes;
     QList<Exact> m_amounts;
     QList<QList<Exact>> m_shares; // per tax, the shares of the lines still to be written
+    QList<Exact> m_roundings;     // per tax, the block's rounding
 };
 
 struct SageInvoiceRows {
@@ -300,7 +319,8 @@ QByteArray ExpectedSage50File(QSqlDatabase db, int firstNumber, int lastNumber, 
                 sum += line.amount;
                 lines << block.itemLine(line);
             }
-            const Exact total = (sum + block.taxTotal()).roundedHalfEven(2);
+            lines << block.roundingLines();
+            const Exact total = (sum + block.taxTotal()).rounded(2);
             items << QStringLiteral("<SalInvoice>") << rows.customerLine;
             items << Sage50Block::collapsed(QStringLiteral("<! Invoice # %1\n").arg(number) +
                                             Sage50Block::quotedFields({QString::number(lines.size()), invoice, invoice, dateText,
@@ -330,6 +350,7 @@ QByteArray ExpectedSage50File(QSqlDatabase db, int firstNumber, int lastNumber, 
                 sum += line.amount;
                 lines << block.itemLine(line);
             }
+            lines << block.roundingLines();
             QString header = Sage50Block::quotedFields({QString::number(lines.size()), invoice, dateText, dateText, sum.fixed(2),
                                                         QStringLiteral("0.00")}) +
                              block.summaryTaxGroups();

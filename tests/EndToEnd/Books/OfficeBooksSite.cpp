@@ -233,7 +233,7 @@ TicketLines linesOf(const Site &site, const Ticket &t)
         Line rate = line(1, "Material", source.item, source.description);
         rate.quantity = t.materialQuantity;
         rate.price = source.unitPrice;
-        rate.amount = (rate.quantity * rate.price).roundedHalfEven(2);
+        rate.amount = (rate.quantity * rate.price).rounded(2);
         rate.minimumCharge = source.minimumCharge;
         rate.taxes = source.taxes;
         lines.materialRates << rate;
@@ -250,7 +250,7 @@ TicketLines linesOf(const Site &site, const Ticket &t)
             Line rate = line(3, "Delivery", haul.zone, haul.description);
             rate.quantity = t.netQuantity;
             rate.price = haul.chargeRate;
-            rate.amount = (rate.quantity * rate.price).roundedHalfEven(2);
+            rate.amount = (rate.quantity * rate.price).rounded(2);
             rate.minimumCharge = haul.minimumCharge;
             rate.taxes = haul.taxes;
             lines.deliveryRates << rate;

@@ -5,7 +5,15 @@
 #include <QProcess>
 #include <QThread>
 
-QString XDisplay::run(const QString &program, const QStringList &arguments, int timeoutMs) const
+namespace {
+
+// How long a search of the window tree is made again while every walk of it meets a window
+// that went.
+constexpr int searchLimitMs = 30000;
+
+} // namespace
+
+QString XDisplay::run(const QString &program, const QStringList &arguments, int timeoutMs, bool *answered) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -16,41 +24,78 @@ QString XDisplay::run(const QString &program, const QStringList &arguments, int 
         process.kill();
         process.waitForFinished(2000);
         m_error = program + QStringLiteral(": did not finish");
+        if (answered)
+            *answered = false;
         return QString();
     }
     m_error = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    // The server refused a request about a window that was there a moment before: the tool
+    // stopped there, and what it printed is not the whole answer.
+    if (answered)
+        *answered = !m_error.contains(QLatin1String("X Error of failed request"));
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 QList<XDisplay::Window> XDisplay::windows(const QString &namePattern) const
 {
+    // xdotool walks the whole tree of windows; one that goes meanwhile (a tool tip, a menu, a
+    // window the program makes anew) ends the walk with an X error and nothing printed, which
+    // reads as no window at all. Such a walk says nothing, and the tree is walked again.
+    QStringList ids;
+    const QDeadlineTimer deadline(searchLimitMs);
+    bool answered = false;
+    do {
+        ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern}, 10000,
+                  &answered)
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    } while (!answered && !deadline.hasExpired());
     QList<Window> found;
-    const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                            namePattern})
-                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &id : ids) {
+    for (const QString &id : std::as_const(ids)) {
         Window window;
         window.id = id.trimmed().toULongLong();
         window.name = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}).trimmed();
         // xwininfo gives the client area where it is on the screen; xdotool counts a window
         // manager's frame twice.
         int x = 0, y = 0, width = 0, height = 0;
+        bool placed = false;
         for (const QString &line : run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()}).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QString text = line.trimmed();
             const int value = text.section(QLatin1Char(':'), 1).trimmed().toInt();
-            if (text.startsWith(QLatin1String("Absolute upper-left X:")))
+            if (text.startsWith(QLatin1String("Absolute upper-left X:"))) {
                 x = value;
-            else if (text.startsWith(QLatin1String("Absolute upper-left Y:")))
+                placed = true;
+            } else if (text.startsWith(QLatin1String("Absolute upper-left Y:"))) {
                 y = value;
-            else if (text.startsWith(QLatin1String("Width:")))
+            } else if (text.startsWith(QLatin1String("Width:"))) {
                 width = value;
-            else if (text.startsWith(QLatin1String("Height:")))
+            } else if (text.startsWith(QLatin1String("Height:"))) {
                 height = value;
+            }
         }
+        // A window that went between the search and this look is not shown.
+        if (!placed)
+            continue;
         window.geometry = QRect(x, y, width, height);
         found << window;
     }
     return found;
+}
+
+QList<qulonglong> XDisplay::stacking() const
+{
+    // The window manager keeps the windows it manages on the root, bottom first:
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400006, 0x60000a".
+    const QString line = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<qulonglong> order;
+    for (const QString &id : line.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        order << id.trimmed().toULongLong(nullptr, 0);
+    return order;
+}
+
+bool XDisplay::isAbove(qulonglong upper, qulonglong lower) const
+{
+    const QList<qulonglong> order = stacking();
+    return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
 }
 
 bool XDisplay::waitForWindow(const QString &namePattern, int timeoutMs, Window *found, int minWidth) const

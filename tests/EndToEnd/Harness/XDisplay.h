@@ -20,6 +20,10 @@ public:
     };
     // The visible windows whose name matches the regular expression.
     QList<Window> windows(const QString &namePattern) const;
+    // The windows the window manager keeps, from the bottom of the stack to its top.
+    QList<qulonglong> stacking() const;
+    // Whether the window manager has the one window above the other.
+    bool isAbove(qulonglong upper, qulonglong lower) const;
     // Waits for a visible window of that name at least minWidth wide.
     bool waitForWindow(const QString &namePattern, int timeoutMs, Window *found = nullptr, int minWidth = 1) const;
 
@@ -48,7 +52,9 @@ public:
     QString lastError() const { return m_error; }
 
 private:
-    QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000) const;
+    // The program's output; answered (when given) says whether that is its whole answer: false
+    // when it did not finish or the X server refused one of its requests on the way.
+    QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000, bool *answered = nullptr) const;
     void clickButton(int x, int y, const QString &button) const;
 
     QString m_display;

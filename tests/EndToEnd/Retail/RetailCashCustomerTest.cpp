@@ -77,15 +77,15 @@ protected:
         }
         const Exact listPrice = Exact::fromValue(rows.value(0));
         const Exact keep = Exact::fromInt(100) - Exact::fromValue(rows.value(1));
-        line.price = (listPrice * keep * Exact::parse(QStringLiteral("0.01"))).roundedHalfEven(2) - Exact::fromValue(rows.value(2));
+        line.price = (listPrice * keep * Exact::parse(QStringLiteral("0.01"))).rounded(2) - Exact::fromValue(rows.value(2));
         line.quantity = (Exact::fromValue(rows.value(4)) - Exact::fromValue(rows.value(5))) * Exact::parse(QStringLiteral("0.0005"));
-        line.subTotal = (line.quantity * line.price).roundedHalfEven(2);
+        line.subTotal = (line.quantity * line.price).rounded(2);
         const QString taxes = rows.value(3).toString();
         QSqlQuery rates(site());
         rates.exec(QStringLiteral("SELECT tax_id, rate FROM vndrel30_tax_rate WHERE type = 0"));
         while (rates.next())
             if (taxes.contains(QString::number(rates.value(0).toString().size()) + QLatin1Char(':') + rates.value(0).toString()))
-                line.tax += (line.subTotal * Exact::fromValue(rates.value(1))).roundedHalfEven(2);
+                line.tax += (line.subTotal * Exact::fromValue(rates.value(1))).rounded(2);
         line.total = line.subTotal + line.tax;
         return line;
     }

@@ -218,9 +218,13 @@ void RetailYard::theScreenFitsTheWindow()
 
 void RetailYard::putTheCameraWindowAside(QPoint aside)
 {
-    const auto where = [&]() -> std::optional<QRect> {
+    const auto cameras = [&]() -> std::optional<XDisplay::Window> {
         const QList<XDisplay::Window> shown = computer->display().windows(QStringLiteral("^Cameras"));
-        return shown.isEmpty() ? std::nullopt : std::optional<QRect>(shown.first().geometry);
+        return shown.isEmpty() ? std::nullopt : std::optional<XDisplay::Window>(shown.first());
+    };
+    const auto where = [&]() -> std::optional<QRect> {
+        const std::optional<XDisplay::Window> window = cameras();
+        return window ? std::optional<QRect>(window->geometry) : std::nullopt;
     };
     const auto isAside = [&] {
         const std::optional<QRect> now = where();
@@ -231,46 +235,28 @@ void RetailYard::putTheCameraWindowAside(QPoint aside)
     // time), not over the screen's customer and truck fields.
     const std::optional<ShownThing> fields = screen().waitFor(Look::named(QStringLiteral("dxLayoutGroupTopRow"), mainWindow()));
     ASSERT_TRUE(fields) << fails();
-    const std::optional<QRect> opened = where();
-    ASSERT_TRUE(opened);
-    EXPECT_FALSE(opened->intersects(fields->rect)) << "the camera window opens at " << opened->x() << "," << opened->y();
-    // The window takes its remembered place a moment after it shows; on a busy machine the
-    // window manager may take a while to follow a drag, so the operator tries again.
-    const auto settle = [&] {
-        std::optional<QRect> settled;
-        int still = 0;
-        QTest::qWaitFor([&] {
-            const std::optional<QRect> now = where();
-            still = now && settled && *now == *settled ? still + 1 : 0;
-            settled = now;
-            QTest::qWait(400);
-            return still >= 2;
-        }, 15000);
-    };
-    settle();
-    for (int attempt = 0; attempt < 6 && !isAside(); ++attempt) {
-        // A busy display may answer one query with no window: that is asked again, not taken
-        // for a window that went.
-        std::optional<QRect> now;
-        QTest::qWaitFor([&] { return (now = where()).has_value(); }, 10000);
-        if (!now)
-            break;
-        const QPoint title(now->center().x(), now->top() - 9);
-        computer->display().drag(title, title + (aside - now->topLeft()));
-        QTest::qWaitFor(isAside, 5000);
-        settle();
+    const std::optional<XDisplay::Window> opened = cameras();
+    ASSERT_TRUE(opened) << "the camera window went; " << screen().shownWindows().toStdString();
+    EXPECT_FALSE(opened->geometry.intersects(fields->rect)) << "the camera window opens at " << opened->geometry.x() << "," << opened->geometry.y();
+    // Above the screen's window, whatever was opened and closed over the two before: a window
+    // below it could be neither seen nor dragged.
+    const QList<XDisplay::Window> owner = computer->display().windows(mainWindow());
+    ASSERT_FALSE(owner.isEmpty()) << screen().shownWindows().toStdString();
+    ASSERT_TRUE(computer->display().isAbove(opened->id, owner.first().id)) << "the camera window is below the main window";
+    // The operator drags it by its title bar once it stands still.
+    std::optional<QRect> settled;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const std::optional<QRect> now = where();
+        const bool still = now && settled && *now == *settled;
+        settled = now;
+        QTest::qWait(300);
+        return still;
+    }, 30000)) << "the camera window does not stand still";
+    if (!isAside()) {
+        const QPoint title(settled->center().x(), settled->top() - 9);
+        computer->display().drag(title, title + (aside - settled->topLeft()));
     }
-    // A window manager too busy to follow any drag is asked to move the window instead.
-    for (int attempt = 0; attempt < 4 && !isAside(); ++attempt) {
-        const QList<XDisplay::Window> shown = computer->display().windows(QStringLiteral("^Cameras"));
-        if (!shown.isEmpty())
-            computer->display().move(shown.first().id, aside);
-        QTest::qWaitFor(isAside, 10000);
-        settle();
-    }
-    // The last answer may come from a query the busy display left unanswered: the place is
-    // read again for a while before the window is taken to stay where it was.
-    const bool wentAside = QTest::qWaitFor(isAside, 10000);
+    const bool wentAside = QTest::qWaitFor(isAside, 30000);
     const std::optional<QRect> last = where();
     ASSERT_TRUE(wentAside) << "the camera window stays where it was: "
                         << (last ? QStringLiteral("%1,%2 %3x%4").arg(last->x()).arg(last->y()).arg(last->width()).arg(last->height()).toStdString()

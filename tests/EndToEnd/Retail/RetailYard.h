@@ -70,8 +70,8 @@ protected:
     void backHome();
     // A start-screen tile's screen, up once its back button shows.
     void openTile(const QString &tileName);
-    // The camera window comes up at the top left, over the customer's fields: the operator
-    // drags it to the empty corner of the line grid (or to another place on the screen).
+    // The camera window comes up above the screen's window, away from the customer's fields: the
+    // operator drags it to the empty corner of the line grid (or to another place on the screen).
     void putTheCameraWindowAside(QPoint aside = QPoint(1076, 500));
     void theScreenFitsTheWindow();
     // Whether the scale's display shows the weight, within a generous time.

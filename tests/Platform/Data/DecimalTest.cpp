@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 
 using Data::Decimal;
 using Data::RoundingMode;
@@ -53,6 +54,33 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundingCase{"15", -1, "20", "20", "10"}, RoundingCase{"25", -1, "20", "30", "20"},
                     RoundingCase{"-25", -1, "-20", "-30", "-20"}, RoundingCase{"1234.5678", -2, "1200", "1200", "1200"},
                     RoundingCase{"7", 2, "7.00", "7.00", "7.00"}));
+
+// The one rule of money, on the products a till works out by hand from the stored doubles:
+// every exact half goes away from zero, where half to even would go down.
+TEST(Money, EveryHalfCentGoesAwayFromZero)
+{
+    struct Case {
+        double quantity, price;
+        int decimals;
+        const char *money;
+    };
+    const Case cases[] = {
+        {12.34, 14.25, 2, "175.85"}, // 175.845: half to even gives 175.84
+        {10.02, 18.25, 2, "182.87"}, // 182.865
+        {10.10, 0.05, 2, "0.51"},    // 0.505, the GST of a line of 10.10
+        {-10.10, 0.05, 2, "-0.51"},  // a credit's tax, as large
+        {1.5, 1.15, 2, "1.73"},      // 1.725, a double 1.7249999...
+        {0.84, 12.5, 2, "10.50"},
+        {2.0, 0.0625, 3, "0.125"},
+        {12.5, 1.0, 0, "13"},        // to whole units
+        {25.0, 1.0, -1, "30"},       // to tens (a total rounded to a range)
+    };
+    for (const Case &c : cases) {
+        const Decimal product = Decimal::fromDouble(c.quantity) * Decimal::fromDouble(c.price);
+        EXPECT_EQ(text(Data::RoundedMoney(product, c.decimals)), c.money) << c.quantity << " x " << c.price;
+    }
+    EXPECT_EQ(text(Data::RoundedMoney(dec("200.625"))), "200.63") << "to cents unless told";
+}
 
 TEST(Decimal, ProductsOfDoublesAreExact)
 {

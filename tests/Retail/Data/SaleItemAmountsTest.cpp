@@ -65,7 +65,8 @@ TEST_P(SaleItemAmounts, TheTotalIsRoundedToTheSettingsDigits)
         double subTotal;
         const char *total;
     };
-    const Case cases[] = {{-2, 26.66, "26.66"}, {-1, 26.66, "26.7"}, {0, 26.66, "27"}, {-1, 26.25, "26.2"}, {0, 26.5, "26"}};
+    // Halves away from zero, the rule of money at every digit count: 26.25 to tenths is 26.3.
+    const Case cases[] = {{-2, 26.66, "26.66"}, {-1, 26.66, "26.7"}, {0, 26.66, "27"}, {-1, 26.25, "26.3"}, {0, 26.5, "27"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.digits);
         open(c.digits);

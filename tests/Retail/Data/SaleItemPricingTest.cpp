@@ -6,8 +6,8 @@ using SaleItemPricing = PricingFixture;
 
 // The amounts of a line without a price source (no minimum), from what the operator types:
 // the discounted price, less the discount per unit, times the charged quantity, each step to
-// the even cent in exact decimals.
-TEST_P(SaleItemPricing, TheSubtotalRoundsEachStepToTheEvenCent)
+// the cent in exact decimals, halves away from zero.
+TEST_P(SaleItemPricing, TheSubtotalRoundsEachStepToTheCentHalvesAwayFromZero)
 {
     struct Case {
         double rate, pct, perUnit, quantity;
@@ -17,12 +17,12 @@ TEST_P(SaleItemPricing, TheSubtotalRoundsEachStepToTheEvenCent)
         {10, 15, 0, 1, "8.5"},        // 10.00 less 15 %
         {10, 15, 0.5, 1, "8"},        // then less 0.50
         {10, 15, 0.5, 3.333, "26.66"},
-        {1, 0, 0, 0.125, "0.12"},
+        {1, 0, 0, 0.125, "0.13"},
         {1, 0, 0, 0.375, "0.38"},
-        {2.5, 0, 0, 1.05, "2.62"},    // 2.625: an exact half, to the even cent
-        {10.5, 0, 0, 0.05, "0.52"},   // 0.525
+        {2.5, 0, 0, 1.05, "2.63"},    // 2.625: an exact half, away from zero
+        {10.5, 0, 0, 0.05, "0.53"},   // 0.525
         {0.7, 0, 0, 0.05, "0.04"},    // 0.035
-        {2.1, 0, 0, 0.05, "0.1"},     // 0.105
+        {2.1, 0, 0, 0.05, "0.11"},    // 0.105
     };
     lines()->append();
     line("item_tare")->setAsFloat(0);

@@ -33,10 +33,10 @@ TEST_P(SaleItemTaxes, EachListedTaxToTheCentInTheTablesOrder)
     const Case cases[] = {
         {";3:GST;3:PST", 100, 0, 0, "12"},      // 5.00 + 7.00
         {";3:GST;3:QST", 100, 0, 0, "15.47"},   // 5.00, then 0.09975 x 105.00 = 10.47375
-        {";4:AQST;3:GST", 100, 0, 0, "14.98"},  // 0.09975 x 100.00 = 9.975 to the even cent, then 5.00
+        {";4:AQST;3:GST", 100, 0, 0, "14.98"},  // 0.09975 x 100.00 = 9.975, 9.98, then 5.00
         {";4:LOAD", 999, 12.4, 2.4, "25"},      // 2.50 x 10, whatever the subtotal
         {";4:LOAD", 0, 2.4, 12.4, "25"},        // tare above quantity: the difference as it is
-        {";3:ONE", 0.125, 0, 0, "0.12"},
+        {";3:ONE", 0.125, 0, 0, "0.13"},
         {";3:ONE", 0.375, 0, 0, "0.38"},
         {"gst, pst", 100, 0, 0, "12"},          // a typed list, in lower case
         {";3:gst", 100, 0, 0, "5"},

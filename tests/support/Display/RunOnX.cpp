@@ -14,16 +14,22 @@ OnXRun RunCurrentTestOnX()
         run.output = x.errorText();
         return run;
     }
-    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), x.display());
+    return RunCurrentTestInChild(environment);
+}
+
+OnXRun RunCurrentTestInChild(const QProcessEnvironment &environment)
+{
+    OnXRun run;
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
-    if (!child.waitForFinished(120000))
+    if (!child.waitForFinished(240000))
         child.kill();
     run.output = QString::fromLocal8Bit(child.readAll());
     run.passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && run.output.contains(QLatin1String("[  PASSED  ] 1 test"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 // Runs the current test once more, in a child process of this test program, on an X server of
@@ -10,3 +11,7 @@ struct OnXRun {
     QString output;
 };
 OnXRun RunCurrentTestOnX();
+
+// Runs the current test once more in a child process of this test program with that environment
+// (a platform of another kind or another screen), and says whether it passed.
+OnXRun RunCurrentTestInChild(const QProcessEnvironment &environment);

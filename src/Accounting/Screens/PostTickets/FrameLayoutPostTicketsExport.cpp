@@ -17,6 +17,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -67,7 +68,25 @@ bool TFrameLayoutPostTickets::CheckExportChoices()
         Ui::MessageDlg(CustomFileNameMissingMessage, Ui::MsgDlgType::Information, Ui::mbOK);
         return false;
     }
-    return true;
+    return CheckExportFolder();
+}
+
+bool TFrameLayoutPostTickets::CheckExportFolder()
+{
+    if (!cxCheckBoxExport->isChecked() || !ChosenExportTarget())
+        return true;
+    for (;;) {
+        const QString folder = cxButtonEditImportFileFolderName->text().trimmed();
+        const QString problem = TPostTicketsExport::FolderProblem(folder);
+        if (problem.isEmpty())
+            return true;
+        if (Ui::MessageDlg(problem + QStringLiteral("\n\nNothing has been posted. Choose another folder for the import file?"),
+                           Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo) != Ui::mrYes)
+            return false;
+        if (!ActionChooseImportFileFolder->Choose(folder))
+            return false;
+        cxButtonEditImportFileFolderName->setText(ActionChooseImportFileFolder->Folder);
+    }
 }
 
 void TFrameLayoutPostTickets::ExportImportFiles()
@@ -176,6 +195,8 @@ bool TFrameLayoutPostTickets::ExportChosenTarget()
     // A file the clerk chose not to write over stays owed.
     if (!MayWriteImportFile(*job))
         return true;
+    // The owed entry goes the moment the file is on disk, before the module's completion message.
+    job->WhenWritten([inputs] { PendingImportFiles::Remove(*DMDatabase->GetConnection(), inputs); });
     job->Export();
     LastImportFileName = job->FileName();
     CreatedFiles << job->ReportedFiles();

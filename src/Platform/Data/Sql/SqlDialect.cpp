@@ -241,11 +241,12 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
             return call(QStringLiteral("LEN"));
         return call(QStringLiteral("LENGTH"));
     }
-    if (fn == QLatin1String("ROUND_PRODUCT") && n == 3) {
-        // Money: a quantity times a price rounded once, an exact half to the even cent, on the
-        // exact decimals of the two factors (the weight functions of the ticket tables).
+    if (fn == QLatin1String("ROUND_MONEY") && n == 3) {
+        // Money: a quantity times a price rounded once, an exact half away from zero (the rule
+        // of money, Data::RoundedMoney), on the exact decimals of the two factors (functions
+        // of the ticket tables' scripts); the other engines round a decimal product so natively.
         if (e == Engine::SQLite || e == Engine::PostgreSQL || e == Engine::MySQL)
-            return call(QStringLiteral("vd_round_product"));
+            return call(QStringLiteral("vd_round_money"));
         return QStringLiteral("ROUND((%1) * (%2), %3)").arg(a[0], a[1], a[2]);
     }
     if (fn == QLatin1String("ROUND") && (n == 1 || n == 2)) {

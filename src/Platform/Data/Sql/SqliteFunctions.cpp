@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Money.h"
 
 namespace Data {
 
@@ -52,6 +53,16 @@ void roundProduct(sqlite3_context *context, int, sqlite3_value **argv)
     try {
         const Decimal product = argument(argv[0]) * argument(argv[1]);
         sqlite3_result_double(context, product.rounded(sqlite3_value_int(argv[2]), RoundingMode::HalfEven).toDouble());
+    } catch (const std::exception &error) {
+        fail(context, error);
+    }
+}
+
+void roundMoney(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    try {
+        const Decimal product = argument(argv[0]) * argument(argv[1]);
+        sqlite3_result_double(context, Data::RoundedMoney(product, sqlite3_value_int(argv[2])).toDouble());
     } catch (const std::exception &error) {
         fail(context, error);
     }
@@ -113,6 +124,7 @@ void RegisterSqliteNumericFunctions(sqlite3 *db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "vd_trunc_mul", 2, flags, nullptr, &truncMul, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "vd_round_product", 3, flags, nullptr, &roundProduct, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "vd_round_money", 3, flags, nullptr, &roundMoney, nullptr, nullptr, nullptr);
 }
 
 } // namespace Data

@@ -12,6 +12,16 @@ BrowseForFolderAction::BrowseForFolderAction(const QString &name, const QString 
     connect(this, &QAction::triggered, this, &BrowseForFolderAction::executeDialog);
 }
 
+bool BrowseForFolderAction::Choose(const QString &start)
+{
+    Folder = start;
+    bool chosen = false;
+    const QMetaObject::Connection taken = connect(this, &BrowseForFolderAction::accepted, this, [&chosen] { chosen = true; });
+    trigger();
+    disconnect(taken);
+    return chosen;
+}
+
 void BrowseForFolderAction::executeDialog()
 {
     emit beforeExecute();

@@ -30,6 +30,9 @@ public:
 
     FileDialog *dialog() const { return m_dialog; }
 
+    // Asks now, starting in `start`: true with the chosen folder in Folder, false for a cancel.
+    bool Choose(const QString &start);
+
 signals:
     void beforeExecute();
     void accepted();

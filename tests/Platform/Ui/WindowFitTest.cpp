@@ -1,0 +1,167 @@
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "support/Display/WindowFit.h"
+
+namespace {
+
+const QRect Small(QPoint(0, 0), SmallScreen);
+
+// The faults without their measures, which depend on the fonts of the machine.
+QStringList Named(const QStringList &faults)
+{
+    QStringList named;
+    for (const QString &fault : faults)
+        named << fault.left(fault.lastIndexOf(QStringLiteral(" (")));
+    return named;
+}
+
+template <typename Widget>
+Widget *Add(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *widget = new Widget(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+struct FitCase {
+    const char *what;
+    std::function<void(QWidget *window)> build;
+    QStringList faults;
+};
+
+// Each window holds one fault (or none) and is looked at on the small screen.
+TEST(WindowFit, NamesEachFaultByItsWidgetAndText)
+{
+    const std::vector<FitCase> cases = {
+        {"a whole window",
+         [](QWidget *w) {
+             Add<QLabel>(w, "cxLabelDestination", {10, 10, 300, 30})->setText("Destination");
+             Add<QPushButton>(w, "cxButtonPrint", {10, 50, 120, 30})->setText("&Print");
+             Add<QLineEdit>(w, "cxEditDate", {10, 90, 300, 30})->setText("31 Dec 2026 11:21");
+         },
+         {}},
+        {"a label too narrow for its caption",
+         [](QWidget *w) { Add<QLabel>(w, "cxLabelDestination", {10, 10, 40, 30})->setText("Destination"); },
+         {R"(cut: cxLabelDestination "Destination")"}},
+        {"a text the program shortened",
+         [](QWidget *w) { Add<QLabel>(w, "cxLabelAddress", {10, 10, 300, 30})->setText(QStringLiteral("Address: 192.0.\u2026")); },
+         {QStringLiteral("cut: cxLabelAddress \"Address: 192.0.\u2026\"")}},
+        {"a button too narrow for its caption",
+         [](QWidget *w) { Add<QPushButton>(w, "cxButtonNet", {10, 10, 30, 30})->setText("Net Weight"); },
+         {R"(cut: cxButtonNet "Net Weight")"}},
+        {"a date cut in its field",
+         [](QWidget *w) { Add<QLineEdit>(w, "cxEditDate", {10, 10, 60, 30})->setText("31 Dec 2026 11:21"); },
+         {R"(cut: cxEditDate "31 Dec 2026 11:21")"}},
+        {"a choice cut in its box",
+         [](QWidget *w) { Add<QComboBox>(w, "cxComboUnit", {10, 10, 70, 30})->addItem("Imperial (US)"); },
+         {R"x(cut: cxComboUnit "Imperial (US)")x"}},
+        {"a group's title wider than the group",
+         [](QWidget *w) { Add<QGroupBox>(w, "dxLayoutGroupMap", {10, 10, 40, 100})->setTitle("Map of the customer"); },
+         {R"(cut: dxLayoutGroupMap "Map of the customer")"}},
+        {"a column too narrow for its caption",
+         [](QWidget *w) {
+             auto *table = Add<QTableWidget>(w, "cxGridIncomplete", {10, 10, 400, 200});
+             table->setColumnCount(1);
+             table->setHorizontalHeaderLabels({"Invoice Number"});
+             table->setColumnWidth(0, 40);
+         },
+         {R"(cut: QHeaderView in cxGridIncomplete "Invoice Number")"}},
+        {"a button beyond the right edge of the screen",
+         [](QWidget *w) { Add<QPushButton>(w, "cxButtonNew", {980, 10, 100, 30})->setText("New"); },
+         {R"(off screen: cxButtonNew "New")"}},
+        {"a button its panel cuts off",
+         [](QWidget *w) {
+             auto *panel = Add<QWidget>(w, "panelButtons", {10, 10, 100, 40});
+             Add<QPushButton>(panel, "cxButtonPrint", {60, 0, 90, 30})->setText("Print");
+         },
+         {R"(hidden: cxButtonPrint "Print")"}},
+        {"a page that scrolls sideways",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 300, 200});
+             auto *content = new QWidget;
+             content->setMinimumSize(600, 100);
+             area->setWidget(content);
+         },
+         {R"(scroll bar: dxLayoutControl1 "")"}},
+        {"a page that scrolls its fields up and down",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 300, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(600);
+             Add<QPushButton>(content, "cxButtonBrowse", {10, 500, 90, 30})->setText("Browse...");
+             area->setWidget(content);
+         },
+         {}},
+    };
+    for (const FitCase &fit : cases) {
+        QWidget window;
+        window.setGeometry(0, 0, 1000, 580);
+        fit.build(&window);
+        window.show();
+        QCoreApplication::processEvents();
+        const QStringList faults = Named(WindowFitFaults(&window, Small));
+        EXPECT_EQ(faults, fit.faults) << fit.what << "\n" << faults.join('\n').toStdString();
+    }
+}
+
+// Tabs that the bar cannot show side by side are a fault, as a button off the window is.
+TEST(WindowFit, TabsBeyondTheirBarAreHidden)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 400, 300);
+    auto *tabs = Add<QTabWidget>(&window, "tabsScale", {10, 10, 130, 200});
+    tabs->setUsesScrollButtons(true);
+    tabs->setElideMode(Qt::ElideNone);
+    for (const char *page : {"Communication", "Scale data", "Display"})
+        tabs->addTab(new QWidget, QLatin1String(page));
+    window.show();
+    QCoreApplication::processEvents();
+    const QStringList faults = Named(WindowFitFaults(&window, Small));
+    EXPECT_TRUE(faults.contains(R"(hidden: QTabBar in tabsScale "Display")")) << faults.join('\n').toStdString();
+    EXPECT_FALSE(faults.contains(R"(hidden: QTabBar in tabsScale "Communication")")) << faults.join('\n').toStdString();
+}
+
+// A dialog taller than the screen is told as such, with its buttons that fall below it.
+TEST(WindowFit, ADialogLargerThanTheScreenIsTooLarge)
+{
+    QWidget dialog;
+    dialog.setObjectName("FormSendEmail");
+    dialog.setGeometry(0, 0, 500, 640);
+    Add<QPushButton>(&dialog, "cxButtonSend", {300, 600, 90, 30})->setText("Send");
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Named(WindowFitFaults(&dialog, Small)), QStringList({R"(too large: FormSendEmail "")", R"(off screen: cxButtonSend "Send")"}));
+}
+
+// The test program runs a test again on a headless screen of the size asked for.
+TEST(WindowFit, ATestRunsAgainOnAScreenOfTheSizeAsked)
+{
+    if (ScreenSize() != SmallScreen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.screen()->geometry(), QRect(0, 0, 1024, 600));
+}
+
+} // namespace

@@ -1,0 +1,392 @@
+#include "support/Display/WindowFit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "support/Display/RunOnX.h"
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Navigation/TileControl.h"
+
+namespace {
+
+// What the program shortens a text with (QFontMetrics::elidedText); no caption of its own has it.
+const QChar Ellipsis(0x2026);
+
+// The widget as a fault names it: its object name, or its class within the nearest named widget.
+QString NameOf(const QWidget *widget)
+{
+    // Qt's own parts of a widget carry names of Qt's ("qt_tabwidget_tabbar").
+    const auto named = [](const QWidget *w) { return !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")); };
+    if (named(widget))
+        return widget->objectName();
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+        if (named(up))
+            return name + QStringLiteral(" in ") + up->objectName();
+    return name;
+}
+
+// A caption as it is drawn: without the marks of its shortcut letter.
+QString ShownCaption(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+int WidestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+class FitCheck {
+public:
+    FitCheck(const QWidget *window, const QRect &screen) : m_window(window), m_screen(screen) {}
+
+    QStringList faults()
+    {
+        const QRect frame = m_window->frameGeometry();
+        if (frame.width() > m_screen.width() || frame.height() > m_screen.height())
+            add(QStringLiteral("too large"), m_window, m_window->windowTitle(),
+                QStringLiteral("%1 x %2 on a screen of %3 x %4").arg(frame.width()).arg(frame.height()).arg(m_screen.width()).arg(m_screen.height()));
+        for (const QWidget *widget : m_window->findChildren<QWidget *>()) {
+            if (widget->window() != m_window || !widget->isVisibleTo(m_window))
+                continue;
+            checkText(widget);
+            checkPlace(widget);
+            if (const auto *area = qobject_cast<const QScrollArea *>(widget); area && area->horizontalScrollBar()->isVisible())
+                add(QStringLiteral("scroll bar"), widget, QString(), QStringLiteral("the page scrolls sideways"));
+        }
+        return m_faults;
+    }
+
+private:
+    void add(const QString &kind, const QWidget *widget, const QString &text, const QString &detail)
+    {
+        m_faults << QStringLiteral("%1: %2 \"%3\" (%4)").arg(kind, NameOf(widget), text, detail);
+    }
+
+    void cutUnless(const QWidget *widget, const QString &text, int needed, int room)
+    {
+        if (text.contains(Ellipsis))
+            add(QStringLiteral("cut"), widget, text, QStringLiteral("shortened to fit"));
+        else if (needed > room)
+            add(QStringLiteral("cut"), widget, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
+    }
+
+    void checkText(const QWidget *widget)
+    {
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            checkLabel(label);
+        else if (const auto *button = qobject_cast<const QPushButton *>(widget))
+            checkPushButton(button);
+        else if (const auto *tool = qobject_cast<const QToolButton *>(widget))
+            checkToolButton(tool);
+        else if (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget))
+            checkIndicatorButton(static_cast<const QAbstractButton *>(widget));
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+            checkLineEdit(edit);
+        else if (const auto *combo = qobject_cast<const QComboBox *>(widget); combo && !combo->isEditable())
+            checkComboBox(combo);
+        else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+            checkGroupBox(group);
+        else if (const auto *tabs = qobject_cast<const QTabBar *>(widget))
+            checkTabBar(tabs);
+        else if (const auto *header = qobject_cast<const QHeaderView *>(widget); header && header->orientation() == Qt::Horizontal)
+            checkHeader(header);
+        else if (const auto *tile = qobject_cast<const Ui::TileItem *>(widget))
+            checkTile(tile);
+    }
+
+    void checkLabel(const QLabel *label)
+    {
+        const QString text = label->text();
+        if (text.isEmpty() || label->hasScaledContents())
+            return;
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const bool rich = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (text.contains(Ellipsis) || needed > label->height())
+                add(QStringLiteral("cut"), label, text, QStringLiteral("needs %1 px high, has %2").arg(needed).arg(label->height()));
+            return;
+        }
+        int needed = 0;
+        if (rich) {
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setDocumentMargin(0);
+            document.setHtml(text);
+            needed = qCeil(document.idealWidth());
+        } else {
+            needed = WidestLine(label->fontMetrics(), label->hasSelectedText() ? text : ShownCaption(text));
+        }
+        const int indent = label->indent() > 0 ? label->indent() : 0;
+        cutUnless(label, text, needed + indent, room.width());
+        const int lines = rich ? 1 : int(text.count(QLatin1Char('\n'))) + 1;
+        const int high = label->fontMetrics().height() * lines;
+        if (!text.contains(Ellipsis) && high > room.height() + 1)
+            add(QStringLiteral("cut"), label, text, QStringLiteral("needs %1 px high, has %2").arg(high).arg(room.height()));
+    }
+
+    void checkPushButton(const QPushButton *button)
+    {
+        const QString text = ShownCaption(button->text());
+        if (text.isEmpty())
+            return;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.features = button->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        int needed = WidestLine(button->fontMetrics(), text);
+        if (!button->icon().isNull())
+            needed += button->iconSize().width() + 4;
+        if (button->menu())
+            needed += button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+        cutUnless(button, text, needed, contents.width());
+    }
+
+    void checkToolButton(const QToolButton *button)
+    {
+        const QString text = ShownCaption(button->text());
+        if (text.isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly || qobject_cast<const QTabBar *>(button->parentWidget()))
+            return;
+        int needed = WidestLine(button->fontMetrics(), text);
+        if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !button->icon().isNull())
+            needed += button->iconSize().width() + 4;
+        int room = button->width() - 2 * 3;
+        if (button->popupMode() == QToolButton::MenuButtonPopup)
+            room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+        cutUnless(button, text, needed, room);
+    }
+
+    void checkIndicatorButton(const QAbstractButton *button)
+    {
+        const QString text = ShownCaption(button->text());
+        if (!text.isEmpty())
+            cutUnless(button, text, button->sizeHint().width(), button->width());
+    }
+
+    void checkLineEdit(const QLineEdit *edit)
+    {
+        QString text = edit->displayText();
+        if (text.isEmpty())
+            text = edit->placeholderText();
+        if (text.isEmpty())
+            return;
+        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+        const QMargins margins = edit->textMargins();
+        const int room = edit->width() - 2 * frame - margins.left() - margins.right() - 2 * 2;
+        // The cursor stands after the last letter.
+        cutUnless(edit, text, edit->fontMetrics().horizontalAdvance(text) + 1, room);
+    }
+
+    void checkComboBox(const QComboBox *combo)
+    {
+        const QString text = combo->currentText();
+        if (text.isEmpty())
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = combo->hasFrame();
+        option.currentText = text;
+        option.subControls = QStyle::SC_All;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        int needed = combo->fontMetrics().horizontalAdvance(text);
+        if (!combo->itemIcon(combo->currentIndex()).isNull())
+            needed += combo->iconSize().width() + 4;
+        cutUnless(combo, text, needed, field.width() - 2);
+    }
+
+    void checkGroupBox(const QGroupBox *group)
+    {
+        const QString title = ShownCaption(group->title());
+        if (title.isEmpty())
+            return;
+        int needed = group->fontMetrics().horizontalAdvance(title) + 2 * 6;
+        if (group->isCheckable())
+            needed += group->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, group) + 6;
+        cutUnless(group, title, needed, group->width());
+    }
+
+    void checkTabBar(const QTabBar *tabs)
+    {
+        const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (!tabs->isTabVisible(index))
+                continue;
+            const QString text = ShownCaption(tabs->tabText(index));
+            const QRect tab = tabs->tabRect(index);
+            int needed = tabs->fontMetrics().horizontalAdvance(text) + space;
+            if (!tabs->tabIcon(index).isNull())
+                needed += tabs->iconSize().width() + 4;
+            // The bar draws a shortened text itself: the test is the room the tab was given.
+            if (needed > tab.width() + 1)
+                add(QStringLiteral("cut"), tabs, text, QStringLiteral("tab needs %1 px, has %2").arg(needed).arg(tab.width()));
+            placeFaults(tabs, QRect(tabs->mapTo(m_window, tab.topLeft()), tab.size()), visibleRect(tabs) & QRect(tabs->mapTo(m_window, tab.topLeft()), tab.size()), text);
+        }
+    }
+
+    void checkHeader(const QHeaderView *header)
+    {
+        const auto *grid = qobject_cast<const Ui::GridHeaderView *>(header);
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int logical = 0; logical < header->count(); ++logical) {
+            if (header->isSectionHidden(logical))
+                continue;
+            const int at = header->sectionViewportPosition(logical);
+            const int size = header->sectionSize(logical);
+            if (at + size <= 0 || at >= header->viewport()->width() || size <= 0)
+                continue;
+            if (grid) {
+                bool cut = false;
+                const QString shown = grid->shownText(logical, size, &cut);
+                if (cut)
+                    add(QStringLiteral("cut"), header, shown, QStringLiteral("column %1 shortened to fit").arg(logical));
+                continue;
+            }
+            const QString text = header->model()->headerData(logical, Qt::Horizontal).toString();
+            QFont font = header->font();
+            if (const QVariant own = header->model()->headerData(logical, Qt::Horizontal, Qt::FontRole); own.isValid())
+                font = own.value<QFont>();
+            int needed = WidestLine(QFontMetrics(font), text) + 2 * margin;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+                needed += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+            if (needed > size)
+                add(QStringLiteral("cut"), header, text, QStringLiteral("column needs %1 px, has %2").arg(needed).arg(size));
+        }
+    }
+
+    void checkTile(const Ui::TileItem *tile)
+    {
+        const QString text = tile->text();
+        const QRect room = tile->rect().adjusted(10, 8, -10, -8);
+        const QFontMetrics metrics = tile->fontMetrics();
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (metrics.horizontalAdvance(word) > room.width()) {
+                add(QStringLiteral("cut"), tile, text, QStringLiteral("\"%1\" needs %2 px, has %3").arg(word).arg(metrics.horizontalAdvance(word)).arg(room.width()));
+                return;
+            }
+        const int high = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, text).height();
+        if (high > room.height())
+            add(QStringLiteral("cut"), tile, text, QStringLiteral("needs %1 px high, has %2").arg(high).arg(room.height()));
+    }
+
+    // The part of the widget that its window shows, in the window's coordinates: the widget
+    // clipped by each widget around it. Clipping by a page that scrolls up and down (or by an
+    // item view, whose rows scroll) is the content's and allowed; *scrolled says it happened.
+    QRect visibleRect(const QWidget *widget, bool *scrolled = nullptr) const
+    {
+        QRect shown(widget->mapTo(m_window, QPoint(0, 0)), widget->size());
+        for (const QWidget *up = widget->parentWidget(); up && up != m_window; up = up->parentWidget()) {
+            const QRect before = shown;
+            const QRect around(up->mapTo(m_window, QPoint(0, 0)), up->size());
+            shown &= around;
+            if (shown == before || !scrolled)
+                continue;
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(up->parentWidget());
+            if (!area || area->viewport() != up)
+                continue;
+            const bool upAndDown = before.left() >= around.left() && before.right() <= around.right();
+            if (qobject_cast<const QAbstractItemView *>(area) || (upAndDown && area->verticalScrollBar()->isVisible()))
+                *scrolled = true;
+        }
+        return shown;
+    }
+
+    void checkPlace(const QWidget *widget)
+    {
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        if (!button || qobject_cast<const QTabBar *>(widget->parentWidget()))
+            return;
+        bool scrolled = false;
+        const QRect shown = visibleRect(widget, &scrolled);
+        const QRect whole(widget->mapTo(m_window, QPoint(0, 0)), widget->size());
+        placeFaults(widget, scrolled ? shown : whole, shown, ShownCaption(button->text()));
+    }
+
+    // A button's place: wholly inside the window's visible area and on the screen.
+    void placeFaults(const QWidget *widget, const QRect &whole, const QRect &shown, const QString &text)
+    {
+        if (whole.isEmpty())
+            return;
+        if (shown != whole)
+            add(QStringLiteral("hidden"), widget, text, QStringLiteral("%1 of %2 px shown").arg(shown.width() * shown.height()).arg(whole.width() * whole.height()));
+        const QRect global(m_window->mapToGlobal(whole.topLeft()), whole.size());
+        if (!m_screen.contains(global))
+            add(QStringLiteral("off screen"), widget, text, QStringLiteral("at %1,%2 %3 x %4").arg(global.x()).arg(global.y()).arg(global.width()).arg(global.height()));
+    }
+
+    const QWidget *m_window;
+    QRect m_screen;
+    QStringList m_faults;
+};
+
+} // namespace
+
+QStringList WindowFitFaults(const QWidget *window, const QRect &screen)
+{
+    return FitCheck(window, screen).faults();
+}
+
+QStringList ShownWindowsFitFaults(const QRect &screen)
+{
+    QStringList faults;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() == Qt::ToolTip || window->windowType() == Qt::Popup)
+            continue;
+        const QString title = window->windowTitle().isEmpty() ? NameOf(window) : window->windowTitle();
+        for (const QString &fault : WindowFitFaults(window, screen))
+            faults << title + QStringLiteral(": ") + fault;
+    }
+    return faults;
+}
+
+QSize ScreenSize()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+ScreenSizeRun RunCurrentTestOnScreen(QSize screen)
+{
+    ScreenSizeRun run;
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly)) {
+        run.output = QStringLiteral("the screen's settings file could not be written");
+        return run;
+    }
+    file.write(QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(screen.width())
+                   .arg(screen.height())
+                   .toUtf8());
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    return RunCurrentTestInChild(environment);
+}

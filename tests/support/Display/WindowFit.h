@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+
+#include "support/Display/RunOnX.h"
+
+class QWidget;
+
+// Whether a window is whole on a screen of a given size, as the user sees it: each fault named
+// by the widget's object name (its class where it has none) and the text it shows.
+//   cut        a caption or value wider than its widget: labels, buttons, check boxes, line
+//              edits (and so spin boxes and date fields), combo boxes, group-box titles, tab
+//              texts, header sections, tiles, and any text the program itself shortened with "…"
+//   off screen a button (or tab) not wholly on the screen
+//   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
+//              widgets around it, except where a page scrolls its content up and down
+//   scroll bar a sideways scroll bar on a page (an item view's or text box's own bars are its
+//              data's and allowed; content may scroll up and down)
+//   too large  a window whose frame is larger than the screen
+// Only widgets shown are looked at. The screen is the rectangle of the screen in global
+// coordinates (QRect(0, 0, 1024, 600)); the window is looked at where it stands.
+QStringList WindowFitFaults(const QWidget *window, const QRect &screen);
+
+// Every top-level window shown, looked at as above, each fault led by the window's title.
+QStringList ShownWindowsFitFaults(const QRect &screen);
+
+// The screen sizes every window is to fit: a small notebook and a common office monitor.
+inline const QSize SmallScreen(1024, 600);
+inline const QSize OfficeScreen(1366, 768);
+
+// The size of the screen the test program runs on.
+QSize ScreenSize();
+
+// Runs the current test once more, in a child process of this test program, on a headless
+// screen of the given size (the offscreen platform with that one screen). A test calls it when
+// ScreenSize() is another and checks the result; on the right screen it does its work instead.
+using ScreenSizeRun = OnXRun;
+ScreenSizeRun RunCurrentTestOnScreen(QSize screen);
