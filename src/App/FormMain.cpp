@@ -1,4 +1,6 @@
 #include "App/FormMain.h"
+
+#include <QScopedValueRollback>
 #include "Cameras/Screens/CameraStatusNote.h"
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
@@ -802,8 +804,11 @@ void TFormMain::queueFirstStartRoad()
 // and a first start here shows the wizard with that system fixed.
 void TFormMain::RunFirstStartRoad()
 {
-    if (!MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
+    // The first show and the connect each queue the road; the second, run inside the wizard's
+    // modal loop, would open a second wizard over the first.
+    if (FFirstStartRoadRunning || !MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
         return;
+    const QScopedValueRollback running(FFirstStartRoadRunning, true);
     const QString database = MainFormDatabase().GetDataSourceCaption();
     if (DMDatabase && DMDatabase->NewDatabaseMade) {
         SiteMeasurementSystem::MarkJoined(database);

@@ -280,6 +280,7 @@ private:
     bool FStateFileExisted = false;
     // This computer's first start still owes its wizard (it waits for a connected database).
     bool FFirstStartOwed = false;
+    bool FFirstStartRoadRunning = false;
     bool FBeforeDestructionDone = false;
     // The tiles made disabled by the design: they need the database.
     QList<Ui::TileItem *> FDatabaseTiles;

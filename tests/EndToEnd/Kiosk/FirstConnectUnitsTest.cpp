@@ -11,16 +11,12 @@
 
 namespace {
 
-// A new site's first day on each engine, from a computer whose locale measures in the other
+// A new site's first start on each engine, from a computer whose locale measures in the other
 // system than the site: the first connect of the new database names the locale's system, the
-// Getting Started wizard lets the site choose its own, and the database's unit table, this
-// computer's ticket unit and its scale follow the choice. Then the reference terminal weighs a
-// truck out twice, the indicator sending pounds and then kilograms; each ticket keeps the
-// reading in the database's unit.
-//
-// By hand (T-101's stored tare is 5,000 in the database's unit):
-//   a pound site:     41,050 lb as sent; 18,620 kg / 0.45359237 = 41,050.07 -> 41,050 lb; net 36,050;
-//   a kilogram site:  41,050 lb / 2.204622622 = 18,620.07 -> 18,620 kg; 18,620 kg as sent; net 13,620.
+// Getting Started wizard lets the site choose its own, and the database's unit table (its base
+// unit), this computer's ticket unit and its scale's measurement system follow the choice.
+// What a ticket then stores from each frame is the weighing screen's table of frames on every
+// engine (ScaleUnitOfTheDatabase).
 class FirstConnectUnitsRoad : public KioskRoad {
 protected:
     FirstConnectUnitsRoad(const char *road, const char *locale, SiteSystem site)
@@ -52,22 +48,6 @@ protected:
     bool pounds() const { return m_site == SiteSystem::Imperial; }
     QString siteUnit() const { return pounds() ? QStringLiteral("lb") : QStringLiteral("kg"); }
 
-    // The driver weighs T-101 out with the frame on the scale; the ticket is printed.
-    void weighOut(const QString &frame)
-    {
-        ASSERT_NO_FATAL_FAILURE(chooseWeighOut(QStringLiteral("T-101")));
-        ASSERT_TRUE(indicator.playText(frame));
-        ASSERT_TRUE(displayShows(QStringLiteral("41050"))) << "the pound scale's display shows " << display().toStdString();
-        ASSERT_NO_FATAL_FAILURE(print());
-        ASSERT_TRUE(told(QStringLiteral("Your Ticket has been printed."), 30000)) << computer->screen().why().toStdString();
-    }
-
-    QVariant newest(const char *column)
-    {
-        return siteScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = (SELECT MAX(serial_number) FROM shipment_ticket)")
-                              .arg(QLatin1String(column)));
-    }
-
     void walkTheFirstDay()
     {
         // The first start as the site walks it: the locale's system named, then the choice.
@@ -88,26 +68,7 @@ protected:
             EXPECT_EQ(scales.QueryScaleGeneral->fieldByName(QStringLiteral("measurement_system"))->asInteger(), pounds() ? 1 : 0);
         }
 
-        const int storedGross = pounds() ? 41050 : 18620;
-        ASSERT_NO_FATAL_FAILURE(toOnePassPrint(IndicatorProcess::frameOf(0), QStringLiteral("T-101")));
-        ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   41050lbG\\r")));
-        ASSERT_TRUE(displayShows(QStringLiteral("41050"))) << display().toStdString();
-        ASSERT_NO_FATAL_FAILURE(print());
-        ASSERT_TRUE(told(QStringLiteral("Your Ticket has been printed."), 30000)) << computer->screen().why().toStdString();
-        shot(QStringLiteral("pounds-printed"));
-        EXPECT_EQ(newest("gross").toInt(), storedGross) << "pounds sent";
-        EXPECT_EQ(newest("tare").toInt(), 5000);
-        EXPECT_EQ(newest("net").toInt(), storedGross - 5000);
-        EXPECT_EQ(newest("ticket_unit").toString(), siteUnit());
-
-        // The indicator switched to kilograms: the pound scale shows 41,050, the ticket keeps the
-        // database's unit.
-        ASSERT_TRUE(indicator.playText(IndicatorProcess::frameOf(0)));
-        ASSERT_NO_FATAL_FAILURE(weighOut(QStringLiteral("\\x02   18620kgG\\r")));
-        EXPECT_EQ(newest("gross").toInt(), storedGross) << "kilograms sent";
-        EXPECT_EQ(newest("net").toInt(), storedGross - 5000);
-        EXPECT_EQ(newest("ticket_unit").toString(), siteUnit());
-        EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 2);
+        shot(QStringLiteral("home"));
     }
 
 private:
@@ -127,12 +88,12 @@ protected:
     FirstConnectFromAnImperialComputer() : FirstConnectUnitsRoad("units-imperial-computer", "en_US.UTF-8", SiteSystem::Metric) {}
 };
 
-TEST_P(FirstConnectFromAMetricComputer, TheSiteChoosesPoundsAndEveryReadingIsStoredInPounds)
+TEST_P(FirstConnectFromAMetricComputer, TheSiteChoosesPoundsAndTheDatabaseThisComputerAndItsScaleWeighInPounds)
 {
     walkTheFirstDay();
 }
 
-TEST_P(FirstConnectFromAnImperialComputer, TheSiteChoosesKilogramsAndEveryReadingIsStoredInKilograms)
+TEST_P(FirstConnectFromAnImperialComputer, TheSiteChoosesKilogramsAndTheDatabaseThisComputerAndItsScaleWeighInKilograms)
 {
     walkTheFirstDay();
 }
