@@ -81,8 +81,15 @@ public:
                        .arg(last)
                        .arg(customers)
                        .arg(materialCount));
-        if (m_postgres)
+        if (m_postgres) {
+            // Every run rewrites the tickets twice (the reset and the posting): left to the server's
+            // own vacuum, dead rows pile up between its visits and one repetition in five met a
+            // vacuum or a bloated table (255-335 ms against 20-50 ms). Each run starts instead
+            // from a table vacuumed by the untimed reset.
+            run(q, "ALTER TABLE tickets SET (autovacuum_enabled = false)");
+            run(q, "ALTER TABLE vndrel30_invoice SET (autovacuum_enabled = false)");
             run(q, "ANALYZE tickets");
+        }
     }
 
     int customers() const { return m_customers; }
@@ -93,6 +100,8 @@ public:
         QSqlQuery q(m_connection.database());
         run(q, "UPDATE tickets SET invoice_number = NULL");
         run(q, "DELETE FROM vndrel30_invoice");
+        if (m_postgres)
+            run(q, "VACUUM tickets, vndrel30_invoice");
     }
 
     // The choices of a grouped run of all customers from the number.

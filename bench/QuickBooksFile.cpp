@@ -3,7 +3,8 @@
 // run over the shipped scripts, the rows sorted in its staging table and written by the batch
 // move; on SQLite and on the PostgreSQL test server. The message that closes the export is
 // answered as soon as it shows (a user's click is not the program's time). Beside each, the bare
-// path: the same rows fetched through QSqlQuery, formatted and written in one go. Goal (Release
+// path: the same rows (material, fee, haulage and levy lines) fetched through QSqlQuery, formatted
+// and written in one go; each run counts the lines it wrote. Goal (Release
 // build): the file under 500 ms. Five repetitions; the medians are the figures.
 //
 // Run: build/bench/bench_QuickBooksFile (the PostgreSQL half needs the VENDREL_TEST_PG_*
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 
 #include "BenchSize.h"
@@ -31,6 +33,15 @@ void answerAtOnce()
     });
 }
 
+// The lines of a written file below its header, so that the two paths show they wrote as many.
+int dataRows(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return std::max(0, int(file.readAll().count('\n')) - 1);
+}
+
 void quickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
 {
     OfficeSite *site = OfficeSite::Open(engine);
@@ -40,6 +51,7 @@ void quickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
     }
     answerAtOnce();
     const QString date = DMDatabase->FormatDateForSQL(QDateTime(QDate(2026, 4, 30), QTime(0, 0)));
+    QString fileName;
     for (auto _ : state) {
         TDMQuickBooks module(nullptr, QString());
         module.TableName = OfficeSite::Table;
@@ -52,7 +64,9 @@ void quickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
         module.CreateImportFile();
         if (module.FileName.isEmpty())
             state.SkipWithError("the file was not written");
+        fileName = module.FileName;
     }
+    state.counters["rows"] = dataRows(fileName);
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
 }
 
@@ -93,14 +107,19 @@ void bareQuickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
                                             "LEFT JOIN vndrel30_material m ON m.material_code = t.material_code ");
     const QString haul = QStringLiteral("JOIN vndrel30_haul_rate hr ON hr.contract_id = t.contract_id AND hr.zone = t.zone AND hr.vehicle_type = t.vehicle_type ");
     const QString range = QStringLiteral("WHERE t.invoice_number BETWEEN ? AND ? ");
+    // A levy line for each net-weight tax that the ticket's price source is taxed with.
+    const QString levy = QStringLiteral("JOIN vndrel30_tax_rate tr ON tr.type = 1 AND tr.rate <> 0 "
+                                        "AND COALESCE(ci.taxes_payable, m.taxes_payable) LIKE '%' || LENGTH(tr.tax_id) || ':' || tr.tax_id || '%' ");
     const QString sql =
         QStringLiteral("SELECT t.invoice_number, cu.name, %1, m.description, t.net_3, %2, %3, t.ticket_number, 1%4%5%6"
                        "UNION ALL SELECT t.invoice_number, cu.name, %1, m.description, 1.0, %7, %7, t.ticket_number, 2%4%5%6AND %7 <> 0 "
                        "UNION ALL SELECT t.invoice_number, cu.name, hr.zone, hr.description, t.net_3, hr.charge_rate, %8, t.ticket_number, 3%4%9%6"
                        "UNION ALL SELECT t.invoice_number, cu.name, hr.zone, hr.description, 1.0, hr.charge_fee, hr.charge_fee, t.ticket_number, 4%4%9%6"
+                       "UNION ALL SELECT t.invoice_number, cu.name, tr.tax_id, tr.description, t.net_3, tr.rate, %10, t.ticket_number, 5%4%5%11%6"
                        "ORDER BY 1, 8, 9")
             .arg(item, price, round2(QStringLiteral("t.net_3 * ") + price), from, material, range, fee,
-                 round2(QStringLiteral("t.net_3 * hr.charge_rate")), haul);
+                 round2(QStringLiteral("t.net_3 * hr.charge_rate")), haul)
+            .arg(round2(QStringLiteral("t.net_3 * tr.rate")), levy);
     const QString path = site->folder() + QStringLiteral("/bare.csv");
     for (auto _ : state) {
         QSqlQuery q(site->connection()->database());
@@ -109,7 +128,7 @@ void bareQuickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
             state.SkipWithError("the bare statement does not prepare");
             return;
         }
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             q.addBindValue(OfficeSite::FirstInvoice);
             q.addBindValue(OfficeSite::FirstInvoice + OfficeSite::Customers - 1);
         }
@@ -135,6 +154,7 @@ void bareQuickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
         if (rows == 0 || !file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
             state.SkipWithError("the bare file was not written");
     }
+    state.counters["rows"] = dataRows(path);
 }
 
 void BM_QuickBooksFileSQLite(benchmark::State &state) { quickBooksFile(state, OfficeSite::Engine::SQLite); }

@@ -33,7 +33,6 @@
 #include "Settings/Store/ShippedFiles.h"
 
 #include <QLabel>
-#include <QUuid>
 
 #include "ConnectedProgram.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -224,7 +223,8 @@ struct AgriScreenProgram {
 
     AgriScreenProgram()
     {
-        const QString file = QDir::temp().filePath(QStringLiteral("vendrel-bench-scale-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        // Inside the run's private home, which goes with everything in it at the end of the run.
+        const QString file = QDir::home().filePath(QStringLiteral("bench-scale.sqlite"));
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
             settings.SetDriverID(QStringLiteral("SQLite"));

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -55,10 +56,53 @@ void run(Data::Connection *db, const QString &sql)
 // 2,000,000 tickets, the newest today: about 550 a day, all complete but the last 25 of today
 // (20 weighed in, 5 scheduled). Written with the table's own triggers off, which is what a
 // bulk load does; the lists read what the triggers would have written.
+void dropTriggersSQLite(Data::Connection *db)
+{
+    for (const QString &trigger :
+         db->execSQLScalar(QStringLiteral("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'shipment_ticket'"))
+             .toString()
+             .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        run(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
+}
+
+// How many days the newest ticket of a kept database lies behind today: the tickets were dated
+// from the day the database was made, and a later run would time an empty day.
+int daysBehind(Data::Connection *db, bool postgres)
+{
+    return db->execSQLScalar(postgres ? QStringLiteral("SELECT current_date - MAX(ticket_date_date) FROM shipment_ticket")
+                                      : QStringLiteral("SELECT CAST(julianday(date('now', 'localtime')) - julianday(MAX(ticket_date_date)) AS INTEGER) "
+                                                       "FROM shipment_ticket"))
+        .toInt();
+}
+
+// Moves every ticket of a kept database forward by the days it lies behind, so that its newest
+// day is today again.
+void redate(Data::Connection *db, bool postgres, int days)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (postgres) {
+        run(db, QStringLiteral("ALTER TABLE shipment_ticket DISABLE TRIGGER USER"));
+        run(db, QStringLiteral("UPDATE shipment_ticket SET ticket_date = ticket_date + make_interval(days => %1), "
+                               "ticket_date_date = ticket_date_date + %1").arg(days));
+        run(db, QStringLiteral("ALTER TABLE shipment_ticket ENABLE TRIGGER USER"));
+        run(db, QStringLiteral("ANALYZE shipment_ticket"));
+    } else {
+        dropTriggersSQLite(db);
+        run(db, QStringLiteral("UPDATE shipment_ticket SET ticket_date = strftime('%Y-%m-%dT%H:%M:%S', ticket_date, '+%1 days'), "
+                               "ticket_date_date = date(ticket_date_date, '+%1 days')").arg(days));
+        run(db, QStringLiteral("ANALYZE"));
+    }
+    std::fprintf(stderr, "moved the kept tickets %d days forward to today in %lld s\n", days, timer.elapsed() / 1000);
+}
+
 void fill(Data::Connection *db, bool postgres)
 {
-    if (db->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() >= ticketCount)
+    if (db->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() >= ticketCount) {
+        if (const int days = daysBehind(db, postgres); days != 0)
+            redate(db, postgres, days);
         return;
+    }
     QElapsedTimer timer;
     timer.start();
     const QString state = QStringLiteral("CASE WHEN n > %1 THEN -1 WHEN n > %2 THEN -4 ELSE -2 END").arg(ticketCount - 20).arg(ticketCount - 25);
@@ -76,11 +120,7 @@ void fill(Data::Connection *db, bool postgres)
         run(db, QStringLiteral("ALTER TABLE shipment_ticket ENABLE TRIGGER USER"));
         run(db, QStringLiteral("ANALYZE shipment_ticket"));
     } else {
-        for (const QString &trigger :
-             db->execSQLScalar(QStringLiteral("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'shipment_ticket'"))
-                 .toString()
-                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            run(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
+        dropTriggersSQLite(db);
         run(db, QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
                                "INSERT INTO shipment_ticket (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, "
                                "truck_id, customer_id, contract_id, item, material_code, placed_at, station, gross, tare, net, net_3) "
@@ -180,9 +220,30 @@ void BM_TodaysTotalsOnly(benchmark::State &state)
 }
 BENCHMARK(BM_TodaysTotalsOnly)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
-// The bare path: the same rows read with plain QtSql statements, and today's material totals
-// grouped by the database itself.
-void bareSelect(benchmark::State &state, const QString &sql)
+// The bare path: the same rows read with plain QtSql statements, every value of every row taken
+// as the program's list takes it, and today's totals grouped by the database itself in the seven
+// ways the program's totals group them (material, customer, truck, order, first and second
+// location, hour), the three named ones joined to their names.
+int bareRows(QSqlQuery &query, const QString &sql, benchmark::State &state)
+{
+    query.prepare(sql);
+    query.addBindValue(QDate::currentDate());
+    if (!query.exec()) {
+        state.SkipWithError(qPrintable(query.lastError().text()));
+        return -1;
+    }
+    const int columns = query.record().count();
+    int rows = 0;
+    while (query.next()) {
+        for (int column = 0; column < columns; ++column)
+            benchmark::DoNotOptimize(query.value(column));
+        ++rows;
+    }
+    query.finish();
+    return rows;
+}
+
+void bareSelect(benchmark::State &state, const QStringList &statements)
 {
     QSqlDatabase db = DMDatabase->GetConnection()->database();
     QSqlQuery query(db);
@@ -190,37 +251,63 @@ void bareSelect(benchmark::State &state, const QString &sql)
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
-        query.prepare(sql);
-        query.addBindValue(QDate::currentDate());
-        if (!query.exec()) {
-            state.SkipWithError(qPrintable(query.lastError().text()));
-            return;
+        for (const QString &sql : statements) {
+            const int read = bareRows(query, sql, state);
+            if (read < 0)
+                return;
+            rows += read;
         }
-        while (query.next())
-            ++rows;
-        query.finish();
     }
     state.counters["rows"] = rows;
 }
 
 void BM_BareIncompleteList(benchmark::State &state)
 {
-    bareSelect(state, QStringLiteral("SELECT * FROM shipment_ticket WHERE (parent_serial_number = -1 OR parent_serial_number = -4) AND CAST(? AS DATE) IS NOT NULL"));
+    bareSelect(state, {QStringLiteral("SELECT * FROM shipment_ticket WHERE (parent_serial_number = -1 OR parent_serial_number = -4) AND CAST(? AS DATE) IS NOT NULL")});
 }
 BENCHMARK(BM_BareIncompleteList)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 void BM_BareTodaysList(benchmark::State &state)
 {
-    bareSelect(state, QStringLiteral("SELECT * FROM shipment_ticket WHERE ticket_date_date = ?"));
+    bareSelect(state, {QStringLiteral("SELECT * FROM shipment_ticket WHERE ticket_date_date = ?")});
 }
 BENCHMARK(BM_BareTodaysList)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
-void BM_BareTodaysMaterialTotals(benchmark::State &state)
+QStringList bareTotalsStatements()
 {
-    bareSelect(state, QStringLiteral("SELECT ticket_date_date, material_code, COUNT(*), SUM(net_3) FROM shipment_ticket WHERE ticket_date_date = ? "
-                                     "AND parent_serial_number IN (0, -2) GROUP BY ticket_date_date, material_code"));
+    const bool postgres = DMDatabase->GetConnection()->rdbmsKind() == Data::Engine::PostgreSQL;
+    const QString hour = postgres ? QStringLiteral("EXTRACT(HOUR FROM t.ticket_date)") : QStringLiteral("substr(t.ticket_date, 12, 2)");
+    const QString today = QStringLiteral(" FROM shipment_ticket t %1 WHERE t.ticket_date_date = ? AND t.parent_serial_number IN (0, -2) GROUP BY %2");
+    const auto grouped = [&today](const QString &keys, const QString &join = QString(), const QString &name = QString()) {
+        const QString shown = name.isEmpty() ? keys : keys + QStringLiteral(", ") + name;
+        return QStringLiteral("SELECT %1, COUNT(*), SUM(t.net_3)").arg(shown) + today.arg(join, shown);
+    };
+    return {grouped(QStringLiteral("t.ticket_date_date, t.material_code"), QStringLiteral("LEFT JOIN vndrel30_material m ON m.material_code = t.material_code"),
+                    QStringLiteral("m.description")),
+            grouped(QStringLiteral("t.ticket_date_date, t.customer_id"), QStringLiteral("LEFT JOIN vndrel30_customer c ON c.customer_id = t.customer_id"),
+                    QStringLiteral("c.name")),
+            grouped(QStringLiteral("t.ticket_date_date, t.truck_id"), QStringLiteral("LEFT JOIN vndrel30_truck k ON k.truck_id = t.truck_id"),
+                    QStringLiteral("k.owner")),
+            grouped(QStringLiteral("t.ticket_date_date, t.customer_id, t.contract_id, t.item")),
+            grouped(QStringLiteral("t.ticket_date_date, t.customer_id, t.contract_id, t.placed_at")),
+            grouped(QStringLiteral("t.ticket_date_date, t.customer_id, t.contract_id, t.station")),
+            grouped(hour)};
 }
-BENCHMARK(BM_BareTodaysMaterialTotals)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
+
+void BM_BareTodaysTotals(benchmark::State &state)
+{
+    bareSelect(state, bareTotalsStatements());
+}
+BENCHMARK(BM_BareTodaysTotals)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
+
+// The program's list with its totals against the bare list and the bare totals in one.
+void BM_BareTodaysListWithTotals(benchmark::State &state)
+{
+    QStringList statements{QStringLiteral("SELECT * FROM shipment_ticket WHERE ticket_date_date = ?")};
+    statements += bareTotalsStatements();
+    bareSelect(state, statements);
+}
+BENCHMARK(BM_BareTodaysListWithTotals)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(20, 2));
 
 } // namespace
 

@@ -34,9 +34,11 @@ start_postgres() {
       -A scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log"; return 1; }
   as_user postgres "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-p $VENDREL_TEST_PG_PORT -c listen_addresses=127.0.0.1 -k $dir -c max_connections=300 -c fsync=off" start \
+      -o "-p $VENDREL_TEST_PG_PORT -c listen_addresses=127.0.0.1 -k $dir -c max_connections=300 -c fsync=off -c log_line_prefix='%m [%p] db=%d '" start \
       >/dev/null || { cat "$dir/server.log"; return 1; }
-  export VENDREL_TEST_PG_BIN=$PG_BIN VENDREL_TEST_PG_DATA=$dir/data
+  # Each line of the server's log names its database (db=...), so that a test can read the errors
+  # its own database met (tests/support/Data/ServerLog.h).
+  export VENDREL_TEST_PG_BIN=$PG_BIN VENDREL_TEST_PG_DATA=$dir/data VENDREL_TEST_PG_LOG=$dir/server.log
 }
 
 start_mariadb() {

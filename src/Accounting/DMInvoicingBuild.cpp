@@ -45,7 +45,7 @@ Data::Decimal Money(const Data::Decimal &value)
 const QString RoundingShipMethod = QStringLiteral("Tax: Rounding");
 QString RoundingDescription(const QString &tax)
 {
-    return QStringLiteral("%1 rounding to the invoice total").arg(tax);
+    return QStringLiteral("%1 rounding").arg(tax);
 }
 
 // Tax types and option bits of the tax-rate list.

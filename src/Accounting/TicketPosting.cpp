@@ -32,6 +32,52 @@ bool isLockTimeout(const Data::DbError &error)
            || error.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
 }
 
+// How long a run waits for a lock another computer holds before the clerk is told: within 10 s
+// on every engine (MySQL and MariaDB wait 50 s for a row lock out of the box, SQLite the
+// connection's busy time of 10 s).
+constexpr int RunLockWaitSeconds = 8;
+
+// The run's lock wait on the session, the session's own put back afterwards (a shorter one a site
+// set is kept). PostgreSQL's is set within the run's transaction (SET LOCAL) by lockRun.
+class RunLockWait {
+public:
+    RunLockWait(Data::Connection &connection, Data::Engine engine) : m_connection(connection)
+    {
+        if (engine == Data::Engine::MySQL)
+            set(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"), QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1);
+        else if (engine == Data::Engine::SQLite)
+            set(QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), 1000);
+    }
+    ~RunLockWait()
+    {
+        if (m_before < 0)
+            return;
+        try {
+            m_connection.execSQL(m_setText.arg(m_before));
+        } catch (const std::exception &) {
+            // A session lost with the run takes its setting with it.
+        }
+    }
+    RunLockWait(const RunLockWait &) = delete;
+    RunLockWait &operator=(const RunLockWait &) = delete;
+
+private:
+    void set(const QString &read, const QString &setText, int unitsPerSecond)
+    {
+        const int before = m_connection.execSQLScalar(read).toInt();
+        const int wait = RunLockWaitSeconds * unitsPerSecond;
+        if (before > 0 && before <= wait)
+            return;
+        m_before = before;
+        m_setText = setText;
+        m_connection.execSQL(setText.arg(wait));
+    }
+
+    Data::Connection &m_connection;
+    int m_before = -1;
+    QString m_setText;
+};
+
 // A failure of a statement tells the statement: the operator (or whoever reads the log) sees
 // what the server refused.
 class StatementError : public Data::DbError {
@@ -362,6 +408,7 @@ int TTicketPosting::postGrouped(Lines lines)
 
 int TTicketPosting::inTransaction(const std::function<int()> &work)
 {
+    const RunLockWait wait(FConnection, engine());
     try {
         FConnection.startTransaction();
     } catch (const Data::DbError &error) {
@@ -381,6 +428,10 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
             FConnection.commit();
         }
         return count;
+    } catch (const Data::AbortError &) {
+        // The clerk said No to connecting again: the run went with its session.
+        rollBackQuietly();
+        throw TTicketPostingError(QString::fromLatin1(NotReconnectedMessage));
     } catch (const Data::DbError &error) {
         rollBackQuietly();
         // A lock another computer holds past the wait (a long report's read lock on SQLite at
@@ -412,7 +463,7 @@ void TTicketPosting::rollBackQuietly() noexcept
 void TTicketPosting::lockRun()
 {
     if (engine() == Data::Engine::PostgreSQL)
-        exec(QStringLiteral("SET LOCAL lock_timeout = '10s'"), {});
+        exec(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(RunLockWaitSeconds), {});
     // A write to the one row: the row lock on PostgreSQL and MySQL, the write lock on SQLite
     // (taken already by the transaction's start). A second run waits here until the first
     // has committed.

@@ -92,6 +92,9 @@ public:
     static constexpr const char *SessionLostMessage =
         "The connection to the database was lost while the tickets were being posted. Nothing was posted: post them again once "
         "the connection is back.";
+    static constexpr const char *NotReconnectedMessage =
+        "The connection to the database was lost while the tickets were being posted, and it was not made again. Nothing was "
+        "posted: no invoice was made and no ticket was numbered. Connect to the database again, then post the tickets again.";
     static constexpr const char *TicketsInUseMessage =
         "The tickets could not be posted: another computer is using them (a report that is still running, or a ticket being "
         "changed). Nothing was posted. Try again once it is done.";

@@ -581,8 +581,11 @@ void TFormMain::FormShow()
     // The first start on this computer asks for the measurement system and the ticket printer;
     // both go into the database, so the wizard waits for a start that has one.
     FFirstStartOwed = !FStateFileExisted;
-    if (MainFormDatabase().IsConnected())
-        queueFirstStartRoad();
+    // A session that is already ending (a termination signal during the log-in) asks nothing.
+    // The wizard comes once the connect's own messages (queued before it) are handled: run
+    // inside its modal loop, the lists' first load and the schema's change events held its
+    // pages (Next did not answer) and raised their errors over it.
+    const bool runRoad = MainFormDatabase().IsConnected() && !FEndingSession;
 
     const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
     if (home && *home == QLatin1String("disabled")) {
@@ -596,9 +599,35 @@ void TFormMain::FormShow()
         return;
     }
 
+    Ui::TileItem *tile = switchTile();
+    // The switch's tile opens once the connect's own messages (queued before this) are handled:
+    // they load the lists (the ticket tables among them) that its screen opens on, as a click
+    // on the tile finds them. Without a database the switch waits for nothing and opens nothing.
+    if (!runRoad && !(tile && MainFormDatabase().IsConnected()))
+        return;
+    // The connect's own call of the road waits for this one, which comes before the tile.
+    FFirstShowRoadQueued = runRoad;
+    QMetaObject::invokeMethod(
+        this,
+        [this, runRoad, tile] {
+            FFirstShowRoadQueued = false;
+            if (!MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
+                return;
+            if (runRoad)
+                RunFirstStartRoad();
+            if (tile && MainFormDatabase().IsConnected() && !FEndingSession && !dxTileControl1->activeDetailItem()) {
+                tile->setEnabled(TileHasScreen(tile));
+                tile->click();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+Ui::TileItem *TFormMain::switchTile()
+{
     const std::optional<QString> tileSwitch = Sys::FindCmdLineSwitchValue(QStringLiteral("tile"));
     if (!tileSwitch)
-        return;
+        return nullptr;
     Ui::TileItem *tile = nullptr;
     if (*tileSwitch == QLatin1String("charts")) {
         // Opened by the switch, the Charts screen waits for the user to choose a chart.
@@ -612,12 +641,7 @@ void TFormMain::FormShow()
     } else if (*tileSwitch == QLatin1String("print-tickets")) {
         tile = dxTileControl1ItemTicket;
     }
-    // The connect message that enables the tiles is still queued; without a database the
-    // switch waits for nothing and opens nothing.
-    if (tile && MainFormDatabase().IsConnected()) {
-        tile->setEnabled(TileHasScreen(tile));
-        tile->click();
-    }
+    return tile;
 }
 
 void TFormMain::applyWindowFontToPages()
@@ -784,7 +808,8 @@ void TFormMain::ActionDatabaseOnConnectExecute()
     dxStatusBar1->textPanel(PanelConnection)->setPanelText(MainFormDatabase().GetDataSourceCaption());
     RefreshTileAvailability();
     TellOwedImportFiles();
-    queueFirstStartRoad();
+    if (!FFirstShowRoadQueued)
+        queueFirstStartRoad();
 }
 
 // The road runs once the connect's own messages (queued before it) are handled: run inside the

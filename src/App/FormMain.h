@@ -261,6 +261,8 @@ private:
     // joining the database's measurement system.
     void RunFirstStartRoad();
     void queueFirstStartRoad();
+    // The tile the switch "tile" names, when it names one (the kiosk's enters full screen first).
+    Ui::TileItem *switchTile();
     void leaveOpenPage();
     void connectTiles();
     void bindNavBarToPage(QWidget *page);
@@ -281,6 +283,7 @@ private:
     // This computer's first start still owes its wizard (it waits for a connected database).
     bool FFirstStartOwed = false;
     bool FFirstStartRoadRunning = false;
+    bool FFirstShowRoadQueued = false;
     bool FBeforeDestructionDone = false;
     // The tiles made disabled by the design: they need the database.
     QList<Ui::TileItem *> FDatabaseTiles;

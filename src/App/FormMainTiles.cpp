@@ -4,6 +4,7 @@
 #include "App/FormMain.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -385,7 +386,7 @@ void TFormMain::openOnlineHelp(const QString &topic)
     if (!ShowHtmlHelpTopic(QString(), Ui::HelpFile(), QStringLiteral("8000")))
         Ui::MessageDlg(QStringLiteral("The help cannot be shown: the help web site cannot be reached and the help file \"%1\" "
                                       "is not installed.")
-                           .arg(Ui::HelpFile().isEmpty() ? QStringLiteral("vndrel32.chm") : Ui::HelpFile()),
+                           .arg(QDir::toNativeSeparators(HtmlHelpFilePath(QString(), Ui::HelpFile()))),
                        Ui::MsgDlgType::Information, Ui::mbOK);
 }
 

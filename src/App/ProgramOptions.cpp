@@ -2,14 +2,9 @@
 
 #include <QCommandLineParser>
 
-void DescribeProgramOptions(QCommandLineParser &parser)
+QList<QCommandLineOption> ProgramOptions()
 {
-    parser.setApplicationDescription(QStringLiteral("Weighs trucks, stores and prints their tickets, and bills them."));
-    // "-name" is one switch, not the four letters n, a, m and e.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOptions({
+    return {
         {QStringLiteral("settings-folder"), QStringLiteral("Keep the settings files in this folder."), QStringLiteral("folder")},
         {QStringLiteral("layout-folder"), QStringLiteral("Keep the screens' saved layouts in this folder."), QStringLiteral("folder")},
         {QStringLiteral("log-folder"), QStringLiteral("Write the log files into this folder."), QStringLiteral("folder")},
@@ -20,5 +15,15 @@ void DescribeProgramOptions(QCommandLineParser &parser)
         {QStringLiteral("iodevice-address"), QStringLiteral("Drive the I/O module at this address."), QStringLiteral("host")},
         {QStringLiteral("bidirectional"), QStringLiteral("Follow the other terminal's tickets.")},
         {QStringLiteral("cardreader-name"), QStringLiteral("Read cards with the reader of this name."), QStringLiteral("name")},
-    });
+    };
+}
+
+void DescribeProgramOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Weighs trucks, stores and prints their tickets, and bills them."));
+    // "-name" is one switch, not the four letters n, a, m and e.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions(ProgramOptions());
 }

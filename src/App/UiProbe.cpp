@@ -5,6 +5,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -24,9 +26,43 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "Platform/Ui/Controls/Gauge.h"
 
 namespace {
+
+// How long the window's thread went without running its events: a timer there wants to tick
+// every TickMs; the longest gap between two ticks, less that interval, since it was last asked.
+// A window that does not answer a click or a paint is a thread that does not tick.
+constexpr int TickMs = 50;
+
+struct AnswerClock {
+    QElapsedTimer sinceTick;
+    qint64 longestMs = 0;
+};
+
+AnswerClock &answerClock()
+{
+    static AnswerClock clock;
+    return clock;
+}
+
+void tick()
+{
+    AnswerClock &clock = answerClock();
+    clock.longestMs = std::max(clock.longestMs, clock.sinceTick.restart() - TickMs);
+}
+
+// Read once, the figure starts again.
+QJsonObject stall()
+{
+    AnswerClock &clock = answerClock();
+    tick();
+    const qint64 longest = std::max<qint64>(clock.longestMs, 0);
+    clock.longestMs = 0;
+    return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("longestMs"), longest}};
+}
 
 // Texts as a person reads them: no mnemonic marks, no markup, runs of white space as one blank.
 QString shownText(QString text)
@@ -426,6 +462,12 @@ bool UiProbe::Listen(const QString &path)
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &UiProbe::acceptConnection);
+    auto *ticks = new QTimer(this);
+    ticks->setInterval(TickMs);
+    connect(ticks, &QTimer::timeout, this, &tick);
+    answerClock().sinceTick.start();
+    answerClock().longestMs = 0;
+    ticks->start();
     return true;
 }
 
@@ -461,5 +503,7 @@ QJsonObject UiProbe::Answer(const QByteArray &request)
         return cell(query);
     if (kind == QLatin1String("rows"))
         return rows(query);
+    if (kind == QLatin1String("stall"))
+        return stall();
     return error(QStringLiteral("unknown request: ") + kind);
 }

@@ -31,6 +31,9 @@ class QWidget;
 //                                         header O; without N, the list of the drop-down
 //                                         that is open
 //   {"q": "rows", "name": N, "window": W} the header texts and every row's shown texts of a view
+//   {"q": "stall"}                        {"longestMs": N}: the longest time the window's thread
+//                                         ran no events since the last such question (since the
+//                                         probe listened, the first time)
 class UiProbe : public QObject {
     Q_OBJECT
 public:

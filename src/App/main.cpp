@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <cstdio>
 
 #include "App/ProgramOptions.h"
 #include "App/ProgramStartup.h"
@@ -7,6 +9,7 @@
 #include "BuildInfo.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Sys/Program/InformationOptions.h"
+#include "Platform/Sys/Program/OptionCheck.h"
 #include "Platform/Ui/Core/Application.h"
 
 int main(int argc, char *argv[])
@@ -18,6 +21,20 @@ int main(int argc, char *argv[])
         QCommandLineParser options;
         DescribeProgramOptions(options);
         Sys::AnswerInformationOptions(options, argc, argv);
+    }
+    // A switch the program does not know, or one without its value, is refused before anything
+    // starts: a mistyped folder switch would otherwise make a data folder where none was meant.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        QCommandLineParser options;
+        DescribeProgramOptions(options);
+        const QString refused = Sys::RefusedArguments(options, ProgramOptions(), arguments);
+        if (!refused.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.first()).fileName()), qPrintable(refused));
+            return 2;
+        }
     }
     // Before Qt sees them: under X11 it takes "-name" and its value as its own option.
     Sys::KeepProgramArguments(argc, argv);

@@ -314,7 +314,11 @@ QString QueryDatabaseFolder(Data::Connection *connection)
         case Data::Engine::MySQL: return ask(QStringLiteral("SELECT @@datadir"));
         case Data::Engine::ASA: return folderPart(ask(QStringLiteral("SELECT db_property('File')")));
         case Data::Engine::SQLite: return folderPart(GetDatabaseFileName(connection));
-        case Data::Engine::PostgreSQL: return ask(QStringLiteral("SHOW data_directory"));
+        // SHOW cannot be prepared, and the driver prepares every statement: the server refused it
+        // and logged an error at each connect. The settings view answers the same, and hides the
+        // row from a user without the right to see it instead of raising an error.
+        case Data::Engine::PostgreSQL:
+            return ask(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'data_directory'"));
         case Data::Engine::Other: return ask(QStringLiteral("SELECT '<Unknown>'"));
         case Data::Engine::Unknown: return QString();
         }

@@ -151,6 +151,10 @@ void TFrameLayout::AfterConstruction()
 void TFrameLayout::BeforeDestruction()
 {
     FBeforeDestructionDone = true;
+    // A frame whose construction failed never restored its layout and settings: it holds the
+    // designed ones, or half of them, which written back would replace what the site customised.
+    if (FDesignedLayout.isEmpty())
+        return;
     if (!FUIFileName.isEmpty())
         cxPropertiesStoreFrameLayout->StoreToQuietly();
     if (ActionLayoutAllowCustomization->isChecked()) {

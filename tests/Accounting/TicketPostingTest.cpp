@@ -277,6 +277,49 @@ TEST_P(TicketPosting, AFailedInsertRollsBackTheWholeRunAndTellsTheStatement)
     EXPECT_FALSE(db()->inTransaction());
 }
 
+// Runs the posting, its session ended from `other` as the run reaches its first invoice: the
+// message the run fails with.
+QString failedWhenTheSessionEnds(TTicketPosting &posting, int backend, QSqlDatabase other)
+{
+    posting.OnProgress = [&](int position, int, int) {
+        if (position == 1)
+            QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
+    };
+    try {
+        posting.Run();
+    } catch (const VdError &error) {
+        return error.message();
+    }
+    return QStringLiteral("posted");
+}
+
+// The session dies part-way and the clerk answers No to connecting again: the run says what was
+// and was not posted and what to do, not "Operation aborted"; nothing is posted.
+TEST_P(TicketPosting, NoToConnectingAgainSaysNothingWasPostedAndWhatToDo)
+{
+    if (kind() != Data::Engine::PostgreSQL)
+        GTEST_SKIP() << "ends the session from the server";
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    const int backend = db()->execSQLScalar("SELECT pg_backend_pid()").toInt();
+    QSqlDatabase other = scratchConnection("posting-killer-no");
+    db()->setAutoReconnect(true);
+    db()->setRecoverHandler([](Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &action) {
+        action = Data::RecoverAction::OfflineAbort;
+    });
+    TTicketPosting posting(*db(), choices());
+    EXPECT_EQ(failedWhenTheSessionEnds(posting, backend, other), TTicketPosting::NotReconnectedMessage);
+    db()->setRecoverHandler({});
+    db()->setAutoReconnect(false);
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM vndrel30_invoice") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    db()->close();
+    db()->open();
+}
+
 // The session dies part-way: the run fails and the server has dropped all of it, the
 // switched-off triggers included; nothing is replayed in a new session.
 TEST_P(TicketPosting, ALostSessionFailsTheRunAndLeavesNothing)
@@ -289,17 +332,8 @@ TEST_P(TicketPosting, ALostSessionFailsTheRunAndLeavesNothing)
     const int backend = db()->execSQLScalar("SELECT pg_backend_pid()").toInt();
     QSqlDatabase other = scratchConnection("posting-killer");
     TTicketPosting posting(*db(), choices());
-    posting.OnProgress = [&](int position, int, int) {
-        if (position == 1)
-            QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
-    };
-    try {
-        posting.Run();
-        ADD_FAILURE() << "posted";
-    } catch (const VdError &error) {
-        // Plain words, never the statement the server was running.
-        EXPECT_EQ(error.message(), TTicketPosting::SessionLostMessage);
-    }
+    // Plain words, never the statement the server was running.
+    EXPECT_EQ(failedWhenTheSessionEnds(posting, backend, other), TTicketPosting::SessionLostMessage);
     EXPECT_FALSE(db()->inTransaction());
     QSqlQuery q(other);
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());

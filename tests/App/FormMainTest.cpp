@@ -384,15 +384,19 @@ TEST_F(FormMainTest, TheTileSwitchOpensItsTileOnlyOnAConnectedDatabase)
     for (const Case &c : cases) {
         for (const bool reachable : {true, false}) {
             SCOPED_TRACE(std::string(c.value) + (reachable ? ", connected" : ", not connected"));
-            useFakeDatabase()->connectFails = !reachable;
+            FakeDatabase *database = useFakeDatabase();
+            database->connectFails = !reachable;
             setSwitches({"--tile", c.value});
             auto form = makeForm();
             Ui::TileItem *tile = (*form).*c.tile;
             QStringList clicks;
             QObject::connect(tile, &Ui::TileItem::clicked, [&] {
                 clicks << (GetDMSystem()->ActionViewFullScreen->isChecked() ? "in full screen" : "in a window");
+                // The screen opens on the lists the connect loads, as a click on the tile does.
+                EXPECT_TRUE(database->calls.contains("lookup tables")) << "opened before the lists were loaded";
             });
             form->show();
+            QCoreApplication::processEvents();
             EXPECT_EQ(tile->isDetailActive(), reachable) << "its page opens";
             EXPECT_FALSE(tile->isEnabled()) << "open, or waiting for the database";
             const QStringList expected{c.fullScreen ? "in full screen" : "in a window"};

@@ -334,6 +334,7 @@ TEST_F(FormMainTilesTest, TheKioskSwitchEntersFullScreenBeforeTheTerminalIsMade)
     setSwitches({"--tile", "kiosk"});
     auto form = makeForm();
     form->show();
+    QCoreApplication::processEvents(); // the connect's messages, then the switch's tile
     EXPECT_TRUE(form->dxTileControl1ItemUnattendedTouch2->isDetailActive());
     EXPECT_TRUE(fullScreenAtCreation);
 }

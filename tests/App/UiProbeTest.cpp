@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -303,6 +304,27 @@ TEST(UiProbeSocket, LeavesWhatIsAtThePathAlone)
     EXPECT_FALSE(probe.Listen(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("kept"));
+}
+
+} // namespace
+
+namespace {
+
+// The probe measures how long the window's thread ran no events: a thread held for 1.2 s says
+// so once, and a thread that runs its events says it answered.
+TEST(UiProbeStall, TellsTheLongestTimeTheWindowsThreadRanNoEventsOnce)
+{
+    QTemporaryDir folder;
+    UiProbe probe;
+    ASSERT_TRUE(probe.Listen(folder.filePath(QStringLiteral("probe")))) << probe.ErrorText().toStdString();
+    const auto longest = [] { return UiProbe::Answer("{\"q\":\"stall\"}").value(QStringLiteral("longestMs")).toInteger(-1); };
+    QTest::qWait(200);
+    EXPECT_LT(longest(), 500);
+    QThread::msleep(1200);
+    QTest::qWait(100);
+    EXPECT_GE(longest(), 1100) << "the held thread";
+    QTest::qWait(300);
+    EXPECT_LT(longest(), 500) << "read once, the figure starts again";
 }
 
 } // namespace

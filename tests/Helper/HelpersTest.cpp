@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "Platform/Sys/Files/KnownFolders.h"
 #include "Helper/System/DiagnosticHelpers.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Helper/System/SystemHelpers.h"
@@ -93,6 +94,28 @@ TEST(LocaleHelpers, MeasurementSystemAndNamesOfTheUserLocale)
 TEST(SystemHelpers, UnknownSoundIsNotPlayed)
 {
     EXPECT_FALSE(PlaySystemSound(QStringLiteral("NoSuchAlias")));
+}
+
+} // namespace
+
+namespace {
+
+// The help file is named by its whole path: the message that it is missing says where it was
+// looked for, never "./vndrel32.chm".
+TEST(HtmlHelpFilePath, IsTheWholePathOfTheFileLookedFor)
+{
+    const QString program = Sys::ProgramFolder();
+    const struct {
+        QString folder, file, expected;
+    } cases[] = {
+        {QString(), QString(), program + "/vndrel32.chm"},
+        {QString(), "./vndrel32.chm", program + "/vndrel32.chm"},
+        {QString(), "help/site.chm", program + "/help/site.chm"},
+        {"/srv/help/", "site.chm", "/srv/help/site.chm"},
+        {QString(), "/opt/vendrel/help.chm", "/opt/vendrel/help.chm"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlHelpFilePath(c.folder, c.file), c.expected) << c.folder.toStdString() << " " << c.file.toStdString();
 }
 
 } // namespace

@@ -209,7 +209,7 @@ TEST_P(InvoicePdf, AWeighedTicketPrintsItsTonnesAndALoadItsLoads)
     // 13.01, where the invoice's GST on 260.00 is 13.00: a line of the rounding, -0.01, follows,
     // and the tax summary shows both. The total adds exactly the cents printed above it.
     for (const char *text : {"22.00", "220.00", "3.00", "30.00", "5.50", "4.50", "5.50 0.0500 0.28", "4.50 0.0500 0.23",
-                             "260.00 0.0500 13.01", "Goods and Services Tax rounding to the invoice total 0.00 0.0500 -0.01",
+                             "260.00 0.0500 13.01", "Goods and Services Tax rounding 0.00 0.0500 -0.01",
                              "Invoice Total 273.00"})
         EXPECT_TRUE(pages[0].contains(QLatin1String(text))) << text << " missing from\n" << pages[0].toStdString();
     const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");

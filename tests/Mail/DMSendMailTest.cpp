@@ -3,6 +3,12 @@
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTest>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 
 #include "MailFixture.h"
 #include "Mail/Data/DMSendMail.h"
@@ -202,6 +208,45 @@ TEST_F(DMSendMailTest, AMissingOrSilentMailServerIsNamedOnScreenAndInTheLog)
         ASSERT_EQ(rows.size(), 1) << c.reason.toStdString();
         EXPECT_TRUE(rows.front().contains("office@acme.example")) << rows.front().toStdString();
     }
+}
+
+// A server that takes the connection and never says a word: the send waits beside the window,
+// which goes on answering, shows what it waits for, and stops when Cancel is clicked.
+TEST_F(DMSendMailTest, ASilentServerNeitherHoldsTheWindowNorOutlastsCancel)
+{
+    QTcpServer silent; // the system takes the connection; nobody ever reads or writes on it
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const SmtpSink unused;
+    useSink(unused, 0);
+    editSettings([&](TDMEmailSettings &s) { s.IdSMTPSettings.Port = silent.serverPort(); });
+
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+    });
+    ticks.start(20);
+    QString shownText;
+    QTimer::singleShot(1500, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible()) {
+                shownText = progress->labelText();
+                progress->findChild<QPushButton *>()->click();
+            }
+    });
+    TDMSendMail mail;
+    mail.AddRecipients("office@acme.example");
+    QElapsedTimer sending;
+    sending.start();
+    mail.ActionSendUsingSMTP->trigger();
+    ticks.stop();
+    EXPECT_EQ(shownText, "Sending your email through 127.0.0.1...");
+    EXPECT_LT(sending.elapsed(), 5000) << "Cancel did not end the wait";
+    EXPECT_LT(longestGap, 500) << "the window's thread waited on the server";
+    ASSERT_FALSE(alertTexts().isEmpty());
+    EXPECT_EQ(alertTexts().last(), "Error: Email has not been sent.\n\nThe sending was cancelled.");
 }
 
 TEST(AddressLists, TextsBecomeAddressesAsTheSplittingRuleSays)

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 #include <cups/cups.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +14,33 @@ int freeLoopbackPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// Whether the process holds the socket that listens on that loopback port: the kernel's table of
+// TCP sockets names the listening socket's inode, and the process's open files name it too.
+bool listensOn(qint64 pid, int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray address = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QByteArray inode;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> columns = line.simplified().split(' ');
+        if (columns.size() > 9 && columns.at(1) == address && columns.at(3) == "0A")
+            inode = columns.at(9);
+    }
+    if (inode.isEmpty())
+        return false;
+    const QByteArray socket = "socket:[" + inode + "]";
+    const QDir files(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &name : files.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::Dirs)) {
+        char target[64] = {};
+        const ssize_t length = ::readlink(QFile::encodeName(files.filePath(name)).constData(), target, sizeof target - 1);
+        if (length > 0 && QByteArray(target, int(length)) == socket)
+            return true;
+    }
+    return false;
 }
 
 bool writeFile(const QString &path, const QByteArray &text)
@@ -33,37 +60,50 @@ CupsScheduler::CupsScheduler()
     QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                     QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     QFile::setPermissions(root + "/out", QFileDevice::Permissions(0x7777));
-    m_port = freeLoopbackPort();
     const QByteArray policy = "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                               "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
                               "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n";
-    const QByteArray cupsd = "Listen 127.0.0.1:" + QByteArray::number(m_port) +
-                             "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\nLogLevel warn\n"
-                             "PreserveJobFiles No\nPreserveJobHistory Yes\n" + policy;
     const QByteArray files = "ServerRoot " + root.toUtf8() + "\nRequestRoot " + root.toUtf8() + "/spool\nTempDir " + root.toUtf8() +
                              "/spool\nCacheDir " + root.toUtf8() + "/cache\nStateDir " + root.toUtf8() + "/state\nErrorLog " +
                              root.toUtf8() + "/logs/error_log\nAccessLog " + root.toUtf8() + "/logs/access_log\nPageLog " +
                              root.toUtf8() + "/logs/page_log\nPrintcap " + root.toUtf8() + "/printcap\nFileDevice Yes\n";
-    if (!writeFile(root + "/cupsd.conf", cupsd) || !writeFile(root + "/cups-files.conf", files)) {
-        m_error = QStringLiteral("cannot write the configuration");
-        return;
-    }
-    m_scheduler.start(QStringLiteral("/usr/sbin/cupsd"),
-                      {QStringLiteral("-f"), QStringLiteral("-c"), root + "/cupsd.conf", QStringLiteral("-s"), root + "/cups-files.conf"});
-    if (!m_scheduler.waitForStarted(5000)) {
-        m_error = m_scheduler.errorString();
-        return;
-    }
-    // Up to ten seconds for the port to answer.
-    for (int attempt = 0; attempt < 100 && !m_running; ++attempt) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-        m_running = socket.waitForConnected(100);
-        if (!m_running)
-            QThread::msleep(100);
+    // The free port is only free when it is asked for: another test beside this one may take it
+    // before the scheduler does. The scheduler then runs without a port, and what answers there
+    // is the other test's (its scheduler, say), whose queues and jobs this test would share. Its
+    // own log says so, and the scheduler is started again on another port.
+    for (int start = 0; start < 5 && !m_running; ++start) {
+        if (m_scheduler.state() != QProcess::NotRunning) {
+            m_scheduler.kill();
+            m_scheduler.waitForFinished(5000);
+        }
+        QFile::remove(root + "/logs/error_log");
+        m_port = freeLoopbackPort();
+        const QByteArray cupsd = "Listen 127.0.0.1:" + QByteArray::number(m_port) +
+                                 "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\nLogLevel warn\n"
+                                 "PreserveJobFiles No\nPreserveJobHistory Yes\n" + policy;
+        if (!writeFile(root + "/cupsd.conf", cupsd) || !writeFile(root + "/cups-files.conf", files)) {
+            m_error = QStringLiteral("cannot write the configuration");
+            return;
+        }
+        m_scheduler.start(QStringLiteral("/usr/sbin/cupsd"),
+                          {QStringLiteral("-f"), QStringLiteral("-c"), root + "/cupsd.conf", QStringLiteral("-s"), root + "/cups-files.conf"});
+        if (!m_scheduler.waitForStarted(5000)) {
+            m_error = m_scheduler.errorString();
+            return;
+        }
+        // Up to ten seconds for the scheduler itself to listen there; one that could not have
+        // the port says so in its log, and is started again on another.
+        for (int attempt = 0; attempt < 100 && !m_running && m_scheduler.state() == QProcess::Running; ++attempt) {
+            m_running = listensOn(m_scheduler.processId(), m_port);
+            QFile log(root + "/logs/error_log");
+            if (!m_running && log.open(QIODevice::ReadOnly) && log.readAll().contains("Unable to open listen socket"))
+                break;
+            if (!m_running)
+                QThread::msleep(100);
+        }
     }
     if (!m_running) {
-        m_error = QStringLiteral("the scheduler does not answer");
+        m_error = QStringLiteral("the scheduler does not answer on a port of its own");
         return;
     }
     const QByteArray server = "127.0.0.1:" + QByteArray::number(m_port);

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <memory>
+#include <stdexcept>
 
 #include "Shell/FrameLayout.h"
 #include "App/AppFixture.h"
@@ -56,6 +57,32 @@ TEST_F(FrameLayoutTest, TheUiFileIsWrittenAlwaysAndTheLayoutFileOnlyWhenTheLayou
     frame->dxLayoutControlFrameLayout->moveItem(frame->truck, frame->dxLayoutControlFrameLayoutGroup_Root, 0);
     frame.reset();
     EXPECT_EQ(Sys::IniFile::load(layoutFile()).toText(), customised);
+}
+
+// A frame whose constructor fails, as a screen's does on lists that are not loaded yet.
+class FailingFrameTruck : public FrameTruck {
+public:
+    FailingFrameTruck() { throw std::runtime_error("FDMemTableTicketNumber: Field 'table_name' not found"); }
+};
+
+TEST_F(FrameLayoutTest, AFrameThatFailsToOpenLeavesTheSavedLayoutAndSettingsAsTheyWere)
+{
+    allowCustomization(true);
+    auto frame = makeFrame();
+    frame->dxLayoutControlFrameLayout->moveItem(frame->tare, frame->dxLayoutControlFrameLayoutGroup_Root, 0);
+    frame.reset();
+    ASSERT_TRUE(QFile::exists(layoutFile()));
+    QFile layout(layoutFile()), ui(uiFile());
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
+    const QByteArray customised = layout.readAll(), settings = ui.readAll();
+    layout.close();
+    ui.close();
+    EXPECT_THROW(Ui::Create<FailingFrameTruck>(), std::runtime_error);
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    EXPECT_EQ(layout.readAll(), customised);
+    ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ui.readAll(), settings);
 }
 
 TEST_F(FrameLayoutTest, WithoutAllowCustomizationNoLayoutIsSavedAndTheActionsAreOff)

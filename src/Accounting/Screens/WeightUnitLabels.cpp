@@ -13,7 +13,7 @@ namespace {
 // as kilograms on a kilogram computer; elsewhere the caption is this computer's unit as always.
 QString unitOfStoredSums()
 {
-    const ShownWeightUnit shown(TWeighOutSettings().DefaultTicketUnit);
+    const ShownWeightUnit shown(TWeighOutSettings::KeptDefaultTicketUnit());
     if (shown.Converts() && !shown.StoredUnit().isEmpty())
         return shown.StoredUnit();
     return TAppSettings().GetDefaultWeightUnit();

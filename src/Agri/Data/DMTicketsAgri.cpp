@@ -353,7 +353,7 @@ void TDMTicketsAgri::QueryTicketAfterOpen(Data::Dataset *dataset)
             LoadFieldLabels(dataset, folder);
             LoadFieldSettings(dataset, folder);
         }
-        ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(dataset);
+        ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).NameStoredUnitInLabels(dataset);
     }
     copyRegisterPrintSettings();
     QueryWeighedBy->open();

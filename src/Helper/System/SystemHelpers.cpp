@@ -1,6 +1,7 @@
 #include "Helper/System/SystemHelpers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <cstring>
@@ -62,13 +63,16 @@ void ShowSystemErrorMessage(int errorCode)
     Ui::MessageDlg(QString::fromLocal8Bit(std::strerror(errorCode)), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
+QString HtmlHelpFilePath(const QString &folder, const QString &helpFile)
+{
+    const QDir where(folder.isEmpty() ? Sys::ProgramFolder() : folder);
+    return QDir::cleanPath(where.absoluteFilePath(helpFile.isEmpty() ? QStringLiteral("vndrel32.chm") : helpFile));
+}
+
 bool ShowHtmlHelpTopic(const QString &folder, const QString &helpFile, const QString &topic)
 {
     Q_UNUSED(topic);
-    QString path = folder.isEmpty() ? Sys::ProgramFolder() + QLatin1Char('/') : folder;
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    path += helpFile.isEmpty() ? QStringLiteral("vndrel32.chm") : helpFile;
+    const QString path = HtmlHelpFilePath(folder, helpFile);
     return QFileInfo(path).isFile() && Sys::OpenFile(path);
 }
 

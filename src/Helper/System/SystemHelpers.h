@@ -34,6 +34,9 @@ void ShowSystemErrorMessage(int errorCode);
 // that file type. There is no compiled-help viewer here that takes a topic, so the topic is not
 // shown on its own page. False when the file is missing or no viewer opened it.
 bool ShowHtmlHelpTopic(const QString &folder, const QString &helpFile, const QString &topic);
+// The whole path of the help file that ShowHtmlHelpTopic opens: a relative file (or the default
+// "vndrel32.chm") in the folder, by default the program's folder.
+QString HtmlHelpFilePath(const QString &folder, const QString &helpFile);
 
 // Whether the C++ run-time libraries that the database client libraries need are installed.
 // On Linux they come with the system's packages, so both are true; on Windows they are the

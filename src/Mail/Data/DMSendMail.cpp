@@ -21,18 +21,14 @@
 #include "Platform/Sys/Mail/SmtpTransport.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace {
 
 const QString noRecipients = QStringLiteral("You have not specified any email recipients.");
 
-// The wait cursor for as long as it lives.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
+const QString cancelledText = QStringLiteral("The sending was cancelled.");
+const QString sendingTitle = QStringLiteral("Sending Email");
 
 Sys::SmtpAccount accountOf(const TSmtpAccountSettings &s)
 {
@@ -215,8 +211,14 @@ QString TDMSendMail::mailServerUnreachable(const QString &host, quint16 port, TD
 {
     if (host.trimmed().isEmpty())
         return QStringLiteral("No mail server is set up: enter one on the Email page of the settings.");
-    if (!settings.IsHostReachable(host.trimmed(), port))
-        return QStringLiteral("The mail server %1 (port %2) does not answer.").arg(host.trimmed()).arg(port);
+    bool reached = false;
+    const QString server = host.trimmed();
+    const bool asked = Ui::RunBeside(sendingTitle, QStringLiteral("Connecting to the mail server %1...").arg(server),
+                                     [&](const std::atomic_bool &) { reached = settings.IsHostReachable(server, port); });
+    if (!asked)
+        return cancelledText;
+    if (!reached)
+        return QStringLiteral("The mail server %1 (port %2) does not answer.").arg(server).arg(port);
     return QString();
 }
 
@@ -228,7 +230,6 @@ void TDMSendMail::ActionSendUsingSMTPExecute()
         ShowNotSent(unreachable);
         return;
     }
-    const WaitCursor wait;
     try {
         sendPrepared(settings);
     } catch (const std::exception &error) {
@@ -265,7 +266,17 @@ void TDMSendMail::sendPrepared(TDMEmailSettings &settings)
         if (m_to.isEmpty() && m_cc.isEmpty() && m_bcc.isEmpty())
             throw Sys::SmtpError(noRecipients, Sys::SmtpError::Stage::Transfer);
         const QByteArray bytes = Sys::BuildMimeMessage(message);
-        Sys::SendSmtpMessage(accountOf(settings.IdSMTPSettings), message.from, m_to + m_cc + m_bcc, bytes);
+        const Sys::SmtpAccount account = accountOf(settings.IdSMTPSettings);
+        const QStringList recipients = m_to + m_cc + m_bcc;
+        // The server may take its time, or never answer: the window goes on meanwhile.
+        const bool ended = Ui::RunBeside(sendingTitle, QStringLiteral("Sending your email through %1...").arg(account.host),
+                                         [&](const std::atomic_bool &cancelled) {
+                                             Sys::SendSmtpMessage(account, message.from, recipients, bytes, &cancelled);
+                                         });
+        if (!ended) {
+            ShowNotSent(cancelledText);
+            return;
+        }
     } catch (const Sys::SmtpError &error) {
         if (error.stage() == Sys::SmtpError::Stage::Session && !m_to.isEmpty())
             throw;

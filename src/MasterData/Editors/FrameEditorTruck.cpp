@@ -90,7 +90,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     // The truck's tare is kept, shown and typed in the database's unit; a computer whose scale
     // shows another unit says so, so that the kilograms of the gauge beside it are not typed
     // where pounds are kept.
-    ItemOf(this, cxDBTextEditTare)->setCaption(ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).StoredUnitCaption(QStringLiteral("Tare")));
+    ItemOf(this, cxDBTextEditTare)->setCaption(ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).StoredUnitCaption(QStringLiteral("Tare")));
     cxDBLabelTareDate = AddFieldLabel(this, weights, QStringLiteral("cxDBLabelTareDate"), QStringLiteral("Last Tared:"), QStringLiteral("tare_date"));
     cxDBCheckBoxManualTare = AddCheckBox(this, weights, QStringLiteral("cxDBCheckBoxManualTare"), QStringLiteral("Manual"),
                                          QStringLiteral("manual_tare"), 1, 0);

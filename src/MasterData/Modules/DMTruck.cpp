@@ -250,7 +250,7 @@ void TDMTruck::ListAfterOpen(TList &list)
     TDMReferenceTable::ListAfterOpen(list);
     if (list.Query == QueryTruck) {
         // The tares are kept in the database's unit: a computer that weighs in another says so.
-        ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(QueryTruck);
+        ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).NameStoredUnitInLabels(QueryTruck);
         QueryDriverSignatureNull->open();
         attachFieldHandlers();
         RefreshPickLists(QueryTruck);

@@ -1,5 +1,7 @@
 #include "Settings/Store/DMAppSettings.h"
 
+#include <atomic>
+
 #include <QAtomicInteger>
 #include <QDate>
 #include <QDir>
@@ -334,6 +336,15 @@ void TDMAppSettings::store(const QString &group, const QString &id, int dataType
         updateRow(m_rows[m_current], value);
 }
 
+namespace {
+std::atomic<quint64> storeWrites{0};
+}
+
+quint64 TDMAppSettings::WriteCount()
+{
+    return storeWrites.load();
+}
+
 bool TDMAppSettings::updateRow(Row &row, const QString &value)
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
@@ -343,6 +354,7 @@ bool TDMAppSettings::updateRow(Row &row, const QString &value)
     query.bindValue(QStringLiteral(":rowid"), row.rowid);
     if (!query.exec())
         return false;
+    ++storeWrites;
     row.value = value;
     return true;
 }
@@ -358,6 +370,7 @@ bool TDMAppSettings::appendRow(const QString &group, const QString &id, int data
     query.bindValue(QStringLiteral(":value"), notNull(value));
     if (!query.exec())
         return false;
+    ++storeWrites;
     m_index.insert(keyOf(group, id), m_rows.size());
     m_current = m_rows.size();
     m_rows.append(Row{query.lastInsertId().toLongLong(), group, id, dataType, value});

@@ -55,6 +55,10 @@ public:
     QString GetDatabaseVersion() const;
 
     QString FileName() const { return m_fileName; }
+    // The file a store opened now would open.
+    static QString StoreFileName() { return chooseFileName(); }
+    // How many writes the stores of this program have made to their files so far.
+    static quint64 WriteCount();
     // The file failed its check when it opened: it is left as it is, once reported and copied
     // aside with the date, and this store serves defaults that it keeps in memory only.
     bool IsDamaged() const { return m_damaged; }

@@ -142,7 +142,7 @@ void TDMWeighedIn::QueryWeighedInAfterOpen(Data::Dataset *dataset)
 {
     LoadFieldLabels(dataset, moduleFolderName);
     LoadFieldSettings(dataset, moduleFolderName);
-    ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(dataset);
+    ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).NameStoredUnitInLabels(dataset);
     if (DMTruck && DMTruck->Trucks && DMTruck->Trucks->dataSet() && !DMTruck->Trucks->dataSet()->isActive())
         DMTruck->Trucks->dataSet()->open();
 }

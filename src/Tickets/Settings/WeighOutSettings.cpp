@@ -1,5 +1,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 
+#include "Settings/Store/SettingsFileStamp.h"
+
 #include <variant>
 
 #include "Settings/Store/AppSettings.h"
@@ -110,6 +112,21 @@ TWeighOutSettings::~TWeighOutSettings()
     } catch (const std::exception &) {
         // A destructor cannot report; the keys keep what the store held.
     }
+}
+
+QString TWeighOutSettings::KeptDefaultTicketUnit()
+{
+    static SettingsFileStamp readAt;
+    static QString unit;
+    if (readAt.fileName.isEmpty() || !(SettingsFileStamp::Current() == readAt)) {
+        {
+            // Reading may store the defaults of missing keys: the stamp is taken after it.
+            TWeighOutSettings settings;
+            unit = settings.DefaultTicketUnit;
+        }
+        readAt = SettingsFileStamp::Current();
+    }
+    return unit;
 }
 
 bool TWeighOutSettings::IsTextFlagSet(const QString &text)

@@ -47,6 +47,11 @@ public:
     // The number of keys of the group.
     static int KeyCount();
 
+    // This computer's ticket unit, read once and kept until the settings change (a write
+    // through any store of the program, or the file changed by another): the lists name their
+    // weights' unit at every open, and a whole read of the settings cost most of an open.
+    static QString KeptDefaultTicketUnit();
+
     // One key of the group and the field it is kept in.
     struct Key;
 

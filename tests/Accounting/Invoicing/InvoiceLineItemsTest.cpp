@@ -298,7 +298,7 @@ TEST_P(InvoiceLineItemsTest, EachLineIsTaxedInItsOwnCentsAndTheInvoiceBillsTheTa
     found.sort();
     EXPECT_EQ(found, (QStringList{"1/GST/2.5", "1/PST/3.51", "2/GST/2.52", "2/PST/3.53", "3/GST/17.91", "3/PST/25.07", "4/GST/0.53",
                                   "5/GST/0.53", "6/GST/0.53"}));
-    EXPECT_EQ(roundings, (QStringList{"3/PST/PST rounding to the invoice total 0 -0.01", "6/GST/GST rounding to the invoice total 0 -0.01"}));
+    EXPECT_EQ(roundings, (QStringList{"3/PST/PST rounding 0 -0.01", "6/GST/GST rounding 0 -0.01"}));
     EXPECT_NEAR(billed["1001 GST"], 22.93, 1e-9);
     EXPECT_NEAR(billed["1001 PST"], 32.10, 1e-9);
     EXPECT_NEAR(billed["1002 GST"], 1.58, 1e-9);

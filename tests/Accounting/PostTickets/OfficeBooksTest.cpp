@@ -351,7 +351,7 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
     EXPECT_EQ(books[1].total.text(), "784.41");
     EXPECT_EQ(books[1].totalInCents().text(), "784.41");
     EXPECT_EQ(OfficeBooks::Describe({books[1]}).split('\n').filter("Tax: Rounding"),
-              (QStringList{"  114 [7] Tax: Rounding GST \"GST rounding to the invoice total\": 0 x 0.05 = -0.01"}))
+              (QStringList{"  114 [7] Tax: Rounding GST \"GST rounding\": 0 x 0.05 = -0.01"}))
         << OfficeBooks::Describe({books[1]}).toStdString();
     // Topsoil sold by the cubic yard bills its 12 yards; its levy by weight the 9.99 t it weighed.
     const QStringList yards = OfficeBooks::Describe({books[2]}).split('\n').filter(QRegularExpression("^  109 "));
@@ -571,7 +571,7 @@ TEST_P(OfficeBooksCheck, AnInvoiceUnderGstAndPstIsTheSameMoneyOnPaperAndInEveryF
     EXPECT_EQ(total.fixed(2), "513.60") << "458.57 + 22.93 + 32.10";
 
     const QString printed = printedText(1003);
-    for (const char *line : {"GST 458.57 0.0500 22.93\n", "PST 458.57 0.0700 32.11\n", "PST rounding to the invoice total 0.00 0.0700 -0.01\n",
+    for (const char *line : {"GST 458.57 0.0500 22.93\n", "PST 458.57 0.0700 32.11\n", "PST rounding 0.00 0.0700 -0.01\n",
                              "Invoice Total 513.60\n"})
         EXPECT_TRUE(printed.contains(QLatin1String(line))) << line << "\n" << printed.toStdString();
 
@@ -668,8 +668,8 @@ TEST_P(OfficeBooksCheck, HalfCentsGoAwayFromZeroOnPaperAndInEveryFile)
         EXPECT_TRUE(first.contains(QLatin1String(line))) << line << "\n" << first.toStdString();
     const QString second = printedText(1004);
     for (const char *line : {"303 GST GST 10.10 0.0500 0.51\n", "304 GST GST 10.10 0.0500 0.51\n",
-                             "304 GST GST rounding to the invoice total 0.00 0.0500 -0.01\n", "GST 20.20 0.0500 1.02\n",
-                             "GST rounding to the invoice total 0.00 0.0500 -0.01\n", "Invoice Total 21.21\n"})
+                             "304 GST GST rounding 0.00 0.0500 -0.01\n", "GST 20.20 0.0500 1.02\n",
+                             "GST rounding 0.00 0.0500 -0.01\n", "Invoice Total 21.21\n"})
         EXPECT_TRUE(second.contains(QLatin1String(line))) << line << "\n" << second.toStdString();
 
     // QuickBooks, both files: the lines at their cents (each program taxes by its tax code).

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -179,6 +180,12 @@ TEST_P(OwedImportFile, AnExportFolderThatCannotTakeTheFileIsToldBeforeAnythingIs
         chooseExport(f->cxRadioButtonQuickBooks);
         f->cxButtonEditImportFileFolderName->setText(c.folder);
         answerer = std::make_unique<DialogAnswerer>(Ui::mbNo);
+        // Kept for a person to look at when the shots folder is set.
+        answerer->setBeforeAnswer([&c] {
+            const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+            if (QWidget *asked = QApplication::activeModalWidget(); asked && !shots.isEmpty() && QDir().mkpath(shots))
+                asked->grab().save(QDir(shots).filePath(QStringLiteral("export-folder-question-%1.png").arg(QFileInfo(c.folder).fileName())));
+        });
         finish();
         EXPECT_EQ(answerer->texts(), QStringList{c.problem + question});
         EXPECT_EQ(postedTickets(), 0);

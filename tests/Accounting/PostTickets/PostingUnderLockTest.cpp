@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Sql/Connection.h"
@@ -103,6 +104,31 @@ TEST_P(PostingUnderLock, CancelPostsNothing)
     letGo();
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt(), 0);
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_invoice").toInt(), 0);
+}
+
+// With each engine's own waits (MariaDB's 50 s for a row lock, SQLite's busy time of 10 s) the
+// clerk of the computer that waits is told within 10 s, and the session keeps its own wait after.
+TEST_P(PostingUnderLock, TheWaitingComputerIsToldWithinTenSeconds)
+{
+    if (GetParam() == TicketEngine::MariaDB)
+        db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
+    TFrameLayoutPostTickets *f = open();
+    holdTheTickets();
+    answerer = std::make_unique<DialogAnswerer>(Ui::mbCancel);
+    QElapsedTimer waited;
+    qint64 told = -1;
+    answerer->setBeforeAnswer([&] { told = waited.elapsed(); });
+    waited.start();
+    finish(QStringLiteral("500"));
+    ASSERT_EQ(answerer->texts().size(), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_GE(told, 0);
+    EXPECT_LT(told, 10000) << "told after " << told << " ms";
+    EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]0[/b]");
+    letGo();
+    if (GetParam() == TicketEngine::MariaDB)
+        EXPECT_EQ(db()->execSQLScalar("SELECT @@SESSION.innodb_lock_wait_timeout").toInt(), 50);
+    if (GetParam() == TicketEngine::SQLite)
+        EXPECT_EQ(db()->execSQLScalar("PRAGMA busy_timeout").toInt(), 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -220,7 +220,7 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
             line.category = category;
             line.shipMethod = QStringLiteral("Tax: Rounding");
             line.item = tax.id;
-            line.description = tax.description + QStringLiteral(" rounding to the invoice total");
+            line.description = tax.description + QStringLiteral(" rounding");
             line.price = tax.rate;
             line.amount = cents.rounding;
             lines << line;

@@ -41,7 +41,7 @@
 //   levies among them): each line's tax is its amount times the rate rounded to the cent, halves
 //   away from zero (identical lines alike), the invoice's tax is the rate times the sum of those
 //   amounts rounded so, and where the lines' cents miss it a line "Tax: Rounding" ("<tax>
-//   rounding to the invoice total", quantity 0) after the tax's last line carries the
+//   rounding", quantity 0) after the tax's last line carries the
 //   difference. Categories of surcharge and tax lines count from 5 as the invoice report numbers
 //   them.
 // - The QuickBooks file lists the four rate and fee lines of each ticket and its levies by net

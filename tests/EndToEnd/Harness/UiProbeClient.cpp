@@ -201,3 +201,11 @@ std::optional<UiProbeClient::Rows> UiProbeClient::rows(const QString &view, cons
     }
     return rows;
 }
+
+std::optional<qint64> UiProbeClient::longestStallMs()
+{
+    const QJsonObject answer = ask(QJsonObject{{QStringLiteral("q"), QStringLiteral("stall")}}, 120000);
+    if (!answer.value(QStringLiteral("ok")).toBool())
+        return std::nullopt;
+    return qint64(answer.value(QStringLiteral("longestMs")).toDouble());
+}

@@ -95,6 +95,10 @@ public:
         }
     };
     std::optional<Rows> rows(const QString &view, const QString &window);
+    // The longest time in milliseconds that the program's window thread ran no events since
+    // the last time this was asked: the program's own measure, whatever the machine's load
+    // does to the test's clock.
+    std::optional<qint64> longestStallMs();
 
     QString lastError() const { return m_error; }
 

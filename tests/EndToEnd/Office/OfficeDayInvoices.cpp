@@ -178,9 +178,16 @@ void OfficeDay::postTheTakenBackTickets()
     const PostingRun again{QStringLiteral("again"), false, QString(), QStringLiteral("cxRadioButtonQuickBooks"), QString()};
     ASSERT_NO_FATAL_FAILURE(openTile(*office, QStringLiteral("dxTileControl1ItemPostTickets")));
     ASSERT_NO_FATAL_FAILURE(prepareThePosting(*office, again));
-    const QList<ShownThing> proposed = office->screen().probe().find(Look::named(QStringLiteral("cxTextEditNextInvoiceNumber"), mainWindow()));
-    ASSERT_FALSE(proposed.isEmpty());
-    EXPECT_EQ(proposed.first().text.toInt(), renumberedTo + 1) << "the wizard proposes the number after the highest";
+    // The wizard fills the field a moment after its page shows.
+    QString proposed;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> shown = office->screen().probe().find(Look::named(QStringLiteral("cxTextEditNextInvoiceNumber"), mainWindow()));
+            proposed = shown.isEmpty() ? QStringLiteral("(not shown)") : shown.first().text;
+            return proposed == QString::number(renumberedTo + 1);
+        },
+        15000))
+        << "the wizard proposes the number after the highest, " << renumberedTo + 1 << ", not " << proposed.toStdString();
     againOutcome = awaitThePosting(*office, again, pressPost(*office));
     ASSERT_TRUE(againOutcome.posted);
     EXPECT_TRUE(againOutcome.refusal.isEmpty()) << againOutcome.refusal.toStdString();

@@ -173,10 +173,16 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundTaxTotal"), money(tax))) << money(tax).toStdString();
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundTotal"), money(subTotal + tax))) << money(subTotal + tax).toStdString();
     // The line's taxes show by name, not as the keys the line stores.
-    const QList<ShownThing> taxes = screen().probe().find(Look::named(QStringLiteral("cxDBCheckComboBoxItemTaxes"), mainWindow()));
-    ASSERT_FALSE(taxes.isEmpty());
-    EXPECT_FALSE(taxes.first().text.isEmpty());
-    EXPECT_FALSE(taxes.first().text.contains(QLatin1Char(';'))) << taxes.first().text.toStdString();
+    // The editor takes the line's text a moment after it shows.
+    QString taxes;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> shown = screen().probe().find(Look::named(QStringLiteral("cxDBCheckComboBoxItemTaxes"), mainWindow()));
+            taxes = shown.isEmpty() ? QStringLiteral("(not shown)") : shown.first().text;
+            return !shown.isEmpty() && !taxes.isEmpty() && !taxes.contains(QLatin1Char(';'));
+        },
+        15000))
+        << taxes.toStdString();
     shot(QStringLiteral("01-priced"));
     std::cout << "[ FIGURE   ] the cash sale: sub-total " << subTotal.fixed(2).toStdString() << ", tax " << tax.fixed(2).toStdString() << ", total "
               << (subTotal + tax).fixed(2).toStdString() << std::endl;

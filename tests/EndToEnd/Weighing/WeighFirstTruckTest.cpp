@@ -30,6 +30,7 @@
 #include "EndToEnd/Harness/XDisplay.h"
 #include "support/Display/PrivateXServer.h"
 #include "support/Data/ScratchDatabase.h"
+#include "support/Data/ServerLog.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -84,6 +85,9 @@ protected:
             program.waitForFinished(5000);
         }
         screen.reset();
+        // Everything the program asked of the server on the road was a statement the server takes.
+        if (scratch)
+            EXPECT_EQ(PostgresServerLogErrors(scratch->name()).join(QLatin1Char('\n')).toStdString(), std::string());
     }
 
     // The data source of this computer: a new database on the test server.

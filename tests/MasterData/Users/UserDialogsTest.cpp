@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -98,24 +99,66 @@ TEST_F(WizardTest, AuthoritiesFollowThePasswordWhenTheirPageIsEntered)
     type(wizard->EditPassword, QStringLiteral("Scale_2024"));
     type(wizard->EditConfirmPassword, QStringLiteral("Scale_2024"));
     next();
-    for (QCheckBox *box : {wizard->CheckBoxAuthorityDBA, wizard->CheckBoxAuthorityResource, wizard->CheckBoxAuthorityRemoteDBA}) {
-        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    for (QCheckBox *box : {wizard->CheckBoxAuthorityDBA, wizard->CheckBoxAuthorityResource, wizard->CheckBoxAuthorityRemoteDBA})
         EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
-    }
+    EXPECT_TRUE(wizard->CheckBoxAuthorityDBA->isChecked());
+    EXPECT_TRUE(wizard->CheckBoxAuthorityResource->isChecked());
     EXPECT_FALSE(wizard->CheckBoxAuthorityRemoteDBA->isVisible());
+    EXPECT_FALSE(wizard->CheckBoxAuthorityRemoteDBA->isChecked()) << "a box nobody sees is never ticked";
+
+    // The user's own choice stays through Back and Next.
+    wizard->CheckBoxAuthorityDBA->click();
+    wizard->back();
+    next();
+    EXPECT_FALSE(wizard->CheckBoxAuthorityDBA->isChecked());
+    EXPECT_TRUE(wizard->CheckBoxAuthorityResource->isChecked());
 }
 
-TEST_F(WizardTest, FinishOnTheFirstPageGivesAUserWithoutLoginAndTheDesignAuthorities)
+// Finishing before the authorities page stores only what the pages named: the rights shown on
+// the page Finish was clicked on are the rights the entry holds.
+TEST_F(WizardTest, FinishBeforeTheAuthoritiesPageStoresOnlyTheRightsItsPageNames)
 {
-    type(wizard->EditUserName, QStringLiteral("clerk"));
-    QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
-    EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
-    const TNewUserEntry entry = wizard->Entry();
-    EXPECT_EQ(entry.UserName, QStringLiteral("clerk"));
-    EXPECT_FALSE(entry.AllowConnect);
-    EXPECT_TRUE(entry.DBA);
-    EXPECT_TRUE(entry.Resource);
-    EXPECT_FALSE(entry.RemoteDBA);
+    struct Case {
+        const char *name;
+        bool password;
+        bool visitAuthoritiesAndUntickDba;
+        const char *shown;
+        bool dba, resource;
+    };
+    const Case cases[] = {
+        {"no password, page 1", false, false, "Authorities on Finish: none (chosen on the Authorities page).", false, false},
+        {"password, page 2", true, false, "Authorities on Finish: none (chosen on the Authorities page).", false, false},
+        {"back from the authorities page", true, true, "Authorities on Finish: Resource (chosen on the Authorities page).", false,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        wizard = std::make_unique<TVdWizardUserNew>(nullptr, &userName, &password);
+        wizard->show();
+        type(wizard->EditUserName, QStringLiteral("clerk"));
+        QLabel *label = wizard->LabelAuthoritiesUserName;
+        if (c.password) {
+            next();
+            wizard->CheckBoxAllowConnect->click();
+            type(wizard->EditPassword, QStringLiteral("Scale_2024"));
+            type(wizard->EditConfirmPassword, QStringLiteral("Scale_2024"));
+            label = wizard->LabelAuthoritiesPassword;
+        }
+        if (c.visitAuthoritiesAndUntickDba) {
+            next();
+            wizard->CheckBoxAuthorityDBA->click();
+            wizard->back();
+        }
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text().toStdString(), c.shown);
+        QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
+        EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+        const TNewUserEntry entry = wizard->Entry();
+        EXPECT_EQ(entry.AllowConnect, c.password);
+        EXPECT_EQ(entry.DBA, c.dba);
+        EXPECT_EQ(entry.Resource, c.resource);
+        EXPECT_FALSE(entry.RemoteDBA);
+    }
 }
 
 TEST_F(WizardTest, WizardPasswordLosesItsTrailingBlank)

@@ -152,7 +152,7 @@ TEST_F(UserRolesTest, RoleWithoutLoginAndRefusals)
 
     addUser(noLogin, QString());
     EXPECT_FALSE(ask(QStringLiteral("SELECT rolcanlogin FROM pg_roles WHERE rolname = ?"), noLogin).toBool());
-    EXPECT_EQ(rights(noLogin).toStdString(), "YYN");
+    EXPECT_EQ(rights(noLogin).toStdString(), "NNN") << "finished before the authorities page: no right";
     EXPECT_TRUE(row(noLogin).value(0).isNull());
 
     // A name the server has already: its words, no row, and the password nowhere, the server's

@@ -1,5 +1,6 @@
 #include "UserAccountsFixture.h"
 
+#include <QLabel>
 #include <QScopeGuard>
 
 #include "App/ProgramStartup.h"
@@ -28,8 +29,9 @@ TEST_P(UserRowsTest, NewSaveAndDeleteWriteOnlyTheRow)
     const QString hash = stored.value(0).toString();
     EXPECT_TRUE(hash.startsWith(QLatin1String("$2a$"))) << hash.toStdString();
     EXPECT_TRUE(HashHolds(hash, QStringLiteral("Scale_2024")));
-    // Entered with a password, the authorities page ticks all three.
-    EXPECT_EQ(rights(QStringLiteral("Yard Clerk")).toStdString(), "YYY");
+    // Entered with a password, the authorities page ticks DBA and Resource; the hidden Remote
+    // DBA box stays as nobody could see it.
+    EXPECT_EQ(rights(QStringLiteral("Yard Clerk")).toStdString(), "YYN");
     EXPECT_EQ(page->dxTreeViewControlUsers->currentItem(), node(QStringLiteral("Yard Clerk"))) << "New selects the first row's node";
     if (GetParam() == TestEngine::MariaDB)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE user = 'Yard Clerk'")), 0) << "no server account";
@@ -54,6 +56,49 @@ TEST_P(UserRowsTest, NewSaveAndDeleteWriteOnlyTheRow)
     EXPECT_TRUE(row(QStringLiteral("Yard Clerk")).isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_user_account")), 0);
     expectNowhere(QStringLiteral("Scale_2024"));
+}
+
+// Finish on the password page, with a password typed: the row holds the rights that page named,
+// none unless the authorities page was seen and left with its boxes ticked.
+TEST_P(UserRowsTest, FinishOnThePasswordPageStoresOnlyTheRightsItNames)
+{
+    REQUIRE_ENGINE(GetParam());
+    connected();
+    openPage();
+    struct Case {
+        const char *name;
+        bool seeAuthorities;
+        const char *shown;
+        const char *rights;
+    };
+    const Case cases[] = {
+        {"Yard Clerk", false, "Authorities on Finish: none (chosen on the Authorities page).", "NNN"},
+        {"Night Clerk", true, "Authorities on Finish: Resource (chosen on the Authorities page).", "NYN"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shown;
+        WhenShown<TVdWizardUserNew>([&](TVdWizardUserNew &wizard) {
+            QTest::keyClicks(wizard.EditUserName, QLatin1String(c.name));
+            QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+            wizard.CheckBoxAllowConnect->click();
+            QTest::keyClicks(wizard.EditPassword, QStringLiteral("Scale_2024"));
+            QTest::keyClicks(wizard.EditConfirmPassword, QStringLiteral("Scale_2024"));
+            if (c.seeAuthorities) {
+                QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+                wizard.CheckBoxAuthorityDBA->click();
+                QTest::mouseClick(wizard.button(QWizard::BackButton), Qt::LeftButton);
+            }
+            shown = wizard.LabelAuthoritiesPassword->isVisible() ? wizard.LabelAuthoritiesPassword->text() : QString();
+            QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
+        });
+        page->cxButton1->click();
+        EXPECT_EQ(shown.toStdString(), c.shown);
+        const QVariantList stored = row(QLatin1String(c.name));
+        ASSERT_FALSE(stored.isEmpty()) << answerer->texts().join('\n').toStdString();
+        EXPECT_TRUE(HashHolds(stored.value(0).toString(), QStringLiteral("Scale_2024")));
+        EXPECT_EQ(rights(QLatin1String(c.name)).toStdString(), c.rights);
+    }
 }
 
 TEST_P(UserRowsTest, TreeHidesDbaAndDisablesGroups)

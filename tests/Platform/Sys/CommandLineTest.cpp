@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"next argument", {"-settings-folder", "/tmp/site"}, folder},
         SwitchCase{"double dash", {"--settings-folder", "/tmp/site"}, folder},
         SwitchCase{"double dash colon", {"--settings-folder:/tmp/site"}, folder},
+        SwitchCase{"double dash equals", {"--settings-folder=/tmp/site"}, folder},
+        SwitchCase{"single dash equals", {"-settings-folder=/tmp/site"}, folder},
         SwitchCase{"capitals", {"-SETTINGS-FOLDER", "/tmp/site"}, folder},
         SwitchCase{"among others", {"--name", "north", "--settings-folder", "/tmp/site", "--home", "disabled"}, folder},
         SwitchCase{"last, no value", {"--name", "north", "--settings-folder"}, QString()},

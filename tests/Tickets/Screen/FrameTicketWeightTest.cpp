@@ -124,7 +124,7 @@ TEST_P(ScaleNameSwitch, SelectsTheNamedScale)
 
 INSTANTIATE_TEST_SUITE_P(Spellings, ScaleNameSwitch,
                          testing::Values(QStringList{QStringLiteral("-scale-name"), QStringLiteral("Scale2")},
-                                         QStringList{QStringLiteral("/SCALE-NAME"), QStringLiteral("scale2")},
+                                         QStringList{QStringLiteral("--SCALE-NAME=scale2")},
                                          QStringList{QStringLiteral("-scale-name:Scale2")}),
                          [](const testing::TestParamInfo<QStringList> &info) { return std::to_string(info.index); });
 

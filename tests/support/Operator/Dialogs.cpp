@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QDialog>
 
 DialogAnswerer::DialogAnswerer(Ui::MsgDlgBtn button) : m_button(button)
@@ -17,7 +18,8 @@ void DialogAnswerer::answer()
     // Held weakly: what runs before the answer may close the dialog's owner, and the dialog with it.
     const QPointer<Ui::MessageDialogForm> dialog = qobject_cast<Ui::MessageDialogForm *>(modal);
     if (!dialog) {
-        if (auto *other = qobject_cast<QDialog *>(modal); other && m_closesOthers) {
+        // A progress window asks nothing: a person waits for it to go.
+        if (auto *other = qobject_cast<QDialog *>(modal); other && m_closesOthers && !qobject_cast<QProgressDialog *>(other)) {
             m_texts.append(QStringLiteral("[%1]").arg(other->windowTitle()));
             m_leftOffsets.append(-1);
             other->reject();

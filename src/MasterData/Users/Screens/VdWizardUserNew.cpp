@@ -49,6 +49,14 @@ QLabel *helpLabel(const QString &first, QWidget *parent, const char *name)
     return label;
 }
 
+QLabel *grantedLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    return label;
+}
+
 constexpr int TextLongEnough = 3;
 
 } // namespace
@@ -129,10 +137,11 @@ void TVdWizardUserNew::createPages(Ui::EditRepositoryItem *userNameItem, Ui::Edi
     auto *authoritiesLayout = new QVBoxLayout(authoritiesPage);
     CheckBoxAuthorityDBA = new QCheckBox(QStringLiteral("DBA (user can fully administer the database)"), authoritiesPage);
     CheckBoxAuthorityDBA->setObjectName(QStringLiteral("CheckBoxAuthorityDBA"));
-    CheckBoxAuthorityDBA->setChecked(true);
+    // No authority until its page has shown it: finishing early grants nothing unseen.
+    CheckBoxAuthorityDBA->setChecked(false);
     CheckBoxAuthorityResource = new QCheckBox(QStringLiteral("Resource (user can create database objects)"), authoritiesPage);
     CheckBoxAuthorityResource->setObjectName(QStringLiteral("CheckBoxAuthorityResource"));
-    CheckBoxAuthorityResource->setChecked(true);
+    CheckBoxAuthorityResource->setChecked(false);
     CheckBoxAuthorityRemoteDBA = new QCheckBox(QStringLiteral("Remote DBA (required for database synchronization)"), authoritiesPage);
     CheckBoxAuthorityRemoteDBA->setObjectName(QStringLiteral("CheckBoxAuthorityRemoteDBA"));
     CheckBoxAuthorityRemoteDBA->setChecked(false);
@@ -141,7 +150,35 @@ void TVdWizardUserNew::createPages(Ui::EditRepositoryItem *userNameItem, Ui::Edi
     authoritiesLayout->addWidget(CheckBoxAuthorityResource);
     authoritiesLayout->addWidget(CheckBoxAuthorityRemoteDBA);
     authoritiesLayout->addStretch();
+    for (QCheckBox *box : {CheckBoxAuthorityDBA, CheckBoxAuthorityResource})
+        connect(box, &QCheckBox::toggled, this, &TVdWizardUserNew::ShowGrantedAuthorities);
     setPage(PageAuthorities, authoritiesPage);
+
+    LabelAuthoritiesUserName = grantedLabel(userPage, "LabelAuthoritiesUserName");
+    userLayout->addRow(LabelAuthoritiesUserName);
+    LabelAuthoritiesPassword = grantedLabel(passwordPage, "LabelAuthoritiesPassword");
+    passwordLayout->addRow(LabelAuthoritiesPassword);
+    ShowGrantedAuthorities();
+}
+
+QString TVdWizardUserNew::GrantedAuthorities() const
+{
+    QStringList granted;
+    if (CheckBoxAuthorityDBA->isChecked())
+        granted << QStringLiteral("DBA");
+    if (CheckBoxAuthorityResource->isChecked())
+        granted << QStringLiteral("Resource");
+    if (CheckBoxAuthorityRemoteDBA->isChecked())
+        granted << QStringLiteral("Remote DBA");
+    return QStringLiteral("Authorities on Finish: %1 (chosen on the Authorities page).")
+        .arg(granted.isEmpty() ? QStringLiteral("none") : granted.join(QStringLiteral(", ")));
+}
+
+void TVdWizardUserNew::ShowGrantedAuthorities()
+{
+    const QString text = GrantedAuthorities();
+    LabelAuthoritiesUserName->setText(text);
+    LabelAuthoritiesPassword->setText(text);
 }
 
 TNewUserEntry TVdWizardUserNew::Entry() const
@@ -221,12 +258,18 @@ void TVdWizardUserNew::dxWizardControl1PageChanging(int newPage)
     case PageUserName: SetNextEnabled(NameLongEnough()); break;
     case PagePassword: SetNextEnabled(PasswordRuleHolds()); break;
     case PageAuthorities: {
+        // Ticked when a password was typed; the user's own choice stays through Back and Next
+        // until the password is added or taken away. The hidden Remote DBA box is never ticked
+        // here: nobody could see or untick it.
         const bool withPassword = !EditPassword->text().isEmpty();
-        CheckBoxAuthorityDBA->setEnabled(withPassword);
         for (QCheckBox *box : {CheckBoxAuthorityDBA, CheckBoxAuthorityRemoteDBA, CheckBoxAuthorityResource})
-            box->setChecked(withPassword);
-        CheckBoxAuthorityRemoteDBA->setEnabled(withPassword);
-        CheckBoxAuthorityResource->setEnabled(withPassword);
+            box->setEnabled(withPassword);
+        if (FAuthoritiesSetFor != std::optional<bool>(withPassword)) {
+            CheckBoxAuthorityDBA->setChecked(withPassword);
+            CheckBoxAuthorityResource->setChecked(withPassword);
+            CheckBoxAuthorityRemoteDBA->setChecked(false);
+            FAuthoritiesSetFor = withPassword;
+        }
         break;
     }
     default: break;

@@ -2,6 +2,8 @@
 
 #include <QWizard>
 
+#include <optional>
+
 #include "MasterData/Users/NewUserEntry.h"
 
 class QCheckBox;
@@ -42,6 +44,9 @@ public:
     QCheckBox *CheckBoxAuthorityDBA;
     QCheckBox *CheckBoxAuthorityResource;
     QCheckBox *CheckBoxAuthorityRemoteDBA;
+    // The authorities Finish stores, named on the pages before theirs.
+    QLabel *LabelAuthoritiesUserName;
+    QLabel *LabelAuthoritiesPassword;
 
 public slots:
     void FormShow();
@@ -60,8 +65,12 @@ private:
     void SetNextEnabled(bool enabled);
     bool NameLongEnough() const;
     bool PasswordRuleHolds() const;
+    QString GrantedAuthorities() const;
+    void ShowGrantedAuthorities();
 
     bool FNextEnabled = false;
+    // Whether the authorities page last ticked its boxes for a user with a password.
+    std::optional<bool> FAuthoritiesSetFor;
 };
 
 // Shows the wizard as the users module asks for it.

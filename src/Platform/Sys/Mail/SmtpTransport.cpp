@@ -24,6 +24,13 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     return size_t(n);
 }
 
+// Called by the library about once a second, also while it waits on a silent server.
+int stopWhenCancelled(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *cancelled = static_cast<const std::atomic_bool *>(user);
+    return cancelled && cancelled->load() ? 1 : 0;
+}
+
 bool failedBeforeTransfer(CURLcode code)
 {
     switch (code) {
@@ -70,7 +77,8 @@ SmtpTls EffectiveSmtpTls(const SmtpAccount &account)
     return account.tls;
 }
 
-void SendSmtpMessage(const SmtpAccount &account, const QString &sender, const QStringList &recipients, const QByteArray &message)
+void SendSmtpMessage(const SmtpAccount &account, const QString &sender, const QStringList &recipients, const QByteArray &message,
+                     const std::atomic_bool *cancelled)
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised)
@@ -124,9 +132,17 @@ void SendSmtpMessage(const SmtpAccount &account, const QString &sender, const QS
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
 
+    if (cancelled) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic_bool *>(cancelled));
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
+
     const CURLcode code = curl_easy_perform(c);
     if (code == CURLE_OK)
         return;
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        throw SmtpCancelled();
     QString text = QString::fromUtf8(error).trimmed();
     if (text.isEmpty())
         text = QString::fromUtf8(curl_easy_strerror(code));

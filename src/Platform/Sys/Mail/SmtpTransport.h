@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 #include "Platform/Sys/Program/VdError.h"
 
@@ -50,7 +51,14 @@ private:
 SmtpTls EffectiveSmtpTls(const SmtpAccount &account);
 
 // Sends the message (all header lines and body, CRLF line ends) from the sender to every
-// recipient (To, Cc and Bcc alike). Raises SmtpError.
-void SendSmtpMessage(const SmtpAccount &account, const QString &sender, const QStringList &recipients, const QByteArray &message);
+// recipient (To, Cc and Bcc alike). Raises SmtpError. Once the flag (when given) is set, the
+// exchange is given up within a second and SmtpCancelled raised.
+void SendSmtpMessage(const SmtpAccount &account, const QString &sender, const QStringList &recipients, const QByteArray &message,
+                     const std::atomic_bool *cancelled = nullptr);
+
+class SmtpCancelled : public SmtpError {
+public:
+    SmtpCancelled() : SmtpError(QStringLiteral("The sending was cancelled."), Stage::Session) {}
+};
 
 } // namespace Sys

@@ -49,8 +49,8 @@ std::optional<QString> switchValue(const QString &name, const QStringList &argum
         return std::nullopt;
     QString rest = body.mid(name.size());
     if (!rest.isEmpty()) {
-        // "-name:value", or a value glued to the name: "-namevalue".
-        if (rest.startsWith(QLatin1Char(':')))
+        // "-name:value", "--name=value", or a value glued to the name: "-namevalue".
+        if (rest.startsWith(QLatin1Char(':')) || rest.startsWith(QLatin1Char('=')))
             rest.remove(0, 1);
         return rest;
     }
@@ -90,7 +90,11 @@ void ResetCommandLineArguments()
 
 std::optional<QString> FindCmdLineSwitchValue(const QString &name)
 {
-    const QStringList arguments = CommandLineArguments();
+    return FindSwitchValue(CommandLineArguments(), name);
+}
+
+std::optional<QString> FindSwitchValue(const QStringList &arguments, const QString &name)
+{
     // The first argument is the program itself.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (auto value = switchValue(name, arguments, i))

@@ -6,8 +6,8 @@
 
 // Command-line switches. A switch is an argument that starts with a switch sign followed by the
 // switch name, compared without regard to case: "-", "--" and, on Windows, "/" ("/" starts
-// absolute paths elsewhere). Its value follows the name in the same argument (one ":" right
-// after the name is skipped) or, for a bare switch, is the next argument unless that one is a
+// absolute paths elsewhere). Its value follows the name in the same argument (one ":" or "="
+// right after the name is skipped) or, for a bare switch, is the next argument unless that one is a
 // switch itself.
 namespace Sys {
 
@@ -23,6 +23,8 @@ void ResetCommandLineArguments();
 
 // The switch's value; empty optional when the switch is absent, an empty string when it has none.
 std::optional<QString> FindCmdLineSwitchValue(const QString &name);
+// The same, in the given arguments (the first being the program).
+std::optional<QString> FindSwitchValue(const QStringList &arguments, const QString &name);
 
 // Expands environment variables written as %NAME%, ${NAME} or $NAME. Unknown variables stay
 // as written, as the Windows expansion leaves them.

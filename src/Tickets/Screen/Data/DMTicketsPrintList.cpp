@@ -42,7 +42,7 @@ void TDMTicketsPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
 {
     LoadFieldLabels(dataset, ModuleFolderName);
     LoadFieldSettings(dataset, ModuleFolderName);
-    ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(dataset);
+    ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).NameStoredUnitInLabels(dataset);
     // Incomplete (-1) and scheduled (-4) tickets have a list of their own.
     dataset->setFilter(QStringLiteral("[parent_serial_number] = 0 OR [parent_serial_number] = -2"));
     dataset->setFiltered(true);

@@ -19,7 +19,7 @@ void TDMTicketsPrint::QueryTicketInboundAfterOpen(Data::Dataset *dataset)
 {
     LoadFieldLabels(dataset, ModuleFolderName);
     LoadFieldSettings(dataset, ModuleFolderName);
-    ShownWeightUnit(TWeighOutSettings().DefaultTicketUnit).NameStoredUnitInLabels(dataset);
+    ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).NameStoredUnitInLabels(dataset);
     bindWeightHandlers(dataset);
 }
 

@@ -33,36 +33,14 @@ int integerOf(const QString &text)
     return ok ? value : 0;
 }
 
-bool isSwitchSign(const QString &argument)
-{
-    return argument.startsWith(QLatin1Char('-')) || argument.startsWith(QLatin1Char('/'));
-}
-
 } // namespace
 
 bool FindScaleNameSwitch(const QStringList &arguments, QString &value)
 {
-    const QString name = QStringLiteral("scale-name");
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (!isSwitchSign(argument))
-            continue;
-        // "-", "--" or "/" before the name; the name matched without regard to case.
-        QString rest = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
-        if (!rest.startsWith(name, Qt::CaseInsensitive))
-            continue;
-        rest = rest.mid(name.size());
-        if (rest.isEmpty()) {
-            const bool hasNext = i + 1 < arguments.size() && !isSwitchSign(arguments.at(i + 1));
-            value = hasNext ? arguments.at(i + 1) : QString();
-            return true;
-        }
-        if (rest.startsWith(QLatin1Char(':'))) {
-            value = rest.mid(1);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<QString> found = Sys::FindSwitchValue(arguments, QStringLiteral("scale-name"));
+    if (found)
+        value = *found;
+    return found.has_value();
 }
 
 bool TFrameTicket::ScaleNameSwitch(QString &value)

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QTimer>
 #include <QSqlQuery>
@@ -8,6 +10,9 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "../../Data/ImperialUnitTable.h"
+#include "Settings/Store/DMAppSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "TicketsPrintFixture.h"
 #include "TicketsPrintOrderLists.h"
 #include "support/WaitFor.h"
@@ -72,6 +77,55 @@ protected:
 
     TicketsPrintOrderLists orderLists;
 };
+
+// The lists read this computer's ticket unit once and keep it, but a unit changed since (by the
+// settings page, by a writer of the settings store such as the first-start wizard, or by
+// another program on the file) is the one their next open names.
+TEST_P(TicketsPrintLists, TheListsNameTheUnitOfATicketUnitChangedSinceTheirLastOpen)
+{
+    UseTheImperialUnitTable(*db());
+    const auto grossLabels = [this] {
+        QStringList labels;
+        for (Data::Query *list : {print->QueryTicketInbound, print->QueryTicket}) {
+            list->close();
+            openList(list, list == print->QueryTicket ? QStringLiteral("WHERE 1 = 0") : QString());
+            labels << list->fieldByName("gross")->displayLabel();
+        }
+        return labels.join('|');
+    };
+    const auto storeUnit = [](const QString &unit) {
+        TDMAppSettings store;
+        store.WriteString(QStringLiteral("WeighOut"), QStringLiteral("DefaultTicketUnit"), unit);
+    };
+    storeUnit(QStringLiteral("lb"));
+    EXPECT_EQ(grossLabels(), "Gross|Gross");
+    storeUnit(QStringLiteral("kg"));
+    EXPECT_EQ(grossLabels(), "Gross (lb)|Gross (lb)") << "a store's write";
+    {
+        TWeighOutSettings settings;
+        settings.DefaultTicketUnit = QStringLiteral("lb");
+    }
+    EXPECT_EQ(grossLabels(), "Gross|Gross") << "the settings page's write";
+
+    // Another program changes the file: no write of this one counts it, the file's time does.
+    const QString file = TDMAppSettings::StoreFileName();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another-program"));
+        other.setDatabaseName(file);
+        ASSERT_TRUE(other.open());
+        QSqlQuery update(other);
+        ASSERT_TRUE(update.exec(QStringLiteral("UPDATE app_settings SET value = 'kg' WHERE \"group\" = 'WeighOut' AND id = 'DefaultTicketUnit'")))
+            << update.lastError().text().toStdString();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("another-program"));
+    // The file's clock ticks coarsely: the other program's write is given a time of its own.
+    QFile changed(file);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(QFileInfo(file).lastModified().addSecs(2), QFileDevice::FileModificationTime));
+    changed.close();
+    EXPECT_EQ(grossLabels(), "Gross (lb)|Gross (lb)") << "another program's write";
+}
 
 TEST_P(TicketsPrintLists, TodaysTotalsGroupTheCompleteTicketsOfEachDay)
 {

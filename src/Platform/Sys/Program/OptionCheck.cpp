@@ -1,0 +1,117 @@
+#include "Platform/Sys/Program/OptionCheck.h"
+
+#include <QCommandLineParser>
+
+namespace Sys {
+namespace {
+
+// The toolkit's own switches, which it takes from the arguments when the application starts.
+const QList<QCommandLineOption> &toolkitOptions()
+{
+    static const QList<QCommandLineOption> options = [] {
+        QList<QCommandLineOption> list;
+        for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+                                 "qwindowtitle", "style", "stylesheet", "session", "display", "geometry", "title", "fn", "font",
+                                 "bg", "background", "fg", "foreground", "btn", "button", "visual", "ncols", "cmap", "im",
+                                 "inputstyle", "qmljsdebugger"})
+            list << QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        for (const char *name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
+            list << QCommandLineOption(QString::fromLatin1(name));
+        for (QCommandLineOption &option : list)
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        return list;
+    }();
+    return options;
+}
+
+int switchSignLength(const QString &argument)
+{
+    if (argument.startsWith(QLatin1String("--")))
+        return argument.size() > 2 ? 2 : 0;
+    if (argument.startsWith(QLatin1Char('-')))
+        return argument.size() > 1 ? 1 : 0;
+    return 0;
+}
+
+struct Named {
+    QString name;
+    bool takesValue = false;
+};
+
+// The longest known name that the switch's text starts with, compared without regard to case.
+std::optional<Named> knownNameAt(const QString &body, const QList<QCommandLineOption> &options)
+{
+    std::optional<Named> found;
+    for (const QCommandLineOption &option : options) {
+        for (const QString &name : option.names()) {
+            if (name.size() < 2 || !body.startsWith(name, Qt::CaseInsensitive))
+                continue;
+            if (!found || name.size() > found->name.size())
+                found = Named{name, !option.valueName().isEmpty()};
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<QCommandLineOption> &options)
+{
+    QStringList normalized;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const int sign = switchSignLength(argument);
+        if (i == 0 || optionsEnded || sign == 0) {
+            optionsEnded = optionsEnded || (i > 0 && argument == QLatin1String("--"));
+            normalized << argument;
+            continue;
+        }
+        const QString body = argument.mid(sign);
+        const std::optional<Named> known = knownNameAt(body, options);
+        if (!known) {
+            normalized << argument;
+            continue;
+        }
+        const QString rest = body.mid(known->name.size());
+        const QString name = QStringLiteral("--") + known->name;
+        if (rest.isEmpty())
+            normalized << name;
+        else if (rest.startsWith(QLatin1Char(':')) || rest.startsWith(QLatin1Char('=')))
+            normalized << name + QLatin1Char('=') + rest.mid(1);
+        else if (sign == 1 && known->takesValue)
+            normalized << name + QLatin1Char('=') + rest; // "-settings-folder/srv/site"
+        else
+            normalized << argument; // "--names": no switch of ours
+    }
+    return normalized;
+}
+
+QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments)
+{
+    QList<QCommandLineOption> known = options;
+    known << toolkitOptions();
+    parser.addOptions(toolkitOptions());
+    const QStringList normalized = NormalizedOptionArguments(arguments, known);
+    // The parser would take the next switch as the value ("--log-folder --name x" as a folder
+    // named "--name"); the program's own look-up takes it as missing.
+    for (qsizetype i = 1; i < normalized.size(); ++i) {
+        const QString &argument = normalized.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1String("--")) || argument.contains(QLatin1Char('=')))
+            continue;
+        const std::optional<Named> named = knownNameAt(argument.mid(2), options);
+        if (!named || !named->takesValue || named->name.size() != argument.size() - 2)
+            continue;
+        if (i + 1 == normalized.size() || switchSignLength(normalized.at(i + 1)) > 0)
+            return QStringLiteral("Missing value after '%1'.").arg(arguments.at(i));
+    }
+    if (!parser.parse(normalized))
+        return parser.errorText();
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
+        return QStringLiteral("Unexpected argument '%1'.").arg(stray.first());
+    return QString();
+}
+
+} // namespace Sys

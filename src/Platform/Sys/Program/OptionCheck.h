@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+namespace Sys {
+
+// The arguments as the parser reads them: a switch a site's shortcut writes "-name:value",
+// "-name=value" or "-NAME value" becomes "--name=value" or "--name", so that every form of a
+// switch the program knows means the same. Arguments that name no known switch stay as written.
+QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<QCommandLineOption> &options);
+
+// Why the arguments cannot start the program, in one line naming the option ("Unknown option
+// 'bogus'.", "Missing value after '--log-folder'."), or an empty text when they can. The parser
+// knows the program's own options; the toolkit's ("-platform", "-style" ...) are accepted beside
+// them. A switch that takes a value and is followed by another switch, or by nothing, misses it.
+QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments);
+
+} // namespace Sys

@@ -1,0 +1,149 @@
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The built program started as a site's shortcut starts it: a home of its own, no display
+// needed (the platform that draws nowhere), the working folder inside the home.
+class ProgramProcess {
+public:
+    explicit ProgramProcess(const QString &home)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "VENDREL_UI_PROBE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(home);
+    }
+    ~ProgramProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    void start(const QStringList &arguments) { m_process.start(QStringLiteral(VENDREL_PROGRAM_FILE), arguments); }
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+QStringList everythingBelow(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    return found;
+}
+
+struct Refusal {
+    const char *title;
+    QStringList arguments;
+    QString line; // what stderr says, after the program's name
+};
+
+void PrintTo(const Refusal &c, std::ostream *os)
+{
+    *os << c.title;
+}
+
+class ProgramRefuses : public testing::TestWithParam<Refusal> {};
+
+TEST_P(ProgramRefuses, WithOneLineNamingTheOptionAndExitStatus2BeforeAnythingStarts)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ProgramProcess program(home.path());
+    program.start(GetParam().arguments);
+    ASSERT_TRUE(program.process().waitForFinished(20000)) << "the program started";
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 2);
+    EXPECT_EQ(QString::fromLocal8Bit(program.process().readAllStandardError()), QStringLiteral("vendrel: ") + GetParam().line + '\n');
+    EXPECT_TRUE(program.process().readAllStandardOutput().isEmpty());
+    EXPECT_EQ(everythingBelow(home.path()), QStringList{}) << "no data folder, no settings, no log";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ProgramRefuses,
+    testing::Values(
+        Refusal{"unknown option", {"--bogus-option"}, "Unknown option 'bogus-option'."},
+        Refusal{"unknown single-dash option", {"-bogus:x"}, "Unknown option 'bogus:x'."},
+        Refusal{"unknown beside known", {"--name", "north", "--bogus"}, "Unknown option 'bogus'."},
+        Refusal{"a name that only starts as an option", {"--tiles", "kiosk"}, "Unknown option 'tiles'."},
+        Refusal{"missing value at the end", {"--log-folder"}, "Missing value after '--log-folder'."},
+        Refusal{"missing value before a switch", {"-settings-folder", "--name", "north"}, "Missing value after '-settings-folder'."},
+        Refusal{"a value for a bare switch", {"--bidirectional=yes"}, "Unexpected value after '--bidirectional'."},
+        Refusal{"a stray word", {"--name", "north", "kiosk"}, "Unexpected argument 'kiosk'."}));
+
+// Waits until the file exists, the program still running.
+bool appears(QProcess &program, const QString &file, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (QFileInfo::exists(file))
+            return true;
+        if (program.state() == QProcess::NotRunning)
+            return false;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+struct Form {
+    const char *title;
+    QStringList (*arguments)(const QString &option, const QString &folder);
+};
+
+void PrintTo(const Form &c, std::ostream *os)
+{
+    *os << c.title;
+}
+
+class FolderOptionForms : public testing::TestWithParam<Form> {};
+
+// Every form of a folder switch puts the program's files in that folder, and nothing into a
+// folder named after the form ("./=/x/logs").
+TEST_P(FolderOptionForms, PutTheFilesInTheNamedFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString logs = home.filePath(QStringLiteral("site/logs")), settings = home.filePath(QStringLiteral("site/set"));
+    ProgramProcess program(home.path());
+    program.start(GetParam().arguments(QStringLiteral("log-folder"), logs) +
+                  GetParam().arguments(QStringLiteral("settings-folder"), settings) +
+                  GetParam().arguments(QStringLiteral("name"), QStringLiteral("north")));
+    const QString todaysLog = logs + QDate::currentDate().toString(QStringLiteral("/yyyy-MM-dd")) + QStringLiteral(".csv");
+    ASSERT_TRUE(appears(program.process(), todaysLog, 30000)) << everythingBelow(home.path()).join(' ').toStdString();
+    program.process().terminate();
+    ASSERT_TRUE(program.process().waitForFinished(15000));
+    EXPECT_TRUE(QFileInfo::exists(settings + QStringLiteral("/system.ini"))) << everythingBelow(settings).join(' ').toStdString();
+    // The instance name names the main window's state file.
+    EXPECT_TRUE(QFileInfo::exists(settings + QStringLiteral("/FormMain_north_settings.ini")))
+        << everythingBelow(settings).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("="))));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(":"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, FolderOptionForms,
+    testing::Values(Form{"--name value", [](const QString &o, const QString &v) { return QStringList{"--" + o, v}; }},
+                    Form{"--name=value", [](const QString &o, const QString &v) { return QStringList{"--" + o + "=" + v}; }},
+                    Form{"-name value", [](const QString &o, const QString &v) { return QStringList{"-" + o, v}; }},
+                    Form{"-name:value", [](const QString &o, const QString &v) { return QStringList{"-" + o + ":" + v}; }}),
+    [](const testing::TestParamInfo<Form> &info) { return std::to_string(info.index); });
+
+} // namespace
