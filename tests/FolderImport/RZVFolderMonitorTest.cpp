@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <atomic>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -247,9 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Writers, TerminalWriting,
 
 // A terminal that pauses in the middle of a record, for longer than the settle time: its half
 // line is not a transaction. The quiet spells are counted, not timed: the test drives them.
-// While the last line has no line end nothing is imported; once it ends, every transaction is
-// stored once; a last line that never ends is taken as it stands after the quiet spells the
-// module waits for it.
+// While the last line has no line end nothing is imported, however long it waits; once it
+// ends, every transaction is stored once.
 TEST_F(RZVFolderMonitorTest, AWriterThatPausesMidLineHasEveryTransactionStoredOnce)
 {
     writeText(settingsFile(), "[Timer1]\nInterval=600000\n[TimerSettle]\nInterval=600000\n[FDConnection1]\nBusyTimeout=200\n");
@@ -264,10 +264,11 @@ TEST_F(RZVFolderMonitorTest, AWriterThatPausesMidLineHasEveryTransactionStoredOn
     write((header + QLatin1Char('\n')).toUtf8() + transaction(1) + second.left(4));
     module->ActionBatchMoveExecute();
     ASSERT_EQ(processing().size(), 1) << "the file went to Processing; the terminal writes on into it";
-    for (int spell = 1; spell < TDMRZVFolderMonitor::QuietSettlesForAnOpenLine; ++spell)
+    for (int spell = 1; spell < 20; ++spell)
         module->TimerSettleTimer();
     EXPECT_TRUE(netWeights().isEmpty()) << "nothing of a file whose last line is still being written";
     EXPECT_EQ(processing().size(), 1);
+    EXPECT_TRUE(module->IsImporting()) << "the half line waits for its end";
 
     write(second.mid(4) + transaction(3));
     ::close(fd);
@@ -277,20 +278,87 @@ TEST_F(RZVFolderMonitorTest, AWriterThatPausesMidLineHasEveryTransactionStoredOn
     EXPECT_TRUE(processing().isEmpty());
     EXPECT_TRUE(rejected().isEmpty());
     EXPECT_TRUE(quiet());
-
-    // A last record without its line end, which never gets one.
-    QByteArray last = transaction(4);
-    last.chop(1);
-    writeText(source(), (header + QLatin1Char('\n')).toUtf8() + last, QIODevice::Append);
-    module->ActionBatchMoveExecute();
-    for (int spell = 1; spell < TDMRZVFolderMonitor::QuietSettlesForAnOpenLine; ++spell)
-        module->TimerSettleTimer();
-    EXPECT_FALSE(netWeights().contains(4));
-    module->TimerSettleTimer();
-    EXPECT_EQ(netWeights().value(4), 20004.0);
-    EXPECT_EQ(netWeights().size(), 4);
-    EXPECT_TRUE(processing().isEmpty());
 }
+
+// How a terminal writes its file while it pauses in the middle of a record.
+struct PausingWriter {
+    const char *name;
+    bool opensAgain; // closes the file at the pause and opens it again to append the rest
+    bool locks;      // holds an exclusive lock on the file while it writes
+};
+
+class WriterPausingMidLine : public RZVFolderMonitorTest, public testing::WithParamInterface<std::tuple<PausingWriter, double>> {};
+
+// The pause is a multiple of the settle time (shortened here, in the same ratio): whatever the
+// terminal does, every transaction is stored once and whole, and nothing is left or rejected.
+TEST_P(WriterPausingMidLine, EveryTransactionIsStoredOnceAndWhole)
+{
+    constexpr int settle = 200;
+    writeText(settingsFile(), QStringLiteral("[Timer1]\nInterval=1000\n[TimerSettle]\nInterval=%1\n[FDConnection1]\nBusyTimeout=200\n")
+                                  .arg(settle)
+                                  .toUtf8());
+    makeModule();
+    const auto [writer, ratio] = GetParam();
+    const QByteArray path = QFile::encodeName(source());
+    const QByteArray head = (header + QLatin1Char('\n')).toUtf8();
+    const QByteArray split = transaction(2002);
+    const int splitAt = split.indexOf(",14") + 3; // "2002,T-2002,14": the tare begun, no net
+    std::atomic<bool> done = false;
+    std::thread terminal([&] {
+        int fd = -1;
+        auto open = [&] {
+            fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+            if (writer.locks)
+                ::flock(fd, LOCK_EX);
+        };
+        auto close = [&] {
+            if (writer.locks)
+                ::flock(fd, LOCK_UN);
+            ::close(fd);
+            fd = -1;
+        };
+        auto write = [&](const QByteArray &bytes) { [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size())); };
+        open();
+        write(head + transaction(2001) + split.left(splitAt));
+        if (writer.opensAgain)
+            close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(int(settle * ratio)));
+        if (writer.opensAgain)
+            open(); // the rest of the record: no column names in the middle of a line
+        write(split.mid(splitAt) + transaction(2003));
+        close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(settle * 3));
+        open();
+        if (::lseek(fd, 0, SEEK_END) == 0)
+            write(head); // a file the terminal starts gets the column names first
+        write(transaction(2004));
+        close();
+        done = true;
+    });
+    const QMap<qlonglong, double> expected{{2001, 22001.0}, {2002, 22002.0}, {2003, 22003.0}, {2004, 22004.0}};
+    const bool arrived = WaitFor([&] { return done && netWeights() == expected && quiet() && processing().isEmpty(); }, 20000);
+    terminal.join();
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(netWeights(), expected);
+    QSqlQuery tare(QStringLiteral("SELECT COUNT(*) FROM trans_out WHERE E_RunTareWt_MTN = 14000"), QSqlDatabase::database(QStringLiteral("rzv-check")));
+    ASSERT_TRUE(tare.next());
+    EXPECT_EQ(tare.value(0).toInt(), 4);
+    EXPECT_TRUE(processing().isEmpty()) << processing().join(", ").toStdString();
+    EXPECT_TRUE(rejected().isEmpty()) << rejected().join(", ").toStdString();
+    EXPECT_EQ(QFileInfo(source()).size(), 0);
+    EXPECT_TRUE(logged(QStringLiteral("Import")).isEmpty()) << logged(QStringLiteral("Import")).join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterPausingMidLine,
+                         testing::Combine(testing::Values(PausingWriter{"KeepsTheFileOpen", false, false},
+                                                          PausingWriter{"OpensItAgainToAppend", true, false},
+                                                          PausingWriter{"LocksIt", false, true},
+                                                          PausingWriter{"LocksAndOpensItAgain", true, true}),
+                                          testing::Values(2.5, 5.0, 13.0)),
+                         [](const auto &info) {
+                             const double ratio = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + "_Pause" + std::to_string(int(ratio * 10)) + "TenthsOfTheSettleTime";
+                         });
 
 // A database that another program holds stops the import: the file waits, one working copy
 // only, and goes in once the database is free.

@@ -68,6 +68,7 @@ TDMPort::TDMPort(QObject *owner, TDMPortSettings *settings, const MessageNumbers
         if (opened)
             lineOpened();
     });
+    connect(ApdWinsockPort1, &Ports::Port::lineLost, this, &TDMPort::LineLost);
     ApdDataPacket1 = new Ports::DataPacket(this);
     ApdDataPacket1->setObjectName(QStringLiteral("ApdDataPacket1"));
     ApdDataPacket1->setPort(ApdWinsockPort1);
@@ -420,6 +421,7 @@ void TDMPort::PortConnectApdComPortExecute()
 void TDMPort::lineOpened()
 {
     lineCameBack();
+    emit LineOpened();
     if (DeviceRead->isEnabled())
         TimerSendStringCmdRead->start();
     else
@@ -506,6 +508,15 @@ void TDMPort::UDPServer1UDPRead(const QByteArray &datagram)
 QString TDMPort::PopData()
 {
     return ReceiveList.isEmpty() ? QString() : ReceiveList.takeLast();
+}
+
+QByteArray TDMPort::DropWaitingInput()
+{
+    QByteArray dropped = ApdWinsockPort1->takeWaitingInput();
+    for (const QString &packet : std::as_const(ReceiveList))
+        dropped += packet.toLatin1();
+    ReceiveList.clear();
+    return dropped;
 }
 
 int TDMPort::cutLength(int, int endMarkerPosition) const

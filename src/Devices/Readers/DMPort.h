@@ -41,6 +41,9 @@ public:
     TDMPortSettings *GetSettings() const { return Settings; }
     // Takes the newest received packet off the queue; "" when none waits.
     QString PopData();
+    // What the line held from before it was opened, dropped: nobody was reading then. The
+    // queue of received packets is emptied too.
+    QByteArray DropWaitingInput();
     QString ParseData(const QString &raw);
     // This computer's address, with ":" and the status server's port while the port is open.
     QString GetIPAddressText() const;
@@ -112,6 +115,11 @@ public:
 signals:
     // A start or end string in bad notation was refused; the framing stays as it was.
     void framingRefused(const QString &message);
+    // The open line hung up (the device unplugged) and did not open again at once; the reader
+    // keeps trying while it is wanted.
+    void LineLost();
+    // The line opened: at a connect, or again after it was lost.
+    void LineOpened();
 
 public slots:
     void PortConnectExecute();

@@ -259,7 +259,6 @@ void TDMRZVFolderMonitor::ActionBatchMoveExecute()
     }
     FSettling = true;
     FSettleStates = TRZVWorkingFiles::FileStates(working);
-    FQuietSettles = 0;
     TimerSettle->start();
 }
 
@@ -273,19 +272,35 @@ void TDMRZVFolderMonitor::TimerSettleTimer()
     if (states != FSettleStates) {
         // Still being written: wait for another quiet spell.
         FSettleStates = states;
-        FQuietSettles = 0;
         TimerSettle->start();
         return;
     }
-    // A terminal that pauses in the middle of a record: its half line is not a transaction.
-    if (++FQuietSettles < QuietSettlesForAnOpenLine && !TRZVWorkingFiles::EndWithWholeLines(FWorkingFiles->WorkingFiles())) {
+    // A terminal that pauses in the middle of a record: its half line is not a transaction,
+    // and waits for its line end.
+    if (!TRZVWorkingFiles::EndWithWholeLines(FWorkingFiles->WorkingFiles()) && TakeRestOfSplitRecord()) {
+        FSettleStates = TRZVWorkingFiles::FileStates(FWorkingFiles->WorkingFiles());
         TimerSettle->start();
         return;
     }
-    // Waited long enough: a last line that never got its line end is taken as it stands.
-    FTakeOpenLines = FQuietSettles >= QuietSettlesForAnOpenLine;
-    FQuietSettles = 0;
     ImportWorkingFiles();
+}
+
+// A working file that ends in the middle of a record takes the rest of it: from the working
+// file after it, or from the transaction file, where a terminal that opened the file again to
+// append writes it. Returns whether the files must settle again (they changed, or the record
+// is still open); false once they end with whole lines.
+bool TDMRZVFolderMonitor::TakeRestOfSplitRecord()
+{
+    try {
+        if (FWorkingFiles->JoinSplitRecords() && TRZVWorkingFiles::EndWithWholeLines(FWorkingFiles->WorkingFiles()))
+            return false;
+        // It joins once it has been quiet for the settle time, as every working file.
+        if (FWorkingFiles->SourceSize() > 0)
+            FWorkingFiles->MoveSourceToProcessing();
+    } catch (const VdError &e) {
+        Failed(e.message(), FWorkingFiles->SourceFile());
+    }
+    return !TRZVWorkingFiles::EndWithWholeLines(FWorkingFiles->WorkingFiles());
 }
 
 void TDMRZVFolderMonitor::ImportWorkingFiles()
@@ -330,7 +345,7 @@ TDMRZVFolderMonitor::WorkingFileResult TDMRZVFolderMonitor::ImportWorkingFile(co
             size = QFileInfo(workingFile).size();
             ImportOnce(workingFile);
         }
-        if (!FTakeOpenLines && !TRZVWorkingFiles::EndWithWholeLines({workingFile}))
+        if (!TRZVWorkingFiles::EndWithWholeLines({workingFile}))
             return WorkingFileResult::WaitingForItsLastLine;
         KeepRejected(workingFile);
         if (QFileInfo::exists(workingFile) && !QFile::remove(workingFile))
@@ -370,7 +385,7 @@ void TDMRZVFolderMonitor::ImportOnce(const QString &workingFile)
     // Only whole lines: a last line without its line end is read from a copy that leaves it out.
     QTemporaryFile wholeLines(QDir::temp().filePath(QStringLiteral("vendrel-rzv-XXXXXX.txt")));
     QString readFrom = workingFile;
-    if (!FTakeOpenLines && !TRZVWorkingFiles::EndWithWholeLines({workingFile})) {
+    if (!TRZVWorkingFiles::EndWithWholeLines({workingFile})) {
         QFile file(workingFile);
         if (!file.open(QIODevice::ReadOnly))
             throw VdError(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(workingFile), file.errorString()));

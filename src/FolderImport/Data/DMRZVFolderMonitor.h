@@ -33,10 +33,12 @@ class PropertiesStore;
 //
 // Every change in the folder (not its sub-folders) imports the first queued file: the file is
 // renamed into "Processing" and an empty one takes its place, the working file is imported once
-// it has been quiet for the settle time and ends with a whole line (a last line without its line
-// end is a record the terminal is still writing: it waits, for QuietSettlesForAnOpenLine quiet
-// spells at most, and is then taken as it stands), by its transaction number (a transaction already in
-// the table is updated, not doubled), and deleted afterwards. Records the table refuses go to
+// it has been quiet for the settle time and ends with a whole line, by its transaction number (a
+// transaction already in the table is updated, not doubled), and deleted afterwards. A last line
+// without its line end is a record the terminal is still writing: it waits, however long, for
+// its line end, which comes either into the working file (a terminal that keeps the file open)
+// or into the transaction file (one that opens it again to append), which then joins the
+// working file. Records the table refuses go to
 // "Rejected" with their reasons; a failed import leaves its working file for the next attempt,
 // 20 seconds later. On a network folder, whose changes the kernel does not report, the same
 // timer looks for new transactions. Failures go to the log, each once.
@@ -90,9 +92,6 @@ public:
     Data::Field *RunTareWtField = nullptr;
     Data::Field *RunNetWtField = nullptr;
 
-    // The quiet spells a working file whose last line has no line end waits for its end.
-    static constexpr int QuietSettlesForAnOpenLine = 5;
-
     // Whether a working file is waiting to settle or being imported.
     bool IsImporting() const { return FSettling; }
 
@@ -108,6 +107,7 @@ private:
     void SwitchNotifier(bool on);
     void UpdateTimer();
     void ImportWorkingFiles();
+    bool TakeRestOfSplitRecord();
     enum class WorkingFileResult { Imported, WaitingForItsLastLine, Failed };
     WorkingFileResult ImportWorkingFile(const QString &workingFile);
     void ImportOnce(const QString &workingFile);
@@ -124,8 +124,6 @@ private:
     QString FLastFailure;
     std::unique_ptr<TRZVWorkingFiles> FWorkingFiles;
     QList<TRZVWorkingFiles::FileState> FSettleStates;
-    int FQuietSettles = 0; // the quiet spells the working files have waited with an open last line
-    bool FTakeOpenLines = false; // this import takes a last line without its line end as it stands
     QList<TRZVWorkingFiles::RefusedRecord> FRefused;
     QString FRefusedFile; // why the table cannot take the file at all
 };

@@ -60,6 +60,31 @@ void recreateEmpty(const QByteArray &path, const struct stat &like)
     ::close(fd);
 }
 
+// Appends the file to the other one and deletes it. Whatever a writer adds while it is copied is
+// copied too: the file goes only once nothing more came.
+void appendAndRemove(const QString &from, const QString &to)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly))
+        throw VdError(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(from), source.errorString()));
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw VdError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(to), target.errorString()));
+    for (;;) {
+        const QByteArray bytes = source.readAll();
+        if (bytes.isEmpty() && source.pos() >= QFileInfo(from).size())
+            break;
+        if (target.write(bytes) != bytes.size())
+            throw VdError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(to), target.errorString()));
+    }
+    if (!target.flush())
+        throw VdError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(to), target.errorString()));
+    target.close();
+    source.close();
+    if (!QFile::remove(from))
+        throw VdError(QStringLiteral("%1 cannot be deleted after joining it to %2.").arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
+}
+
 } // namespace
 
 TRZVWorkingFiles::TRZVWorkingFiles(const QString &sourceFile) : FSourceFile(sourceFile) {}
@@ -152,6 +177,22 @@ bool TRZVWorkingFiles::EndWithWholeLines(const QStringList &files)
             return false;
     }
     return true;
+}
+
+bool TRZVWorkingFiles::JoinSplitRecords() const
+{
+    bool joined = false;
+    QStringList files = WorkingFiles();
+    for (qsizetype i = 0; i + 1 < files.size();) {
+        if (EndWithWholeLines({files.at(i)})) {
+            ++i;
+            continue;
+        }
+        appendAndRemove(files.at(i + 1), files.at(i));
+        files.removeAt(i + 1);
+        joined = true;
+    }
+    return joined;
 }
 
 QStringList TRZVWorkingFiles::WriteRejected(const QString &workingFile, const QString &headerLine, const QList<RefusedRecord> &records) const

@@ -44,6 +44,13 @@ public:
     static QList<FileState> FileStates(const QStringList &files);
     // Whether each file is empty or ends with a line end (LF or CR).
     static bool EndWithWholeLines(const QStringList &files);
+    // A working file whose last line has no line end, followed by another, was moved while the
+    // terminal was in the middle of a record; a terminal that opened the transaction file again
+    // wrote the rest of that record, and what came after it, into the next one (without the
+    // column names). Appends each such next file to the one before it and deletes it, so that
+    // the record is whole again. Returns whether any was joined; raises VdError when a file
+    // cannot be read, written or deleted.
+    bool JoinSplitRecords() const;
 
     // One refused record: where it stood, its text and the database's reason.
     struct RefusedRecord {

@@ -62,6 +62,9 @@ private:
     void RefreshPickLists();
     void QueryMaterialAfterInsert();
     void QueryMaterialBeforePost();
+    // Refuses a step of the drying table without a moisture, or with a shrinkage or drying cost
+    // below zero, naming the step.
+    void QueryMaterialDryingBeforePost();
     void QueryMaterialAfterClose();
     void openOrCloseDetails();
     // Asks whether the order items of the material take its new prices, and writes them.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <sys/file.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace Ports {
 namespace {
@@ -218,6 +219,26 @@ void Port::openSerial()
         if (error != QSerialPort::NoError)
             serialLineFailed(error == QSerialPort::ResourceError);
     });
+}
+
+QByteArray Port::takeWaitingInput()
+{
+    QByteArray taken;
+    if (m_layer != DeviceLayer::Serial || !m_serial || !m_serial->isOpen())
+        return taken;
+    taken = m_serial->readAll();
+    const int descriptor = int(m_serial->handle());
+    char buffer[512];
+    for (;;) {
+        pollfd line{descriptor, POLLIN, 0};
+        if (::poll(&line, 1, 0) <= 0 || (line.revents & POLLIN) == 0)
+            break;
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        taken.append(buffer, count);
+    }
+    return taken;
 }
 
 // A read that finds nothing although the line was signalled comes here as an error, whatever

@@ -79,6 +79,10 @@ public:
 
     // Writes to the open port (to every connected client of a server); false when closed.
     bool write(const QByteArray &bytes);
+    // What an open serial line held from before the port opened, taken off it and not
+    // delivered: a pseudo-terminal keeps what its other end wrote while no one read, which a
+    // closed serial device would have lost. Empty for a socket.
+    QByteArray takeWaitingInput();
 
     // When the last byte arrived, in nanoseconds of a monotonic clock; 0 before any.
     qint64 lastByteNanoseconds() const { return m_lastByteNs; }

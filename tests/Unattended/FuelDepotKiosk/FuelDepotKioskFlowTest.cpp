@@ -220,6 +220,7 @@ TEST_P(FuelDepotKioskFlow, PrintComingUpWhereNextWasTakesNoTapAtOnce)
     open();
     EXPECT_EQ(frame->dxWizardControl1->tapGuardMs(), 400);
     ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
     press(Button::Back);
     ASSERT_EQ(page(), Page::PageTrailer1);
     const int tickets = count("SELECT COUNT(*) FROM shipment_ticket");
@@ -360,7 +361,10 @@ TEST_P(FuelDepotKioskFlow, ACardFindsItsTruckByCardNumberOrTruckIdAndPreselectsT
     TDMUnattendedQOV *data = frame->DataModule();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.card);
-        frame->dxWizardControl1->setActivePageIndex(Page::PageOperation);
+        // Each card at a visit of its own: a card read on a later page is dropped.
+        frame->SetWaitForZero(true);
+        weigh(0);
+        ASSERT_EQ(page(), Page::PageOperation);
         holdCard(c.card);
         ASSERT_TRUE(logged(QStringLiteral("WMProcessCard()|Card Found|%1|").arg(QString::fromLatin1(c.logged)))) << frameLogText();
         EXPECT_EQ(page(), Page::PageOwner);
@@ -373,9 +377,11 @@ TEST_P(FuelDepotKioskFlow, ACardFindsItsTruckByCardNumberOrTruckIdAndPreselectsT
         EXPECT_EQ(data->QueryTruck->masterSource(), nullptr) << "the truck query has no master link to give back";
     }
     // Unknown cards, with new cards refused: nothing but the log.
+    frame->SetWaitForZero(true);
+    weigh(0);
     holdCard("nobody");
     ASSERT_TRUE(logged("WMProcessCard()|Card Not Found|nobody|")) << frameLogText();
-    EXPECT_EQ(page(), Page::PageOwner);
+    EXPECT_EQ(page(), Page::PageOperation);
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'nobody'"), 0);
     const int entries = frameLog("WMProcessCard()").size();
     holdCard("");
@@ -436,8 +442,13 @@ TEST_P(FuelDepotKioskFlow, AStoredTareCardCompletesItsOwnWeighInOrWeighsItsOwnTr
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = '0012345678' AND vehicle_type = 'NS' AND use_stored_tare = 1"), 1);
 }
 
-// A card of a truck without a stored tare, read while another truck's weigh-in is the list's
-// current row: the driver's Print weighs the card's truck and leaves the other ticket as it was.
+// A card of a truck without a stored tare, read while another truck's weigh-in (14,000) is the
+// list's current row: the driver's Print makes the card's truck's one-pass ticket and leaves the
+// other ticket as it was. The Print page shows what is stored: the net against the truck's own
+// stored tare and its owner's trailer TR1 (31,000 - 11,000 - 6,000 = 14,000; it showed 31,000 -
+// 14,000 = 17,000), no customer, order,
+// product or load number the truck does not name (it showed and stored the lists' first rows),
+// and no load number on a one-pass ticket, which stores none.
 TEST_P(FuelDepotKioskFlow, ACardNeverCompletesAnotherTrucksWeighIn)
 {
     printerRow();
@@ -454,25 +465,54 @@ TEST_P(FuelDepotKioskFlow, ACardNeverCompletesAnotherTrucksWeighIn)
     weigh(0);
     frame->DataModule()->QueryTruck->close();
     frame->DataModule()->QueryTruck->open();
-    ASSERT_TRUE(frame->DataModule()->QueryTicketInbound->locate("serial_number", other));
+    const auto cardToPrint = [&] {
+        ASSERT_TRUE(frame->DataModule()->QueryTicketInbound->locate("serial_number", other));
+        holdCard("T3");
+        ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
+        for (int taps = 0; page() != Page::PagePrint && taps < 6; ++taps) {
+            QCoreApplication::processEvents();
+            press(Button::Next);
+        }
+        ASSERT_EQ(page(), Page::PagePrint);
+    };
+    const auto net = [&] { return frame->dxFormattedLabelNet->markup().section(']', 2, 2).section('[', 0, 0); };
     weigh(31000);
-    holdCard("T3");
-    ASSERT_TRUE(logged("WMProcessCard()|Card Found|T3|")) << frameLogText();
-    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(cardToPrint());
     EXPECT_EQ(frame->ChosenInboundSerial(), 0) << "T3 has no weigh-in of its own";
-    for (int taps = 0; page() != Page::PagePrint && taps < 6; ++taps) {
-        QCoreApplication::processEvents();
-        press(Button::Next);
-    }
-    ASSERT_EQ(page(), Page::PagePrint);
     EXPECT_EQ(frame->cxLabelTruckID->text(), "T3");
+    EXPECT_EQ(net(), "14000");
+    for (QLabel *shown : {frame->cxDBLabelCustomerID, frame->cxDBLabelOrderID, frame->cxDBLabelItem, frame->cxDBLabelStation})
+        EXPECT_EQ(shown->text(), "") << shown->objectName().toStdString();
     press(Button::Finish);
     ASSERT_TRUE(WaitFor([&] { return !printMessage().isEmpty(); }, 10000)) << frameLogText();
     const QVariantMap after = storedRow("shipment_ticket", other);
     for (const char *column : {"truck_id", "gross", "tare", "net", "parent_serial_number"})
         EXPECT_EQ(after.value(column), before.value(column)) << column;
-    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3'"), 1) << frameLogText();
-    EXPECT_EQ(count("SELECT gross FROM shipment_ticket WHERE truck_id = 'T3'"), 31000);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3'"), 1) << frameLogText();
+    const QVariantMap onePass = storedRow("shipment_ticket", count("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T3'"));
+    EXPECT_EQ(onePass.value("gross").toInt(), 31000);
+    EXPECT_EQ(onePass.value("net").toInt(), 14000);
+    for (const char *column : {"customer_id", "contract_id", "item", "material_code", "station"})
+        EXPECT_EQ(onePass.value(column).toString(), "") << column;
+
+    // With a weigh-in of its own (14,000) the card completes it: the page shows the weigh-in's
+    // weight and the net it stores, 45,000 - 14,000.
+    const int own = weighIn("shipment_ticket", "T3", -1);
+    frame->DataModule()->QueryTicketInbound->refresh();
+    frame->SetWaitForZero(true);
+    weigh(0);
+    weigh(45000);
+    ASSERT_NO_FATAL_FAILURE(cardToPrint());
+    EXPECT_EQ(frame->ChosenInboundSerial(), own);
+    EXPECT_EQ(net(), "31000");
+    EXPECT_EQ(frame->cxDBLabelTare->text(), "14000");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return storedRow("shipment_ticket", own).value("parent_serial_number").toInt() == -2; }, 10000)) << frameLogText();
+    const QVariantMap done = storedRow("shipment_ticket", own);
+    EXPECT_EQ(done.value("gross").toInt(), 45000);
+    EXPECT_EQ(done.value("tare").toInt(), 14000);
+    EXPECT_EQ(done.value("net").toInt(), 31000);
+    EXPECT_EQ(storedRow("shipment_ticket", other).value("parent_serial_number").toInt(), -1);
 }
 
 TEST_P(FuelDepotKioskFlow, TheGreenLampFlashesForZeroAndHoldsForAVehicleThatOpensTheReader)

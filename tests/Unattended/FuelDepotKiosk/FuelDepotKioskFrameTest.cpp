@@ -113,6 +113,8 @@ TEST_P(FuelDepotKioskFrame, TheWaitForZeroEndsWithinTheZeroRangeAndASecondWaitCh
     EXPECT_EQ(frame->VehicleTimerStarts(), vehicleStarts);
 }
 
+// The net the completion stores: the chosen weigh-in's weight (14,000) against the scale's, the
+// heavier of the two the gross. A total tare left on the weigh-in row is not what it stores.
 TEST_P(FuelDepotKioskFrame, ThePrintPageShowsTheNetAgainstTheChosenWeighIn)
 {
     open();
@@ -126,7 +128,7 @@ TEST_P(FuelDepotKioskFrame, ThePrintPageShowsTheNetAgainstTheChosenWeighIn)
     ASSERT_EQ(page(), Page::PagePrint);
     weigh(12000);
     const QString net = frame->dxFormattedLabelNet->markup();
-    EXPECT_TRUE(QRegularExpression(R"(^\[B\]\[COLOR=#[0-9A-Fa-f]{6}\]3000\[/COLOR\]\[/B\]$)").match(net).hasMatch()) << net.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(^\[B\]\[COLOR=#[0-9A-Fa-f]{6}\]2000\[/COLOR\]\[/B\]$)").match(net).hasMatch()) << net.toStdString();
 
     press(Button::Back);
     ASSERT_EQ(page(), Page::PageTrailer1);

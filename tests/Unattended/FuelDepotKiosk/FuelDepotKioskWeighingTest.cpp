@@ -159,8 +159,7 @@ TEST_P(FuelDepotKioskWeighing, ACardOnePassStoresTheTrucksProductWhateverCategor
         const char *customer;
         const char *order;
         const char *product;
-        const char *load; // the product's first load number; GAS has none
-    } cases[] = {{nullptr, "C1", "O-17", "DIESEL", "L1"}, {"Joe's Fuels", "C2", "O-18", "GAS", ""}};
+    } cases[] = {{nullptr, "C1", "O-17", "DIESEL"}, {"Joe's Fuels", "C2", "O-18", "GAS"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.product);
         db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0, customer_id = :c, contract_id = :o, contract_item = :i",
@@ -178,7 +177,7 @@ TEST_P(FuelDepotKioskWeighing, ACardOnePassStoresTheTrucksProductWhateverCategor
         EXPECT_EQ(frame->cxDBLabelCustomerID->text(), QString::fromLatin1(c.customer));
         EXPECT_EQ(frame->cxDBLabelOrderID->text(), QString::fromLatin1(c.order));
         EXPECT_EQ(frame->cxDBLabelItem->text(), QString::fromLatin1(c.product)) << "the Print page's Product";
-        EXPECT_EQ(frame->cxDBLabelStation->text(), QString::fromLatin1(c.load)) << "a load number of the product";
+        EXPECT_EQ(frame->cxDBLabelStation->text(), "") << "a one-pass ticket stores no load number (it showed the product's first)";
         // With VENDREL_SCREENSHOT_DIR set, the whole screen as the driver sees the Print page.
         if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QDir().mkpath(shots)) {
             QTest::qWait(1500); // the page's slide in, for the picture only

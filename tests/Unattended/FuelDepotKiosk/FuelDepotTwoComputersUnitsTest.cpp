@@ -49,23 +49,25 @@ struct DepotSite {
 const DepotSite Sites[] = {
     // TR1's card: 6,000 lb x 0.45359237 = 2,721.55, shown 2,722 kg; the weigh-in's card 14,000 lb,
     // shown 6,350 kg as the Print page shows it.
-    // 30,000 lb x 0.45359237 = 13,607.77, shown 13,608 kg; net 30,000 - 21,000 = 9,000 lb. In
+    // 30,000 lb x 0.45359237 = 13,607.77, shown 13,608 kg; net 30,000 - 21,000 = 9,000 lb, on
+    // the Print page 9,000 x 0.45359237 = 4,082.33, shown 4,082 kg (it showed the gross). In
     // kilograms cut then rounded to tens: gross 13,607 -> 13,610, tare 6,803.89 ->
     // 6,800, trailer 2,721.55 -> 2,720, total 9,520, net 13,610 - 9,520 = 4,090; net_3 9,000 x
     // 0.00045359237 = 4.08 tonnes. T1 in at 14,000 lb, out at 36,000 lb, shown 16,329.33 kg, its
     // weigh-in 6,350.29 kg and net 22,000 lb 9,979.03 kg: the row in the weigh-in's pounds, net_3
     // 22,000 x 0.0005 = 11 tons.
-    {"ImperialDatabase", false, "lb", "kg", "Tare: 2722", "\\x02   30000lbG\\r", "13608", "13608", 30000, 9000, {13610, 6800, 9520, 4090}, 4.08,
+    {"ImperialDatabase", false, "lb", "kg", "Tare: 2722", "\\x02   30000lbG\\r", "13608", "4082", 30000, 9000, {13610, 6800, 9520, 4090}, 4.08,
      "\\x02   14000lbG\\r", 14000, "\\x02   36000lbG\\r", "16329", "6350", "9979", 36000, 22000, {36000, 14000, 22000}, 11.0},
     // TR1's card: 6,000 kg / 0.45359237 = 13,227.74, shown 13,228 lb; the weigh-in's card 14,000
     // kg, shown 30,865 lb.
     // 66,000 lb x 0.45359237 = 29,937.10, stored 29,937 kg, shown again 29,937 / 0.45359237 =
-    // 65,999.87, that is 66,000 lb; net 29,937 - 21,000 = 8,937 kg. In pounds: gross 65,999.87 -> 65,999 -> 66,000, tare
+    // 65,999.87, that is 66,000 lb; net 29,937 - 21,000 = 8,937 kg, on the Print page 8,937 /
+    // 0.45359237 = 19,702.72, shown 19,703 lb. In pounds: gross 65,999.87 -> 65,999 -> 66,000, tare
     // 33,069.34 -> 33,070, trailer 13,227.74 -> 13,230, total 46,300, net 19,700; net_3 8,937 x
     // 0.001102311311 = 9.85 tons. T1 in at 14,000 kg, out at 80,000 lb = 36,287.39 kg, stored
     // 36,287: net 22,287 kg, shown 49,134.43 lb, the weigh-in 30,864.72 lb. In the weigh-in's
     // kilograms: gross 36,290, tare 14,000, net 22,290; net_3 22,287 x 0.001 = 22.29 tonnes.
-    {"MetricDatabase", true, "kg", "lb", "Tare: 13228", "\\x02   66000lbG\\r", "66000", "66000", 29937, 8937, {66000, 33070, 46300, 19700}, 9.85,
+    {"MetricDatabase", true, "kg", "lb", "Tare: 13228", "\\x02   66000lbG\\r", "66000", "19703", 29937, 8937, {66000, 33070, 46300, 19700}, 9.85,
      "\\x02   14000kgG\\r", 14000, "\\x02   80000lbG\\r", "80000", "30865", "49134", 36287, 22287, {36290, 14000, 22290}, 22.29},
 };
 

@@ -1,6 +1,7 @@
 // The Generic industry's terminal: the one-pass ticket Print writes against the stored tare,
 // its ticket-unit weights, its print on the register row's printer and its PDF file.
 #include "GenericKioskFixture.h"
+#include "Unattended/Common/TouchScreenFit.h"
 
 #include "support/Operator/Alerts.h"
 
@@ -29,6 +30,20 @@ protected:
         return storedRow("tickets_a", lastSerial());
     }
     bool printed() const { return frame->cxGroupBoxTicketPrinted->isVisible(); }
+    // A refusal is told in the wizard's panel, the terminal's message area; an alert lay over
+    // Print, Next and Cancel for minutes, and taps landed on it. The buttons answer at once.
+    void expectToldInThePanel(const QString &text, qsizetype alertsBefore)
+    {
+        const QString panel = frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text();
+        EXPECT_TRUE(panel.contains(text)) << panel.toStdString();
+        TouchScreenFit::Shoot(frame.get(), QStringLiteral("generic-refusal"), QString::number(qHash(text)));
+        EXPECT_EQ(ShownAlertTexts().size(), alertsBefore) << ShownAlertTexts().join('\n').toStdString();
+        EXPECT_TRUE(button(Button::Finish)->isEnabled());
+        press(Button::Back);
+        EXPECT_NE(page(), Kiosk::PagePrint) << "Back answers";
+        press(Button::Next);
+        ASSERT_EQ(page(), Kiosk::PagePrint);
+    }
 
     const QDateTime TareDate = QDateTime(QDate(2026, 11, 3), QTime(7, 15, 0));
 };
@@ -44,12 +59,10 @@ TEST_P(GenericKioskWeighing, AReadingInAUnitTheTableLacksWritesNothing)
     weigh(30000);
     ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   30000kgG\\r")));
     ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->UnitRefused; }, 10000));
+    const qsizetype alerts = ShownAlertTexts().size();
     press(Button::Finish);
     EXPECT_EQ(ticketRows(), 0) << "no kilograms stored as pounds";
-    EXPECT_TRUE(ShownAlertTexts().join('\n').contains(
-        "The scale is sending its weight in kilograms (kg), but this scale is set up for pounds (lb)."))
-        << ShownAlertTexts().join('\n').toStdString();
-    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+    expectToldInThePanel("The scale is sending its weight in kilograms (kg), but this scale is set up for pounds (lb).", alerts);
 }
 
 // The indicator shows net, its own tare of 12,000 taken off a 30,000 lb truck: written as the
@@ -61,10 +74,10 @@ TEST_P(GenericKioskWeighing, ANetReadingWritesNothing)
     weigh(30000);
     ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   18000lbN\\r")));
     ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->GetWeight() == 18000; }, 10000));
+    const qsizetype alerts = ShownAlertTexts().size();
     press(Button::Finish);
     EXPECT_EQ(ticketRows(), 0) << "no net stored as a gross";
-    EXPECT_TRUE(ShownAlertTexts().join('\n').contains("The scale is showing a net weight.")) << ShownAlertTexts().join('\n').toStdString();
-    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+    expectToldInThePanel("The scale is showing a net weight.", alerts);
 
     weigh(30000);
     press(Button::Finish);
@@ -75,12 +88,18 @@ TEST_P(GenericKioskWeighing, ANegativeNetWritesNothingAndANetOfZeroIsATicket)
 {
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
     weigh(11999);
+    const qsizetype alerts = ShownAlertTexts().size();
     press(Button::Finish);
-    EXPECT_TRUE(ShownAlertTexts().join('\n').contains("Negative Net weight")) << ShownAlertTexts().join('\n').toStdString();
     EXPECT_EQ(ticketRows(), 0);
     EXPECT_EQ(page(), Kiosk::PagePrint);
-    EXPECT_TRUE(button(Button::Finish)->isEnabled());
     EXPECT_FALSE(printed());
+    expectToldInThePanel("Negative Net weight", alerts);
+    // A scale at zero is no weighing either (a one-pass ticket of 0 against the tare is refused
+    // as below the tare; a weight at or below zero is never stored).
+    weigh(0);
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0);
+    expectToldInThePanel("The scale reads 0 lb: there is no truck on it to weigh.", alerts);
 
     weigh(12000);
     press(Button::Finish);

@@ -49,6 +49,7 @@ TEST_P(TerminalCard, ACardFindsItsTruckAndPreselectsTheTrucksChoices)
         {"CARD-1", "T1", "TT", "ACME"}, // letter case aside
     };
     for (const auto &c : cases) {
+        ASSERT_NO_FATAL_FAILURE(nextCardVisit());
         holdCard(c.card);
         ASSERT_TRUE(logged(QStringLiteral("WMProcessCard()|Card Found|%1|").arg(QString::fromLatin1(c.card)))) << c.card << "\n" << frameLogText();
         EXPECT_EQ(page(), Page::PageOperation) << c.card;
@@ -80,6 +81,8 @@ TEST_P(TerminalCard, ACardLongerThanTheColumnIsCutForBothLookUpsAndANewTruck)
     EXPECT_EQ(chosen(frame->DataModule()->QueryTruck, "truck_id"), "T2");
 
     // An unknown long card: a stored-tare truck of its first twenty characters, weighed in.
+    ASSERT_NO_FATAL_FAILURE(nextCardVisit());
+    weigh(14000);
     holdCard("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     ASSERT_TRUE(logged("WMProcessCard()|New Card|ABCDEFGHIJKLMNOPQRST|")) << frameLogText();
     ASSERT_TRUE(WaitFor([&] { return frame->LastSerialNumber() > 0; }, 10000)) << frameLogText();
@@ -106,6 +109,8 @@ TEST_P(TerminalCard, AStoredTareTruckIsWeighedInAndAtTheNextCardCompleted)
     EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
     EXPECT_FALSE(frame->dxLayoutGroupPrintSelections->isVisibleTo(frame.get()));
 
+    // The truck leaves and comes back: the terminal asks for a card at its first page again.
+    ASSERT_NO_FATAL_FAILURE(nextCardVisit());
     weigh(36000);
     holdCard("card-2");
     ASSERT_TRUE(WaitFor([&] { return printMessage().startsWith("Your Ticket has been printed."); }, 10000)) << frameLogText();
@@ -115,6 +120,80 @@ TEST_P(TerminalCard, AStoredTareTruckIsWeighedInAndAtTheNextCardCompleted)
     EXPECT_EQ(row.value("tare").toInt(), 14000);
     EXPECT_EQ(ticketRows(), 1);
     EXPECT_TRUE(jobsSettleAt(2));
+}
+
+// A card is taken only on the pages that ask for one. One held to the reader while the terminal
+// waits for the scale to return to zero was taken once the scale read 0 and stored a weigh-in of
+// 0 lb; one read on the Print page started the visit anew.
+TEST_P(TerminalCard, ACardReadWhileTheTerminalDoesNotAskForOneIsDroppedAndLogged)
+{
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 1");
+    printerRow();
+    openAtTheScale();
+    ASSERT_TRUE(WaitFor([&] { return frame->CardReader()->IsPortOpen(); }, 10000));
+    weigh(30000);
+    frame->SetWaitForZero(true);
+    ASSERT_FALSE(frame->CardReader()->IsPortOpen()) << "the reader closes while the terminal waits for zero";
+    reader->writeLine("\\x02card-2\\r\\n");
+    ASSERT_TRUE(reader->lineStarting(QStringLiteral("SENT "), 5000).contains("card-2"));
+    weigh(0);
+    ASSERT_TRUE(logged("WMProcessCard()|Card dropped|card-2|read before the reader was open")) << frameLogText();
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(ticketRows(), 0) << "no weigh-in of 0 lb";
+    EXPECT_EQ(page(), Page::PageVehicleType);
+    EXPECT_TRUE(frameLog("WMProcessCard()").filter("Card Found").isEmpty()) << frameLogText();
+
+    // On the Print page the driver's own choices stand.
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1", frame->cxButtonWeighIn));
+    holdCard("card-2");
+    ASSERT_TRUE(logged("WMProcessCard()|Card dropped|card-2|another page is shown")) << frameLogText();
+    EXPECT_EQ(page(), Page::PagePrint);
+    EXPECT_EQ(chosen(frame->DataModule()->QueryTruck, "truck_id"), "T1");
+    EXPECT_EQ(ticketRows(), 0);
+
+    // Back at the first page with a truck on the scale, the card is taken: T2 weighs in at 14,000.
+    ASSERT_NO_FATAL_FAILURE(nextCardVisit());
+    weigh(14000);
+    holdCard("card-2");
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 10000)) << frameLogText();
+    const QVariantMap row = storedRow("tickets_a", frame->LastSerialNumber());
+    EXPECT_EQ(row.value("truck_id").toString(), "T2");
+    EXPECT_EQ(row.value("tare").toInt(), 14000) << "a weigh-in keeps its weight as the tare";
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -1);
+}
+
+// The reader unplugged while the terminal waits for a truck's card: its place at the top said
+// "Ready" with the green picture, and the log had no line. It says so, the log has a line, and
+// plugged in again the reader reads the next card.
+TEST_P(TerminalCard, AnUnpluggedReaderIsToldAndReadsAgainWhenPluggedIn)
+{
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
+    const QString link = dir.filePath(QStringLiteral("gate"));
+    const auto plugIn = [&] {
+        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM,
+                                        QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once"), QStringLiteral("--link"), link});
+        return !reader->lineStarting(QStringLiteral("PTY "), 5000).isEmpty();
+    };
+    ASSERT_TRUE(plugIn());
+    readerDevice = link;
+    openAtTheScale();
+    ASSERT_TRUE(WaitFor([&] { return frame->CardReader()->IsPortOpen(); }, 10000));
+    ASSERT_EQ(frame->dxLayoutItemCardReader->caption(), "Ready");
+    ForgetTodaysLog();
+
+    reader.reset();
+    ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutItemCardReader->caption() == "Not available"; }, 10000)) << frameLogText();
+    EXPECT_EQ(frame->dxImageSliderCardReader->itemIndex(), 0) << "the red picture";
+    ASSERT_FALSE(frameLog("CardReader").isEmpty());
+    EXPECT_TRUE(frameLog("CardReader").first().startsWith("CardReader|Not available|")) << frameLogText();
+
+    ASSERT_TRUE(plugIn());
+    ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutItemCardReader->caption() == "Ready"; }, 15000)) << frameLogText();
+    EXPECT_EQ(frame->dxImageSliderCardReader->itemIndex(), 1);
+    EXPECT_TRUE(frameLog("CardReader").last().startsWith("CardReader|Available again|")) << frameLogText();
+    holdCard("card-4");
+    ASSERT_TRUE(logged("WMProcessCard()|Card Found|card-4|")) << frameLogText();
+    EXPECT_EQ(page(), Page::PageOperation);
 }
 
 TEST_P(TerminalCard, AReadWhileTheVehicleTimerRunsStopsItAndShowsRed)

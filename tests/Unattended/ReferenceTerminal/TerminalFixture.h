@@ -126,6 +126,15 @@ protected:
         WaitFor([] { return false; }, 250);
     }
 
+    // The visit ends and the scale reads zero: the terminal asks for a card at its first page
+    // again (a card read on a later page is dropped).
+    void nextCardVisit()
+    {
+        frame->SetWaitForZero(true);
+        weigh(0);
+        ASSERT_TRUE(WaitFor([&] { return !frame->WaitingForZero(); }, 10000));
+    }
+
     int page() const { return frame->dxWizardControl1->activePageIndex(); }
     // What the wizard's information panel tells the driver.
     QString infoPanel() const { return frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text(); }

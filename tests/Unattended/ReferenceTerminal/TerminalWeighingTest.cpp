@@ -68,6 +68,7 @@ TEST_P(TerminalWeighing, OnlyACardIdentifiedStoredTareTruckWeighsInWithItsOwnIte
     pointTheReader();
     // Picked by touch, a stored-tare truck takes the item chosen on the screen.
     toPrintPage("T2", frame->cxButtonWeighIn);
+    weigh(14000);
     press(Button::Finish);
     ASSERT_GT(frame->LastSerialNumber(), 0) << frameLogText().c_str();
     EXPECT_EQ(storedRow("tickets_a", frame->LastSerialNumber()).value("item").toString(), "M1");
@@ -78,6 +79,7 @@ TEST_P(TerminalWeighing, OnlyACardIdentifiedStoredTareTruckWeighsInWithItsOwnIte
     // Identified by its card, it takes its own.
     frame->TimerWaitForVehicle->setInterval(100);
     weigh(0);
+    weigh(15000);
     holdCard("card-1");
     ASSERT_TRUE(WaitFor([&] { return frame->LastSerialNumber() > 0; }, 10000)) << frameLogText().c_str();
     const QVariantMap byCard = storedRow("tickets_a", frame->LastSerialNumber());

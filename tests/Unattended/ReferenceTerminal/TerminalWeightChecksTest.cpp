@@ -36,6 +36,34 @@ protected:
             << "the frame never reached the scale";
     }
     bool finishEnabled() const { return button(Button::Finish)->isEnabled(); }
+    // The scale reads the sign with a negative marker, as a site set up for below-zero readings does.
+    static void readNegativeWeights()
+    {
+        TDMScale settingsOwner(nullptr, nullptr, nullptr);
+        settingsOwner.EnableDataSources();
+        settingsOwner.SetScaleName(QStringLiteral("Scale 1"));
+        Data::Query *conditions = settingsOwner.Settings->QueryScaleCondition;
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+    }
+    // A new visit from the Zero page to Print: the truck and the operation; C1, O1, M1, Z1 where
+    // the operation asks for them (the weigh-out of an open weigh-in takes the weigh-in's).
+    void nextVisit(const QString &truck, QPushButton *operation)
+    {
+        frame->SetWaitForZero(true);
+        weigh(0);
+        ASSERT_NO_FATAL_FAILURE(toOperationPage(truck));
+        QTest::mouseClick(operation, Qt::LeftButton);
+        const QMap<int, QString> cards{{Page::PageCustomer, "C1"}, {Page::PageOrder, "O1"}, {Page::PageOrderItem, "M1"}, {Page::PageZone, "Z1"}};
+        while (cards.contains(page())) {
+            ASSERT_NO_FATAL_FAILURE(tapCard(page(), cards.value(page())));
+            press(Button::Next);
+        }
+        ASSERT_EQ(page(), Page::PagePrint);
+    }
     // The site's unit table in pounds, with kilograms or without them, as the scale reads it.
     void unitTable(bool kilograms)
     {
@@ -124,6 +152,74 @@ TEST_P(TerminalWeightChecks, AGrossBelowTheStoredTareIsRefused)
     EXPECT_EQ(storedRow("tickets_a", frame->LastSerialNumber()).value("net").toInt(), 500);
 }
 
+// A weight at or below zero is no truck's weight, at any operation: T1's weigh-in at 41,050 is
+// not completed with a gross of 0 or -1,500 (it was: gross 41,050, tare 0, net 41,050), T2 is not
+// weighed in at 0 lb, and a one-pass Print of T2 stores nothing.
+TEST_P(TerminalWeightChecks, AWeightAtOrBelowZeroIsNeverStoredAtAnyOperation)
+{
+    readNegativeWeights();
+    printerRow();
+    open();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1", frame->cxButtonWeighIn));
+    weigh(41050);
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), 1) << frameLogText().c_str();
+    const int weighIn = frame->LastSerialNumber();
+    frame->TimerClearTicketPrinted->setInterval(50);
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 10000));
+    const struct {
+        const char *truck;
+        QPushButton *operation;
+        const char *routine;
+    } operations[] = {{"T1", frame->cxButtonWeighOut, "FinishWeighOut()"}, {"T2", frame->cxButtonWeighIn, "FinishWeighIn()"}};
+    const struct {
+        QString frame;
+        int weight;
+        QString told;
+        QString logged;
+    } readings[] = {
+        {IndicatorProcess::frameOf(0), 0, "The scale reads 0 lb: there is no truck on it to weigh.\r\n\r\nPlease see the scale office.",
+         "The scale reads zero.|0|"},
+        {QStringLiteral("\\x02-   1500lbG\\r"), -1500,
+         "The scale reads below zero (-1500 lb): there is no weight to store.\r\n\r\nPlease see the scale office.",
+         "The scale reads below zero.|-1500|"},
+    };
+    for (const auto &operation : operations)
+        for (const auto &reading : readings) {
+            SCOPED_TRACE(std::string(operation.routine) + " at " + std::to_string(reading.weight));
+            ASSERT_NO_FATAL_FAILURE(nextVisit(operation.truck, operation.operation));
+            ASSERT_NO_FATAL_FAILURE(play(reading.frame));
+            ASSERT_TRUE(WaitFor([&] { return frame->Weight() == reading.weight; }, 10000));
+            ForgetTodaysLog();
+            press(Button::Finish);
+            EXPECT_EQ(ticketRows(), 1) << "no weigh-in of " << reading.weight;
+            EXPECT_EQ(printMessage(), reading.told);
+            EXPECT_EQ(frameLog(operation.routine), QStringList{QString::fromLatin1(operation.routine) + "|" + reading.logged})
+                << frameLogText().c_str();
+            EXPECT_TRUE(finishEnabled());
+        }
+    const QVariantMap open = storedRow("tickets_a", weighIn);
+    EXPECT_EQ(open.value("parent_serial_number").toInt(), -1) << "T1's weigh-in is still open";
+    EXPECT_EQ(open.value("tare").toInt(), 41050);
+    // The one-pass ticket against T2's stored tare of 12,000 refuses both too.
+    for (const auto &reading : readings) {
+        ASSERT_NO_FATAL_FAILURE(nextVisit("T2", frame->cxButtonWeighOut));
+        ASSERT_NO_FATAL_FAILURE(play(reading.frame));
+        press(Button::Finish);
+        EXPECT_EQ(ticketRows(), 1);
+        EXPECT_TRUE(finishEnabled()) << printMessage().toStdString();
+    }
+    // The truck on the scale: T1's weigh-out completes its weigh-in, net 44,000 - 41,050 = 2,950.
+    ASSERT_NO_FATAL_FAILURE(nextVisit("T1", frame->cxButtonWeighOut));
+    weigh(44000);
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), 1);
+    const QVariantMap done = storedRow("tickets_a", weighIn);
+    EXPECT_EQ(done.value("parent_serial_number").toInt(), -2);
+    EXPECT_EQ(done.value("tare").toInt(), 41050);
+    EXPECT_EQ(done.value("net").toInt(), 2950);
+}
+
 // The scale weighs in pounds. A kilogram reading is brought to pounds by the site's unit table
 // (14,000 kg = 14,000 / 0.45359237 lb = 30,864.7, stored 30,865).
 TEST_P(TerminalWeightChecks, AReadingInTheOtherUnitIsConvertedByTheUnitTable)
@@ -169,17 +265,7 @@ TEST_P(TerminalWeightChecks, AReadingInAUnitTheTableLacksIsRefusedNamingBothUnit
 // negative marker, as a site set up for below-zero readings does.
 TEST_P(TerminalWeightChecks, EachFrameOfADamagedLineGivesWhatTheModuleReadsAndTheDriverIsTold)
 {
-    {
-        TDMScale settingsOwner(nullptr, nullptr, nullptr);
-        settingsOwner.EnableDataSources();
-        settingsOwner.SetScaleName(QStringLiteral("Scale 1"));
-        Data::Query *conditions = settingsOwner.Settings->QueryScaleCondition;
-        conditions->append();
-        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
-        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
-        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-        conditions->post();
-    }
+    readNegativeWeights();
     ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
     weigh(41050);
     TDMScale *scale = frame->ScaleModule();

@@ -68,8 +68,9 @@ TEST_P(TerminalWindow, ClosingHidesTheWindowAndClosesTheScaleAndShowingItAgainWa
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
 }
 
-// Closed, the window serves no driver: its light says stop, and nothing turns it green again.
-TEST_P(TerminalWindow, ClosingTheWindowSetsTheLightToStop)
+// Closed, the window serves no driver: its light is off as the program's end leaves it, and
+// nothing turns it green again (it went on flashing green after the close).
+TEST_P(TerminalWindow, ClosingTheWindowTurnsTheLightOffAsTheProgramsEndDoes)
 {
     useModule();
     makeWindow();
@@ -79,10 +80,15 @@ TEST_P(TerminalWindow, ClosingTheWindowSetsTheLightToStop)
     ASSERT_TRUE(WaitFor([&] { return module->coils() == 0x04; }, 10000)) << "green while a vehicle is awaited: " << int(module->coils());
 
     window->close();
-    EXPECT_TRUE(WaitFor([&] { return module->coils() == 0x01; }, 5000)) << int(module->coils());
+    EXPECT_TRUE(WaitFor([&] { return module->coils() == 0x00; }, 5000)) << int(module->coils());
     // The wait for a vehicle would flash or hold green again: it does not.
     WaitFor([] { return false; }, 2000);
-    EXPECT_EQ(module->coils(), 0x01);
+    EXPECT_EQ(module->coils(), 0x00);
+    EXPECT_FALSE(terminal()->CardReader()->IsPortOpen());
+    // Shown again, it serves again: green while a vehicle is awaited.
+    window->show();
+    ASSERT_TRUE(indicator.playWeight(0));
+    EXPECT_TRUE(WaitFor([&] { return module->coils() == 0x04; }, 15000)) << int(module->coils());
 }
 
 // The staff's F11 during a driver's operation changes the window, not the operation.

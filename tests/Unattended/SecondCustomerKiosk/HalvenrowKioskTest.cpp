@@ -359,6 +359,54 @@ TEST_P(HalvenrowKiosk, ACardAfterATouchVisitRecordsTheCardTrucksOwnZone)
     }
 }
 
+// A card truck that names no customer, order or material, after a touch visit of C1 / O1 / M2:
+// its one-pass ticket and the customer's file carry none (they carried the lists' first rows,
+// the customer a driver before had not even chosen).
+TEST_P(HalvenrowKiosk, ACardTruckThatNamesNoOrderGetsNoneOnTheTicketOrInTheFile)
+{
+    csvTo(out.path());
+    printerRow();
+    db()->execSQL("UPDATE vndrel30_truck SET customer_id = NULL, contract_id = NULL, contract_item = NULL, zone = NULL, use_stored_tare = 1 "
+                  "WHERE truck_id = 'T2'");
+    openAtTheScale();
+    ASSERT_NO_FATAL_FAILURE(toOperationPage("T1"));
+    QTest::mouseClick(frame->cxButtonWeighIn, Qt::LeftButton);
+    for (const char *card : {"C1", "O1", "M2", "Z2"}) {
+        tapCard(page(), QLatin1String(card));
+        press(Button::Next);
+    }
+    ASSERT_EQ(page(), Page::PagePrint);
+    weigh(14000);
+    press(Button::Finish);
+    ASSERT_GT(frame->LastSerialNumber(), 0) << frameLogText();
+    frame->TimerClearTicketPrinted->setInterval(10);
+    frame->TimerClearTicketPrinted->start();
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 10000));
+    frame->TimerClearTicketPrinted->setInterval(600000);
+
+    weigh(0);
+    weigh(40000);
+    ASSERT_NO_FATAL_FAILURE(cardPrints("card-2"));
+    const QVariantMap row = storedRow("tickets_a", frame->LastSerialNumber());
+    ASSERT_EQ(row.value("truck_id").toString(), "T2");
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+    for (const char *column : {"customer_id", "contract_id", "item", "material_code", "source", "zone"})
+        EXPECT_EQ(row.value(column).toString(), "") << column;
+    EXPECT_EQ(row.value("net").toInt(), 28000) << "40,000 less T2's stored tare of 12,000";
+    const QString file = TTicketCsvExport::DateText(row["ticket_date"].toDate(), QLocale()) + "/" + row["ticket_number"].toString() + ".csv";
+    QFile csv(out.filePath(file));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    const QList<QByteArray> names = lines[0].trimmed().split(',');
+    const QList<QByteArray> values = lines[1].trimmed().split(',');
+    for (const char *column : {"customer_id", "contract_id", "item"}) {
+        const qsizetype at = names.indexOf(QByteArray("\"") + column + "\"");
+        ASSERT_GE(at, 0) << column;
+        EXPECT_EQ(values.value(at), "") << column;
+    }
+}
+
 TEST_P(HalvenrowKiosk, ACopyThatFailsNeverReachesTheDriver)
 {
     csvTo(out.path(), "path_append_date=false\nfile_name=tickets\n");

@@ -454,3 +454,32 @@ void TDMUnattendedBase::AddCardTruck(const QString &cardNumber)
         // A card that is already a truck's: the caller's second lookup finds that truck or none.
     }
 }
+
+void TDMUnattendedBase::SetUnchosen(const Data::Dataset *list, bool unchosen)
+{
+    FUnchosen.removeAll(list);
+    if (unchosen)
+        FUnchosen.append(list);
+}
+
+QString TDMUnattendedBase::ChosenText(const Data::Dataset *list, const char *column) const
+{
+    if (!IsChosen(list))
+        return QString();
+    const QVariant value = UnattendedLists::CurrentValue(list, QString::fromLatin1(column));
+    return value.isNull() ? QString() : value.toString();
+}
+
+void TDMUnattendedBase::AssignChosenOrder(Data::Query &row) const
+{
+    QString company = ChosenText(QueryOrder, "company_id");
+    if (company.isEmpty())
+        company = ChosenText(QueryCustomer, "company_id");
+    if (company.isEmpty())
+        company = WeighOutSettings->DefaultCompanyID;
+    const std::pair<const char *, QString> columns[] = {{"customer_id", ChosenText(QueryCustomer, "customer_id")},
+                                                        {"contract_id", ChosenText(QueryOrder, "contract_id")},
+                                                        {"company_id", company}};
+    for (const auto &[name, value] : columns)
+        row.fieldByName(QString::fromLatin1(name))->setAsString(value);
+}

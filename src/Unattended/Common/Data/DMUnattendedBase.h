@@ -98,6 +98,18 @@ public:
     };
     static CompletionWeights SortCompletionWeights(int inGross, int inManualGross, int inTare, int inManualTare, int weight, bool manual);
 
+    // The lists a card's truck names no choice of. A list always stands on some row, but that
+    // row (the first) is nobody's choice: a ticket takes nothing from such a list until the
+    // driver's page for it has shown it. Emptied as each visit starts.
+    void SetUnchosen(const Data::Dataset *list, bool unchosen);
+    void ForgetUnchosen() { FUnchosen.clear(); }
+    bool IsChosen(const Data::Dataset *list) const { return !FUnchosen.contains(list); }
+    // A column of the list's current row as a ticket takes it: empty for a list nobody chose.
+    QString ChosenText(const Data::Dataset *list, const char *column) const;
+    // The chosen customer and order on a one-pass row, and the company the order names, else
+    // the customer's, else this site's default.
+    void AssignChosenOrder(Data::Query &row) const;
+
     QString ModuleName() const { return FModuleName; }
     // Whether the change events reach the module (else the writes read the inbound list again).
     bool EventsHeard() const;
@@ -187,6 +199,7 @@ private:
     // the register again and a table the driver chose stays while the item's table is the same.
     QString FFollowedItemTable;
     std::unique_ptr<TDMEventAlerter> FConnectionAlerter;
+    QList<const Data::Dataset *> FUnchosen;
 };
 
 namespace UnattendedLists {

@@ -71,7 +71,7 @@ QVariant TDMUnattended::ChosenZone() const
         const QString zone = textOf(QueryTruck, "zone");
         return zone.isEmpty() ? QVariant() : QVariant(zone);
     }
-    return UnattendedLists::CurrentValue(QueryZone, QStringLiteral("zone"));
+    return IsChosen(QueryZone) ? UnattendedLists::CurrentValue(QueryZone, QStringLiteral("zone")) : QVariant();
 }
 
 void TDMUnattended::OnePassTicketStored(int)
@@ -116,19 +116,19 @@ void TDMUnattended::fillCompleteRow(Data::Query &row, int weight, bool manual)
     column(row, "manual_tare")->setAsInteger(integerOf(QueryTruck, "manual_tare"));
     copyText(row, "trailer_1", textOf(QueryTruck, "trailer_1"));
     copyText(row, "trailer_2", textOf(QueryTruck, "trailer_2"));
-    copyText(row, "customer_id", textOf(QueryCustomer, "customer_id"));
-    copyText(row, "contract_id", textOf(QueryOrder, "contract_id"));
-    QString company = textOf(QueryOrder, "company_id");
-    if (company.isEmpty())
-        company = textOf(QueryCustomer, "company_id");
-    if (company.isEmpty())
-        company = WeighOutSettings->DefaultCompanyID;
-    copyText(row, "company_id", company);
-    copyText(row, "item", textOf(QueryOrderItem, "item"));
-    copyText(row, "material_code", textOf(QueryOrderItem, "material_code"));
-    copyText(row, "source", textOf(QueryOrderItem, "source"));
-    const QString unit = textOf(QueryOrderItem, "ticket_unit");
-    copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
+    if (ChoicesFromTruck) {
+        // A card's ticket is the truck's own: a customer, order or item it names none of stays
+        // empty, whatever row the lists stand on.
+        AssignTicketOrder(true);
+        AssignTicketItem(true);
+    } else {
+        AssignChosenOrder(row);
+        copyText(row, "item", ChosenText(QueryOrderItem, "item"));
+        copyText(row, "material_code", ChosenText(QueryOrderItem, "material_code"));
+        copyText(row, "source", ChosenText(QueryOrderItem, "source"));
+        const QString unit = ChosenText(QueryOrderItem, "ticket_unit");
+        copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
+    }
     column(row, "zone")->setValue(ChosenZone());
     column(row, "manual_gross")->setAsInteger(manual ? 1 : 0);
     const int tare = integerOf(QueryTruck, "tare");
@@ -153,12 +153,12 @@ void TDMUnattended::AssignTicketOrder(bool fromTruck)
     if (fromTruck) {
         copyText(row, "customer_id", textOf(QueryTruck, "customer_id"));
         copyText(row, "contract_id", textOf(QueryTruck, "contract_id"));
-        if (textOf(QueryTruck, "contract_id") == textOf(QueryOrder, "contract_id"))
-            copyText(row, "company_id", textOf(QueryOrder, "company_id"));
+        if (textOf(QueryTruck, "contract_id") == ChosenText(QueryOrder, "contract_id"))
+            copyText(row, "company_id", ChosenText(QueryOrder, "company_id"));
     } else {
-        copyText(row, "customer_id", textOf(QueryCustomer, "customer_id"));
-        copyText(row, "contract_id", textOf(QueryOrder, "contract_id"));
-        copyText(row, "company_id", textOf(QueryOrder, "company_id"));
+        copyText(row, "customer_id", ChosenText(QueryCustomer, "customer_id"));
+        copyText(row, "contract_id", ChosenText(QueryOrder, "contract_id"));
+        copyText(row, "company_id", ChosenText(QueryOrder, "company_id"));
     }
     if (column(row, "company_id")->asString().isEmpty())
         copyText(row, "company_id", WeighOutSettings->DefaultCompanyID);
@@ -167,18 +167,18 @@ void TDMUnattended::AssignTicketOrder(bool fromTruck)
 void TDMUnattended::AssignTicketItem(bool fromTruck)
 {
     Data::Query &row = *QueryTicketInsert;
-    const bool fromItemList = !fromTruck || textOf(QueryTruck, "contract_item") == textOf(QueryOrderItem, "item");
-    copyText(row, "item", fromTruck ? textOf(QueryTruck, "contract_item") : textOf(QueryOrderItem, "item"));
+    const bool fromItemList = !fromTruck || textOf(QueryTruck, "contract_item") == ChosenText(QueryOrderItem, "item");
+    copyText(row, "item", fromTruck ? textOf(QueryTruck, "contract_item") : ChosenText(QueryOrderItem, "item"));
     if (fromItemList) {
         for (const char *name : {"material_code", "source"})
-            column(row, name)->setValue(valueOf(QueryOrderItem, name));
+            column(row, name)->setValue(IsChosen(QueryOrderItem) ? valueOf(QueryOrderItem, name) : QVariant());
     } else {
         copyText(row, "material_code", textOf(QueryTruck, "contract_item"));
         column(row, "source")->clear();
     }
     // A weigh-in is in a ticket unit as a one-pass ticket is: the item's, else this computer's.
     // Without one the weigh-out would derive its ticket-unit weights with factors of 1.
-    const QString unit = fromItemList ? textOf(QueryOrderItem, "ticket_unit") : QString();
+    const QString unit = fromItemList ? ChosenText(QueryOrderItem, "ticket_unit") : QString();
     copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
 }
 

@@ -10,6 +10,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMDbMessages.h"
 #include "Database/Log/DMLog.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DeviceMessages.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleMessages.h"
 #include "Devices/Scale/DMScaleSettings.h"
@@ -85,6 +87,16 @@ void TFrameUnattendedKiosk::handleMessage(Sys::WindowMessage &message)
         return;
     case WM_DB_RESTORED:
         WMOnRestored();
+        return;
+    case WM_CARDREADER_NO_DATA:
+        // A reader that is asked for its data and gives none is gone; one that only sends
+        // when a card is held to it is silent between cards.
+        if (FCardReader && FCardReader->IsPortOpen() && FCardReader->DeviceRead->isEnabled())
+            cardReaderLost(QStringLiteral("The card reader stopped answering."));
+        return;
+    case WM_CARDREADER_DATA:
+        cardReaderBack();
+        HandleMessage(message);
         return;
     default:
         HandleMessage(message);
@@ -197,6 +209,14 @@ void TFrameUnattendedKiosk::TimerKeepAliveTimer()
             FIOStatusLamp->setOn(false);
         Log(routine, QStringLiteral("SeaMAX: Closed"), FIODeviceAddress);
     }
+}
+
+void TFrameUnattendedKiosk::LampsOff()
+{
+    if (SeaMAXIsDeviceOpen())
+        SeaMAXSetOutputs(AllLamps, false);
+    if (FSignal)
+        FSignal->setItemIndex(SignalOff);
 }
 
 void TFrameUnattendedKiosk::CloseIODevice(const QString &routine)

@@ -230,9 +230,15 @@ protected:
     bool FindCardTruck(Data::Query *trucks, QString &cardNumber, const std::function<void(const QString &)> &addTruck);
     // A card read: the card's text from the reader's newest data (an empty one is no card), its
     // truck found as FindCardTruck finds it, then the open weigh-ins read again and the find
-    // logged. Whether the truck list stands on the card's truck.
+    // logged. A card read while the station does not ask for one is dropped and logged, and
+    // cardNumber keeps the visit's card. Whether the truck list stands on the card's truck.
     bool TakeCard(TDMCardReader2 *reader, Data::Query *trucks, Data::Dataset *inbound, QString &cardNumber,
                   const std::function<void(const QString &)> &addTruck);
+    // Why a card read now is not taken (empty while the station asks for one): it waits for
+    // the scale to return to zero, stores or prints a ticket, or shows a page that takes none.
+    QString CardNotTakenBecause() const;
+    // Whether the page shown takes a card.
+    virtual bool WaitsForCard() const { return false; }
     // The scale's weight now as the truck's stored tare, dated now and marked manual while a
     // weight typed in by hand is in effect.
     void StoreScaleWeightAsTare(const QString &truckId);
@@ -256,6 +262,8 @@ protected:
     void StartIODevice();
     // All lamps off and the module closed, as the kiosk goes.
     void CloseIODevice(const QString &routine);
+    // All lamps off, the module left open.
+    void LampsOff();
     // Lights one lamp alone and shows its image; without an open module only the image
     // changes and "Device not open" is logged when an address is set.
     void SetSignalLamp(quint8 lamp, int image, const QString &routine);
@@ -270,6 +278,10 @@ protected:
     // (no alert stacks over the driver's buttons); the first failure and each later try are a
     // line of the process log.
     void NoteCardReaderLoss(const QString &text, bool repeated);
+    // The station's card reader tells the station, not the driver in a dialog, when its line
+    // does not open, hangs up (the reader unplugged) or a reader that is asked for its data stops
+    // answering; and when it is back.
+    void FollowCardReader(TDMCardReader2 *reader);
     void SetIOLamps(Ui::Led *status, const QList<Ui::Led *> &inputs, Ui::ImageSlider *signal);
 
     // The instruction file of a page, "%d.bbcode" in the kiosk's folder under the common SQL
@@ -344,9 +356,19 @@ protected:
     // A reading the indicator marks net (its gross marker is set up and missing) stores
     // nothing: true when it was refused.
     bool RefuseNetReading(const QString &routine);
+    // A weight at or below zero is no truck's weight, at a weigh-in or a weigh-out: an empty or
+    // drifting scale would store a 0 lb weigh-in, or complete one with a tare of 0. True when
+    // it was refused (logged under the routine, the driver told).
+    bool RefuseWeightAtOrBelowZero(const QString &routine);
+    static QString NoLoadText(qint64 weight, const QString &unit);
+    // Whether the scale's weight may be stored by a weighing now: a live reading (or one typed
+    // in by the site's staff) in the scale's unit, gross, above zero. What is refused is logged
+    // under the routine and told to the driver; false then.
+    bool JudgeWeight(const QString &routine);
     static QString NetReadingText() { return QStringLiteral("The scale is showing a net weight.\r\n\r\nPlease see the scale office."); }
-    // A notice to the driver about the weighing: waiting, or refused. By default an alert.
-    virtual void ShowWeighingNotice(const QString &text);
+    // A notice to the driver about the weighing: waiting, or refused. In the station's own
+    // message area, never an alert over the driver's buttons.
+    virtual void ShowWeighingNotice(const QString &text) = 0;
     static QString SettleWaitText() { return QStringLiteral("Waiting for the scale to settle"); }
     static QString NotSettledText() { return QStringLiteral("The scale did not settle.\r\n\r\nPlease see the scale office."); }
     static QString NegativeNetText() { return QStringLiteral("Negative Net weight"); }
@@ -394,6 +416,11 @@ protected:
 
 private:
     void handleMessage(Sys::WindowMessage &message);
+    void cardReaderLost(const QString &why);
+    void cardReaderBack();
+    QPointer<TDMCardReader2> FCardReader;
+    // The card reader's loss was told; its return is told once.
+    bool FCardReaderLost = false;
     void settleTimedOut();
     // A settled reading ends the wait for it.
     void takeSettledWeight();
@@ -405,6 +432,8 @@ private:
     void writePdf(const QString &folder, int ticketNumber);
     void mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs);
 
+    // A save path is under way: its write, snapshots and print.
+    bool FSaving = false;
     // The row stored in the operation under way.
     struct StoredTicket {
         QString routine;

@@ -15,6 +15,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
@@ -327,9 +328,37 @@ void TFrameUnattendedKiosk::SetCardReaderState(int image, const QString &caption
 
 void TFrameUnattendedKiosk::NoteCardReaderLoss(const QString &text, bool repeated)
 {
+    FCardReaderLost = true;
     // One line: the reader's text runs over several paragraphs.
     const QString line = QString(text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")).simplified();
     Log(QStringLiteral("CardReader"), repeated ? QStringLiteral("Still not available") : QStringLiteral("Not available"), line.left(255));
+}
+
+void TFrameUnattendedKiosk::FollowCardReader(TDMCardReader2 *reader)
+{
+    FCardReader = reader;
+    reader->ShowErrorDialogs = false;
+    reader->OpenFailureNote = [this](const QString &text, bool repeated) { NoteCardReaderLoss(text, repeated); };
+    connect(reader, &TDMPort::LineLost, this, [this] { cardReaderLost(QStringLiteral("The card reader's line hung up.")); });
+    connect(reader, &TDMPort::LineOpened, this, &TFrameUnattendedKiosk::cardReaderBack);
+}
+
+void TFrameUnattendedKiosk::cardReaderLost(const QString &why)
+{
+    if (FCardReaderLost)
+        return;
+    FCardReaderLost = true;
+    SetCardReaderState(0, tr("Not available"));
+    Log(QStringLiteral("CardReader"), QStringLiteral("Not available"), why);
+}
+
+void TFrameUnattendedKiosk::cardReaderBack()
+{
+    if (!FCardReaderLost)
+        return;
+    FCardReaderLost = false;
+    SetCardReaderState(1, tr("Ready"));
+    Log(QStringLiteral("CardReader"), QStringLiteral("Available again"), FCardReader ? FCardReader->GetSettings()->GetPortName() : QString());
 }
 
 void TFrameUnattendedKiosk::CloseCardReader(TDMCardReader2 *reader, const QString &caption)
@@ -350,6 +379,10 @@ bool TFrameUnattendedKiosk::WatchCardReader(TDMCardReader2 *reader, qint32 minim
         reader->NotifyWindow = this;
         reader->PortConnect->trigger();
         const bool open = reader->IsPortOpen();
+        // A card held to the reader before it opened was read while nobody asked for one.
+        if (const QByteArray waiting = reader->DropWaitingInput(); open && !waiting.isEmpty())
+            Log(QStringLiteral("WMProcessCard()"), QStringLiteral("Card dropped"), reader->ParseData(QString::fromLatin1(waiting)),
+                QStringLiteral("read before the reader was open"));
         SetCardReaderState(open ? 1 : 0, open ? tr("Ready") : tr("Not available"));
         cardNumber.clear();
     }
@@ -378,13 +411,32 @@ bool TFrameUnattendedKiosk::FindCardTruck(Data::Query *trucks, QString &cardNumb
 bool TFrameUnattendedKiosk::TakeCard(TDMCardReader2 *reader, Data::Query *trucks, Data::Dataset *inbound, QString &cardNumber,
                                      const std::function<void(const QString &)> &addTruck)
 {
-    cardNumber = reader->ParseData(reader->PopData());
-    if (cardNumber.isEmpty() || !FindCardTruck(trucks, cardNumber, addTruck))
+    const QString card = reader->ParseData(reader->PopData());
+    if (card.isEmpty())
+        return false;
+    // Kept for later, it would start a weighing nobody stands at (a 0 lb weigh-in once the scale is empty).
+    if (const QString why = CardNotTakenBecause(); !why.isEmpty()) {
+        Log(QStringLiteral("WMProcessCard()"), QStringLiteral("Card dropped"), card, why);
+        return false;
+    }
+    cardNumber = card;
+    if (!FindCardTruck(trucks, cardNumber, addTruck))
         return false;
     if (inbound->isActive())
         inbound->refresh();
     Log(QStringLiteral("WMProcessCard()"), QStringLiteral("Card Found"), cardNumber);
     return true;
+}
+
+QString TFrameUnattendedKiosk::CardNotTakenBecause() const
+{
+    if (FWaitForZero)
+        return QStringLiteral("waiting for the scale to return to zero");
+    if (FSaving || WaitingToSettle())
+        return QStringLiteral("printing");
+    if (!WaitsForCard())
+        return QStringLiteral("another page is shown");
+    return QString();
 }
 
 void TFrameUnattendedKiosk::StoreScaleWeightAsTare(const QString &truckId)

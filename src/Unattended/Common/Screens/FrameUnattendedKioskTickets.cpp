@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
@@ -71,6 +72,8 @@ QString contactOf(const Data::Dataset *list)
 int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, const TicketWrite &write, QString &tableName)
 {
     tableName.clear();
+    FSaving = true;
+    const auto saved = qScopeGuard([this] { FSaving = false; });
     SetSaveButtonsEnabled(false);
     // A Print of another path in the same operation (the driver went back and chose another
     // operation) is a weighing of its own.
@@ -78,19 +81,7 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
         FStoredTicket.reset();
     try {
         if (!FStoredTicket) {
-            if (RefuseUnitOfReading(routine)) {
-                SetSaveButtonsEnabled(true);
-                return 0;
-            }
-            // A silent scale reads 0: a weighing with it would store a weight nobody saw.
-            if (!ScaleHasWeight()) {
-                TDMScaleSettings *settings = FDMScale->GetSettings();
-                Log(routine, QStringLiteral("The scale sends no weight."), settings ? settings->GetScaleName() : QString());
-                ShowNoScaleWeight();
-                SetSaveButtonsEnabled(true);
-                return 0;
-            }
-            if (RefuseNetReading(routine)) {
+            if (!JudgeWeight(routine)) {
                 SetSaveButtonsEnabled(true);
                 return 0;
             }

@@ -12,14 +12,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/ShownWeights.h"
-#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Sys/Desktop/SystemSounds.h"
-
-namespace {
-
-constexpr int RefusedImage = 163;
-
-} // namespace
 
 bool TFrameUnattendedKiosk::WeightSettled(const QString &routine, const std::function<void()> &retry)
 {
@@ -84,12 +77,6 @@ bool TFrameUnattendedKiosk::RefuseGrossBelowTare(const QString &routine, qint64 
     ShowWeighingNotice(NegativeNetText());
     Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
     return true;
-}
-
-void TFrameUnattendedKiosk::ShowWeighingNotice(const QString &text)
-{
-    if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowAlert(QString(), text, RefusedImage, false);
 }
 
 QString TFrameUnattendedKiosk::UnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
@@ -163,4 +150,38 @@ bool TFrameUnattendedKiosk::RefuseNetReading(const QString &routine)
     ShowWeighingNotice(NetReadingText());
     Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
     return true;
+}
+
+bool TFrameUnattendedKiosk::RefuseWeightAtOrBelowZero(const QString &routine)
+{
+    const qint32 weight = FDMScale->GetWeight();
+    if (weight > 0)
+        return false;
+    Log(routine, weight < 0 ? QStringLiteral("The scale reads below zero.") : QStringLiteral("The scale reads zero."), QString::number(weight));
+    ShowWeighingNotice(NoLoadText(weight, DisplayedUnit()));
+    Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+    return true;
+}
+
+QString TFrameUnattendedKiosk::NoLoadText(qint64 weight, const QString &unit)
+{
+    if (weight < 0)
+        return QStringLiteral("The scale reads below zero (%1 %2): there is no weight to store.\r\n\r\nPlease see the scale office.")
+            .arg(weight)
+            .arg(unit);
+    return QStringLiteral("The scale reads 0 %1: there is no truck on it to weigh.\r\n\r\nPlease see the scale office.").arg(unit);
+}
+
+bool TFrameUnattendedKiosk::JudgeWeight(const QString &routine)
+{
+    if (RefuseUnitOfReading(routine))
+        return false;
+    // A silent scale reads 0: a weighing with it would store a weight nobody saw.
+    if (!ScaleHasWeight()) {
+        TDMScaleSettings *settings = FDMScale->GetSettings();
+        Log(routine, QStringLiteral("The scale sends no weight."), settings ? settings->GetScaleName() : QString());
+        ShowNoScaleWeight();
+        return false;
+    }
+    return !RefuseNetReading(routine) && !RefuseWeightAtOrBelowZero(routine);
 }

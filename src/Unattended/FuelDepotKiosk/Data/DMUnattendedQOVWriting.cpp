@@ -83,7 +83,7 @@ void TDMUnattendedQOV::fillInboundRow(Data::Query &row, int weight, bool manual)
     copyText(row, "trailer_1", TrailerText);
     SetCustomerFields();
     SetItemFields();
-    copyText(row, "station", textOf(QueryStation, "description"));
+    copyText(row, "station", ChosenText(QueryStation, "description"));
     column(row, "gross")->setAsInteger(0);
     column(row, "tare")->setAsInteger(weight);
     column(row, "trailer_1_tare")->setAsInteger(0);
@@ -98,9 +98,9 @@ void TDMUnattendedQOV::fillInboundRow(Data::Query &row, int weight, bool manual)
 void TDMUnattendedQOV::SetCustomerFields()
 {
     Data::Query &row = *QueryTicketInsert;
-    copyText(row, "customer_id", textOf(QueryCustomer, "customer_id"));
-    copyText(row, "contract_id", textOf(QueryOrder, "contract_id"));
-    copyText(row, "company_id", textOf(QueryOrder, "company_id"));
+    copyText(row, "customer_id", ChosenText(QueryCustomer, "customer_id"));
+    copyText(row, "contract_id", ChosenText(QueryOrder, "contract_id"));
+    copyText(row, "company_id", ChosenText(QueryOrder, "company_id"));
     if (column(row, "company_id")->asString().isEmpty())
         copyText(row, "company_id", WeighOutSettings->DefaultCompanyID);
 }
@@ -109,11 +109,11 @@ void TDMUnattendedQOV::SetItemFields()
 {
     Data::Query &row = *QueryTicketInsert;
     for (const char *name : {"item", "material_code", "source"})
-        copyText(row, name, textOf(QueryOrderItem, name));
+        copyText(row, name, ChosenText(QueryOrderItem, name));
     // A weigh-in is in a ticket unit as a one-pass ticket is: the product's, else this
     // computer's. Without one the completion would derive its ticket-unit weights and net_3 with
     // factors of 1 (22,000 lb became 22,000 tons), and name no unit beside them.
-    const QString unit = textOf(QueryOrderItem, "ticket_unit");
+    const QString unit = ChosenText(QueryOrderItem, "ticket_unit");
     copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
 }
 
@@ -135,17 +135,10 @@ void TDMUnattendedQOV::fillOnePassRow(Data::Query &row, int weight, bool manual)
     column(row, "manual_tare")->setAsInteger(integerOf(truck, "manual_tare"));
     copyText(row, "trailer_1", textOf(trailer, "truck_id"));
     column(row, "trailer_2")->clear();
-    copyText(row, "customer_id", textOf(QueryCustomer, "customer_id"));
-    copyText(row, "contract_id", textOf(QueryOrder, "contract_id"));
-    QString company = textOf(QueryOrder, "company_id");
-    if (company.isEmpty())
-        company = textOf(QueryCustomer, "company_id");
-    if (company.isEmpty())
-        company = WeighOutSettings->DefaultCompanyID;
-    copyText(row, "company_id", company);
+    AssignChosenOrder(row);
     for (const char *name : {"item", "material_code", "source"})
-        copyText(row, name, textOf(QueryOrderItem, name));
-    const QString unit = textOf(QueryOrderItem, "ticket_unit");
+        copyText(row, name, ChosenText(QueryOrderItem, name));
+    const QString unit = ChosenText(QueryOrderItem, "ticket_unit");
     copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
     column(row, "manual_gross")->setAsInteger(manual ? 1 : 0);
     const int truckTare = integerOf(truck, "tare");

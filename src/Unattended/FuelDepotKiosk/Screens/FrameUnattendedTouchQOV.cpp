@@ -169,9 +169,8 @@ TFrameUnattendedTouchQOV::TFrameUnattendedTouchQOV(QWidget *owner)
     // The tables the kiosk writes are made or brought up to date here, facing the driver.
     const TQuietSchemaNotices quiet;
     FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
-    // The card reader's failures are the kiosk's to log: a driver meets no dialog of it.
-    FDMCardReader2->ShowErrorDialogs = false;
-    FDMCardReader2->OpenFailureNote = [this](const QString &text, bool repeated) { NoteCardReaderLoss(text, repeated); };
+    // The card reader's failures are the station's to show: a driver meets no dialog of it.
+    FollowCardReader(FDMCardReader2.get());
     FDMUnattended.reset(Ui::Create<TDMUnattendedQOV>(nullptr));
     ShowListWeightsInDisplayedUnit(*FDMUnattended->ShownWeights);
     if (FWeighOutSettings->IPCameraCaptureEnabled)
@@ -794,10 +793,14 @@ void TFrameUnattendedTouchQOV::refreshPrintLabels()
     cxLabelTruckID->setText(weighIn ? cxLookupComboBoxTruckID->currentText() : text(inbound, "truck_id"));
     const bool lists = FSummarySource == SummarySource::Lists;
     const bool chosen = FSummarySource == SummarySource::Inbound;
-    cxDBLabelCustomerID->setText(lists ? text(FDMUnattended->QueryCustomer, "customer_id") : chosen ? text(inbound, "customer_id") : QString());
-    cxDBLabelOrderID->setText(lists ? text(FDMUnattended->QueryOrder, "contract_id") : chosen ? text(inbound, "contract_id") : QString());
-    cxDBLabelItem->setText(lists ? text(FDMUnattended->QueryOrderItem, "item") : chosen ? text(inbound, "item") : QString());
-    cxDBLabelStation->setText(lists ? text(FDMUnattended->QueryStation, "description") : chosen ? text(inbound, "station") : QString());
+    // What the ticket will store: nothing of a list the driver has not chosen from, and no load
+    // number on a one-pass ticket.
+    const auto listed = [this](Data::Dataset *list, const char *field) { return FDMUnattended->ChosenText(list, field); };
+    cxDBLabelCustomerID->setText(lists ? listed(FDMUnattended->QueryCustomer, "customer_id") : chosen ? text(inbound, "customer_id") : QString());
+    cxDBLabelOrderID->setText(lists ? listed(FDMUnattended->QueryOrder, "contract_id") : chosen ? text(inbound, "contract_id") : QString());
+    cxDBLabelItem->setText(lists ? listed(FDMUnattended->QueryOrderItem, "item") : chosen ? text(inbound, "item") : QString());
+    const bool onePass = lists && FCurrentOperation != 1;
+    cxDBLabelStation->setText(lists && !onePass ? listed(FDMUnattended->QueryStation, "description") : chosen ? text(inbound, "station") : QString());
     const Data::Field *timeIn = chosen && inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("time_in")) : nullptr;
     cxDBLabelTimeIn->setText(timeIn ? timeIn->displayText() : QString());
     cxDBLabelTicketNumber->setText(chosen ? text(inbound, "ticket_number") : QString());

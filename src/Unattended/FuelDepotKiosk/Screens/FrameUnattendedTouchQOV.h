@@ -225,6 +225,7 @@ protected:
     void WMOnRestored() override;
     void ShowScaleStatus(qint32 status) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
+    bool WaitsForCard() const override;
     void resizeEvent(QResizeEvent *event) override;
     TDMUnattendedBase *KioskData() const override;
     Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }

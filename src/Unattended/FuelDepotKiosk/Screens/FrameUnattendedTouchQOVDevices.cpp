@@ -133,9 +133,18 @@ void TFrameUnattendedTouchQOV::showNet()
 {
     if (dxWizardControl1->activePageIndex() != PagePrint)
         return;
-    // A weigh-in list without a total tare shows the plain weight. The net is worked out in the
-    // stored unit and shown in the display's, beside which the driver reads it.
-    const qint64 tare = UnattendedLists::CurrentValue(FDMUnattended->QueryTicketInbound, QStringLiteral("total_tare")).toLongLong();
+    // The net the Print will store, worked out in the stored unit and shown in the display's,
+    // beside which the driver reads it: against the chosen weigh-in's weight, or on a one-pass
+    // ticket against the chosen truck's and trailer's stored tares (never against a weigh-in
+    // that is only the list's current row). A weigh-in has no net yet.
+    if (FCurrentOperation == 1) {
+        dxFormattedLabelNet->setMarkup(QString());
+        showInboundWeight();
+        return;
+    }
+    const qint64 tare = FSummarySource == SummarySource::Inbound
+                            ? UnattendedLists::CurrentValue(FDMUnattended->QueryTicketInbound, QStringLiteral("tare")).toLongLong()
+                            : FDMUnattended->OnePassTotalTare();
     const qint64 net = InDisplayedUnit(qAbs(qint64(FWeight) - tare));
     const QString colour = GetSkinColorHex(QStringLiteral("Editors"), QStringLiteral("HyperLinkTextColor"), QColor(Qt::blue));
     dxFormattedLabelNet->setMarkup(QStringLiteral("[B][COLOR=#%1]%2[/COLOR][/B]").arg(colour).arg(net));

@@ -77,8 +77,12 @@ void TFrameUnattendedTouchQOV::dxWizardControl1PageChanged()
     // The card in front on the page before is the driver's choice there.
     if (page > PageOperation)
         FocusTopCard(GridOfPage(page - 1));
+    // A list whose page the driver sees is the driver's choice from now on.
+    if (Data::Dataset *list = DatasetOfPage(page))
+        FDMUnattended->SetUnchosen(list, false);
     switch (page) {
     case PageZero:
+        FDMUnattended->ForgetUnchosen();
         // Each visit starts from nothing: no operation, weigh-in, card or summary of the last one.
         FCurrentOperation = 0;
         FChosenInbound = 0;
@@ -110,6 +114,9 @@ void TFrameUnattendedTouchQOV::dxWizardControl1PageChanged()
         ActionSignalStop->trigger();
         break;
     case PagePrint:
+        // The summary and net are the chosen weigh-in's, whatever row the list stood on.
+        if (FChosenInbound > 0)
+            FDMUnattended->QueryTicketInbound->locate(QStringLiteral("serial_number"), FChosenInbound);
         showPrintMessage(dxLayoutGroupSelections1);
         ActionPrint->setEnabled(true);
         setPrintTexts();
@@ -283,6 +290,13 @@ void TFrameUnattendedTouchQOV::TimerClearTareUpdatedTimer()
     SetWaitForZero(true);
 }
 
+// The Operation and selection pages take a card; the Zero and Print pages do not.
+bool TFrameUnattendedTouchQOV::WaitsForCard() const
+{
+    const int page = dxWizardControl1->activePageIndex();
+    return page >= PageOperation && page <= PageTrailer1;
+}
+
 bool TFrameUnattendedTouchQOV::HandleMessage(Sys::WindowMessage &message)
 {
     if (message.msg != WM_CARDREADER_DATA)
@@ -352,7 +366,7 @@ int TFrameUnattendedTouchQOV::WeighInOfTruck(const QString &truckId) const
 
 // The truck's usual choices, in the order the lists follow one another, the category of its
 // product before them. A customer, order, product or load number the truck does not name puts
-// that list back on its first row: nothing stays from the driver before.
+// that list back on its first row (nothing stays from the driver before) and leaves it unchosen.
 void TFrameUnattendedTouchQOV::positionListsFromTruck(Data::Dataset *trucks)
 {
     const struct {
@@ -377,9 +391,16 @@ void TFrameUnattendedTouchQOV::positionListsFromTruck(Data::Dataset *trucks)
     const QString category = FDMUnattended->CategoryOfProduct(values.at(1), values.at(2), values.at(3));
     if (!category.isEmpty())
         ProcessLookup(FDMUnattended->QueryCategory, QStringLiteral("parent_name"), category);
-    for (int i = 0; i < int(std::size(lists)); ++i)
-        if (!ProcessLookup(lists[i].list, QString::fromLatin1(lists[i].key), values.at(i)) && i > 0 && lists[i].list->isActive())
+    for (int i = 0; i < int(std::size(lists)); ++i) {
+        // An empty value names nothing, though a row with an empty key would match it.
+        const bool unnamed = i > 0 && (values.at(i).isEmpty() || !ProcessLookup(lists[i].list, QString::fromLatin1(lists[i].key), values.at(i)));
+        if (i == 0)
+            ProcessLookup(lists[i].list, QString::fromLatin1(lists[i].key), values.at(i));
+        if (unnamed && lists[i].list->isActive())
             lists[i].list->first();
+        // The first row is shown, not chosen: the ticket takes none of it.
+        FDMUnattended->SetUnchosen(lists[i].list, unnamed);
+    }
     for (int page = PageCategory; page <= PageTrailer1; ++page)
         ShowCurrentCardInFront(GridOfPage(page));
 }

@@ -68,10 +68,9 @@ QString reasonOf(const std::exception &error)
 
 } // namespace
 
-// The alert, and the wizard's panel while the driver waits.
+// The wizard's panel, the terminal's message area: an alert would lie over Print, Next and Cancel.
 void TFrameUnattendedTouchXARN::ShowWeighingNotice(const QString &text)
 {
-    TFrameUnattendedKiosk::ShowWeighingNotice(text);
     dxWizardControl1->setInfoPanelCaption(QString(text).replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" ")));
 }
 
@@ -80,20 +79,14 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
     // A reading in motion is waited out; the settled reading prints.
     if (!WeightSettled(QStringLiteral("ActionPrintExecute"), [this] { ActionPrintExecute(); }))
         return;
-    // A pound reading is no kilogram weight: the number is never stored in the other unit.
-    if (RefuseUnitOfReading(QStringLiteral("ActionPrintExecute")))
-        return;
-    if (RefuseNetReading(QStringLiteral("ActionPrintExecute")))
+    // A pound reading is no kilogram weight, a silent, net or empty scale no weighing.
+    if (!JudgeWeight(QStringLiteral("ActionPrintExecute")))
         return;
     // 1, 2.
     const qint32 weight = FDMScale->GetWeight();
     const qint32 tare = integerOf(FDMUnattended->QueryTruck, "tare");
-    if (qint64(weight) - tare < 0) {
-        if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->ShowAlert(QString(), NegativeNetText(), 163, false);
-        Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+    if (RefuseGrossBelowTare(QStringLiteral("ActionPrintExecute"), weight, tare))
         return;
-    }
     // 3, 4. A second tap cannot start another completion while this one runs.
     ActionPrint->setEnabled(false);
     SetSaveButtonsEnabled(false);

@@ -135,9 +135,8 @@ TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner, const Profile &pr
     // The tables the terminal writes are made or brought up to date here, facing the driver.
     const TQuietSchemaNotices quiet;
     FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
-    // The card reader's failures are the terminal's to show: a driver meets no dialog of it.
-    FDMCardReader2->ShowErrorDialogs = false;
-    FDMCardReader2->OpenFailureNote = [this](const QString &text, bool repeated) { NoteCardReaderLoss(text, repeated); };
+    // The card reader's failures are the station's to show: a driver meets no dialog of it.
+    FollowCardReader(FDMCardReader2.get());
     FDMUnattended.reset(makeDataModule());
     ShowListWeightsInDisplayedUnit(*FDMUnattended->ShownWeights);
     if (FWeighOutSettings->IPCameraCaptureEnabled)
@@ -756,10 +755,13 @@ void TFrameUnattendedTouch2::CloseScale()
 
 void TFrameUnattendedTouch2::StopServing()
 {
+    // As the program's end leaves them: no wait, scale, card reader or lamp left on. The module
+    // stays found, for the window shown again.
     for (QTimer *timer : {TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
         timer->stop();
-    ActionSignalStop->trigger();
     CloseScale();
+    CloseCardReader(FDMCardReader2.get(), tr("Closed"));
+    LampsOff();
 }
 
 void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)

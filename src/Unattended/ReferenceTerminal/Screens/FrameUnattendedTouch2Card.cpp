@@ -16,6 +16,13 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 
+// The selection pages take a card; the Zero, Tare Updated and Print pages do not.
+bool TFrameUnattendedTouch2::WaitsForCard() const
+{
+    const int page = dxWizardControl1->activePageIndex();
+    return page >= PageVehicleType && page <= PageZone && page != PageTareUpdated;
+}
+
 bool TFrameUnattendedTouch2::HandleMessage(Sys::WindowMessage &message)
 {
     if (message.msg != WM_CARDREADER_DATA)
@@ -96,7 +103,7 @@ void TFrameUnattendedTouch2::ShowPageAtOnce(int page)
 
 // Each choice of the wizard from the truck's own record, in the order in which the lists follow
 // one another. A customer, order, material or zone the truck does not name puts that list back
-// on its first row: nothing stays from the driver before.
+// on its first row (nothing stays from the driver before) and leaves it unchosen.
 void TFrameUnattendedTouch2::preselectFromTruck()
 {
     const Data::Query *trucks = FDMUnattended->QueryTruck;
@@ -117,10 +124,14 @@ void TFrameUnattendedTouch2::preselectFromTruck()
         values << truckValue(choice.truckColumn);
     int index = 0;
     for (const auto &choice : choices) {
-        const bool found = ProcessLookup(QString::fromLatin1(choice.column), choice.list, values.at(index++));
         const bool afterTruck = choice.list != FDMUnattended->QueryVehicleType && choice.list != FDMUnattended->QueryOwner;
+        // An empty value names nothing, though a row with an empty key would match it.
+        const QString &value = values.at(index++);
+        const bool found = !(afterTruck && value.isEmpty()) && ProcessLookup(QString::fromLatin1(choice.column), choice.list, value);
         if (!found && afterTruck && choice.list->isActive())
             choice.list->first();
+        // The first row is shown, not chosen: the ticket takes none of it.
+        FDMUnattended->SetUnchosen(choice.list, !found && afterTruck);
     }
     // The pages passed over on the way to Print take the card in front as the choice.
     for (int page : {PageVehicleType, PageOwner, PageCustomer, PageOrder, PageOrderItem, PageZone})

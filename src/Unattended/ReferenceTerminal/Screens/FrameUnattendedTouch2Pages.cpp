@@ -124,10 +124,14 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
     else if (page >= 0 && page < PageCount)
         dxWizardControl1->setInfoPanelCaption(tr(PageDescriptions[page]));
     ShowInstructions();
+    // A list whose page the driver sees is the driver's choice from now on.
+    if (Data::Dataset *list = DatasetOfPage(page))
+        FDMUnattended->SetUnchosen(list, false);
     switch (page) {
     case PageZero:
         FOperation = 0;
         ForgetStoredTicket();
+        FDMUnattended->ForgetUnchosen();
         for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintFailed), dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted,
                                dxLayoutGroupPrintWeighedIn})
             group->hide();
