@@ -154,6 +154,15 @@ void TDMMaterial::RefreshPickLists()
                         list);
 }
 
+QList<TDMImportExport::DerivedColumn> TDMMaterial::ImportDerivedColumns()
+{
+    const auto unit = [](const char *id) { return [id](const QVariant &) { return QVariant(weighOutUnit(id)); }; };
+    const QString code = QStringLiteral("material_code");
+    return {{QStringLiteral("invoice_unit"), code, unit("DefaultInvoiceUnit")},
+            {QStringLiteral("cost_unit"), code, unit("DefaultInvoiceUnit")},
+            {QStringLiteral("ticket_unit"), code, unit("DefaultTicketUnit")}};
+}
+
 void TDMMaterial::QueryMaterialAfterInsert()
 {
     for (const char *price : {"unit_price", "additional_fee", "cost_rate", "cost_fee"})

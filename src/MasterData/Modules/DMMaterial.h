@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Accounting/DMImportExport.h"
 #include "MasterData/Modules/Support/DMReferenceTable.h"
 
 namespace Data {
@@ -25,6 +26,9 @@ public:
     explicit TDMMaterial(QObject *owner = nullptr);
 
     static void UpdateSchema();
+    // The units an imported material takes where its file has no column for them: the site's
+    // default invoice, cost and ticket units.
+    static QList<TDMImportExport::DerivedColumn> ImportDerivedColumns();
     // The description check of the description editors: an empty one is refused.
     static void ValidateDescription(const QString &description);
 

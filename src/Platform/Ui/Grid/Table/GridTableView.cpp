@@ -802,8 +802,9 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
         return {};
     if (c->showsCheckBox()) {
         const QVariant value = dataset->valueAt(recordIndex, field);
-        return Data::SameValue(Data::ConvertValue(c->checkedValue(), field->dataType()), value) ? QStringLiteral("True")
-                                                                                                          : QStringLiteral("False");
+        // As the site reads a ticked box, in every export.
+        return Data::SameValue(Data::ConvertValue(c->checkedValue(), field->dataType()), value) ? QStringLiteral("Yes")
+                                                                                                          : QStringLiteral("No");
     }
     if (QString text; c->repositoryItem && c->repositoryItem->lookupText(dataset->valueAt(recordIndex, field), text))
         return text;
