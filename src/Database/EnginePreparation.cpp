@@ -60,12 +60,17 @@ QString folderPart(const QString &fileName)
     return folder.isEmpty() && last == 0 ? fileName.left(1) : folder;
 }
 
-// The locale folder of the measurement-unit scripts. The C locale (of many Linux machines) is
-// metric and takes the metric set, that of en-CA.
+// The locale folder of the measurement-unit scripts. A locale without a folder of its own (the C
+// locale of many Linux machines, en-GB, de-DE) takes the set of its measurement system: the
+// imperial (US) set of en-US or the metric set of en-CA. Without one a new database was left
+// without units until someone chose a system.
 QString measurementUnitFolder(TDMDatabase &module)
 {
-    const QString locale = QLocale().language() == QLocale::C ? QStringLiteral("en-CA") : GetUserLocaleName();
-    return QDir(moduleScriptFolder(module)).filePath(locale);
+    const QDir scripts(moduleScriptFolder(module));
+    const QString locale = QLocale().language() == QLocale::C ? QString() : GetUserLocaleName();
+    if (!locale.isEmpty() && scripts.exists(locale))
+        return scripts.filePath(locale);
+    return scripts.filePath(LocaleUsesUSMeasurement() ? QStringLiteral("en-US") : QStringLiteral("en-CA"));
 }
 
 } // namespace
@@ -84,8 +89,10 @@ void RunMeasurementUnitStep(TDMDatabase &module, bool tableWasNew, bool applyDef
         || QuietScalar(module.FDConnection1, QStringLiteral("SELECT COUNT(*) FROM vndrel30_measurement_unit")).toInt() == 0;
     if (pending) {
         module.RunAlterScripts(measurementUnitFolder(module), DMDbModuleFolderName, QString());
-        if (applyDefaultSystem)
+        if (applyDefaultSystem) {
             ApplyDefaultMeasurementSystem();
+            module.NewDatabaseMade = true;
+        }
     }
     schemaRegister.Record(DMDbModuleFolderName, SchemaObjectType::AlterScript, MeasurementUnitStepName, QStringLiteral("1"),
                           QDateTime::currentDateTime(), GetUserLocaleName());
