@@ -570,6 +570,8 @@ TEST_P(SaleCompletion, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListed
     });
     close.start();
     screen->DataModule()->QueryTicketItemAttachment->close();
+    // The button answers once the screen has found the line's pictures, as an operator sees it.
+    ASSERT_TRUE(waitUntil([&] { return screen->cxButtonViewImage->isEnabled(); })) << "the pictures' button stays off";
     screen->cxButtonViewImage->click();
     EXPECT_EQ(windowSize, QSize(800, 600));
 }
