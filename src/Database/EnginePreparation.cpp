@@ -317,8 +317,10 @@ QString QueryDatabaseFolder(Data::Connection *connection)
         // SHOW cannot be prepared, and the driver prepares every statement: the server refused it
         // and logged an error at each connect. The settings view answers the same, and hides the
         // row from a user without the right to see it instead of raising an error.
-        case Data::Engine::PostgreSQL:
-            return ask(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'data_directory'"));
+        case Data::Engine::PostgreSQL: {
+            const QString folder = ask(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'data_directory'"));
+            return folder.isEmpty() ? QStringLiteral("Unable to determine folder name") : folder;
+        }
         case Data::Engine::Other: return ask(QStringLiteral("SELECT '<Unknown>'"));
         case Data::Engine::Unknown: return QString();
         }
