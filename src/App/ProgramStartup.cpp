@@ -96,10 +96,9 @@ void prepareDataFolder()
     installShippedFiles(dataFolder, engines);
 }
 
-} // namespace
-
-// "Segoe UI" where it is installed, and 10 points on a screen of 96 dots per inch.
-void ApplyProgramFonts()
+// The default, menu and message fonts: "Segoe UI" where it is installed, and 10 points on a
+// screen of 96 dots per inch.
+void applyFonts()
 {
     QFont font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Segoe UI")))
@@ -112,6 +111,8 @@ void ApplyProgramFonts()
     QApplication::setFont(font, "QMessageBox");
     QApplication::setFont(font, "Ui::MessageDialogForm");
 }
+
+} // namespace
 
 void RegisterTileScreens()
 {
@@ -161,29 +162,6 @@ void InstallModuleMakers()
     };
 }
 
-void StartProgramModules()
-{
-    prepareDataFolder();
-    Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
-    Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
-
-    delete DMAlertWindowHelpers;
-    DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
-    Ui::SkinController::ApplyProjectDefaults();
-    DMSkinController = new TDMSkinController(nullptr);
-    ApplyProgramFonts();
-
-    MenuImages = new TMenuImages(nullptr);
-    DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
-    DMLog = new TDMLog(nullptr);
-    DMPrinter = new TDMPrinter(nullptr);
-    InstallModuleMakers();
-    DMLookupTables = new TDMLookupTables(nullptr);
-    SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
-    RegisterTileScreens();
-}
-
 namespace {
 
 void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::TerminationSignals &terminationSignals)
@@ -193,9 +171,27 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     // The settings the modules and the main window write at a first start (their groups'
     // defaults, some hundred rows) go into the store in one commit: a commit syncs the file.
     std::optional<TDMAppSettings::Batch> startSettings(std::in_place);
-    StartProgramModules();
+    prepareDataFolder();
+    Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+    Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
+
+    delete DMAlertWindowHelpers;
+    DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
+    Ui::SkinController::ApplyProjectDefaults();
+    DMSkinController = new TDMSkinController(nullptr);
+    applyFonts();
     // Marks that the program runs; a second instance runs all the same.
     marker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
+
+    MenuImages = new TMenuImages(nullptr);
+    DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
+    DMLog = new TDMLog(nullptr);
+    DMPrinter = new TDMPrinter(nullptr);
+    InstallModuleMakers();
+    DMLookupTables = new TDMLookupTables(nullptr);
+    SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
+    RegisterTileScreens();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
     // Committed before the window shows: its first show logs in and may ask the operator.
@@ -211,11 +207,12 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
         QApplication::exec();
 }
 
-} // namespace
-
 // The modules go in the reverse order of their making, each while the ones it uses still exist.
-void FreeProgramModules()
+void freeModules()
 {
+    delete FormMain;
+    FormMain = nullptr;
+    Ui::SetMainForm(nullptr);
     // A module that log-out kept (datasets were still open) goes now, its settings saved.
     delete DMDatabase;
     DMDatabase = nullptr;
@@ -237,6 +234,8 @@ void FreeProgramModules()
     delete DMSkinController;
     DMSkinController = nullptr;
 }
+
+} // namespace
 
 int RunProgram()
 {
@@ -266,9 +265,6 @@ int RunProgram()
     Ui::SetTerminating(true);
     FreeAppSettings();
     FreeDMSystem();
-    delete FormMain;
-    FormMain = nullptr;
-    Ui::SetMainForm(nullptr);
-    FreeProgramModules();
+    freeModules();
     return exitCode;
 }
