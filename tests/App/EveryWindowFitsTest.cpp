@@ -91,7 +91,7 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
     // Screens whose own pages are still wider than the small screen; their navigation bar and
     // status bar are looked at all the same.
     const QStringList pagesStillWide = GetParam() == SmallScreen
-        ? QStringList{"Print Tickets", "Reports", "Invoices", "Trucks", "Tickets", "FastReports"}
+        ? QStringList{"Reports", "Invoices", "Trucks", "Tickets", "FastReports"}
         : QStringList{"Invoices"};
     QStringList faults = look(QStringLiteral("Home"));
     for (Ui::TileItem *tile : form->dxTileControl1->items()) {
