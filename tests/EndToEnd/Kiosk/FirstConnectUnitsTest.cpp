@@ -195,7 +195,7 @@ protected:
     {
         ProbedScreen &screen = computer->screen();
         ASSERT_TRUE(indicator.playText(frame));
-        ASSERT_TRUE(displayShows(shown)) << "the display shows " << display().toStdString();
+        ASSERT_TRUE(displayShows(shown)) << "the display showed " << displaySeen.toStdString();
         ASSERT_NO_FATAL_FAILURE(print());
         ASSERT_TRUE(told(words, 30000)) << screen.why().toStdString();
         shot(shotName);
