@@ -54,10 +54,12 @@ public:
                               "item VARCHAR(30), purchase_order VARCHAR(40), placed_at VARCHAR(60), material_code VARCHAR(30))")
                    .arg(key));
         // Every ticket is priced by its material; no ticket is on an order.
-        run(q, QStringLiteral("CREATE TABLE vndrel30_material (row_id %1, material_code VARCHAR(30) UNIQUE)").arg(key));
-        run(q, QStringLiteral("CREATE TABLE vndrel30_contract_item (row_id %1, contract_id VARCHAR(30), item VARCHAR(30), material_code VARCHAR(30))").arg(key));
+        run(q, QStringLiteral("CREATE TABLE vndrel30_material (row_id %1, material_code VARCHAR(30) UNIQUE, unit_price NUMERIC(12, 4))").arg(key));
+        run(q, QStringLiteral("CREATE TABLE vndrel30_contract_item (row_id %1, contract_id VARCHAR(30), item VARCHAR(30), material_code VARCHAR(30), "
+                              "unit_price NUMERIC(12, 4))")
+                   .arg(key));
         for (int m = 0; m < materialCount; ++m)
-            run(q, QStringLiteral("INSERT INTO vndrel30_material (material_code) VALUES ('M%1')").arg(m));
+            run(q, QStringLiteral("INSERT INTO vndrel30_material (material_code, unit_price) VALUES ('M%1', %2)").arg(m).arg(10 + m));
         run(q, "CREATE INDEX tickets_invoice ON tickets (invoice_number)");
         run(q, "CREATE TABLE vndrel30_customer (customer_id VARCHAR(24) UNIQUE, payment_terms INTEGER)");
         run(q, QStringLiteral("CREATE TABLE vndrel30_invoice (row_id %1, invoice_number INTEGER NOT NULL, invoice_date DATE, "
@@ -151,13 +153,18 @@ public:
         // The check that every ticket the run numbers is priced (its order item, else its material).
         QSqlQuery unpriced(db);
         unpriced.setForwardOnly(true);
-        run(unpriced, "SELECT t1.ticket_number, t1.material_code, t1.contract_id, t1.item FROM tickets t1 "
+        run(unpriced, "SELECT t1.ticket_number, t1.material_code, t1.contract_id, t1.item, "
+                      "CASE WHEN ci.row_id IS NOT NULL AND ci.unit_price IS NULL THEN ci.item END, "
+                      "CASE WHEN mt.row_id IS NOT NULL AND mt.unit_price IS NULL THEN mt.material_code END, "
+                      "(SELECT COUNT(*) FROM vndrel30_contract_item oc WHERE oc.contract_id = t1.contract_id AND oc.material_code = t1.material_code) "
+                      "FROM tickets t1 "
                       "LEFT OUTER JOIN vndrel30_customer t2 ON t2.customer_id = t1.customer_id "
                       "LEFT JOIN vndrel30_contract_item ci ON ci.row_id = (SELECT MIN(oi.row_id) FROM vndrel30_contract_item oi "
                       "WHERE oi.contract_id = t1.contract_id AND oi.item = t1.item) "
                       "LEFT JOIN vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code "
                       "WHERE t1.parent_serial_number = -2 AND t1.invoice_number IS NULL AND t1.customer_id IS NOT NULL "
-                      "AND ci.row_id IS NULL AND mt.row_id IS NULL ORDER BY t1.ticket_number");
+                      "AND ((ci.row_id IS NULL AND mt.row_id IS NULL) OR (ci.row_id IS NOT NULL AND ci.unit_price IS NULL) "
+                      "OR (mt.row_id IS NOT NULL AND mt.unit_price IS NULL)) ORDER BY t1.ticket_number");
         if (unpriced.next())
             return -1;
         if (m_postgres)

@@ -1,4 +1,6 @@
 #include "App/FormMain.h"
+
+#include <QScopedValueRollback>
 #include "Cameras/Screens/CameraStatusNote.h"
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
@@ -22,6 +24,7 @@
 #include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "App/VdWizardGettingStarted.h"
+#include "MasterData/Modules/SiteMeasurementSystem.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
@@ -577,11 +580,12 @@ void TFormMain::FormShow()
     dxTileControl1->endUpdate();
     // The first start on this computer asks for the measurement system and the ticket printer;
     // both go into the database, so the wizard waits for a start that has one.
+    FFirstStartOwed = !FStateFileExisted;
     // A session that is already ending (a termination signal during the log-in) asks nothing.
     // The wizard comes once the connect's own messages (queued before it) are handled: run
     // inside its modal loop, the lists' first load and the schema's change events held its
     // pages (Next did not answer) and raised their errors over it.
-    const bool runWizard = !FStateFileExisted && MainFormDatabase().IsConnected() && !FEndingSession;
+    const bool runRoad = MainFormDatabase().IsConnected() && !FEndingSession;
 
     const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
     if (home && *home == QLatin1String("disabled")) {
@@ -599,15 +603,18 @@ void TFormMain::FormShow()
     // The switch's tile opens once the connect's own messages (queued before this) are handled:
     // they load the lists (the ticket tables among them) that its screen opens on, as a click
     // on the tile finds them. Without a database the switch waits for nothing and opens nothing.
-    if (!runWizard && !(tile && MainFormDatabase().IsConnected()))
+    if (!runRoad && !(tile && MainFormDatabase().IsConnected()))
         return;
+    // The connect's own call of the road waits for this one, which comes before the tile.
+    FFirstShowRoadQueued = runRoad;
     QMetaObject::invokeMethod(
         this,
-        [this, runWizard, tile] {
+        [this, runRoad, tile] {
+            FFirstShowRoadQueued = false;
             if (!MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
                 return;
-            if (runWizard)
-                RunGettingStartedWizard();
+            if (runRoad)
+                RunFirstStartRoad();
             if (tile && MainFormDatabase().IsConnected() && !FEndingSession && !dxTileControl1->activeDetailItem()) {
                 tile->setEnabled(TileHasScreen(tile));
                 tile->click();
@@ -801,6 +808,44 @@ void TFormMain::ActionDatabaseOnConnectExecute()
     dxStatusBar1->textPanel(PanelConnection)->setPanelText(MainFormDatabase().GetDataSourceCaption());
     RefreshTileAvailability();
     TellOwedImportFiles();
+    if (!FFirstShowRoadQueued)
+        queueFirstStartRoad();
+}
+
+// The road runs once the connect's own messages (queued before it) are handled: run inside the
+// wizard's modal loop, the lists' first load and the schema's change events held its pages (Next
+// did not answer) and raised their errors over it. A session that is already ending (a
+// termination signal during the log-in) asks nothing.
+void TFormMain::queueFirstStartRoad()
+{
+    if (FEndingSession)
+        return;
+    QMetaObject::invokeMethod(this, &TFormMain::RunFirstStartRoad, Qt::QueuedConnection);
+}
+
+// Whichever connect made it, a new database (on every engine) gets the same road: the connect
+// told the locale's measurement system, and the wizard lets the site choose its own. A
+// database another computer made is joined: this computer takes its system and is told which,
+// and a first start here shows the wizard with that system fixed.
+void TFormMain::RunFirstStartRoad()
+{
+    // The first show and the connect each queue the road; the second, run inside the wizard's
+    // modal loop, would open a second wizard over the first.
+    if (FFirstStartRoadRunning || !MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
+        return;
+    const QScopedValueRollback running(FFirstStartRoadRunning, true);
+    const QString database = MainFormDatabase().GetDataSourceCaption();
+    if (DMDatabase && DMDatabase->NewDatabaseMade) {
+        SiteMeasurementSystem::MarkJoined(database);
+        FFirstStartOwed = false;
+        RunGettingStartedWizard();
+        if (DMDatabase)
+            DMDatabase->NewDatabaseMade = false;
+        return;
+    }
+    SiteMeasurementSystem::JoinDatabase(database);
+    if (std::exchange(FFirstStartOwed, false))
+        RunGettingStartedWizard();
 }
 
 // Posted invoices whose accounting import file was never written (the program stopped between

@@ -257,6 +257,10 @@ private:
     void openOnlineHelp(const QString &topic);
     // The Getting Started wizard, modal; its errors are shown, not passed on.
     void RunGettingStartedWizard();
+    // The first start of this computer or of a new database: the wizard, or this computer
+    // joining the database's measurement system.
+    void RunFirstStartRoad();
+    void queueFirstStartRoad();
     // The tile the switch "tile" names, when it names one (the kiosk's enters full screen first).
     Ui::TileItem *switchTile();
     void leaveOpenPage();
@@ -276,6 +280,10 @@ private:
     bool FEndingSession = false;
     bool FFirstShowDone = false;
     bool FStateFileExisted = false;
+    // This computer's first start still owes its wizard (it waits for a connected database).
+    bool FFirstStartOwed = false;
+    bool FFirstStartRoadRunning = false;
+    bool FFirstShowRoadQueued = false;
     bool FBeforeDestructionDone = false;
     // The tiles made disabled by the design: they need the database.
     QList<Ui::TileItem *> FDatabaseTiles;

@@ -14,6 +14,7 @@
 #include "Database/Schema/SchemaCatalog.h"
 #include "Helper/System/OnlineHelp.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
+#include "MasterData/Modules/SiteMeasurementSystem.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
@@ -78,8 +79,31 @@ TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner) : QDialog(owner
     const bool imperial = FAppSettings->GetMeasurementSystem() == 1;
     RadioButton1->setChecked(!imperial);
     RadioButton2->setChecked(imperial);
+    lockToTheDatabaseSystem();
 
     fillPrinterList();
+}
+
+// The site chooses its system when its database is new. A database another computer (or an
+// earlier start) made weighs in its own system, which every stored weight is in: this computer
+// took it at its connect, and the page shows it without the choice, which would rewrite the
+// site's unit table under the weights stored in it.
+void TVdWizardGettingStarted::lockToTheDatabaseSystem()
+{
+    if (!DMDatabase || DMDatabase->NewDatabaseMade)
+        return;
+    const std::optional<int> system = SiteMeasurementSystem::OfDatabase();
+    if (!system)
+        return;
+    RadioButton1->setChecked(*system == 0);
+    RadioButton2->setChecked(*system == 1);
+    RadioButton1->setEnabled(false);
+    RadioButton2->setEnabled(false);
+    FAppSettings->SetMeasurementSystem(*system);
+    LabelDatabaseSystem->setMarkup(QStringLiteral("This database weighs in [B]%1[/B]; its Measurement Units tile changes that for "
+                                                "the whole site.")
+                                     .arg(SiteMeasurementSystem::Name(*system)));
+    LabelDatabaseSystem->show();
 }
 
 // The printers as the printer module lists them, the system's default one chosen.
@@ -113,6 +137,9 @@ void TVdWizardGettingStarted::createPages()
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     dxWizardControlPage3->layout()->addWidget(RadioButton1);
     dxWizardControlPage3->layout()->addWidget(RadioButton2);
+    LabelDatabaseSystem = text(dxWizardControlPage3, QString());
+    LabelDatabaseSystem->setObjectName(QStringLiteral("LabelDatabaseSystem"));
+    LabelDatabaseSystem->hide();
     connect(RadioButton1, &QRadioButton::clicked, this, &TVdWizardGettingStarted::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TVdWizardGettingStarted::RadioButton2Click);
 

@@ -8,6 +8,9 @@ class QRadioButton;
 class QWizard;
 class QWizardPage;
 class TAppSettings;
+namespace Ui {
+class MarkupLabel;
+}
 
 // The "Getting Started" dialog the main window shows once, at its first show on a computer that
 // has no window state yet: it asks for the company's measurement system and the default ticket
@@ -46,6 +49,8 @@ public:
     QComboBox *cxLookupComboBoxPrinterName;
     // Shown instead of an empty list when the computer has no printer.
     QWidget *LabelNoPrinter;
+    // On a database that has its system already: which it is, in place of the choice.
+    Ui::MarkupLabel *LabelDatabaseSystem;
 
 public slots:
     void dxWizardControl1Finished();
@@ -55,6 +60,7 @@ public slots:
 private:
     void createPages();
     void fillPrinterList();
+    void lockToTheDatabaseSystem();
     void fillEmptyPrinterNames();
 
     std::unique_ptr<TAppSettings> FAppSettings;

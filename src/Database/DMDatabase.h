@@ -255,6 +255,9 @@ public:
     QString DateFormat;
     QString TimeFormat;
     bool SchemaUpdateEnabled = false;
+    // This connect made the database's unit table: the site is still to choose its measurement
+    // system (the main window's first-start road asks, on every engine), and is owed it until then.
+    bool NewDatabaseMade = false;
     bool EventAlerterNotificationEnabled = false;
     bool EventAlerterEnabled = false;
     QString ConnectionDefName;

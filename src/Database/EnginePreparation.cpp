@@ -60,12 +60,17 @@ QString folderPart(const QString &fileName)
     return folder.isEmpty() && last == 0 ? fileName.left(1) : folder;
 }
 
-// The locale folder of the measurement-unit scripts. The C locale (of many Linux machines) is
-// metric and takes the metric set, that of en-CA.
+// The locale folder of the measurement-unit scripts. A locale without a folder of its own (the C
+// locale of many Linux machines, en-GB, de-DE) takes the set of its measurement system: the
+// imperial (US) set of en-US or the metric set of en-CA. Without one a new database was left
+// without units until someone chose a system.
 QString measurementUnitFolder(TDMDatabase &module)
 {
-    const QString locale = QLocale().language() == QLocale::C ? QStringLiteral("en-CA") : GetUserLocaleName();
-    return QDir(moduleScriptFolder(module)).filePath(locale);
+    const QDir scripts(moduleScriptFolder(module));
+    const QString locale = QLocale().language() == QLocale::C ? QString() : GetUserLocaleName();
+    if (!locale.isEmpty() && scripts.exists(locale))
+        return scripts.filePath(locale);
+    return scripts.filePath(LocaleUsesUSMeasurement() ? QStringLiteral("en-US") : QStringLiteral("en-CA"));
 }
 
 } // namespace
@@ -84,8 +89,10 @@ void RunMeasurementUnitStep(TDMDatabase &module, bool tableWasNew, bool applyDef
         || QuietScalar(module.FDConnection1, QStringLiteral("SELECT COUNT(*) FROM vndrel30_measurement_unit")).toInt() == 0;
     if (pending) {
         module.RunAlterScripts(measurementUnitFolder(module), DMDbModuleFolderName, QString());
-        if (applyDefaultSystem)
+        if (applyDefaultSystem) {
             ApplyDefaultMeasurementSystem();
+            module.NewDatabaseMade = true;
+        }
     }
     schemaRegister.Record(DMDbModuleFolderName, SchemaObjectType::AlterScript, MeasurementUnitStepName, QStringLiteral("1"),
                           QDateTime::currentDateTime(), GetUserLocaleName());
@@ -310,8 +317,10 @@ QString QueryDatabaseFolder(Data::Connection *connection)
         // SHOW cannot be prepared, and the driver prepares every statement: the server refused it
         // and logged an error at each connect. The settings view answers the same, and hides the
         // row from a user without the right to see it instead of raising an error.
-        case Data::Engine::PostgreSQL:
-            return ask(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'data_directory'"));
+        case Data::Engine::PostgreSQL: {
+            const QString folder = ask(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'data_directory'"));
+            return folder.isEmpty() ? QStringLiteral("Unable to determine folder name") : folder;
+        }
         case Data::Engine::Other: return ask(QStringLiteral("SELECT '<Unknown>'"));
         case Data::Engine::Unknown: return QString();
         }

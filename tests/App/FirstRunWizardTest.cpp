@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 #include <QWizard>
@@ -9,6 +10,8 @@
 
 #include "App/VdWizardGettingStarted.h"
 #include "Database/DatabaseFixture.h"
+#include "MasterData/Modules/DMMeasurementUnit.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Printers/FakePrinters.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Settings/Store/DMAppSettings.h"
@@ -134,6 +137,45 @@ TEST_F(FirstRunWizardTest, EscapeClosesTheWholeWizardAndAppliesTheChoices)
 }
 
 // A computer without printers: the printer page says so and how to add one, instead of an empty list.
+// On a database that has its system (here a pound one, a second start's connect), the page
+// shows that system without the choice: the other radio button would rewrite the unit table
+// under the weights stored in it. Released, the wizard keeps this computer in pounds.
+TEST_F(FirstRunWizardTest, OnAnExistingDatabaseThePageShowsItsSystemWithoutTheChoice)
+{
+    useFreshSqliteFile();
+    ASSERT_TRUE(connect()->GetConnection()->isConnected());
+    ASSERT_TRUE(SetMeasurementSystem(1));
+    module->ActionDatabaseDisconnectExecute();
+    module.reset();
+    DMDatabase = nullptr;
+    TDMDatabase *database = connect();
+    ASSERT_TRUE(database->GetConnection()->isConnected());
+    ASSERT_FALSE(database->NewDatabaseMade);
+    {
+        TDMAppSettings store;
+        store.WriteString(QStringLiteral("App"), QStringLiteral("MeasurementSystem"), QStringLiteral("0"));
+    }
+    auto wizard = makeWizard();
+    wizard->show();
+    EXPECT_TRUE(wizard->RadioButton2->isChecked());
+    EXPECT_FALSE(wizard->RadioButton1->isEnabled());
+    EXPECT_FALSE(wizard->RadioButton2->isEnabled());
+    EXPECT_FALSE(wizard->LabelDatabaseSystem->isHidden());
+    EXPECT_TRUE(wizard->LabelDatabaseSystem->text().contains(QStringLiteral("Imperial (US)"))) << wizard->LabelDatabaseSystem->text().toStdString();
+    QTest::mouseClick(wizard->RadioButton1, Qt::LeftButton);
+    EXPECT_TRUE(wizard->RadioButton2->isChecked()) << "a disabled choice takes no click";
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        wizard->dxWizardControl1->next();
+        QApplication::processEvents();
+        wizard->grab().save(QDir(shots).filePath(QStringLiteral("wizard-existing-database.png")));
+    }
+    wizard.reset();
+    EXPECT_EQ(stored("App", "MeasurementSystem"), "1");
+    EXPECT_EQ(stored("WeighOut", "DefaultTicketUnit"), "lb");
+    EXPECT_EQ(scalar(database->GetConnection(), "SELECT conversion_factor_1 FROM vndrel30_measurement_unit WHERE unit_id = 'lb'").toDouble(), 1.0)
+        << "the pound table stays";
+}
+
 class FirstRunWizardWithoutPrinters : public DatabaseFixture {
     FakePrinters printers;
 

@@ -280,6 +280,31 @@ TEST_F(RZVFolderMonitorTest, AWriterThatPausesMidLineHasEveryTransactionStoredOn
     EXPECT_TRUE(quiet());
 }
 
+// A terminal that gives up a record half written and starts a new file with its column names:
+// the half record is never stored; it goes to "Rejected" with its reason, and the others in.
+TEST_F(RZVFolderMonitorTest, AHalfRecordTheTerminalGaveUpGoesToRejectedAndTheNewFileIn)
+{
+    writeText(settingsFile(), "[Timer1]\nInterval=600000\n[TimerSettle]\nInterval=600000\n[FDConnection1]\nBusyTimeout=200\n");
+    makeModule();
+    const QByteArray head = (header + QLatin1Char('\n')).toUtf8();
+    writeText(source(), head + transaction(1) + transaction(2).left(14));
+    module->ActionBatchMoveExecute();
+    module->TimerSettleTimer();
+    writeText(source(), head + transaction(3));
+    module->TimerSettleTimer(); // the new file goes to Processing
+    module->TimerSettleTimer();
+    EXPECT_EQ(netWeights(), (QMap<qlonglong, double>{{1, 20001.0}, {3, 20003.0}}));
+    EXPECT_TRUE(processing().isEmpty()) << processing().join(", ").toStdString();
+    ASSERT_EQ(rejected().size(), 2) << rejected().join(", ").toStdString();
+    QFile records(watched + QStringLiteral("/Rejected/") + rejected().value(1));
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly)) << rejected().value(1).toStdString();
+    EXPECT_EQ(records.readAll(), head + "2,T-2,14000,20\n");
+    QFile reasons(watched + QStringLiteral("/Rejected/") + rejected().value(0));
+    ASSERT_TRUE(reasons.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reasons.readAll(), "Line 3: The record has no line end: the terminal started a new file before finishing it.\n");
+    EXPECT_TRUE(quiet());
+}
+
 // How a terminal writes its file while it pauses in the middle of a record.
 struct PausingWriter {
     const char *name;

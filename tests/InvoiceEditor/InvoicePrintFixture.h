@@ -111,8 +111,9 @@ private:
     void closeModalWindows()
     {
         QWidget *modal = QApplication::activeModalWidget();
+        // A progress window (the mail on its way beside the window) asks nothing: it goes by itself.
         if (!modal || modal->inherits("Ui::MessageDialogForm") || modal->inherits("QFileDialog") || modal->inherits("TFormSendEmail")
-            || modal->inherits("Report::LayoutDesigner"))
+            || modal->inherits("Report::LayoutDesigner") || modal->inherits("QProgressDialog"))
             return;
         if (modal->inherits("Report::ReportPreview")) {
             Preview seen;

@@ -139,7 +139,12 @@ TEST_P(InvoiceDatasets, LineItemsAreTheBuildersWithEveryCategoryInOrder)
     ASSERT_GE(row, 0);
     EXPECT_DOUBLE_EQ(lines->valueAt(row, lines->fieldByName("Price")).toDouble(), 3.0);
     EXPECT_DOUBLE_EQ(lines->valueAt(row, lines->fieldByName("Item Total")).toDouble(), 9.0);
-    EXPECT_EQ(column(report->FDMemTableTaxByWeightInvoiceTotal, "Other2"), (QStringList{"5", "6", "7", "8", "9", "10", "11"}));
+    // The GST of the lines, taxed each in its own cents, comes to 2.34 where 5 % of their 46.50 is
+    // 2.33 (2.325, the half away from zero): the rounding line of the GST brings it back.
+    EXPECT_EQ(column(report->FDMemTableTaxByWeightInvoiceTotal, "Other2"), (QStringList{"5", "6", "7", "8", "9", "10", "11", "11"}))
+        << rowsOf(report->FDMemTableTaxByWeightInvoiceTotal).join("\n").toStdString();
+    EXPECT_EQ(rowsOf(report->FDMemTableTaxByWeightInvoiceTotal).mid(6),
+              (QStringList{"5|GST|46.5|0.05|11|2.34", "5|GST rounding|0|0.05|11|-0.01"}));
 }
 
 TEST_P(InvoiceDatasets, TaxTotalsSumTheSurchargeAndTaxLinesOfEachInvoice)

@@ -16,6 +16,7 @@
 #include "Mail/Data/DMSendMail.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Grid/GridExporter.h"
 #include "SmtpSink.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(FormSendEmailTest, AnHtmlPageIsMailedWithTheMemoLinesEscapedInFront)
 {
     const SmtpSink sink;
     useSink(sink, 1);
-    const QString page = file("totals.html", "<html><body><table><tr><td>12 t</td></tr></table></body></html>");
+    const QString page = file("totals.html", "<!DOCTYPE html>\n<html><body><table><tr><td>12 t</td></tr></table></body></html>");
     ComposeAnswer send(true, [](TFormSendEmail &dialog) {
         EXPECT_EQ(dialog.cxTextEditSubject->text(), "totals");
         EXPECT_EQ(dialog.MessageGroup->currentWidget(), static_cast<QWidget *>(dialog.WebBrowser1));
@@ -183,8 +184,45 @@ TEST_F(FormSendEmailTest, AnHtmlPageIsMailedWithTheMemoLinesEscapedInFront)
     ASSERT_GE(at, 0);
     const qsizetype start = data.indexOf("\r\n\r\n", at) + 4;
     const QByteArray html = QByteArray::fromBase64(data.mid(start, data.indexOf("--", start) - start).replace("\r\n", ""));
-    EXPECT_TRUE(html.startsWith("<p>\r\nTotals &lt;b&gt;&amp;&lt;/b&gt; &lt;script&gt;x&lt;/script&gt;\r\n</p>\r\n<p>&nbsp;</p>\r\n<p>\r\nBye\r\n</p>\r\n<html>"))
+    // The page stays one document: its doctype first, the memo's paragraphs inside its body.
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>\r\n<html><body>\r\n<p>\r\nTotals &lt;b&gt;&amp;&lt;/b&gt; &lt;script&gt;x&lt;/script&gt;\r\n</p>\r\n"
+                                "<p>&nbsp;</p>\r\n<p>\r\nBye\r\n</p>\r\n<table>"))
         << html.toStdString();
+}
+
+// The part of the given type, its base64 read.
+QByteArray mailPart(const QByteArray &data, const QByteArray &type)
+{
+    const qsizetype at = data.indexOf("Content-Type: " + type);
+    if (at < 0)
+        return {};
+    const qsizetype start = data.indexOf("\r\n\r\n", at) + 4;
+    return QByteArray::fromBase64(data.mid(start, data.indexOf("--", start) - start).replace("\r\n", ""));
+}
+
+// Mailed daily totals: the plain-text part carries the memo and the same table, its line of
+// totals too; the HTML part is the page with that line.
+TEST_F(FormSendEmailTest, MailedTotalsCarryTheTableAndItsTotalsInBothParts)
+{
+    const SmtpSink sink;
+    useSink(sink, 1);
+    Ui::GridExportTable table;
+    table.headers = QStringList{"Customer", "Loads", "Net"};
+    table.numeric = {false, true, true};
+    table.rows = {QStringList{"Acme & Sons", "1", "11.25"}, QStringList{"Bolt", "1", "12.25"}};
+    table.footer = QStringList{"", "2", "23.50"};
+    const QString page = files.filePath("totals.html");
+    Ui::WriteGridHtml(table, page, "Daily Totals");
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+    SendHtmlFileAsEmail(page, QString(), nullptr);
+    ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
+    const QString plain = QString::fromUtf8(mailPart(sink.messages().front(), "text/plain"));
+    EXPECT_TRUE(plain.startsWith("This email includes HTML content.")) << plain.toStdString();
+    for (const char *line : {"Customer     Loads  Net", "Acme & Sons  1      11.25", "Bolt         1      12.25", "2      23.50"})
+        EXPECT_TRUE(plain.contains(QLatin1String(line))) << line << "\n" << plain.toStdString();
+    const QByteArray html = mailPart(sink.messages().front(), "text/html");
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<tr class=\"total\"><th></th><th class=\"n\">2</th><th class=\"n\">23.50</th></tr>")) << html.toStdString();
 }
 
 } // namespace

@@ -173,7 +173,12 @@ bool SmtpSink::sawCommand(const QString &prefix) const
 
 QString SmtpSink::plainBody(const QByteArray &mail)
 {
-    const qsizetype part = mail.indexOf("Content-Type: text/plain");
+    return partBody(mail, "text/plain");
+}
+
+QString SmtpSink::partBody(const QByteArray &mail, const char *contentType)
+{
+    const qsizetype part = mail.indexOf(QByteArray("Content-Type: ") + contentType);
     const qsizetype start = mail.indexOf("\r\n\r\n", part) + 4;
     const qsizetype end = mail.indexOf("\r\n--", start);
     if (part < 0 || start < 4)

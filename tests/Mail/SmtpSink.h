@@ -35,6 +35,8 @@ public:
     static std::pair<QString, QString> makeCertificate(const QString &folder);
     // The plain-text part of a mail, decoded from its base64.
     static QString plainBody(const QByteArray &mail);
+    // The first part of that type ("text/html"), decoded from its base64.
+    static QString partBody(const QByteArray &mail, const char *contentType);
 
 private:
     friend class SinkServer;

@@ -218,8 +218,8 @@ QVariantList rowOf(const AgriTodaysTotals::Key &key, const AgriTodaysTotals::Sum
     for (const TodaysTotals::KeyValue &part : key)
         row << part.value;
     const bool weighed = sum.quantities > 0;
-    row << QVariant(int(sum.loads)) << (weighed ? QVariant(sum.quantity.toDouble()) : QVariant())
-        << (weighed ? QVariant(sum.afterShrink.toDouble()) : QVariant());
+    row << QVariant(int(sum.loads)) << (weighed ? QVariant(TodaysTotals::ShownQuantity(sum.quantity)) : QVariant())
+        << (weighed ? QVariant(TodaysTotals::ShownQuantity(sum.afterShrink)) : QVariant());
     return row;
 }
 

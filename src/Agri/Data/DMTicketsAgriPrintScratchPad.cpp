@@ -174,26 +174,20 @@ Data::Dataset *TDMTicketsAgriPrint::ScratchPadDryingTable() const
     return datasetOf(erTicketLookupComboBoxMoisture->listSource);
 }
 
-// A moisture the grain's drying table lists goes to the ticket as it is typed or chosen, and
-// the grade follows it; text on its way to a moisture, or one the table lacks, waits for the
-// entry to be left, where the written value meets the table's refusal.
+// The moisture goes to the ticket when the operator leaves the box or chooses a grade from its
+// list, where the written value meets the table's refusal. Text on its way to a moisture is not
+// written: "18.2" passes "18", and "16.51" passes "16.5", steps nobody meant, which a refusal
+// of the whole number would then leave on the ticket. A grade shown for the moisture the ticket
+// holds follows the grain's table.
 void TDMTicketsAgriPrint::erTicketLookupComboBoxMoisturePropertiesChange(QWidget *sender)
 {
-    if (!sender || !Binding::Editing(sender))
+    if (!sender || !Binding::Editing(sender) || Binding::HasFocus(sender))
         return;
     Data::Dataset *record = Binding::RecordOf(sender);
-    Data::Field *moisture = Binding::FieldOf(sender);
-    if (!record || !moisture)
+    if (!record)
         return;
     try {
-        Data::Dataset *drying = ScratchPadDryingTable();
-        bool number = false;
-        const double typed = Binding::Text(sender).trimmed().toDouble(&number);
-        if (!number || !MoistureGrade::Find(drying, typed).listed)
-            return;
-        if (Binding::HasFocus(sender) && (moisture->isNull() || qRound64(moisture->asFloat() * 100) != qRound64(typed * 100)))
-            moisture->setAsFloat(typed);
-        MoistureGrade::Apply(record, drying);
+        MoistureGrade::Apply(record, ScratchPadDryingTable());
     } catch (const std::exception &) {
         // The ticket keeps the moisture and grade it had.
     }

@@ -7,6 +7,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Agri/Data/DMTicketsAgri.h"
@@ -14,6 +15,7 @@
 #include "Tickets/Data/Reactions/TicketListValues.h"
 #include "Tickets/Data/Reactions/TicketUnitFactors.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 using namespace TicketListValues;
 
@@ -271,6 +273,10 @@ void TDMTicketsAgri::QueryTicketBeforePost(Data::Dataset *)
     if (!connection || connection->rdbmsKind() != Data::Engine::SQLite)
         return;
     const Data::DetachedHandler quiet(DataSourceTicket, &Data::DataSource::dataChange, this, &TDMTicketsAgri::DataSourceTicketDataChange);
+    // A correction of a complete ticket names who made it; the table's trigger counts it and
+    // dates it (SQLite knows no user to name).
+    if (QueryTicket->state() == Data::DatasetState::Edit && f("parent_serial_number")->oldValue().toInt() == TDMTicketSettings::StateComplete)
+        f("edited_by")->setAsString(Sys::CurrentUserName());
     QueryTicket->fieldByName(QStringLiteral("ticket_date_date"))->setValue(QueryTicket->fieldByName(QStringLiteral("ticket_date"))->value());
     if (!text(f("customer_id")).isEmpty() && text(f("item")).isEmpty())
         f("item")->setAsString(text(f("material_code")));

@@ -22,9 +22,18 @@ const GradeColumn NonNegative[] = {
     {"moisture", "Moisture"}, {"shrinkage", "Shrinkage"}, {"drying_cost", "Drying cost"}, {"test_weight", "Test weight"}, {"fines", "Fines"},
 };
 
-qint64 hundredths(double value)
+// The same moisture, as the table and the typed text give it: a listed 16.5 is typed 16.5 or
+// 16.50, never 16.495 or 16.49, which would be a step nobody typed.
+bool sameMoisture(double listed, double typed)
 {
-    return qRound64(value * 100.0);
+    return qAbs(listed - typed) < 1e-7;
+}
+
+bool belowZero(const QVariant &value)
+{
+    bool number = false;
+    const double amount = value.toDouble(&number);
+    return !value.isNull() && number && amount < 0;
 }
 
 QString materialOf(const Data::Dataset *record)
@@ -48,8 +57,13 @@ void refuseUnlisted(const Data::Field *moisture, Data::Dataset *dryingTable)
     if (moisture->isNull() || !Grades(dryingTable))
         return;
     const double value = moisture->value().toDouble();
-    if (!Find(dryingTable, value).listed)
+    const Grade grade = Find(dryingTable, value);
+    if (!grade.listed)
         throw VdError(NotListedMessage(value, materialOf(moisture->dataSet())));
+    // A step typed below zero before the table refused it grades nothing: the load is not
+    // settled at it, nor at the grade the ticket had.
+    if (belowZero(grade.shrinkage) || belowZero(grade.dryingCost))
+        throw VdError(NegativeStepMessage(value, grade, materialOf(moisture->dataSet())));
 }
 
 } // namespace
@@ -67,7 +81,7 @@ Grade Find(Data::Dataset *dryingTable, double moisture)
     // Read row by row, so that the table's own position (which its grid shows) stays.
     for (int row = 0; row < dryingTable->recordCount(); ++row) {
         const QVariant listed = dryingTable->valueAt(row, moistures);
-        if (listed.isNull() || hundredths(listed.toDouble()) != hundredths(moisture))
+        if (listed.isNull() || !sameMoisture(listed.toDouble(), moisture))
             continue;
         grade.listed = true;
         grade.shrinkage = dryingTable->valueAt(row, shrinkage);
@@ -115,6 +129,16 @@ QString NotListedMessage(double moisture, const QString &material)
     return QStringLiteral("A moisture of %1 % is not in the drying table of %2, so the load cannot be graded by it.\n\n"
                           "Choose a moisture the table lists, or add this one on the Drying tab of the material.")
         .arg(QString::number(moisture), grain);
+}
+
+QString NegativeStepMessage(double moisture, const Grade &grade, const QString &material)
+{
+    const QString grain = material.isEmpty() ? QStringLiteral("this grain") : material;
+    const QString what = belowZero(grade.shrinkage) ? QStringLiteral("a shrinkage of %1 %").arg(grade.shrinkage.toString())
+                                                    : QStringLiteral("a drying cost of %1").arg(grade.dryingCost.toString());
+    return QStringLiteral("The drying table of %1 gives a moisture of %2 % %3, below zero, so the load cannot be graded by it.\n\n"
+                          "Correct the step on the Drying tab of the material.")
+        .arg(grain, QString::number(moisture), what);
 }
 
 void GuardFields(Data::Dataset *record, std::function<Data::Dataset *()> dryingTable)

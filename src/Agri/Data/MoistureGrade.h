@@ -22,8 +22,8 @@ struct Grade {
     QVariant dryingCost;
 };
 
-// The row of the drying table (columns moisture, shrinkage, drying_cost) for the moisture,
-// compared to the hundredth as the table shows it.
+// The row of the drying table (columns moisture, shrinkage, drying_cost) for the moisture, the
+// same number as the table holds (16.49 and 16.495 are not the step 16.5).
 Grade Find(Data::Dataset *dryingTable, double moisture);
 
 // Whether the drying table can grade: open and holding at least one row.
@@ -36,6 +36,9 @@ void Apply(Data::Dataset *record, Data::Dataset *dryingTable);
 
 // The refusal of a moisture the table lacks, in the site's words.
 QString NotListedMessage(double moisture, const QString &material);
+
+// The refusal of a moisture whose step in the table has a shrinkage or drying cost below zero.
+QString NegativeStepMessage(double moisture, const Grade &grade, const QString &material);
 
 // Refuses, as each value is written into the record's fields (as they are after an open), a
 // moisture that the drying table `dryingTable()` gives (asked at the time of the write) does

@@ -414,6 +414,12 @@ public:
     // step stopped (every stop told or chosen by the operator) or failed before the ticket was
     // stored. The last ticket table and serial number follow the stored ticket.
     int CompleteTicket();
+    // Moves the focus to the button, which ends an entry in progress; false when the ticket
+    // refused the moisture being typed (the operator was told why).
+    bool TakeTypedEntry(QWidget *button);
+    // Whether the load may be stored as it is graded: a grain graded by a drying table and no
+    // moisture on the ticket asks the operator first.
+    bool ConfirmGrade();
     // Over the allowed weight, asks whether to go on (when the truck may leave overloaded) or
     // says it may not: Ui::mrYes to go on, Ui::mrNo to stop.
     int ConfirmOverload();

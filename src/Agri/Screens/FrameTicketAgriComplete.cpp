@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -37,6 +39,7 @@
 #include "Agri/Screens/AgriCompanionRows.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Database/Lookups/ShownWeightUnit.h"
+#include "Agri/Data/MoistureGrade.h"
 #include "Agri/Screens/TicketPadSteps.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
@@ -77,7 +80,8 @@ void TFrameTicketAgri::initCompleting()
 void TFrameTicketAgri::ActionPrintTicketExecute()
 {
     // Ends an edit in progress, so the ticket holds what the operator typed last.
-    cxButtonPrint->setFocus();
+    if (!TakeTypedEntry(cxButtonPrint))
+        return;
     const int serial = CompleteTicket();
     if (serial < 1)
         return;
@@ -175,9 +179,56 @@ QString TFrameTicketAgri::CompletionTicketTable()
     return table;
 }
 
+bool TFrameTicketAgri::TakeTypedEntry(QWidget *button)
+{
+    // The moisture being typed, when it is: its box hands it to the ticket as the focus leaves.
+    QString typed;
+    bool typing = false;
+    for (const QComboBox *moisture : {cxDBLookupComboBox1, cxDBLookupComboBox2})
+        if (moisture->lineEdit() && moisture->lineEdit()->hasFocus() && moisture->lineEdit()->isModified()) {
+            typed = moisture->lineEdit()->text().trimmed();
+            typing = true;
+        }
+    button->setFocus();
+    if (!typing || !FieldMoisture)
+        return true;
+    // Refused (the operator was told why), the box shows the grade the ticket kept; the load
+    // is not stored at that grade from a press meant for the one typed.
+    if (typed.isEmpty())
+        return FieldMoisture->isNull();
+    bool number = false;
+    const double value = typed.toDouble(&number);
+    return number && !FieldMoisture->isNull() && qAbs(FieldMoisture->asFloat() - value) < 1e-7;
+}
+
+bool TFrameTicketAgri::ConfirmGrade()
+{
+    // A grain with a drying table is settled by its grade: a load without one is stored only
+    // when the operator says so.
+    Data::Dataset *drying = FDMTicketsAgriPrint->ScratchPadDryingTable();
+    if (!FieldMoisture || !FieldMoisture->isNull() || !MoistureGrade::Grades(drying))
+        return true;
+    const QString grain = TextOf(FieldMaterialCode).isEmpty() ? QStringLiteral("this grain") : TextOf(FieldMaterialCode);
+    Ui::MessageDialogForm *question = Ui::CreateMessageDialog(
+        QStringLiteral("The load has no moisture, so it is not graded by the drying table of %1.\n\n"
+                       "Type the sample's moisture, or store the load ungraded.")
+            .arg(grain),
+        Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo);
+    question->button(Ui::mbYes)->setText(QStringLiteral("Store ungraded"));
+    question->button(Ui::mbNo)->setText(QStringLiteral("Grade it"));
+    if (Ui::ExecMessageDialog(question) == Ui::mrYes)
+        return true;
+    for (QComboBox *moisture : {cxDBLookupComboBox1, cxDBLookupComboBox2})
+        if (moisture->isVisible())
+            moisture->setFocus();
+    return false;
+}
+
 int TFrameTicketAgri::CompleteTicket()
 {
     if (!FDMTicketsAgriPrint || !FieldNet)
+        return -1;
+    if (!ConfirmGrade())
         return -1;
     int weight = CurrentWeight;
     int tare = 0;
@@ -257,7 +308,9 @@ int TFrameTicketAgri::storeOnePassTicket(int tare, TSignatureCapture *signature,
             column("parent_serial_number")->setAsInteger(TDMTicketSettings::StateComplete);
         TicketInsert::PostAndApply(row);
         stored = true;
-        row->close();
+        // Left open and empty on this table: the next load's row is made without reading the
+        // table's columns again.
+        TicketInsert::Done(row);
         Set(FieldItemQty, 0);
         serial = ReadSerialNumberByUuid(uuid, table);
         LastSerialNumber = serial;

@@ -259,6 +259,10 @@ void TFrameTicketAgri::createControls()
     cxLookupComboBoxTicketTable = Named(new QComboBox(this), "cxLookupComboBoxTicketTable");
     cxDBLookupComboBox2 = MakeLookupCombo("cxDBLookupComboBox2", this);
     cxDBLookupComboBox1 = MakeLookupCombo("cxDBLookupComboBox1", this);
+    // A moisture is the sample's number: the box does not complete "1" to the first grade that
+    // starts with it, which would grade the load at a step nobody typed.
+    for (QComboBox *moisture : {cxDBLookupComboBox1, cxDBLookupComboBox2})
+        moisture->setCompleter(nullptr);
     const auto edit = [this](const char *name) {
         auto *made = Named(new QLineEdit(this), name);
         made->setMaximumWidth(110);

@@ -70,7 +70,8 @@ void TFrameTicketAgri::initEmail()
 void TFrameTicketAgri::ActionEmailTicketExecute()
 {
     // As Print does: the focus leaves the field being typed in, so that its value is the ticket's.
-    cxButtonPrint->setFocus();
+    if (!TakeTypedEntry(cxButtonPrint))
+        return;
     const int serialNumber = CompleteTicket();
     if (serialNumber < 1)
         return;

@@ -393,6 +393,9 @@ void TFrameTicketAgri::ActionTicketNewExecute()
         return;
     pad->cancel();
     pad->append();
+    // A new ticket has no tare yet: none of it is marked as keyed by hand.
+    for (Ui::LayoutItem *item : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare, dxLayoutItemTotalTare})
+        showTareMark(item, TareMarkStored);
     PrintBarcode = false;
     for (QAction *update : {ActionUpdateTruck, ActionUpdateCustomer, ActionUpdateItem, ActionUpdateMaterial})
         update->trigger();

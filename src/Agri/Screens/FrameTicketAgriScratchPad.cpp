@@ -227,11 +227,13 @@ void TFrameTicketAgri::recomputeTare(Data::Field *tare, QLineEdit *edit, Ui::Lay
     TotalTare = IntegerOf(FieldTare) + IntegerOf(FieldTrailer1Tare) + IntegerOf(FieldTrailer2Tare);
     ShowTotalTare(FieldTare ? FieldTare->dataSet() : nullptr);
     SetCurrentWeight(CurrentWeight);
-    // The stored tare is read from the list's row of this truck or trailer, when it has one.
+    // The stored tare is read from the list's row of this truck or trailer, when it has one,
+    // found by its id: the list need not stand on it yet when its tare is written, and a mark
+    // kept from the load before would tell an inspector the tare was keyed by hand.
     Data::Dataset *vehicles = listOf(list);
-    const bool listed = Lists(vehicles, QStringLiteral("truck_id"), TextOf(unit)) && Current(vehicles, QStringLiteral("truck_id")).toString() == TextOf(unit);
-    const QVariant stored = listed ? Current(vehicles, QStringLiteral("tare")) : QVariant();
-    const QVariant storedManual = listed ? Current(vehicles, QStringLiteral("manual_tare")) : QVariant();
+    const bool listed = Lists(vehicles, QStringLiteral("truck_id"), TextOf(unit));
+    const QVariant stored = listed ? vehicles->lookup(QStringLiteral("truck_id"), TextOf(unit), QStringLiteral("tare")) : QVariant();
+    const QVariant storedManual = listed ? vehicles->lookup(QStringLiteral("truck_id"), TextOf(unit), QStringLiteral("manual_tare")) : QVariant();
     showTareMark(item, TareMarkFor(tare->value(), stored, storedManual, edit->hasFocus(), TareImageOf(item)));
     const bool manual = TareImageOf(dxLayoutItemTextEditTare) == TareMarkManual || TareImageOf(dxLayoutItemTrailer1Tare) == TareMarkManual
         || TareImageOf(dxLayoutItemTrailer2Tare) == TareMarkManual;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
+#include <QPushButton>
 #include <cstdlib>
 #include <memory>
 
@@ -140,6 +141,9 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
     if (list->state() != Data::DatasetState::Browse)
         list->post();
     if (list->isEmpty())
+        return;
+    // The grade typed last is the ticket's, or nothing is stored.
+    if (!TakeTypedEntry(cxButtonWeighOut) || !ConfirmGrade())
         return;
     if (FDMScale && FDMScale->NoData) {
         ActionManualWeightEnter->trigger();

@@ -585,6 +585,29 @@ double TDMLookupTables::GetTicketUnitFactor2() const
     return realOf(FDMemTableTicketUnit, "conversion_factor_2", 1.0);
 }
 
+QString TDMLookupTables::UnitLabel(const QString &unitId) const
+{
+    Data::Dataset *units = FDMemTableMeasurementUnit;
+    if (unitId.isEmpty() || !units->isActive())
+        return unitId;
+    const Data::Field *id = units->findField(QStringLiteral("unit_id"));
+    const Data::Field *label = units->findField(QStringLiteral("unit_label_1"));
+    if (!id || !label)
+        return unitId;
+    for (int row = 0; row < units->recordCount(); ++row) {
+        if (units->valueAt(row, id).toString().compare(unitId, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString text = units->valueAt(row, label).toString().trimmed();
+        return text.isEmpty() ? unitId : text;
+    }
+    return unitId;
+}
+
+QString UnitLabelOf(const QString &unitId)
+{
+    return DMLookupTables ? DMLookupTables->UnitLabel(unitId) : unitId;
+}
+
 QString TDMLookupTables::GetCompanyID() const
 {
     return textOf(FDMemTableCompanyInfo, "company_id");

@@ -94,6 +94,10 @@ public:
     int GetInvoiceUnitType() const;
     double GetTicketUnitFactor1() const;
     double GetTicketUnitFactor2() const;
+    // The label a unit is named by on screens and pages ("ton" for the unit "IT"): its first
+    // label in the unit table (ids without regard to case); the id itself for a unit the table
+    // does not hold or one without a label.
+    QString UnitLabel(const QString &unitId) const;
     QString GetCompanyID() const;
     QString GetCompanyContactEmail() const;
     double GetCompanyLatitude() const;
@@ -215,6 +219,9 @@ private:
 };
 
 extern TDMLookupTables *DMLookupTables;
+
+// TDMLookupTables::UnitLabel of the shared lookups; the id itself without them.
+QString UnitLabelOf(const QString &unitId);
 // The event alerter of the lookup cache, which the database module lists; it outlives the
 // module and goes at program end.
 extern TDMEventAlerter *LookupEventAlerter;

@@ -633,15 +633,19 @@ void TDMScale::takeUnitsOfReading()
     // An indicator whose status byte carries the unit names no unit in letters: a kilogram
     // frame to a pound scale differs from a pound frame by one bit, which the parser has read.
     const bool bits = m_parser.unitsInStatusBits();
-    const bool ownNamed = bits ? (Status & ScaleStatusUnits) != 0 : names(RawString, own);
+    // A units marker of the scale's own (an IQplus's "L") names the scale's unit as its letters do.
+    const bool ownMarked = m_parser.unitsMarked() && (Status & ScaleStatusUnits) != 0;
+    const bool ownNamed = bits ? (Status & ScaleStatusUnits) != 0 : names(RawString, own) || ownMarked;
     const bool otherNamed = bits ? !ownNamed : names(RawString, other);
     const bool otherUnit = !WeightText.isEmpty() && !ownNamed && otherNamed;
     ReadingText = WeightText;
     ReadingShownText = WeightText;
-    // A frame that names no unit says nothing of it: its number is taken as the database's, as
-    // it always was, rather than converted on the strength of a default setting.
     UnitNamed = ownNamed || otherNamed;
     ReadingFactor = UnitNamed ? unitFactor(own) : 1.0;
+    if (!UnitNamed) {
+        refuseUnnamedUnit(own);
+        return;
+    }
     if (!otherUnit)
         return;
     const double ownFactor = unitFactor(own);
@@ -658,6 +662,22 @@ void TDMScale::takeUnitsOfReading()
     WeightText = QString::number(converted);
     ReadingShownText = WeightText;
     ReadingFactor = otherFactor;
+}
+
+// A frame that names no unit says nothing of it: on a scale set up for the database's unit its
+// number is the database's, as it always was. On a scale set up for the other system the number
+// may be in either unit, and stored as the database's it would be wrong by half or more (41,050
+// lb kept as 41,050 kg): no weight, and the screens say why. A unit the table does not hold, or
+// no table, leaves the number as the database's.
+void TDMScale::refuseUnnamedUnit(const QString &own)
+{
+    const double ownFactor = unitFactor(own);
+    if (WeightText.isEmpty() || ownFactor <= 0.0 || ownFactor == 1.0)
+        return;
+    UnitRefused = true;
+    RefusedUnit.clear();
+    ScaleUnit = own;
+    m_logNote = QStringLiteral("Not a weight (no unit named, the scale weighs in %1, the database in another unit): ").arg(own);
 }
 
 void TDMScale::restartTimeout()

@@ -53,7 +53,8 @@ public:
     // The weight in the unit every stored weight is in: the base unit of the site's unit table
     // (its weight unit of factor 1), which one database's computers share whatever unit each
     // one's scale shows. Screens store and compare this; the display shows WeightText, the
-    // scale's own unit. A frame that names no unit is taken to be in the database's unit.
+    // scale's own unit. A frame that names no unit is taken to be in the database's unit on a
+    // scale set up for that unit, and refused (UnitRefused) on a scale set up for the other.
     qint32 GetWeight() const;
     // The scale holds a weight: a reading or an entered weight whose text is a whole number. A
     // frame without one (a blank or dashed display), a damaged frame and a silent scale hold
@@ -99,7 +100,8 @@ public:
     int DamagedFrames = 0;
     bool LastFrameDamaged = false;
     // The newest reading named the other weight unit than the scale's and the site's unit table
-    // could not convert it: no weight to store.
+    // could not convert it, or named no unit on a scale set up for another unit than the
+    // database's (RefusedUnit is then empty): no weight to store.
     bool UnitRefused = false;
     // The units of a refused reading: the one the indicator sent and the scale's own ("lb",
     // "kg"), for the screens that tell why nothing was stored.
@@ -278,6 +280,7 @@ private:
     void addLine(const QString &note, const QString &text);
     void takeUnitsOfReading();
     QString ownWeightUnit() const;
+    void refuseUnnamedUnit(const QString &own);
     double enteredWeightFactor() const;
     void showIdleOnGauge();
 

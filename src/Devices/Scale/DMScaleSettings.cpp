@@ -577,6 +577,23 @@ void TDMScaleSettings::SaveChanges()
     }
 }
 
+void TDMScaleSettings::SetEveryScaleMeasurementSystem(int system)
+{
+    SaveChanges();
+    AppMeasurementSystem = system == 1 ? 1 : 0;
+    Data::Query *scales = QueryScaleGeneral;
+    if (!scales->isActive())
+        return;
+    for (scales->first(); !scales->eof(); scales->next()) {
+        if (scales->fieldByName(QStringLiteral("measurement_system"))->asInteger() == AppMeasurementSystem)
+            continue;
+        scales->edit();
+        set(scales, "measurement_system", AppMeasurementSystem);
+        scales->post();
+    }
+    scales->first();
+}
+
 void TDMScaleSettings::CancelChanges()
 {
     for (Data::Query *query : Queries()) {

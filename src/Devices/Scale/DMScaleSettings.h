@@ -39,6 +39,10 @@ public:
     // Posts the row being edited or inserted in each query; a write the file refuses is shown
     // and stays pending.
     void SaveChanges();
+    // Sets every scale of this computer to the measurement system (0 metric, 1 imperial) and
+    // saves it: the site's choice at its first start, which a scale made before it took from
+    // the computer's locale.
+    void SetEveryScaleMeasurementSystem(int system);
     // Drops the pending changes of every query but the UDP client's.
     void CancelChanges();
     void FillPortNames();

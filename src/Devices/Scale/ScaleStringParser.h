@@ -75,6 +75,9 @@ public:
     // Whether the units marker is a status byte's bits: then every frame says its unit, the
     // scale's own with the units bit of its status, the other one without it.
     bool unitsInStatusBits() const { return m_units.kind == Marker::Kind::Bits; }
+    // Whether the settings name a units marker at all: without one every frame reads with the
+    // units bit set, which then says nothing of the frame's unit.
+    bool unitsMarked() const { return m_units.kind != Marker::Kind::Absent; }
 
     // A marker as the settings give it, told apart once.
     struct Marker {

@@ -11,6 +11,12 @@ QString WeightUnitWords(const QString &unit)
 
 QString UnitMismatchText(const QString &sentUnit, const QString &scaleUnit)
 {
+    if (sentUnit.isEmpty()) {
+        const QString databaseUnit = scaleUnit.compare(QLatin1String("lb"), Qt::CaseInsensitive) == 0 ? QStringLiteral("kg") : QStringLiteral("lb");
+        return QStringLiteral("The scale sends its weight without a unit, but this scale is set up for %1 and the database "
+                              "keeps its weights in %2.")
+            .arg(WeightUnitWords(scaleUnit), WeightUnitWords(databaseUnit));
+    }
     return QStringLiteral("The scale is sending its weight in %1, but this scale is set up for %2.")
         .arg(WeightUnitWords(sentUnit), WeightUnitWords(scaleUnit));
 }

@@ -11,5 +11,6 @@ QString WeightUnitWords(const QString &unit);
 
 // Why a reading in another unit than the scale's, which the unit table cannot convert, gives no
 // weight: "The scale is sending its weight in kilograms (kg), but this scale is set up for pounds
-// (lb)." Each screen adds what its reader is to do.
+// (lb)." Without a sent unit (a frame that names none, on a scale set up for another unit than
+// the database's), that the weight names no unit. Each screen adds what its reader is to do.
 QString UnitMismatchText(const QString &sentUnit, const QString &scaleUnit);

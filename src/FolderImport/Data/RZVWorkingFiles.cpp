@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +60,14 @@ void recreateEmpty(const QByteArray &path, const struct stat &like)
     [[maybe_unused]] const int owned = ::fchown(fd, like.st_uid, like.st_gid);
     [[maybe_unused]] const int mode = ::fchmod(fd, like.st_mode & 07777);
     ::close(fd);
+}
+
+QByteArray firstLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readLine().trimmed();
 }
 
 // Appends the file to the other one and deletes it. Whatever a writer adds while it is copied is
@@ -188,11 +198,38 @@ bool TRZVWorkingFiles::JoinSplitRecords() const
             ++i;
             continue;
         }
-        appendAndRemove(files.at(i + 1), files.at(i));
-        files.removeAt(i + 1);
+        if (firstLine(files.at(i + 1)) == firstLine(files.at(i)))
+            RejectUnfinishedRecord(files.at(i));
+        else {
+            appendAndRemove(files.at(i + 1), files.at(i));
+            files.removeAt(i + 1);
+        }
         joined = true;
     }
     return joined;
+}
+
+void TRZVWorkingFiles::RejectUnfinishedRecord(const QString &workingFile) const
+{
+    QFile file(workingFile);
+    if (!file.open(QIODevice::ReadWrite))
+        throw VdError(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(workingFile), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const qsizetype wholeLines = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1;
+    const int line = int(bytes.left(wholeLines).count('\n')) + 1;
+    if (!QDir().mkpath(RejectedFolder()))
+        throw VdError(QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(RejectedFolder())));
+    const QFileInfo working(workingFile);
+    const QString base = QDir(RejectedFolder()).filePath(working.completeBaseName() + QStringLiteral(".unfinished"));
+    const QString suffix = working.suffix().isEmpty() ? QString() : QLatin1Char('.') + working.suffix();
+    const QByteArray header = bytes.left(bytes.indexOf('\n') + 1);
+    Sys::WriteFileReplacing(base + suffix, (line > 1 ? header : QByteArray()) + bytes.mid(wholeLines) + '\n');
+    Sys::WriteFileReplacing(base + QStringLiteral(".reason.txt"),
+                            QStringLiteral("Line %1: The record has no line end: the terminal started a new file before finishing it.\n")
+                                .arg(line)
+                                .toUtf8());
+    if (!file.resize(wholeLines))
+        throw VdError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(workingFile), file.errorString()));
 }
 
 QStringList TRZVWorkingFiles::WriteRejected(const QString &workingFile, const QString &headerLine, const QList<RefusedRecord> &records) const

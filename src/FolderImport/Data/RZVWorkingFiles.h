@@ -50,6 +50,9 @@ public:
     // column names). Appends each such next file to the one before it and deletes it, so that
     // the record is whole again. Returns whether any was joined; raises VdError when a file
     // cannot be read, written or deleted.
+    // One that the next begins again with the same column names was given up by the terminal
+    // (it started a new file): its unfinished record goes to "Rejected/<name>.unfinished.<ext>"
+    // with its reason, and the working file keeps its whole lines.
     bool JoinSplitRecords() const;
 
     // One refused record: where it stood, its text and the database's reason.
@@ -72,5 +75,7 @@ public:
     static bool IsNetworkFolder(const QString &folder);
 
 private:
+    void RejectUnfinishedRecord(const QString &workingFile) const;
+
     QString FSourceFile;
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <memory>
 
 #include "Mail/Data/DMSendMail.h"
@@ -25,13 +26,57 @@ void ComposeEmailTo(const QString &addresses)
         SendComposedEmail(mail);
 }
 
+namespace {
+
+QString unescaped(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.trimmed();
+}
+
+// The page's tables as lines of text, each column as wide as its widest cell: the plain-text
+// part a reader without HTML sees.
+QStringList tableLinesOf(const QString &page)
+{
+    static const QRegularExpression rowPattern(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cellPattern(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
+                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QList<QStringList> rows;
+    QList<qsizetype> widths;
+    for (const QRegularExpressionMatch &row : rowPattern.globalMatch(page)) {
+        QStringList cells;
+        for (const QRegularExpressionMatch &cell : cellPattern.globalMatch(row.captured(1))) {
+            cells << unescaped(cell.captured(1));
+            if (widths.size() < cells.size())
+                widths << 0;
+            widths[cells.size() - 1] = std::max(widths[cells.size() - 1], cells.last().size());
+        }
+        rows << cells;
+    }
+    QStringList lines;
+    for (const QStringList &cells : rows) {
+        QString line;
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            line += (c > 0 ? QStringLiteral("  ") : QString()) + cells[c].leftJustified(widths[c]);
+        lines << line.trimmed();
+    }
+    return lines;
+}
+
+} // namespace
+
 void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, const QStringList *files)
 {
     QFile page(htmlFileName);
     if (!QFileInfo(htmlFileName).isFile() || !page.open(QIODevice::ReadOnly))
         return;
     TDMSendMail mail;
-    mail.GetHtml() = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
+    const QString pageText = QString::fromUtf8(page.readAll());
+    mail.GetHtml() = pageText.split(QLatin1Char('\n'));
     mail.AddAttachments(files);
     mail.AddHtmlFiles(files);
     std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
@@ -43,6 +88,9 @@ void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, co
         return;
     mail.IdMessage1FromAddress = dialog->cxTextEditFrom->text();
     mail.Subject = dialog->cxTextEditSubject->text();
+    // The plain-text part: the memo, then the page's table.
+    mail.GetPlainText() = dialog->cxMemoMessage->toPlainText().split(QLatin1Char('\n'));
+    mail.GetPlainText() << QString() << tableLinesOf(pageText);
     // The memo's lines go before the page as paragraphs, as text: what was typed is no markup.
     QStringList paragraphs;
     for (const QString &line : dialog->cxMemoMessage->toPlainText().split(QLatin1Char('\n'))) {
@@ -51,7 +99,27 @@ void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, co
         else
             paragraphs << QStringLiteral("<p>") << line.toHtmlEscaped() << QStringLiteral("</p>");
     }
-    mail.GetHtml() = paragraphs + mail.GetHtml();
+    // Inside the page's body, so that the page stays one valid document; a page without a body
+    // tag is a fragment and gets them in front.
+    QStringList &html = mail.GetHtml();
+    qsizetype bodyLine = -1;
+    for (qsizetype i = 0; i < html.size() && bodyLine < 0; ++i)
+        if (html[i].contains(QRegularExpression(QStringLiteral("<body[\\s>]"), QRegularExpression::CaseInsensitiveOption)))
+            bodyLine = i;
+    if (bodyLine < 0) {
+        html = paragraphs + html;
+    } else {
+        const QRegularExpressionMatch body =
+            QRegularExpression(QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption).match(html[bodyLine]);
+        const QString line = html[bodyLine];
+        const qsizetype end = body.hasMatch() ? body.capturedEnd() : line.size();
+        html[bodyLine] = line.left(end);
+        const QString rest = line.mid(end);
+        for (qsizetype k = 0; k < paragraphs.size(); ++k)
+            html.insert(bodyLine + 1 + k, paragraphs[k]);
+        if (!rest.isEmpty())
+            html.insert(bodyLine + 1 + paragraphs.size(), rest);
+    }
     SendComposedEmail(mail);
 }
 

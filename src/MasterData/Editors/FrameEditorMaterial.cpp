@@ -1,13 +1,16 @@
 #include "MasterData/Editors/FrameEditorMaterial.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "Accounting/DMImportExport.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Editors/Base/DBCheckComboBox.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
+#include "MasterData/Modules/DMMaterial.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -111,6 +114,14 @@ TFrameEditorMaterial::TFrameEditorMaterial(QWidget *owner) : TFrameEditor(owner,
     constexpr int AgriculturalViewType = 2;
     dxLayoutGroupContainer->setVisible(false);
     dxLayoutGroupDrying->setVisible(TWeighOutSettings().WeighOutViewType == AgriculturalViewType);
+    // A file of materials without their units (the README's columns) gives each the site's
+    // default units, as a material added here gets them: a unit left empty sells by the piece.
+    auto *beforeImport = new QAction(this);
+    connect(beforeImport, &QAction::triggered, this, [this] {
+        if (FImportExport)
+            FImportExport->DerivedColumns = TDMMaterial::ImportDerivedColumns();
+    });
+    FBeforeImportAction = beforeImport;
 }
 
 void TFrameEditorMaterial::DataSourceFrameEditorStateChange()

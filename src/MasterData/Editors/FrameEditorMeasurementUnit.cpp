@@ -15,6 +15,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
+#include "MasterData/Modules/SiteMeasurementSystem.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -133,9 +134,6 @@ TFrameEditorMeasurementUnit::TFrameEditorMeasurementUnit(QWidget *owner)
         dxLayoutRadioButtonMetric->setEnabled(true);
         dxLayoutRadioButtonImperial->setEnabled(true);
     }
-    dxFormattedLabelMeasurementSystemString->setMarkup(
-        QStringLiteral("Your computers [URL=help:regional_settings_measurement_system]Measurement System[/URL] is: [B]%1[/B]")
-            .arg(GetDMSystem()->GetMeasurementSystemName()));
 
     connect(cxTextEditTestValue, &QLineEdit::textChanged, this, &TFrameEditorMeasurementUnit::cxTextEditTestValuePropertiesChange);
     connect(dxLayoutRadioButtonMetric, &QRadioButton::clicked, this, &TFrameEditorMeasurementUnit::dxLayoutRadioButtonMetricClick);
@@ -203,6 +201,11 @@ void TFrameEditorMeasurementUnit::showMeasurementSystem(int system)
     dxFormattedLabel2->setMarkup(QStringLiteral("According to the default Measurement System setting, your digital weight indicator must "
                                                 "display the scale weight in [B]%1[/B].")
                                      .arg(cxLabel3->text()));
+    // The system this computer weighs in, which follows the site's: its locale's would name
+    // Metric on an imperial site.
+    dxFormattedLabelMeasurementSystemString->setMarkup(
+        QStringLiteral("Your computers [URL=help:regional_settings_measurement_system]Measurement System[/URL] is: [B]%1[/B]")
+            .arg(SiteMeasurementSystem::Name(system)));
 }
 
 void TFrameEditorMeasurementUnit::measurementSystemClick(int system, bool byUser)

@@ -72,6 +72,7 @@ TDMMaterial::TDMMaterial(QObject *owner)
     connect(QueryMaterial, &Data::Dataset::afterInsert, this, &TDMMaterial::QueryMaterialAfterInsert);
     connect(QueryMaterial, &Data::Dataset::beforeEdit, this, [this] { PricingChanged = false; });
     connect(QueryMaterial, &Data::Dataset::beforePost, this, &TDMMaterial::QueryMaterialBeforePost);
+    connect(QueryMaterialDrying, &Data::Dataset::beforePost, this, &TDMMaterial::QueryMaterialDryingBeforePost);
     connect(QueryMaterial, &Data::Dataset::afterCancel, this, &TDMMaterial::openOrCloseDetails);
     connect(QueryMaterial, &Data::Dataset::afterClose, this, &TDMMaterial::QueryMaterialAfterClose);
     AddEventName(QStringLiteral("AddMaterial"), WM_ADD_MATERIAL, MaterialList);
@@ -153,6 +154,15 @@ void TDMMaterial::RefreshPickLists()
                         list);
 }
 
+QList<TDMImportExport::DerivedColumn> TDMMaterial::ImportDerivedColumns()
+{
+    const auto unit = [](const char *id) { return [id](const QVariant &) { return QVariant(weighOutUnit(id)); }; };
+    const QString code = QStringLiteral("material_code");
+    return {{QStringLiteral("invoice_unit"), code, unit("DefaultInvoiceUnit")},
+            {QStringLiteral("cost_unit"), code, unit("DefaultInvoiceUnit")},
+            {QStringLiteral("ticket_unit"), code, unit("DefaultTicketUnit")}};
+}
+
 void TDMMaterial::QueryMaterialAfterInsert()
 {
     for (const char *price : {"unit_price", "additional_fee", "cost_rate", "cost_fee"})
@@ -173,6 +183,30 @@ void TDMMaterial::QueryMaterialAfterInsert()
     // A material without a stored row has no containers or drying rows yet.
     QueryMaterialContainer->close();
     QueryMaterialDrying->close();
+}
+
+void TDMMaterial::QueryMaterialDryingBeforePost()
+{
+    // A step graded loads by: an empty moisture grades none, and a grade below zero would add
+    // to the load what drying takes off it.
+    const auto value = [this](const char *name) {
+        const Data::Field *field = QueryMaterialDrying->findField(QLatin1String(name));
+        return field ? field->value() : QVariant();
+    };
+    const QString row = QueryMaterialDrying->state() == Data::DatasetState::Insert
+                            ? QStringLiteral("The new step of the drying table")
+                            : QStringLiteral("Row %1 of the drying table").arg(QueryMaterialDrying->recNo());
+    const QVariant moisture = value("moisture");
+    if (moisture.isNull() || moisture.toString().trimmed().isEmpty())
+        throw VdError(row + QStringLiteral(" has no moisture.\n\nType the moisture (%) this step grades."));
+    const QString step = QStringLiteral("%1 (moisture %2 %)").arg(row, moisture.toString());
+    const std::pair<const char *, const char *> grades[] = {{"shrinkage", "shrinkage (%)"}, {"drying_cost", "drying cost"}};
+    for (const auto &[name, caption] : grades) {
+        bool number = false;
+        const QVariant grade = value(name);
+        if (!grade.isNull() && grade.toDouble(&number) < 0 && number)
+            throw VdError(QStringLiteral("%1: the %2 cannot be below zero (%3).").arg(step, QLatin1String(caption), grade.toString()));
+    }
 }
 
 void TDMMaterial::QueryMaterialBeforePost()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Accounting/DMImportExport.h"
 #include "MasterData/Modules/Support/DMReferenceTable.h"
 
 namespace Data {
@@ -25,6 +26,9 @@ public:
     explicit TDMMaterial(QObject *owner = nullptr);
 
     static void UpdateSchema();
+    // The units an imported material takes where its file has no column for them: the site's
+    // default invoice, cost and ticket units.
+    static QList<TDMImportExport::DerivedColumn> ImportDerivedColumns();
     // The description check of the description editors: an empty one is refused.
     static void ValidateDescription(const QString &description);
 
@@ -62,6 +66,9 @@ private:
     void RefreshPickLists();
     void QueryMaterialAfterInsert();
     void QueryMaterialBeforePost();
+    // Refuses a step of the drying table without a moisture, or with a shrinkage or drying cost
+    // below zero, naming the step.
+    void QueryMaterialDryingBeforePost();
     void QueryMaterialAfterClose();
     void openOrCloseDetails();
     // Asks whether the order items of the material take its new prices, and writes them.

@@ -9,13 +9,12 @@
 #include "MasterData/Modules/Support/LocalListCopy.h"
 #include "MasterData/Modules/Support/LookupItems.h"
 #include "MasterData/Modules/Support/MasterDataMessages.h"
-#include "MasterData/Modules/Support/WeighOutOptions.h"
+#include "MasterData/Modules/SiteMeasurementSystem.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Settings/Store/AppSettings.h"
 
 using namespace MasterDataMessages;
 
@@ -135,8 +134,6 @@ bool SetMeasurementSystem(int system)
                        Ui::MsgDlgType::Warning, Ui::mbOK);
         return false;
     }
-    TAppSettings settings;
-    settings.SetMeasurementSystem(system);
-    WeighOutOptions::SetDefaultUnits(settings.GetDefaultWeightUnit(), settings.GetDefaultChargeUnit());
+    SiteMeasurementSystem::TakeOnThisComputer(system);
     return true;
 }

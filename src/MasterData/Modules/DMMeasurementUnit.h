@@ -42,7 +42,8 @@ public slots:
 // Switches the site to the metric (0) or imperial (1) unit set: runs the set's script of the
 // database module's folder ("DMDb/en-CA" or "DMDb/en-US"), each statement on its own so that one
 // that fails does not stop the rest. When the set's default units ("kg" and "MT", or "lb" and
-// "IT") then exist, the measurement system and the default ticket and invoice units are stored;
+// "IT") then exist, the measurement system, the default ticket and invoice units and the system
+// of this computer's scales are stored;
 // otherwise the user is warned and the settings are left as they were. Returns whether the units
 // exist.
 bool SetMeasurementSystem(int system);

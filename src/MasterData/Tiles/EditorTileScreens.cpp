@@ -319,9 +319,11 @@ void registerMaterials()
         for (auto [view, source] : {std::pair{editor->cxGridContainerDBTableView1, module->DataSourceMaterialContainer},
                                     std::pair{editor->cxGridDryingDBTableView1, module->DataSourceMaterialDrying}}) {
             InitQGridFromFields(module, view, source);
+            // Each column as wide as its caption and rows need: "Drying Cost (per 100)" whole.
             QObject::connect(source->dataSet(), &Data::Dataset::afterOpen, view, [module, view = view, source = source] {
                 if (view->columns().isEmpty())
                     InitQGridFromFields(module, view, source);
+                view->applyBestFit();
             });
         }
         setUpViews(editor, InitVerticalGridMaterial, module, InitQGridMaterial);

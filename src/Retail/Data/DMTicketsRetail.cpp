@@ -30,6 +30,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/Reactions/TicketMessages.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/ModuleParts/SavedTicketRows.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

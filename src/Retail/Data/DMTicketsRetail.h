@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "Platform/Sys/Program/WindowMessages.h"
+#include "Tickets/ModuleParts/TicketChangeLog.h"
 
 class PrintOutcome;
+class SavedTicketRows;
 class QIODevice;
 class TDMCarrier;
 class TDMDestination;
@@ -347,6 +349,7 @@ private:
     struct TLinePrice;
     TLinePrice CurrentLinePrice();
     void CheckLineValue(Data::Field *field);
+    void CheckLineMaterial(Data::Field *field);
     void ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
 
 
@@ -402,6 +405,12 @@ private:
     QHash<Data::Dataset *, QString> FMissingScripts;
     // Where the database module does not listen (SQLite), the module's own listener.
     std::unique_ptr<TDMEventAlerter> FEventAlerter;
+    // Without database events a save reads back its own sale and the sales other computers
+    // changed since (from the ticket change table), not the whole list of open sales.
+    void readStoredSale(Data::Query *list);
+    QString invoiceUnitOrDefault(const QString &unit) const;
+    std::unique_ptr<SavedTicketRows> FSavedTicketRows;
+    TicketChangeLog FTicketChanges;
     bool FSaleHadLines = false;
     // The minimum charge of the last price source read, and that source's unit price (which
     // prices again a line held at its minimum once its quantity grows).

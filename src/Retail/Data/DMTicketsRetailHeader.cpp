@@ -25,6 +25,7 @@
 #include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Database/Lookups/ShownWeightUnit.h"
+#include "Tickets/ModuleParts/SavedTicketRows.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ void TDMTicketsRetail::QueryTicketInboundAfterOpen(Data::Dataset *dataset)
     if (!headerBound())
         bindHeaderFields();
     attachHeaderRules();
+    FTicketChanges.Follow(*QueryTicketInbound);
 }
 
 void TDMTicketsRetail::attachHeaderRules()
@@ -337,7 +339,32 @@ void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
         }
     }
     if (!alerter && !dataset->updatesPending())
-        dataset->refresh();
+        readStoredSale(query);
+}
+
+void TDMTicketsRetail::readStoredSale(Data::Query *list)
+{
+    bool known = false;
+    const qint64 serial = list->fieldByName(QStringLiteral("serial_number"))->value().toLongLong(&known);
+    std::optional<QList<qint64>> changed;
+    if (known && serial > 0 && SavedTicketRows::CanNarrow(*list) && !list->filtered())
+        changed = FTicketChanges.ReadChanged();
+    if (!changed) {
+        // Its handler tells the screen; the change log is followed again from here.
+        list->refresh();
+        return;
+    }
+    QList<qint64> serials{serial};
+    for (const qint64 other : *changed)
+        if (other != serial)
+            serials << other;
+    if (!FSavedTicketRows)
+        FSavedTicketRows = std::make_unique<SavedTicketRows>();
+    for (const QList<qint64> &read : SavedTicketRows::InReads(serials))
+        FSavedTicketRows->ReadInto(*list, read);
+    list->locate(QStringLiteral("serial_number"), serial);
+    if (AfterRefreshInboundAction)
+        AfterRefreshInboundAction->trigger();
 }
 
 void TDMTicketsRetail::QueryTicketInboundBeforeCancel(Data::Dataset *)
@@ -357,6 +384,7 @@ void TDMTicketsRetail::QueryTicketInboundAfterDelete(Data::Dataset *dataset)
 void TDMTicketsRetail::QueryTicketInboundAfterRefresh(Data::Dataset *)
 {
     TicketRefreshPending = false;
+    FTicketChanges.Follow(*QueryTicketInbound);
     if (AfterRefreshInboundAction)
         AfterRefreshInboundAction->trigger();
 }

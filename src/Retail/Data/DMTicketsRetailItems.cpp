@@ -81,6 +81,18 @@ void TDMTicketsRetail::attachItemRules()
     for (const char *name : {"item_qty", "item_tare", "item_rate", "item_discount_unit_price"})
         connect(QueryTicketItem->fieldByName(QString::fromLatin1(name)), &Data::Field::validate, this, &TDMTicketsRetail::CheckLineValue,
                 Qt::UniqueConnection);
+    connect(QueryTicketItem->fieldByName(QStringLiteral("material_code")), &Data::Field::validate, this, &TDMTicketsRetail::CheckLineMaterial,
+            Qt::UniqueConnection);
+}
+
+// A code that names no material (a slip of the keys) is refused before it lands: sold, it would
+// be a line of nothing at a rate of 0.
+void TDMTicketsRetail::CheckLineMaterial(Data::Field *field)
+{
+    const QString code = field->asString().trimmed();
+    if (code.isEmpty() || LocateMaterial(code) || LocateContractItem(code))
+        return;
+    throw VdError(QStringLiteral("There is no material \"%1\".\n\nChoose a material of the list, or add it under Materials first.").arg(code));
 }
 
 // A quantity or rate, and the amount it makes, that the line's columns cannot hold to the last

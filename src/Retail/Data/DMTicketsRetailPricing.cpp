@@ -108,6 +108,13 @@ void TDMTicketsRetail::LoadMaterialMinimum()
     SetMinimumFrom(MaterialRows(), LocateMaterial(item("material_code")->asString()));
 }
 
+// A price source that names no invoice unit (a material imported without one) sells in the
+// site's default invoice unit, as a material made in the tile does: never by the piece unasked.
+QString TDMTicketsRetail::invoiceUnitOrDefault(const QString &unit) const
+{
+    return unit.isEmpty() ? WeighOutSettings->DefaultInvoiceUnit : unit;
+}
+
 // A material chosen for the line: its code, the units of the listed material, then the price.
 void TDMTicketsRetail::PriceNewMaterial()
 {
@@ -120,7 +127,7 @@ void TDMTicketsRetail::PriceNewMaterial()
     if (!code.isEmpty() && LocateMaterial(code)) {
         Data::Dataset *materials = MaterialRows();
         item("ticket_unit")->setAsString(materials->fieldByName(QStringLiteral("ticket_unit"))->asString());
-        item("item_uom")->setValue(materials->fieldByName(QStringLiteral("invoice_unit"))->value());
+        item("item_uom")->setAsString(invoiceUnitOrDefault(materials->fieldByName(QStringLiteral("invoice_unit"))->asString()));
     }
     if (IsContractItem())
         ApplyContractItemPrice();
@@ -142,7 +149,7 @@ void TDMTicketsRetail::ApplyContractItemPrice()
         item("item_discount_pct")->setValue(sourceValue(items, "pct_discount"));
         item("item_discount_unit_price")->setValue(sourceValue(items, "unit_price_discount"));
         item("item_taxes_payable")->setValue(sourceValue(items, "taxes_payable"));
-        const QString unit = items->fieldByName(QStringLiteral("invoice_unit"))->asString();
+        const QString unit = invoiceUnitOrDefault(items->fieldByName(QStringLiteral("invoice_unit"))->asString());
         if (item("item_uom")->asString() != unit) {
             item("item_uom")->setAsString(unit);
             ApplyLookupQuantities();
@@ -179,7 +186,7 @@ void TDMTicketsRetail::ApplyMaterialPrice()
         item("item_discount_pct")->setAsFloat(0);
         item("item_discount_unit_price")->setAsFloat(0);
         item("item_taxes_payable")->setValue(sourceValue(materials, "taxes_payable"));
-        item("item_uom")->setValue(sourceValue(materials, "invoice_unit"));
+        item("item_uom")->setAsString(invoiceUnitOrDefault(sourceValue(materials, "invoice_unit").toString()));
         ApplyLookupQuantities();
     }
     CalcItemSubTotal();

@@ -22,6 +22,7 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketFormatChooser.h"
 #include "Reports/Tickets/TicketPdfFacts.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
@@ -77,12 +78,13 @@ TDMReportCustomTicketRetail::TDMReportCustomTicketRetail(QObject *owner) : QObje
     FDQueryTruck = makeQuery("FDQueryTruck", "Truck", SerialNumber);
     FDQuerySignatureImage = makeQuery("FDQuerySignatureImage", "SignatureImage", SerialNumber);
     FDQueryLineItem = makeQuery("FDQueryLineItem", "LineItem", QStringLiteral("parent_serial_number;serial_number"));
+    FDQueryCashSale = makeQuery("FDQueryCashSale", "CashSale", SerialNumber);
     connect(FDQueryTicket, &Data::Dataset::afterOpen, this, &TDMReportCustomTicketRetail::FDQueryTicketAfterOpen);
     connect(FDQueryTicket, &Data::Dataset::afterClose, this, &TDMReportCustomTicketRetail::FDQueryTicketAfterClose);
 
     ReportFolder = QDir(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"))).filePath(QStringLiteral("Retail"));
     for (Data::Query *query : {FDQueryCompanyInfo, FDQueryContract, FDQueryCustomer, FDQuerySignatureImage, FDQueryLineItem,
-                               FDQueryTruck, FDQueryTicket}) {
+                               FDQueryTruck, FDQueryCashSale, FDQueryTicket}) {
         if (DMDatabase)
             query->setConnection(DMDatabase->GetConnection());
         query->setSelectOnly(true);
@@ -167,6 +169,11 @@ void TDMReportCustomTicketRetail::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
     openOrderQuery(where, table, serial);
     OpenRelatedQuery(FDQueryTruck, where, table, serial);
     OpenRelatedQuery(FDQuerySignatureImage, where, table + QStringLiteral("_image_driver_signature"), serial);
+    try {
+        TicketReportDatasets::OpenByTicketTable(FDQueryCashSale, table);
+    } catch (const std::exception &) {
+        // A database without the cash-sale table prints its tickets without the tender.
+    }
 
     FDQueryLineItem->close();
     FDQueryLineItem->macroByName(SerialNumberRange).setAsRaw(range);
@@ -215,7 +222,8 @@ void TDMReportCustomTicketRetail::OpenRelatedQuery(Data::Query *query, const QSt
 
 void TDMReportCustomTicketRetail::FDQueryTicketAfterClose(Data::Dataset *)
 {
-    for (Data::Query *query : {FDQueryCompanyInfo, FDQueryCustomer, FDQueryContract, FDQueryTruck, FDQuerySignatureImage, FDQueryLineItem})
+    for (Data::Query *query : {FDQueryCompanyInfo, FDQueryCustomer, FDQueryContract, FDQueryTruck, FDQuerySignatureImage, FDQueryLineItem,
+                               FDQueryCashSale})
         query->close();
 }
 

@@ -81,6 +81,8 @@ public:
     Data::Query *FDQueryTruck = nullptr;
     Data::Query *FDQuerySignatureImage = nullptr;
     Data::Query *FDQueryLineItem = nullptr;
+    // The cash the counter kept for each ticket: tendered, total and the change.
+    Data::Query *FDQueryCashSale = nullptr;
     // Asks for a report layout file to open.
     Ui::FileDialog *dxOpenFileDialog1 = nullptr;
 

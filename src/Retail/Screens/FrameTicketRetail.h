@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Retail/Data/SaleCashTaken.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 
@@ -101,6 +103,8 @@ public:
     // What the amount tendered takes: a whole amount or up to two decimals after a point, the
     // whole part plain or in groups of three after commas.
     static QString AmountTenderedMask();
+    // An amount as the counter shows every amount: the site's currency, one negative form.
+    static QString ShownMoney(const Data::Decimal &amount);
     TFormSplitWeigh *SplitWeighWindow() const;
 
     // Completing and sending sales.
@@ -393,6 +397,13 @@ private:
     void commitTypedValues();
     void completeSale();
     void saveQuietly();
+    // The cash of the sale: a tender short of the total is asked about before the sale is
+    // completed; the tender is stored with the completion, and a sale called back shows its own.
+    bool tenderCoversTheSale();
+    std::optional<CashTaken> cashTaken();
+    void storeCashTaken(const std::optional<CashTaken> &cash);
+    void followSaleTender();
+    std::optional<Data::Decimal> typedTender() const;
     void markHeaderComplete();
     void saveCompletedHeader();
     void storeSignatureRow();
@@ -435,6 +446,8 @@ private:
     bool FCustomerNameBound = false;
     // A change of the sale's customer is being handled.
     bool FCustomerChosen = false;
+    // The sale whose tender the Amount tendered field holds (0: a new sale, -1: none yet).
+    int FTenderSaleSerial = -1;
 };
 
 // The caption images of the tare items: a tare from the scale or the stored one, and one typed.

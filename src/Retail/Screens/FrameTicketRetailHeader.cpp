@@ -151,7 +151,10 @@ void TFrameTicketRetail::DataSourceTicketInboundStateChange(Data::DataSource *)
     } else if (header && header->state() == Data::DatasetState::Browse) {
         BindTicketFields();
         refreshTareImages();
+        followSaleTender();
         ActionUpdateUITicketItemTotals->trigger();
+    } else if (header && header->state() == Data::DatasetState::Insert) {
+        followSaleTender();
     }
     if (ActionAfterRefreshInbound->isEnabled())
         ActionAfterRefreshInbound->trigger();
@@ -183,6 +186,7 @@ void TFrameTicketRetail::DataSourceTicketInboundDataChange(Data::DataSource *, D
         bindCustomerName(customer && !customer->asString().isEmpty());
         Data::Field *totalTare = header->isEmpty() ? nullptr : header->findField(QStringLiteral("total_tare"));
         showTotalTare(totalTare ? totalTare->asString() : QString());
+        followSaleTender();
         ActionUpdateUITicketItemTotals->trigger();
         return;
     }

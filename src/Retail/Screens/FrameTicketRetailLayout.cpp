@@ -214,6 +214,10 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketSubTotal"), QStringLiteral("Sub-total:"), cxLabelTicketInboundSubTotal);
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTaxTotal"), QStringLiteral("Tax:"), cxLabelTicketInboundTaxTotal);
     dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTotal"), QStringLiteral("Total:"), cxLabelTicketInboundTotal);
+    // The cash taken at the counter stands beside the total it pays.
+    dxLayoutItemAmountTendered = dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemAmountTendered"), QStringLiteral("Amount tendered:"),
+                                                                   AmountTendered);
+    dxLayoutItemChangeDue = dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemChangeDue"), QStringLiteral("Change due:"), ChangeDue);
     dxLayoutItemTicketInboundGrid = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTicketInboundGrid"), QStringLiteral("Ticket List"), cxLabel2);
     dxLayoutItemTicketInboundGrid->setCaptionVisible(false);
 }
@@ -273,8 +277,6 @@ void TFrameTicketRetail::layoutAvailableItems(Ui::LayoutGroup *root)
     dxLayoutItemOverUnder = hidden("dxLayoutItemOverUnder", "Over/Under:", LabelOverUnderValue);
     dxLayoutItemTotalTare = hidden("dxLayoutItemTotalTare", "Tare:", LabelTareValue);
     dxLayoutItemNetWt = hidden("dxLayoutItemNetWt", "Net:", LabelNetWtValue);
-    dxLayoutItemAmountTendered = hidden("dxLayoutItemAmountTendered", "Amount tendered:", AmountTendered);
-    dxLayoutItemChangeDue = hidden("dxLayoutItemChangeDue", "Change due:", ChangeDue);
     hidden("dxLayoutItemPaymentReference", "Payment reference:", cxDBTextEditPaymentReference);
     hidden("dxLayoutItemZone", "Zone:", cxDBLookupComboBoxZone);
     hidden("dxLayoutItemOrderPaymentTerms", "Terms:", cxDBLookupComboBoxOrderPaymentTerms);

@@ -33,6 +33,7 @@
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Retail/Data/DMTicketsRetail.h"
+#include "Retail/Data/SaleCashTaken.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Retail/Screens/RetailHeaderQuiet.h"
@@ -127,6 +128,8 @@ void TFrameTicketRetail::ActionSaveAndPrintTicketExecute()
                           Ui::mbNo)
                != Ui::mrYes)
         return;
+    if (!tenderCoversTheSale())
+        return;
     // Only a signature drawn for this sale is stored with it.
     FDMTicketsRetail->SetSignatureStream(nullptr);
     CaptureDriverSignature();
@@ -140,6 +143,7 @@ const QString headerStep = QStringLiteral("saving the Sale");
 const QString signatureStep = QStringLiteral("storing the driver's signature");
 const QString picturesStep = QStringLiteral("storing the pictures");
 const QString printStep = QStringLiteral("printing and mailing");
+const QString cashStep = QStringLiteral("storing the cash taken");
 }
 
 void TFrameTicketRetail::completeSale()
@@ -150,6 +154,9 @@ void TFrameTicketRetail::completeSale()
     CollectEmailRecipients(EmailRecipients);
     FDMTicketsRetail->EmailRecipients = EmailRecipients;
     const bool signed_ = !FDMTicketsRetail->GetSignatureStream().isEmpty();
+    // The cash as the counter shows it now: the completed sale leaves the open list, and the
+    // fields then follow the sale that becomes current.
+    const std::optional<CashTaken> cash = cashTaken();
     bool completing = false;
     bool committed = false;
     try {
@@ -161,6 +168,7 @@ void TFrameTicketRetail::completeSale()
         completing = true;
         markHeaderComplete();
         saveCompletedHeader();
+        storeCashTaken(cash);
         TTicketTransaction::BeforeCompanionRows();
         std::optional<CompletionStepError> companionFailure;
         try {
@@ -239,6 +247,32 @@ void TFrameTicketRetail::saveCompletedHeader()
     const QString words = pendingApplyText();
     header->cancelUpdates();
     throw CompletionStepError(headerStep, words);
+}
+
+// The tender typed for the sale, beside its total, within the completion: a sale is completed
+// with the cash it was paid with or not at all.
+std::optional<CashTaken> TFrameTicketRetail::cashTaken()
+{
+    const std::optional<Data::Decimal> tender = typedTender();
+    if (!tender)
+        return std::nullopt;
+    ActionUpdateUITicketItemTotals->trigger();
+    Data::Dataset *header = headers();
+    return CashTaken{*tender, KeptTicketTotal,
+                     header->fieldByName(QStringLiteral("payment_method"))->asString(),
+                     header->fieldByName(QStringLiteral("payment_reference"))->asString()};
+}
+
+void TFrameTicketRetail::storeCashTaken(const std::optional<CashTaken> &cash)
+{
+    if (!cash)
+        return;
+    try {
+        SaleCashTaken::Store(RememberedTicketTableName, RememberedSerialNumber, *cash);
+    } catch (const std::exception &error) {
+        throw CompletionStepError(cashStep, TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr));
+    }
+    FTenderSaleSerial = RememberedSerialNumber;
 }
 
 void TFrameTicketRetail::storeSignatureRow()

@@ -34,11 +34,10 @@ QString currencyFormat()
     return after ? QStringLiteral("#,##0.00 ") + quoted : quoted + QStringLiteral("#,##0.00");
 }
 
-// The totals show a negative amount in brackets as well.
+// Every amount of the counter, a negative one too, in one form: the sign before the currency.
 QString totalsFormat()
 {
-    const QString money = currencyFormat();
-    return money + QStringLiteral(";(-") + money + QLatin1Char(')');
+    return currencyFormat();
 }
 
 // The amount shown to the cent: the decimal rounded half away from zero, so that no binary
@@ -181,8 +180,19 @@ void TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute()
         if (column == TotalColumn)
             KeptTicketTotal = sum;
     }
-    const Data::Decimal tender = tendered(AmountTendered->text()).value_or(Data::Decimal());
-    ChangeDue->setText(money(totalsFormat(), tender - KeptTicketTotal));
+    // Nothing tendered yet gives no change, not the whole total below zero.
+    const std::optional<Data::Decimal> tender = typedTender();
+    ChangeDue->setText(money(totalsFormat(), tender ? *tender - KeptTicketTotal : Data::Decimal()));
+}
+
+QString TFrameTicketRetail::ShownMoney(const Data::Decimal &amount)
+{
+    return money(totalsFormat(), amount);
+}
+
+std::optional<Data::Decimal> TFrameTicketRetail::typedTender() const
+{
+    return tendered(AmountTendered->text());
 }
 
 void TFrameTicketRetail::AmountTenderedPropertiesChange()

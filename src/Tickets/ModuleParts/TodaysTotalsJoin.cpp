@@ -1,6 +1,7 @@
 #include "Tickets/ModuleParts/TodaysTotalsJoin.h"
 
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
 
 namespace TodaysTotals {
@@ -19,6 +20,11 @@ QHash<QString, QVariant> ShownByKey(Data::Dataset *list, const char *key, const 
             found.insert(value.toString(), list->valueAt(row, shownField));
     }
     return found;
+}
+
+double ShownQuantity(const Data::Decimal &sum)
+{
+    return sum.rounded(2, Data::RoundingMode::HalfEven).toDouble();
 }
 
 } // namespace TodaysTotals

@@ -1,9 +1,9 @@
 #pragma once
 
 // The unit price a retail sale line is charged: its rate less its percent discount, then less
-// its discount per unit, each step to the cent with halves to the even cent. The counter prices
-// a line's amount from it, and the invoices and accounting files bill it as the line's rate, so
-// that quantity times rate is the amount to the cent.
+// its discount per unit, kept exact. The counter's line amount is its quantity times this price,
+// rounded once to the cent, and the invoices and accounting files bill it as the line's rate, so
+// that the rate on the screen, in the row and on paper is the rate the amount was worked from.
 namespace Data {
 class Decimal;
 }

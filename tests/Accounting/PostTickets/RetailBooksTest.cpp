@@ -344,12 +344,13 @@ TEST_P(RetailBooks, TheQuickBooksFileBillsTheChargedNets)
 
 // A line sold at a discount is billed at the rate the counter charged it, not at its list rate,
 // on the printed invoice and in both files: quantity times rate is the amount to the cent.
-//   TOPSOIL 4.5 at 32.50 less 10 % = 29.25; 4.5 x 29.25 = 131.625 = 131.63; GST 6.5815 = 6.58
-//   TOPSOIL 2 at 32.50 less 15 % = 27.625 = 27.63 (half away from zero), less 0.50 = 27.13; 54.26; GST 2.71
+//   TOPSOIL 4.5 at 32.50 less 10 % = 29.25; 4.5 x 29.25 = 131.625 = 131.63 (half away from zero); GST 6.5815 = 6.58
+//   TOPSOIL 2 at 32.50 less 15 % = 27.625, less 0.50 = 27.125 (the rate is not rounded: the amount
+//   is, once); 2 x 27.125 = 54.25; GST 2.7125 = 2.71
 TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
 {
     ringUp(9003, {{"TOPSOIL", 4.5, 0, {}, 10}, {"TOPSOIL", 2, 0, {}, 15, 0.5}});
-    ASSERT_EQ(stored(9003), (QStringList{"TOPSOIL 4.50 131.63 6.58 138.21", "TOPSOIL 2.00 54.26 2.71 56.97"}));
+    ASSERT_EQ(stored(9003), (QStringList{"TOPSOIL 4.50 131.63 6.58 138.21", "TOPSOIL 2.00 54.25 2.71 56.96"}));
     post(3);
 
     TDMReportCustomInvoiceRetail report;
@@ -360,14 +361,14 @@ TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
     if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
         QFile::copy(path, QDir(shots).filePath(QStringLiteral("retail-invoice-discounted-%1.pdf").arg(int(GetParam()))));
     const QString text = pdfText(path);
-    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 131.63", "9003 TOPSOIL Screened topsoil 2.00 27.13 54.26",
-                                    "Sub-total 185.89", "GST TOPSOIL 9.29", "Tax Total 9.29", "Invoice Total 195.18"}),
+    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 131.63", "9003 TOPSOIL Screened topsoil 2.00 27.125 54.25",
+                                    "Sub-total 185.88", "GST TOPSOIL 9.29", "Tax Total 9.29", "Invoice Total 195.17"}),
               QStringList())
         << text.toStdString();
 
     const QStringList invoiceFile = impLines(out(QStringLiteral("Yard A Sales Invoice 9001 to 9003.imp")));
     const QStringList sold{"\"TOPSOIL\",\"4.5000\",\"29.2500\",\"131.63\",\"GST\",\"0\",\"0\",\"5.00\",\"6.58\"",
-                           "\"TOPSOIL\",\"2.0000\",\"27.1300\",\"54.26\",\"GST\",\"0\",\"0\",\"5.00\",\"2.71\""};
+                           "\"TOPSOIL\",\"2.0000\",\"27.1250\",\"54.25\",\"GST\",\"0\",\"0\",\"5.00\",\"2.71\""};
     EXPECT_EQ(missingInOrder(invoiceFile.join('\n'), sold), QStringList()) << invoiceFile.join('\n').toStdString();
 
     // The order file keeps the two prices apart: one line per item and price.
@@ -375,7 +376,7 @@ TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
     EXPECT_TRUE(orderLines.contains(sold[0])) << orderLines.join('\n').toStdString();
     EXPECT_TRUE(orderLines.contains(sold[1])) << orderLines.join('\n').toStdString();
 
-    EXPECT_EQ(quickBooksLines(9003).mid(5), (QStringList{"9003 TOPSOIL 4.5 29.25 131.63", "9003 TOPSOIL 2 27.13 54.26"}));
+    EXPECT_EQ(quickBooksLines(9003).mid(5), (QStringList{"9003 TOPSOIL 4.5 29.25 131.63", "9003 TOPSOIL 2 27.125 54.25"}));
 }
 
 // A ticket table added at the yard names the retail invoice layout, which prints a sale's lines

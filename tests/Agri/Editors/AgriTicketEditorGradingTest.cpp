@@ -138,10 +138,17 @@ protected:
 
 TEST_P(AgriTicketEditorGrading, AMoistureCorrectedInTheGridRegradesTheStoredTicket)
 {
+    // A complete ticket: a correction of it is audited.
+    db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
+    agriList()->refresh();
+    const int edits = stored("edit_count").toInt();
     QComboBox *moisture = editMoisture();
     ASSERT_NE(moisture, nullptr) << "the moisture cell opens its drop-down";
     EXPECT_EQ(moisture->count(), 2) << "the grain's two grades are offered";
     ASSERT_NO_FATAL_FAILURE(correctTo18(moisture));
+    EXPECT_EQ(stored("edit_count").toInt(), edits + 1) << "the correction is counted";
+    EXPECT_FALSE(stored("edit_date").isNull()) << "and dated";
+    EXPECT_FALSE(stored("edited_by").toString().isEmpty()) << "and names who made it";
     // By hand: 4.5 % of 28,000 lb is 1,260 lb of shrink; 280 hundredweight at 0.60 is 168.00.
     const int net = stored("net").toInt();
     EXPECT_EQ(net, 28000);

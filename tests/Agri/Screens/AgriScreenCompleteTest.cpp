@@ -705,7 +705,8 @@ TEST_P(AgriScreenComplete, AfterAWeighOutEveryPrintStoresItsLoadOnceAndTheScreen
         s.WeighInDeductTare = 0;
     });
     const auto twoPassOff = qScopeGuard([] { changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("False"); }); });
-    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('G7', 'TRUCK', 14000, 0)");
+    // G7's tare was weighed, M3's keyed by hand (its Manual box ticked).
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('G7', 'TRUCK', 14000, 0), ('M3', NULL, 12000, 1)");
     // G7 came in loaded at 52,500 lb.
     db()->execSQL("INSERT INTO vndrel30_weighed_in (truck_id, weight_in, tare, trailer_1_tare, trailer_2_tare, ticket_table) "
                   "VALUES ('G7', '52500', 14000, 0, 0, 'grain_a')");
@@ -728,17 +729,21 @@ TEST_P(AgriScreenComplete, AfterAWeighOutEveryPrintStoresItsLoadOnceAndTheScreen
     EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 52500);
     EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 38400);
     EXPECT_EQ(stored("SELECT vehicle_type FROM grain_a").toString(), "TRUCK") << "the weighed-out ticket names what was weighed";
+    EXPECT_EQ(stored("SELECT manual_tare FROM grain_a").toInt(), 0) << "both weighings were read from the scale";
     EXPECT_TRUE(copyOf(newest())) << "the weighed-out ticket is printed";
     EXPECT_TRUE(screen->cxDBLookupComboBoxTruckID->currentText().isEmpty()) << "the load weighed out has left the screen";
 
-    // Five trucks in a row, each typed in and printed; by hand the net is the load less 14,000.
+    // Five trucks in a row, each typed in and printed; by hand the net is the load less the
+    // truck's stored tare, and the ticket's manual mark is the truck's Manual box.
     const int loads[] = {30000, 31250, 28000, 45010, 14000};
     for (int load = 0; load < 5; ++load) {
         SCOPED_TRACE(loads[load]);
+        const bool keyed = load % 2 == 1;
+        const int tare = keyed ? 12000 : 14000;
         ASSERT_NO_FATAL_FAILURE(sendWeight(loads[load]));
         ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == loads[load]; }, 10000));
-        Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("G7"));
-        ASSERT_EQ(screen->TotalTare, 14000);
+        Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, keyed ? QStringLiteral("M3") : QStringLiteral("G7"));
+        ASSERT_EQ(screen->TotalTare, tare);
         told = answerer->texts().size();
         ASSERT_TRUE(screen->ActionPrintTicket->isEnabled()) << "Print is offered";
         // The button and its shortcut in turn.
@@ -749,8 +754,10 @@ TEST_P(AgriScreenComplete, AfterAWeighOutEveryPrintStoresItsLoadOnceAndTheScreen
         ASSERT_EQ(tickets(), 2 + load) << "stored once; " << textsSince(told).join("\n").toStdString();
         const int serial = newest();
         EXPECT_EQ(stored(QStringLiteral("SELECT gross FROM grain_a WHERE serial_number = %1").arg(serial)).toInt(), loads[load]);
-        EXPECT_EQ(stored(QStringLiteral("SELECT net FROM grain_a WHERE serial_number = %1").arg(serial)).toInt(), loads[load] - 14000);
-        EXPECT_EQ(stored(QStringLiteral("SELECT vehicle_type FROM grain_a WHERE serial_number = %1").arg(serial)).toString(), "TRUCK");
+        EXPECT_EQ(stored(QStringLiteral("SELECT net FROM grain_a WHERE serial_number = %1").arg(serial)).toInt(), loads[load] - tare);
+        EXPECT_EQ(stored(QStringLiteral("SELECT vehicle_type FROM grain_a WHERE serial_number = %1").arg(serial)).toString(), "TRUCK")
+            << "a truck whose type was never set is a truck";
+        EXPECT_EQ(stored(QStringLiteral("SELECT manual_tare FROM grain_a WHERE serial_number = %1").arg(serial)).toInt(), keyed ? 1 : 0);
         EXPECT_TRUE(copyOf(serial)) << "the stored ticket is printed";
         EXPECT_TRUE(screen->cxDBLookupComboBoxTruckID->currentText().isEmpty()) << "the load printed has left the screen";
         EXPECT_TRUE(screen->FieldNet->isNull() || screen->FieldNet->asInteger() == 0);

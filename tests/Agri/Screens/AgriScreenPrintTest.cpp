@@ -133,7 +133,9 @@ protected:
         QTimer closer;
         closer.setInterval(50);
         QObject::connect(&closer, &QTimer::timeout, [&closed] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
+            // The mail of a printed ticket goes beside the window under a progress window of its
+            // own: that one is left to finish, only a preview is closed and counted.
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->inherits("Report::ReportPreview")) {
                 modal->close();
                 ++closed;
             }

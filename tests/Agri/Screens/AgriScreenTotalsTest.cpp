@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -237,6 +238,36 @@ TEST_P(AgriScreenTotals, EachTotalShowsItsQuantityAsItsFooterDoesAlsoAfterAnothe
             EXPECT_EQ(view->footerText(column), twoDecimals) << grouping;
             EXPECT_EQ(view->displayText(0, column), twoDecimals) << grouping << ": the row shows the footer's figure";
         }
+    }
+}
+
+// A day's quantity by one rule, the ticket's: to the hundredth, a half to the even neighbour,
+// and the day's sum exact. 31,590 lb x 0.0005 = 15.795 t shows 15.80 (the binary 15.7949999...
+// showed 15.79), 63,730 lb x 0.0005 = 31.865 t shows 31.86 (the binary 31.8650000...2 showed
+// 31.87, which half-up rounding gives too, but not the ticket's rule); together 47.66. Net
+// after shrink, without a grade, the same.
+TEST_P(AgriScreenTotals, TheDaysQuantityIsExactToTheHundredthWithAHalfToTheEvenNeighbour)
+{
+    const QDate today = QDate::currentDate();
+    storeTicket(today, "WHEAT");
+    storeTicket(today, "CORN");
+    db()->execSQL("UPDATE grain_a SET gross = 41590, net = 31590, conversion_factor_2 = 0.0005 WHERE material_code = 'WHEAT'");
+    db()->execSQL("UPDATE grain_a SET gross = 73730, net = 63730, conversion_factor_2 = 0.0005 WHERE material_code = 'CORN'");
+    makeScreen();
+    screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(QStringLiteral("Material"));
+    auto *view = qobject_cast<Ui::GridTableView *>(screen->cxGridTotalsByDate->activeView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->visibleRowCount(), 2);
+    const Ui::GridColumn *code = view->findColumnByFieldName(QStringLiteral("c2"));
+    QMap<QString, QString> shown;
+    for (const char *column : {"quantity_today", "net_after_shrink_today"}) {
+        const Ui::GridColumn *quantity = view->findColumnByFieldName(QLatin1String(column));
+        ASSERT_NE(quantity, nullptr) << column;
+        for (int row = 0; row < 2; ++row)
+            shown[view->displayText(row, code)] = view->displayText(row, quantity);
+        EXPECT_EQ(shown.value(QStringLiteral("WHEAT")), QLocale().toString(15.80, 'f', 2)) << column;
+        EXPECT_EQ(shown.value(QStringLiteral("CORN")), QLocale().toString(31.86, 'f', 2)) << column;
+        EXPECT_EQ(view->footerText(quantity), QLocale().toString(47.66, 'f', 2)) << column;
     }
 }
 

@@ -199,6 +199,11 @@ TEST_P(AgriTicketComposing, AnOverloadedTruckIsAskedAboutAndItsStoredTicketIsPre
     QTest::qWait(1000);
     shot(QStringLiteral("one-pass-02b-list-and-totals-after-store"));
     // A second ticket of the same truck and material: its group of the totals counts two loads.
+    // The stored load has left the screen; the truck's next one is typed in afresh.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("cxDBLookupComboBoxTruckID").isEmpty(); }, 15000)) << "the stored load stays on the screen";
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("OV"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LabelAllowed") == QLatin1String("30000"); }, 15000)) << shown("LabelAllowed").toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonPrint"), main))) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID [OV] is overloaded by 11200")), 30000)) << screen.shownWindows().toStdString();
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Yes")))) << screen.why().toStdString();

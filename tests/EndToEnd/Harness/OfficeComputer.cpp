@@ -35,6 +35,10 @@ QProcessEnvironment OfficeComputer::environment() const
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     if (m_display)
         environment.insert(QStringLiteral("DISPLAY"), m_x.display());
+    if (!m_locale.isEmpty()) {
+        for (const char *variable : {"LANG", "LC_ALL", "LC_MEASUREMENT"})
+            environment.insert(QLatin1String(variable), m_locale);
+    }
     return environment;
 }
 

@@ -28,6 +28,8 @@ public:
     bool start();
     // The switches the program is started with (none unless set before start).
     void setArguments(const QStringList &arguments) { m_arguments = arguments; }
+    // The locale the program runs in ("en_US.UTF-8", "en_CA.UTF-8"); the test's own unless set.
+    void setLocale(const QString &name) { m_locale = name; }
     // Closes the program as its user would (the window manager's close), then ends it.
     void stop();
     bool isRunning() const { return m_program.state() != QProcess::NotRunning; }
@@ -47,5 +49,6 @@ private:
     std::unique_ptr<ProbedScreen> m_screen;
     QProcess m_program;
     QStringList m_arguments;
+    QString m_locale;
     QString m_error;
 };

@@ -17,7 +17,7 @@ const QString Kiosk = QStringLiteral("Unattended Kiosk");
 
 std::string KioskEngineName(const testing::TestParamInfo<KioskEngine> &info)
 {
-    return info.param == KioskEngine::SQLite ? "SQLite" : "PostgreSQL";
+    return info.param == KioskEngine::SQLite ? "SQLite" : info.param == KioskEngine::PostgreSQL ? "PostgreSQL" : "MariaDB";
 }
 
 KioskRoad::KioskRoad(const QString &road, const QString &queue)
@@ -31,6 +31,10 @@ void KioskRoad::SetUp()
     if (GetParam() == KioskEngine::PostgreSQL) {
         VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
         database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
+        UseTheServerDatabase(*database);
+    } else if (GetParam() == KioskEngine::MariaDB) {
+        VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+        database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::MariaDB, *TestEnvironment::mariadb());
         UseTheServerDatabase(*database);
     }
     ASSERT_NO_FATAL_FAILURE(setUpTheYard());
@@ -78,8 +82,10 @@ void KioskRoad::startTheProgram(const QString &computerName, const QStringList &
     computer = std::make_unique<OfficeComputer>(computerName, home.path());
     if (!arguments.isEmpty())
         computer->setArguments(arguments);
+    if (!computerLocale.isEmpty())
+        computer->setLocale(computerLocale);
     ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
-    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer, siteSystem, &firstStart));
 }
 
 void KioskRoad::restartTheProgram()
@@ -124,7 +130,7 @@ SiteDatabase &KioskRoad::site()
 QString KioskRoad::shot(const QString &name)
 {
     QTest::qWait(400);
-    const QString engine = GetParam() == KioskEngine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+    const QString engine = QString::fromStdString(KioskEngineName(testing::TestParamInfo<KioskEngine>(GetParam(), 0))).toLower();
     const QString path = QDir(shots).filePath(QStringLiteral("%1-%2-%3.png").arg(road, engine, name));
     EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
     return path;
@@ -161,4 +167,59 @@ QStringList KioskRoad::outputsWithin(int milliseconds)
             lines << line;
     }
     return lines;
+}
+
+// From the kiosk's tile to the Print page of a one-pass ticket: the scale at zero, the truck
+// drives on, and the driver taps its type, the truck and Weigh Out.
+void KioskRoad::toOnePassPrint(const QString &zeroFrame, const QString &truck)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(indicator.playText(zeroFrame));
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 30000)) << screen.why().toStdString();
+    // The window faces the drivers full screen (as the program starts again, it comes back so).
+    const auto fullScreen = [&] {
+        const auto window = screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 5000);
+        return window && window->rect.width() >= 1366;
+    };
+    if (!fullScreen())
+        ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
+    ASSERT_TRUE(QTest::qWaitFor(fullScreen, 10000)) << screen.shownWindows().toStdString();
+    shot(QStringLiteral("vehicle-type"));
+    ASSERT_NO_FATAL_FAILURE(chooseWeighOut(truck));
+}
+
+void KioskRoad::chooseWeighOut(const QString &truck)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Vehicle Type: Tandem"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Truck"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: ") + truck, Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh Out"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+}
+
+// What the terminal's weight display shows.
+QString KioskRoad::display()
+{
+    const QList<ShownThing> found = computer->screen().probe().find(Look::named(QStringLiteral("dxGaugeControl1"), Kiosk));
+    return found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
+}
+bool KioskRoad::displayShows(const QString &weight, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return display() == weight; }, timeoutMs);
+}
+void KioskRoad::print()
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk))) << screen.why().toStdString();
+}
+bool KioskRoad::told(const QString &words, int timeoutMs)
+{
+    return computer->screen().waitFor(Look::containing(words, Kiosk), timeoutMs).has_value();
 }

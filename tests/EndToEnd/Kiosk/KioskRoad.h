@@ -11,14 +11,15 @@
 #include "CupsScheduler.h"
 #include "Devices/ToolProcess.h"
 #include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Harness/ProbedScreen.h"
 #include "EndToEnd/Site/SiteDatabase.h"
 #include "support/Data/ScratchDatabase.h"
 
 // The database a kiosk road's site runs on: the embedded file, or a database of the test's
-// PostgreSQL server.
-enum class KioskEngine { SQLite, PostgreSQL };
+// PostgreSQL or MariaDB server.
+enum class KioskEngine { SQLite, PostgreSQL, MariaDB };
 std::string KioskEngineName(const testing::TestParamInfo<KioskEngine> &info);
 
 // What the roads of a site's unattended terminal share: a private home with the site's database
@@ -41,8 +42,13 @@ protected:
     void startTheCardReader();
     // The scheduler with the road's queue.
     void startThePrintQueue();
-    // The program as a computer of that name, walked through its first start.
+    // The program as a computer of that name, walked through its first start: in the locale
+    // the road gives (the test's own unless set), choosing the road's measurement system where
+    // the wizard offers the choice; what it told is kept.
     void startTheProgram(const QString &computerName, const QStringList &arguments = {});
+    QString computerLocale;
+    SiteSystem siteSystem = SiteSystem::Imperial;
+    FirstStartSeen firstStart;
     // The program reads this computer's printer rows as it starts.
     void restartTheProgram();
     // The office opens the order editor once before the site's orders are entered: its tables
@@ -65,6 +71,20 @@ protected:
     Look named(const QString &name) const;
     // The lamp lines the light module printed within the time.
     QStringList outputsWithin(int milliseconds);
+
+    // From the kiosk's tile to the Print page of a one-pass ticket: the scale at zero (the
+    // frame played), the truck drives on, and the driver taps its type (Tandem), the truck and
+    // Weigh Out.
+    void toOnePassPrint(const QString &zeroFrame, const QString &truck);
+    // From the kiosk's first page to the Print page of the truck's one-pass ticket.
+    void chooseWeighOut(const QString &truck);
+    // What the terminal's weight display shows.
+    QString display();
+    bool displayShows(const QString &weight, int timeoutMs = 15000);
+    // The driver taps Print.
+    void print();
+    // The kiosk tells the driver these words.
+    bool told(const QString &words, int timeoutMs = 15000);
 
     const QString road;
     const QString Queue;

@@ -80,53 +80,6 @@ protected:
         settings.SaveChanges();
     }
 
-    // From the kiosk's tile to the Print page of a one-pass ticket: the scale at zero, the truck
-    // drives on, and the driver taps its type, the truck and Weigh Out.
-    void toOnePassPrint(const QString &zeroFrame, const QString &truck)
-    {
-        ProbedScreen &screen = computer->screen();
-        ASSERT_TRUE(indicator.playText(zeroFrame));
-        ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
-        ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
-        ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 30000)) << screen.why().toStdString();
-        // The window faces the drivers full screen (as the program starts again, it comes back so).
-        const auto fullScreen = [&] {
-            const auto window = screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 5000);
-            return window && window->rect.width() >= 1366;
-        };
-        if (!fullScreen())
-            ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
-        ASSERT_TRUE(QTest::qWaitFor(fullScreen, 10000)) << screen.shownWindows().toStdString();
-        shot(QStringLiteral("vehicle-type"));
-        ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Vehicle Type: Tandem"), Kiosk))) << screen.why().toStdString();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
-        ASSERT_TRUE(pageShown(QStringLiteral("Select a Truck"))) << screen.why().toStdString();
-        ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: ") + truck, Kiosk))) << screen.why().toStdString();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
-        ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh Out"), Kiosk))) << screen.why().toStdString();
-        ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
-    }
-
-    // What the terminal's weight display shows.
-    QString display()
-    {
-        const QList<ShownThing> found = computer->screen().probe().find(Look::named(QStringLiteral("dxGaugeControl1"), Kiosk));
-        return found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
-    }
-    bool displayShows(const QString &weight, int timeoutMs = 15000)
-    {
-        return QTest::qWaitFor([&] { return display() == weight; }, timeoutMs);
-    }
-    void print()
-    {
-        ProbedScreen &screen = computer->screen();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk))) << screen.why().toStdString();
-    }
-    bool told(const QString &words, int timeoutMs = 15000)
-    {
-        return computer->screen().waitFor(Look::containing(words, Kiosk), timeoutMs).has_value();
-    }
     int tickets() { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(); }
 
     // The rows of the terminal's process log (Ctrl+Alt+L) that hold the text.

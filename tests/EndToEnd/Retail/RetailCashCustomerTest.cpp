@@ -60,7 +60,7 @@ protected:
     }
 
     // The line of the material as the books work it out from the rows: the order's item (its
-    // price less the rule's percent, rounded to the cent), the quantity weighed (the line's gross
+    // price less the rule's percent, as it stands), the quantity weighed (the line's gross
     // less its tare, in tons of 2000 lb) and the invoice-amount taxes the item names.
     BookLine bookLine(int sale, const QString &material)
     {
@@ -77,7 +77,7 @@ protected:
         }
         const Exact listPrice = Exact::fromValue(rows.value(0));
         const Exact keep = Exact::fromInt(100) - Exact::fromValue(rows.value(1));
-        line.price = (listPrice * keep * Exact::parse(QStringLiteral("0.01"))).rounded(2) - Exact::fromValue(rows.value(2));
+        line.price = listPrice * keep * Exact::parse(QStringLiteral("0.01")) - Exact::fromValue(rows.value(2));
         line.quantity = (Exact::fromValue(rows.value(4)) - Exact::fromValue(rows.value(5))) * Exact::parse(QStringLiteral("0.0005"));
         line.subTotal = (line.quantity * line.price).rounded(2);
         const QString taxes = rows.value(3).toString();
@@ -187,10 +187,10 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     std::cout << "[ FIGURE   ] the cash sale: sub-total " << subTotal.fixed(2).toStdString() << ", tax " << tax.fixed(2).toStdString() << ", total "
               << (subTotal + tax).fixed(2).toStdString() << std::endl;
 
-    // Paid with a 250.00 note: the change due is what is left of it after the sale's total.
-    ASSERT_NO_FATAL_FAILURE(showTheTenderAndTheChange());
-    fill(QStringLiteral("AmountTendered"), QStringLiteral("250.00"));
-    const Exact change = Exact::parse(QStringLiteral("250.00")) - (subTotal + tax);
+    // Paid with "300", typed as the cashier types it: the counter shows the tender and the change
+    // without being customised, and keeps them with the sale when Print completes it.
+    fill(QStringLiteral("AmountTendered"), QStringLiteral("300"));
+    const Exact change = Exact::parse(QStringLiteral("300")) - (subTotal + tax);
     EXPECT_TRUE(labelShows(QStringLiteral("ChangeDue"), money(change))) << money(change).toStdString();
     shot(QStringLiteral("01-change-due"));
 
@@ -198,6 +198,41 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     const QString ticket = printTheSaleOnTheProgramsRow(sale);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(saleValue(sale, QStringLiteral("payment_method")).toString(), "Cash");
+    const QString cashRow = QStringLiteral("FROM vndrel30_ticket_cash_sale WHERE ticket_table = 'shipment_ticket' AND serial_number = %1").arg(sale);
+    EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT amount_tendered ") + cashRow)), Exact::parse(QStringLiteral("300")));
+    EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT payment_total ") + cashRow)), subTotal + tax);
+    EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT amount_tendered - payment_total ") + cashRow)), change);
+    EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT payment_amount FROM shipment_ticket_payment WHERE serial_number = %1").arg(sale))),
+              subTotal + tax);
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT payment_method FROM shipment_ticket_payment WHERE serial_number = %1").arg(sale)).toString(), "Cash");
+    if (!ticket.isEmpty()) {
+        // The shipped receipt: the tender and the change, and each tax on a line of its own.
+        const QString text = layoutText(ticket);
+        for (const QString &figure : {QStringLiteral("Tendered 300.00"), QStringLiteral("Change ") + change.fixed(2),
+                                      QStringLiteral("GST ") + tax.fixed(2), QStringLiteral("@ 41.00")})
+            EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << " is not on the ticket:\n" << text.toStdString();
+    }
+    // The next sale starts with nothing tendered.
+    ASSERT_NO_FATAL_FAILURE(weigh(14000));
+    press(QStringLiteral("cxButton4")); // New, the switch still on Loading
+    ASSERT_TRUE(QTest::qWaitFor([&] { return siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1")) == 1; }, 20000))
+        << "no open sale after New; " << fails();
+    const int next = siteValue(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE parent_serial_number = -1")).toInt();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QList<ShownThing> field = screen().probe().find(Look::named(QStringLiteral("AmountTendered"), mainWindow()));
+        return !field.isEmpty() && field.first().text.isEmpty();
+    }, 10000)) << "the tender of the sale before stays in the field";
+    shot(QStringLiteral("01-next-sale"));
+    // $20 on a larger total is asked about first; No leaves the sale open.
+    ASSERT_NO_FATAL_FAILURE(fillTheSale(QStringLiteral("T300"), QStringLiteral("CASH"), QStringLiteral("O300"), QStringLiteral("Counter Cash Sales")));
+    ASSERT_NO_FATAL_FAILURE(loadTheFirstLine(next, QStringLiteral("MULCH"), 23000));
+    fill(QStringLiteral("AmountTendered"), QStringLiteral("20"));
+    press(QStringLiteral("cxButtonPrint"));
+    const std::optional<QString> question = screen().answerBox(QStringLiteral("^Confirm"), QStringLiteral("No"), 20000);
+    ASSERT_TRUE(question) << "Print completes a sale short of its total without a question; " << fails();
+    EXPECT_TRUE(question->startsWith(QStringLiteral("The amount tendered, $20.00, is less than the Sale's total of $"))) << question->toStdString();
+    EXPECT_EQ(saleValue(next, QStringLiteral("parent_serial_number")).toInt(), -1) << "the sale stays open";
+    EXPECT_EQ(siteCount(QStringLiteral("vndrel30_ticket_cash_sale WHERE serial_number = %1").arg(next)), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(receiptQueue) > receiptsBefore; }, 60000)) << "no job on the receipt roll";
     shot(QStringLiteral("02-printed"));
     if (!ticket.isEmpty())

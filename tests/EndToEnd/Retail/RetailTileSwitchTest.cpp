@@ -37,7 +37,7 @@ protected:
 TEST_P(RetailTileSwitch, OpensTheCustomisedRetailScreenAndLeavesItsSavedLayout)
 {
     ASSERT_NO_FATAL_FAILURE(openTheYard());
-    ASSERT_NO_FATAL_FAILURE(showTheTenderAndTheChange());
+    ASSERT_NO_FATAL_FAILURE(customiseTheCounter());
     ASSERT_NO_FATAL_FAILURE(backHome());
     computer->stop();
     const QString layout = retailLayoutFile();
@@ -48,7 +48,7 @@ TEST_P(RetailTileSwitch, OpensTheCustomisedRetailScreenAndLeavesItsSavedLayout)
     computer->setArguments({QStringLiteral("--tile"), QStringLiteral("print-tickets")});
     ASSERT_TRUE(computer->start()) << computer->error().toStdString();
     ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxButton4"), mainWindow()), 90000)) << fails();
-    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("AmountTendered"), mainWindow()), 15000))
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxDBTextEditPaymentReference"), mainWindow()), 15000))
         << "the customised field is not on the screen; " << fails();
     ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(640, 500)));
     shot(QStringLiteral("switch-opened"));

@@ -396,7 +396,7 @@ void RetailYard::addAPrinter(const QString &description, const QString &queueNam
                  .arg(queueName, description, layout, folder, TDMDatabase::GetMachineID()));
 }
 
-void RetailYard::showTheTenderAndTheChange()
+void RetailYard::customiseTheCounter()
 {
     // The screen's menu: a right click on one of its captions.
     const std::optional<ShownThing> caption = screen().waitForStill(Look::showing(QStringLiteral("Sub-total:"), mainWindow()).ofClass(QStringLiteral("QLabel")));
@@ -426,7 +426,7 @@ void RetailYard::showTheTenderAndTheChange()
     const QString tree = QStringLiteral("LayoutCustomizationForm");
     std::optional<ShownThing> top;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (top = screen().probe().cellAt(tree, form, 0, 0)).has_value(); }, 10000)) << "the form lists nothing";
-    for (const QString &item : {QStringLiteral("Amount tendered:"), QStringLiteral("Change due:")}) {
+    for (const QString &item : {QStringLiteral("Payment reference:")}) {
         std::optional<ShownThing> node;
         const auto found = [&] { return (node = screen().probe().cell(tree, form, QString(), item)).has_value(); };
         ASSERT_TRUE(QTest::qWaitFor(found, 10000)) << "the customisation offers no \"" << item.toStdString() << "\"";
@@ -453,10 +453,9 @@ void RetailYard::showTheTenderAndTheChange()
     const std::optional<QString> keep = screen().answerBox(QStringLiteral("^Confirm"), QStringLiteral("Yes"), 20000);
     ASSERT_TRUE(keep) << fails();
     EXPECT_EQ(*keep, "Would you like to save the new layout?");
-    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("AmountTendered"), mainWindow()), 15000)) << fails();
-    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("ChangeDue"), mainWindow()), 15000)) << fails();
-    // The camera window stood over the place the tender takes: the operator moves it left, over
-    // the empty part of the line grid.
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxDBTextEditPaymentReference"), mainWindow()), 15000)) << fails();
+    // The camera window stands over the place the new field takes: the operator moves it left,
+    // over the empty part of the line grid.
     ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(640, 500)));
 }
 

@@ -104,9 +104,9 @@ protected:
     // folder its PDF copies go to.
     void addAPrinter(const QString &description, const QString &queueName, const QString &layout, const QString &folder);
 
-    // The counter shows the amount tendered and the change due once the operator has ticked
-    // them in the screen's layout customisation (the layout keeps them offered, not placed).
-    void showTheTenderAndTheChange();
+    // The counter customised as a site does it: right-click a caption, allow customising,
+    // "Customize...", tick an offered field (the payment reference) and keep the new layout.
+    void customiseTheCounter();
     // The sales posted through the Post Tickets wizard of the home screen, the import file
     // written into the folder; back home after it.
     PostingOutcome postTheSales(const PostingRun &run, const QString &importFolder);

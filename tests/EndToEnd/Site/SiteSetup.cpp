@@ -29,6 +29,9 @@ void PointTheScaleAt(const QString &device)
             dataset->fieldByName(it.key())->setValue(it.value());
         dataset->post();
     };
+    // The indicator weighs in pounds, and the scale is set up for them, as the site's settings
+    // page leaves it (made before the first start, it took the test computer's metric locale).
+    write(scale.Settings->QueryScaleGeneral, {{QStringLiteral("measurement_system"), 1}});
     write(scale.Settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")},
                                                  {QStringLiteral("end_string"), QStringLiteral("^M")}});
     write(scale.Settings->QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), device}});
@@ -53,12 +56,14 @@ void UseTheServerDatabase(const ScratchDatabase &database)
 {
     const TestEnvironment::ServerAddress &server = database.server();
     TFDConnectionSettings settings(QStringLiteral("DataSource"));
-    settings.SetDriverID(QStringLiteral("PG"));
+    const bool mariadb = database.engine() == ScratchDatabase::Engine::MariaDB;
+    settings.SetDriverID(mariadb ? QStringLiteral("MySQL") : QStringLiteral("PG"));
     settings.Server = server.host;
     settings.Database = database.name();
     settings.User_Name = server.user;
     settings.Password = server.password;
-    settings.ODBCAdvanced = QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server.port);
+    settings.ODBCAdvanced = mariadb ? QStringLiteral("Port=%1").arg(server.port)
+                                    : QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server.port);
 }
 
 std::unique_ptr<Data::Connection> OpenTheSiteFile()

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "../../Accounting/ImportExportAnswerer.h"
@@ -11,6 +13,9 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Grid/GridExporter.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -159,6 +164,73 @@ TEST_P(EditorImportExportTest, TheGridExportKeepsThePresetType)
     leaveTile(tile);
 }
 
+// pdftotext's reading of a PDF file, runs of blanks made one.
+QString pdfText(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(reader.waitForFinished(30000));
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+}
+
+int pdfPages(const QString &path, QString *size)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+    const QRegularExpressionMatch paper = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+ x [0-9.]+)")).match(text);
+    *size = paper.captured(1);
+    return pages.captured(1).toInt();
+}
+
+// The customer grid is wider than an upright A4 page: the PDF turns the page and carries the
+// columns that still do not fit onto further pages, every caption and value whole and the flags
+// as the site reads them.
+TEST_P(EditorImportExportTest, AGridExportedToPdfPrintsEveryCaptionAndValueWhole)
+{
+    REQUIRE_READY();
+    exec(QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, addr1, city, company_id) VALUES "
+                        "('NORTHQ', 'Northern Quarry Aggregates', '4410 Gravel Pit Road', 'Thunder Bay', 'C1')"));
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    const QString path = folder.filePath(QStringLiteral("customers.pdf"));
+    answers.setFile(path, 6);
+    editor->ActionExportPDF->trigger();
+    ASSERT_TRUE(QFile::exists(path));
+
+    const Ui::GridExportTable table = Ui::CollectGridExportTable(editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1, false);
+    ASSERT_EQ(table.rows.size(), 1);
+    ASSERT_GT(table.headers.size(), 8) << "a wide grid";
+    const QString text = pdfText(path);
+    for (const QString &caption : table.headers)
+        EXPECT_TRUE(text.contains(caption.simplified())) << caption.toStdString();
+    for (const char *value : {"NORTHQ", "Northern Quarry Aggregates", "4410 Gravel Pit Road", "Thunder Bay"})
+        EXPECT_TRUE(text.contains(QLatin1String(value))) << value;
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing cut short: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("True")) || text.contains(QStringLiteral("False"))) << text.toStdString();
+    QString size;
+    const int pages = pdfPages(path, &size);
+    EXPECT_GE(pages, 1);
+    const QStringList sides = size.split(QStringLiteral(" x "));
+    ASSERT_EQ(sides.size(), 2) << size.toStdString();
+    EXPECT_GT(sides[0].toDouble(), sides[1].toDouble()) << "landscape: " << size.toStdString();
+
+    // The workbook holds the flags in the same words.
+    const QString workbook = folder.filePath(QStringLiteral("customers.xlsx"));
+    answers.setFile(workbook, 2);
+    editor->ActionExportExcel->trigger();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString cells = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(cells.contains(QStringLiteral(">Yes<")) && cells.contains(QStringLiteral(">No<"))) << cells.toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral(">True<")) || cells.contains(QStringLiteral(">False<"))) << cells.toStdString();
+    leaveTile(tile);
+}
+
 TEST_P(EditorImportExportTest, TheCustomerEditorPreparesBeforeTheFileDialogOpens)
 {
     REQUIRE_READY();
@@ -296,6 +368,38 @@ INSTANTIATE_TEST_SUITE_P(Engines, EditorImportFileTest, testing::Values(TestEngi
 } // namespace
 
 namespace {
+
+// Materials in the README's columns name no units: each takes the site's default invoice, cost
+// and ticket units, as a material added in the tile does, and is sold by weight, not by the piece.
+TEST_P(EditorImportFileTest, MaterialsWithoutUnitsTakeTheSitesDefaultUnits)
+{
+    REQUIRE_READY();
+    {
+        TWeighOutSettings settings;
+        settings.DefaultInvoiceUnit = QStringLiteral("IT");
+        settings.DefaultTicketUnit = QStringLiteral("lb");
+        settings.Save();
+    }
+    tile = std::make_unique<OpenTile>(openTile(QStringLiteral("TFrameEditorMaterial")));
+    auto *editor = qobject_cast<TFrameEditor *>(tile->page);
+    ASSERT_NE(editor, nullptr);
+    answers.setFile(writeFile(QStringLiteral("materials.csv"), "material_code,description,unit_price,taxes_payable\n"
+                                                               "TOPSOIL,Screened topsoil,23.75,;3:GST\n"
+                                                               "MULCH,Cedar mulch,41.00,;3:GST\n"));
+    const QString told = toldDuring([&] { editor->ActionImport->trigger(); });
+    EXPECT_TRUE(told.contains(QLatin1String("2 inserted"))) << told.toStdString();
+    for (const char *material : {"TOPSOIL", "MULCH"}) {
+        Data::Query read;
+        read.setConnection(module->GetConnection());
+        read.setSql(QStringLiteral("SELECT invoice_unit, cost_unit, ticket_unit FROM vndrel30_material WHERE material_code = '%1'")
+                        .arg(QLatin1String(material)));
+        read.open();
+        ASSERT_FALSE(read.isEmpty()) << material;
+        EXPECT_EQ(read.fieldByName("invoice_unit")->asString(), "IT") << material;
+        EXPECT_EQ(read.fieldByName("cost_unit")->asString(), "IT") << material;
+        EXPECT_EQ(read.fieldByName("ticket_unit")->asString(), "lb") << material;
+    }
+}
 
 // Trucks as another system lists them: the tares without their total, the customer, order and
 // item without the flags that make a ticket recall them.

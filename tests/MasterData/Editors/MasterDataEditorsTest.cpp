@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Data/DataFolder.h"
+#include "support/Operator/Dialogs.h"
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/Operator/Dialogs.h"
 
@@ -354,6 +356,60 @@ TEST_P(MasterDataEditorsTest, AGrainSiteEntersAndCorrectsAMaterialsDryingTable)
     typeCell("shrinkage", "4.75");
     drying->navigator()->clickButton(B::Post);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_drying WHERE moisture = 18 AND shrinkage = 4.75 AND ") + corn), 1);
+
+    // Insert puts the cursor into the new row: the keys typed go into its moisture at once.
+    drying->navigator()->clickButton(B::Insert);
+    ASSERT_EQ(drying->dataSet()->state(), Data::DatasetState::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), table) << "the new row has the cursor";
+    const int moistureColumn = int(drying->columns().indexOf(drying->findColumnByFieldName(QStringLiteral("moisture"))));
+    EXPECT_EQ(table->currentIndex().column(), moistureColumn);
+    // Key by key to whatever has the focus: the first key opens the cell's editor.
+    for (const char key : {'2', '0'}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(drying->dataSet()->fieldByName(QStringLiteral("moisture"))->asFloat(), 20) << "typed into the new row";
+    drying->dataSet()->cancel();
+
+    // A step without a moisture, or with a grade below zero, is refused in words that name it,
+    // and nothing of it is stored.
+    struct Refused {
+        const char *moisture, *shrinkage, *dryingCost;
+        const char *told;
+    };
+    const Refused refusals[] = {
+        {"", "1", "0.2", "The new step of the drying table has no moisture."},
+        {"19", "-1", "0.70", "The new step of the drying table (moisture 19 %): the shrinkage (%) cannot be below zero (-1)."},
+        {"19", "1", "-0.5", "The new step of the drying table (moisture 19 %): the drying cost cannot be below zero (-0.5)."},
+    };
+    const qsizetype steps = count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_drying WHERE ") + corn);
+    for (const Refused &r : refusals) {
+        SCOPED_TRACE(r.told);
+        drying->navigator()->clickButton(B::Insert);
+        Data::Dataset *step = drying->dataSet();
+        if (*r.moisture)
+            step->fieldByName(QStringLiteral("moisture"))->setAsString(QLatin1String(r.moisture));
+        step->fieldByName(QStringLiteral("shrinkage"))->setAsString(QLatin1String(r.shrinkage));
+        step->fieldByName(QStringLiteral("drying_cost"))->setAsString(QLatin1String(r.dryingCost));
+        QString told;
+        try {
+            drying->navigator()->click(B::Post);
+        } catch (const VdError &error) {
+            told = error.message();
+        }
+        EXPECT_TRUE(told.contains(QLatin1String(r.told))) << told.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_drying WHERE ") + corn), steps);
+        if (step->state() != Data::DatasetState::Browse)
+            step->cancel();
+    }
+    // The captions are whole at the grid's own widths.
+    for (const Ui::GridColumn *column : drying->columns())
+        if (column->visible)
+            EXPECT_GE(table->horizontalHeader()->sectionSize(int(drying->columns().indexOf(column))),
+                      table->horizontalHeader()->fontMetrics().horizontalAdvance(column->shownCaption()))
+                << column->shownCaption().toStdString();
     leaveTile(tile);
     TWeighOutSettings settings;
     settings.WeighOutViewType = 1;

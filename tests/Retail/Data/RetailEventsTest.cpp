@@ -18,6 +18,9 @@ protected:
         if (IsSkipped())
             return;
         module->EventAlerterNotificationEnabled = true;
+        // The material the lines are sold of, stored before the module listens.
+        ASSERT_TRUE(module->CreateTableIfMissing("DMMaterial", "vndrel30_material"));
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description) VALUES ('GRAVEL', 'Crushed gravel')");
         makeRetail();
         retail->ItemTotalsAction = &itemTotals;
         QObject::connect(&itemTotals, &QAction::triggered, [this] { ++totalsShown; });

@@ -1,3 +1,4 @@
+#include "Platform/Sys/Program/VdError.h"
 #include "PricingFixture.h"
 
 namespace {
@@ -126,13 +127,16 @@ TEST_P(SaleItemPricing, AMaterialOrItsOrderItemPricesTheLine)
     EXPECT_EQ(amount("item_discount_pct"), "0");
     EXPECT_EQ(amount("item_qty"), "1");
     EXPECT_EQ(amount("item_net"), "1");
-    // A code that is no material: the code describes the line, nothing is charged.
-    line("material_code")->setAsString("NOPE");
-    EXPECT_EQ(line("item_description")->asString(), "NOPE");
-    EXPECT_EQ(amount("item_rate"), "0");
-    EXPECT_EQ(line("item_taxes_payable")->asString(), "");
-    EXPECT_EQ(line("item_uom")->asString(), "T3");
-    EXPECT_EQ(retail->MinimumCharge(), 0);
+    // A code that is no material is refused with the code named; the line keeps its material.
+    try {
+        line("material_code")->setAsString("NOPE");
+        ADD_FAILURE() << "a code of no material is taken";
+    } catch (const VdError &error) {
+        EXPECT_EQ(error.message(), "There is no material \"NOPE\".\n\nChoose a material of the list, or add it under Materials first.");
+    }
+    EXPECT_EQ(line("material_code")->asString(), "ROCK");
+    EXPECT_EQ(line("item_description")->asString(), "Rip rap");
+    EXPECT_EQ(amount("item_rate"), "12.5");
     lines()->post();
 
     // A second line in a weight unit keeps its own weights (it does not take the sale's).

@@ -489,8 +489,11 @@ TEST_P(SaleCompletion, MailThatCannotGoSaysWhyOnScreenAndInTheLog)
         ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
         screen->ActionEmail->setEnabled(true);
         screen->ActionEmail->trigger();
-        const QStringList alerts = ShownAlertTexts().mid(alertsBefore);
-        ASSERT_EQ(alerts.size(), 1) << told().join('|').toStdString();
+        // On a server with event alerts, the notes of tickets changed meanwhile ("Database: ...")
+        // come and go beside the mail's answer; they are not what this asks about.
+        QStringList alerts = ShownAlertTexts().mid(alertsBefore);
+        alerts.removeIf([](const QString &text) { return text.startsWith(QLatin1String("Database:")); });
+        ASSERT_EQ(alerts.size(), 1) << told().join('|').toStdString() << " / " << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
         EXPECT_EQ(alerts.front(), "Error: Email has not been sent.\n\n" + c.reason);
         QStringList logged;
         Data::Dataset *rows = DMLog->FDMemTableLog;
@@ -567,6 +570,8 @@ TEST_P(SaleCompletion, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListed
     });
     close.start();
     screen->DataModule()->QueryTicketItemAttachment->close();
+    // The button answers once the screen has found the line's pictures, as an operator sees it.
+    ASSERT_TRUE(waitUntil([&] { return screen->cxButtonViewImage->isEnabled(); })) << "the pictures' button stays off";
     screen->cxButtonViewImage->click();
     EXPECT_EQ(windowSize, QSize(800, 600));
 }

@@ -59,7 +59,9 @@ TEST_P(SaleTotals, LinesSumToTheTotalAndTheTenderGivesTheChange)
     }
 }
 
-TEST_P(SaleTotals, ShortTenderShowsInBracketsOnceTheTotalsRecompute)
+// A short tender reads the same whether it was typed or the totals were worked again: one
+// negative form for every amount of the counter.
+TEST_P(SaleTotals, AShortTenderKeepsOneNegativeFormWhenTheTotalsRecompute)
 {
     storeSale(41, -1, {87.45});
     makeScreen();
@@ -67,10 +69,10 @@ TEST_P(SaleTotals, ShortTenderShowsInBracketsOnceTheTotalsRecompute)
     QTest::keyClicks(screen->AmountTendered, QStringLiteral("50.00"));
     EXPECT_EQ(screen->ChangeDue->text(), "-$37.45");
     screen->ActionUpdateUITicketItemTotals->trigger();
-    EXPECT_EQ(screen->ChangeDue->text(), "(-$37.45)");
+    EXPECT_EQ(screen->ChangeDue->text(), "-$37.45");
     // Clearing the tender, or an amount still being typed, leaves the change as it was.
     screen->AmountTendered->clear();
-    EXPECT_EQ(screen->ChangeDue->text(), "(-$37.45)");
+    EXPECT_EQ(screen->ChangeDue->text(), "-$37.45");
     QTest::keyClicks(screen->AmountTendered, QStringLiteral("1"));
     EXPECT_EQ(screen->ChangeDue->text(), "-$86.45") << "a whole amount counts";
     const struct {

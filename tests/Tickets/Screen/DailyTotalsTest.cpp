@@ -32,6 +32,7 @@
 #include "Mail/SmtpSinkMail.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Ui/Core/SkinController.h"
+#include "PreviewToPdf.h"
 #include "ScreenFixture.h"
 #include "support/WaitFor.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
@@ -218,21 +219,7 @@ TEST_F(DailyTotalsTest, ThePrintedTotalsAreTheShownLevelOnLandscapeWithTheTotals
         groupBy(QLatin1String(c.grouping));
         QTemporaryDir folder;
         const QString path = folder.filePath("totals.pdf");
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<QPrintPreviewDialog *>(widget);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                timer.stop();
-                dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-                dialog->printer()->setOutputFileName(path);
-                dialog->findChild<QPrintPreviewWidget *>()->print();
-                dialog->reject();
-            }
-        });
-        timer.start(20);
-        screen->ActionPrintTodaysTotals->trigger();
+        PrintThePreviewTo(path, [&] { screen->ActionPrintTodaysTotals->trigger(); });
         QPdfDocument pdf;
         ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
         const QSizeF page = pdf.pagePointSize(0);
@@ -269,9 +256,10 @@ TEST_F(DailyTotalsTest, TheChartNamesItsGroupsAndTheQuantitysUnit)
             if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
                 for (QBarSet *set : bars->barSets())
                     legend << set->label();
-        EXPECT_EQ(legend, (QStringList{"Loads", "Quantity (" + screen->DataModule()->DefaultInvoiceUnit + ")"}));
+        // The invoice unit "IT" by its label: "Quantity (IT)" named the unit by its id.
+        EXPECT_EQ(legend, (QStringList{"Loads", "Quantity (ton)"}));
     }
-    EXPECT_FALSE(screen->DataModule()->DefaultInvoiceUnit.isEmpty());
+    EXPECT_EQ(screen->DataModule()->DefaultInvoiceUnit, "IT");
 }
 
 TEST_F(DailyTotalsTest, UnderASkinTheValueCaptionsTakeItsTextColour)

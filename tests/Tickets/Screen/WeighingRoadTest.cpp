@@ -239,10 +239,10 @@ TEST_F(WeighingRoad, TheListsShowCaptionsNotColumnNames)
     typeInto(screen->cxDBLookupComboBoxTruckID, "T100");
     ASSERT_GT(onePass(), 0);
     QApplication::processEvents();
-    EXPECT_EQ(shownCaptions(screen->cxGridTotalsByDateDBTableView1), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity (" + screen->DataModule()->DefaultInvoiceUnit + ")"}));
+    EXPECT_EQ(shownCaptions(screen->cxGridTotalsByDateDBTableView1), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity (ton)"}));
     ASSERT_GT(onePass(), 0);
     QApplication::processEvents();
-    EXPECT_EQ(shownCaptions(screen->cxGridTotalsByDateDBTableView1), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity (" + screen->DataModule()->DefaultInvoiceUnit + ")"}))
+    EXPECT_EQ(shownCaptions(screen->cxGridTotalsByDateDBTableView1), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity (ton)"}))
         << "the second count keeps the captions";
     if (screen->IncompleteGrid) {
         const QStringList incomplete = shownCaptions(screen->IncompleteGrid->cxGridFrameQGridDBTableView1);

@@ -17,6 +17,7 @@ public:
     ScratchDatabase &operator=(const ScratchDatabase &) = delete;
 
     QString name() const { return m_name; }
+    Engine engine() const { return m_engine; }
     const TestEnvironment::ServerAddress &server() const { return m_server; }
 
     // A new open QtSql connection to the scratch database under the given connection name.

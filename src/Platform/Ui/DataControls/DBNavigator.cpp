@@ -241,8 +241,8 @@ void DBNavigator::click(Button button)
         case Button::Next: data->next(); break;
         case Button::NextPage: data->moveBy(10); break;
         case Button::Last: data->last(); break;
-        case Button::Insert: data->insert(); break;
-        case Button::Append: data->append(); break;
+        case Button::Insert: data->insert(); emit rowAdded(); break;
+        case Button::Append: data->append(); emit rowAdded(); break;
         case Button::Delete:
             if (!m_confirmDelete || data->isEmpty() ||
                 MessageDlg(tr("Delete record?"), MsgDlgType::Confirmation, mbOK | mbCancel) == mrOk)

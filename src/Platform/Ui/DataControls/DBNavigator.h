@@ -43,6 +43,8 @@ public:
 signals:
     // Before a button's work; setting *done skips it.
     void buttonsButtonClick(int index, bool *done);
+    // Insert or Append made a new row, the dataset's current one.
+    void rowAdded();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -286,29 +286,36 @@ void FieldLink::showValue(const QVariant &value)
         if (edit->text() != value.toString())
             edit->setText(value.toString());
     } else if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
+        // An empty number is no number: a null moisture reads "" in its box, not "0", which may
+        // be no item of the list at all.
+        const QString text = value.isNull() ? QString() : value.toString();
         int index = -1;
         if (m_list) {
             for (int i = 0; i < combo->count() && index < 0; ++i)
-                if (combo->itemData(i).toString() == value.toString())
+                if (combo->itemData(i).toString() == text)
                     index = i;
         } else {
-            index = storedValueItem(combo, value.toString());
+            index = storedValueItem(combo, text);
             if (index < 0)
-                index = combo->findText(value.toString());
+                index = combo->findText(text);
         }
         // A line that already shows the value is left as it is: setting the index again would put
         // the cursor at its end and drop the completion the operator is typing into, so that
         // the next keys land after the completed text ("ACME" typed becoming "ACMECME").
-        const QString shown = index >= 0 ? combo->itemText(index) : value.toString();
+        const QString shown = index >= 0 ? combo->itemText(index) : text;
         if (combo->isEditable() && combo->currentText() == shown) {
             // nothing to show
         } else if (index < 0 && combo->isEditable()) {
-            if (combo->currentIndex() >= 0 || combo->currentText() != value.toString()) {
+            if (combo->currentIndex() >= 0 || combo->currentText() != text) {
                 combo->setCurrentIndex(-1);
-                combo->setEditText(value.toString());
+                combo->setEditText(text);
             }
         } else if (combo->currentIndex() != index) {
             combo->setCurrentIndex(index);
+        } else if (combo->isEditable()) {
+            // The item stands chosen while the line holds other text (typed, then refused): the
+            // line shows the value again, not what the field did not take.
+            combo->setEditText(shown);
         }
     } else if (auto *check = qobject_cast<QCheckBox *>(m_editor.data())) {
         check->setChecked(value.isValid() && value.toString() == m_checked.toString());

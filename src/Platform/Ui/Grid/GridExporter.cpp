@@ -118,6 +118,14 @@ void WriteGridHtml(const GridExportTable &table, const QString &fileName, const 
             html += (table.numeric.value(i) ? QStringLiteral("<td class=\"n\">%1</td>") : QStringLiteral("<td>%1</td>")).arg(row[i].toHtmlEscaped());
         html += QStringLiteral("</tr>\n");
     }
+    // The line of totals the grid shows under its rows.
+    if (!table.footer.isEmpty()) {
+        html += QStringLiteral("<tr class=\"total\">");
+        for (int i = 0; i < table.footer.size(); ++i)
+            html += (table.numeric.value(i) ? QStringLiteral("<th class=\"n\">%1</th>") : QStringLiteral("<th>%1</th>"))
+                        .arg(table.footer[i].toHtmlEscaped());
+        html += QStringLiteral("</tr>\n");
+    }
     html += QStringLiteral("</table>\n</body>\n</html>\n");
     Sys::WriteFileReplacing(fileName, html.toUtf8());
 }

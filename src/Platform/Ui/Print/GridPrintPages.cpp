@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -68,6 +70,50 @@ TitleBands titleBandsOf(const QPagedPaintDevice *device, const QRect &page, int 
     return bands;
 }
 
+// Each column's room for its widest text (the first 500 rows), the caption bold.
+QList<int> naturalWidthsOf(const GridExportTable &table, const QFont &font, QPaintDevice *device)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(font, device);
+    const QFontMetrics boldMetrics(bold, device);
+    QList<int> widths;
+    for (int c = 0; c < table.headers.size(); ++c) {
+        int width = boldMetrics.horizontalAdvance(table.headers[c]);
+        for (int r = 0; r < std::min<qsizetype>(table.rows.size(), 500); ++r)
+            width = std::max(width, metrics.horizontalAdvance(table.rows[r].value(c)));
+        width = std::max(width, metrics.horizontalAdvance(table.footer.value(c)));
+        widths << width + 8;
+    }
+    return widths;
+}
+
+// The columns that go side by side on one page: as many as fit the width whole, in their order;
+// a column wider than the page has a page of its own.
+QList<QList<int>> columnBandsOf(const QList<int> &widths, int pageWidth)
+{
+    QList<QList<int>> bands;
+    int used = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        if (bands.isEmpty() || used + widths[c] > pageWidth) {
+            bands.append(QList<int>());
+            used = 0;
+        }
+        bands.last() << c;
+        used += widths[c];
+    }
+    if (bands.isEmpty())
+        bands.append(QList<int>());
+    return bands;
+}
+
+QFont printFontOf(const GridTableView *view)
+{
+    QFont font = view->font();
+    font.setPointSizeF(8);
+    return font;
+}
+
 } // namespace
 
 void GridPrintLink::print(QPagedPaintDevice *device) const
@@ -79,8 +125,7 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     QPainter painter(device);
     if (!painter.isActive())
         throw VdError(QStringLiteral("The grid cannot be printed: the printer or file refused the page."));
-    QFont font = view->font();
-    font.setPointSizeF(8);
+    const QFont font = printFontOf(view);
     painter.setFont(font);
     const QFontMetrics metrics(font, device);
     const QRect page = painter.viewport();
@@ -91,69 +136,58 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     // A footer line of totals takes one row's place (on every page, or on the last).
     const bool totals = !table.footer.isEmpty();
     const int rowsPerPage = std::max(1, (bands.rowsBottom - bodyTop) / line - (totals ? 1 : 0));
-    const int pages = std::max<int>(1, int((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
+    const int rowPages = std::max<int>(1, int((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
 
-    // Columns share the whole page width in proportion to their widest text (so that a short table
-    // does not print its captions run together at the left); captions print bold, aligned as
-    // their values.
+    // Columns print whole: those that do not fit beside the others go on further pages, each
+    // with the captions repeated. The columns of one page share its whole width in proportion to
+    // their widest text (so that a short table does not print its captions run together at the
+    // left); captions print bold, aligned as their values.
     QFont bold = font;
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold, device);
-    QList<int> widths;
-    int total = 0;
-    for (int c = 0; c < table.headers.size(); ++c) {
-        int width = boldMetrics.horizontalAdvance(table.headers[c]);
-        for (int r = 0; r < std::min<qsizetype>(table.rows.size(), 500); ++r)
-            width = std::max(width, metrics.horizontalAdvance(table.rows[r].value(c)));
-        widths << width + 8;
-        total += width + 8;
-    }
-    const double scale = total > 0 ? double(page.width()) / total : 1.0;
+    const QList<int> widths = naturalWidthsOf(table, font, device);
+    const QList<QList<int>> columnBands = columnBandsOf(widths, page.width());
+    const int pages = rowPages * int(columnBands.size());
 
     const auto headerTitles = titlesOf(settings.pageHeaderLeft, settings.pageHeaderCenter, settings.pageHeaderRight);
     const auto footerTitles = titlesOf(settings.pageFooterLeft, settings.pageFooterCenter, settings.pageFooterRight);
-    for (int p = 0; p < pages; ++p) {
-        if (p > 0)
-            device->newPage();
-        DrawPageTitles(painter, bands.header, headerTitles, Qt::AlignTop, p + 1, pages);
+    const auto drawLineOf = [&](const QStringList &texts, int y, const QList<int> &columns, double scale, const QFontMetrics &m) {
         int x = 0;
-        painter.setFont(bold);
-        for (int c = 0; c < table.headers.size(); ++c) {
+        for (int c : columns) {
             const int w = int(widths[c] * scale);
             const Qt::Alignment align = table.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
-            painter.drawText(QRect(x + 2, headerHeight, w - 4, line), align | Qt::AlignVCenter,
-                             boldMetrics.elidedText(table.headers[c], Qt::ElideRight, w - 4));
+            painter.drawText(QRect(x + 2, y, w - 4, line), align | Qt::AlignVCenter, m.elidedText(texts.value(c), Qt::ElideRight, w - 4));
             x += w;
         }
-        painter.setFont(font);
-        painter.drawLine(0, bodyTop, page.width(), bodyTop);
-        for (int r = p * rowsPerPage; r < std::min<qsizetype>(table.rows.size(), (p + 1) * rowsPerPage); ++r) {
-            const int y = bodyTop + (r - p * rowsPerPage) * line;
-            x = 0;
-            for (int c = 0; c < table.headers.size(); ++c) {
-                const int w = int(widths[c] * scale);
-                const Qt::Alignment align = table.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
-                painter.drawText(QRect(x + 2, y, w - 4, line), align | Qt::AlignVCenter,
-                                 metrics.elidedText(table.rows[r].value(c), Qt::ElideRight, w - 4));
-                x += w;
-            }
-        }
-        const int shownRows = int(std::min<qsizetype>(table.rows.size(), (p + 1) * rowsPerPage) - p * rowsPerPage);
-        if (totals && (settings.footersOnEveryPage || p == pages - 1)) {
-            const int y = bodyTop + std::max(0, shownRows) * line;
-            painter.drawLine(0, y, page.width(), y);
+    };
+    int pageNumber = 0;
+    for (int p = 0; p < rowPages; ++p) {
+        for (const QList<int> &columns : columnBands) {
+            if (pageNumber > 0)
+                device->newPage();
+            ++pageNumber;
+            int bandWidth = 0;
+            for (int c : columns)
+                bandWidth += widths[c];
+            const double scale = bandWidth > 0 ? double(page.width()) / bandWidth : 1.0;
+            DrawPageTitles(painter, bands.header, headerTitles, Qt::AlignTop, pageNumber, pages);
             painter.setFont(bold);
-            x = 0;
-            for (int c = 0; c < table.headers.size(); ++c) {
-                const int w = int(widths[c] * scale);
-                const Qt::Alignment align = table.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
-                painter.drawText(QRect(x + 2, y, w - 4, line), align | Qt::AlignVCenter,
-                                 boldMetrics.elidedText(table.footer.value(c), Qt::ElideRight, w - 4));
-                x += w;
-            }
+            drawLineOf(table.headers, headerHeight, columns, scale, boldMetrics);
             painter.setFont(font);
+            painter.drawLine(0, bodyTop, page.width(), bodyTop);
+            const qsizetype last = std::min<qsizetype>(table.rows.size(), qsizetype(p + 1) * rowsPerPage);
+            for (qsizetype r = qsizetype(p) * rowsPerPage; r < last; ++r)
+                drawLineOf(table.rows[r], bodyTop + int(r - qsizetype(p) * rowsPerPage) * line, columns, scale, metrics);
+            const int shownRows = int(last - qsizetype(p) * rowsPerPage);
+            if (totals && (settings.footersOnEveryPage || p == rowPages - 1)) {
+                const int y = bodyTop + std::max(0, shownRows) * line;
+                painter.drawLine(0, y, page.width(), y);
+                painter.setFont(bold);
+                drawLineOf(table.footer, y, columns, scale, boldMetrics);
+                painter.setFont(font);
+            }
+            DrawPageTitles(painter, bands.footer, footerTitles, Qt::AlignBottom, pageNumber, pages);
         }
-        DrawPageTitles(painter, bands.footer, footerTitles, Qt::AlignBottom, p + 1, pages);
     }
 }
 
@@ -173,7 +207,19 @@ std::optional<QPageLayout> GridPrintLink::previewPageLayout() const
 
 void GridPrintLink::exportToPdf(const QString &fileName) const
 {
-    const QPageLayout layout = *previewPageLayout();
+    QPageLayout layout = *previewPageLayout();
+    // A grid wider than the upright page turns the page on its side rather than carry columns
+    // onto further pages.
+    const GridTableView *view = tableViewOf(m_grid);
+    if (view && layout.orientation() == QPageLayout::Portrait) {
+        QBuffer unused;
+        QPdfWriter measure(&unused);
+        measure.setResolution(PdfResolution);
+        measure.setPageLayout(layout);
+        const QList<int> widths = naturalWidthsOf(CollectGridExportTable(view, false), printFontOf(view), &measure);
+        if (std::accumulate(widths.begin(), widths.end(), 0) > layout.paintRectPixels(PdfResolution).width())
+            layout.setOrientation(QPageLayout::Landscape);
+    }
     writePdf(fileName, settings.pdfTitle, &layout);
 }
 

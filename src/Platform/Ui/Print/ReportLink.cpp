@@ -17,7 +17,7 @@ void ReportLink::writePdf(const QString &fileName, const QString &title, const Q
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Vendrel"));
-        writer.setResolution(300);
+        writer.setResolution(PdfResolution);
         if (layout)
             writer.setPageLayout(*layout);
         print(&writer);

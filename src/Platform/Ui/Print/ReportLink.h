@@ -23,6 +23,8 @@ public:
     virtual std::optional<QPageLayout> previewPageLayout() const { return std::nullopt; }
 
 protected:
+    // The dots per inch of the PDF files the links write.
+    static constexpr int PdfResolution = 300;
     // Writes the link's pages as a PDF file with that title, laid out as given (or as print()
     // lays them out itself); the pages go to memory first, so that a failed write leaves the old
     // file as it was. A VdError when the PDF cannot be made or written.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/ModuleParts/TodaysTotalsKey.h"
@@ -63,7 +64,7 @@ struct TDMTicketsPrint::TodaysTotalsState {
     using Values = TodaysTotals::ValueNumbers<ValueLess>;
     struct Sum {
         qint64 loads = 0;
-        double quantity = 0;
+        Data::Decimal quantity; // exact: a day of tickets added and taken out again leaves no drift
         qint64 quantities = 0; // the loads that had a quantity (a sum over nothing but nulls is null)
     };
     struct Group {
@@ -84,7 +85,7 @@ struct TDMTicketsPrint::TodaysTotalsState {
     };
     struct Contribution {
         std::array<int, Groupings> groups; // per grouping; -1 where the ticket is not counted
-        double quantity = 0;
+        Data::Decimal quantity;
         bool hasQuantity = false;
     };
     // The values of the key columns and of the joined lists' shown columns, by the slot the

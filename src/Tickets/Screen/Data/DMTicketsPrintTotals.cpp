@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -290,7 +291,7 @@ bool contributionOf(Data::Dataset *tickets, int row, const TicketColumns &column
         return byKey[size_t(key)];
     };
     contribution.hasQuantity = !values[Quantity].null;
-    contribution.quantity = contribution.hasQuantity ? values[Quantity].value.toDouble() : 0;
+    contribution.quantity = contribution.hasQuantity ? Data::Decimal::fromVariant(values[Quantity].value) : Data::Decimal();
     contribution.groups.fill(-1);
     for (size_t g = 0; g < groupings.size(); ++g) {
         const Grouping &grouping = groupings[g];
@@ -329,7 +330,7 @@ void addUp(State &state, const State::Contribution &contribution, int sign)
         State::Sum &sum = group.sum;
         sum.loads += sign;
         if (contribution.hasQuantity) {
-            sum.quantity += sign * contribution.quantity;
+            sum.quantity = sign > 0 ? sum.quantity + contribution.quantity : sum.quantity - contribution.quantity;
             sum.quantities += sign;
         }
         // A group without tickets is no row of the result.
@@ -449,7 +450,7 @@ QVariant valueOf(int source, const State &state, const Grouping &grouping, const
     if (source == FromLoads)
         return QVariant(group.sum.loads);
     if (source == FromQuantity)
-        return group.sum.quantities > 0 ? QVariant(group.sum.quantity) : QVariant();
+        return group.sum.quantities > 0 ? QVariant(TodaysTotals::ShownQuantity(group.sum.quantity)) : QVariant();
     return source >= 0 ? partValue(state, grouping, group, size_t(source)) : QVariant();
 }
 
@@ -541,7 +542,7 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
         // The quantities are the tickets' net in the invoice unit (net_3, tons where the scale
         // weighs pounds): the caption names that unit, not the unit the scale weighs in.
         if (Data::Field *quantity = grouping.table->findField(QStringLiteral("quantity_today")); quantity && !DefaultInvoiceUnit.isEmpty())
-            quantity->setDisplayLabel(QStringLiteral("Quantity (%1)").arg(DefaultInvoiceUnit));
+            quantity->setDisplayLabel(QStringLiteral("Quantity (%1)").arg(UnitLabelOf(DefaultInvoiceUnit)));
     }
 }
 

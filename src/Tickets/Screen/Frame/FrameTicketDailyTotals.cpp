@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "Grids/InitQGridTickets.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
@@ -195,7 +196,7 @@ void TFrameTicket::initDailyTotals()
     TDMTicketsPrint *dm = FDMTicketsPrint;
     // The chart's quantities are the tickets' net in the invoice unit, as in the lists.
     if (dm && !dm->DefaultInvoiceUnit.isEmpty() && cxGridTotalsByDateDBChartView1->series.size() > 1)
-        cxGridTotalsByDateDBChartView1->series[1].caption = QStringLiteral("Quantity (%1)").arg(dm->DefaultInvoiceUnit);
+        cxGridTotalsByDateDBChartView1->series[1].caption = QStringLiteral("Quantity (%1)").arg(UnitLabelOf(dm->DefaultInvoiceUnit));
     if (dm) {
         const std::pair<Ui::GridTableView *, Data::DataSource *> totals[] = {
             {cxGridTotalsByDateDBTableView1, dm->DataSourceTodaysTotalsByMaterial}, {cxGridTotalsByDateDBTableView2, dm->DataSourceTodaysTotalsByCustomer},

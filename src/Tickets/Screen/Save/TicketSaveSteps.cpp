@@ -56,6 +56,10 @@ bool ConfirmScaleReading(const TDMScale *scale)
 
 QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
 {
+    if (sentUnit.isEmpty())
+        return UnitMismatchText(sentUnit, scaleUnit)
+            + QStringLiteral("\n\nSet the indicator to send its unit, or set this scale's measurement system to the "
+                             "database's, then try again.");
     return UnitMismatchText(sentUnit, scaleUnit)
         + QStringLiteral("\n\nSet the indicator to send %1, then try again.").arg(WeightUnitWords(scaleUnit));
 }

@@ -89,7 +89,8 @@ bool TFrameUnattendedKiosk::RefuseUnitOfReading(const QString &routine)
     if (!FDMScale->UnitRefused || FDMScale->ManualWeight)
         return false;
     Log(routine, QStringLiteral("The scale sends another weight unit."),
-        QStringLiteral("%1, the scale weighs in %2").arg(FDMScale->RefusedUnit, FDMScale->ScaleUnit));
+        QStringLiteral("%1, the scale weighs in %2")
+            .arg(FDMScale->RefusedUnit.isEmpty() ? QStringLiteral("no unit named") : FDMScale->RefusedUnit, FDMScale->ScaleUnit));
     ShowWeighingNotice(UnitRefusedText(FDMScale->RefusedUnit, FDMScale->ScaleUnit));
     Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
     return true;

@@ -131,26 +131,23 @@ TEST_F(AgriPrintTicketInProgress, ATareIsAWholeNumberOrNothing)
     EXPECT_TRUE(padField("tare")->isNull());
 }
 
-// A moisture of the drying table goes to the ticket as it is typed, with its grade; text on its
-// way to one, or a moisture the table lacks, is not written: written, it is refused.
-TEST_F(AgriPrintTicketInProgress, AMoistureOfTheDryingTableGradesTheTicketAnyOtherIsRefused)
+// A moisture goes to the ticket when the operator leaves the box (the screen writes it then),
+// not while it is typed: "16.5" passes "16", a step of its own, which must not grade the load on
+// the way. Written, a moisture the table lacks is refused, and so is a grade below zero.
+TEST_F(AgriPrintTicketInProgress, AMoistureIsNotWrittenWhileTypedAndOneTheTableLacksIsRefused)
 {
     QComboBox *moisture = lookupEditor(agri->erTicketLookupComboBoxMoisture, "moisture");
     focus(moisture);
-    type(moisture, "14.50");
-    EXPECT_DOUBLE_EQ(padField("moisture")->asFloat(), 14.5);
-    EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 1.25);
-    EXPECT_DOUBLE_EQ(padField("drying_cost")->asFloat(), 0.04);
-    type(moisture, "16");
+    for (const char *typed : {"1", "16", "16.", "16.5"}) {
+        type(moisture, typed);
+        EXPECT_TRUE(padField("moisture")->isNull()) << typed;
+        EXPECT_TRUE(padField("shrinkage")->isNull()) << typed;
+    }
+    padField("moisture")->setAsFloat(16);
+    EXPECT_THROW(padField("moisture")->setAsFloat(15), VdError) << "15 is no step of the table";
+    EXPECT_THROW(padField("moisture")->setAsFloat(16.005), VdError) << "nor is a number next to one";
     EXPECT_DOUBLE_EQ(padField("moisture")->asFloat(), 16);
-    EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 3.5);
-    type(moisture, "15");
-    EXPECT_DOUBLE_EQ(padField("moisture")->asFloat(), 16) << "15 is no grade of the table";
-    EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 3.5);
-    EXPECT_DOUBLE_EQ(padField("drying_cost")->asFloat(), 0.09);
-    EXPECT_THROW(padField("moisture")->setAsFloat(15), VdError);
     EXPECT_THROW(padField("shrinkage")->setAsFloat(-1), VdError);
-    EXPECT_DOUBLE_EQ(padField("shrinkage")->asFloat(), 3.5);
 }
 
 TEST_F(AgriPrintTicketInProgress, ANewTicketTakesTheSitesWeightUnitAndTheDriverOnTheScale)

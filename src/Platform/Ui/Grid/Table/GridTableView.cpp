@@ -98,6 +98,16 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     navigatorLayout->setSpacing(0);
     m_navigator = new DBNavigator(m_navigatorBar);
     navigatorLayout->addWidget(m_navigator);
+    // The row Insert made takes the typing: the cursor goes into its first cell, not left on
+    // the button that made it.
+    connect(m_navigator, &DBNavigator::rowAdded, this, [this] {
+        Data::Dataset *d = dataSet();
+        const int row = d ? m_model->rowOfSource(d->currentRow()) : -1;
+        if (row < 0)
+            return;
+        m_table->setFocus(Qt::OtherFocusReason);
+        m_table->setCurrentIndex(m_model->index(row, std::max(firstVisibleColumn(), 0)));
+    });
     navigatorLayout->addStretch(1);
     layout->addWidget(m_navigatorBar);
 
@@ -792,8 +802,9 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
         return {};
     if (c->showsCheckBox()) {
         const QVariant value = dataset->valueAt(recordIndex, field);
-        return Data::SameValue(Data::ConvertValue(c->checkedValue(), field->dataType()), value) ? QStringLiteral("True")
-                                                                                                          : QStringLiteral("False");
+        // As the site reads a ticked box, in every export.
+        return Data::SameValue(Data::ConvertValue(c->checkedValue(), field->dataType()), value) ? QStringLiteral("Yes")
+                                                                                                          : QStringLiteral("No");
     }
     if (QString text; c->repositoryItem && c->repositoryItem->lookupText(dataset->valueAt(recordIndex, field), text))
         return text;
