@@ -76,8 +76,12 @@ protected:
     // frame played), the truck drives on, and the driver taps its type (Tandem), the truck and
     // Weigh Out.
     void toOnePassPrint(const QString &zeroFrame, const QString &truck);
-    // From the kiosk's first page to the Print page of the truck's one-pass ticket.
-    void chooseWeighOut(const QString &truck);
+    // From the kiosk's first page to the Print page of the truck's one-pass ticket (or of its
+    // weigh-out), the truck of that vehicle type. The kiosk passes over a page of one choice
+    // (a site of one vehicle type, a type of one truck): a road's yard has two of each.
+    void chooseWeighOut(const QString &truck, const QString &vehicleType = QStringLiteral("Tandem"));
+    // The same to the page the operation leads to ("Weigh In": "Tap the Finish button to print a ticket").
+    void chooseOperation(const QString &truck, const QString &vehicleType, const QString &operation, const QString &nextPage);
     // What the terminal's weight display shows.
     QString display();
     bool displayShows(const QString &weight, int timeoutMs = 15000);
