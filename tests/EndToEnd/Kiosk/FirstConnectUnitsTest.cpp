@@ -51,6 +51,9 @@ protected:
             QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('S-200', 'Semi', 'Ridge Transport', 16500)"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, use_stored_tare) VALUES ('S-201', 'Semi', 'Ridge Transport', 0, 0)"),
+            // The scale house's trucks.
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('W-301', 'TRUCK', 5000, 0, 1)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads, use_stored_tare) VALUES ('W-302', 'TRUCK', 0, 0, 1, 0)"),
         }));
     }
 
@@ -100,13 +103,99 @@ protected:
         return rows.join(QLatin1String(", "));
     }
 
+    QString shownOnTheMainWindow(const QString &field)
+    {
+        const QList<ShownThing> found = computer->screen().probe().find(named(field));
+        return found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
+    }
+    bool mainWindowShows(const QString &field, const QString &text, int timeoutMs = 15000)
+    {
+        return QTest::qWaitFor([&] { return shownOnTheMainWindow(field) == text; }, timeoutMs);
+    }
+
+    // The operator presses the weighing screen's button: the truck's ticket is stored weighed in
+    // (parent -1) or complete (-2).
+    void pressAndStore(const QString &button, const QString &truck, int parent, const QString &shotName)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(named(button))) << screen.why().toStdString();
+        const bool stored = QTest::qWaitFor(
+            [&] {
+                return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = '%1' AND parent_serial_number = %2").arg(truck).arg(parent))
+                           .toInt() == 1;
+            },
+            20000);
+        shot(shotName);
+        ASSERT_TRUE(stored) << "no ticket of " << truck.toStdString() << " at " << button.toStdString() << "; " << screen.shownWindows().toStdString();
+    }
+
+    // At the weighing screen: W-301 one-pass from a pound frame against its stored tare of
+    // 5,000, and W-302 weighed in from a kilogram frame and out from a pound one, by the figures
+    // of the terminal's. Today's totals name the invoice unit by its label and add the tickets'
+    // own quantities, each the net in that unit to the hundredth with a half to the even
+    // neighbour: 36,050 lb / 2,000 = 18.025 -> 18.02 ton and 26,050 / 2,000 = 13.025 -> 13.02,
+    // 31.04 ton; 13,620 kg = 13.62 MT and 11,816 kg = 11.816 -> 11.82, 25.44 MT.
+    void weighAtTheScaleHouse()
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(indicator.playText(frameIn(41050, "lb")));
+        ASSERT_TRUE(screen.click(named(QStringLiteral("dxTileControl1ItemTicket")), 30000)) << screen.why().toStdString();
+        ASSERT_TRUE(mainWindowShows(QStringLiteral("dxGaugeControl1"), QStringLiteral("41050"), 30000))
+            << shownOnTheMainWindow(QStringLiteral("dxGaugeControl1")).toStdString() << "; " << screen.shownWindows().toStdString();
+
+        ASSERT_TRUE(screen.click(named(QStringLiteral("cxButtonTicketNew")))) << screen.why().toStdString();
+        ASSERT_TRUE(screen.typeInto(named(QStringLiteral("cxDBLookupComboBoxTruckID")), QStringLiteral("W-301"), QStringLiteral("Return")))
+            << screen.why().toStdString();
+        ASSERT_NO_FATAL_FAILURE(pressAndStore(QStringLiteral("cxButtonPrint"), QStringLiteral("W-301"), -2, QStringLiteral("scale-house-one-pass-lb")));
+        const QString onePass = pounds() ? QStringLiteral("41050/5000/36050 lb") : QStringLiteral("18620/5000/13620 kg");
+        EXPECT_EQ(storedTickets(QStringLiteral("W-301")), onePass);
+
+        ASSERT_TRUE(screen.click(named(QStringLiteral("cxButtonTicketNew")))) << screen.why().toStdString();
+        ASSERT_TRUE(indicator.playText(frameIn(6804, "kg")));
+        ASSERT_TRUE(mainWindowShows(QStringLiteral("dxGaugeControl1"), QStringLiteral("15000"))) << shownOnTheMainWindow(QStringLiteral("dxGaugeControl1")).toStdString();
+        ASSERT_TRUE(screen.typeInto(named(QStringLiteral("cxDBLookupComboBoxTruckID")), QStringLiteral("W-302"), QStringLiteral("Return")))
+            << screen.why().toStdString();
+        ASSERT_NO_FATAL_FAILURE(pressAndStore(QStringLiteral("cxButtonWeighIn"), QStringLiteral("W-302"), -1, QStringLiteral("scale-house-weighed-in-kg")));
+        const QString tare = pounds() ? QStringLiteral("15000") : QStringLiteral("6804");
+        EXPECT_EQ(siteScalar(QStringLiteral("SELECT tare FROM shipment_ticket WHERE truck_id = 'W-302'")).toString(), tare);
+        const QString number = siteScalar(QStringLiteral("SELECT ticket_number FROM shipment_ticket WHERE truck_id = 'W-302'")).toString();
+
+        ASSERT_TRUE(indicator.playText(frameIn(41050, "lb")));
+        ASSERT_TRUE(mainWindowShows(QStringLiteral("dxGaugeControl1"), QStringLiteral("41050"))) << shownOnTheMainWindow(QStringLiteral("dxGaugeControl1")).toStdString();
+        ASSERT_TRUE(screen.clickCell(QStringLiteral("IncompleteGrid"), MainWindowTitle(), QStringLiteral("Ticket Number"), number)) << screen.why().toStdString();
+        ASSERT_TRUE(mainWindowShows(QStringLiteral("cxDBTextEditTare"), tare)) << "the weigh-in is not loaded: " << shownOnTheMainWindow(QStringLiteral("cxDBTextEditTare")).toStdString();
+        ASSERT_NO_FATAL_FAILURE(pressAndStore(QStringLiteral("cxButtonWeighOut"), QStringLiteral("W-302"), -2, QStringLiteral("scale-house-weighed-out-lb")));
+        EXPECT_EQ(storedTickets(QStringLiteral("W-302")), pounds() ? QStringLiteral("41050/15000/26050 lb") : QStringLiteral("18620/6804/11816 kg"));
+
+        // Today's totals of the two tickets, in the chart the screen opens with, then in its table.
+        const QString quantity = pounds() ? QStringLiteral("Quantity (ton)") : QStringLiteral("Quantity (MT)");
+        const QString total = pounds() ? QStringLiteral("31.04") : QStringLiteral("25.44");
+        shot(QStringLiteral("scale-house-totals-chart"));
+        ASSERT_TRUE(screen.click(named(QStringLiteral("cxButtonChartView")))) << screen.why().toStdString();
+        std::optional<UiProbeClient::Rows> totals;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                totals = screen.probe().rows(QStringLiteral("cxGridTotalsByDateDBTableView1"), MainWindowTitle());
+                return totals && totals->column(quantity) >= 0 && !totals->rows.isEmpty() && totals->rows.first().value(totals->column(quantity)) == total;
+            },
+            15000);
+        shot(QStringLiteral("scale-house-totals"));
+        EXPECT_TRUE(shown) << (totals ? (totals->header.join(QLatin1String(" | ")) + QStringLiteral(" / ") +
+                                         (totals->rows.isEmpty() ? QString() : totals->rows.first().join(QLatin1String(" | "))))
+                                            .toStdString()
+                                      : screen.why().toStdString());
+
+        ASSERT_TRUE(screen.click(named(QStringLiteral("BackButton")))) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitFor(named(QStringLiteral("dxTileControl1ItemPostTickets")), 30000)) << screen.why().toStdString();
+    }
+
     // The driver taps Print with the frame on the line; the terminal prints and goes back to its
     // zero page, where the truck drives off.
     void printFrom(const QString &frame, const QString &shown, const QString &words, const QString &shotName)
     {
         ProbedScreen &screen = computer->screen();
         ASSERT_TRUE(indicator.playText(frame));
-        ASSERT_TRUE(displayShows(shown)) << "the display shows " << display().toStdString();
+        ASSERT_TRUE(displayShows(shown)) << "the display showed " << displaySeen.toStdString();
         ASSERT_NO_FATAL_FAILURE(print());
         ASSERT_TRUE(told(words, 30000)) << screen.why().toStdString();
         shot(shotName);
@@ -132,6 +221,7 @@ protected:
                                              .arg(Queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")),
                                                   pdfFolder, TDMDatabase::GetMachineID())));
         ASSERT_NO_FATAL_FAILURE(restartTheProgram());
+        ASSERT_NO_FATAL_FAILURE(weighAtTheScaleHouse());
         ASSERT_NO_FATAL_FAILURE(toOnePassPrint(IndicatorProcess::frameOf(0), QStringLiteral("T-101")));
         const QString printed = QStringLiteral("Your Ticket has been printed.");
         ASSERT_NO_FATAL_FAILURE(printFrom(frameIn(41050, "lb"), QStringLiteral("41050"), printed, QStringLiteral("one-pass-lb")));
@@ -158,19 +248,29 @@ protected:
                   1)
             << storedTickets(QStringLiteral("S-201")).toStdString();
 
-        // The printed ticket names the database's unit beside its weights.
+        // Every printed ticket names the database's unit beside its weights, never the other: a
+        // PDF of each ticket number, the scale house's 1 and 2 ("Ticket 1.pdf", the row's format)
+        // and the terminal's 3 to 5 ("Ticket # 3.pdf", the terminal names them by the ticket
+        // number's caption); a weigh-out writes its weigh-in's file again.
         QStringList pdfs;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)).size() >= 3; }, 30000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)).size() == 5; }, 30000))
             << pdfs.join(QLatin1String(", ")).toStdString();
+        const QString other = pounds() ? QStringLiteral(" kg") : QStringLiteral(" lb");
+        for (const QString &pdf : pdfs) {
+            const QString ticket = PdfText(QDir(pdfFolder).filePath(pdf)).simplified();
+            EXPECT_TRUE(ticket.contains(QStringLiteral("Gross: ")) && ticket.contains(QLatin1Char(' ') + siteUnit()) && !ticket.contains(other))
+                << pdf.toStdString() << ": " << ticket.toStdString();
+        }
         if (pdfs.isEmpty())
             return;
+        // The first, kept beside the screenshots to be read.
         const QString first = QDir(pdfFolder).filePath(pdfs.first());
-        // Kept beside the screenshots, to be read.
+        EXPECT_TRUE(PdfText(first).simplified().contains(pounds() ? QStringLiteral("Gross: 41,050 lb") : QStringLiteral("Gross: 18,620 kg")))
+            << PdfText(first).toStdString();
         const QString engine = QString::fromStdString(KioskEngineName(testing::TestParamInfo<KioskEngine>(GetParam(), 0))).toLower();
-        QFile::copy(first, QDir(shots).filePath(QStringLiteral("%1-%2-ticket.pdf").arg(road, engine)));
-        const QString ticket = PdfText(first).simplified();
-        EXPECT_TRUE(ticket.contains(pounds() ? QStringLiteral("41,050 lb") : QStringLiteral("18,620 kg"))) << ticket.toStdString();
-        EXPECT_FALSE(ticket.contains(pounds() ? QStringLiteral(" kg") : QStringLiteral(" lb"))) << ticket.toStdString();
+        const QString kept = QDir(shots).filePath(QStringLiteral("%1-%2-ticket.pdf").arg(road, engine));
+        QFile::remove(kept);
+        QFile::copy(first, kept);
     }
 
 private:

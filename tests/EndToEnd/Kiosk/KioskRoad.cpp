@@ -218,14 +218,30 @@ void KioskRoad::chooseOperation(const QString &truck, const QString &vehicleType
 }
 
 // What the terminal's weight display shows.
-QString KioskRoad::display()
+QString KioskRoad::display(const QString &window)
 {
-    const QList<ShownThing> found = computer->screen().probe().find(Look::named(QStringLiteral("dxGaugeControl1"), Kiosk));
+    const QList<ShownThing> found = computer->screen().probe().find(Look::named(QStringLiteral("dxGaugeControl1"), window));
     return found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
 }
-bool KioskRoad::displayShows(const QString &weight, int timeoutMs)
+bool KioskRoad::displayShows(const QString &weight, int timeoutMs, const QString &window)
 {
-    return QTest::qWaitFor([&] { return display() == weight; }, timeoutMs);
+    QElapsedTimer waited;
+    waited.start();
+    QString last;
+    displaySeen.clear();
+    return QTest::qWaitFor(
+        [&] {
+            const QString shown = display(window);
+            if (displaySeen.isEmpty() || shown != last)
+                displaySeen += QStringLiteral("%1\"%2\" at %3 ms").arg(displaySeen.isEmpty() ? QString() : QStringLiteral(", "), shown).arg(waited.elapsed());
+            last = shown;
+            return shown == weight;
+        },
+        timeoutMs);
+}
+bool KioskRoad::cardReaderReady(const QString &window)
+{
+    return computer->screen().waitFor(Look::showing(QStringLiteral("Ready"), window), 30000).has_value();
 }
 void KioskRoad::print()
 {
