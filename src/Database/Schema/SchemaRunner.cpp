@@ -330,8 +330,9 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
         record();
         return;
     }
+    // Told in the site's words: the table that changes, not the script (the register keeps its name).
     if (kind.announces && m_announce)
-        m_announce(QStringLiteral("Running ") + script.fileName);
+        m_announce(QStringLiteral("Updating the database: the %1 table").arg(QString(name).replace(QLatin1Char('_'), QLatin1Char(' '))));
     execute(script.text, script.fileName, macro, record, recreate);
 }
 

@@ -105,7 +105,7 @@ TEST_F(SchemaRunnerTest, AlterScriptsMatchTheirPrefixAndRunWithTheTableMacro)
     c->close();
     c->open();
     EXPECT_TRUE(c->tableInfo("tickets_item").columns.contains("net"));
-    EXPECT_TRUE(alertTexts().contains("Database: Running ticket_table_Alter.sql"));
+    EXPECT_TRUE(alertTexts().contains("Database: Updating the database: the tickets table"));
 }
 
 TEST_F(SchemaRunnerTest, AnIndexMacroNamesTheIndexAfterItsTable)
