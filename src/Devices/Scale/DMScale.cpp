@@ -430,6 +430,11 @@ void TDMScale::PortConnectApdComPortExecute()
                 TimerSendStringCmdRead->start();
             else
                 TimerDataPacketTimeout->start();
+        } else if (DeviceLayer == 0) {
+            // A serial line that could not be had (another program reads it, the adapter is
+            // not plugged in yet) is tried again at each time-out, as a line that went silent
+            // is: the scale reads once the line is free, without the screen opened anew.
+            TimerDataPacketTimeout->start();
         }
     }
 }
