@@ -330,9 +330,9 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
         record();
         return;
     }
-    // Told in the site's words: the table that changes, not the script (the register keeps its name).
+    // Told in the site's words, not by the script's or the table's name (the register keeps both).
     if (kind.announces && m_announce)
-        m_announce(QStringLiteral("Updating the database: the %1 table").arg(QString(name).replace(QLatin1Char('_'), QLatin1Char(' '))));
+        m_announce(QStringLiteral("Updating the database to this version of the program"));
     execute(script.text, script.fileName, macro, record, recreate);
 }
 

@@ -134,7 +134,7 @@ void AlertWindow::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     // A window manager may put a new window where it likes (the top left corner) once it
     // shows; the alert goes back to its place, a few times at most, so as never to fight it.
-    if (isVisible() && pos() != m_place && m_placeKept < 3) {
+    if (pos() != m_place && m_placeKept < 3) {
         ++m_placeKept;
         QTimer::singleShot(0, this, [this] {
             if (pos() != m_place)
