@@ -431,9 +431,8 @@ void TDMScale::PortConnectApdComPortExecute()
             else
                 TimerDataPacketTimeout->start();
         } else if (DeviceLayer == 0) {
-            // A serial line that could not be had (another program reads it, the adapter is
-            // not plugged in yet) is tried again at each time-out, as a line that went silent
-            // is: the scale reads once the line is free, without the screen opened anew.
+            // An indicator not plugged in yet (or held by another program) is looked for at each
+            // time-out, as one that was unplugged later is: plugged in, it shows its weight.
             TimerDataPacketTimeout->start();
         }
     }
