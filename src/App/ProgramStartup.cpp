@@ -98,9 +98,10 @@ void prepareDataFolder()
     installShippedFiles(dataFolder, engines);
 }
 
-// The default, menu and message fonts: "Segoe UI" where it is installed, and 10 points on a
-// screen of 96 dots per inch.
-void applyFonts()
+} // namespace
+
+// "Segoe UI" where it is installed, and 10 points on a screen of 96 dots per inch.
+void ApplyProgramFonts()
 {
     QFont font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Segoe UI")))
@@ -113,32 +114,6 @@ void applyFonts()
     QApplication::setFont(font, "QMessageBox");
     QApplication::setFont(font, "Ui::MessageDialogForm");
 }
-
-// Another copy of the program that runs on the same settings (the data folder's, or those a
-// switch names) under the same instance name writes over this one's settings, layouts and
-// logs. The user is told and chooses; false when this copy is not to start.
-bool startBesideARunningCopy(std::unique_ptr<Sys::InstanceMarker> &folderMarker, const QString &instanceName)
-{
-    const TDMFolderUtils folders;
-    const QString dataFolder = folders.GetDataFolder();
-    const QString settingsFolder = QDir(folders.GetSettingsFolder()).canonicalPath();
-    const QByteArray key = (settingsFolder + QLatin1Char('\n') + instanceName).toUtf8();
-    folderMarker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION " settings ")
-                                                         + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()));
-    if (folderMarker->created())
-        return true;
-    const QString shownFolder = settingsFolder.startsWith(QDir(dataFolder).canonicalPath() + QLatin1Char('/')) ? dataFolder : settingsFolder;
-    const qint64 process = folderMarker->holderProcessId();
-    const QString copy = instanceName.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel \"%1\"").arg(instanceName);
-    const QString holder = process > 0 ? QStringLiteral(" (process %1)").arg(process) : QString();
-    const QString message = QStringLiteral("%1 is already running on this computer%2 with the data folder\n\n%3\n\nTwo copies on one "
-                                           "data folder write over each other's settings, layouts and logs. To run a second station on "
-                                           "this computer, start it with a name of its own (--name).\n\nStart this copy all the same?")
-                                .arg(copy, holder, shownFolder);
-    return Ui::ExecMessageDialog(Ui::CreateMessageDialog(message, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo)) == Ui::mrYes;
-}
-
-} // namespace
 
 void RegisterTileScreens()
 {
@@ -188,7 +163,54 @@ void InstallModuleMakers()
     };
 }
 
+void StartProgramModules()
+{
+    prepareDataFolder();
+    Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+    Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
+
+    delete DMAlertWindowHelpers;
+    DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
+    Ui::SkinController::ApplyProjectDefaults();
+    DMSkinController = new TDMSkinController(nullptr);
+    ApplyProgramFonts();
+
+    MenuImages = new TMenuImages(nullptr);
+    DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
+    DMLog = new TDMLog(nullptr);
+    DMPrinter = new TDMPrinter(nullptr);
+    InstallModuleMakers();
+    DMLookupTables = new TDMLookupTables(nullptr);
+    SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
+    RegisterTileScreens();
+}
+
 namespace {
+
+// Another copy of the program that runs on the same settings (the data folder's, or those a
+// switch names) under the same instance name writes over this one's settings, layouts and
+// logs. The user is told and chooses; false when this copy is not to start.
+bool startBesideARunningCopy(std::unique_ptr<Sys::InstanceMarker> &folderMarker, const QString &instanceName)
+{
+    const TDMFolderUtils folders;
+    const QString dataFolder = folders.GetDataFolder();
+    const QString settingsFolder = QDir(folders.GetSettingsFolder()).canonicalPath();
+    const QByteArray key = (settingsFolder + QLatin1Char('\n') + instanceName).toUtf8();
+    folderMarker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION " settings ")
+                                                         + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()));
+    if (folderMarker->created())
+        return true;
+    const QString shownFolder = settingsFolder.startsWith(QDir(dataFolder).canonicalPath() + QLatin1Char('/')) ? dataFolder : settingsFolder;
+    const qint64 process = folderMarker->holderProcessId();
+    const QString copy = instanceName.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel \"%1\"").arg(instanceName);
+    const QString holder = process > 0 ? QStringLiteral(" (process %1)").arg(process) : QString();
+    const QString message = QStringLiteral("%1 is already running on this computer%2 with the data folder\n\n%3\n\nTwo copies on one "
+                                           "data folder write over each other's settings, layouts and logs. To run a second station on "
+                                           "this computer, start it with a name of its own (--name).\n\nStart this copy all the same?")
+                                .arg(copy, holder, shownFolder);
+    return Ui::ExecMessageDialog(Ui::CreateMessageDialog(message, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo)) == Ui::mrYes;
+}
 
 void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, std::unique_ptr<Sys::InstanceMarker> &folderMarker,
                     Sys::TerminationSignals &terminationSignals)
@@ -202,26 +224,9 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, std::unique_pt
     // The settings the modules and the main window write at a first start (their groups'
     // defaults, some hundred rows) go into the store in one commit: a commit syncs the file.
     std::optional<TDMAppSettings::Batch> startSettings(std::in_place);
-    prepareDataFolder();
-    Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
-
-    delete DMAlertWindowHelpers;
-    DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
-    Ui::SkinController::ApplyProjectDefaults();
-    DMSkinController = new TDMSkinController(nullptr);
-    applyFonts();
+    StartProgramModules();
     // Marks that the program runs; a second instance runs all the same.
     marker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
-
-    MenuImages = new TMenuImages(nullptr);
-    DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
-    DMLog = new TDMLog(nullptr);
-    DMPrinter = new TDMPrinter(nullptr);
-    InstallModuleMakers();
-    DMLookupTables = new TDMLookupTables(nullptr);
-    SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
-    RegisterTileScreens();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
     // Committed before the window shows: its first show logs in and may ask the operator.
@@ -237,12 +242,11 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, std::unique_pt
         QApplication::exec();
 }
 
+} // namespace
+
 // The modules go in the reverse order of their making, each while the ones it uses still exist.
-void freeModules()
+void FreeProgramModules()
 {
-    delete FormMain;
-    FormMain = nullptr;
-    Ui::SetMainForm(nullptr);
     // A module that log-out kept (datasets were still open) goes now, its settings saved.
     delete DMDatabase;
     DMDatabase = nullptr;
@@ -264,8 +268,6 @@ void freeModules()
     delete DMSkinController;
     DMSkinController = nullptr;
 }
-
-} // namespace
 
 int RunProgram()
 {
@@ -297,6 +299,9 @@ int RunProgram()
     Ui::SetTerminating(true);
     FreeAppSettings();
     FreeDMSystem();
-    freeModules();
+    delete FormMain;
+    FormMain = nullptr;
+    Ui::SetMainForm(nullptr);
+    FreeProgramModules();
     return exitCode;
 }
