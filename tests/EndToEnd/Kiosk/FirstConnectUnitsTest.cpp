@@ -248,9 +248,12 @@ protected:
                   1)
             << storedTickets(QStringLiteral("S-201")).toStdString();
 
-        // Every printed ticket names the database's unit beside its weights, never the other.
+        // Every printed ticket names the database's unit beside its weights, never the other: a
+        // PDF of each ticket number, the scale house's 1 and 2 ("Ticket 1.pdf", the row's format)
+        // and the terminal's 3 to 5 ("Ticket # 3.pdf", the terminal names them by the ticket
+        // number's caption); a weigh-out writes its weigh-in's file again.
         QStringList pdfs;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)).size() >= 3; }, 30000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)).size() == 5; }, 30000))
             << pdfs.join(QLatin1String(", ")).toStdString();
         const QString other = pounds() ? QStringLiteral(" kg") : QStringLiteral(" lb");
         for (const QString &pdf : pdfs) {
