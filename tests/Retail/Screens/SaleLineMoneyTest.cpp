@@ -61,8 +61,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'TN'");
-        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_2, conversion_factor_1, "
-                      "conversion_factor_2) VALUES ('TN', 'Tons', 1, 'ton', 0.0005, 0.0005)");
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, unit_label_2, "
+                      "conversion_factor_1, conversion_factor_2) VALUES ('TN', 'Tons', 1, 'ton', 'ton', 0.0005, 0.0005)");
         DMLookupTables->LoadMeasurementUnits();
         useTaxRates({"'GST', 0.05, 0, 0", "'PST', 0.07, 0, 0"});
         ASSERT_TRUE(module->CreateTableIfMissing("DMCompanyInfo", "vndrel30_company_info"));
@@ -178,6 +178,7 @@ TEST_P(SaleLineMoney, TheRateChargedIsTheRateShownStoredAndPrinted)
         EXPECT_DOUBLE_EQ(storedLine(serial, "item_tax_total").toDouble(), c.gst + c.pst);
         EXPECT_DOUBLE_EQ(storedLine(serial, "item_total").toDouble(), c.total);
         EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), QString::fromLatin1(c.shownTotal));
+        EXPECT_EQ(screen->cxDBLabelItemUom->text(), "ton") << "the unit by its label, not its id TN";
 
         // The receipt's line, its taxes and its total, each as the hand worked them above.
         const QString receipt = receiptText(serial);
