@@ -33,6 +33,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "../../Mail/ComposeAnswer.h"
+#include "Mail/Data/DMEmailSettings.h"
 
 namespace {
 
@@ -310,6 +311,13 @@ private:
 TEST_P(TruckEditorTest, TheEmailButtonMailsTheGridExport)
 {
     REQUIRE_READY();
+    {
+        // Mail set up: where it is not, the button says so before anything is written.
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Host = QStringLiteral("127.0.0.1");
+        settings.IdSMTPSettings.Tag = 1;
+    }
+    const auto forget = qScopeGuard([] { QFile::remove(TDMEmailSettings::SettingsFileName()); });
     addTruck(QStringLiteral("T1"), 9000);
     OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
     TFrameEditorTruck *editor = truckEditor(tile);

@@ -67,6 +67,35 @@ TEST_P(GenericKioskWeighing, AReadingInAUnitTheTableLacksWritesNothing)
     expectToldInThePanel("The scale is sending its weight in kilograms (kg), but this scale is set up for pounds (lb).", alerts);
 }
 
+// The pound scale on a database that keeps kilograms: a frame naming no unit may be in either,
+// and 30,000 lb kept as 30,000 kg would be more than twice the truck. Nothing is written and the
+// driver reads why; sent with its unit, the same Print writes 30,000 lb / 2.204622622 =
+// 13,607.77 -> 13,608 kg.
+TEST_P(GenericKioskWeighing, AReadingNamingNoUnitOnAPoundScaleOfAKilogramDatabaseWritesNothing)
+{
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'kg')");
+    for (const auto &[unit, factor] : {std::pair{"kg", 1.0}, std::pair{"lb", 2.204622622}})
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, conversion_factor_1) VALUES (:u, :u, 1, :u, :f)",
+                      {QString::fromLatin1(unit), factor});
+    DMLookupTables->LoadMeasurementUnits();
+    DMLookupTables->CopyUnitLookups();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   30000G\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->UnitRefused && frame->ScaleModule()->RefusedUnit.isEmpty(); }, 10000));
+    const qsizetype alerts = ShownAlertTexts().size();
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "no pounds stored as kilograms";
+    expectToldInThePanel("The scale sends its weight without a unit, but this scale is set up for pounds (lb) and the database keeps its weights in "
+                         "kilograms (kg).",
+                         alerts);
+
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   30000lbG\\r")));
+    ASSERT_TRUE(WaitFor([&] { return !frame->ScaleModule()->UnitRefused && frame->ScaleModule()->HasWeight(); }, 10000));
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 10000));
+    EXPECT_EQ(onlyRow().value("gross").toInt(), 13608);
+}
+
 // The indicator shows net, its own tare of 12,000 taken off a 30,000 lb truck: written as the
 // gross, the truck's stored tare of 12,000 would come off a second time (net 6,000). The frame
 // lacks the scale's gross marker: nothing is written until the indicator shows gross again.
