@@ -96,9 +96,10 @@ void prepareDataFolder()
     installShippedFiles(dataFolder, engines);
 }
 
-// The default, menu and message fonts: "Segoe UI" where it is installed, and 10 points on a
-// screen of 96 dots per inch.
-void applyFonts()
+} // namespace
+
+// "Segoe UI" where it is installed, and 10 points on a screen of 96 dots per inch.
+void ApplyProgramFonts()
 {
     QFont font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Segoe UI")))
@@ -111,8 +112,6 @@ void applyFonts()
     QApplication::setFont(font, "QMessageBox");
     QApplication::setFont(font, "Ui::MessageDialogForm");
 }
-
-} // namespace
 
 void RegisterTileScreens()
 {
@@ -162,15 +161,8 @@ void InstallModuleMakers()
     };
 }
 
-namespace {
-
-void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::TerminationSignals &terminationSignals)
+void StartProgramModules()
 {
-    // A name unfit for the instance's files stops the start before anything is written.
-    GetInstanceName();
-    // The settings the modules and the main window write at a first start (their groups'
-    // defaults, some hundred rows) go into the store in one commit: a commit syncs the file.
-    std::optional<TDMAppSettings::Batch> startSettings(std::in_place);
     prepareDataFolder();
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
     Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
@@ -180,9 +172,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
     Ui::SkinController::ApplyProjectDefaults();
     DMSkinController = new TDMSkinController(nullptr);
-    applyFonts();
-    // Marks that the program runs; a second instance runs all the same.
-    marker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
+    ApplyProgramFonts();
 
     MenuImages = new TMenuImages(nullptr);
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
@@ -192,6 +182,20 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     RegisterTileScreens();
+}
+
+namespace {
+
+void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::TerminationSignals &terminationSignals)
+{
+    // A name unfit for the instance's files stops the start before anything is written.
+    GetInstanceName();
+    // The settings the modules and the main window write at a first start (their groups'
+    // defaults, some hundred rows) go into the store in one commit: a commit syncs the file.
+    std::optional<TDMAppSettings::Batch> startSettings(std::in_place);
+    StartProgramModules();
+    // Marks that the program runs; a second instance runs all the same.
+    marker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
     // Committed before the window shows: its first show logs in and may ask the operator.
@@ -207,12 +211,11 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
         QApplication::exec();
 }
 
+} // namespace
+
 // The modules go in the reverse order of their making, each while the ones it uses still exist.
-void freeModules()
+void FreeProgramModules()
 {
-    delete FormMain;
-    FormMain = nullptr;
-    Ui::SetMainForm(nullptr);
     // A module that log-out kept (datasets were still open) goes now, its settings saved.
     delete DMDatabase;
     DMDatabase = nullptr;
@@ -234,8 +237,6 @@ void freeModules()
     delete DMSkinController;
     DMSkinController = nullptr;
 }
-
-} // namespace
 
 int RunProgram()
 {
@@ -265,6 +266,9 @@ int RunProgram()
     Ui::SetTerminating(true);
     FreeAppSettings();
     FreeDMSystem();
-    freeModules();
+    delete FormMain;
+    FormMain = nullptr;
+    Ui::SetMainForm(nullptr);
+    FreeProgramModules();
     return exitCode;
 }
