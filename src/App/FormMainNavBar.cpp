@@ -201,8 +201,8 @@ void TFormMain::dxTileControl1ItemDeactivatingDetail(Ui::TileItem *item, bool *a
         return;
     }
     // An edit left on the screen is asked about while the screen still shows, before the start
-    // screen's bar and title come back.
-    if (FOpenScreen && FOpenScreen->beforeLeave && item->detail() && item->detail() == openPage() &&
+    // screen's bar and title come back; when the program ends nobody is there to answer.
+    if (!Ui::IsTerminating() && FOpenScreen && FOpenScreen->beforeLeave && item->detail() && item->detail() == openPage() &&
         !FOpenScreen->beforeLeave(item->detail(), FOpenContext)) {
         *allow = false;
         return;

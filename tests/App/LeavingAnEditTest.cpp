@@ -1,6 +1,6 @@
 // An edit left on a record editor is asked about while the editor still shows, before the start
 // screen's navigation bar and title come back: No leaves without it, Yes stores it, and a store
-// that fails keeps the editor open with the edit, its error told.
+// that fails keeps the editor open with the edit, its error told (on closing the program too).
 #include <QSqlQuery>
 
 #include "Database/DMDatabase.h"
@@ -97,6 +97,19 @@ TEST_F(LeavingAnEdit, YesStoresTheEditAndAStoreThatFailsKeepsTheEditorOpen)
     EXPECT_EQ(edited->state(), Data::DatasetState::Insert);
     EXPECT_EQ(edited->fieldByName(QStringLiteral("customer_id"))->asString(), QStringLiteral("C100"));
     EXPECT_EQ(customers(QStringLiteral("C100")), 1);
+
+    // Closing the program the same way: the edit is asked about after "exit?", and the refused
+    // store keeps the program open on the editor.
+    answers->setBeforeAnswer({});
+    const qsizetype beforeClose = answers->texts().size();
+    form->close();
+    settle();
+    const QStringList toldAtClose = answers->texts().mid(beforeClose);
+    ASSERT_EQ(toldAtClose.size(), 3) << toldAtClose.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(toldAtClose.mid(0, 2), (QStringList{QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Save changes?")}));
+    EXPECT_TRUE(form->isVisible()) << "the program closed with the edit unsaved";
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile);
+    EXPECT_EQ(edited->state(), Data::DatasetState::Insert);
     edited->cancel();
     form->ActionHome->trigger();
     settle();
