@@ -464,6 +464,26 @@ bool SqlDialect::refusesRowValues(const QString &nativeCode) const
     }
 }
 
+bool SqlDialect::isLockTimeout(const QString &nativeCode, const QString &message) const
+{
+    if (m_engine == Engine::SQLite && nativeCode.isEmpty())
+        return message == QLatin1String("database is locked") || message == QLatin1String("database table is locked");
+    // SQLITE_BUSY, SQLITE_LOCKED and their extended codes (busy recovery, snapshot, time-out;
+    // locked shared cache, virtual table).
+    static const QStringList sqlite{QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("261"), QStringLiteral("517"),
+                                    QStringLiteral("773"), QStringLiteral("262"), QStringLiteral("518")};
+    static const QStringList postgres{QStringLiteral("55P03")};                     // lock_not_available
+    static const QStringList mysql{QStringLiteral("1205")};                         // ER_LOCK_WAIT_TIMEOUT
+    static const QStringList mssql{QStringLiteral("1222")};                         // lock request time out
+    switch (m_engine) {
+    case Engine::SQLite: return sqlite.contains(nativeCode);
+    case Engine::PostgreSQL: return postgres.contains(nativeCode);
+    case Engine::MySQL: return mysql.contains(nativeCode);
+    case Engine::MSSQL: return mssql.contains(nativeCode);
+    default: return false;
+    }
+}
+
 bool SqlDialect::isDiskFull(const QString &nativeCode) const
 {
     static const QStringList sqlite{QStringLiteral("13")};                          // SQLITE_FULL
