@@ -21,6 +21,7 @@
 // - today's totals (the seven groupings of the ticket list) against the same seven groupings in
 //   bare SQL on the ticket table;
 // - the wait of a second computer that saves while this one saves (two connections on one file).
+// Each screen's case runs with that screen alone, as the Tickets tile opens the site's one kind.
 // Fixed workloads: each repetition makes its day afresh (0, 500 or 2,000 tickets of today, across
 // 20 materials, 60 customers, 150 trucks and the day's hours) and saves 40 tickets, so a figure
 // depends little on what ran before it: a case run alone and the same case in the whole run do
@@ -338,19 +339,49 @@ void BM_TerminalInboundSave(benchmark::State &state)
 }
 BENCHMARK(BM_TerminalInboundSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+// What every ticket screen finds made at the program's start: the lookups and the ticket
+// module's tables, made once.
+void screensReady()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    program();
+    makeMasterRows();
+    DMLookupTables = new TDMLookupTables;
+    DMLookupTables->LoadTicketTables();
+    MakeTicketModuleTables({});
+    DMLookupTables->LoadMeasurementUnits();
+}
+
 // The screen as an operator has it between two trucks: the lookups loaded, the scale silent
 // (the weight is given), the prompt for a manual weight off.
 std::unique_ptr<TFrameTicket> FScreen;
+std::unique_ptr<TFrameTicketAgri> FAgriScreen;
+std::unique_ptr<TDMTicketsRetail> FRetail;
+
+// The Tickets tile opens one screen, the site's kind (weighing, grain or retail): no site has
+// two of them open beside each other, each following every ticket stored. A case keeps the
+// screen it times and closes the others, so that a save is not charged with the lists of a
+// screen that a site never has open beside it.
+enum class SiteScreen { Weighing, Grain, Retail };
+
+void keepOnly(SiteScreen kind)
+{
+    if (kind != SiteScreen::Weighing)
+        FScreen.reset();
+    if (kind != SiteScreen::Grain)
+        FAgriScreen.reset();
+    if (kind != SiteScreen::Retail)
+        FRetail.reset();
+}
 
 TFrameTicket &screen()
 {
+    keepOnly(SiteScreen::Weighing);
+    screensReady();
     if (!FScreen) {
-        program();
-        makeMasterRows();
-        DMLookupTables = new TDMLookupTables;
-        DMLookupTables->LoadTicketTables();
-        MakeTicketModuleTables({});
-        DMLookupTables->LoadMeasurementUnits();
         FScreen.reset(Ui::Create<TFrameTicket>(nullptr));
         FScreen->WeighOutSettings->PromptForScaleWeight = false;
     }
@@ -485,6 +516,10 @@ void BM_WeighingScreenWeighOutSave(benchmark::State &state)
                 ticket.IncompleteGridEnter();
                 const int serial = ticket.CompleteInboundTicket();
                 ticket.ActionTicketNew->trigger();
+                // The operator's focus leaves the weighed-in list for the next truck's number,
+                // as it does on the screen: a screen left in the list would follow each change
+                // of its rows into its entries, through every case after this one.
+                ticket.IncompleteGridExit();
                 return serial == weighedIn;
             });
             if (!completed) {
@@ -502,13 +537,11 @@ BENCHMARK(BM_WeighingScreenWeighOutSave)->Apply([](benchmark::internal::Benchmar
 // read-back and the lists and today's totals after it, on the same day of tickets, with the bare
 // insert and select beside each save as for the weighing screen (the list reads the bare tickets
 // in with the next store, as it would another computer's).
-std::unique_ptr<TFrameTicketAgri> FAgriScreen;
-
 TFrameTicketAgri &agriScreenOnDay(int count, benchmark::State &state)
 {
-    // The weighing screen stays open beside it and follows the same tickets: its lists start on
-    // the day too, or the first store here would have it read the whole day's making as changes.
-    screenOnDay(count, state);
+    keepOnly(SiteScreen::Grain);
+    screensReady();
+    makeDayOfTickets(count);
     if (!FAgriScreen) {
         TWeighOutSettings settings;
         settings.DefaultTicketTable = QStringLiteral("shipment_ticket");
@@ -551,15 +584,11 @@ BENCHMARK(BM_AgriScreenOnePassSave)->Apply([](benchmark::internal::Benchmark *b)
 // The retail screen's list of open sales, where a sale is entered and saved (the day's complete
 // tickets are the other list, which takes no new sale): a new sale's header posted with its
 // truck and gross, read back and the list read again, beside the bare insert and select.
-std::unique_ptr<TDMTicketsRetail> FRetail;
-
 void BM_RetailSaleSave(benchmark::State &state)
 {
-    // The weighing and grain screens stay open beside it and follow the same tickets: their
-    // lists start on the day too, or the first sale here would have them read the day's making.
-    screenOnDay(int(state.range(0)), state);
-    if (FAgriScreen)
-        FAgriScreen->DataModule()->QueryTicket->refresh();
+    keepOnly(SiteScreen::Retail);
+    screensReady();
+    makeDayOfTickets(int(state.range(0)));
     if (!FRetail) {
         // The ticket table as a retail site has it: with its sale lines and their companions.
         DMDatabase->SchemaUpdateEnabled = true;

@@ -12,17 +12,13 @@ namespace SaleLineRates {
 const QString PercentColumn = QStringLiteral("Discount Pct");
 const QString UnitDiscountColumn = QStringLiteral("Discount Unit Price");
 
-namespace {
-
-QVariant chargedRate(const QVariant &rate, const QVariant &percent, const QVariant &unitDiscount)
+QVariant ChargedRate(const QVariant &rate, const QVariant &percent, const QVariant &unitDiscount)
 {
     const Data::Decimal list = Data::Decimal::fromVariant(rate);
     if (rate.isNull() || list.isZero())
         return rate;
     return SalePrice::Charged(list, Data::Decimal::fromVariant(percent), Data::Decimal::fromVariant(unitDiscount)).toDouble();
 }
-
-} // namespace
 
 void Fill(Data::Dataset *source, Data::MemTable *lines, const QString &rateColumn)
 {
@@ -56,7 +52,7 @@ void Fill(Data::Dataset *source, Data::MemTable *lines, const QString &rateColum
     for (int row = 0; row < source->recordCount(); ++row) {
         QVariantList values;
         for (const Data::Field *field : kept)
-            values << (field == rate ? chargedRate(source->valueAt(row, rate), source->valueAt(row, percent), source->valueAt(row, unitDiscount))
+            values << (field == rate ? ChargedRate(source->valueAt(row, rate), source->valueAt(row, percent), source->valueAt(row, unitDiscount))
                                      : source->valueAt(row, field));
         rows.push_back(values);
     }

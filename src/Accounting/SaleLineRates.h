@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace Data {
 class Dataset;
@@ -15,6 +16,10 @@ namespace SaleLineRates {
 
 extern const QString PercentColumn;
 extern const QString UnitDiscountColumn;
+
+// The rate a line of that list rate and those discounts was charged at; a line shown at a rate of
+// 0 (one charged its minimum), or of no rate, keeps it.
+QVariant ChargedRate(const QVariant &rate, const QVariant &percent, const QVariant &unitDiscount);
 
 // `lines` takes the columns and rows of the opened `source`, with `rateColumn` holding each
 // line's charged rate (SalePrice::Charged) and without the two discount columns. A line shown at

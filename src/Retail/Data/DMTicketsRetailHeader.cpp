@@ -321,7 +321,9 @@ void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
     const bool alerter = DMDatabase->IsEventAlerterActive();
     {
         const QuietHeader quiet(this, true);
-        DMDatabase->ApplyUpdatesIfChanged(dataset);
+        // Applied without reading the whole list again: the saved sale and what other computers
+        // changed are read below, narrowed to their rows, as the alerter's event would.
+        ApplyAndCommitUpdates(dataset, 0);
         if (FInboundPostedEdit) {
             if (!alerter) {
                 TDMOrder *order = DMTruck->GetDMOrder();

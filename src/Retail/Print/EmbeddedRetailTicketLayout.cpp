@@ -4,11 +4,13 @@
 #include <QLocale>
 #include <map>
 
+#include "Accounting/SaleLineRates.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Report/Layout/Expression.h"
 #include "Platform/Report/Layout/Layout.h"
+#include "Platform/Report/Layout/ValueFormat.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Tickets/Pricing/SaleLineTaxes.h"
@@ -30,6 +32,7 @@ private:
         const QString action = object->onBeforePrint;
         const bool taxNames = action.compare(QLatin1String("TaxNamesOnBeforePrint"), Qt::CaseInsensitive) == 0;
         const bool taxAmounts = action.compare(QLatin1String("TaxAmountsOnBeforePrint"), Qt::CaseInsensitive) == 0;
+        const bool chargedRate = action.compare(QLatin1String("ChargedRateOnBeforePrint"), Qt::CaseInsensitive) == 0;
         if (action.compare(QLatin1String("CompanyLineOnBeforePrint"), Qt::CaseInsensitive) == 0) {
             companyLine(object);
             return;
@@ -39,17 +42,19 @@ private:
             object->visible = !datasetValue(QStringLiteral("CashSale"), QStringLiteral("amount_tendered")).isNull();
             return;
         }
-        if (!taxNames && !taxAmounts && action.compare(QLatin1String("Memo29OnBeforePrint"), Qt::CaseInsensitive) != 0)
+        if (!taxNames && !taxAmounts && !chargedRate && action.compare(QLatin1String("Memo29OnBeforePrint"), Qt::CaseInsensitive) != 0)
             return;
         // Only a customer who asked for no cash-sale details (0) gets none: a walk-in sale, or a
         // customer whose flag was never set (NULL), sees the prices it pays.
         const QVariant details = ticketValue(QStringLiteral("print_cash_sale_details"));
         object->visible = details.isNull() || Report::NumberValue(details) != 0;
-        if (!taxNames && !taxAmounts)
-            return;
         auto *memo = dynamic_cast<Report::MemoObject *>(object);
-        if (!memo)
+        if (!memo || (!taxNames && !taxAmounts && !chargedRate))
             return;
+        if (chargedRate) {
+            memo->text = QStringLiteral("@ ") + Report::FormatDisplayValue(lineRate(), memo->displayFormat);
+            return;
+        }
         std::vector<std::pair<QString, Data::Decimal>> taxes = ticketTaxes();
         // Where no tax can be named (the site's tax rates unknown, or lines that name none) one
         // line gives the lines' tax totals.
@@ -60,6 +65,14 @@ private:
         for (const auto &[name, amount] : taxes)
             lines << (taxNames ? name : locale.toString(amount.toDouble(), 'f', 2));
         memo->text = lines.join(QLatin1Char('\n'));
+    }
+
+    // The rate the current line was charged at: its list rate less its discounts, as the counter
+    // worked its amount, so that its quantity times the printed rate is the printed amount.
+    QVariant lineRate() const
+    {
+        const auto line = [this](const char *column) { return datasetValue(QStringLiteral("LineItem"), QString::fromLatin1(column)); };
+        return SaleLineRates::ChargedRate(line("item_rate"), line("item_discount_pct"), line("item_discount_unit_price"));
     }
 
     // The company's address line and tax number print what is filled in: no lone comma, no

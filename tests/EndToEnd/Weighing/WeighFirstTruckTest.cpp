@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 
 #include "CupsScheduler.h"
 #include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Harness/FirstStart.h"
 #include "EndToEnd/Harness/RoadHome.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Data/Sql/Query.h"
@@ -54,7 +56,9 @@ const QString queueName = QStringLiteral("Vendrel-Tickets");
 // data folder), the site's database (the embedded SQLite file, or a new database on the
 // PostgreSQL server), a ticket printer queue of a CUPS scheduler that prints into a file, and an
 // indicator on a serial line (a pseudo-terminal) that the scale settings file names. The built
-// program then runs on an X server of its own and the test works it as the operator would.
+// program then runs on an X server of its own and the test works it as the operator would: each
+// click finds its tile, button or field by name through the program's probe, where the layout
+// has put it.
 class SiteRoad : public testing::TestWithParam<Site> {
 protected:
     void SetUp() override
@@ -120,7 +124,8 @@ protected:
     {
         ASSERT_TRUE(screen->waitForWindow(QStringLiteral("^Information"), 90000)) << "no notice at the first connect";
         shot(QStringLiteral("01-first-connect"));
-        clickIn(QStringLiteral("^Information"), -52, -23); // OK
+        ASSERT_NO_FATAL_FAILURE(connectTheProbe());
+        ASSERT_TRUE(press(Look::showing(QStringLiteral("OK"), QStringLiteral("^Information$")).ofClass(QStringLiteral("QAbstractButton")))) << why();
         ASSERT_TRUE(windowGoes(QStringLiteral("^Information"), 10000)) << "the notice stays";
     }
 
@@ -131,15 +136,15 @@ protected:
     {
         const QString wizard = QStringLiteral("^Getting Started");
         ASSERT_TRUE(screen->waitForWindow(wizard, 30000)) << "no first-run wizard";
-        ASSERT_TRUE(probe.isConnected() || probe.connectTo(probePath, 30000)) << probe.lastError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(connectTheProbe());
+        const Look next = Look::showing(QStringLiteral("Next >"), wizard);
         const auto pageShows = [&](const QString &subTitle) {
             return QTest::qWaitFor([&] { return !probe.find(Look::showing(subTitle, wizard)).isEmpty(); }, 30000);
         };
         ASSERT_TRUE(pageShows(QStringLiteral("Let's get started!"))) << wizardStays("the welcome page");
-        QTest::qWait(500); // the dialog takes its place over the main window
-        clickIn(wizard, -50, -21); // Next: measurement system
+        ASSERT_TRUE(press(next)) << why(); // the measurement system
         ASSERT_TRUE(pageShows(QStringLiteral("Choose a measurement system"))) << wizardStays("the measurement system");
-        clickIn(wizard, 25, 132); // Imperial (lb, tons)
+        ASSERT_TRUE(press(Look::showing(QStringLiteral("Imperial (lb, tons)"), wizard))) << why();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const QList<ShownThing> imperial = probe.find(Look::showing(QStringLiteral("Imperial (lb, tons)"), wizard));
@@ -147,13 +152,16 @@ protected:
             },
             10000))
             << "Imperial is not chosen";
-        clickIn(wizard, -50, -21); // Next: ticket printer
+        ASSERT_TRUE(press(next)) << why(); // the ticket printer
         ASSERT_TRUE(pageShows(QStringLiteral("Choose a default ticket printer"))) << wizardStays("the ticket printer");
         shot(QStringLiteral("01-wizard-printer"));
-        clickIn(wizard, -50, -21); // Next: the things to do
+        ASSERT_TRUE(press(next)) << why(); // the things to do
         ASSERT_TRUE(pageShows(QStringLiteral("Things to do to get started using Vendrel"))) << wizardStays("the ticket printer page's Next");
-        for (int page = 0; page < 8 && screen->windows(wizard).size() > 0; ++page) { // Next, and Finish on the last page
-            clickIn(wizard, -50, -21);
+        // Next, and Finish on the last page.
+        for (int page = 0; page < 8 && screen->windows(wizard).size() > 0; ++page) {
+            const bool last = !probe.find(Look::showing(QStringLiteral("Finish"), wizard)).isEmpty();
+            if (!press(last ? Look::showing(QStringLiteral("Finish"), wizard) : next, 5000))
+                break;
             QTest::qWaitFor([&] { return screen->windows(wizard).isEmpty(); }, 1500);
         }
         if (!windowGoes(wizard, 15000)) {
@@ -232,19 +240,70 @@ protected:
         return found;
     }
 
-    // Clicks a point of the main window.
-    void clickMain(int x, int y) const { screen->click(main.geometry.x() + x, main.geometry.y() + y); }
+    void connectTheProbe()
+    {
+        ASSERT_TRUE(probe.isConnected() || probe.connectTo(probePath, 30000)) << probe.lastError().toStdString();
+    }
+
+    // The first thing of that look once it is shown, enabled and no longer moving (a screen that
+    // is still laying itself out moves its widgets), within the time.
+    std::optional<ShownThing> shownStill(const Look &look, int timeoutMs = 15000)
+    {
+        std::optional<ShownThing> before;
+        const QDeadlineTimer deadline(timeoutMs);
+        do {
+            std::optional<ShownThing> now;
+            for (const ShownThing &thing : probe.find(look))
+                if (thing.enabled && !thing.rect.isEmpty()) {
+                    now = thing;
+                    break;
+                }
+            if (now && before && now->rect == before->rect) {
+                m_why.clear();
+                return now;
+            }
+            before = now;
+            QTest::qWait(100);
+        } while (!deadline.hasExpired());
+        m_why = QStringLiteral("nothing %1 is shown (enabled, still); windows shown: %2").arg(look.describe(), shownWindows());
+        return std::nullopt;
+    }
+
+    // The screen's weight display shows the weight (the scale has read what the indicator now
+    // sends): what the operator waits for before weighing. False (see why()) within the time.
+    bool displayShows(const QString &weight, int timeoutMs = 20000)
+    {
+        QString shown;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                const QList<ShownThing> found = probe.find(Look::named(QStringLiteral("dxGaugeControl1"), MainWindowTitle()));
+                shown = found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
+                return shown == weight;
+            },
+            timeoutMs);
+        m_why = seen ? QString() : QStringLiteral("the display shows \"%1\", not %2").arg(shown, weight);
+        return seen;
+    }
+
+    // Clicks the middle of the thing once it is shown: false (see why()) when it does not show.
+    bool press(const Look &look, int timeoutMs = 15000)
+    {
+        const std::optional<ShownThing> thing = shownStill(look, timeoutMs);
+        if (thing)
+            screen->click(thing->center().x(), thing->center().y());
+        return thing.has_value();
+    }
+    // A tile, button or field of the main window, by its name.
+    bool press(const QString &name) { return press(Look::named(name, MainWindowTitle()), 30000); }
+    std::string why() const { return m_why.toStdString(); }
 
     // One new record through the record editor that the tile opens: Insert, a click into its
-    // first field (at y 88, which the ID field covers on every engine; a network server adds a
-    // note beside it), the texts typed field after field with Tab, Post, and back home.
-    void enterRecord(int tileX, int tileY, const QStringList &texts, const QString &name)
+    // first field, the texts typed field after field with Tab, Post, and back home.
+    void enterRecord(const QString &tile, const QString &firstField, const QStringList &texts, const QString &name)
     {
-        clickMain(tileX, tileY);
-        QTest::qWait(2500);
-        clickMain(288, 695); // Insert
-        QTest::qWait(800);
-        clickMain(270, 88);
+        ASSERT_TRUE(press(tile)) << why();
+        ASSERT_NO_FATAL_FAILURE(pressOnTheNavigator(QStringLiteral("ButtonInsert")));
+        ASSERT_TRUE(press(firstField)) << why();
         QTest::qWait(200);
         for (qsizetype i = 0; i < texts.size(); ++i) {
             if (i > 0) {
@@ -254,34 +313,75 @@ protected:
             screen->type(texts.at(i));
         }
         shot(QStringLiteral("03-editor-") + name);
-        clickMain(512, 695); // Post
-        QTest::qWait(1500);
-        clickMain(93, 15); // back to the home screen
-        QTest::qWait(1500);
+        ASSERT_NO_FATAL_FAILURE(pressOnTheNavigator(QStringLiteral("ButtonPost")));
+        QTest::qWait(1000);
+        ASSERT_NO_FATAL_FAILURE(backHome());
+    }
+
+    // A button of the record editor's navigator (a grid view of the screen has one of its own).
+    void pressOnTheNavigator(const QString &button)
+    {
+        const std::optional<ShownThing> bar = shownStill(Look::named(QStringLiteral("cxDBNavigatorFrameEditor"), MainWindowTitle()), 30000);
+        ASSERT_TRUE(bar) << why();
+        std::optional<ShownThing> found;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const ShownThing &thing : probe.find(Look::named(button, MainWindowTitle())))
+                    if (thing.enabled && bar->rect.contains(thing.center()))
+                        return (found = thing).has_value();
+                return false;
+            },
+            10000))
+            << button.toStdString() << " is not shown enabled on the navigator; " << shownWindows().toStdString();
+        screen->click(found->center().x(), found->center().y());
+    }
+
+    // The screen's back button; the home screen is up once its tiles show.
+    void backHome()
+    {
+        ASSERT_TRUE(press(QStringLiteral("BackButton"))) << why();
+        ASSERT_TRUE(shownStill(Look::named(QStringLiteral("dxTileControl1ItemTicket"), MainWindowTitle()), 30000)) << why();
     }
 
     // Clicks a home-screen tile; false when the program answers with a notice instead of a
     // screen (the notice is closed).
-    bool tileOpensAScreen(int x, int y)
+    bool tileOpensAScreen(const QString &tile)
     {
-        screen->click(main.geometry.x() + x, main.geometry.y() + y);
+        if (!press(tile)) {
+            ADD_FAILURE() << why();
+            return false;
+        }
         if (!screen->waitForWindow(QStringLiteral("^Information"), 3000))
             return true;
-        clickIn(QStringLiteral("^Information"), -52, -23);
+        press(Look::showing(QStringLiteral("OK"), QStringLiteral("^Information$")).ofClass(QStringLiteral("QAbstractButton")));
         windowGoes(QStringLiteral("^Information"), 5000);
         return false;
     }
 
-    // Clicks at a point of the window where it is now; negative offsets count from its right or
-    // bottom edge. False when no such window is shown.
-    bool clickIn(const QString &windowPattern, int dx, int dy) const
+    // The weighed-in ticket, chosen in the list of incomplete tickets by its number.
+    void chooseTheIncompleteTicket()
     {
-        const QList<XDisplay::Window> found = screen->windows(windowPattern);
-        if (found.isEmpty())
-            return false;
-        const QRect &g = found.last().geometry;
-        screen->click(g.x() + (dx < 0 ? g.width() + dx : dx), g.y() + (dy < 0 ? g.height() + dy : dy));
-        return true;
+        const QString number =
+            siteScalar(QStringLiteral("SELECT ticket_number FROM shipment_ticket WHERE parent_serial_number = -1 ORDER BY serial_number DESC LIMIT 1")).toString();
+        std::optional<ShownThing> cell;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (cell = probe.cell(QStringLiteral("IncompleteGrid"), MainWindowTitle(), QStringLiteral("Ticket Number"), number)) && cell->inView; },
+            15000))
+            << "the incomplete list does not show ticket " << number.toStdString() << "; " << shownWindows().toStdString();
+        screen->click(cell->center().x(), cell->center().y());
+    }
+
+    // Types into the field of that name as an operator does: a click into it where the layout
+    // has put it, what it holds selected, the keys at 60 ms, then the key given.
+    void typeIntoField(const QString &name, const QString &text, const QString &then = QStringLiteral("Tab"))
+    {
+        ASSERT_TRUE(press(name)) << why();
+        QTest::qWait(300);
+        screen->key(QStringLiteral("ctrl+a"));
+        screen->typeKeyByKey(text, 60);
+        QTest::qWait(300);
+        screen->key(then);
+        QTest::qWait(600);
     }
 
     bool windowGoes(const QString &pattern, int timeoutMs) const
@@ -310,8 +410,7 @@ protected:
     std::unique_ptr<ScratchDatabase> scratch;
     CupsScheduler cups;
     IndicatorProcess indicator;
-    // No window manager: the road clicks at fixed points of the main window as it comes up
-    // unmaximised (the screenshots with openbox are taken on a desktop of their own).
+    // No window manager: the main window comes up unmaximised.
     PrivateXServer x;
     std::unique_ptr<XDisplay> screen;
     QProcess program;
@@ -322,6 +421,7 @@ protected:
     QString onePassPdf;
     // The steps of the road that the program could not be driven through yet, with why.
     QStringList notDriven;
+    QString m_why;
 };
 
 class WeighFirstTruck : public SiteRoad {};
@@ -343,27 +443,27 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
         << "the wizard gives every ticket printer row of this computer the chosen queue";
 
     // The master data goes in through the program's record editors.
-    enterRecord(443, 110, {QStringLiteral("C100"), QStringLiteral("Gravel Works")}, QStringLiteral("customer"));
-    enterRecord(579, 110, {QStringLiteral("T100")}, QStringLiteral("truck"));
-    enterRecord(443, 245, {QStringLiteral("GRAVEL"), QStringLiteral("Crushed gravel")}, QStringLiteral("material"));
+    enterRecord(QStringLiteral("dxTileControl1ItemEditorCustomer"), QStringLiteral("cxDBTextEditCustomerID"), {QStringLiteral("C100"), QStringLiteral("Gravel Works")}, QStringLiteral("customer"));
+    enterRecord(QStringLiteral("dxTileControl1ItemEditorTruck"), QStringLiteral("cxDBTextEditTruckID"), {QStringLiteral("T100")}, QStringLiteral("truck"));
+    enterRecord(QStringLiteral("dxTileControl1ItemEditorMaterial"), QStringLiteral("cxDBTextEditMaterialCode"), {QStringLiteral("GRAVEL"), QStringLiteral("Crushed gravel")}, QStringLiteral("material"));
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND name = 'Gravel Works'")).toInt(), 1);
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T100'")).toInt(), 1);
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'GRAVEL'")).toInt(), 1);
 
     // The weighing screen through the Print Tickets tile.
-    ASSERT_TRUE(tileOpensAScreen(230, 110)) << "the Print Tickets tile opens no screen";
+    ASSERT_TRUE(tileOpensAScreen(QStringLiteral("dxTileControl1ItemTicket"))) << "the Print Tickets tile opens no screen";
     QTest::qWait(4000);
     shot(QStringLiteral("04-before-weigh-in"));
 
     // Weigh in: the truck on the scale at 14000 lb.
-    clickMain(860, 255); // Truck ID
+    ASSERT_TRUE(press(QStringLiteral("cxDBLookupComboBoxTruckID"))) << why();
     QTest::qWait(300);
     screen->type(QStringLiteral("T100"));
     QTest::qWait(300);
     shot(QStringLiteral("05-truck-typed"));
     screen->key(QStringLiteral("Return"));
     QTest::qWait(500);
-    clickMain(745, 45); // Weigh In
+    ASSERT_TRUE(press(QStringLiteral("cxButtonWeighIn"))) << why();
     const bool weighedIn =
         QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == 1; }, 15000);
     if (!weighedIn)
@@ -376,13 +476,13 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
 
     // Loaded, the truck comes back at 36000 lb and is weighed out.
     ASSERT_TRUE(indicator.playWeight(36000)) << "the simulator takes the loaded truck's weight";
-    QTest::qWait(2500);
+    ASSERT_TRUE(displayShows(QStringLiteral("36000"))) << why();
     shot(QStringLiteral("06-loaded"));
-    clickMain(300, 152); // the weighed-in ticket in the incomplete list
+    ASSERT_NO_FATAL_FAILURE(chooseTheIncompleteTicket());
     QTest::qWait(1500);
     shot(QStringLiteral("06-incomplete-chosen"));
     QElapsedTimer clickToPdf;
-    clickMain(578, 72); // Complete Ticket
+    ASSERT_TRUE(press(QStringLiteral("cxButtonWeighOut"))) << why();
     clickToPdf.start();
     // The ticket printer row that the program made for this computer at its first print writes
     // each ticket's PDF below its folder (in a folder of the ticket table and one of the day).
@@ -435,21 +535,21 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     QList<qint64> times{elapsed};
     for (int load = 2; load <= 10 && !HasFailure(); ++load) {
         ASSERT_TRUE(indicator.playWeight(14000));
-        QTest::qWait(1500);
-        clickMain(860, 255); // Truck ID
+        ASSERT_TRUE(displayShows(QStringLiteral("14000"))) << why();
+        ASSERT_TRUE(press(QStringLiteral("cxDBLookupComboBoxTruckID"))) << why();
         QTest::qWait(200);
         screen->type(QStringLiteral("T100"));
         screen->key(QStringLiteral("Return"));
         QTest::qWait(300);
-        clickMain(745, 45); // Weigh In
+        ASSERT_TRUE(press(QStringLiteral("cxButtonWeighIn"))) << why();
         ASSERT_TRUE(QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == load; }, 15000))
             << "load " << load << " was not weighed in";
         ASSERT_TRUE(indicator.playWeight(36000));
-        QTest::qWait(1500);
-        clickMain(300, 152); // the weighed-in ticket
+        ASSERT_TRUE(displayShows(QStringLiteral("36000"))) << why();
+        ASSERT_NO_FATAL_FAILURE(chooseTheIncompleteTicket());
         QTest::qWait(800);
         QElapsedTimer timer;
-        clickMain(578, 72); // Complete Ticket
+        ASSERT_TRUE(press(QStringLiteral("cxButtonWeighOut"))) << why();
         timer.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return pdfs().size() == load; }, 30000)) << "load " << load << ": " << pdfs().size() << " PDFs";
         times << timer.elapsed();
@@ -472,18 +572,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, WeighFirstTruck, testing::Values(Site{SiteEngi
 // where the ticket's PDF is.
 class FirstHour : public SiteRoad {
 protected:
-    // Types into the field at the point as an operator does: a click, the keys at 60 ms, Enter.
-    void typeInto(int fieldX, int fieldY, const QString &text)
-    {
-        clickMain(fieldX, fieldY);
-        QTest::qWait(300);
-        screen->key(QStringLiteral("ctrl+a"));
-        screen->typeKeyByKey(text, 60);
-        QTest::qWait(300);
-        screen->key(QStringLiteral("Return"));
-        QTest::qWait(600);
-    }
-
     // The notice a print gives on a computer without a printer: once, naming the PDF; OK closes it.
     void expectTheNoPrinterNotice(const QString &step)
     {
@@ -494,32 +582,12 @@ protected:
         EXPECT_TRUE(told) << step.toStdString() << ": no notice without a printer; shown: " << shownWindows().toStdString();
         if (!told)
             return;
-        clickIn(QStringLiteral("^Information"), -52, -23); // OK
+        EXPECT_TRUE(press(Look::showing(QStringLiteral("OK"), QStringLiteral("^Information$")).ofClass(QStringLiteral("QAbstractButton")))) << why();
         EXPECT_TRUE(windowGoes(QStringLiteral("^Information"), 5000));
         EXPECT_FALSE(screen->waitForWindow(QStringLiteral("^(Information|Error|Warning)"), 2500))
             << step.toStdString() << ": a second box follows: " << shownWindows().toStdString();
     }
 
-    // Types into the field of that name as an operator does: a click into it where the layout
-    // has put it, the keys at 60 ms, Tab.
-    void typeIntoField(const QString &name, const QString &text)
-    {
-        ASSERT_TRUE(probe.isConnected() || probe.connectTo(probePath, 30000)) << probe.lastError().toStdString();
-        std::optional<ShownThing> field;
-        const auto shown = [&] {
-            const QList<ShownThing> found = probe.find(Look::named(name));
-            field = found.isEmpty() ? std::nullopt : std::optional<ShownThing>(found.first());
-            return field && field->enabled && !field->rect.isEmpty();
-        };
-        ASSERT_TRUE(QTest::qWaitFor(shown, 10000)) << name.toStdString() << " is not shown";
-        screen->click(field->center().x(), field->center().y());
-        QTest::qWait(300);
-        screen->key(QStringLiteral("ctrl+a"));
-        screen->typeKeyByKey(text, 60);
-        QTest::qWait(300);
-        screen->key(QStringLiteral("Tab"));
-        QTest::qWait(600);
-    }
     // A statement on the site's database, as the office's other programs write it.
     void siteExec(const QString &sql) const
     {
@@ -579,20 +647,20 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_NO_FATAL_FAILURE(walkTheGettingStartedWizard());
     ASSERT_TRUE(screen->waitForWindow(QStringLiteral("^Vendrel$"), 60000, &main, 1000)) << "no main window; shown: " << shownWindows().toStdString();
     QTest::qWait(1500);
-    enterRecord(443, 110, {QStringLiteral("C100"), QStringLiteral("Gravel Works")}, QStringLiteral("customer"));
-    enterRecord(579, 110, {QStringLiteral("T100")}, QStringLiteral("truck"));
-    ASSERT_TRUE(tileOpensAScreen(230, 110)) << "the Print Tickets tile opens no screen";
+    enterRecord(QStringLiteral("dxTileControl1ItemEditorCustomer"), QStringLiteral("cxDBTextEditCustomerID"), {QStringLiteral("C100"), QStringLiteral("Gravel Works")}, QStringLiteral("customer"));
+    enterRecord(QStringLiteral("dxTileControl1ItemEditorTruck"), QStringLiteral("cxDBTextEditTruckID"), {QStringLiteral("T100")}, QStringLiteral("truck"));
+    ASSERT_TRUE(tileOpensAScreen(QStringLiteral("dxTileControl1ItemTicket"))) << "the Print Tickets tile opens no screen";
     QTest::qWait(4000);
 
     // The first truck, weighed in and out.
-    typeInto(860, 255, QStringLiteral("T100"));
-    clickMain(745, 45); // Weigh In
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T100"), QStringLiteral("Return")));
+    ASSERT_TRUE(press(QStringLiteral("cxButtonWeighIn"))) << why();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == 1; }, 15000)) << "no ticket after Weigh In; shown: " << shownWindows().toStdString();
     ASSERT_TRUE(indicator.playWeight(36000));
-    QTest::qWait(2000);
-    clickMain(300, 152); // the weighed-in ticket
+    ASSERT_TRUE(displayShows(QStringLiteral("36000"))) << why();
+    ASSERT_NO_FATAL_FAILURE(chooseTheIncompleteTicket());
     QTest::qWait(1200);
-    clickMain(578, 72); // Complete Ticket
+    ASSERT_TRUE(press(QStringLiteral("cxButtonWeighOut"))) << why();
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastTicket(QStringLiteral("parent_serial_number")).toInt() == -2; }, 15000));
     expectTheNoPrinterNotice(QStringLiteral("10-completed"));
     const auto pdfCount = [&] {
@@ -603,12 +671,12 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
 
     // The second truck, new to the site, gets its tare from the scale with the Tare button.
     ASSERT_TRUE(indicator.playWeight(14020));
-    QTest::qWait(1500);
-    clickMain(1086, 45); // New
+    ASSERT_TRUE(displayShows(QStringLiteral("14020"))) << why();
+    ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
-    typeInto(860, 255, QStringLiteral("T200"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200"), QStringLiteral("Return")));
     shot(QStringLiteral("11-second-truck"));
-    clickMain(864, 45); // Tare
+    ASSERT_TRUE(press(QStringLiteral("cxButtonTare"))) << why();
     QTest::qWait(1500);
     shot(QStringLiteral("11-tare"));
     for (int box = 0; box < 3 && screen->waitForWindow(QStringLiteral("^Confirm"), 1500); ++box) {
@@ -621,14 +689,14 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
 
     // Loaded, it leaves on that stored tare: a one-pass ticket, its customer typed key by key.
     ASSERT_TRUE(indicator.playWeight(51520));
-    QTest::qWait(1500);
-    clickMain(1086, 45); // New
+    ASSERT_TRUE(displayShows(QStringLiteral("51520"))) << why();
+    ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
-    typeInto(860, 255, QStringLiteral("T200"));
-    typeInto(860, 285, QStringLiteral("C100"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200"), QStringLiteral("Return")));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxCustomerID"), QStringLiteral("C100"), QStringLiteral("Return")));
     shot(QStringLiteral("12-one-pass"));
     const int before = tickets();
-    clickMain(1300, 45); // Print
+    ASSERT_TRUE(press(QStringLiteral("cxButtonPrint"))) << why();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == before + 1; }, 15000)) << "no one-pass ticket; shown: " << shownWindows().toStdString();
     expectTheNoPrinterNotice(QStringLiteral("12-one-pass"));
     EXPECT_EQ(lastTicket(QStringLiteral("truck_id")).toString(), QStringLiteral("T200"));
@@ -656,10 +724,15 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     }
 
     // "Last Ticket" prints it again.
-    clickMain(1356, 45); // the Print button's menu
-    QTest::qWait(800);
+    {
+        // The arrow at the Print button's right opens its menu.
+        const std::optional<ShownThing> print = shownStill(Look::named(QStringLiteral("cxButtonPrint"), MainWindowTitle()));
+        ASSERT_TRUE(print) << why();
+        screen->click(print->rect.right() - 5, print->center().y());
+    }
+    ASSERT_TRUE(shownStill(Look::showing(QStringLiteral("Last Ticket")), 10000)) << why();
     shot(QStringLiteral("13-print-menu"));
-    clickMain(1290, 141); // Last Ticket
+    ASSERT_TRUE(press(Look::showing(QStringLiteral("Last Ticket")), 10000)) << why();
     expectTheNoPrinterNotice(QStringLiteral("13-reprint"));
     if (GetParam().printerQueue)
         EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 3; }, 30000))
@@ -668,22 +741,22 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     // A weight in motion as the display shows it: a display that draws its style's background keeps
     // the style's colours, so the motion colour shows only on one without it.
     ASSERT_TRUE(indicator.playWeight(23480, true));
-    QTest::qWait(2000);
+    ASSERT_TRUE(displayShows(QStringLiteral("23480"))) << why();
     shot(QStringLiteral("14-moving-weight"));
 
     // The indicator unplugged: the display says so; plugged in again on the same device, the
     // screen reads it again without being reopened.
     indicator.stop();
-    QTest::qWait(7000);
+    ASSERT_TRUE(displayShows(QString())) << why();
     shot(QStringLiteral("15-indicator-off"));
     ASSERT_TRUE(indicator.start(15040, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
-    QTest::qWait(6000);
+    ASSERT_TRUE(displayShows(QStringLiteral("15040"))) << why();
     shot(QStringLiteral("16-indicator-back"));
-    clickMain(1086, 45); // New
+    ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
-    typeInto(860, 255, QStringLiteral("T100"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T100"), QStringLiteral("Return")));
     const int beforeThird = tickets();
-    clickMain(745, 45); // Weigh In
+    ASSERT_TRUE(press(QStringLiteral("cxButtonWeighIn"))) << why();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeThird + 1; }, 15000)) << "no weigh-in after the indicator came back";
     EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 15040) << "the weight of the indicator plugged in again";
 
@@ -698,13 +771,13 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
                             "SELECT row_id, contract_id, 'G34', 'GRAVEL34', 'Crushed Gravel 3/4', 'NORTH' FROM vndrel30_contract WHERE contract_id = 'O100'"));
     siteExec(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
                             "SELECT row_id, contract_id, 'S1', 'SAND', 'Washed Sand', 'RIVER' FROM vndrel30_contract WHERE contract_id = 'O100'"));
-    clickMain(93, 15); // Home
+    ASSERT_NO_FATAL_FAILURE(backHome());
     QTest::qWait(1500);
-    ASSERT_TRUE(tileOpensAScreen(230, 110)) << "the Print Tickets tile opens no screen again";
+    ASSERT_TRUE(tileOpensAScreen(QStringLiteral("dxTileControl1ItemTicket"))) << "the Print Tickets tile opens no screen again";
     QTest::qWait(4000);
     ASSERT_TRUE(indicator.playWeight(41000));
-    QTest::qWait(1500);
-    clickMain(1086, 45); // New
+    ASSERT_TRUE(displayShows(QStringLiteral("41000"))) << why();
+    ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200")));
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxCustomerID"), QStringLiteral("C100")));
@@ -712,7 +785,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxItemID"), QStringLiteral("G34")));
     shot(QStringLiteral("17-order-and-item"));
     const int beforeOrder = tickets();
-    clickMain(1300, 45); // Print
+    ASSERT_TRUE(press(QStringLiteral("cxButtonPrint"))) << why();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeOrder + 1; }, 15000)) << "no ticket of the order; shown: " << shownWindows().toStdString();
     expectTheNoPrinterNotice(QStringLiteral("17-order-and-item"));
     EXPECT_EQ(lastTicket(QStringLiteral("contract_id")).toString(), QStringLiteral("O100"));
@@ -722,14 +795,14 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
 
     // A truck new to the site on a tare typed by hand: its ticket says so; the stored tare of
     // T200, read by the scale, printed no such line above.
-    clickMain(1086, 45); // New
+    ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T300")));
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBTextEditTare"), QStringLiteral("9000")));
     shot(QStringLiteral("18-typed-tare"));
     const int beforeTyped = tickets();
     const int pdfsBefore = pdfCount();
-    clickMain(1300, 45); // Print
+    ASSERT_TRUE(press(QStringLiteral("cxButtonPrint"))) << why();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeTyped + 1; }, 15000)) << "no ticket on the typed tare; shown: " << shownWindows().toStdString();
     expectTheNoPrinterNotice(QStringLiteral("18-typed-tare"));
     EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 9000);

@@ -25,9 +25,12 @@ struct MoneyCase {
     int netPounds;        // the sale's gross less its tare of 10,000 lb; 0: the quantity is typed
     const char *quantity; // typed into the line's Gross/Quantity cell when the weight gives none
     const char *rate;     // typed into the Rate field
+    const char *discount; // typed into the Discount % field, or none
+    const char *printedRate; // the rate the receipt prints beside the line: the rate charged
     const char *qty;      // the line's charged quantity in tons
     double amount, gst, pst, total;
     const char *shownTotal;
+    const char *printedLine; // the line's rate and amount as the receipt prints them
 };
 
 // GST 5 %, PST 7 %, each on the line's amount. By hand:
@@ -36,12 +39,18 @@ struct MoneyCase {
 //     GST 0.3085 -> 0.31; PST 0.4319 -> 0.43
 //   11,000 lb = 5.5 t x 23.75 = 130.625, the half cent -> 130.63; GST 6.5315 -> 6.53; PST 9.1441 -> 9.14
 //   99,999,999 t x 23.75 = 2,374,999,976.25; GST 118,749,998.8125 -> .81; PST 166,249,998.3375 -> .34
+//   9,000 lb = 4.5 t at 32.50 less 10 % = 29.25; x 4.5 = 131.625 -> 131.63; GST 6.58125 -> 6.58;
+//     PST 9.2141 -> 9.21; 131.63 + 6.58 + 9.21 = 147.42
 const MoneyCase moneyCases[] = {
-    {"12380 lb at 23.75", 12380, nullptr, "23.75", "6.19", 147.01, 7.35, 10.29, 164.65, "$164.65"},
-    {"1000 lb at 12.3456789", 1000, nullptr, "12.3456789", "0.5", 6.17, 0.31, 0.43, 6.91, "$6.91"},
-    {"11000 lb at 23.75, the half cent", 11000, nullptr, "23.75", "5.5", 130.63, 6.53, 9.14, 146.30, "$146.30"},
-    {"99,999,999 t at 23.75", 0, "99999999", "23.75", "99999999", 2374999976.25, 118749998.81, 166249998.34, 2659999973.40,
-     "$2,659,999,973.40"},
+    {"12380 lb at 23.75", 12380, nullptr, "23.75", nullptr, "23.75", "6.19", 147.01, 7.35, 10.29, 164.65, "$164.65", "@ 23.75 147.01"},
+    {"1000 lb at 12.3456789", 1000, nullptr, "12.3456789", nullptr, "12.3456789", "0.5", 6.17, 0.31, 0.43, 6.91, "$6.91",
+     "@ 12.3456789 6.17"},
+    {"11000 lb at 23.75, the half cent", 11000, nullptr, "23.75", nullptr, "23.75", "5.5", 130.63, 6.53, 9.14, 146.30, "$146.30",
+     "@ 23.75 130.63"},
+    {"99,999,999 t at 23.75", 0, "99999999", "23.75", nullptr, "23.75", "99999999", 2374999976.25, 118749998.81, 166249998.34,
+     2659999973.40, "$2,659,999,973.40", "@ 23.75 2,374,999,976.25"},
+    {"9000 lb at 32.50 less 10 %", 9000, nullptr, "32.5", "10", "29.25", "4.5", 131.63, 6.58, 9.21, 147.42, "$147.42",
+     "@ 29.25 131.63"},
 };
 
 class SaleLineMoney : public RetailScreenFixture {
@@ -103,15 +112,16 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    void typeTheRate(const QString &rate)
+    void typeInto(QLineEdit *field, const QString &text)
     {
-        QLineEdit *field = screen->cxDBTextEditItemRate;
         QApplication::setActiveWindow(screen.get());
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, rate);
+        QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     }
+
+    void typeTheRate(const QString &rate) { typeInto(screen->cxDBTextEditItemRate, rate); }
 
     QVariant storedLine(int serial, const char *column)
     {
@@ -156,6 +166,8 @@ TEST_P(SaleLineMoney, TheRateChargedIsTheRateShownStoredAndPrinted)
         if (c.quantity)
             typeIntoLineCell(QStringLiteral("item_qty"), QString::fromLatin1(c.quantity));
         typeTheRate(QString::fromLatin1(c.rate));
+        if (c.discount)
+            typeInto(screen->cxDBTextEditItemDiscount, QString::fromLatin1(c.discount));
         screen->ActionSaveTicket->trigger();
         ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = :p", {serial}), 1);
 
@@ -167,12 +179,15 @@ TEST_P(SaleLineMoney, TheRateChargedIsTheRateShownStoredAndPrinted)
         EXPECT_DOUBLE_EQ(storedLine(serial, "item_total").toDouble(), c.total);
         EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), QString::fromLatin1(c.shownTotal));
 
+        // The receipt's line, its taxes and its total, each as the hand worked them above.
         const QString receipt = receiptText(serial);
         const QLocale locale;
-        for (const QString &printed : {QStringLiteral("@ ") + locale.toString(QString::fromLatin1(c.rate).toDouble(), 'f',
-                                                                               qMax(2, int(QString::fromLatin1(c.rate).section('.', 1).size()))),
-                                       QStringLiteral("GST ") + locale.toString(c.gst, 'f', 2), QStringLiteral("PST ") + locale.toString(c.pst, 'f', 2)})
+        for (const QString &printed : {QString::fromLatin1(c.printedLine), QStringLiteral("GST ") + locale.toString(c.gst, 'f', 2),
+                                       QStringLiteral("PST ") + locale.toString(c.pst, 'f', 2)})
             EXPECT_TRUE(receipt.contains(printed)) << printed.toStdString() << " is not on the receipt: " << receipt.toStdString();
+        // A total too wide for its place wraps below its caption.
+        const QRegularExpression total(QStringLiteral("\\bTotal\\s+") + QRegularExpression::escape(QString::fromLatin1(c.shownTotal)));
+        EXPECT_TRUE(receipt.contains(total)) << c.shownTotal << " is not the receipt's total: " << receipt.toStdString();
     }
 }
 
