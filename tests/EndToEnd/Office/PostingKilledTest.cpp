@@ -190,7 +190,13 @@ protected:
     {
         bool came = false;
         switch (at) {
-        case KilledAt::PostingOpen: came = QTest::qWaitFor([&] { return postingOpen(); }, 60000); break;
+        case KilledAt::PostingOpen: {
+            // Asked as fast as the database answers: the run's transaction lasts moments.
+            QDeadlineTimer deadline(60000);
+            while (!(came = postingOpen()) && !deadline.hasExpired())
+                ;
+            break;
+        }
         case KilledAt::FileBeingWritten: came = !watch.waitForFileStarting(QStringLiteral("Shipment Tickets Invoice"), 60000).isEmpty(); break;
         case KilledAt::CompletionMessage: came = screen().waitForWindow(QStringLiteral("^Information$"), 60000).has_value(); break;
         }
@@ -198,15 +204,14 @@ protected:
         return came;
     }
 
-    // Whether a transaction of the program holds the invoice numbers: the posting's, open.
+    // Whether a transaction of the program has written and not yet committed: the posting's.
     bool postingOpen()
     {
         if (!postgres())
             return QFileInfo::exists(dataFolder + QStringLiteral("/Vendrel.sqlite-journal"));
         QSqlQuery query(books(QStringLiteral("killed-locks")));
-        return query.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
-                                         "WHERE c.relname = 'vndrel30_invoice_number' AND l.mode = 'RowExclusiveLock' "
-                                         "AND l.pid <> pg_backend_pid()"))
+        return query.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                         "AND pid <> pg_backend_pid() AND backend_xid IS NOT NULL"))
             && query.next() && query.value(0).toInt() > 0;
     }
 
