@@ -1,6 +1,6 @@
 // The office computer killed while it posts the day's tickets into a QuickBooks import file, on
 // the built program: while the posting's transaction is open, while the import file is being
-// written, and at the message that says the file is made. After each kill the program starts
+// written, the moment it is renamed into place, and at the message that says the file is made. After each kill the program starts
 // again, and what the site sees must agree with what was done: the tickets of the run all posted
 // or none, each posted run's file on disk whole (byte for byte the books' file) or, when it is
 // not, the run told at the start and listed in the Invoices tile as owed; a run whose file is on
@@ -35,7 +35,7 @@ namespace {
 
 enum class KillEngine { SQLite, PostgreSQL };
 
-enum class KilledAt { PostingOpen, FileBeingWritten, CompletionMessage };
+enum class KilledAt { PostingOpen, FileBeingWritten, FileInPlace, CompletionMessage };
 
 struct KillCase {
     const char *name;
@@ -45,6 +45,7 @@ struct KillCase {
 const KillCase KillCases[] = {
     {"while the posting's transaction is open", KilledAt::PostingOpen},
     {"while the import file is being written", KilledAt::FileBeingWritten},
+    {"the moment the import file is in place", KilledAt::FileInPlace},
     {"at the message that the file is made", KilledAt::CompletionMessage},
 };
 // Five kills of each kind on each engine.
@@ -71,8 +72,9 @@ public:
     FolderWatch(const FolderWatch &) = delete;
     FolderWatch &operator=(const FolderWatch &) = delete;
 
-    // Waits for a file whose name begins so; its name, or nothing when none came in time.
-    QString waitForFileStarting(const QString &start, int timeoutMs)
+    // Waits for a file whose name begins so (or, exact, is so: renamed into place); its name, or
+    // nothing when none came in time.
+    QString waitForFile(const QString &start, int timeoutMs, bool exact = false)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
@@ -84,7 +86,7 @@ public:
             for (ssize_t at = 0; at < got;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
                 const QString name = event->len ? QFile::decodeName(event->name) : QString();
-                if (name.startsWith(start))
+                if (exact ? name == start && (event->mask & IN_MOVED_TO) : name.startsWith(start))
                     return name;
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
@@ -186,7 +188,7 @@ protected:
     }
 
     // Kills the program at the case's moment of the posting; false when the moment never came.
-    bool killAt(KilledAt at, FolderWatch &watch)
+    bool killAt(KilledAt at, FolderWatch &watch, const QString &placed)
     {
         bool came = false;
         switch (at) {
@@ -197,7 +199,8 @@ protected:
                 ;
             break;
         }
-        case KilledAt::FileBeingWritten: came = !watch.waitForFileStarting(QStringLiteral("Shipment Tickets Invoice"), 60000).isEmpty(); break;
+        case KilledAt::FileBeingWritten: came = !watch.waitForFile(QStringLiteral("Shipment Tickets Invoice"), 60000).isEmpty(); break;
+        case KilledAt::FileInPlace: came = !watch.waitForFile(QFileInfo(placed).fileName(), 60000, true).isEmpty(); break;
         case KilledAt::CompletionMessage: came = screen().waitForWindow(QStringLiteral("^Information$"), 60000).has_value(); break;
         }
         computer->kill();
@@ -308,7 +311,7 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             ASSERT_NO_FATAL_FAILURE(wizard.prepare(run));
             FolderWatch watch(importFolder);
             wizard.pressPost();
-            ASSERT_TRUE(killAt(kill.at, watch)) << "the moment never came; " << screen().shownWindows().toStdString();
+            ASSERT_TRUE(killAt(kill.at, watch, fileOf(first, last))) << "the moment never came; " << screen().shownWindows().toStdString();
 
             const QList<int> made = invoicesAfter(lastPosted);
             const bool posted = !made.isEmpty();
@@ -338,6 +341,7 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             switch (kill.at) {
             case KilledAt::PostingOpen: break;
             case KilledAt::FileBeingWritten: EXPECT_TRUE(posted) << "the file is written after the commit"; break;
+            case KilledAt::FileInPlace: EXPECT_TRUE(posted && written); break;
             case KilledAt::CompletionMessage: EXPECT_TRUE(posted && written) << "the message comes once the file is written"; break;
             }
 
