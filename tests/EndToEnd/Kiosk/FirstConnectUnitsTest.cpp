@@ -248,19 +248,29 @@ protected:
                   1)
             << storedTickets(QStringLiteral("S-201")).toStdString();
 
-        // The printed ticket names the database's unit beside its weights.
+        // Every printed ticket names the database's unit beside its weights, never the other: a
+        // PDF of each ticket number, the scale house's 1 and 2 ("Ticket 1.pdf", the row's format)
+        // and the terminal's 3 to 5 ("Ticket # 3.pdf", the terminal names them by the ticket
+        // number's caption); a weigh-out writes its weigh-in's file again.
         QStringList pdfs;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)).size() >= 3; }, 30000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)).size() == 5; }, 30000))
             << pdfs.join(QLatin1String(", ")).toStdString();
+        const QString other = pounds() ? QStringLiteral(" kg") : QStringLiteral(" lb");
+        for (const QString &pdf : pdfs) {
+            const QString ticket = PdfText(QDir(pdfFolder).filePath(pdf)).simplified();
+            EXPECT_TRUE(ticket.contains(QStringLiteral("Gross: ")) && ticket.contains(QLatin1Char(' ') + siteUnit()) && !ticket.contains(other))
+                << pdf.toStdString() << ": " << ticket.toStdString();
+        }
         if (pdfs.isEmpty())
             return;
+        // The first, kept beside the screenshots to be read.
         const QString first = QDir(pdfFolder).filePath(pdfs.first());
-        // Kept beside the screenshots, to be read.
+        EXPECT_TRUE(PdfText(first).simplified().contains(pounds() ? QStringLiteral("Gross: 41,050 lb") : QStringLiteral("Gross: 18,620 kg")))
+            << PdfText(first).toStdString();
         const QString engine = QString::fromStdString(KioskEngineName(testing::TestParamInfo<KioskEngine>(GetParam(), 0))).toLower();
-        QFile::copy(first, QDir(shots).filePath(QStringLiteral("%1-%2-ticket.pdf").arg(road, engine)));
-        const QString ticket = PdfText(first).simplified();
-        EXPECT_TRUE(ticket.contains(pounds() ? QStringLiteral("41,050 lb") : QStringLiteral("18,620 kg"))) << ticket.toStdString();
-        EXPECT_FALSE(ticket.contains(pounds() ? QStringLiteral(" kg") : QStringLiteral(" lb"))) << ticket.toStdString();
+        const QString kept = QDir(shots).filePath(QStringLiteral("%1-%2-ticket.pdf").arg(road, engine));
+        QFile::remove(kept);
+        QFile::copy(first, kept);
     }
 
 private:
