@@ -144,17 +144,7 @@ protected:
     int siteCount(const QString &fromWhere) { return database().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + fromWhere).toInt(); }
 
     // The site's database on a connection of plain SELECTs, as the books read it.
-    QSqlDatabase books(const QString &name = QStringLiteral("killed-books"))
-    {
-        if (QSqlDatabase::contains(name))
-            return QSqlDatabase::database(name);
-        if (scratch)
-            return scratch->open(name);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dataFolder + QStringLiteral("/Vendrel.sqlite"));
-        db.open();
-        return db;
-    }
+    QSqlDatabase books(const QString &name = QStringLiteral("killed-books")) { return SiteDatabase::Reader(name, scratch.get(), dataFolder); }
 
     // Two customers on an order whose item prices their sand.
     void enterTheMasterData()
