@@ -221,6 +221,7 @@ void TDMDatabase::TimerConnectionPingTimer()
     // Reported once: the timer stays off until the next connect or restore.
     emit SessionLost();
     postToConnectionWindows(WM_DB_PING_FAIL);
-    if (DMAlertWindowHelpers)
+    // A terminal's driver is told by the terminal, not by an alert over its buttons.
+    if (DMAlertWindowHelpers && !HasUnattendedStation())
         DMAlertWindowHelpers->ShowError(QString(), QStringLiteral("Ping failed"), false);
 }

@@ -303,6 +303,38 @@ TEST_F(PtyScale, MissingSerialPortIsReported)
     EXPECT_TRUE(screen.waitFor(WM_SCALE_CONNECTED, 1, 2000)) << "the connect goes on after the report";
 }
 
+// An indicator that is not plugged in when its scale connects is told, as above, and then looked
+// for at every time-out as an unplugged one is: plugged in under the port's name, its weight is
+// read, and a scale that asks for each reading asks the new line.
+TEST_F(PtyScale, AnIndicatorPluggedInAfterTheConnectIsRead)
+{
+    struct Row {
+        const char *name;
+        bool readCommand;
+    };
+    for (const Row row : {Row{"streaming", false}, Row{"asked for each reading", true}}) {
+        SCOPED_TRACE(row.name);
+        PseudoTerminal line;
+        AdapterName adapter;
+        if (row.readCommand)
+            addCondition(QStringLiteral("CmdRead"), QStringLiteral("'R'^M"));
+        DialogAnswerer answerer;
+        setPort({{QStringLiteral("port_name"), adapter.path()}, {QStringLiteral("time_out"), 300}});
+        Pump(50);
+        scale->PortConnect->trigger();
+        ASSERT_FALSE(scale->IsPortOpen());
+        EXPECT_EQ(answerer.texts().size(), 1) << "the missing line is told once";
+        Pump(700);
+        adapter.pointAt(line.slavePath());
+        if (row.readCommand)
+            EXPECT_EQ(line.read(2, 3000), QByteArray("R\r")) << "the new line is asked for a reading";
+        line.write(frameOf(5120));
+        EXPECT_TRUE(WaitFor([&] { return scale->GetWeight() == 5120; }, 3000)) << "the scale reads " << scale->WeightText.toStdString();
+        EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
+        scale->PortDisconnect->trigger();
+    }
+}
+
 TEST_F(ScaleFixture, UdpDatagramGivesAWeight)
 {
     quint16 port = 0;

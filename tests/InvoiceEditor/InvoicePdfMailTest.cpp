@@ -379,7 +379,7 @@ TEST_P(InvoicePdfMailTest, MailThatIsNotSetUpIsToldBeforeAnythingIsWritten)
     editor->ActionEmail->trigger();
     const QStringList shown = shownMessages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith("Email is not set up")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(TDMEmailSettings::NotSetUpText())) << shown[0].toStdString();
     EXPECT_EQ(prompts, 0);
     EXPECT_EQ(send.shown, 0);
 }

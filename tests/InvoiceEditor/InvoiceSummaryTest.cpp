@@ -1,8 +1,5 @@
 #include <QLocale>
 #include <QPdfDocument>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -15,6 +12,7 @@
 #include "Platform/Ui/Pivot/PivotModel.h"
 #include "Platform/Ui/Pivot/PivotPrintLink.h"
 #include "Platform/Ui/Print/ReportNote.h"
+#include "support/Operator/PreviewToPdf.h"
 
 namespace {
 
@@ -218,21 +216,7 @@ TEST_P(InvoiceSummaryTest, ThePrintedSummaryHasItsHeaderAndTheCategoryFootnotes)
     openOneInvoice();
     QTemporaryDir folder;
     const QString path = folder.filePath("summary.pdf");
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QPrintPreviewDialog *>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            timer.stop();
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(path);
-            dialog->findChild<QPrintPreviewWidget *>()->print();
-            dialog->reject();
-        }
-    });
-    timer.start(20);
-    editor->PopupMenuItemPrintPivotGrid->trigger();
+    PrintThePreviewTo(path, [&] { editor->PopupMenuItemPrintPivotGrid->trigger(); });
     auto *link = editor->GetFramePivotGrid()->dxComponentPrinterFramePivotGrid->currentLink<Ui::PivotPrintLink>();
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->pageHeader.titles[0], "Invoice Summary");

@@ -430,6 +430,10 @@ void TDMScale::PortConnectApdComPortExecute()
                 TimerSendStringCmdRead->start();
             else
                 TimerDataPacketTimeout->start();
+        } else if (DeviceLayer == 0) {
+            // An indicator not plugged in yet (or held by another program) is looked for at each
+            // time-out, as one that was unplugged later is: plugged in, it shows its weight.
+            TimerDataPacketTimeout->start();
         }
     }
 }

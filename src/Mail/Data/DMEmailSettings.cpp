@@ -204,6 +204,11 @@ bool TDMEmailSettings::IsEmailEnabled() const
     return IdSMTPSettings.Tag != 0 || InternetSendMail1->isEnabled();
 }
 
+QString TDMEmailSettings::NotSetUpText()
+{
+    return QStringLiteral("Email is not set up: switch it on (Enabled) on the Email page of the settings.");
+}
+
 bool TDMEmailSettings::IsHostReachable(const QString &host, quint16 port)
 {
     QTcpSocket probe;

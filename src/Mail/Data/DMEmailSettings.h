@@ -71,6 +71,9 @@ public:
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
     bool IsEmailEnabled() const;
+    // Why a mail asked for cannot go while neither way of sending is on, in the user's words and
+    // naming the setting that turns it on.
+    static QString NotSetUpText();
     // A TCP connect to the host (time-out 2 s): whether this computer reaches that server. The
     // send asks it of the configured mail server, which may well sit on the site's own network.
     bool IsHostReachable(const QString &host, quint16 port);

@@ -75,7 +75,7 @@ void TDMTicketsRetail::EmailTickets(const QList<TRetailTicketEntry> &tickets, bo
 QString TDMTicketsRetail::emailSetUpMissing() const
 {
     if (!TDMEmailSettings().IsEmailEnabled())
-        return QStringLiteral("Email is not set up: switch it on (Enabled) on the Email page of the settings.");
+        return TDMEmailSettings::NotSetUpText();
     const Data::MemTable *rows = FDMemTableTicketPrinter;
     if (!rows->isActive() || rows->isEmpty())
         return QStringLiteral("No ticket printer is set up for this ticket table on this computer: set one up in the Ticket Printers tile.");

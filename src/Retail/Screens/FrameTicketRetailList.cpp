@@ -22,7 +22,6 @@
 #include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/FormHelpers.h"
-#include "Mail/Data/DMEmailSettings.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -297,12 +296,8 @@ void TFrameTicketRetail::ActionAfterRefreshInboundExecute()
     showCustomerName();
     for (QAction *action : {ActionDeleteTicket, ActionSaveTicket, ActionSaveAndPrintTicket})
         action->setEnabled(n >= 1);
-    bool email = n >= 1 && ActionCompleteTickets->isChecked() && header->state() == Data::DatasetState::Browse;
-    if (email) {
-        TDMEmailSettings settings(nullptr);
-        email = settings.IsEmailEnabled();
-    }
-    ActionEmail->setEnabled(email);
+    // Email stays at hand on a computer where mail is not set up: it says so, and where to set it up.
+    ActionEmail->setEnabled(n >= 1 && ActionCompleteTickets->isChecked() && header->state() == Data::DatasetState::Browse);
     dxLayoutItemWeighedBy->setEnabled(n > 0);
     for (Ui::LayoutGroup *group : {dxLayoutGroupCustomer, dxLayoutGroupTruck, dxLayoutGroupNote, dxLayoutGroupSalePricing, dxLayoutGroupTicketItems})
         group->setEnabled(n > 0);

@@ -119,7 +119,9 @@ TEST_P(AgriTicketEditorActions, ACorrectedTicketIsWrittenAgainBeforeItIsMailed)
     ASSERT_EQ(sink.messages().size(), 2);
 }
 
-TEST_P(AgriTicketEditorActions, WithoutMailThePdfsAreWrittenAndACancelSendsNothing)
+// A cancelled mail sends nothing; on a computer where mail is not set up, Email says so, and
+// where to set it up, before any file is written for a mail that cannot go.
+TEST_P(AgriTicketEditorActions, ACancelSendsNothingAndMailNotSetUpIsToldBeforeAnyFileIsWritten)
 {
     addAgriPrinter("Office", "Grain %ld", pdfFolder());
     openAgri();
@@ -137,9 +139,12 @@ TEST_P(AgriTicketEditorActions, WithoutMailThePdfsAreWrittenAndACancelSendsNothi
     }
     QDir(pdfFolder()).removeRecursively();
     ComposeAnswer send(true);
+    const qsizetype before = answerer->texts().size();
     agriEditor->TicketEmail->trigger();
+    EXPECT_EQ(answerer->texts().mid(before),
+              QStringList{"Email has not been sent.\n\nEmail is not set up: switch it on (Enabled) on the Email page of the settings."});
     EXPECT_EQ(send.shown, 0);
-    EXPECT_EQ(writtenPdfs().size(), 2);
+    EXPECT_TRUE(writtenPdfs().isEmpty());
     EXPECT_TRUE(sink.messages().isEmpty());
 }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
+#include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/RefusedReadings.h"
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
@@ -315,6 +316,32 @@ TEST_P(AgriScreenComplete, ADamagedFrameOrAnotherUnitStoresNothingAndTheOperator
     ASSERT_EQ(tickets(), 1);
     EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 41050);
     EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 27050);
+}
+
+// This kilogram scale on a database that keeps pounds: a frame naming no unit may be in either,
+// and 18,620 kg kept as 18,620 lb would be less than half the load. Nothing is stored and the
+// operator reads why; sent with its unit, the same Print stores 18,620 kg / 0.45359237 =
+// 41,050.07 -> 41,050 lb.
+TEST_P(AgriScreenComplete, AFrameNamingNoUnitOnAKilogramScaleOfAPoundDatabaseStoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(14000);
+    // The site's table keeps pounds from here on (another computer made the database).
+    UseTheImperialUnitTable(*db());
+    answerer->setButton(Ui::mbOK);
+    TDMScale *scale = screen->ScaleModule();
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 18620\\r")));
+    ASSERT_TRUE(waitUntil([&] { return scale->UnitRefused && scale->RefusedUnit.isEmpty(); }, 10000));
+    const qsizetype shown = answerer->texts().size();
+    clickPrint();
+    EXPECT_EQ(textsSince(shown), QStringList{NoUnitOnAKilogramScaleTold});
+    EXPECT_EQ(tickets(), 0) << "no kilograms stored as pounds";
+
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 18620 kg\\r")));
+    ASSERT_TRUE(waitUntil([&] { return !scale->UnitRefused && scale->HasWeight(); }, 10000));
+    clickPrint();
+    ASSERT_EQ(tickets(), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 41050);
 }
 
 TEST_P(AgriScreenComplete, AStoredTicketShowsWholeInTheDaysTotalsOnTheSmallestScreen)

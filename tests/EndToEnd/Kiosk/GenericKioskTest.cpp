@@ -93,7 +93,7 @@ TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
 
     // Loaded, the truck weighs out: the single customer and order are passed over.
     ASSERT_TRUE(indicator.playWeight(36000));
-    QTest::qWait(600);
+    ASSERT_TRUE(displayShows(QStringLiteral("36000"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
     ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighOut")))) << screen.why().toStdString();
     ASSERT_TRUE(showing(QStringLiteral("Select a Lot Number"))) << screen.why().toStdString();
     ASSERT_TRUE(clickCard(QStringLiteral("Lot Number: LOT-5"))) << screen.why().toStdString();
@@ -129,7 +129,7 @@ TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
     ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
     ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
     ASSERT_TRUE(indicator.playWeight(16500));
-    QTest::qWait(600);
+    ASSERT_TRUE(displayShows(QStringLiteral("16500"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
     ASSERT_TRUE(click(named(QStringLiteral("cxButtonTare")))) << screen.why().toStdString();
     ASSERT_TRUE(showing(QStringLiteral("Tare weight has been updated. Please move off scale."))) << screen.why().toStdString();
     shot(QStringLiteral("tare-updated"));

@@ -79,7 +79,7 @@ protected:
     void holdCard(int weight, const QByteArray &card)
     {
         ASSERT_TRUE(indicator.playWeight(weight));
-        QTest::qWait(6500);
+        ASSERT_TRUE(cardReaderReady(MainWindowTitle())) << computer->screen().why().toStdString();
         reader->writeLine("\\x02" + card + "\\r\\n");
     }
     // The files of the customer's folder, by their path under it.
@@ -203,7 +203,7 @@ TEST_P(HalvenrowKioskRoad, ACardTruckPrintsAtOnceAndATouchTruckWeighsInAndOut)
     ASSERT_TRUE(showing(QStringLiteral("Waiting for scale to return to zero"), 30000)) << screen.why().toStdString();
     ASSERT_NO_FATAL_FAILURE(toT200sOperationPage());
     ASSERT_TRUE(indicator.playWeight(14520));
-    QTest::qWait(600);
+    ASSERT_TRUE(displayShows(QStringLiteral("14520"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
     ASSERT_TRUE(click(named(QStringLiteral("cxButtonTare")))) << screen.why().toStdString();
     ASSERT_TRUE(screen.answerBox(QStringLiteral("Confirm"), QStringLiteral("Yes")).has_value()) << screen.why().toStdString();
     ASSERT_TRUE(showing(QStringLiteral("Tare weight has been updated"))) << screen.why().toStdString();

@@ -177,42 +177,71 @@ void KioskRoad::toOnePassPrint(const QString &zeroFrame, const QString &truck)
     ASSERT_TRUE(indicator.playText(zeroFrame));
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
-    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 30000)) << screen.why().toStdString();
+    if (!pageShown(QStringLiteral("Select a Vehicle Type"), 30000)) {
+        // Which page came instead (a site of one vehicle type is passed over its page).
+        shot(QStringLiteral("no-vehicle-type-page"));
+        QString labels;
+        for (const ShownThing &label : screen.probe().find(Look::named(QString(), Kiosk).ofClass(QStringLiteral("QLabel"))))
+            labels += label.text + QStringLiteral(" | ");
+        FAIL() << screen.why().toStdString() << "\nthe kiosk shows: " << labels.toStdString();
+    }
     // The window faces the drivers full screen (as the program starts again, it comes back so).
     const auto fullScreen = [&] {
         const auto window = screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 5000);
         return window && window->rect.width() >= 1366;
     };
-    if (!fullScreen())
+    if (!fullScreen()) {
         ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
+    }
     ASSERT_TRUE(QTest::qWaitFor(fullScreen, 10000)) << screen.shownWindows().toStdString();
     shot(QStringLiteral("vehicle-type"));
     ASSERT_NO_FATAL_FAILURE(chooseWeighOut(truck));
 }
 
-void KioskRoad::chooseWeighOut(const QString &truck)
+void KioskRoad::chooseWeighOut(const QString &truck, const QString &vehicleType)
+{
+    chooseOperation(truck, vehicleType, QStringLiteral("Weigh Out"), QStringLiteral("Tap the Print button to print a ticket"));
+}
+
+void KioskRoad::chooseOperation(const QString &truck, const QString &vehicleType, const QString &operation, const QString &nextPage)
 {
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 30000)) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Vehicle Type: Tandem"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Vehicle Type: ") + vehicleType, Kiosk))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Truck"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: ") + truck, Kiosk))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh Out"), Kiosk))) << screen.why().toStdString();
-    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(operation, Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(nextPage)) << screen.why().toStdString();
 }
 
 // What the terminal's weight display shows.
-QString KioskRoad::display()
+QString KioskRoad::display(const QString &window)
 {
-    const QList<ShownThing> found = computer->screen().probe().find(Look::named(QStringLiteral("dxGaugeControl1"), Kiosk));
+    const QList<ShownThing> found = computer->screen().probe().find(Look::named(QStringLiteral("dxGaugeControl1"), window));
     return found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
 }
-bool KioskRoad::displayShows(const QString &weight, int timeoutMs)
+bool KioskRoad::displayShows(const QString &weight, int timeoutMs, const QString &window)
 {
-    return QTest::qWaitFor([&] { return display() == weight; }, timeoutMs);
+    QElapsedTimer waited;
+    waited.start();
+    QString last;
+    displaySeen.clear();
+    return QTest::qWaitFor(
+        [&] {
+            const QString shown = display(window);
+            if (displaySeen.isEmpty() || shown != last)
+                displaySeen += QStringLiteral("%1\"%2\" at %3 ms").arg(displaySeen.isEmpty() ? QString() : QStringLiteral(", "), shown).arg(waited.elapsed());
+            last = shown;
+            return shown == weight;
+        },
+        timeoutMs);
+}
+bool KioskRoad::cardReaderReady(const QString &window)
+{
+    return computer->screen().waitFor(Look::showing(QStringLiteral("Ready"), window), 30000).has_value();
 }
 void KioskRoad::print()
 {

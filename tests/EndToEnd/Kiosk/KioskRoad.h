@@ -22,6 +22,9 @@
 enum class KioskEngine { SQLite, PostgreSQL, MariaDB };
 std::string KioskEngineName(const testing::TestParamInfo<KioskEngine> &info);
 
+// The title of the window the unattended terminal opens in of its own.
+extern const QString Kiosk;
+
 // What the roads of a site's unattended terminal share: a private home with the site's database
 // on the road's engine, the traffic light's I/O module simulator, an indicator on a
 // pseudo-terminal, a card reader, a print queue of a scheduler of the test's own and the built
@@ -76,11 +79,23 @@ protected:
     // frame played), the truck drives on, and the driver taps its type (Tandem), the truck and
     // Weigh Out.
     void toOnePassPrint(const QString &zeroFrame, const QString &truck);
-    // From the kiosk's first page to the Print page of the truck's one-pass ticket.
-    void chooseWeighOut(const QString &truck);
-    // What the terminal's weight display shows.
-    QString display();
-    bool displayShows(const QString &weight, int timeoutMs = 15000);
+    // From the kiosk's first page to the Print page of the truck's one-pass ticket (or of its
+    // weigh-out), the truck of that vehicle type. The kiosk passes over a page of one choice
+    // (a site of one vehicle type, a type of one truck): a road's yard has two of each.
+    void chooseWeighOut(const QString &truck, const QString &vehicleType = QStringLiteral("Tandem"));
+    // The same to the page the operation leads to ("Weigh In": "Tap the Finish button to print a ticket").
+    void chooseOperation(const QString &truck, const QString &vehicleType, const QString &operation, const QString &nextPage);
+    // What the terminal's weight display shows, in its own window or the one named (the main
+    // window, in which some sites' kiosks open).
+    QString display(const QString &window = Kiosk);
+    // Waits for the display to show the weight; displaySeen then tells each text it showed
+    // meanwhile and when (from the start of the wait), for the failure's message.
+    bool displayShows(const QString &weight, int timeoutMs = 15000, const QString &window = Kiosk);
+    QString displaySeen;
+    // The card reader opened for the truck on the scale ("Ready" beside its picture): it opens at
+    // the vehicle timer's tick, which comes late on a loaded machine, and a card held to it before
+    // is dropped.
+    bool cardReaderReady(const QString &window = Kiosk);
     // The driver taps Print.
     void print();
     // The kiosk tells the driver these words.
@@ -99,5 +114,3 @@ protected:
     std::unique_ptr<OfficeComputer> computer;
 };
 
-// The title of the window the unattended terminal opens in of its own.
-extern const QString Kiosk;

@@ -122,7 +122,7 @@ protected:
             // A damaged frame changes nothing on the display: the frames it sends at 100 ms are
             // given the time of several to be read before the display is looked at.
             QTest::qWait(600);
-            EXPECT_TRUE(displayShows(row.shown)) << "the display shows " << display().toStdString();
+            EXPECT_TRUE(displayShows(row.shown)) << "the display showed " << displaySeen.toStdString();
             ASSERT_NO_FATAL_FAILURE(print());
             EXPECT_TRUE(told(row.words)) << computer->screen().why().toStdString();
             if (!row.shot.isEmpty())
@@ -145,7 +145,7 @@ protected:
     {
         const int stored = tickets();
         ASSERT_TRUE(indicator.playText(movingFrame));
-        ASSERT_TRUE(displayShows(QStringLiteral("41060"))) << display().toStdString();
+        ASSERT_TRUE(displayShows(QStringLiteral("41060"))) << "the display showed " << displaySeen.toStdString();
         ASSERT_NO_FATAL_FAILURE(print());
         ASSERT_TRUE(told(QStringLiteral("Waiting for the scale to settle"))) << computer->screen().why().toStdString();
         shot(shotName + QStringLiteral("-settling"));
@@ -170,7 +170,7 @@ TEST_P(TerminalFramesRoad, EachFrameOfADamagedLineIsToldAndOnlyAWholeSettledFram
     ASSERT_NO_FATAL_FAILURE(toOnePassPrint(IndicatorProcess::frameOf(0), QStringLiteral("T-102")));
     // The truck stands on the scale: 41,050 lb.
     ASSERT_TRUE(indicator.playWeight(41050));
-    ASSERT_TRUE(displayShows(QStringLiteral("41050"))) << display().toStdString();
+    ASSERT_TRUE(displayShows(QStringLiteral("41050"))) << "the display showed " << displaySeen.toStdString();
     // Half frames without their start character are no reading: the display goes blank at the
     // scale's time-out, as for a silent indicator, and stays blank through the damaged frames
     // after them, none of which is read as the digits after its damage.

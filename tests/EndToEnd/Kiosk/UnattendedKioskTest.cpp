@@ -122,14 +122,6 @@ protected:
         const QColor colour = picture.pixelColor(picture.width() / 2, 4);
         return colour.green() > 150 && colour.red() < 100 && colour.blue() < 100;
     }
-    // The kiosk opens its card reader at the vehicle timer's tick once a truck stands on the
-    // scale, and says "Ready" beside the reader's picture. The card is swiped then, as a driver
-    // does, so what follows does not hang on when that tick comes on a loaded machine.
-    bool cardReaderReady()
-    {
-        return computer->screen().waitFor(Look::showing(QStringLiteral("Ready"), Kiosk), 30000).has_value();
-    }
-
     // The process log (Ctrl+Alt+L) holds a row with that text; logRows keeps what it last held.
     bool processLogShows(const QString &text)
     {
@@ -239,7 +231,7 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
     // The schema passes of the terminal's first start tell the driver nothing.
-    EXPECT_FALSE(screen.waitFor(Look::containing(QStringLiteral("Running "), QString()), 2000).has_value()) << "a schema notice is shown";
+    EXPECT_FALSE(screen.waitFor(Look::containing(QStringLiteral("Updating the database"), QString()), 2000).has_value()) << "a schema notice is shown";
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
     // The window faces the drivers full screen.
     ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
@@ -299,7 +291,7 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     // The truck still rocks as the driver taps Print: nothing is stored until the scale settles,
     // and a frame damaged on the line on the way is no weight either.
     ASSERT_TRUE(indicator.playWeight(36020, true));
-    QTest::qWait(400);
+    ASSERT_TRUE(displayShows(QStringLiteral("36020"))) << "the display showed " << displaySeen.toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Waiting for the scale to settle"), Kiosk)).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("window-settling"));
@@ -358,11 +350,7 @@ TEST_P(UnattendedKioskRoad, AnUnknownCardIsRefusedAndAnUnpluggedIndicatorWeighsN
 
     // Unplugged: the weight display goes blank and Print is refused with the terminal's words.
     indicator.stop();
-    const auto gauge = [&] {
-        const QList<ShownThing> found = screen.probe().find(Look::named(QStringLiteral("dxGaugeControl1"), Kiosk));
-        return found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gauge().isEmpty(); }, 15000)) << "the display still shows " << gauge().toStdString();
+    EXPECT_TRUE(displayShows(QString(), 15000)) << "the display showed " << displaySeen.toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     EXPECT_TRUE(screen.waitFor(Look::containing(QStringLiteral("The scale is not sending a weight."), Kiosk)).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("unplugged"));
@@ -371,7 +359,7 @@ TEST_P(UnattendedKioskRoad, AnUnknownCardIsRefusedAndAnUnpluggedIndicatorWeighsN
 
     // Plugged in again: the scale opens its line anew, and Print weighs the truck in once.
     ASSERT_TRUE(indicator.start(14000, scaleLink())) << indicator.error().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gauge() == QStringLiteral("14000"); }, 20000)) << "the display shows " << gauge().toStdString();
+    EXPECT_TRUE(displayShows(QStringLiteral("14000"), 20000)) << "the display showed " << displaySeen.toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("plugged-in-again"));

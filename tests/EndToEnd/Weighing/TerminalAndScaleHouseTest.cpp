@@ -204,7 +204,8 @@ TEST_F(TerminalAndScaleHouse, TheScaleHouseListsTheTerminalsTicketsLive)
     ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 30000)) << terminalScreen.why().toStdString();
     ASSERT_NO_FATAL_FAILURE(driverChooses(QStringLiteral("Weigh Out")));
     ASSERT_TRUE(terminalIndicator.playWeight(36000));
-    QTest::qWait(600);
+    ASSERT_TRUE(terminalScreen.waitFor(Look::showing(QStringLiteral("36000"), Kiosk).ofClass(QStringLiteral("Ui::GaugeControl")), 20000))
+        << "the display does not show 36000; " << terminalScreen.why().toStdString();
     ASSERT_TRUE(terminalScreen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     // The driver is told what became of the ticket: this new site's terminal has no printer on
     // paper, and its first print made the row that files the ticket as PDF.

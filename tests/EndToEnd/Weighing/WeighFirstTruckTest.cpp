@@ -269,6 +269,22 @@ protected:
         return std::nullopt;
     }
 
+    // The screen's weight display shows the weight (the scale has read what the indicator now
+    // sends): what the operator waits for before weighing. False (see why()) within the time.
+    bool displayShows(const QString &weight, int timeoutMs = 20000)
+    {
+        QString shown;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                const QList<ShownThing> found = probe.find(Look::named(QStringLiteral("dxGaugeControl1"), MainWindowTitle()));
+                shown = found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
+                return shown == weight;
+            },
+            timeoutMs);
+        m_why = seen ? QString() : QStringLiteral("the display shows \"%1\", not %2").arg(shown, weight);
+        return seen;
+    }
+
     // Clicks the middle of the thing once it is shown: false (see why()) when it does not show.
     bool press(const Look &look, int timeoutMs = 15000)
     {
@@ -460,7 +476,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
 
     // Loaded, the truck comes back at 36000 lb and is weighed out.
     ASSERT_TRUE(indicator.playWeight(36000)) << "the simulator takes the loaded truck's weight";
-    QTest::qWait(2500);
+    ASSERT_TRUE(displayShows(QStringLiteral("36000"))) << why();
     shot(QStringLiteral("06-loaded"));
     ASSERT_NO_FATAL_FAILURE(chooseTheIncompleteTicket());
     QTest::qWait(1500);
@@ -519,7 +535,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     QList<qint64> times{elapsed};
     for (int load = 2; load <= 10 && !HasFailure(); ++load) {
         ASSERT_TRUE(indicator.playWeight(14000));
-        QTest::qWait(1500);
+        ASSERT_TRUE(displayShows(QStringLiteral("14000"))) << why();
         ASSERT_TRUE(press(QStringLiteral("cxDBLookupComboBoxTruckID"))) << why();
         QTest::qWait(200);
         screen->type(QStringLiteral("T100"));
@@ -529,7 +545,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
         ASSERT_TRUE(QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == load; }, 15000))
             << "load " << load << " was not weighed in";
         ASSERT_TRUE(indicator.playWeight(36000));
-        QTest::qWait(1500);
+        ASSERT_TRUE(displayShows(QStringLiteral("36000"))) << why();
         ASSERT_NO_FATAL_FAILURE(chooseTheIncompleteTicket());
         QTest::qWait(800);
         QElapsedTimer timer;
@@ -641,7 +657,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_TRUE(press(QStringLiteral("cxButtonWeighIn"))) << why();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == 1; }, 15000)) << "no ticket after Weigh In; shown: " << shownWindows().toStdString();
     ASSERT_TRUE(indicator.playWeight(36000));
-    QTest::qWait(2000);
+    ASSERT_TRUE(displayShows(QStringLiteral("36000"))) << why();
     ASSERT_NO_FATAL_FAILURE(chooseTheIncompleteTicket());
     QTest::qWait(1200);
     ASSERT_TRUE(press(QStringLiteral("cxButtonWeighOut"))) << why();
@@ -655,7 +671,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
 
     // The second truck, new to the site, gets its tare from the scale with the Tare button.
     ASSERT_TRUE(indicator.playWeight(14020));
-    QTest::qWait(1500);
+    ASSERT_TRUE(displayShows(QStringLiteral("14020"))) << why();
     ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200"), QStringLiteral("Return")));
@@ -673,7 +689,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
 
     // Loaded, it leaves on that stored tare: a one-pass ticket, its customer typed key by key.
     ASSERT_TRUE(indicator.playWeight(51520));
-    QTest::qWait(1500);
+    ASSERT_TRUE(displayShows(QStringLiteral("51520"))) << why();
     ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200"), QStringLiteral("Return")));
@@ -725,16 +741,16 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     // A weight in motion as the display shows it: a display that draws its style's background keeps
     // the style's colours, so the motion colour shows only on one without it.
     ASSERT_TRUE(indicator.playWeight(23480, true));
-    QTest::qWait(2000);
+    ASSERT_TRUE(displayShows(QStringLiteral("23480"))) << why();
     shot(QStringLiteral("14-moving-weight"));
 
     // The indicator unplugged: the display says so; plugged in again on the same device, the
     // screen reads it again without being reopened.
     indicator.stop();
-    QTest::qWait(7000);
+    ASSERT_TRUE(displayShows(QString())) << why();
     shot(QStringLiteral("15-indicator-off"));
     ASSERT_TRUE(indicator.start(15040, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
-    QTest::qWait(6000);
+    ASSERT_TRUE(displayShows(QStringLiteral("15040"))) << why();
     shot(QStringLiteral("16-indicator-back"));
     ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
@@ -760,7 +776,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_TRUE(tileOpensAScreen(QStringLiteral("dxTileControl1ItemTicket"))) << "the Print Tickets tile opens no screen again";
     QTest::qWait(4000);
     ASSERT_TRUE(indicator.playWeight(41000));
-    QTest::qWait(1500);
+    ASSERT_TRUE(displayShows(QStringLiteral("41000"))) << why();
     ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
     QTest::qWait(800);
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200")));

@@ -4,6 +4,7 @@
 #include <QTextBrowser>
 #include <QTemporaryDir>
 
+#include "Database/Log/DMLog.h"
 #include "Mail/ComposeAnswer.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "TicketEditors/EditorFixture.h"
@@ -65,8 +66,45 @@ TEST_P(RetailEditorActions, TicketMailWantsSalesAndASavedRow)
     sales()->cancel();
 }
 
+// On a computer where mail is not set up, the editor's Email of the chosen sales and its mail of
+// the grid are at hand, and each says why nothing goes, and where to set it up, before any file
+// is written: on screen and in the program's log.
+TEST_P(RetailEditorActions, MailThatIsNotSetUpIsToldByEachEmailOfTheEditor)
+{
+    {
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Tag = 0;
+        settings.InternetSendMail1->setEnabled(false);
+    }
+    openEditor();
+    chooseDay(QDate(2024, 3, 5));
+    ASSERT_TRUE(editor->ActionEmail->isEnabled());
+    DMLog = new TDMLog;
+    const QString reason = "Email is not set up: switch it on (Enabled) on the Email page of the settings.";
+    for (QAction *email : {editor->TicketEmail, editor->EmailGrid1}) {
+        SCOPED_TRACE(email->text().toStdString());
+        ComposeAnswer compose(true);
+        const qsizetype before = answerer->texts().size();
+        email->trigger();
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{"Email has not been sent.\n\n" + reason});
+        EXPECT_EQ(compose.shown, 0);
+    }
+    QStringList logged;
+    Data::Dataset *rows = DMLog->FDMemTableLog;
+    for (rows->first(); !rows->eof(); rows->next())
+        logged << rows->fieldByName("Category")->asString() + "|" + rows->fieldByName("Message3")->asString();
+    EXPECT_EQ(logged.filter(reason).size(), 2) << logged.join('\n').toStdString();
+    delete DMLog;
+    DMLog = nullptr;
+}
+
 TEST_P(RetailEditorActions, TheGridMailAndTheExcelExportWriteTheSalesGrid)
 {
+    {
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Host = "127.0.0.1";
+        settings.IdSMTPSettings.Tag = 1;
+    }
     openEditor();
     mainWindow->show();
     QTemporaryDir folder;

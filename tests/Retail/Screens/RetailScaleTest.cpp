@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <memory>
 
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
+#include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
 #include "Tickets/Screen/RefusedReadings.h"
@@ -44,6 +46,19 @@ void addConditions(std::initializer_list<std::pair<const char *, const char *>> 
         conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
         conditions->post();
     }
+}
+
+// An indicator on a pseudo-terminal sending the frame every 50 ms until told another, read by
+// the scale "Gate"; none when it did not start.
+std::unique_ptr<IndicatorSimulator> gateIndicator(const QString &frame)
+{
+    auto indicator = std::make_unique<IndicatorSimulator>(QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--string"), frame,
+                                                                      QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator->announced(QStringLiteral("PTY "));
+    if (pty.isEmpty())
+        return nullptr;
+    addSerialScale(pty);
+    return indicator;
 }
 
 } // namespace
@@ -159,11 +174,8 @@ TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
 // either: the operator reads both units. The next whole frame in pounds starts one.
 TEST_P(RetailScale, ADamagedFrameOrAnotherUnitStartsNoSaleAndTheOperatorIsToldWhy)
 {
-    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--string"), QStringLiteral("\\x02   14000 lb\\r"),
-                                  QStringLiteral("--interval"), QStringLiteral("50")});
-    const QString pty = indicator.announced(QStringLiteral("PTY "));
-    ASSERT_FALSE(pty.isEmpty());
-    addSerialScale(pty);
+    const std::unique_ptr<IndicatorSimulator> indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
+    ASSERT_TRUE(indicator);
     makeScreen();
     screen->TimerOpenScale->start();
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule(); })) << screen->CurrentScaleWeight;
@@ -177,7 +189,7 @@ TEST_P(RetailScale, ADamagedFrameOrAnotherUnitStartsNoSaleAndTheOperatorIsToldWh
     for (const RefusedReading &c : cases) {
         SCOPED_TRACE(c.frame.toStdString());
         const int frames = scale->DamagedFrames;
-        ASSERT_TRUE(indicator.play(c.frame));
+        ASSERT_TRUE(indicator->play(c.frame));
         ASSERT_TRUE(waitUntil([&] { return c.takenBy(*scale, frames); }));
         const qsizetype before = answerer->texts().size();
         screen->ActionNewTicket->trigger();
@@ -185,11 +197,40 @@ TEST_P(RetailScale, ADamagedFrameOrAnotherUnitStartsNoSaleAndTheOperatorIsToldWh
         EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0) << "no sale starts from this reading";
     }
 
-    ASSERT_TRUE(indicator.play(QStringLiteral("\\x02   41050 lb\\r")));
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02   41050 lb\\r")));
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 41050 && scale->HasWeight(); }));
     screen->ActionNewTicket->trigger();
     ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(count("SELECT gross FROM tickets_a"), 41050);
+}
+
+// This pound scale on a database that keeps kilograms: a frame naming no unit may be in either,
+// and 41,050 lb kept as 41,050 kg would be more than twice the load. No sale starts and the
+// operator reads why; sent with its unit, the next frame starts one of 41,050 lb / 2.204622622 =
+// 18,619.97 -> 18,620 kg.
+TEST_P(RetailScale, AFrameNamingNoUnitOnAPoundScaleOfAKilogramDatabaseStartsNoSale)
+{
+    UseTheMetricUnitTable(*db());
+    const std::unique_ptr<IndicatorSimulator> indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
+    ASSERT_TRUE(indicator);
+    makeScreen();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule() && screen->ScaleModule()->HasWeight(); }));
+    answerer->setButton(Ui::mbOK);
+    answerer->setClosesOtherDialogs(true);
+    TDMScale *scale = screen->ScaleModule();
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02   41050\\r")));
+    ASSERT_TRUE(waitUntil([&] { return scale->UnitRefused && scale->RefusedUnit.isEmpty(); }));
+    const qsizetype before = answerer->texts().size();
+    screen->ActionNewTicket->trigger();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{NoUnitOnAPoundScaleTold});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0) << "no sale starts from this reading";
+
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02   41050 lb\\r")));
+    ASSERT_TRUE(waitUntil([&] { return !scale->UnitRefused && scale->HasWeight(); }));
+    screen->ActionNewTicket->trigger();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(count("SELECT gross FROM tickets_a"), 18620);
 }
 
 // An indicator that reports motion: the counter asks before a sale starts from the reading or a

@@ -441,7 +441,7 @@ TEST_P(SaleCompletion, WithNoPrinterOnTheComputerASaleIsNeitherPrintedNorPreview
 }
 
 // Email on the screen ends in "sent" or in why not, on screen and in the program's log: mail
-// switched off, a mail server that does not answer, no printer row to write the files with.
+// switched off (a computer without mail settings), a mail server that does not answer, no printer row to write the files with.
 TEST_P(SaleCompletion, MailThatCannotGoSaysWhyOnScreenAndInTheLog)
 {
     storeSale(91, -2, {5.00});
@@ -487,8 +487,9 @@ TEST_P(SaleCompletion, MailThatCannotGoSaysWhyOnScreenAndInTheLog)
         goToSale(91);
         const int alertsBefore = int(ShownAlertTexts().size());
         ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
-        screen->ActionEmail->setEnabled(true);
-        screen->ActionEmail->trigger();
+        // Email is at hand whatever the mail settings: a greyed button would tell nothing.
+        ASSERT_TRUE(screen->ActionEmail->isEnabled());
+        screen->cxButtonEmail->click();
         // On a server with event alerts, the notes of tickets changed meanwhile ("Database: ...")
         // come and go beside the mail's answer; they are not what this asks about.
         QStringList alerts = ShownAlertTexts().mid(alertsBefore);

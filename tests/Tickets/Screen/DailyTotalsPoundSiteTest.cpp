@@ -14,7 +14,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Grid/GridChartView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "PreviewToPdf.h"
+#include "support/Operator/PreviewToPdf.h"
 #include "ScreenFixture.h"
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"

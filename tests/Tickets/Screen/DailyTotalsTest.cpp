@@ -32,7 +32,7 @@
 #include "Mail/SmtpSinkMail.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Ui/Core/SkinController.h"
-#include "PreviewToPdf.h"
+#include "support/Operator/PreviewToPdf.h"
 #include "ScreenFixture.h"
 #include "support/WaitFor.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"

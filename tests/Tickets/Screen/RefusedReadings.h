@@ -5,8 +5,9 @@
 #include "Devices/Scale/DMScale.h"
 
 // The readings every attended weighing screen refuses to store, with the words the operator
-// reads: a frame damaged over the line, and a whole frame in the unit the scale is not set up
-// for, which the site's unit table cannot convert.
+// reads: a frame damaged over the line, a whole frame in the unit the scale is not set up for,
+// which the site's unit table cannot convert, and a frame naming no unit on a scale set up for
+// another unit than the database's.
 struct RefusedReading {
     QString frame;
     QString told;
@@ -27,3 +28,9 @@ inline const QString KilogramsOnAPoundScaleTold =
 inline const QString PoundsOnAKilogramScaleTold =
     QStringLiteral("The scale is sending its weight in pounds (lb), but this scale is set up for kilograms (kg).\n\n"
                    "Set the indicator to send kilograms (kg), then try again.");
+inline const QString NoUnitOnAPoundScaleTold = QStringLiteral(
+    "The scale sends its weight without a unit, but this scale is set up for pounds (lb) and the database keeps its weights in "
+    "kilograms (kg).\n\nSet the indicator to send its unit, or set this scale's measurement system to the database's, then try again.");
+inline const QString NoUnitOnAKilogramScaleTold = QStringLiteral(
+    "The scale sends its weight without a unit, but this scale is set up for kilograms (kg) and the database keeps its weights in "
+    "pounds (lb).\n\nSet the indicator to send its unit, or set this scale's measurement system to the database's, then try again.");

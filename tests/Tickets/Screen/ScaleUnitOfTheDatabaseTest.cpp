@@ -8,6 +8,7 @@
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
+#include "Tickets/Screen/RefusedReadings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/TestEnvironment.h"
 
@@ -32,13 +33,6 @@ struct FrameCase {
     const char *frame;       // as the indicator simulator writes it
     int storedGross;         // 0: refused
 };
-
-const QString NoUnitOnAPoundScaleTold = QStringLiteral(
-    "The scale sends its weight without a unit, but this scale is set up for pounds (lb) and the database keeps its weights in "
-    "kilograms (kg).\n\nSet the indicator to send its unit, or set this scale's measurement system to the database's, then try again.");
-const QString NoUnitOnAKilogramScaleTold = QStringLiteral(
-    "The scale sends its weight without a unit, but this scale is set up for kilograms (kg) and the database keeps its weights in "
-    "pounds (lb).\n\nSet the indicator to send its unit, or set this scale's measurement system to the database's, then try again.");
 
 const FrameCase frameCases[] = {
     // An IQplus names its unit by a marker: "L" for pounds, "K" for kilograms.

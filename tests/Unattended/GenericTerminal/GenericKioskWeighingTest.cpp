@@ -3,6 +3,7 @@
 #include "GenericKioskFixture.h"
 #include "Unattended/Common/TouchScreenFit.h"
 
+#include "Unattended/Common/DatabaseOutages.h"
 #include "support/Operator/Alerts.h"
 
 class GenericKioskWeighing : public GenericKioskFixture {
@@ -65,6 +66,35 @@ TEST_P(GenericKioskWeighing, AReadingInAUnitTheTableLacksWritesNothing)
     press(Button::Finish);
     EXPECT_EQ(ticketRows(), 0) << "no kilograms stored as pounds";
     expectToldInThePanel("The scale is sending its weight in kilograms (kg), but this scale is set up for pounds (lb).", alerts);
+}
+
+// The pound scale on a database that keeps kilograms: a frame naming no unit may be in either,
+// and 30,000 lb kept as 30,000 kg would be more than twice the truck. Nothing is written and the
+// driver reads why; sent with its unit, the same Print writes 30,000 lb / 2.204622622 =
+// 13,607.77 -> 13,608 kg.
+TEST_P(GenericKioskWeighing, AReadingNamingNoUnitOnAPoundScaleOfAKilogramDatabaseWritesNothing)
+{
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'kg')");
+    for (const auto &[unit, factor] : {std::pair{"kg", 1.0}, std::pair{"lb", 2.204622622}})
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, conversion_factor_1) VALUES (:u, :u, 1, :u, :f)",
+                      {QString::fromLatin1(unit), factor});
+    DMLookupTables->LoadMeasurementUnits();
+    DMLookupTables->CopyUnitLookups();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   30000G\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->UnitRefused && frame->ScaleModule()->RefusedUnit.isEmpty(); }, 10000));
+    const qsizetype alerts = ShownAlertTexts().size();
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "no pounds stored as kilograms";
+    expectToldInThePanel("The scale sends its weight without a unit, but this scale is set up for pounds (lb) and the database keeps its weights in "
+                         "kilograms (kg).",
+                         alerts);
+
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   30000lbG\\r")));
+    ASSERT_TRUE(WaitFor([&] { return !frame->ScaleModule()->UnitRefused && frame->ScaleModule()->HasWeight(); }, 10000));
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 10000));
+    EXPECT_EQ(onlyRow().value("gross").toInt(), 13608);
 }
 
 // The indicator shows net, its own tare of 12,000 taken off a 30,000 lb truck: written as the
@@ -274,9 +304,10 @@ TEST_P(GenericKioskWeighing, AFailureAfterTheWriteLetsPrintPrintTheSameRowAgainA
     EXPECT_EQ(frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text(), told);
     for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
         EXPECT_TRUE(button(kind)->isEnabled());
-    // Finish does nothing until the page is entered again.
+    // Finish answers: it prints the stored row again (failing again here) and writes nothing.
     press(Button::Finish);
     EXPECT_EQ(ticketRows(), 1);
+    EXPECT_EQ(frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text(), told);
 
     registerRow({{"report_file_name", "ticket.fr3"}, {"pdf_write", 1}});
     press(Button::Back);
@@ -318,3 +349,73 @@ TEST_P(GenericKioskWeighing, WithoutReprintAllowedTheButtonIsNeverShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskWeighing, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+namespace {
+
+QString panelOf(const TFrameUnattendedTouchXARN &frame)
+{
+    return frame.dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text();
+}
+
+} // namespace
+
+// Another program holds the SQLite file locked as the driver taps Print: nothing is stored and
+// the driver reads so in the panel (the terminal told nothing), the page and the choices stay,
+// and Print once the lock is gone stores one ticket.
+class GenericKioskLockedFile : public GenericKioskWeighing {};
+
+TEST_P(GenericKioskLockedFile, APrintTheFileRefusesIsToldAndPrintAfterItStoresOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    weigh(30000);
+    {
+        SqliteFileLock lock(sqliteFile);
+        ASSERT_TRUE(lock.held());
+        press(Button::Finish);
+        EXPECT_EQ(panelOf(*frame), "Your Ticket was not stored. Please see the scale office.");
+        EXPECT_FALSE(printed());
+        EXPECT_EQ(page(), Kiosk::PagePrint);
+        EXPECT_TRUE(button(Button::Finish)->isEnabled());
+    }
+    EXPECT_EQ(ticketRows(), 0);
+    press(Button::Finish);
+    EXPECT_TRUE(printed());
+    const QVariantMap row = onlyRow();
+    EXPECT_EQ(row.value("truck_id").toString(), "T2");
+    EXPECT_EQ(row.value("customer_id").toString(), "C1") << "the driver's choices were kept";
+    EXPECT_EQ(row.value("net").toInt(), 18000) << "30,000 - 12,000";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskLockedFile, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+// The terminal on a PostgreSQL server of the test's own, stopped as the driver taps Print: the
+// driver reads that the connection was lost and to tap Print again; the page and the choices
+// stay, and Print once the program has reconnected by itself stores one ticket.
+class GenericKioskOutage : public OnPrivatePostgres<GenericKioskWeighing> {};
+
+TEST_P(GenericKioskOutage, APrintDuringAnOutageIsToldAndPrintOnceTheServerIsBackStoresOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    weigh(30000);
+    const qsizetype alerts = ShownAlertTexts().size();
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
+    press(Button::Finish);
+    EXPECT_EQ(panelOf(*frame), "Your Ticket was not stored: the connection to the server was lost. Please tap Print again in a moment.");
+    TouchScreenFit::Shoot(frame.get(), QStringLiteral("outage"), QStringLiteral("print-page-generic"));
+    EXPECT_FALSE(printed());
+    EXPECT_EQ(page(), Kiosk::PagePrint);
+    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+
+    ASSERT_TRUE(server.restart()) << server.error.toStdString();
+    ASSERT_TRUE(WaitFor([] { return !DMDatabase->GetConnection()->isSessionLost(); }, 60000)) << "the program reconnects by itself";
+    EXPECT_EQ(ShownAlertTexts().mid(alerts), QStringList{}) << "no alert over the driver's buttons";
+    EXPECT_EQ(ticketRows(), 0);
+    weigh(30000);
+    press(Button::Finish);
+    EXPECT_TRUE(printed()) << panelOf(*frame).toStdString();
+    const QVariantMap row = onlyRow();
+    EXPECT_EQ(row.value("customer_id").toString(), "C1") << "the driver's choices were kept";
+    EXPECT_EQ(row.value("net").toInt(), 18000) << "30,000 - 12,000";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskOutage, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);

@@ -65,14 +65,16 @@ protected:
         ASSERT_EQ(page(), Page::PagePrint);
     }
     // The site's unit table in pounds, with kilograms or without them, as the scale reads it.
-    void unitTable(bool kilograms)
+    // The site's weight units, each with its factor from the database's base unit (factor 1).
+    void unitTable(std::initializer_list<std::pair<const char *, double>> units)
     {
         db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'kg')");
         const QString insert = QStringLiteral("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, "
                                               "conversion_factor_1) VALUES (:u, :d, 1, :u, :f)");
-        db()->execSQL(insert, {QStringLiteral("lb"), QStringLiteral("Pounds"), 1.0});
-        if (kilograms)
-            db()->execSQL(insert, {QStringLiteral("kg"), QStringLiteral("Kilograms"), 0.45359237});
+        for (const auto &[unit, factor] : units) {
+            const QString id = QLatin1String(unit);
+            db()->execSQL(insert, {id, id == QLatin1String("lb") ? QStringLiteral("Pounds") : QStringLiteral("Kilograms"), factor});
+        }
         DMLookupTables->LoadMeasurementUnits();
         DMLookupTables->CopyUnitLookups();
     }
@@ -224,7 +226,7 @@ TEST_P(TerminalWeightChecks, AWeightAtOrBelowZeroIsNeverStoredAtAnyOperation)
 // (14,000 kg = 14,000 / 0.45359237 lb = 30,864.7, stored 30,865).
 TEST_P(TerminalWeightChecks, AReadingInTheOtherUnitIsConvertedByTheUnitTable)
 {
-    unitTable(true);
+    unitTable({{"lb", 1.0}, {"kg", 0.45359237}});
     ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
     ASSERT_NO_FATAL_FAILURE(play(QStringLiteral("\\x02   14000kgG\\r")));
     ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->HasWeight(); }, 10000));
@@ -239,7 +241,7 @@ TEST_P(TerminalWeightChecks, AReadingInTheOtherUnitIsConvertedByTheUnitTable)
 // two units disagree.
 TEST_P(TerminalWeightChecks, AReadingInAUnitTheTableLacksIsRefusedNamingBothUnits)
 {
-    unitTable(false);
+    unitTable({{"lb", 1.0}});
     ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
     ASSERT_NO_FATAL_FAILURE(play(QStringLiteral("\\x02   14000kgG\\r")));
     ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->UnitRefused; }, 10000));
@@ -257,6 +259,31 @@ TEST_P(TerminalWeightChecks, AReadingInAUnitTheTableLacksIsRefusedNamingBothUnit
     press(Button::Finish);
     ASSERT_EQ(ticketRows(), 1) << frameLogText().c_str();
     EXPECT_EQ(storedRow("tickets_a", frame->LastSerialNumber()).value("gross").toInt(), 30000);
+}
+
+// A site whose database keeps kilograms, weighing on this scale set up for pounds: a frame that
+// names no unit may be in either, and 41,050 lb kept as 41,050 kg would be more than twice the
+// truck. Nothing is stored and the driver reads why; once the indicator sends its unit, the same
+// Print stores 41,050 lb / 2.204622622 = 18,619.97 -> 18,620 kg, net 18,620 - 12,000 = 6,620.
+TEST_P(TerminalWeightChecks, AReadingThatNamesNoUnitOnAPoundScaleOfAKilogramDatabaseIsRefused)
+{
+    unitTable({{"kg", 1.0}, {"lb", 2.204622622}});
+    ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
+    ASSERT_NO_FATAL_FAILURE(play(QStringLiteral("\\x02   41050G\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->UnitRefused; }, 10000));
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "no pounds stored as kilograms";
+    EXPECT_EQ(printMessage(), "The scale sends its weight without a unit, but this scale is set up for pounds (lb) and the database keeps its "
+                              "weights in kilograms (kg).\r\n\r\nPlease see the scale office.");
+    EXPECT_TRUE(frameLog().join('\n').contains("|The scale sends another weight unit.|no unit named, the scale weighs in lb|")) << frameLogText().c_str();
+
+    ASSERT_NO_FATAL_FAILURE(play(QStringLiteral("\\x02   41050lbG\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->HasWeight(); }, 10000));
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), 1) << frameLogText().c_str();
+    const QVariantMap row = storedRow("tickets_a", frame->LastSerialNumber());
+    EXPECT_EQ(row.value("gross").toInt(), 18620);
+    EXPECT_EQ(row.value("net").toInt(), 6620);
 }
 
 // The frames of a site's worst day, each read by the terminal's scale module and tapped at Print

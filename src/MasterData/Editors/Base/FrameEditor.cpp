@@ -21,6 +21,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 #include "Mail/Data/DMEmailSettings.h"
+#include "Mail/Data/DMSendMail.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -151,10 +152,6 @@ TFrameEditor::TFrameEditor(QWidget *owner, const QString &name) : QFrame(owner)
         SetViewActionHint(action);
     if (ActionAutoRefreshEnabled->isEnabled())
         ActionAutoRefreshEnabled->trigger();
-    {
-        const TDMEmailSettings email;
-        ActionEmail->setEnabled(email.IsEmailEnabled());
-    }
     {
         TAppSettings appSettings;
         ActionLayoutAllowCustomization->setChecked(appSettings.LayoutAllowCustomization);
@@ -473,7 +470,7 @@ void TFrameEditor::connectHandlers()
     bind(ActionQGridLayoutSaveAs, &TFrameEditor::ActionQGridLayoutSaveAsExecute);
     bind(ActionQGridLayoutReset, &TFrameEditor::ActionQGridLayoutResetExecute);
     bind(ActionQGridToggleGridLines, &TFrameEditor::ActionQGridToggleGridLinesExecute);
-    bind(ActionQGridEmail, &TFrameEditor::ActionQGridEmailExecute);
+    bind(ActionQGridEmail, &TFrameEditor::gridEmailChosen);
     bind(ActionQGridImmediateEditor, &TFrameEditor::ActionQGridImmediateEditorExecute);
     bind(ActionQGridShowRulesManagerDialog, &TFrameEditor::ActionQGridShowRulesManagerDialogExecute);
     bind(ActionFilePrint, &TFrameEditor::ActionFilePrintExecute);
@@ -483,7 +480,7 @@ void TFrameEditor::connectHandlers()
     bind(ActionFileCancel, &TFrameEditor::ActionFileCancelExecute);
     bind(ActionUndo, &TFrameEditor::ActionUndoExecute);
     bind(ActionAutoRefreshEnabled, &TFrameEditor::ActionAutoRefreshEnabledExecute);
-    bind(ActionEmail, &TFrameEditor::ActionEmailExecute);
+    bind(ActionEmail, &TFrameEditor::emailChosen);
     bind(ActionImport, &TFrameEditor::ActionImportExecute);
     bind(ActionImportProgress, &TFrameEditor::ActionImportProgressExecute);
     bind(ActionExport, &TFrameEditor::ActionExportExecute);
@@ -953,6 +950,28 @@ void TFrameEditor::ApplicationEvents1SettingChange(int flag)
 {
     if (flag == SPI_SETLOGICALDPIOVERRIDE)
         takeMainWindowFont();
+}
+
+bool TFrameEditor::mailSetUpOrTold()
+{
+    if (TDMEmailSettings().IsEmailEnabled())
+        return true;
+    TDMSendMail mail(this);
+    mail.UseMessageDialogs = true;
+    mail.ShowNotSent(TDMEmailSettings::NotSetUpText());
+    return false;
+}
+
+void TFrameEditor::emailChosen()
+{
+    if (mailSetUpOrTold())
+        ActionEmailExecute();
+}
+
+void TFrameEditor::gridEmailChosen()
+{
+    if (mailSetUpOrTold())
+        ActionQGridEmailExecute();
 }
 
 void TFrameEditor::ActionEmailExecute()

@@ -266,6 +266,11 @@ protected:
     QAction *FBeforeImportAction = nullptr;
 
 private:
+    // Email stays at hand on a computer where mail is not set up: choosing it says so, and where to
+    // set it up, before any file is written for a mail that cannot go.
+    bool mailSetUpOrTold();
+    void emailChosen();
+    void gridEmailChosen();
     void createComponents();
     void createActions();
     void createLayout();

@@ -87,6 +87,9 @@ public:
 
     // Why the last write stored nothing, in the engine's words; empty after a stored row.
     QString LastWriteError() const { return FLastWriteError; }
+    // Whether the last write stored nothing because the database connection was lost (the
+    // server stopped or went out of reach).
+    bool LastWriteLostConnection() const { return FLastWriteLostConnection; }
 
     // The weights of a completion: the heavier weighing is the gross, each weighing keeps its
     // own manual flag. The weigh-in's stored values first, then the new weighing.
@@ -178,7 +181,10 @@ protected:
                         const std::function<void(Data::Query &row)> &amend = {});
     // The log entry of a write: its serial number, or 0 and the reason.
     void LogWrite(const QString &routine, int serial);
+    // The write stored nothing: why, and whether the connection was lost.
+    void NoteWriteFailure(const std::exception &error);
     QString FLastWriteError;
+    bool FLastWriteLostConnection = false;
 
     // The bound insert field of that name; null when it is not bound.
     Data::Field *InsertField(const QString &name) const;

@@ -7,6 +7,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattendedBase.h"
 
@@ -29,6 +30,7 @@ void TDMUnattendedBase::TakeBack(Data::Query *dataset)
 int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill)
 {
     FLastWriteError.clear();
+    FLastWriteLostConnection = false;
     Data::Query &row = *QueryTicketInsert;
     int serial = 0;
     try {
@@ -56,7 +58,7 @@ int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, c
         if (!EventsHeard() && QueryTicketInbound->isActive() && QueryTicketInbound->state() == Data::DatasetState::Browse)
             QueryTicketInbound->refresh();
     } catch (const std::exception &error) {
-        FLastWriteError = QString::fromUtf8(error.what());
+        NoteWriteFailure(error);
         try {
             TakeBack(&row);
             row.close();
@@ -86,6 +88,12 @@ TDMUnattendedBase::CompletionWeights TDMUnattendedBase::SortCompletionWeights(in
     return sorted;
 }
 
+void TDMUnattendedBase::NoteWriteFailure(const std::exception &error)
+{
+    FLastWriteError = QString::fromUtf8(error.what());
+    FLastWriteLostConnection = TicketSaveFailure::IsConnectionLost(error, DMDatabase ? DMDatabase->GetConnection() : nullptr);
+}
+
 void TDMUnattendedBase::LogWrite(const QString &routine, int serial)
 {
     if (serial != 0)
@@ -98,6 +106,7 @@ int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manu
                                        const std::function<void(Data::Query &row)> &amend)
 {
     FLastWriteError.clear();
+    FLastWriteLostConnection = false;
     Data::Query &row = *QueryTicketInbound;
     int serial = 0;
     const auto field = [&row](const char *name) { return row.fieldByName(QString::fromLatin1(name)); };
@@ -130,7 +139,7 @@ int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manu
             row.refresh();
     } catch (const std::exception &error) {
         if (serial == 0) {
-            FLastWriteError = QString::fromUtf8(error.what());
+            NoteWriteFailure(error);
             try {
                 TakeBack(&row);
             } catch (const std::exception &) {

@@ -83,9 +83,20 @@ void TFrameUnattendedKiosk::handleMessage(Sys::WindowMessage &message)
         WMScaleConnected();
         return;
     case WM_DB_LOST:
+        noteVisitOutage();
         WMOnLost();
+        // The station waits for the server: a tap now would store nothing. The restore sets the
+        // buttons of the page it shows.
+        if (!FOutageNotice.isEmpty())
+            SetSaveButtonsEnabled(false);
         return;
     case WM_DB_RESTORED:
+        // A restore that no loss came before (the session came back at its first retry) sends
+        // the station to its Zero page too: a visit it ends is told the same way.
+        if (FOutageNotice.isEmpty())
+            noteVisitOutage();
+        if (FOutageNotice == OutageNotStoredText())
+            FOutageNotice = OutageWeighAgainText();
         WMOnRestored();
         return;
     case WM_CARDREADER_NO_DATA:
@@ -101,6 +112,33 @@ void TFrameUnattendedKiosk::handleMessage(Sys::WindowMessage &message)
     default:
         HandleMessage(message);
     }
+}
+
+void TFrameUnattendedKiosk::noteVisitOutage()
+{
+    if (FStoredTicket)
+        FOutageNotice = OutageNotPrintedText();
+    else if (!FWaitForZero && !FTicketDone && OutsideZeroRange(FWeight))
+        FOutageNotice = OutageNotStoredText();
+    else
+        return;
+    Log(QStringLiteral("WMOnLost()"), FStoredTicket ? QStringLiteral("The ticket was stored but not printed.") : QStringLiteral("The visit stored nothing."),
+        FStoredTicket ? QString::number(FStoredTicket->serialNumber) : QString::number(FWeight));
+}
+
+QString TFrameUnattendedKiosk::outageNoticeOnPanel() const
+{
+    return QString(FOutageNotice).replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" "));
+}
+
+QString TFrameUnattendedKiosk::WithOutageNotice(const QString &state) const
+{
+    return FOutageNotice.isEmpty() ? state : outageNoticeOnPanel() + QLatin1Char(' ') + state;
+}
+
+QString TFrameUnattendedKiosk::LostConnectionCaption() const
+{
+    return FOutageNotice.isEmpty() ? FProfile.lostConnectionText : FProfile.lostConnectionText + QLatin1Char(' ') + outageNoticeOnPanel();
 }
 
 bool TFrameUnattendedKiosk::HandleMessage(Sys::WindowMessage &)
@@ -123,8 +161,15 @@ void TFrameUnattendedKiosk::WMScaleWeight()
     ShowScaleStatus(FDMScale->Status);
     // A frame without a weight reads 0 but says nothing of the scale: the truck may still stand
     // on it. Only a weight read ends the wait for zero.
-    if (FWaitForZero && FDMScale->HasWeight())
+    if (FWaitForZero && FDMScale->HasWeight()) {
+        // The scale is clear: the next visit starts, and what an outage did to the last one has
+        // been told.
+        if (!OutsideZeroRange(FWeight)) {
+            FOutageNotice.clear();
+            FTicketDone = false;
+        }
         SetWaitForZero(OutsideZeroRange(FWeight));
+    }
     takeSettledWeight();
 }
 

@@ -254,6 +254,31 @@ protected:
     void WMScaleConnected();
     virtual void WMOnLost() = 0;
     virtual void WMOnRestored() = 0;
+    // What a lost connection did to the visit under way, for the driver on the scale: nothing
+    // was stored (weigh again once the connection is back), or the ticket was stored and not
+    // printed. Empty when no visit was under way or its ticket was done. It stands on the
+    // station's panel from the loss until the next visit starts.
+    QString OutageNotice() const { return FOutageNotice; }
+    // A state text for the station's panel, the outage notice before it while it stands.
+    QString WithOutageNotice(const QString &state) const;
+    // The panel while the connection is lost: the profile's text, then the outage notice.
+    QString LostConnectionCaption() const;
+    static QString OutageNotStoredText()
+    {
+        return QStringLiteral("Your Ticket was not stored: the connection to the server was lost.\r\n\r\n"
+                              "Please move off the scale and weigh again when the connection is back.");
+    }
+    // The same once the connection is back and the station waits for the scale to clear.
+    static QString OutageWeighAgainText()
+    {
+        return QStringLiteral("Your Ticket was not stored: the connection to the server was lost.\r\n\r\n"
+                              "Please move off the scale and weigh again.");
+    }
+    static QString OutageNotPrintedText()
+    {
+        return QStringLiteral("Your Ticket has been stored but could not be printed: the connection to the server was lost.\r\n\r\n"
+                              "Please see the scale office.");
+    }
     // Messages of the kiosk's own (card reads ...); true when handled.
     virtual bool HandleMessage(Sys::WindowMessage &message);
 
@@ -416,6 +441,12 @@ protected:
 
 private:
     void handleMessage(Sys::WindowMessage &message);
+    // Notes what the loss of the connection did to the visit under way.
+    void noteVisitOutage();
+    QString outageNoticeOnPanel() const;
+    QString FOutageNotice;
+    // The visit's ticket was stored and printed: a loss after it takes nothing from the driver.
+    bool FTicketDone = false;
     void cardReaderLost(const QString &why);
     void cardReaderBack();
     QPointer<TDMCardReader2> FCardReader;

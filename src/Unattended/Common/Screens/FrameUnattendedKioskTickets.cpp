@@ -74,6 +74,9 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
     tableName.clear();
     FSaving = true;
     const auto saved = qScopeGuard([this] { FSaving = false; });
+    // What fails here is told to the driver in the station's words, not in an alert over its
+    // buttons.
+    const TDMDatabase::ErrorsToldByCaller told(DMDatabase);
     SetSaveButtonsEnabled(false);
     // A Print of another path in the same operation (the driver went back and chose another
     // operation) is a weighing of its own.
@@ -91,7 +94,8 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
                 const QString why = TicketWriteError();
                 Log(routine, QStringLiteral("The ticket was not stored."), why.left(255));
                 ShowSaveFailed(false);
-                SetSaveButtonsEnabled(true);
+                // A lost connection holds the buttons until the restore.
+                SetSaveButtonsEnabled(FOutageNotice.isEmpty());
                 return 0;
             }
             FStoredTicket = StoredTicket{routine, tableName, serial, false};
@@ -104,13 +108,14 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
             SaveSnapshots(stored.serialNumber, operation, stored.tableName);
         }
         PrintTicket(stored.tableName, stored.serialNumber, operation);
+        FTicketDone = true;
         ShowSaveCompleted(operation);
         return stored.serialNumber;
     } catch (const std::exception &error) {
         Log(routine, QStringLiteral("The ticket was stored but not printed."), QString::fromUtf8(error.what()).left(255),
             FStoredTicket ? QString::number(FStoredTicket->serialNumber) : QString());
         ShowSaveFailed(FStoredTicket.has_value());
-        SetSaveButtonsEnabled(true);
+        SetSaveButtonsEnabled(FOutageNotice.isEmpty());
         return FStoredTicket ? FStoredTicket->serialNumber : 0;
     }
 }

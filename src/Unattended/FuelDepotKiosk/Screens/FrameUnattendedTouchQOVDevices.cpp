@@ -119,7 +119,7 @@ void TFrameUnattendedTouchQOV::SetLastSerialNumber(int serial)
 void TFrameUnattendedTouchQOV::setProcessState(const QString &text)
 {
     cxLabelProcessState->setText(text);
-    dxWizardControl1->setInfoPanelCaption(text);
+    dxWizardControl1->setInfoPanelCaption(WithOutageNotice(text));
 }
 
 void TFrameUnattendedTouchQOV::ShowScaleStatus(qint32 status)
@@ -172,7 +172,7 @@ void TFrameUnattendedTouchQOV::WMOnLost()
         CloseCardReader(FDMCardReader2.get(), tr("Closed"));
     if (FFrameIPCamera)
         FFrameIPCamera->ActionCameraAllOff->trigger();
-    dxWizardControl1->setInfoPanelCaption(FProfile.lostConnectionText);
+    dxWizardControl1->setInfoPanelCaption(LostConnectionCaption());
     repaint();
 }
 

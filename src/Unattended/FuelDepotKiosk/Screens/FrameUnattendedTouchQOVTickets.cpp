@@ -146,7 +146,10 @@ void TFrameUnattendedTouchQOV::ShowSaveCompleted(int operation)
 void TFrameUnattendedTouchQOV::ShowSaveFailed(bool stored)
 {
     FDMUnattended->TicketAddedAction = nullptr;
-    const QString text = stored ? NotPrintedText : (FDMUnattended->LastWriteAlreadyCompleted() ? AlreadyCompletedText : NotSavedText);
+    const QString text = stored                                    ? NotPrintedText
+                         : FDMUnattended->LastWriteLostConnection() ? OutageNotStoredText()
+                         : FDMUnattended->LastWriteAlreadyCompleted() ? AlreadyCompletedText
+                                                                      : NotSavedText;
     dxLayoutGroupMsgSaveFailed->setMarkup(text);
     showPrintMessage(dxLayoutGroupMsgSaveFailed);
     dxWizardControl1->setInfoPanelCaption(panelText(text));

@@ -201,6 +201,8 @@ private:
     int writeTicket(qint32 weight, qint32 tare, QString &tableName);
     void writePdf(const Data::Dataset *rows, const QString &tableName, int serialNumber);
     void tellStoredNotPrinted(const std::exception &error);
+    // What the driver reads when Print stored nothing: with a lost connection, to tap Print again.
+    static QString NotStoredText(bool connectionLost);
     const Data::Dataset *printingRow(const QString &tableName);
     // The register row of the ticket table, from which PrintTicket takes its printing columns.
     void locateRegisterRow(const QString &tableName);

@@ -29,6 +29,7 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/Tickets/TicketPdfFacts.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Reports/Printers/FirstPrintRow.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -90,6 +91,8 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
     // 3, 4. A second tap cannot start another completion while this one runs.
     ActionPrint->setEnabled(false);
     SetSaveButtonsEnabled(false);
+    // What fails here is told in the panel, not in an alert over the driver's buttons.
+    const TDMDatabase::ErrorsToldByCaller told(DMDatabase);
     try {
         // A row written in this cycle is printed again, never written twice.
         if (FCycleSerialNumber == 0) {
@@ -116,6 +119,8 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
         dxWizardControl1->setInfoPanelCaption(cxLabelTicketPrinted->text());
         TimerClearTicketPrinted->start();
     } catch (const std::exception &error) {
+        // Print tries again: the row when none was stored, else its print.
+        ActionPrint->setEnabled(true);
         SetSaveButtonsEnabled(true);
         Data::Query *row = FDMUnattended->QueryTicketInsert;
         try {
@@ -133,7 +138,17 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
                    QString::fromUtf8(error.what()));
         if (FCycleSerialNumber > 0)
             tellStoredNotPrinted(error);
+        else
+            ShowWeighingNotice(NotStoredText(TicketSaveFailure::IsConnectionLost(error, DMDatabase ? DMDatabase->GetConnection() : nullptr)));
     }
+}
+
+// The page and what the driver chose stay: Print stores the ticket once the server takes it.
+QString TFrameUnattendedTouchXARN::NotStoredText(bool connectionLost)
+{
+    if (connectionLost)
+        return tr("Your Ticket was not stored: the connection to the server was lost.\r\n\r\nPlease tap Print again in a moment.");
+    return tr("Your Ticket was not stored.\r\n\r\nPlease see the scale office.");
 }
 
 // The ticket is stored but its print stopped: the driver reads so on the status line, and Print

@@ -110,7 +110,7 @@ void TFrameUnattendedTouch2::SetWaitForZero(bool value)
 void TFrameUnattendedTouch2::setProcessState(const QString &text)
 {
     cxLabelProcessState->setText(text);
-    dxWizardControl1->setInfoPanelCaption(text);
+    dxWizardControl1->setInfoPanelCaption(WithOutageNotice(text));
 }
 
 void TFrameUnattendedTouch2::dxWizardControl1PageChanged()

@@ -80,7 +80,7 @@ void TFrameUnattendedTouch2::WMOnLost()
         CloseCardReader(FDMCardReader2.get(), tr("Closed"));
     if (FFrameIPCamera)
         FFrameIPCamera->ActionCameraAllOff->trigger();
-    dxWizardControl1->setInfoPanelCaption(FProfile.lostConnectionText);
+    dxWizardControl1->setInfoPanelCaption(LostConnectionCaption());
     repaint();
 }
 

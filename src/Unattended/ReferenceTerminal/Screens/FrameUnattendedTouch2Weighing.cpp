@@ -157,7 +157,10 @@ void TFrameUnattendedTouch2::ShowSaveCompleted(int operation)
 void TFrameUnattendedTouch2::ShowSaveFailed(bool stored)
 {
     FDMUnattended->TicketAddedAction = nullptr;
-    const QString text = stored ? FTexts.notPrinted : FDMUnattended->LastWriteFoundCompleted() ? FTexts.alreadyCompleted : FTexts.notStored;
+    const QString text = stored                                    ? FTexts.notPrinted
+                         : FDMUnattended->LastWriteLostConnection() ? OutageNotStoredText()
+                         : FDMUnattended->LastWriteFoundCompleted() ? FTexts.alreadyCompleted
+                                                                    : FTexts.notStored;
     dxLayoutGroupPrintFailed->setMarkup(text);
     showPrintMessage(dxLayoutGroupPrintFailed);
     dxLayoutGroupPrintSelections->show();

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "Database/PrivatePostgres.h"
+#include "Tickets/Data/TicketsFixture.h"
+#include "support/TestEnvironment.h"
+
+// A station's fixture on a PostgreSQL server of the test's own, which the test may stop in the
+// middle of a visit and start again (`server`).
+template <class Fixture>
+class OnPrivatePostgres : public Fixture {
+protected:
+    bool useEngine(TicketEngine) override
+    {
+        if (!PrivatePostgres::available()) {
+            if (TestEnvironment::serversRequired())
+                ADD_FAILURE() << "VENDREL_TEST_PG_BIN names no PostgreSQL bin folder";
+            return false;
+        }
+        if (!server.start()) {
+            ADD_FAILURE() << server.error.toStdString();
+            return false;
+        }
+        this->editDataSource([this](TFDConnectionSettings &s) { server.describeDataSource(s); });
+        return true;
+    }
+
+    PrivatePostgres server;
+};
+
+// Another program's hold on a SQLite file: while it lives, no other connection writes to it.
+class SqliteFileLock {
+public:
+    explicit SqliteFileLock(const QString &file)
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+        locker.setDatabaseName(file);
+        m_held = locker.open() && QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~SqliteFileLock() { release(); }
+    SqliteFileLock(const SqliteFileLock &) = delete;
+    SqliteFileLock &operator=(const SqliteFileLock &) = delete;
+
+    bool held() const { return m_held; }
+    void release()
+    {
+        if (!QSqlDatabase::contains(Name))
+            return;
+        {
+            QSqlDatabase locker = QSqlDatabase::database(Name, false);
+            if (m_held)
+                QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+            locker.close();
+        }
+        QSqlDatabase::removeDatabase(Name);
+        m_held = false;
+    }
+
+private:
+    static inline const QString Name = QStringLiteral("station-test-locker");
+    bool m_held = false;
+};

@@ -1,0 +1,59 @@
+#include "FuelDepotKioskFixture.h"
+#include "Unattended/Common/DatabaseOutages.h"
+#include "Unattended/Common/TouchScreenFit.h"
+#include "support/Operator/Alerts.h"
+
+namespace {
+
+// The kiosk on a PostgreSQL server of the test's own, which the test stops on the Print page.
+class FuelDepotKioskOutage : public OnPrivatePostgres<FuelDepotKioskFixture> {
+protected:
+    static QString onPanel(const QString &text) { return QString(text).replace("\r\n\r\n", " "); }
+};
+
+// Finish taps into a stopped server: no weigh-in is stored, the driver reads so through the
+// outage and on the Zero page after it, and the next visit's weigh-in is stored once.
+TEST_P(FuelDepotKioskOutage, AWeighInDuringAnOutageStoresNothingTellsTheDriverAndTheNextVisitStoresOnce)
+{
+    printerRow();
+    open();
+    const int before = ticketRows();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    const qsizetype alertsBefore = ShownAlertTexts().size();
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
+    press(Button::Finish);
+
+    const QString notStored = "Your Ticket was not stored: the connection to the server was lost.\r\n\r\n"
+                              "Please move off the scale and weigh again when the connection is back.";
+    EXPECT_EQ(printMessage(), notStored);
+    ASSERT_TRUE(WaitFor([&] { return infoPanel().startsWith("Lost connection to server."); }, 30000)) << infoPanel().toStdString();
+    EXPECT_EQ(infoPanel(), "Lost connection to server. " + onPanel(notStored));
+    EXPECT_FALSE(button(Button::Finish)->isEnabled());
+    EXPECT_EQ(frameLogText("WMOnLost()"), "WMOnLost()|The visit stored nothing.|14000|");
+    TouchScreenFit::Shoot(frame.get(), QStringLiteral("outage"), QStringLiteral("print-page-fuel-depot"));
+
+    ASSERT_TRUE(server.restart()) << server.error.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero && infoPanel().contains("Waiting for scale to return to zero"); }, 60000))
+        << "page " << page() << ": " << infoPanel().toStdString();
+    EXPECT_EQ(infoPanel(), "Your Ticket was not stored: the connection to the server was lost. Please move off the scale and weigh again. "
+                           "Waiting for scale to return to zero...");
+    TouchScreenFit::Shoot(frame.get(), QStringLiteral("outage"), QStringLiteral("zero-page-fuel-depot"));
+    EXPECT_EQ(ticketRows(), before);
+    EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList{}) << "no alert over the driver's buttons";
+
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    EXPECT_FALSE(infoPanel().contains("not stored")) << infoPanel().toStdString();
+    weigh(14000);
+    press(Button::Finish);
+    ASSERT_EQ(ticketRows(), before + 1) << frameLogText();
+    const QVariantMap row = storedRow("shipment_ticket", count("SELECT MAX(serial_number) FROM shipment_ticket"));
+    EXPECT_EQ(row.value("truck_id").toString(), "T1");
+    EXPECT_EQ(row.value("tare").toInt(), 14000);
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -1);
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskOutage, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
