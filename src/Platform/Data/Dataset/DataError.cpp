@@ -31,4 +31,30 @@ QString DbError::columnRefusedNull() const
     return {};
 }
 
+bool DbError::refusedAsDuplicate() const
+{
+    // The SQLSTATE of PostgreSQL, the error number of MySQL and MariaDB; SQLite's code is not
+    // kept with every refusal, its words are.
+    return m_nativeCode == QLatin1String("23505") || m_nativeCode == QLatin1String("1062") ||
+           message().contains(QLatin1String("UNIQUE constraint failed"));
+}
+
+QString DbError::keyRefusedAsDuplicate() const
+{
+    if (!refusedAsDuplicate())
+        return {};
+    // "UNIQUE constraint failed: table.column" (one column only); "Key (column)=(value) already
+    // exists."; "Duplicate entry 'value' for key 'table.key'"; "violates unique constraint "name"".
+    static const QRegularExpression names[] = {
+        QRegularExpression(QStringLiteral("UNIQUE constraint failed: (?:[^.\\s,]+\\.)?([^\\s.,]++)(?!\\s*,)")),
+        QRegularExpression(QStringLiteral("Key \\(([^),]+)\\)=\\(")),
+        QRegularExpression(QStringLiteral("Duplicate entry '.*' for key '(?:[^'.]+\\.)?([^'.]+)'")),
+        QRegularExpression(QStringLiteral("unique constraint \"([^\"]+)\"")),
+    };
+    for (const QRegularExpression &name : names)
+        if (const QRegularExpressionMatch found = name.match(message()); found.hasMatch())
+            return found.captured(1);
+    return {};
+}
+
 } // namespace Data
