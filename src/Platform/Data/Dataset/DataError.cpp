@@ -2,8 +2,21 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <span>
 
 namespace Data {
+namespace {
+
+// The first group of the first of the engines' wordings that matches the message.
+QString FirstCaptured(const QString &message, std::span<const QRegularExpression> wordings)
+{
+    for (const QRegularExpression &wording : wordings)
+        if (const QRegularExpressionMatch found = wording.match(message); found.hasMatch())
+            return found.captured(1);
+    return {};
+}
+
+} // namespace
 
 DbError DbError::fromSqlError(const QSqlError &error, Kind kind)
 {
@@ -25,10 +38,7 @@ QString DbError::columnRefusedNull() const
         QRegularExpression(QStringLiteral("null value in column \"([^\"]+)\".*violates not-null constraint")),
         QRegularExpression(QStringLiteral("Column '([^']+)' cannot be null")),
     };
-    for (const QRegularExpression &refusal : refusals)
-        if (const QRegularExpressionMatch found = refusal.match(message()); found.hasMatch())
-            return found.captured(1);
-    return {};
+    return FirstCaptured(message(), refusals);
 }
 
 bool DbError::refusedAsDuplicate() const
@@ -51,10 +61,7 @@ QString DbError::keyRefusedAsDuplicate() const
         QRegularExpression(QStringLiteral("Duplicate entry '.*' for key '(?:[^'.]+\\.)?([^'.]+)'")),
         QRegularExpression(QStringLiteral("unique constraint \"([^\"]+)\"")),
     };
-    for (const QRegularExpression &name : names)
-        if (const QRegularExpressionMatch found = name.match(message()); found.hasMatch())
-            return found.captured(1);
-    return {};
+    return FirstCaptured(message(), names);
 }
 
 } // namespace Data
