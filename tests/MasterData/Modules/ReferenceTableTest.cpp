@@ -155,7 +155,8 @@ TEST_F(ReferenceTableTest, OnMariaDbASaveRefreshesAtOnceAndARefusedOneIsCancelle
 
     appendRow(sources->QuerySource, {{"source", QStringLiteral("PIT1")}, {"description", QStringLiteral("Twin")}});
     ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_TRUE(dialogs().first().contains(QStringLiteral("Duplicate"), Qt::CaseInsensitive)) << dialogs().first().toStdString();
+    EXPECT_EQ(dialogs().first(), QStringLiteral("The record was not saved: another record already has Source \"PIT1\"."))
+        << "MariaDB's refusal in the list's words";
     EXPECT_FALSE(sources->QuerySource->updatesPending());
     EXPECT_EQ(column(sources->QuerySource, "description"), QStringList{"North pit"});
     EXPECT_EQ(sources->List(0).LastApplyResult, 1);

@@ -187,7 +187,7 @@ TEST_F(UserAccountsFixture, RefusedRowAndUnopenedPermissionList)
     addUser(QStringLiteral("Clerk"), QString());
     const QStringList shown = answerer->texts().mid(before);
     ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
-    EXPECT_TRUE(shown.first().contains(QLatin1String("UNIQUE"))) << shown.first().toStdString();
+    EXPECT_EQ(shown.first(), QStringLiteral("The record was not saved: another record already has User Name \"Clerk\"."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_user_account")), 1);
     EXPECT_EQ(page->UserModule->QueryUserPerm->recordCount(), 1);
 }
