@@ -420,6 +420,50 @@ TEST(IndicatorStrings, ADamagedFrameIsNoReading)
     }
 }
 
+// Settings that name neither a units marker nor the weight's positions cannot tell the weight
+// from another number of the frame: such a frame is no reading (it read the last number, 0 for
+// 16360); a frame of one number reads, and so does the same frame once positions are set.
+TEST(IndicatorStrings, SeveralNumbersWithoutUnitsOrPositionsAreNoReading)
+{
+    using Frame = ScaleStringParser::Frame;
+    ScaleParseSettings settings;
+    settings.startString = QStringLiteral("i");
+    settings.endString = QStringLiteral("\r");
+    struct Case {
+        const char *name;
+        QByteArray frame;
+        Frame read;
+        const char *weight;
+    };
+    const Case cases[] = {
+        {"a scale number, the weight and a tare", "i80 16360     0\r", Frame::Ambiguous, "unchanged"},
+        {"the weight and a count", "i 16360 12\r", Frame::Ambiguous, "unchanged"},
+        {"one number", "i   16360\r", Frame::Reading, "16360"},
+    };
+    const ScaleStringParser parser(settings);
+    for (const Case &c : cases) {
+        QString weight = QStringLiteral("unchanged");
+        qint32 status = previous;
+        EXPECT_EQ(parser.read(QString::fromLatin1(c.frame), weight, status), c.read) << c.name;
+        EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << c.name;
+    }
+
+    // A units marker says which number is the weight.
+    settings.statusUnits = QStringLiteral("lb");
+    QString weight;
+    qint32 status = 0;
+    EXPECT_EQ(ScaleStringParser(settings).read(QStringLiteral("i80 16360lb     0\r"), weight, status), Frame::Reading);
+    EXPECT_EQ(weight, "16360");
+
+    // So do the weight's positions (characters 4 to 9 of the cut string).
+    settings.statusUnits.clear();
+    settings.startCondition = 4;
+    settings.endCondition = 9;
+    weight.clear();
+    EXPECT_EQ(ScaleStringParser(settings).read(QStringLiteral("i80 16360     0\r"), weight, status), Frame::Reading);
+    EXPECT_EQ(weight, "16360");
+}
+
 // Fields without positions, where more numbers follow the weight: the weight is the number
 // before the units, and a sign written after the value counts as the sign.
 TEST(IndicatorStrings, TheWeightIsTheNumberBeforeTheUnits)

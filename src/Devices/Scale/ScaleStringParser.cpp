@@ -66,6 +66,11 @@ Q_ALWAYS_INLINE bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+bool hasDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return isDigit(c.unicode()); });
+}
+
 bool holdsControlCharacter(const QString &marker)
 {
     for (const QChar c : marker)
@@ -440,6 +445,10 @@ ScaleStringParser::Frame ScaleStringParser::read(QStringView text, QString &weig
         --k;
     if (!m_ranged && damagedAround(field, k, last, unitsAt))
         return Frame::Damaged;
+    // Without a units marker or positions nothing tells the weight from another number of the
+    // frame (a scale number, a tare, a count): taking the last one read 0 for 16360.
+    if (!m_ranged && m_units.kind == Marker::Kind::Absent && k > 0 && hasDigit(field.first(k)))
+        return Frame::Ambiguous;
     qint32 bits = statusBits(cut, bounds.roles, unitsSeen);
     if (signBeforeStart(text, bounds.from))
         bits |= ScaleStatusNegative;

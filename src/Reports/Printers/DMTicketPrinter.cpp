@@ -627,6 +627,11 @@ int TDMTicketPrinter::SetPdfFolderIncludeBit(int bit, bool on)
 
 void CreateDefaultTicketPrinter(const QString &tableName)
 {
+    CreateTicketPrinterForOperations(tableName, 0);
+}
+
+void CreateTicketPrinterForOperations(const QString &tableName, int ticketOperations)
+{
     std::unique_ptr<TDMTicketPrinter> module(Ui::Create<TDMTicketPrinter>(nullptr));
     Data::Query *query = module->QueryTicketPrinter;
     query->open();
@@ -639,6 +644,8 @@ void CreateDefaultTicketPrinter(const QString &tableName)
         if (!tableName.isEmpty())
             table->setAsString(tableName);
         module->GiveRowTheShippedLayout();
+        if (ticketOperations > 0)
+            query->fieldByName(QStringLiteral("ticket_operation"))->setAsInteger(ticketOperations);
         query->post();
     }
     query->close();

@@ -130,3 +130,6 @@ private:
 
 // Ensures that this computer has a ticket printer row for the ticket table.
 void CreateDefaultTicketPrinter(const QString &tableName);
+// The same; a row made prints the operations given (the bits of `ticket_operation`), or the
+// tile's default when none are.
+void CreateTicketPrinterForOperations(const QString &tableName, int ticketOperations);
