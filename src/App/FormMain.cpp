@@ -465,6 +465,8 @@ void TFormMain::createStatusBar()
     // Shown only while there is a camera note, in the room of the memory gauge, which goes for
     // as long: the other panels keep their widths and the window its own.
     dxStatusBar1->addTextPanel(190, Qt::AlignCenter)->hide();
+    // On a small screen the computer's figures make way for the data source and the version.
+    dxStatusBar1->setGiveWayOrder({PanelTotalMemory, PanelAvailableMemory, PanelAddress});
 }
 
 void TFormMain::showCameraNote(const QString &text, int timeoutMs)

@@ -1,7 +1,9 @@
 #include "App/ProgramStartup.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialog>
+#include <QDir>
 #include <QFontDatabase>
 #include <QScreen>
 #include <memory>
@@ -96,9 +98,10 @@ void prepareDataFolder()
     installShippedFiles(dataFolder, engines);
 }
 
-// The default, menu and message fonts: "Segoe UI" where it is installed, and 10 points on a
-// screen of 96 dots per inch.
-void applyFonts()
+} // namespace
+
+// "Segoe UI" where it is installed, and 10 points on a screen of 96 dots per inch.
+void ApplyProgramFonts()
 {
     QFont font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Segoe UI")))
@@ -111,8 +114,6 @@ void applyFonts()
     QApplication::setFont(font, "QMessageBox");
     QApplication::setFont(font, "Ui::MessageDialogForm");
 }
-
-} // namespace
 
 void RegisterTileScreens()
 {
@@ -162,15 +163,8 @@ void InstallModuleMakers()
     };
 }
 
-namespace {
-
-void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::TerminationSignals &terminationSignals)
+void StartProgramModules()
 {
-    // A name unfit for the instance's files stops the start before anything is written.
-    GetInstanceName();
-    // The settings the modules and the main window write at a first start (their groups'
-    // defaults, some hundred rows) go into the store in one commit: a commit syncs the file.
-    std::optional<TDMAppSettings::Batch> startSettings(std::in_place);
     prepareDataFolder();
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
     Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
@@ -180,9 +174,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
     Ui::SkinController::ApplyProjectDefaults();
     DMSkinController = new TDMSkinController(nullptr);
-    applyFonts();
-    // Marks that the program runs; a second instance runs all the same.
-    marker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
+    ApplyProgramFonts();
 
     MenuImages = new TMenuImages(nullptr);
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
@@ -192,6 +184,49 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     RegisterTileScreens();
+}
+
+namespace {
+
+// Another copy of the program that runs on the same settings (the data folder's, or those a
+// switch names) under the same instance name writes over this one's settings, layouts and
+// logs. The user is told and chooses; false when this copy is not to start.
+bool startBesideARunningCopy(std::unique_ptr<Sys::InstanceMarker> &folderMarker, const QString &instanceName)
+{
+    const TDMFolderUtils folders;
+    const QString dataFolder = folders.GetDataFolder();
+    const QString settingsFolder = QDir(folders.GetSettingsFolder()).canonicalPath();
+    const QByteArray key = (settingsFolder + QLatin1Char('\n') + instanceName).toUtf8();
+    folderMarker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION " settings ")
+                                                         + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()));
+    if (folderMarker->created())
+        return true;
+    const QString shownFolder = settingsFolder.startsWith(QDir(dataFolder).canonicalPath() + QLatin1Char('/')) ? dataFolder : settingsFolder;
+    const qint64 process = folderMarker->holderProcessId();
+    const QString copy = instanceName.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel \"%1\"").arg(instanceName);
+    const QString holder = process > 0 ? QStringLiteral(" (process %1)").arg(process) : QString();
+    const QString message = QStringLiteral("%1 is already running on this computer%2 with the data folder\n\n%3\n\nTwo copies on one "
+                                           "data folder write over each other's settings, layouts and logs. To run a second station on "
+                                           "this computer, start it with a name of its own (--name).\n\nStart this copy all the same?")
+                                .arg(copy, holder, shownFolder);
+    return Ui::ExecMessageDialog(Ui::CreateMessageDialog(message, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo)) == Ui::mrYes;
+}
+
+void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, std::unique_ptr<Sys::InstanceMarker> &folderMarker,
+                    Sys::TerminationSignals &terminationSignals)
+{
+    // A name unfit for the instance's files stops the start before anything is written.
+    const QString instanceName = GetInstanceName();
+    Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+    // So does a copy already running on these settings, unless the user wants this one too.
+    if (!startBesideARunningCopy(folderMarker, instanceName))
+        return;
+    // The settings the modules and the main window write at a first start (their groups'
+    // defaults, some hundred rows) go into the store in one commit: a commit syncs the file.
+    std::optional<TDMAppSettings::Batch> startSettings(std::in_place);
+    StartProgramModules();
+    // Marks that the program runs; a second instance runs all the same.
+    marker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
     // Committed before the window shows: its first show logs in and may ask the operator.
@@ -207,12 +242,11 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
         QApplication::exec();
 }
 
+} // namespace
+
 // The modules go in the reverse order of their making, each while the ones it uses still exist.
-void freeModules()
+void FreeProgramModules()
 {
-    delete FormMain;
-    FormMain = nullptr;
-    Ui::SetMainForm(nullptr);
     // A module that log-out kept (datasets were still open) goes now, its settings saved.
     delete DMDatabase;
     DMDatabase = nullptr;
@@ -235,13 +269,12 @@ void freeModules()
     DMSkinController = nullptr;
 }
 
-} // namespace
-
 int RunProgram()
 {
     // Only the instance that created the marker gives it up (the marker sees to that); the
     // system frees it should the process end otherwise.
     std::unique_ptr<Sys::InstanceMarker> marker;
+    std::unique_ptr<Sys::InstanceMarker> folderMarker;
     // Before the main window a termination signal ends the start, also from inside a question
     // that nobody is there to answer (a start error under a service manager).
     Sys::TerminationSignals terminationSignals;
@@ -252,7 +285,7 @@ int RunProgram()
     });
     int exitCode = 0;
     try {
-        runMessageLoop(marker, terminationSignals);
+        runMessageLoop(marker, folderMarker, terminationSignals);
     } catch (const std::exception &error) {
         // A start that failed (a settings store that cannot be opened) is no success.
         exitCode = 1;
@@ -262,9 +295,13 @@ int RunProgram()
         Ui::ShowErrorMessage(QString());
     }
     marker.reset();
+    folderMarker.reset();
     Ui::SetTerminating(true);
     FreeAppSettings();
     FreeDMSystem();
-    freeModules();
+    delete FormMain;
+    FormMain = nullptr;
+    Ui::SetMainForm(nullptr);
+    FreeProgramModules();
     return exitCode;
 }

@@ -14,3 +14,12 @@ void RegisterSettingsPages();
 // Gives the modules that are made later what they make for themselves in the program: the ticket
 // register its default printer row, and the ticket modules their master-data and order lists.
 void InstallModuleMakers();
+
+// The data folder, the process-wide modules and the tile screens as the program makes them
+// before its main window; FreeProgramModules frees them again, in the reverse order, once the
+// main window is gone.
+void StartProgramModules();
+void FreeProgramModules();
+
+// The default, menu and message fonts the program's windows are laid out in.
+void ApplyProgramFonts();

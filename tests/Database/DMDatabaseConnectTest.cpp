@@ -34,7 +34,7 @@ TEST_F(DMDatabaseConnectTest, TheDefaultDataSourceMakesVendrelSqliteInTheDataFol
     db->ActionDatabaseDisconnectExecute();
     db->ActionDatabaseConnectExecute();
     EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), rows);
-    EXPECT_EQ(alertTexts().filter("Running").size(), alerts.filter("Running").size()) << "a second connect runs no script";
+    EXPECT_EQ(alertTexts().filter("Updating the database").size(), alerts.filter("Updating the database").size()) << "a second connect runs no script";
     EXPECT_EQ(answerer->texts().size(), 1) << "the measurement notice of the new database, once";
 }
 

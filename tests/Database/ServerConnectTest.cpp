@@ -245,10 +245,10 @@ TEST_F(ServerConnectTest, MariaDbKeepsStrictModeBesideAnsiQuotes)
     EXPECT_TRUE(mode.split(',').contains("STRICT_TRANS_TABLES")) << mode.toStdString();
     EXPECT_TRUE(ConnectionHasTable(db->GetConnection(), "vndrel30_systab"));
     EXPECT_EQ(registerRows(), 5);
-    const int alerts = alertTexts().filter("Running").size();
+    const int alerts = alertTexts().filter("Updating the database").size();
     reconnect();
     EXPECT_EQ(registerRows(), 5);
-    EXPECT_EQ(alertTexts().filter("Running").size(), alerts) << "the recorded times read back as written";
+    EXPECT_EQ(alertTexts().filter("Updating the database").size(), alerts) << "the recorded times read back as written";
 }
 
 TEST_F(ServerConnectTest, MariaDbKeepsAccentsAndDegreeSigns)

@@ -129,7 +129,7 @@ TEST_F(DMSendMailTest, WithStartTlsTheLogInGoesOverTlsAndTheCertificateIsChecked
     EXPECT_FALSE(untrusted.sawCommand("AUTH"));
     EXPECT_TRUE(untrusted.messages().isEmpty());
     ASSERT_EQ(answerer->texts().size(), 1);
-    EXPECT_TRUE(answerer->texts().front().startsWith("An error occured while sending your Email.")) << answerer->texts().front().toStdString();
+    EXPECT_TRUE(answerer->texts().front().startsWith("An error occurred while sending your Email.")) << answerer->texts().front().toStdString();
 }
 
 // A server without STARTTLS never sees the account, whatever TLS mode was chosen.
@@ -146,7 +146,7 @@ TEST_F(DMSendMailTest, WithCredentialsAndNoStartTlsNoLogInIsEverSent)
     EXPECT_TRUE(sink.messages().isEmpty());
     EXPECT_EQ(answerer->texts().size(), 3);
     for (const QString &text : answerer->texts())
-        EXPECT_TRUE(text.startsWith("An error occured while sending your Email.")) << text.toStdString();
+        EXPECT_TRUE(text.startsWith("An error occurred while sending your Email.")) << text.toStdString();
 }
 
 TEST(SmtpTls, ALogInAlwaysTakesTls)

@@ -54,7 +54,7 @@ TEST_F(FrameSettingsEmailTest, TheSecurityChoiceSetsItsUsualPortButKeepsATypedOn
         EXPECT_EQ(page->cxTextEditEmailPort->text().toStdString(), c.port)
             << c.before << " then " << page->cxComboBoxEmailUseTLS->currentText().toStdString();
     }
-    EXPECT_EQ(page->cxComboBoxEmailUseTLS->itemText(3), "Explict TLS");
+    EXPECT_EQ(page->cxComboBoxEmailUseTLS->itemText(3), "Explicit TLS");
 }
 
 // A new computer whose installation brings no default server: sending by SMTP is not shown (nor
@@ -87,7 +87,7 @@ TEST_F(FrameSettingsEmailTest, APresetByShortcutShowsAtOnceAndLeavingThePageWrit
         QTest::keyClick(page.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
         EXPECT_EQ(page->cxButtonEditEmailHostName->text(), "smtp.sendgrid.example");
         EXPECT_EQ(page->cxTextEditEmailPort->text(), "587");
-        EXPECT_EQ(page->cxComboBoxEmailUseTLS->currentText(), "Explict TLS");
+        EXPECT_EQ(page->cxComboBoxEmailUseTLS->currentText(), "Explicit TLS");
     }
     const TDMEmailSettings stored;
     EXPECT_EQ(stored.IdSMTPSettings.Host, "smtp.sendgrid.example");

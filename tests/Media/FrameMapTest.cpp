@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -196,6 +197,9 @@ TEST_F(FrameMapTest, ARecordWithoutALongitudeIsSearchedByItsAddressAndTheMapMove
     EXPECT_EQ(server.requests().last().headers.value("subscription-key"), SecretKey.toUtf8()) << "the key goes in the header named";
     EXPECT_TRUE(mapAt(frame.get(), 49.2827, -123.1207));
     EXPECT_NEAR(frame->dxMapControl1->pushpin().latitude, 49.2827, 1e-9);
+    const QLabel *results = frame->findChild<QLabel *>(QStringLiteral("cxLabelResults"));
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->text().toStdString(), "Results: 1");
 }
 
 TEST_F(FrameMapTest, ARecordWithoutDescriptionOrAddressAsksNothing)
@@ -363,7 +367,7 @@ TEST_F(FrameMapTest, HybridDrawsRoadLabelsAndRoadStopsAskingForThem)
 
 // What the search answers do: nothing found leaves the map quietly; a refused key and an
 // answer without coordinates say so and leave the map where it is, never showing the key.
-TEST_F(FrameMapTest, SearchAnswersThatFindNothingOrFailLeaveTheMapWhereItIs)
+TEST_F(FrameMapTest, SearchAnswersThatFindNothingOrFailAreToldAndLeaveTheMapWhereItIs)
 {
     pointAtServer();
     DMLog = new TDMLog;
@@ -387,6 +391,10 @@ TEST_F(FrameMapTest, SearchAnswersThatFindNothingOrFailLeaveTheMapWhereItIs)
             shown = answerer.texts().size();
         } else {
             EXPECT_EQ(answerer.texts().size(), shown) << c.query << ": no message";
+            // Beside the search box: the search found nothing.
+            const QLabel *results = frame->findChild<QLabel *>(QStringLiteral("cxLabelResults"));
+            ASSERT_NE(results, nullptr);
+            EXPECT_EQ(results->text().toStdString(), "No place found for \"nowhere\"");
         }
         EXPECT_NEAR(frame->GetCenterLatitude(), 45.5017, 1e-9) << c.query;
         EXPECT_NEAR(frame->GetCenterLongitude(), -73.5673, 1e-9) << c.query;

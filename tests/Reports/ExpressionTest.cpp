@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "Platform/Report/Layout/Expression.h"
@@ -109,6 +110,30 @@ TEST(ExpressionTest, DisplayFormatsOfTextObjects)
     EXPECT_EQ(FormatValues(QStringLiteral("%5d|%-5s|%.3f|%x"), {42, QStringLiteral("ab"), 2.5, 255}),
               QStringLiteral("   42|ab   |2.500|FF"));
     EXPECT_THROW(FormatValues(QStringLiteral("%d %d"), {1}), LayoutError);
+}
+
+// Money carries its currency sign in every locale, dollars where the locale names none (a service
+// or a fresh install in the C locale), and a negative amount has one form: the minus first.
+TEST(ValueFormat, MoneyCarriesItsSignAndOneNegativeForm)
+{
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        double value;
+        const char *text;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 1234.5, "$1,234.50"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), -20.0, "-$20.00"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), -0.001, "$0.00"},
+        {QLocale(QLocale::English, QLocale::Canada), -13.52, "-$13.52"},
+        {QLocale::c(), 300.0, "$300.00"},
+        {QLocale::c(), -1.0, "-$1.00"},
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(FormatValues(QStringLiteral("%2.2m"), {c.value}).toStdString(), c.text) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace

@@ -330,8 +330,9 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
         record();
         return;
     }
+    // Told in the site's words, not by the script's or the table's name (the register keeps both).
     if (kind.announces && m_announce)
-        m_announce(QStringLiteral("Running ") + script.fileName);
+        m_announce(QStringLiteral("Updating the database to this version of the program"));
     execute(script.text, script.fileName, macro, record, recreate);
 }
 

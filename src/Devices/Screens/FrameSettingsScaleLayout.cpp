@@ -434,7 +434,7 @@ QWidget *TFrameSettingsScale::buildDataPacketTab()
         "Example: [B]^B[/B]   12320KG [B]^M^J[/B]\n[B]*OR*[/B]\n\n"
         "[B][I]If[/B][/I] Device type is Serial, a data packet can contain exactly the number of characters specified by the [B]Packet length[/B] property.\n\n"
         "When debugging, try setting [B]Packet length[/B] to 1 and uncheck [B]Show control characters[/B].\n\n"
-        "Each character that is received will appear on the [B]Port data[/B] control."));
+        "Each character that is received will appear on the [B]Scale data[/B] control."));
     explanation->setMaximumWidth(420);
     columns->addWidget(explanation, 0, Qt::AlignTop);
     return tab;

@@ -24,6 +24,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Platform/Ui/Dialogs/FontDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -276,14 +277,20 @@ QString TDMSystem::GetMeasurementSystemName() const
     return QString();
 }
 
+// The name's look-up and the connect take their whole time where the network is slow or gone:
+// they run beside the window, which goes on answering; Cancel counts as no connection.
 bool TDMSystem::CanConnectToHost(const QString &host, quint16 port)
 {
     if (IdTCPClient1->state() == QAbstractSocket::ConnectedState)
         return true;
-    IdTCPClient1->connectToHost(host, port);
-    const bool connected = IdTCPClient1->waitForConnected(2000);
-    IdTCPClient1->abort();
-    return connected;
+    bool connected = false;
+    const bool asked = Ui::RunBeside(QStringLiteral("Connecting"), QStringLiteral("Connecting to %1...").arg(host), [&](const std::atomic_bool &) {
+        QTcpSocket socket;
+        socket.connectToHost(host, port);
+        connected = socket.waitForConnected(2000);
+        socket.abort();
+    });
+    return asked && connected;
 }
 
 void TDMSystem::ActionViewFullScreenExecute()

@@ -239,7 +239,7 @@ void TDMSendMail::ActionSendUsingSMTPExecute()
         } catch (const std::exception &) {
             // The failure is shown all the same.
         }
-        showError(QStringLiteral("An error occured while sending your Email.\n\n") + message);
+        showError(QStringLiteral("An error occurred while sending your Email.\n\n") + message);
     }
 }
 
@@ -300,7 +300,7 @@ void TDMSendMail::reportTransferFailure(const QString &message)
         return;
     }
     logSend(message);
-    showError(QStringLiteral("An error occured while sending your email to the following recipients:\n\n")
+    showError(QStringLiteral("An error occurred while sending your email to the following recipients:\n\n")
               + CommaText(m_to).replace(QLatin1Char(','), QLatin1Char('\n')) + QStringLiteral("\n\n") + message);
 }
 

@@ -40,11 +40,11 @@ const QString helpText = QStringLiteral(
     "[URL=https://sendgrid.com]SendGrid[/URL] (Ctrl+Alt+S) and [URL=https://www.smtp2go.com]SMTP2GO[/URL] (Ctrl+Alt+2). "
     "They allow an extremely generous number of free messages a day.\n\n"
     "If you use one of our SMTP server accounts, [B][I]do not modify the From address[/I][/B]. Specify an appropriate "
-    "[B][I]Repy-to address[/I][/B] instead, so that your customers do not reply to [B]support@orvane.com[/B].");
+    "[B][I]Reply-to address[/I][/B] instead, so that your customers do not reply to [B]support@orvane.com[/B].");
 
 const QStringList authTypes{QStringLiteral("None"), QStringLiteral("Default"), QStringLiteral("SASL")};
 const QStringList securityModes{QStringLiteral("No TLS Support"), QStringLiteral("Implicit TLS"), QStringLiteral("Require TLS"),
-                                QStringLiteral("Explict TLS")};
+                                QStringLiteral("Explicit TLS")};
 
 void pasteInto(QLineEdit *edit)
 {

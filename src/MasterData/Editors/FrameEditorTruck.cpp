@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Lookups/ShownWeightUnit.h"
@@ -36,6 +37,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Sys/Program/VdError.h"
 
 using namespace EditorControls;
 
@@ -82,8 +84,10 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
                                               QStringLiteral("driver"));
     cxDBLookupComboBoxDescription = AddLookupCombo(this, general, QStringLiteral("cxDBLookupComboBoxDescription"),
                                                    QStringLiteral("Description:"), QStringLiteral("description"));
+    // Typed or chosen: a new site's list may not hold the type yet, and a type typed that is
+    // not offered is refused in words (BindVehicleTypes).
     cxDBLookupComboBoxVehicleType = AddLookupCombo(this, general, QStringLiteral("cxDBLookupComboBoxVehicleType"),
-                                                   QStringLiteral("Vehicle type:"), QStringLiteral("vehicle_type"), false);
+                                                   QStringLiteral("Vehicle type:"), QStringLiteral("vehicle_type"));
     Ui::LayoutGroup *weights = AddRow(general, QStringLiteral("dxLayoutGroupWeights"), QStringLiteral("Tare"));
     cxDBTextEditTare = AddTextEdit(this, weights, QStringLiteral("cxDBTextEditTare"), QStringLiteral("Tare:"), QStringLiteral("tare"));
     cxDBTextEditTare->setAlignment(Qt::AlignRight);
@@ -233,6 +237,11 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
 
 TFrameEditorTruck::~TFrameEditorTruck()
 {
+    // The lists outlive this part of the editor: while the base editor goes they may still change.
+    for (const QMetaObject::Connection &follower : std::as_const(m_vehicleTypeFollowers))
+        disconnect(follower);
+    if (Ui::FieldLink *link = Ui::FieldLink::of(cxDBLookupComboBoxVehicleType))
+        link->setCheck({});
     releaseIdentificationTab();
     FBeforeImportAction = nullptr;
     FAfterImportAction = nullptr;
@@ -430,6 +439,75 @@ void TFrameEditorTruck::cxButtonUpdateTareClick()
     }
     dataset->fieldByName(QStringLiteral("tare_date"))->setValue(QDateTime::currentDateTime());
     cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Post);
+}
+
+// ---- the vehicle types ----
+
+void TFrameEditorTruck::BindVehicleTypes(Ui::EditRepositoryItem *types)
+{
+    BindEditItem(cxDBLookupComboBoxVehicleType, types);
+    m_vehicleTypes = types && types->listSource ? types->listSource->dataSet() : nullptr;
+    // The offer follows the site's list and the trucks' own types as either changes.
+    for (Data::Dataset *list : {m_vehicleTypes.data(), BoundDataSet()}) {
+        if (!list)
+            continue;
+        for (auto signal : {&Data::Dataset::afterOpen, &Data::Dataset::afterRefresh, &Data::Dataset::afterPost, &Data::Dataset::afterDelete})
+            m_vehicleTypeFollowers << connect(list, signal, this, &TFrameEditorTruck::fillVehicleTypes);
+        m_vehicleTypeFollowers << connect(list, &Data::Dataset::rowsReset, this, &TFrameEditorTruck::fillVehicleTypes);
+    }
+    fillVehicleTypes();
+    if (Ui::FieldLink *link = Ui::FieldLink::of(cxDBLookupComboBoxVehicleType))
+        link->setCheck([this](const QVariant &value) { checkVehicleType(value); });
+}
+
+QStringList TFrameEditorTruck::VehicleTypesOffered() const
+{
+    QStringList offered;
+    const auto add = [&offered](Data::Dataset *list, const QString &fieldName) {
+        const Data::Field *field = list && list->isActive() ? list->findField(fieldName) : nullptr;
+        for (int row = 0; field && row < list->recordCount(); ++row)
+            if (const QString type = list->valueAt(row, field).toString(); !type.isEmpty() && !offered.contains(type))
+                offered << type;
+    };
+    add(m_vehicleTypes, QStringLiteral("type"));
+    add(BoundDataSet(), QStringLiteral("vehicle_type"));
+    // A trailer is a truck row of this type (the weighing screens store new trailers so, and
+    // the trailer lists read it), whether or not the site entered it as a type.
+    if (!offered.contains(QStringLiteral("TRAILER"), Qt::CaseInsensitive))
+        offered << QStringLiteral("TRAILER");
+    return offered;
+}
+
+void TFrameEditorTruck::fillVehicleTypes()
+{
+    QComboBox *combo = cxDBLookupComboBoxVehicleType;
+    const QStringList offered = VehicleTypesOffered();
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
+    if (shown == offered)
+        return;
+    const QString text = combo->currentText();
+    {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        combo->addItems(offered);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    }
+    if (Ui::FieldLink *link = Ui::FieldLink::of(combo); link && !combo->lineEdit()->isModified())
+        link->refresh();
+}
+
+void TFrameEditorTruck::checkVehicleType(const QVariant &value) const
+{
+    const QString type = value.toString();
+    const QStringList offered = VehicleTypesOffered();
+    if (value.isNull() || type.isEmpty() || offered.contains(type))
+        return;
+    throw VdError(QStringLiteral("\"%1\" is not a vehicle type of this site. Choose one of the list (%2), or enter it in the Vehicle "
+                                 "Types tile first.")
+                      .arg(type, offered.join(QStringLiteral(", "))));
 }
 
 QString TFrameEditorTruck::VINCountText(int characters)

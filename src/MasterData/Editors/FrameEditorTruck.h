@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QStringList>
+
 #include "MasterData/Editors/Base/FrameEditor.h"
 
 class QCheckBox;
@@ -11,10 +14,12 @@ class QToolButton;
 class TDMCardReader2;
 class TDMScale;
 namespace Data {
+class Dataset;
 class Field;
 }
 namespace Ui {
 class ActionList;
+class EditRepositoryItem;
 class DBImage;
 class GaugeControl;
 class GaugeScale;
@@ -105,6 +110,12 @@ public:
 
     // The signature picture's buttons run the truck module's capture and clear.
     void BindSignatureActions(QAction *capture, QAction *clear);
+    // The type box offers the vehicle types of `types` (the site's list), the types the trucks
+    // carry and TRAILER, the program's mark of a trailer, and refuses a typed type that is none
+    // of them.
+    void BindVehicleTypes(Ui::EditRepositoryItem *types);
+    // What the type box offers, in order.
+    QStringList VehicleTypesOffered() const;
 
 public slots:
     void cxButtonUpdateTareClick();
@@ -146,6 +157,10 @@ private:
     QString capturedText() const;
     void DataSourceFrameEditorDataChange(Data::Field *field);
     QVariant currentTruckKey() const;
+    void fillVehicleTypes();
+    void checkVehicleType(const QVariant &value) const;
+    QPointer<Data::Dataset> m_vehicleTypes; // the site's list of vehicle types
+    QList<QMetaObject::Connection> m_vehicleTypeFollowers;
     QVariant m_captureTruck; // the truck whose ID a capture fills
     TDMCardReader2 *FCardReader = nullptr;
     TDMScale *FScale = nullptr;

@@ -146,6 +146,18 @@ void TDMTruck::createRepositoryItems()
                                           Column(QStringLiteral("owner")), Column(QStringLiteral("description"))},
                                          0, Style::Default);
         item->listColumns.first().minWidth = 80;
+        // An id that is none of the site's trailers names no trailer the scale could weigh with
+        // the truck: it is refused in words rather than kept.
+        item->validate = [source](const QVariant &value) {
+            const QString id = value.toString();
+            Data::Dataset *trailers = source->dataSet();
+            if (value.isNull() || id.isEmpty() || !trailers || !trailers->isActive()
+                || !trailers->lookup(QStringLiteral("truck_id"), id, QStringLiteral("truck_id")).isNull())
+                return;
+            throw VdError(QStringLiteral("\"%1\" is not a trailer of this site. Choose a trailer from the list, or make %1 a trailer "
+                                         "first: give it the vehicle type TRAILER.")
+                              .arg(id));
+        };
         return item;
     };
     cxEditRepositoryTruckLookupComboBoxTrailer1 = trailerLookup("cxEditRepositoryTruckLookupComboBoxTrailer1", DataSourceTrailer1);

@@ -284,7 +284,7 @@ void registerTrucks()
         BindLookupItem(editor->cxDBLookupComboBoxItemID, orders->cxEditRepositoryContractLookupComboBoxItemID);
         BindLookupItem(editor->cxDBLookupComboBoxZone, orders->cxEditRepositoryContractLookupComboBoxZoneID);
         if (DMLookupTables)
-            BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
+            editor->BindVehicleTypes(DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
         editor->BindSignatureActions(module->ActionCaptureImageDriverSignature, module->ActionClearImageDriverSignature);
         setUpViews(editor, InitVerticalGridTruck, module, InitQGridTruck);
         return editor;

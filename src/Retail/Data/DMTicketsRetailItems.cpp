@@ -338,7 +338,7 @@ void TDMTicketsRetail::ItemUomChange(Data::Field *sender)
     item("item_net")->setAsFloat(ChargedNet(item("item_qty")->asFloat(), item("item_tare")->asFloat()));
     if (QueryTicketItem->state() == Data::DatasetState::Edit && DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowAlert(QStringLiteral("Unit Change"),
-                                        QStringLiteral("The Unit for the current Sale Item has changed to ") + unit
+                                        QStringLiteral("The Unit for the current Sale Item has changed to ") + DMLookupTables->UnitLabel(unit)
                                             + QStringLiteral(".\n\nMake sure the Gross/Quantity and Tare amounts are accurate for that Unit."),
                                         TDMAlertWindowHelpers::ImageInformation, false);
 }

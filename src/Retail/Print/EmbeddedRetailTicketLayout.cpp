@@ -1,7 +1,6 @@
 #include "Retail/Print/EmbeddedRetailTicketLayout.h"
 
 #include <QFile>
-#include <QLocale>
 #include <map>
 
 #include "Accounting/SaleLineRates.h"
@@ -61,9 +60,8 @@ private:
         if (taxes.empty())
             taxes.emplace_back(QStringLiteral("Tax"), linesSum(QStringLiteral("item_tax_total")));
         QStringList lines;
-        const QLocale locale;
         for (const auto &[name, amount] : taxes)
-            lines << (taxNames ? name : locale.toString(amount.toDouble(), 'f', 2));
+            lines << (taxNames ? name : Report::FormatValues(QStringLiteral("%2.2m"), {amount.toDouble()}));
         memo->text = lines.join(QLatin1Char('\n'));
     }
 

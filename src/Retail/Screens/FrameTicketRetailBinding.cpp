@@ -149,12 +149,15 @@ void TFrameTicketRetail::bindItemControls()
     };
     for (const auto &[editor, field] : items) {
         if (auto *label = qobject_cast<QLabel *>(editor)) {
-            // A label shows the current line's value; nothing is entered there.
+            // A label shows the current line's value; nothing is entered there. The unit is named by
+            // its label ("ton"), as the pages name it, not by its id.
             const QString name = QLatin1String(field);
-            const auto show = [this, label, name] {
+            const bool unit = name == QLatin1String("item_uom");
+            const auto show = [this, label, name, unit] {
                 Data::Dataset *rows = lines();
                 Data::Field *value = rows && rows->isActive() && !rows->isEmpty() ? rows->findField(name) : nullptr;
-                label->setText(value ? value->displayText() : QString());
+                const QString text = value ? value->displayText() : QString();
+                label->setText(unit && DMLookupTables ? DMLookupTables->UnitLabel(text) : text);
             };
             connect(DataSourceTicketItem, &Data::DataSource::dataChange, label, show);
             connect(DataSourceTicketItem, &Data::DataSource::stateChange, label, show);

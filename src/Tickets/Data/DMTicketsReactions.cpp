@@ -286,17 +286,23 @@ void TDMTickets::readTicketRows(Data::Query *rows, const QString &condition, con
 
 // ---- weights ----
 
+// What the database derives when the ticket is stored, derived as soon as a weight is entered:
+// the inspector shows between Enter and Post the figures that Post stores, never the copies of
+// the earlier weights nor none at all.
 void TDMTickets::RecalcTicketWeights(Data::Field *sender)
 {
     Data::Dataset *ticket = sender->dataSet();
-    const auto column = [ticket](const char *name) { return ticket->fieldByName(QString::fromLatin1(name)); };
-    TVdWeightFieldManager::UpdateTotalTareAndNet(column("gross"), column("tare"), column("trailer_1_tare"), column("trailer_2_tare"),
-                                                 column("total_tare"), column("net"));
+    // A ticket table without one of these columns fails here, by the column's name: the manager
+    // uses them unchecked.
+    for (const char *column : {"gross", "tare", "trailer_1_tare", "trailer_2_tare", "total_tare", "net", "net_3", "conversion_factor_1",
+                               "conversion_factor_2", "ticket_gross", "ticket_tare", "ticket_trailer_1_tare", "ticket_trailer_2_tare",
+                               "ticket_total_tare", "ticket_net"})
+        ticket->fieldByName(QString::fromLatin1(column));
     if (Data::Field *overload = ticket->findField(QStringLiteral("overload")))
         overload->clear();
-    for (const char *derived : {"net_3", "ticket_gross", "ticket_tare", "ticket_trailer_1_tare", "ticket_trailer_2_tare", "ticket_total_tare",
-                                "ticket_net"})
-        column(derived)->clear();
+    TVdWeightFieldManager weights;
+    weights.BindFields(ticket);
+    weights.RecalculateWeights();
 }
 
 // The factors are those of the unit written, looked up in the ticket-unit list without moving

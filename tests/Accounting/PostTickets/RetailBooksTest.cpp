@@ -261,14 +261,14 @@ TEST_P(RetailBooks, ThePrintedInvoicesAreTheBooksToTheCent)
         const char *subTotal, *taxTotal, *total;
     } cases[] = {
         {9001,
-         {"9001 GRAVEL Crushed gravel 6.00 10.00 60.00", "9001 SAND Washed sand 3.00 10.50 31.50"},
-         {"Environment levy GRAVEL 15.00", "GST GRAVEL 3.00", "GST SAND 1.58", "QST SAND 3.30"},
+         {"9001 GRAVEL Crushed gravel 6.00 10.00 $60.00", "9001 SAND Washed sand 3.00 10.50 $31.50"},
+         {"Environment levy GRAVEL $15.00", "GST GRAVEL $3.00", "GST SAND $1.58", "QST SAND $3.30"},
          "91.50",
          "22.88",
          "114.38"},
         {9002,
-         {"9002 FILL Clean fill 1.00 10.50 10.50", "9002 FILL Clean fill 1.00 10.50 10.50", "9002 ROCK Rip rap 1.00 -20.00 -20.00"},
-         {"GST FILL 1.06", "PST FILL 1.48", "GST ROCK -1.00"},
+         {"9002 FILL Clean fill 1.00 10.50 $10.50", "9002 FILL Clean fill 1.00 10.50 $10.50", "9002 ROCK Rip rap 1.00 -20.00 -$20.00"},
+         {"GST FILL $1.06", "PST FILL $1.48", "GST ROCK -$1.00"},
          "1.00",
          "1.54",
          "2.54"},
@@ -284,9 +284,9 @@ TEST_P(RetailBooks, ThePrintedInvoicesAreTheBooksToTheCent)
             QFile::copy(path, QDir(shots).filePath(QStringLiteral("retail-invoice-%1.pdf").arg(c.invoice)));
         EXPECT_EQ(missingInOrder(text, c.lines), QStringList()) << text.toStdString();
         EXPECT_EQ(missingInOrder(text, c.taxes), QStringList()) << text.toStdString();
-        EXPECT_EQ(missingInOrder(text, {QStringLiteral("Sub-total %1").arg(QLatin1String(c.subTotal)),
-                                        QStringLiteral("Tax Total %1").arg(QLatin1String(c.taxTotal)),
-                                        QStringLiteral("Invoice Total %1").arg(QLatin1String(c.total))}),
+        EXPECT_EQ(missingInOrder(text, {QStringLiteral("Sub-total $%1").arg(QLatin1String(c.subTotal)),
+                                        QStringLiteral("Tax Total $%1").arg(QLatin1String(c.taxTotal)),
+                                        QStringLiteral("Invoice Total $%1").arg(QLatin1String(c.total))}),
                   QStringList())
             << text.toStdString();
     }
@@ -361,8 +361,8 @@ TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
     if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
         QFile::copy(path, QDir(shots).filePath(QStringLiteral("retail-invoice-discounted-%1.pdf").arg(int(GetParam()))));
     const QString text = pdfText(path);
-    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 131.63", "9003 TOPSOIL Screened topsoil 2.00 27.125 54.25",
-                                    "Sub-total 185.88", "GST TOPSOIL 9.29", "Tax Total 9.29", "Invoice Total 195.17"}),
+    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 $131.63", "9003 TOPSOIL Screened topsoil 2.00 27.125 $54.25",
+                                    "Sub-total $185.88", "GST TOPSOIL $9.29", "Tax Total $9.29", "Invoice Total $195.17"}),
               QStringList())
         << text.toStdString();
 
@@ -407,7 +407,7 @@ TEST_P(RetailBooks, ATicketTableAddedAtTheYardPrintsItsInvoicesWithTheRetailLayo
     if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
         QFile::copy(path, QDir(shots).filePath(QStringLiteral("new-table-invoice-%1.pdf").arg(int(GetParam()))));
     const QString text = pdfText(path);
-    EXPECT_EQ(missingInOrder(text, {"9001 GRAVEL Crushed gravel 6.00 10.00 60.00", "Sub-total 91.50", "Invoice Total 114.38"}), QStringList())
+    EXPECT_EQ(missingInOrder(text, {"9001 GRAVEL Crushed gravel 6.00 10.00 $60.00", "Sub-total $91.50", "Invoice Total $114.38"}), QStringList())
         << text.toStdString();
 }
 

@@ -165,6 +165,61 @@ TEST_P(AgriScreenGrading, NoLoadIsStoredUngradedOrAtARefusedMoistureUnlessTheOpe
     EXPECT_TRUE(stored("drying_cost", screen->LastSerialNumber).isNull());
 }
 
+// A number box nobody filled is empty, not "0", which reads as a tare or a grade given; one the
+// operator empties holds no value again, and the checks of a typed value stand. (The quantity
+// boxes show the 0 that every change of the sell unit writes.)
+TEST_P(AgriScreenGrading, ANumberBoxNobodyFilledIsEmptyAndAnEmptiedOneHoldsNoValue)
+{
+    ASSERT_NO_FATAL_FAILURE(startLoad());
+    const std::pair<QLineEdit *, const char *> boxes[] = {
+        {screen->cxDBTextEditTare, "tare"},           {screen->cxDBTextEditTrailer1Tare, "trailer_1_tare"},
+        {screen->cxDBTextEditTrailer2Tare, "trailer_2_tare"}, {screen->cxDBTextEdit1, "shrinkage"},
+        {screen->cxDBTextEdit3, "shrinkage"},         {screen->cxDBTextEdit2, "drying_cost"},
+        {screen->cxDBTextEdit4, "drying_cost"},       {screen->cxDBTextEdit5, "test_weight"},
+        {screen->cxDBTextEdit7, "test_weight"},       {screen->cxDBTextEdit6, "fines"},
+        {screen->cxDBTextEdit8, "fines"},
+    };
+    Data::Dataset *pad = screen->FieldMoisture->dataSet();
+    for (const auto &[box, field] : boxes) {
+        EXPECT_TRUE(pad->fieldByName(QLatin1String(field))->isNull()) << field;
+        EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString() << " of a new ticket";
+    }
+
+    const auto visible = [](QLineEdit *one, QLineEdit *other) { return one->isVisible() ? one : other; };
+    QLineEdit *testWeight = visible(screen->cxDBTextEdit5, screen->cxDBTextEdit7);
+    QLineEdit *fines = visible(screen->cxDBTextEdit6, screen->cxDBTextEdit8);
+    ASSERT_TRUE(testWeight->isVisible() && fines->isVisible());
+    const qsizetype before = answerer->texts().size();
+    type(testWeight, QStringLiteral("58.5"));
+    EXPECT_DOUBLE_EQ(pad->fieldByName(QStringLiteral("test_weight"))->asFloat(), 58.5);
+    EXPECT_EQ(screen->cxDBTextEdit5->text(), "58.5") << "both tabs show the ticket's test weight";
+    erase(testWeight);
+    EXPECT_TRUE(pad->fieldByName(QStringLiteral("test_weight"))->isNull()) << "an emptied box holds no value";
+    EXPECT_EQ(screen->cxDBTextEdit5->text(), QString());
+    EXPECT_EQ(screen->cxDBTextEdit7->text(), QString());
+    EXPECT_TRUE(told(before).isEmpty()) << "emptying is no error: " << told(before).toStdString();
+
+    answerer->setButton(Ui::mbOK);
+    type(fines, QStringLiteral("-2"));
+    EXPECT_TRUE(told(before).contains(QStringLiteral("Fines cannot be below zero."))) << told(before).toStdString();
+    EXPECT_TRUE(pad->fieldByName(QStringLiteral("fines"))->isNull());
+    EXPECT_EQ(fines->text(), QString()) << "the refused value leaves, and the box is empty as before";
+
+    // Graded and printed: the load has its grade and neither a test weight nor fines.
+    type(moistureBox(), QStringLiteral("15"));
+    type(fines, QStringLiteral("1.5"));
+    erase(fines);
+    screen->cxButtonPrint->click();
+    ASSERT_EQ(tickets(), 1) << told(before).toStdString();
+    const int serial = screen->LastSerialNumber;
+    EXPECT_DOUBLE_EQ(stored("moisture", serial).toDouble(), 15);
+    EXPECT_DOUBLE_EQ(stored("shrinkage", serial).toDouble(), 1.2);
+    EXPECT_TRUE(stored("test_weight", serial).isNull());
+    EXPECT_TRUE(stored("fines", serial).isNull());
+    for (const auto &[box, field] : boxes)
+        EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString() << " after the load left the screen";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenGrading, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

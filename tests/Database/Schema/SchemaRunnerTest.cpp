@@ -105,7 +105,8 @@ TEST_F(SchemaRunnerTest, AlterScriptsMatchTheirPrefixAndRunWithTheTableMacro)
     c->close();
     c->open();
     EXPECT_TRUE(c->tableInfo("tickets_item").columns.contains("net"));
-    EXPECT_TRUE(alertTexts().contains("Database: Running ticket_table_Alter.sql"));
+    EXPECT_TRUE(alertTexts().contains("Database: Updating the database to this version of the program"));
+    EXPECT_EQ(alertTexts().filter("_Alter.sql").join('\n').toStdString(), "") << "a script's name is shown to the site";
 }
 
 TEST_F(SchemaRunnerTest, AnIndexMacroNamesTheIndexAfterItsTable)

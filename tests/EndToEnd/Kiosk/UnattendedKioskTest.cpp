@@ -231,7 +231,7 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
     // The schema passes of the terminal's first start tell the driver nothing.
-    EXPECT_FALSE(screen.waitFor(Look::containing(QStringLiteral("Running "), QString()), 2000).has_value()) << "a schema notice is shown";
+    EXPECT_FALSE(screen.waitFor(Look::containing(QStringLiteral("Updating the database"), QString()), 2000).has_value()) << "a schema notice is shown";
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
     // The window faces the drivers full screen.
     ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));

@@ -208,8 +208,8 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     if (!ticket.isEmpty()) {
         // The shipped receipt: the tender and the change, and each tax on a line of its own.
         const QString text = layoutText(ticket);
-        for (const QString &figure : {QStringLiteral("Tendered 300.00"), QStringLiteral("Change ") + change.fixed(2),
-                                      QStringLiteral("GST ") + tax.fixed(2), QStringLiteral("@ 41.00")})
+        for (const QString &figure : {QStringLiteral("Tendered $300.00"), QStringLiteral("Change $") + change.fixed(2),
+                                      QStringLiteral("GST $") + tax.fixed(2), QStringLiteral("@ 41.00 $")})
             EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << " is not on the ticket:\n" << text.toStdString();
     }
     // The next sale starts with nothing tendered.
@@ -285,14 +285,14 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
         QStringLiteral("Invoice No.: 5000"),
         QStringLiteral("Counter Cash Sales"),
         QStringLiteral("TOPSOIL Screened topsoil %1").arg(topsoil.quantity.fixed(2)),
-        topsoil.subTotal.fixed(2),
+        QStringLiteral("$") + topsoil.subTotal.fixed(2),
         QStringLiteral("MULCH Cedar mulch %1").arg(mulch.quantity.fixed(2)),
-        mulch.subTotal.fixed(2),
-        QStringLiteral("Sub-total ") + subTotal.fixed(2),
-        QStringLiteral("Goods and Services Tax TOPSOIL ") + topsoil.tax.fixed(2),
-        QStringLiteral("Goods and Services Tax MULCH ") + mulch.tax.fixed(2),
-        QStringLiteral("Tax Total ") + tax.fixed(2),
-        QStringLiteral("Invoice Total ") + (subTotal + tax).fixed(2),
+        QStringLiteral("$") + mulch.subTotal.fixed(2),
+        QStringLiteral("Sub-total $") + subTotal.fixed(2),
+        QStringLiteral("Goods and Services Tax TOPSOIL $") + topsoil.tax.fixed(2),
+        QStringLiteral("Goods and Services Tax MULCH $") + mulch.tax.fixed(2),
+        QStringLiteral("Tax Total $") + tax.fixed(2),
+        QStringLiteral("Invoice Total $") + (subTotal + tax).fixed(2),
     };
     for (const QString &figure : onTheInvoice)
         EXPECT_TRUE(printed.contains(figure)) << figure.toStdString() << " is not on the invoice:\n" << printed.toStdString();

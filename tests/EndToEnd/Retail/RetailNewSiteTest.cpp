@@ -111,8 +111,8 @@ protected:
         QStringList figures{QStringLiteral("Customer: Harbour Landscaping")};
         for (const HandLine *line : {&topsoil, &mulch})
             figures << QStringLiteral("Material: ") + QLatin1String(line->description) << QStringLiteral("%1 Tons").arg(QLatin1String(line->quantity))
-                    << QStringLiteral("@ %1 %2").arg(QLatin1String(line->rate), QLatin1String(line->subTotal));
-        figures << QStringLiteral("Sub-Total ") + saleSubTotal << QStringLiteral("GST ") + saleTax << QStringLiteral("Total ") + saleTotal;
+                    << QStringLiteral("@ %1 $%2").arg(QLatin1String(line->rate), QLatin1String(line->subTotal));
+        figures << QStringLiteral("Sub-Total $") + saleSubTotal << QStringLiteral("GST $") + saleTax << QStringLiteral("Total $") + saleTotal;
         for (const QString &figure : figures)
             EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << " is not on the " << what << ":\n" << text.toStdString();
     }
@@ -215,11 +215,11 @@ TEST_P(RetailNewSite, TheInvoiceTheTicketAndTheMailCarryTheSalesMoney)
     const QString printed = layoutText(invoice);
     QStringList onTheInvoice{QStringLiteral("SALES INVOICE Invoice No.:"), QStringLiteral(" 7000\n"), QStringLiteral("Harbour Landscaping")};
     for (const HandLine *line : {&topsoil, &mulch})
-        onTheInvoice << QStringLiteral("%1 %2 %3 %4 %5")
+        onTheInvoice << QStringLiteral("%1 %2 %3 %4 $%5")
                             .arg(QLatin1String(line->material), QLatin1String(line->description), QLatin1String(line->quantity),
                                  QLatin1String(line->rate), QLatin1String(line->subTotal))
-                     << QStringLiteral("Goods and Services Tax %1 %2").arg(QLatin1String(line->material), QLatin1String(line->tax));
-    onTheInvoice << QStringLiteral("Sub-total ") + saleSubTotal << QStringLiteral("Tax Total ") + saleTax << QStringLiteral("Invoice Total ") + saleTotal;
+                     << QStringLiteral("Goods and Services Tax %1 $%2").arg(QLatin1String(line->material), QLatin1String(line->tax));
+    onTheInvoice << QStringLiteral("Sub-total $") + saleSubTotal << QStringLiteral("Tax Total $") + saleTax << QStringLiteral("Invoice Total $") + saleTotal;
     for (const QString &figure : onTheInvoice)
         EXPECT_TRUE(printed.contains(figure)) << figure.toStdString() << " is not on the invoice:\n" << printed.toStdString();
 }

@@ -67,7 +67,7 @@ TEST_P(RetailSale, ASaleOfTwoLinesIsWeighedCompletedPrintedAndPictured)
     if (!pdf.isEmpty()) {
         // The retail receipt: each line at its quantity, rate and amount, and the sale's sums.
         const QString text = layoutText(pdf);
-        for (const char *figure : {"Harbour Landscaping", "Screened topsoil", "@ 32.50 97.50", "Cedar mulch", "@ 41.00 123.00", "Total 220.50"})
+        for (const char *figure : {"Harbour Landscaping", "Screened topsoil", "@ 32.50 $97.50", "Cedar mulch", "@ 41.00 $123.00", "Total $220.50"})
             EXPECT_TRUE(text.contains(QLatin1String(figure))) << figure << " is not on the ticket:\n" << text.toStdString();
         keepBesideTheScreenshots(pdf, QStringLiteral("ticket.pdf"));
     }

@@ -404,6 +404,84 @@ TEST_P(TruckEditorTest, TheInspectorPrintsEveryRowWithPageNumbers)
     leaveTile(tile);
 }
 
+// A new site has entered no vehicle types: the type box of the Trucks tile offers what the site
+// has and TRAILER, the program's own mark of a trailer; a truck made a trailer there is offered
+// by both trailer boxes at once; a type or a trailer that is none of those is refused in words
+// and the box shows the truck's value again.
+TEST_P(TruckEditorTest, TheVehicleTypeAndTrailerBoxesOfferWhatTheSiteHasAndSayWhatTheyDoNotTake)
+{
+    REQUIRE_READY();
+    addTruck(QStringLiteral("T1"), 9000);
+    addTruck(QStringLiteral("GT1"), 3100);
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    TFrameEditorTruck *editor = truckEditor(tile);
+    ASSERT_NE(editor, nullptr);
+    tile.page->setParent(host.get());
+    host->show();
+    tile.page->show();
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    QComboBox *vehicleType = editor->cxDBLookupComboBoxVehicleType;
+    // The box's tab chosen, a click into the box, the keys one by one, Tab out.
+    const auto typeInto = [&](QComboBox *combo, const QString &text) {
+        editor->dxLayoutControl1GroupEditControls->setItemIndex(combo == vehicleType ? 0 : 2);
+        host->activateWindow();
+        combo->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(combo->isEditable()) << combo->objectName().toStdString() << " takes typing";
+        combo->lineEdit()->selectAll();
+        for (const QChar key : text)
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1(), Qt::NoModifier, 10);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    EXPECT_GE(vehicleType->findText(QStringLiteral("TRAILER")), 0) << "a new site can make a trailer";
+
+    const qsizetype told = answerer->texts().size();
+    ASSERT_TRUE(moveTo(editor, QStringLiteral("GT1")));
+    typeInto(vehicleType, QStringLiteral("TRAILER"));
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(stored(QStringLiteral("GT1"), "vehicle_type").toString(), QStringLiteral("TRAILER"));
+    EXPECT_EQ(answerer->texts().mid(told), QStringList());
+
+    // The list of trucks is read again once the database says the row changed.
+    ASSERT_TRUE(moveTo(editor, QStringLiteral("T1")));
+    for (QComboBox *trailer : {editor->cxDBLookupComboBoxTrailer1, editor->cxDBLookupComboBoxTrailer2})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return trailer->findText(QStringLiteral("GT1")) >= 0; }, 5000))
+            << trailer->objectName().toStdString() << " offers the new trailer";
+    typeInto(editor->cxDBLookupComboBoxTrailer1, QStringLiteral("GT1"));
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(stored(QStringLiteral("T1"), "trailer_1").toString(), QStringLiteral("GT1"));
+    EXPECT_EQ(stored(QStringLiteral("T1"), "trailer_1_tare").toInt(), 3100);
+
+    // A type the site has entered is offered as soon as the list of types has it.
+    exec(QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('TANKER', 'Tank truck')"));
+    DMLookupTables->LoadVehicleTypes();
+    QApplication::processEvents();
+    EXPECT_GE(vehicleType->findText(QStringLiteral("TANKER")), 0);
+    EXPECT_GE(vehicleType->findText(QStringLiteral("TRAILER")), 0);
+
+    const struct {
+        QComboBox *box;
+        const char *typed, *column, *told, *kept;
+    } refusals[] = {
+        {vehicleType, "LORRY", "vehicle_type", "\"LORRY\" is not a vehicle type of this site", "TRUCK"},
+        {editor->cxDBLookupComboBoxTrailer1, "GT9", "trailer_1", "\"GT9\" is not a trailer of this site", "GT1"},
+        {editor->cxDBLookupComboBoxTrailer2, "T1", "trailer_2", "\"T1\" is not a trailer of this site", ""},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.typed);
+        const qsizetype before = answerer->texts().size();
+        typeInto(r.box, QLatin1String(r.typed));
+        editor->ActionFileSave->trigger();
+        const QString refusal = answerer->texts().mid(before).join(QLatin1Char('\n'));
+        EXPECT_TRUE(refusal.contains(QLatin1String(r.told))) << refusal.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("T1"), r.column).toString(), QLatin1String(r.kept));
+        EXPECT_EQ(r.box->currentText(), QLatin1String(r.kept)) << "the box shows the truck's value again";
+    }
+    leaveTile(tile);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TruckEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 } // namespace

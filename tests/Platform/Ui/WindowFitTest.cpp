@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -64,6 +66,16 @@ TEST(WindowFit, NamesEachFaultByItsWidgetAndText)
         {"a button too narrow for its caption",
          [](QWidget *w) { Add<QPushButton>(w, "cxButtonNet", {10, 10, 30, 30})->setText("Net Weight"); },
          {R"(cut: cxButtonNet "Net Weight")"}},
+        {"a name under its icon lower than its button",
+         [](QWidget *w) {
+             auto *button = Add<QToolButton>(w, "dxNavBar1ItemExport", {10, 10, 90, 24});
+             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+             button->setIcon(w->style()->standardIcon(QStyle::SP_DialogSaveButton));
+             button->setIconSize(QSize(24, 24));
+             button->setText("Export\nGrid");
+         },
+         {R"(cut: dxNavBar1ItemExport "Export
+Grid")"}},
         {"a date cut in its field",
          [](QWidget *w) { Add<QLineEdit>(w, "cxEditDate", {10, 10, 60, 30})->setText("31 Dec 2026 11:21"); },
          {R"(cut: cxEditDate "31 Dec 2026 11:21")"}},

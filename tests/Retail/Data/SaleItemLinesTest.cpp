@@ -159,10 +159,13 @@ TEST_P(SaleItemLines, WeightRulesOfALine)
     lines()->post();
 }
 
+// The unit is named by its label, as the pages name it, not by its id.
 TEST_P(SaleItemLines, AUnitChangeOfAStoredLineIsToldAndOfANewLineNot)
 {
+    db()->execSQL("UPDATE vndrel30_measurement_unit SET unit_label_1 = 'thousand' WHERE unit_id = 'T3'");
+    DMLookupTables->LoadMeasurementUnits();
     saleWithFirstLine(12346, 0);
-    const QString told = "Unit Change: The Unit for the current Sale Item has changed to T3.\n\n"
+    const QString told = "Unit Change: The Unit for the current Sale Item has changed to thousand.\n\n"
                          "Make sure the Gross/Quantity and Tare amounts are accurate for that Unit.";
     lines()->edit();
     line("item_uom")->setAsString("EA");

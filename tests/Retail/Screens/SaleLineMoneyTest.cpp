@@ -30,7 +30,7 @@ struct MoneyCase {
     const char *qty;      // the line's charged quantity in tons
     double amount, gst, pst, total;
     const char *shownTotal;
-    const char *printedLine; // the line's rate and amount as the receipt prints them
+    const char *printedLine; // the line's rate and amount as the receipt prints them, the amount in dollars
 };
 
 // GST 5 %, PST 7 %, each on the line's amount. By hand:
@@ -42,15 +42,15 @@ struct MoneyCase {
 //   9,000 lb = 4.5 t at 32.50 less 10 % = 29.25; x 4.5 = 131.625 -> 131.63; GST 6.58125 -> 6.58;
 //     PST 9.2141 -> 9.21; 131.63 + 6.58 + 9.21 = 147.42
 const MoneyCase moneyCases[] = {
-    {"12380 lb at 23.75", 12380, nullptr, "23.75", nullptr, "23.75", "6.19", 147.01, 7.35, 10.29, 164.65, "$164.65", "@ 23.75 147.01"},
+    {"12380 lb at 23.75", 12380, nullptr, "23.75", nullptr, "23.75", "6.19", 147.01, 7.35, 10.29, 164.65, "$164.65", "@ 23.75 $147.01"},
     {"1000 lb at 12.3456789", 1000, nullptr, "12.3456789", nullptr, "12.3456789", "0.5", 6.17, 0.31, 0.43, 6.91, "$6.91",
-     "@ 12.3456789 6.17"},
+     "@ 12.3456789 $6.17"},
     {"11000 lb at 23.75, the half cent", 11000, nullptr, "23.75", nullptr, "23.75", "5.5", 130.63, 6.53, 9.14, 146.30, "$146.30",
-     "@ 23.75 130.63"},
+     "@ 23.75 $130.63"},
     {"99,999,999 t at 23.75", 0, "99999999", "23.75", nullptr, "23.75", "99999999", 2374999976.25, 118749998.81, 166249998.34,
-     2659999973.40, "$2,659,999,973.40", "@ 23.75 2,374,999,976.25"},
+     2659999973.40, "$2,659,999,973.40", "@ 23.75 $2,374,999,976.25"},
     {"9000 lb at 32.50 less 10 %", 9000, nullptr, "32.5", "10", "29.25", "4.5", 131.63, 6.58, 9.21, 147.42, "$147.42",
-     "@ 29.25 131.63"},
+     "@ 29.25 $131.63"},
 };
 
 class SaleLineMoney : public RetailScreenFixture {
@@ -61,8 +61,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'TN'");
-        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_2, conversion_factor_1, "
-                      "conversion_factor_2) VALUES ('TN', 'Tons', 1, 'ton', 0.0005, 0.0005)");
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, unit_label_2, "
+                      "conversion_factor_1, conversion_factor_2) VALUES ('TN', 'Tons', 1, 'ton', 'ton', 0.0005, 0.0005)");
         DMLookupTables->LoadMeasurementUnits();
         useTaxRates({"'GST', 0.05, 0, 0", "'PST', 0.07, 0, 0"});
         ASSERT_TRUE(module->CreateTableIfMissing("DMCompanyInfo", "vndrel30_company_info"));
@@ -178,12 +178,13 @@ TEST_P(SaleLineMoney, TheRateChargedIsTheRateShownStoredAndPrinted)
         EXPECT_DOUBLE_EQ(storedLine(serial, "item_tax_total").toDouble(), c.gst + c.pst);
         EXPECT_DOUBLE_EQ(storedLine(serial, "item_total").toDouble(), c.total);
         EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), QString::fromLatin1(c.shownTotal));
+        EXPECT_EQ(screen->cxDBLabelItemUom->text(), "ton") << "the unit by its label, not its id TN";
 
         // The receipt's line, its taxes and its total, each as the hand worked them above.
         const QString receipt = receiptText(serial);
         const QLocale locale;
-        for (const QString &printed : {QString::fromLatin1(c.printedLine), QStringLiteral("GST ") + locale.toString(c.gst, 'f', 2),
-                                       QStringLiteral("PST ") + locale.toString(c.pst, 'f', 2)})
+        for (const QString &printed : {QString::fromLatin1(c.printedLine), QStringLiteral("GST $") + locale.toString(c.gst, 'f', 2),
+                                       QStringLiteral("PST $") + locale.toString(c.pst, 'f', 2)})
             EXPECT_TRUE(receipt.contains(printed)) << printed.toStdString() << " is not on the receipt: " << receipt.toStdString();
         // A total too wide for its place wraps below its caption.
         const QRegularExpression total(QStringLiteral("\\bTotal\\s+") + QRegularExpression::escape(QString::fromLatin1(c.shownTotal)));

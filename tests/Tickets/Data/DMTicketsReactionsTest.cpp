@@ -299,25 +299,80 @@ TEST_F(DMTicketsReactions, EditOfTheSameTicketReadsItsAttachmentsAndContainersAg
     query()->cancel();
 }
 
-TEST_F(DMTicketsReactions, TypedWeightsRecomputeAndClearWhatWasDerived)
+TEST_F(DMTicketsReactions, TypedWeightsDeriveEveryWeightAtOnceAndMarkOnlyTheTypedOne)
 {
     newTicket();
+    field("overload")->setAsInteger(1);
     field("gross")->setAsInteger(10000);
     field("tare")->setAsInteger(4000);
     field("trailer_1_tare")->setAsInteger(1500);
     field("trailer_2_tare")->clear();
     EXPECT_EQ(field("total_tare")->asInteger(), 5500);
     EXPECT_EQ(field("net")->asInteger(), 4500);
-    for (const char *derived : {"net_3", "ticket_gross", "ticket_tare", "ticket_net", "ticket_total_tare", "overload"})
-        EXPECT_TRUE(field(derived)->isNull()) << derived;
+    EXPECT_TRUE(field("overload")->isNull()) << "an overload of the earlier weights";
     tickets->cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged(nullptr);
     EXPECT_EQ(field("manual_tare")->asInteger(), 1);
     EXPECT_EQ(field("manual_gross")->asInteger(), 0);
     query()->post();
-    EXPECT_EQ(field("ticket_net")->asInteger(), 4500) << "the database derives the rest";
     tickets->cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged(nullptr);
     EXPECT_EQ(field("manual_gross")->asInteger(), 0) << "browsing: no flag";
 }
+
+// Between Enter and Post the ticket shows what Post stores: each derived weight, entered weight
+// by entered weight, against the row the database stores (its own arithmetic) and by hand.
+class TicketWeightsBeforePost : public DMTicketsReactions, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketsFixture::SetUp();
+        useEngine(GetParam());
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        TTicketMasterData::DefaultFactory() = [this] { return lists.masterData(); };
+        makeTicketModule();
+        openTickets();
+        answerer->setButton(Ui::mbYes);
+    }
+};
+
+TEST_P(TicketWeightsBeforePost, EachEnteredWeightShowsTheFiguresThatPostStores)
+{
+    const QStringList derived{QStringLiteral("total_tare"), QStringLiteral("net"), QStringLiteral("net_3"), QStringLiteral("ticket_gross"),
+                              QStringLiteral("ticket_tare"), QStringLiteral("ticket_trailer_1_tare"), QStringLiteral("ticket_trailer_2_tare"),
+                              QStringLiteral("ticket_total_tare"), QStringLiteral("ticket_net")};
+    const auto shown = [&] {
+        QStringList values;
+        for (const QString &column : derived)
+            values << column + QLatin1Char('=') + query()->fieldByName(column)->asString();
+        return values;
+    };
+    newTicket();
+    // Pounds on the scale, the ticket in kilograms, its quantity in tonnes.
+    field("conversion_factor_1")->setAsFloat(0.45359237);
+    field("conversion_factor_2")->setAsFloat(0.00045359237);
+    field("gross")->setAsInteger(40000);
+    // 40000 lb is 18143.69 kg: 18140 to tens; no tare yet, so the net is the gross.
+    EXPECT_EQ(field("ticket_gross")->asInteger(), 18140);
+    EXPECT_EQ(field("ticket_net")->asInteger(), 18140);
+    EXPECT_DOUBLE_EQ(field("net_3")->asFloat(), 18.14);
+    field("tare")->setAsInteger(14020);
+    field("trailer_1_tare")->setAsInteger(3000);
+    // 14020 lb is 6359.36 kg (6360), 3000 lb 1360.77 kg (1360); 40000 - 17020 = 22980 lb is 10.42 t.
+    EXPECT_EQ(field("ticket_tare")->asInteger(), 6360);
+    EXPECT_EQ(field("ticket_trailer_1_tare")->asInteger(), 1360);
+    EXPECT_EQ(field("ticket_trailer_2_tare")->asInteger(), 0);
+    EXPECT_EQ(field("ticket_total_tare")->asInteger(), 7720);
+    EXPECT_EQ(field("ticket_net")->asInteger(), 10420);
+    EXPECT_EQ(field("net")->asInteger(), 22980);
+    EXPECT_DOUBLE_EQ(field("net_3")->asFloat(), 10.42);
+    const QStringList beforePost = shown();
+    query()->post();
+    EXPECT_EQ(shown(), beforePost) << "the row read back after Post";
+    const QVariant stored = db()->execSQLScalar("SELECT ticket_net FROM tickets_a WHERE serial_number = :s", {field("serial_number")->asInteger()});
+    EXPECT_EQ(stored.toInt(), 10420);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketWeightsBeforePost, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 TEST_F(DMTicketsReactions, UnitWrittenByCodeTakesItsOwnFactors)
 {

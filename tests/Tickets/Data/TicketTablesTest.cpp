@@ -161,10 +161,10 @@ TEST_P(TicketTables, PassMakesEveryFamilyAndRecordsEachScriptOnce)
     EXPECT_EQ(repeatedSystabRows(), 0);
 }
 
-// The upgrades announced so far ("Database: Running ..._Alter.sql").
+// The upgrades announced so far ("Database: Updating the database to this version of the program").
 int upgradesAnnounced(const QStringList &alerts)
 {
-    return int(alerts.filter(QRegularExpression("^Database: Running .*_Alter\\.sql$")).size());
+    return int(alerts.filter(QRegularExpression("^Database: Updating the database to this version of the program$")).size());
 }
 
 // A site that installs the program anew (or copies its data folder to a new computer) keeps its

@@ -58,7 +58,7 @@ TEST_F(TicketHeader, ANewTicketStartsEmptyOnTheDefaultTable)
     EXPECT_TRUE(screen->dxFormattedLabelTicketNumber->markup().endsWith(QStringLiteral("]New[/COLOR][/B]")))
         << screen->dxFormattedLabelTicketNumber->markup().toStdString();
     EXPECT_EQ(screen->LabelTareValue->text(), QStringLiteral("0"));
-    EXPECT_EQ(screen->cxDBTextEditTare->text(), QStringLiteral("0")) << "the tare editor shows the new ticket, not the tare given up";
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), QString()) << "the tare editor shows the new ticket (no tare), not the tare given up";
     EXPECT_EQ(screen->TotalTare, 0);
     EXPECT_TRUE(screen->LabelAllowed->text().isEmpty());
     EXPECT_EQ(screen->TicketTableName(), QStringLiteral("shipment_ticket"));

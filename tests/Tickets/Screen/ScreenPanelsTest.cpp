@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -482,6 +483,60 @@ TEST_F(ScreenPanelsTest, TheTicketSideKeepsRoomAtTheRightEdgeOfASmallDisplay)
     const QWidget *lists = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupLeft"));
     ASSERT_NE(lists, nullptr);
     EXPECT_EQ(lists->mapTo(screen.get(), QPoint(0, 0)).x(), 0);
+}
+
+// The place the screen has in the main window maximised on 1024 x 600 is too narrow for the lists
+// beside the ticket: the ticket's side comes first, its buttons and weights seen without
+// scrolling sideways, and the lists follow below it; widened again, the two sides stand side
+// by side as before, and the layout kept at the end is the one designed.
+TEST_F(ScreenPanelsTest, OnASmallDisplayTheListsGoBelowTheTicketAndComeBackBesideItWhenWide)
+{
+    makeScreen();
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round)
+            QApplication::processEvents();
+    };
+    const auto at = [this](const QWidget *control) { return QRect(control->mapTo(screen.get(), QPoint(0, 0)), control->size()); };
+    const QWidget *lists = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupLeft"));
+    ASSERT_NE(lists, nullptr);
+    for (const QSize place : {QSize(934, 534), QSize(1294, 690), QSize(934, 534), QSize(1294, 690)}) {
+        SCOPED_TRACE(std::to_string(place.width()));
+        screen->resize(place);
+        screen->show();
+        settle();
+        lists = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupLeft"));
+        ASSERT_NE(lists, nullptr);
+        const QWidget *viewport = screen->dxLayoutControlFrameLayout->viewport();
+        EXPECT_LE(screen->dxLayoutControlFrameLayout->widget()->width(), viewport->width()) << "the screen scrolls sideways";
+        const QRect seen(viewport->mapTo(screen.get(), QPoint(0, 0)), viewport->size());
+        for (QWidget *control : std::initializer_list<QWidget *>{screen->cxButtonTare, screen->cxButtonTicketNew, screen->cxButtonPrint,
+                                                                 screen->LabelNetWtValue, screen->cxDBLookupComboBoxTruckID})
+            EXPECT_TRUE(seen.contains(at(control))) << control->objectName().toStdString() << " is not seen";
+        const QRect ticketSide = at(screen->cxButtonPrint);
+        const QRect listSide(lists->mapTo(screen.get(), QPoint(0, 0)), lists->size());
+        if (place.width() < 1000)
+            EXPECT_GT(listSide.top(), ticketSide.bottom()) << "the lists below the ticket";
+        else
+            EXPECT_LT(listSide.right(), ticketSide.left()) << "the lists beside the ticket";
+    }
+    // A site that customises its screens keeps its layout at the end; the narrow arrangement is
+    // no change of its: the layout kept on a narrow page is the one kept on a wide one.
+    const QString kept = QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicket/FrameTicket_layout.ini"));
+    const auto closedAt = [&](int width) {
+        screen->ActionLayoutAllowCustomization->setChecked(true);
+        screen->resize(width, 534);
+        settle();
+        screen.reset();
+        QFile file(kept);
+        const QByteArray layout = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QFile::remove(kept);
+        return layout;
+    };
+    const QByteArray wide = closedAt(1294);
+    ASSERT_FALSE(wide.isEmpty());
+    screen.reset(Ui::Create<TFrameTicket>(nullptr));
+    screen->show();
+    EXPECT_EQ(QString::fromUtf8(closedAt(934)).toStdString(), QString::fromUtf8(wide).toStdString()) << "the narrow arrangement kept as a customised layout";
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(TareTargetTest, ATypedTareTakesThePlaceOfTheWeightAndARefusalPutsTheStore
     truckEdit.setText("700");
     truckEdit.setModified(true);
     EXPECT_EQ(StoreTargetTare(*trucks, truckTarget("T99"), 14350, false), TareOutcome::Refused);
-    EXPECT_EQ(truckEdit.text(), "0");
+    EXPECT_EQ(truckEdit.text(), QString());
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T99'"), 0);
 }
 

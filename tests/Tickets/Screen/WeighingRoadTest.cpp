@@ -15,6 +15,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "ScreenFixture.h"
 #include "Typing.h"
@@ -146,10 +147,10 @@ TEST_F(WeighingRoad, TheTareButtonStoresTheScaleWeightNotTheZeroOfAnUntouchedEdi
     EXPECT_EQ(count("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T100'"), 15250);
     EXPECT_EQ(answerer->texts().size(), asked) << "no question for a tare of 1000 or more";
 
-    // A truck the site has not entered yet: the edit shows 0, the scale its weight.
+    // A truck the site has not entered yet: the edit is empty (no tare), the scale shows its weight.
     screen->ActionTicketNew->trigger();
     typeInto(screen->cxDBLookupComboBoxTruckID, "T200");
-    EXPECT_EQ(screen->cxDBTextEditTare->text(), "0");
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), QString());
     focusOn(screen->cxDBLookupComboBoxTruckID);
     screen->cxButtonTare->click();
     EXPECT_EQ(count("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T200'"), 15250);
@@ -160,6 +161,38 @@ TEST_F(WeighingRoad, TheTareButtonStoresTheScaleWeightNotTheZeroOfAnUntouchedEdi
     EXPECT_EQ(screen->FieldTruckID->asString(), "T200");
     EXPECT_EQ(screen->FieldTare->asInteger(), 15250);
     EXPECT_EQ(screen->cxDBTextEditTare->text(), "15250");
+}
+
+// A tare box shows no "0" for a tare nobody gave: a new ticket's boxes are empty, and one the
+// operator empties holds no tare (no error, and the ticket is weighed without one), where
+// typing a tare again makes it the ticket's.
+TEST_F(WeighingRoad, AnEmptiedTareBoxHoldsNoTare)
+{
+    weigh(30000);
+    screen->ActionTicketNew->trigger();
+    for (const QLineEdit *box : {screen->cxDBTextEditTare, screen->cxDBTextEditTrailer1Tare, screen->cxDBTextEditTrailer2Tare})
+        EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString() << " of a new ticket";
+    typeInto(screen->cxDBLookupComboBoxTruckID, "T100");
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), "14020");
+    screen->ActionEnableTareEditing->setChecked(true);
+    screen->dxLayoutItemTextEditTare->setEnabled(true);
+    const qsizetype before = answerer->texts().size();
+    focusOn(screen->cxDBTextEditTare);
+    screen->cxDBTextEditTare->selectAll();
+    QTest::keyClick(screen->cxDBTextEditTare, Qt::Key_Backspace);
+    Typing::Tab();
+    EXPECT_TRUE(screen->FieldTare->isNull());
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), QString());
+    EXPECT_EQ(screen->TotalTare, 0);
+    EXPECT_EQ(answerer->texts().mid(before), QStringList()) << "emptying is no error";
+
+    Typing::TypeInto(screen.get(), screen->cxDBTextEditTare, QStringLiteral("13500"));
+    EXPECT_EQ(screen->FieldTare->asInteger(), 13500);
+    const int serial = onePass();
+    ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
+    EXPECT_EQ(ticketValue("tare", serial).toInt(), 13500);
+    EXPECT_EQ(ticketValue("net", serial).toInt(), 16500);
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), QString()) << "the next ticket has no tare yet";
 }
 
 TEST_F(WeighingRoad, UseCurrentTareIsUntickedByASecondClick)

@@ -5,12 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,10 +17,10 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "support/Display/PrivateXServer.h"
 #include "support/Display/RunOnX.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -180,6 +178,9 @@ private:
         if (button->popupMode() == QToolButton::MenuButtonPopup)
             room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
         cutUnless(button, text, needed, room);
+        // A name under its icon needs the icon's height and its lines'.
+        if (button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && button->sizeHint().height() > button->height())
+            add(QStringLiteral("cut"), button, text, QStringLiteral("needs %1 px high, has %2").arg(button->sizeHint().height()).arg(button->height()));
     }
 
     void checkIndicatorButton(const QAbstractButton *button)
@@ -240,12 +241,16 @@ private:
                 continue;
             const QString text = ShownCaption(tabs->tabText(index));
             const QRect tab = tabs->tabRect(index);
+            const QTabBar::Shape shape = tabs->shape();
+            const bool upright = shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest
+                                 || shape == QTabBar::TriangularEast;
+            const int length = upright ? tab.height() : tab.width();
             int needed = tabs->fontMetrics().horizontalAdvance(text) + space;
             if (!tabs->tabIcon(index).isNull())
                 needed += tabs->iconSize().width() + 4;
             // The bar draws a shortened text itself: the test is the room the tab was given.
-            if (needed > tab.width() + 1)
-                add(QStringLiteral("cut"), tabs, text, QStringLiteral("tab needs %1 px, has %2").arg(needed).arg(tab.width()));
+            if (needed > length + 1)
+                add(QStringLiteral("cut"), tabs, text, QStringLiteral("tab needs %1 px, has %2").arg(needed).arg(length));
             placeFaults(tabs, QRect(tabs->mapTo(m_window, tab.topLeft()), tab.size()), visibleRect(tabs) & QRect(tabs->mapTo(m_window, tab.topLeft()), tab.size()), text);
         }
     }
@@ -283,8 +288,8 @@ private:
     void checkTile(const Ui::TileItem *tile)
     {
         const QString text = tile->text();
-        const QRect room = tile->rect().adjusted(10, 8, -10, -8);
-        const QFontMetrics metrics = tile->fontMetrics();
+        const QRect room = tile->captionRect();
+        const QFontMetrics metrics(tile->captionFont());
         for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             if (metrics.horizontalAdvance(word) > room.width()) {
                 add(QStringLiteral("cut"), tile, text, QStringLiteral("\"%1\" needs %2 px, has %3").arg(word).arg(metrics.horizontalAdvance(word)).arg(room.width()));
@@ -372,21 +377,14 @@ QSize ScreenSize()
 
 ScreenSizeRun RunCurrentTestOnScreen(QSize screen)
 {
-    ScreenSizeRun run;
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly)) {
-        run.output = QStringLiteral("the screen's settings file could not be written");
+    const PrivateXServer x(PrivateXServer::WindowManager::Openbox, screen);
+    if (x.display().isEmpty()) {
+        ScreenSizeRun run;
+        run.output = x.errorText();
         return run;
     }
-    file.write(QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                   .arg(screen.width())
-                   .arg(screen.height())
-                   .toUtf8());
-    file.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), x.display());
     return RunCurrentTestInChild(environment);
 }

@@ -33,8 +33,9 @@ inline const QSize OfficeScreen(1366, 768);
 // The size of the screen the test program runs on.
 QSize ScreenSize();
 
-// Runs the current test once more, in a child process of this test program, on a headless
-// screen of the given size (the offscreen platform with that one screen). A test calls it when
-// ScreenSize() is another and checks the result; on the right screen it does its work instead.
+// Runs the current test once more, in a child process of this test program, on an X server of
+// its own with a screen of the given size and a window manager (openbox), so that windows get
+// their frames and places as on a site's desktop. A test calls it when ScreenSize() is another
+// and checks the result; on the right screen it does its work instead.
 using ScreenSizeRun = OnXRun;
 ScreenSizeRun RunCurrentTestOnScreen(QSize screen);

@@ -273,9 +273,11 @@ void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item)
         }
     };
     fill();
-    // Rows added elsewhere show up in the list.
+    // Rows added elsewhere show up in the list; so do the rows of a list filled again as a whole
+    // (a trailer list rebuilt after a truck became a trailer), which opens before its rows are in.
     for (auto signal : {&Data::Dataset::afterOpen, &Data::Dataset::afterRefresh, &Data::Dataset::afterPost, &Data::Dataset::afterDelete})
         QObject::connect(list, signal, combo, fill);
+    QObject::connect(list, &Data::Dataset::rowsReset, combo, fill);
 }
 
 void ShowAutoIdNote(TFrameEditor *editor, Ui::LayoutItem *note)

@@ -420,13 +420,19 @@ void TFrameMap::ActionMapSearchByAddressExecute()
 }
 
 // Each answer moves the map when it arrives. An answer without two coordinates is told as a
-// failed one and leaves the map where it is.
+// failed one and leaves the map where it is; so does one that found nothing.
 void TFrameMap::dxMapControl1AzureMapGeocodeProvider1Response(const Ui::MapGeocodeResponse &answer)
 {
     if (!answer.success) {
         Ui::MessageDlg(answer.errorMessage, Ui::MsgDlgType::Error, Ui::mbOK);
         return;
     }
+    // What the search found is said beside the box, a search that found nothing too: the map
+    // and its pin staying where they were is no answer. Not in a box: the map also searches by
+    // itself for each record without coordinates it is moved to.
+    if (auto *results = findChild<QLabel *>(QStringLiteral("cxLabelResults")))
+        results->setText(answer.featureCount == 0 ? QStringLiteral("No place found for \"%1\"").arg(FSearchText)
+                                                  : QStringLiteral("Results: %1").arg(answer.featureCount));
     if (answer.featureCount == 0)
         return;
     if (answer.firstCoordinates.size() < 2) {

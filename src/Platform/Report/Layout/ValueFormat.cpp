@@ -18,13 +18,17 @@ QString grouped(double value, int decimals)
     return locale.toString(value, 'f', decimals);
 }
 
+// Money in the locale's currency, dollars where the locale names none, so that no amount prints
+// without its sign; a negative amount in one form, the minus before the currency ("-$20.00"), as
+// the counter shows it, never in brackets.
 QString money(double value, int decimals)
 {
     QLocale locale;
     const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
-    if (symbol.isEmpty())
-        return grouped(value, decimals);
-    return locale.toCurrencyString(value, symbol, decimals);
+    const QString amount = symbol.isEmpty() ? QStringLiteral("$") + grouped(std::abs(value), decimals)
+                                            : locale.toCurrencyString(std::abs(value), symbol, decimals);
+    // What rounds to nothing is nothing, never "-$0.00".
+    return std::round(value * std::pow(10.0, decimals)) < 0 ? locale.negativeSign() + amount : amount;
 }
 
 QString floatText(double value, int precision)

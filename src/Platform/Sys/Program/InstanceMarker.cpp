@@ -27,6 +27,16 @@ InstanceMarker::InstanceMarker(const QString &name) : m_lock(std::make_unique<QL
     m_created = m_lock->tryLock(0);
 }
 
+qint64 InstanceMarker::holderProcessId() const
+{
+    qint64 process = 0;
+    QString host;
+    QString application;
+    if (m_created || !m_lock->getLockInfo(&process, &host, &application))
+        return 0;
+    return process;
+}
+
 InstanceMarker::~InstanceMarker()
 {
     release();

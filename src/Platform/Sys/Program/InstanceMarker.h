@@ -20,6 +20,8 @@ public:
 
     // Whether this instance created the marker (no other running instance held it).
     bool created() const { return m_created; }
+    // The process that holds a marker this instance did not create (0 when it cannot be told).
+    qint64 holderProcessId() const;
 
     // Gives the marker up; does nothing for an instance that did not create it.
     void release();

@@ -148,6 +148,22 @@ int DBNavigator::namedWidth(Button button) const
     return found.value();
 }
 
+QSize DBNavigator::minimumSizeHint() const
+{
+    const auto *box = static_cast<const QHBoxLayout *>(layout());
+    int width = 0;
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        const QToolButton *tool = it.value();
+        if (tool->isHidden())
+            continue;
+        width += tool->icon().isNull() ? namedWidth(it.key())
+                                       : tool->iconSize().width() + 2 * tool->style()->pixelMetric(QStyle::PM_ButtonMargin) + box->spacing();
+    }
+    if (m_info && !m_info->isHidden())
+        width += m_info->minimumSizeHint().width() + box->spacing();
+    return {width, QWidget::minimumSizeHint().height()};
+}
+
 void DBNavigator::fitButtons(int width)
 {
     int named = m_info->isHidden() ? 0 : m_info->sizeHint().width();

@@ -40,11 +40,16 @@ public:
     bool confirmDelete() const { return m_confirmDelete; }
     void setConfirmDelete(bool on) { m_confirmDelete = on; }
 
+    // As narrow as the buttons are with their pictures only: given less room than their names
+    // need, the navigator shows the pictures (fitButtons), so a narrow window still holds it.
+    QSize minimumSizeHint() const override;
+
 signals:
     // Before a button's work; setting *done skips it.
     void buttonsButtonClick(int index, bool *done);
     // Insert or Append made a new row, the dataset's current one.
     void rowAdded();
+
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -12,6 +12,7 @@
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -283,8 +284,11 @@ void FieldLink::showValue(const QVariant &value)
     // An editor that already shows the value is left alone: the value may come from a handler
     // of that editor's own change, and writing its text back then edits the line mid-change.
     if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data())) {
-        if (edit->text() != value.toString())
-            edit->setText(value.toString());
+        // An empty number is no number: a null tare or shrinkage reads "" in its box, not the
+        // "0" that a null value's text is, which the operator would take for a value.
+        const QString text = value.isNull() ? QString() : value.toString();
+        if (edit->text() != text)
+            edit->setText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
         // An empty number is no number: a null moisture reads "" in its box, not "0", which may
         // be no item of the list at all.
@@ -329,8 +333,13 @@ void FieldLink::showValue(const QVariant &value)
 
 QVariant FieldLink::editorValue() const
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data()))
+    if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data())) {
+        // A number, date or flag box emptied holds no value; a text box holds the empty text.
+        const Data::Field *f = field();
+        if (f && !Data::IsStringType(f->dataType()) && edit->text().trimmed().isEmpty())
+            return QVariant();
         return edit->text();
+    }
     if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
         if (!m_list) {
             // An offered item that carries the value it stands for stores that value.
@@ -387,6 +396,15 @@ void FieldLink::userChanged()
     if (m_item && !m_item->acceptsValue(value)) {
         rowChanged(f);
         return;
+    }
+    if (m_check) {
+        try {
+            m_check(value);
+        } catch (const VdError &error) {
+            MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+            rowChanged(f);
+            return;
+        }
     }
     try {
         if (dataset->state() == Data::DatasetState::Browse)

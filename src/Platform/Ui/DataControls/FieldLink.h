@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "Platform/Data/Dataset/DataSource.h"
 
@@ -44,6 +45,9 @@ public:
     // is told once the value is in the field, before the post.
     void setRepositoryItem(EditRepositoryItem *item);
     EditRepositoryItem *repositoryItem() const;
+    // A check of this editor's own, run after the item's on what the user enters: it throws
+    // VdError, whose text is shown, to refuse the value, and the editor shows the field again.
+    void setCheck(std::function<void(const QVariant &value)> check) { m_check = std::move(check); }
 
     QWidget *editor() const { return m_editor; }
     QString fieldName() const { return m_fieldName; }
@@ -93,6 +97,7 @@ private:
     QVariant m_unchecked = 0;
     bool m_showing = false;
     QPointer<EditRepositoryItem> m_item;
+    std::function<void(const QVariant &value)> m_check;
     bool m_refillPending = false;
     QList<QMetaObject::Connection> m_listConnections;
 };

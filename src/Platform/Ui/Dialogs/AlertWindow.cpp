@@ -1,6 +1,9 @@
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +11,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -85,6 +89,9 @@ void AlertWindow::addMessage(const AlertMessage &message)
     // Every new message gets its full display time.
     if (!underMouse() && !m_keptUntilClosed)
         m_hideTimer.start(m_manager->displayTime());
+    // A dialog may have come up since the window was placed.
+    if (isVisible())
+        m_manager->placeWindows();
 }
 
 void AlertWindow::keepUntilClosed()
@@ -113,6 +120,27 @@ void AlertWindow::updateNavigation()
     m_position->setText(QStringLiteral("%1 of %2").arg(m_current + 1).arg(m_messages.size()));
     m_previous->setEnabled(m_current > 0);
     m_next->setEnabled(m_current + 1 < m_messages.size());
+}
+
+void AlertWindow::placeAt(QPoint place)
+{
+    m_place = place;
+    m_placeKept = 0;
+    move(place);
+}
+
+void AlertWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A window manager may put a new window where it likes (the top left corner) once it
+    // shows; the alert goes back to its place, a few times at most, so as never to fight it.
+    if (pos() != m_place && m_placeKept < 3) {
+        ++m_placeKept;
+        QTimer::singleShot(0, this, [this] {
+            if (pos() != m_place)
+                move(m_place);
+        });
+    }
 }
 
 void AlertWindow::paintNow()
@@ -161,7 +189,16 @@ void AlertWindow::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------------------------------------
 
-AlertWindowManager::AlertWindowManager(QObject *parent) : QObject(parent) {}
+AlertWindowManager::AlertWindowManager(QObject *parent) : QObject(parent)
+{
+    // A dialog that opens (or closes) takes the focus: the alerts already shown move off its
+    // buttons, or back to their corner.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+            if (!m_windows.isEmpty())
+                placeWindows();
+        });
+}
 
 AlertWindowManager::~AlertWindowManager()
 {
@@ -177,7 +214,7 @@ AlertWindow *AlertWindowManager::show(const QString &caption, const QString &tex
     m_windows.append(window);
     connect(window, &QObject::destroyed, this, [this, window] { m_windows.removeAll(window); });
     window->addMessage(AlertMessage{caption, text, imageIndex});
-    window->move(placeFor(int(m_windows.size()) - 1));
+    window->placeAt(placeFor(int(m_windows.size()) - 1));
     window->show();
     return window;
 }
@@ -187,13 +224,110 @@ void AlertWindowManager::windowClosed(AlertWindow *window)
     m_windows.removeAll(window);
 }
 
+namespace {
+
+QRect onScreen(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// The shown buttons of a window, and the texts it shows, on the screen.
+QList<QRect> buttonsOf(const QWidget *window)
+{
+    QList<QRect> buttons;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (button->isVisible())
+            buttons << onScreen(button);
+    return buttons;
+}
+
+QList<QRect> textsOf(const QWidget *window)
+{
+    QList<QRect> texts;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty())
+            texts << onScreen(label);
+    return texts;
+}
+
+qint64 overlap(const QRect &a, const QRect &b)
+{
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+}
+
+} // namespace
+
+// The corner of the screen, the alerts stacked away from it. A dialog that waits for its answer
+// (the first start's wizard on a small screen) is never covered at its buttons: the alert goes
+// to the corner where it covers none of them, then the fewest of its texts, then least of it.
 QPoint AlertWindowManager::placeFor(int index) const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int gap = 8;
-    return QPoint(area.right() - m_windowSize.width() - gap,
-                  area.bottom() - (index + 1) * (m_windowSize.height() + gap));
+    const int stacked = index * (m_windowSize.height() + gap);
+    const int right = area.right() - m_windowSize.width() - gap;
+    const int left = area.left() + gap;
+    const int bottom = area.bottom() - m_windowSize.height() - gap - stacked;
+    const int top = area.top() + gap + stacked;
+    const QPoint corners[] = {{right, bottom}, {right, top}, {left, bottom}, {left, top}};
+    const QWidget *dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible())
+        return corners[0];
+    const QRect dialogFrame = dialog->frameGeometry();
+    const QList<QRect> buttons = buttonsOf(dialog);
+    const QList<QRect> texts = textsOf(dialog);
+    QPoint best = corners[0];
+    qint64 bestCost = -1;
+    for (const QPoint &corner : corners) {
+        const QRect place(corner, m_windowSize);
+        qint64 cost = overlap(place, dialogFrame);
+        for (const QRect &text : texts)
+            cost += overlap(place, text) * 100;
+        for (const QRect &button : buttons)
+            cost += overlap(place, button) * 100000;
+        if (bestCost < 0 || cost < bestCost) {
+            best = corner;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+void AlertWindowManager::placeWindows()
+{
+    // The dialog the windows keep off is watched: when it goes, moves or grows they move too.
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (dialog != m_watchedDialog) {
+        if (m_watchedDialog)
+            m_watchedDialog->removeEventFilter(this);
+        m_watchedDialog = dialog;
+        if (dialog)
+            dialog->installEventFilter(this);
+    }
+    for (int i = 0; i < m_windows.size(); ++i)
+        m_windows.at(i)->placeAt(placeFor(i));
+}
+
+bool AlertWindowManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedDialog) {
+        switch (event->type()) {
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            // After the event: a dialog that is hiding still counts as the one waiting.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_windows.isEmpty())
+                    placeWindows();
+            });
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace Ui

@@ -40,6 +40,9 @@ public:
     // The window stays until the user closes it (an error that must stay readable).
     void keepUntilClosed();
 
+    // Where the window stands: its manager's place for it.
+    void placeAt(QPoint place);
+
     // Paints the window at once, without handling any other pending event.
     void paintNow();
 
@@ -50,6 +53,7 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -68,6 +72,8 @@ private:
     QLabel *m_position;
     QTimer m_hideTimer;
     bool m_keptUntilClosed = false;
+    QPoint m_place;
+    int m_placeKept = 0;
 };
 
 class AlertWindowManager : public QObject {
@@ -96,6 +102,8 @@ private:
     friend class AlertWindow;
     void windowClosed(AlertWindow *window);
     QPoint placeFor(int index) const;
+    void placeWindows();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_displayTime = 2000;
     QSize m_windowSize{300, 150};
@@ -103,6 +111,7 @@ private:
     QFont m_captionFont;
     QFont m_textFont;
     QList<AlertWindow *> m_windows;
+    QPointer<QWidget> m_watchedDialog;
 };
 
 } // namespace Ui

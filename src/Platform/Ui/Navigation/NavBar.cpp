@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -137,7 +138,8 @@ QToolButton *NavBar::makeButton(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As wide as the bar, never wider: a longer name is the bar's to wrap, not to push past its edge.
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     button->setMinimumHeight(36);
     button->setIconSize(QSize(24, 24));
     button->installEventFilter(this);
@@ -261,7 +263,48 @@ void NavBar::setExpandedWidth(int width)
 
 void NavBar::applyWidth()
 {
-    setFixedWidth(m_collapsed ? m_collapsedWidth : m_expandedWidth);
+    // Collapsed, the bar is as wide as its names need, with room for the scroll bar that shows
+    // when the groups are taller than the window.
+    const int collapsed = std::max(m_collapsedWidth, m_collapsedTextRoom + 8 + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    setFixedWidth(m_collapsed ? collapsed : m_expandedWidth);
+}
+
+QFont NavBar::collapsedFont(const QFont &normal) const
+{
+    QFont small = normal;
+    small.setPointSizeF(std::max(6.0, QFontInfo(normal).pointSizeF() * 0.75));
+    return small;
+}
+
+namespace {
+
+// A caption as it reads, without the mark of its shortcut letter ("E&xit").
+QString PlainCaption(const QString &caption)
+{
+    QString plain = caption;
+    return plain.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+} // namespace
+
+int NavBar::collapsedTextRoom() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics links(collapsedFont(m_hasItemFont ? m_itemFont : font()));
+    const QFontMetrics headers(collapsedFont(bold));
+    int room = m_collapsedWidth - 8;
+    const auto widen = [&room](const QFontMetrics &metrics, const QString &caption) {
+        for (const QString &word : PlainCaption(caption).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            room = std::max(room, metrics.horizontalAdvance(word));
+    };
+    for (const NavBarItem *item : m_items)
+        if (item->isVisible())
+            widen(links, item->caption());
+    for (const NavBarGroup *group : m_groups)
+        if (group->isVisible())
+            widen(headers, group->caption());
+    return room;
 }
 
 void NavBar::setItemFont(const QFont &font)
@@ -276,6 +319,10 @@ void NavBar::refresh()
     // Collapsed, each icon still says what it is: its name below it, in the bar's narrow width.
     const Qt::ToolButtonStyle style = m_collapsed ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon;
     const QFont linkFont = m_hasItemFont ? m_itemFont : font();
+    if (const int room = collapsedTextRoom(); room != m_collapsedTextRoom) {
+        m_collapsedTextRoom = room;
+        applyWidth();
+    }
     for (GroupView &view : m_views) {
         NavBarGroup *group = view.group;
         view.header->setVisible(group->isVisible());
@@ -306,19 +353,25 @@ void NavBar::showOnButton(QToolButton *button, const QFont &normal, const QStrin
     if (!m_collapsed) {
         button->setFont(normal);
         button->setText(caption);
+        button->setMinimumHeight(36);
         return;
     }
-    // The name under the icon in a smaller type, cut with an ellipsis where the narrow bar has no
-    // room for all of it (the hint gives it whole). A shortcut mark ("E&xit") is left out: the
-    // cut name keeps no letter to mark.
-    QFont small = normal;
-    small.setPointSizeF(std::max(6.0, QFontInfo(normal).pointSizeF() * 0.75));
+    // The name under the icon in a smaller type, its words on as many lines as the narrow bar
+    // needs (the widest word sets the bar's width). A shortcut mark ("E&xit") is left out: the
+    // name under an icon is not typed.
+    const QFont small = collapsedFont(normal);
     button->setFont(small);
-    QString plain = caption;
-    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    const int room = m_collapsedWidth - 8;
-    const QString shown = QFontMetrics(small).elidedText(plain, Qt::ElideRight, room);
-    button->setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    const QFontMetrics metrics(small);
+    QStringList lines;
+    for (const QString &word : PlainCaption(caption).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= m_collapsedTextRoom)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    button->setText(lines.join(QLatin1Char('\n')).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // As high as its lines need: a bar taller than the window scrolls, it never squeezes them.
+    button->setMinimumHeight(std::max(36, button->sizeHint().height()));
 }
 
 bool NavBar::eventFilter(QObject *watched, QEvent *event)

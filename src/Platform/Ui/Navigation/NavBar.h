@@ -146,6 +146,11 @@ private:
     };
     QToolButton *makeButton(QWidget *parent);
     void applyWidth();
+    // The smaller type of the names under the icons of the collapsed bar.
+    QFont collapsedFont(const QFont &normal) const;
+    // The width a name under an icon has: the set collapsed width, or the widest word of any
+    // caption where one is wider (a word is never cut; the others wrap onto further lines).
+    int collapsedTextRoom() const;
     void showOnButton(QToolButton *button, const QFont &normal, const QString &caption, const QIcon &icon, Qt::ToolButtonStyle style);
 
     ImageList *m_images = nullptr;
@@ -157,6 +162,7 @@ private:
     bool m_collapsed = false;
     int m_collapsedWidth = 54;
     int m_expandedWidth = 180;
+    int m_collapsedTextRoom = 46;
     QFont m_itemFont;
     bool m_hasItemFont = false;
     QToolButton *m_toggle = nullptr;

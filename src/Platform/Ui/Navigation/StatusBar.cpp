@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QtMath>
+#include <QLayout>
+#include <QStyle>
 
 namespace Ui {
 
@@ -38,12 +42,32 @@ void StatusTextPanel::setPanelText(const QString &text)
 {
     m_text = text;
     setToolTip(text);
+    keepTextWhole();
     updateShownText();
+}
+
+int StatusTextPanel::wholeTextWidth() const
+{
+    // The exact advance, which the ellipsis is decided by: a rounded one may fall a pixel short.
+    return qCeil(QFontMetricsF(font()).horizontalAdvance(m_text)) + 1 + 4 + 2 * frameWidth() + 2 * margin();
+}
+
+void StatusTextPanel::keepTextWhole()
+{
+    // A figure cut short says nothing ("Memory: 2..."): a panel of a set width that ends its
+    // text with an ellipsis keeps room for all of it, and the bar lets panels make way instead
+    // (StatusBar::setGiveWayOrder). A path may still lose its middle.
+    if (m_panelWidth <= 0 || m_ellipsis != Ellipsis::End)
+        return;
+    const int whole = wholeTextWidth();
+    setMinimumWidth(qMax(m_panelWidth / 2, whole));
+    setMaximumWidth(qMax(m_panelWidth, whole));
 }
 
 void StatusTextPanel::setEllipsis(Ellipsis ellipsis)
 {
     m_ellipsis = ellipsis;
+    keepTextWhole();
     updateShownText();
 }
 
@@ -51,6 +75,7 @@ void StatusTextPanel::setPanelWidth(int width)
 {
     m_panelWidth = width;
     limitPanelWidth(this, width);
+    keepTextWhole();
     updateGeometry();
 }
 
@@ -151,6 +176,62 @@ QWidget *StatusBar::addContainerPanel(int width, QWidget *control)
     addPermanentWidget(container);
     m_panels.append(container);
     return container;
+}
+
+void StatusBar::setGiveWayOrder(const QList<int> &panelIndexes)
+{
+    m_giveWayOrder = panelIndexes;
+    giveWay();
+}
+
+bool StatusBar::event(QEvent *event)
+{
+    const bool handled = QStatusBar::event(event);
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        giveWay();
+    return handled;
+}
+
+int StatusBar::neededWidth() const
+{
+    const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+    int needed = isSizeGripEnabled() ? style()->pixelMetric(QStyle::PM_SizeGripSize, nullptr, this) + 8 : 8;
+    for (QWidget *panel : m_panels) {
+        if (panel->isHidden())
+            continue;
+        int width = panel->minimumSizeHint().width();
+        if (const auto *text = qobject_cast<const StatusTextPanel *>(panel); text && !text->panelText().isEmpty())
+            width = text->wholeTextWidth();
+        needed += std::max(width, panel->minimumWidth()) + spacing;
+    }
+    return needed;
+}
+
+void StatusBar::giveWay()
+{
+    if (m_givingWay || m_giveWayOrder.isEmpty() || width() <= 0)
+        return;
+    m_givingWay = true;
+    // Those that made way come back while there is room for them, last gone first back.
+    while (!m_madeWay.isEmpty()) {
+        QWidget *panel = m_madeWay.last();
+        panel->show();
+        if (neededWidth() > width()) {
+            panel->hide();
+            break;
+        }
+        m_madeWay.removeLast();
+    }
+    for (const int index : m_giveWayOrder) {
+        if (neededWidth() <= width())
+            break;
+        QWidget *panel = this->panel(index);
+        if (panel && !panel->isHidden()) {
+            panel->hide();
+            m_madeWay.append(panel);
+        }
+    }
+    m_givingWay = false;
 }
 
 } // namespace Ui

@@ -22,12 +22,15 @@ public:
     // The width the panel takes while there is room; 0 leaves it to the text.
     void setPanelWidth(int width);
     QSize sizeHint() const override;
+    // The width that shows the whole text with the panel's frame and margins.
+    int wholeTextWidth() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateShownText();
+    void keepTextWhole();
     QString m_text;
     Ellipsis m_ellipsis = Ellipsis::End;
     int m_panelWidth = 0;
@@ -68,8 +71,23 @@ public:
     QWidget *panel(int index) const { return m_panels.value(index); }
     StatusTextPanel *textPanel(int index) const { return qobject_cast<StatusTextPanel *>(panel(index)); }
 
+    // The text panels that make way, first to last, where the bar is too narrow for every
+    // panel's text (a small screen): such a panel goes whole, with its text in no other panel's
+    // way, rather than showing a cut figure; it comes back when there is room again.
+    void setGiveWayOrder(const QList<int> &panelIndexes);
+
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // The width the shown panels need for their whole texts, with the bar's own room.
+    int neededWidth() const;
+    void giveWay();
+
     QList<QWidget *> m_panels;
+    QList<int> m_giveWayOrder;
+    QList<QWidget *> m_madeWay;
+    bool m_givingWay = false;
 };
 
 } // namespace Ui

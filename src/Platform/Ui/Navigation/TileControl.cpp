@@ -1,6 +1,8 @@
 #include "Platform/Ui/Navigation/TileControl.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,15 +154,34 @@ void TileItem::paintEvent(QPaintEvent *)
         painter.setFont(hintFont);
         painter.drawText(rect().adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_unavailableHint);
     }
-    painter.setFont(font());
-    const QRect textRect = rect().adjusted(10, 8, -10, -8);
+    const QFont caption = captionFont();
+    painter.setFont(caption);
+    const QRect textRect = captionRect();
     // A caption too long for one line wraps rather than losing its end ("Getting Start...").
     // The test is the elision itself: a whole-pixel advance can fit where the exact one does not.
-    const bool fitsOneLine = fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()) == m_text;
+    const bool fitsOneLine = QFontMetrics(caption).elidedText(m_text, Qt::ElideRight, textRect.width()) == m_text;
     if (m_wordWrap || !fitsOneLine)
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_text);
     else
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom, m_text);
+}
+
+QFont TileItem::captionFont() const
+{
+    const QRect room = captionRect();
+    const QStringList words = m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto fits = [&](const QFont &font) {
+        const QFontMetricsF metrics(font);
+        for (const QString &word : words)
+            if (metrics.horizontalAdvance(word) > room.width())
+                return false;
+        return QFontMetrics(font).boundingRect(room, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_text).height() <= room.height();
+    };
+    QFont font = this->font();
+    const qreal smallest = 6.0;
+    while (!fits(font) && QFontInfo(font).pointSizeF() - 0.5 >= smallest)
+        font.setPointSizeF(QFontInfo(font).pointSizeF() - 0.5);
+    return font;
 }
 
 void TileItem::mousePressEvent(QMouseEvent *event)
@@ -488,9 +509,10 @@ void TileControl::relayout()
         const int fitting = (room.height() - top - in.vertical + gap) / (cell + gap);
         return qBound(1, fitting, qMax(1, in.maxRowCount));
     };
-    // Tiles shrink, down to three quarters of their size, until the groups fit the width;
-    // narrower still, the surface scrolls.
-    const int smallest = qMax(1, in.itemSize * 3 / 4);
+    // Tiles shrink, down to half their size, until the groups fit the width (a notebook's
+    // screen of 1024 x 600 under a window's title bar needs more than a quarter off); narrower
+    // still, the surface scrolls. Their captions take a smaller type where a word would not fit.
+    const int smallest = qMax(1, in.itemSize / 2);
     int cell = in.itemSize;
     while (cell > smallest && placeItems(cell, top, rowsFor(cell), false) > room.width())
         cell -= 2;

@@ -39,6 +39,11 @@ public:
     void setColor(const QColor &color);
     QColor textColor() const { return m_textColor; }
     bool wordWrap() const { return m_wordWrap; }
+    // The type the caption is drawn in: the tile's font, or a smaller one where a word of the
+    // caption or its lines would not fit the tile (tiles shrink on a small screen).
+    QFont captionFont() const;
+    // Where the caption is drawn within the tile.
+    QRect captionRect() const { return rect().adjusted(10, 8, -10, -8); }
     void setWordWrap(bool wrap);
 
     // Whether the tile takes part in the start screen at all (hidden tiles are saved as such).

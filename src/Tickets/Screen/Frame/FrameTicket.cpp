@@ -154,6 +154,11 @@ TFrameTicket::~TFrameTicket()
 
 void TFrameTicket::BeforeDestruction()
 {
+    // The layout is kept as designed or customised, not as a narrow page arranged it; the page
+    // is not arranged again on its way out.
+    FSidesArrangedToTheWidth = false;
+    if (sidesStacked())
+        stackSides(false);
     TFrameLayout::BeforeDestruction();
 }
 
@@ -184,6 +189,11 @@ void TFrameTicket::AfterConstruction()
     CreateContainerGrid();
     initDailyTotals();
     InitIncompleteTicketGrid();
+    // The page is arranged to its width once its widgets are laid out, and again after each change.
+    connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, [this] {
+        if (!Ui::IsTerminating())
+            arrangeSidesToTheWidth();
+    });
 }
 
 void TFrameTicket::createActions()

@@ -365,6 +365,12 @@ private:
     void applyTrailerSettings();
     void applyMargins();
     void applyLayoutProportions();
+    // Side by side where the page is wide enough for both sides, else the ticket's side (the
+    // scale, its buttons and fields) above the lists; see FrameTicketState.cpp.
+    void arrangeSidesToTheWidth();
+    bool sidesArrangeable() const;
+    bool sidesStacked() const;
+    void stackSides(bool stacked);
     void setTicketNumberCaption(const QString &text);
     void toggleItemVisible(QAction *action, Ui::LayoutItemBase *item);
     void takeFieldReferences();
@@ -393,6 +399,9 @@ private:
     QList<Ui::FieldLink *> FFieldLinks;
     QHash<const Ui::LayoutItemBase *, int> FItemImages;
     int FItemsMaterialsTab = 1;
+    // The width the two sides took side by side when last laid out so.
+    int FSideBySideWidth = 0;
+    bool FSidesArrangedToTheWidth = true;
     bool FInboundDataChangeAttached = false;
     // The weigh-in on the screen that the list let go (another computer completed or deleted
     // it): the screen kept it instead of loading the list's next row.

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -503,8 +504,53 @@ void TFrameTicket::applyLayoutProportions()
 
 void TFrameTicket::FrameResize()
 {
-    if (!Ui::IsTerminating())
-        applyLayoutProportions();
+    if (Ui::IsTerminating())
+        return;
+    applyLayoutProportions();
+    arrangeSidesToTheWidth();
+}
+
+// The lists (incomplete tickets, inspector, daily totals) beside the ticket need about 1,250
+// pixels: on a narrower page (a 1024 px monitor) the ticket's side comes first, whole with its
+// Weigh In, Tare, New and Print, and the lists follow below it, the page scrolling up and down
+// instead of sideways. The width the sides need is the one measured while they stood side by
+// side, so that the page does not go back and forth as it changes. A layout the operator
+// customised into another arrangement is left as it is.
+void TFrameTicket::arrangeSidesToTheWidth()
+{
+    Ui::LayoutControl *layout = dxLayoutControlFrameLayout;
+    QWidget *content = layout->widget();
+    if (!content || !FSidesArrangedToTheWidth || layout->isCustomization() || !sidesArrangeable())
+        return;
+    const bool stacked = sidesStacked();
+    if (!stacked && dxLayoutGroupMain->direction() == Ui::LayoutGroup::Direction::Horizontal)
+        FSideBySideWidth = qMax(content->minimumSizeHint().width(), content->layout() ? content->layout()->minimumSize().width() : 0);
+    const bool narrow = FSideBySideWidth > layout->contentsRect().width();
+    if (narrow != stacked && (stacked || dxLayoutGroupMain->direction() == Ui::LayoutGroup::Direction::Horizontal))
+        stackSides(narrow);
+}
+
+bool TFrameTicket::sidesArrangeable() const
+{
+    // The compact screen has its own one column of pages.
+    return dxLayoutGroupLeft->parentGroup() == dxLayoutGroupMain && dxLayoutGroupRight->parentGroup() == dxLayoutGroupMain &&
+           dxLayoutGroupLeft->isVisible() && !dxLayoutGroupMain->isTabbed();
+}
+
+bool TFrameTicket::sidesStacked() const
+{
+    return sidesArrangeable() && dxLayoutGroupMain->direction() == Ui::LayoutGroup::Direction::Vertical && dxLayoutGroupRight->index() < dxLayoutGroupLeft->index();
+}
+
+void TFrameTicket::stackSides(bool stacked)
+{
+    Ui::LayoutControl *layout = dxLayoutControlFrameLayout;
+    layout->beginUpdate();
+    layout->setGroupDirection(dxLayoutGroupMain, stacked ? Ui::LayoutGroup::Direction::Vertical : Ui::LayoutGroup::Direction::Horizontal);
+    layout->moveItem(stacked ? dxLayoutGroupRight : dxLayoutGroupLeft, dxLayoutGroupMain, 0);
+    layout->endUpdate();
+    // An arrangement of the page's width, not an operator's change: nothing to undo.
+    layout->clearUndoHistory();
 }
 
 void TFrameTicket::ActionLayoutKeepCenteredExecute()

@@ -81,7 +81,8 @@ TareOutcome StoreTargetTare(TDMTruck &trucks, const TareTarget &target, int weig
         && Ui::MessageDlg(target.Question(id, weight), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes) {
         if (!target.trailer && target.edit) {
             const QVariant stored = storedTare(target);
-            target.edit->setText(target.listed && !stored.isNull() ? stored.toString() : QStringLiteral("0"));
+            // A vehicle without a stored tare shows none, as its ticket's tare box does.
+            target.edit->setText(target.listed && !stored.isNull() ? stored.toString() : QString());
             target.edit->setModified(false);
         }
         return TareOutcome::Refused;

@@ -49,7 +49,7 @@ TEST_P(TicketsPrintConstruction, ASecondConstructionRunsNoScript)
     makePrintModule();
     EXPECT_EQ(systabRows(), rows);
     const QStringList later = alertTexts().mid(shown);
-    EXPECT_TRUE(later.filter("Running").isEmpty()) << later.join('\n').toStdString();
+    EXPECT_TRUE(later.filter("Updating the database").isEmpty()) << later.join('\n').toStdString();
 }
 
 TEST_P(TicketsPrintConstruction, ATicketQueryWithoutWhereClauseFailsTheConstruction)

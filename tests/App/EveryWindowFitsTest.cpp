@@ -1,0 +1,115 @@
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "App/FormMain.h"
+#include "App/ProgramStartup.h"
+#include "Database/DMDatabase.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Navigation/TileControl.h"
+#include "Settings/Window/FrameSettings.h"
+#include "support/Data/DataFolder.h"
+#include "support/Display/WindowFit.h"
+#include "support/Operator/Dialogs.h"
+
+namespace {
+
+// The program's main window on the embedded default data source, as a new site first starts
+// it, maximised on a screen of the size the test runs on.
+class EveryWindowFits : public testing::TestWithParam<QSize> {
+protected:
+    void SetUp() override
+    {
+        if (ScreenSize() != GetParam())
+            return;
+        ASSERT_TRUE(folder.isValid());
+        Sys::SetCommandLineArguments({"vendrel", "--settings-folder", folder.filePath("settings"), "--layout-folder", folder.filePath("layout")});
+        PrepareTestDataFolder();
+        TFormMain::SetFirstRunWizardRunner([](QWidget *) {});
+        StartProgramModules();
+        // The first start's notice and whatever else a screen asks are answered as a newcomer would.
+        answers = std::make_unique<DialogAnswerer>(Ui::mbOK);
+        answers->setClosesOtherDialogs(true);
+        form = Ui::Create<TFormMain>();
+        Ui::SetMainForm(form);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return DMDatabase && DMDatabase->IsConnected(); }, 30000));
+        // Maximised by the window manager, on its own time.
+        QTest::qWaitFor([this] { return form->frameGeometry().size() == GetParam(); }, 5000);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (!form)
+            return;
+        Ui::SetTerminating(true);
+        delete form;
+        Ui::SetMainForm(nullptr);
+        FreeProgramModules();
+        Ui::SetTerminating(false);
+        Sys::ResetCommandLineArguments();
+        TFormMain::SetFirstRunWizardRunner({});
+    }
+    static void settle()
+    {
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(50);
+    }
+    // The faults of every window shown, each led by the name of the place it was seen in.
+    QStringList look(const QString &place) const
+    {
+        QStringList faults;
+        for (const QString &fault : ShownWindowsFitFaults(QRect(QPoint(0, 0), GetParam())))
+            faults << place + QStringLiteral(" | ") + fault;
+        return faults;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<DialogAnswerer> answers;
+    TFormMain *form = nullptr;
+};
+
+// The windows a newcomer opens from the start screen, each looked at as it first shows: the
+// start screen, then each tile's screen (the Settings tile opens the settings window). The
+// unattended window, the help and the Getting Started wizard open windows of their own, which
+// are looked at elsewhere.
+TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
+{
+    if (ScreenSize() != GetParam()) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam());
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    // Screens whose own pages are still wider than the small screen; their navigation bar and
+    // status bar are looked at all the same.
+    const QStringList pagesStillWide = GetParam() == SmallScreen
+        ? QStringList{"Reports", "Invoices", "Trucks", "Tickets", "FastReports"}
+        : QStringList{"Invoices"};
+    QStringList faults = look(QStringLiteral("Home"));
+    for (Ui::TileItem *tile : form->dxTileControl1->items()) {
+        if (!tile->isTileVisible() || !tile->isEnabled() || tile == form->dxTileControl1ItemHelp
+            || tile == form->dxTileControl1ItemGettingStarted || tile == form->dxTileControl1ItemUnattendedTouch2)
+            continue;
+        tile->click();
+        settle();
+        for (const QString &fault : look(tile->text()))
+            if (!pagesStillWide.contains(tile->text()) || fault.contains(QLatin1String("dxNavBar1")) || fault.contains(QLatin1String("dxStatusBar1")))
+                faults << fault;
+        form->ActionHome->trigger();
+        settle();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFits, testing::Values(SmallScreen, OfficeScreen),
+                         [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
+
+} // namespace
