@@ -214,7 +214,8 @@ TEST(IndicatorStrings, StatusCodeBeforeTheWeightIsMatchedAtItsPosition)
     settings.endString = QStringLiteral("\r");
     settings.statusMotion = QStringLiteral("80");
     settings.motionPosition = 2;
-    expectReadings(settings, {{"i80 16360     0\r", true, "0", 0x61}}, "no range");
+    // Without positions (or a units marker) nothing says which number is the weight.
+    expectReadings(settings, {{"i80 16360     0\r", false, "unchanged", previous}}, "no range");
     settings.startCondition = 5;
     settings.endCondition = 9;
     expectReadings(settings,
@@ -431,28 +432,38 @@ TEST(IndicatorStrings, SeveralNumbersWithoutUnitsOrPositionsAreNoReading)
     settings.endString = QStringLiteral("\r");
     struct Case {
         const char *name;
+        const char *start;
         QByteArray frame;
         Frame read;
         const char *weight;
     };
     const Case cases[] = {
-        {"a scale number, the weight and a tare", "i80 16360     0\r", Frame::Ambiguous, "unchanged"},
-        {"the weight and a count", "i 16360 12\r", Frame::Ambiguous, "unchanged"},
-        {"one number", "i   16360\r", Frame::Reading, "16360"},
+        {"a scale number, the weight and a tare", "i", "i80 16360     0\r", Frame::Ambiguous, "unchanged"},
+        {"the weight and a count", "i", "i 16360 12\r", Frame::Ambiguous, "unchanged"},
+        {"one number", "i", "i   16360\r", Frame::Reading, "16360"},
+        {"a start marker with a digit", "W1", "W1 16360\r", Frame::Reading, "16360"},
+        {"two numbers after such a marker", "W1", "W1 3 16360\r", Frame::Ambiguous, "unchanged"},
+        {"no start marker", "", "3 16360\r", Frame::Ambiguous, "unchanged"},
+        // One number with a thousands separator: no weight (as with a units marker), not two.
+        {"a thousands separator", "i", "i 12,340\r", Frame::Reading, ""},
     };
-    const ScaleStringParser parser(settings);
     for (const Case &c : cases) {
+        settings.startString = QString::fromLatin1(c.start);
         QString weight = QStringLiteral("unchanged");
         qint32 status = previous;
-        EXPECT_EQ(parser.read(QString::fromLatin1(c.frame), weight, status), c.read) << c.name;
+        EXPECT_EQ(ScaleStringParser(settings).read(QString::fromLatin1(c.frame), weight, status), c.read) << c.name;
         EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << c.name;
     }
+    settings.startString = QStringLiteral("i");
 
-    // A units marker says which number is the weight.
+    // A units marker in the frame says which number is the weight; one the frame does not carry
+    // (the scale's unit, which the settings name where the site set up none) does not.
     settings.statusUnits = QStringLiteral("lb");
     QString weight;
     qint32 status = 0;
     EXPECT_EQ(ScaleStringParser(settings).read(QStringLiteral("i80 16360lb     0\r"), weight, status), Frame::Reading);
+    EXPECT_EQ(weight, "16360");
+    EXPECT_EQ(ScaleStringParser(settings).read(QStringLiteral("i80 16360     0\r"), weight, status), Frame::Ambiguous);
     EXPECT_EQ(weight, "16360");
 
     // So do the weight's positions (characters 4 to 9 of the cut string).
