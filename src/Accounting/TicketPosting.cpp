@@ -27,6 +27,8 @@ QString isoDate(const QVariant &value)
 // PostgreSQL's lock time-out, MySQL's lock wait time-out.
 bool isLockTimeout(const Data::DbError &error)
 {
+    if (error.kind() == Data::DbError::Kind::Locked)
+        return true;
     const QString &code = error.nativeCode();
     return code == QLatin1String("5") || code == QLatin1String("55P03") || code == QLatin1String("1205")
            || error.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);

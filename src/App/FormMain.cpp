@@ -858,6 +858,8 @@ void TFormMain::TellOwedImportFiles()
         return;
     QString told;
     try {
+        // A run whose file this computer wrote just before it stopped owes none.
+        PendingImportFiles::Settle(*DMDatabase->GetConnection());
         told = PendingImportFiles::Notice(PendingImportFiles::List(*DMDatabase->GetConnection()));
     } catch (const std::exception &) {
         // A database that cannot list them now lists them at the next start or in the tile.

@@ -1,9 +1,16 @@
 #include "Accounting/PostTickets/PendingImportFiles.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVariant>
+#include <sys/stat.h>
 
 #include "Database/DMDatabase.h"
 #include "Database/EngineFacts.h"
@@ -11,6 +18,8 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 
@@ -24,6 +33,32 @@ QString scriptText(Data::Connection &connection, const char *name)
     query.setConnection(&connection);
     LoadQuerySQL(ModuleFolder, &query);
     return query.sql();
+}
+
+// The notes of the exports under way on this computer.
+QString notesFolder()
+{
+    return QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Import files being written"));
+}
+
+QString notePath(const TPostTicketsExportInputs &run)
+{
+    QString table = run.TableName;
+    table.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    return QDir(notesFolder()).filePath(QStringLiteral("%1 %2-%3.json").arg(table).arg(run.FirstInvoiceNumber).arg(run.LastInvoiceNumber));
+}
+
+// Which file a path names: a file renamed into place is another file than the one it replaced,
+// whatever its time or size.
+QJsonObject identityOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {{QStringLiteral("device"), QString::number(status.st_dev)},
+            {QStringLiteral("inode"), QString::number(status.st_ino)},
+            {QStringLiteral("modified"), QString::number(qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec)},
+            {QStringLiteral("size"), QString::number(status.st_size)}};
 }
 
 } // namespace
@@ -113,14 +148,55 @@ void Remove(Data::Connection &connection, const TPostTicketsExportInputs &run)
         connection.execSQL(scriptText(connection, "DeletePendingImportFile"), {run.TableName, run.FirstInvoiceNumber, run.LastInvoiceNumber});
 }
 
+void Export(Data::Connection &connection, TPostTicketsExport &job, const TPostTicketsExportInputs &run)
+{
+    const QString planned = job.PlannedFileName();
+    QString note;
+    if (!planned.isEmpty()) {
+        note = notePath(run);
+        QDir().mkpath(notesFolder());
+        const QJsonObject written{{QStringLiteral("table"), run.TableName},
+                                  {QStringLiteral("first"), run.FirstInvoiceNumber},
+                                  {QStringLiteral("last"), run.LastInvoiceNumber},
+                                  {QStringLiteral("file"), QFileInfo(planned).absoluteFilePath()},
+                                  {QStringLiteral("before"), identityOf(planned)}};
+        Sys::WriteFileReplacing(note, QJsonDocument(written).toJson());
+    }
+    const auto dropNote = qScopeGuard([&note] {
+        if (!note.isEmpty())
+            QFile::remove(note);
+    });
+    job.WhenWritten([&connection, run] { Remove(connection, run); });
+    job.Export();
+}
+
+void Settle(Data::Connection &connection)
+{
+    const QDir folder(notesFolder());
+    for (const QFileInfo &noteFile : folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(noteFile.absoluteFilePath());
+        const QJsonObject note = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+        file.close();
+        const QString written = note.value(QStringLiteral("file")).toString();
+        const QJsonObject now = written.isEmpty() ? QJsonObject() : identityOf(written);
+        if (!now.isEmpty() && now != note.value(QStringLiteral("before")).toObject()) {
+            TPostTicketsExportInputs run;
+            run.TableName = note.value(QStringLiteral("table")).toString();
+            run.FirstInvoiceNumber = note.value(QStringLiteral("first")).toInt();
+            run.LastInvoiceNumber = note.value(QStringLiteral("last")).toInt();
+            // A database that cannot take it now keeps the note for the next start.
+            Remove(connection, run);
+        }
+        QFile::remove(noteFile.absoluteFilePath());
+    }
+}
+
 QString Make(Data::Connection &connection, const TPendingImportFile &file)
 {
     std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(file.Target, file.Industry, file.Inputs);
     if (!job)
         return QString();
-    // The owed entry goes the moment the file is on disk, before the module's completion message.
-    job->WhenWritten([&connection, &file] { Remove(connection, file.Inputs); });
-    job->Export();
+    Export(connection, *job, file.Inputs);
     // A range with nothing for the file owes none: the module has said so.
     if (job->NothingToWrite())
         Remove(connection, file.Inputs);

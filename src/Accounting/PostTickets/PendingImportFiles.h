@@ -33,6 +33,17 @@ void Record(Data::Connection &connection, const TPendingImportFile &file);
 QList<TPendingImportFile> List(Data::Connection &connection);
 // The run's file is written: the row of its table and invoice range goes.
 void Remove(Data::Connection &connection, const TPostTicketsExportInputs &run);
+// Runs the export of a run that owes its file (just posted, or listed): the run's row goes the
+// moment the file is on disk, before the module's completion message. Until the export is over,
+// this computer keeps a note of the run and of the file of the planned name that was there
+// before, so that a program stopped between the file and the row's removal is settled at its
+// next start (Settle).
+void Export(Data::Connection &connection, TPostTicketsExport &job, const TPostTicketsExportInputs &run);
+// The runs a stopped program left with their file written and their row still there: where the
+// file of the planned name on disk is no longer the one that was there before the export (none,
+// or another), it is the run's own, whole (files are renamed into place once written), and the
+// row goes. Every note is then dropped. Called before the owed files are told.
+void Settle(Data::Connection &connection);
 // Writes the file of a listed run; when the module wrote it, or the range holds nothing for it,
 // the row goes. The file written, or an empty name when the module wrote none (it has told why).
 QString Make(Data::Connection &connection, const TPendingImportFile &file);

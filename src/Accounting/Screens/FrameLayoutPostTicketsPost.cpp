@@ -167,6 +167,8 @@ int TFrameLayoutPostTickets::runPostingOnce(const std::function<int(TTicketPosti
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int count = 0;
     try {
+        // Every failure of the run is told below, once, in its words: no alert beside it.
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
         count = run(posting);
     } catch (const VdError &error) {
         QApplication::restoreOverrideCursor();

@@ -1,7 +1,11 @@
 #include <QApplication>
 #include <QDir>
+#include <QSqlQuery>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
 
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/PostTickets/PostTicketsExport.h"
@@ -82,9 +86,11 @@ TEST_P(OwedImportFile, APostingKilledBeforeItsFileOwesTheFileUntilTheInvoicesTil
             std::_Exit(0);
         },
         testing::ExitedWithCode(9), "");
-    // The next start: a session of its own (the killed program's statements died with it).
+    // The next start: a session of its own (the killed program's statements died with it). The
+    // earlier run's file still under the planned name is not taken for this run's.
     db()->close();
     db()->open();
+    PendingImportFiles::Settle(*db());
     ASSERT_TRUE(QFile::remove(path));
 
     EXPECT_EQ(postedTickets(), 2) << "the run committed before it was killed";
@@ -274,8 +280,9 @@ TEST_P(OwedImportFile, AProgramKilledAtTheCompletionMessageOwesNoFileAndMakesNoS
             EXPECT_EQ(PendingImportFiles::Notice(PendingImportFiles::List(*db())), "");
             const QStringList files = QDir(outFolder.path()).entryList(QDir::Files);
             ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
-            if (t.file)
+            if (t.file) {
                 EXPECT_EQ(files.first(), QString::fromLatin1(t.file).arg(invoice));
+            }
             EXPECT_FALSE(bytesOf(out(files.first())).isEmpty());
             // The Invoices tile lists nothing, and its button writes nothing.
             std::unique_ptr<QObject> module;
@@ -287,6 +294,65 @@ TEST_P(OwedImportFile, AProgramKilledAtTheCompletionMessageOwesNoFileAndMakesNoS
             EXPECT_EQ(QDir(outFolder.path()).entryList(QDir::Files).size(), 1);
         }
     EXPECT_EQ(kills, 3 * RunsEach);
+}
+
+// The program killed after its file was renamed into place and before the run's owed entry went:
+// another computer's lock holds the entry's removal back, and the program is killed the moment the
+// file lands under its name. The next start finds the run's own file in place of the earlier one
+// of that name and owes nothing.
+TEST_P(OwedImportFile, AProgramKilledTheMomentItsFileIsInPlaceOwesNoFileAtTheNextStart)
+{
+    addSale(11, "ACME", "2026-04-03");
+    const QString name = QStringLiteral("Yard A Invoice 500 to 500.csv");
+    const QString path = out(name);
+    Sys::WriteFileReplacing(path, "an earlier run's file");
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            QSqlDatabase other;
+            answerer = std::make_unique<DialogAnswerer>(Ui::mbYes);
+            // At the question whether to write over the earlier file (the run has committed).
+            answerer->setBeforeAnswer([&] {
+                // Another computer's change of the owed entries, not yet committed.
+                if (scratch) {
+                    other = scratchConnection(QStringLiteral("other-computer"));
+                } else {
+                    other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-computer"));
+                    other.setDatabaseName(sqliteFile);
+                    other.open();
+                }
+                if (!other.transaction() || !QSqlQuery(other).exec(QStringLiteral("UPDATE vndrel30_invoice_file SET folder_name = folder_name")))
+                    std::_Exit(3);
+                // The program ends the moment the run's file lands under its name.
+                const int watch = inotify_init1(IN_CLOEXEC);
+                if (watch < 0 || inotify_add_watch(watch, QFile::encodeName(outFolder.path()).constData(), IN_MOVED_TO) < 0)
+                    std::_Exit(4);
+                std::thread([watch, name] {
+                    alignas(inotify_event) char buffer[4096];
+                    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+                        for (ssize_t at = 0; at < got;) {
+                            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                            if (event->len && QFile::decodeName(event->name) == name)
+                                std::_Exit(9);
+                            at += ssize_t(sizeof(inotify_event) + event->len);
+                        }
+                }).detach();
+            });
+            TFrameLayoutPostTickets *f = open();
+            chooseExport(f->cxRadioButtonQuickBooks);
+            finish();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(9), "");
+    db()->close();
+    db()->open();
+    EXPECT_EQ(postedTickets(), 1);
+    EXPECT_EQ(bytesOf(path), directExport(500, 500)) << "the run's file is whole in place";
+    ASSERT_EQ(PendingImportFiles::List(*db()).size(), 1) << "killed before the entry went";
+
+    PendingImportFiles::Settle(*db());
+    EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    EXPECT_EQ(bytesOf(path), directExport(500, 500)) << "settling writes nothing";
 }
 
 // An owed run whose file of the planned name is on disk (written before the owed entry could go):

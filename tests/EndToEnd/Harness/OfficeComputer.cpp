@@ -73,3 +73,11 @@ void OfficeComputer::stop()
         m_program.kill();
     m_program.waitForFinished(5000);
 }
+
+void OfficeComputer::kill()
+{
+    if (m_program.state() == QProcess::NotRunning)
+        return;
+    m_program.kill();
+    m_program.waitForFinished(10000);
+}

@@ -32,6 +32,9 @@ public:
     void setLocale(const QString &name) { m_locale = name; }
     // Closes the program as its user would (the window manager's close), then ends it.
     void stop();
+    // Ends the program at once, as a power cut or the task manager's End would: it runs nothing
+    // more, neither its own shutdown nor the window manager's close.
+    void kill();
     bool isRunning() const { return m_program.state() != QProcess::NotRunning; }
 
     ProbedScreen &screen() { return *m_screen; }

@@ -11,6 +11,7 @@
 
 #include "EndToEnd/Harness/FirstStart.h"
 #include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteDatabase.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "support/TestEnvironment.h"
 
@@ -95,15 +96,7 @@ void OfficeDay::usePostgres()
 
 QSqlDatabase OfficeDay::siteDatabase()
 {
-    const QString name = QStringLiteral("office-road-site");
-    if (QSqlDatabase::contains(name))
-        return QSqlDatabase::database(name);
-    if (scratch)
-        return scratch->open(name);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(dataFolder + QStringLiteral("/Vendrel.sqlite"));
-    db.open();
-    return db;
+    return SiteDatabase::Reader(QStringLiteral("office-road-site"), scratch.get(), dataFolder);
 }
 
 QStringList OfficeDay::siteTexts(const QString &sql)

@@ -38,6 +38,18 @@ QVariant SiteDatabase::scalar(const QString &sql)
     return file().execSQLScalar(sql);
 }
 
+QSqlDatabase SiteDatabase::Reader(const QString &name, const ScratchDatabase *server, const QString &dataFolder)
+{
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    if (server)
+        return server->open(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(dataFolder + QStringLiteral("/Vendrel.sqlite"));
+    db.open();
+    return db;
+}
+
 Data::Connection &SiteDatabase::file()
 {
     if (!m_file)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -20,6 +21,9 @@ public:
     QString exec(const QString &sql);
     // The first column of the first row; null when there is none.
     QVariant scalar(const QString &sql);
+    // A QtSql connection of that name to the site's database, for plain SELECTs: the server's
+    // database, else the SQLite file of the data folder. Opened once, then the same.
+    static QSqlDatabase Reader(const QString &name, const ScratchDatabase *server, const QString &dataFolder);
 
 private:
     Data::Connection &file();

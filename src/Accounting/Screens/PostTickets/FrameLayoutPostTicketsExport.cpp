@@ -195,9 +195,7 @@ bool TFrameLayoutPostTickets::ExportChosenTarget()
     // A file the clerk chose not to write over stays owed.
     if (!MayWriteImportFile(*job))
         return true;
-    // The owed entry goes the moment the file is on disk, before the module's completion message.
-    job->WhenWritten([inputs] { PendingImportFiles::Remove(*DMDatabase->GetConnection(), inputs); });
-    job->Export();
+    PendingImportFiles::Export(*DMDatabase->GetConnection(), *job, inputs);
     LastImportFileName = job->FileName();
     CreatedFiles << job->ReportedFiles();
     if (job->Failed())

@@ -18,6 +18,7 @@ public:
         ConnectFailed,  // the connection could not be opened
         TimedOut,       // the statement ran past its command time-out and was stopped
         RowChanged,     // the row to update or delete is no longer as it was read
+        Locked,         // another session held what the statement needed past the wait for it
     };
 
     explicit DbError(QString message, QString nativeCode = {}, Kind kind = Kind::General)
@@ -34,6 +35,12 @@ public:
     // code (an apply's error list) can tell it apart from the engine's own refusals.
     static QString rowChangedCode() { return QStringLiteral("vendrel:row-changed"); }
     Kind kind() const { return m_kind; }
+    // What a statement that waited in vain for another computer's lock says, on every engine:
+    // the engine's own words ("database is locked", "canceling statement due to lock timeout",
+    // "Lock wait timeout exceeded") name no computer and no next step.
+    static constexpr const char *LockedMessage =
+        "The database is busy: another computer is changing the same records and did not finish within the wait. "
+        "Wait a moment, then try again.";
     // The column that a row left empty although the table requires a value, as the engine
     // names it in its refusal (SQLite, PostgreSQL, MySQL and MariaDB); empty for other errors.
     QString columnRefusedNull() const;

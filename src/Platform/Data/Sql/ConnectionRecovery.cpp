@@ -38,8 +38,13 @@ void Connection::checkConnected() const
         throw DbError(QStringLiteral("The database connection is not open."), {}, DbError::Kind::ConnectionLost);
 }
 
-void Connection::raise(const DbError &e, QObject *initiator)
+void Connection::raise(const DbError &failure, QObject *initiator)
 {
+    // A lock not had in time is told in the program's words, to the alert and to the caller
+    // alike, whichever writer met it; its code still says which engine's lock it was.
+    const DbError e = failure.kind() != DbError::Kind::ConnectionLost && dialect().isLockTimeout(failure.nativeCode(), failure.message())
+                          ? DbError(QString::fromLatin1(DbError::LockedMessage), failure.nativeCode(), DbError::Kind::Locked)
+                          : failure;
     if (m_keptRuns == 0 || !PostgresKeptStatements::isStale(e))
         emit error(this, initiator, e);
     throw e;

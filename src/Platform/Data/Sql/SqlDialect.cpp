@@ -111,6 +111,22 @@ QString SqlDialect::odbcTypeName(const QString &type)
 
 namespace {
 
+// Error codes that mean one thing, engine by engine (as DbError::nativeCode holds them).
+struct EngineCodes {
+    QStringList sqlite, postgres, mysql, mssql;
+
+    bool has(Engine engine, const QString &code) const
+    {
+        switch (engine) {
+        case Engine::SQLite: return sqlite.contains(code);
+        case Engine::PostgreSQL: return postgres.contains(code);
+        case Engine::MySQL: return mysql.contains(code);
+        case Engine::MSSQL: return mssql.contains(code);
+        default: return false;
+        }
+    }
+};
+
 QString plainType(const QString &type)
 {
     QString t = type.trimmed().toUpper();
@@ -464,19 +480,29 @@ bool SqlDialect::refusesRowValues(const QString &nativeCode) const
     }
 }
 
+bool SqlDialect::isLockTimeout(const QString &nativeCode, const QString &message) const
+{
+    if (m_engine == Engine::SQLite && nativeCode.isEmpty())
+        return message == QLatin1String("database is locked") || message == QLatin1String("database table is locked");
+    // SQLITE_BUSY, SQLITE_LOCKED and their extended codes (busy recovery, snapshot, time-out;
+    // locked shared cache, virtual table); lock_not_available; ER_LOCK_WAIT_TIMEOUT; lock
+    // request time-out.
+    static const EngineCodes codes{{QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("261"), QStringLiteral("517"),
+                                    QStringLiteral("773"), QStringLiteral("262"), QStringLiteral("518")},
+                                   {QStringLiteral("55P03")},
+                                   {QStringLiteral("1205")},
+                                   {QStringLiteral("1222")}};
+    return codes.has(m_engine, nativeCode);
+}
+
 bool SqlDialect::isDiskFull(const QString &nativeCode) const
 {
-    static const QStringList sqlite{QStringLiteral("13")};                          // SQLITE_FULL
-    static const QStringList postgres{QStringLiteral("53100")};                     // disk_full
-    static const QStringList mysql{QStringLiteral("1021"), QStringLiteral("1114")}; // ER_DISK_FULL, ER_RECORD_FILE_FULL
-    static const QStringList mssql{QStringLiteral("1105"), QStringLiteral("9002")}; // filegroup, log full
-    switch (m_engine) {
-    case Engine::SQLite: return sqlite.contains(nativeCode);
-    case Engine::PostgreSQL: return postgres.contains(nativeCode);
-    case Engine::MySQL: return mysql.contains(nativeCode);
-    case Engine::MSSQL: return mssql.contains(nativeCode);
-    default: return false;
-    }
+    // SQLITE_FULL; disk_full; ER_DISK_FULL, ER_RECORD_FILE_FULL; filegroup full, log full.
+    static const EngineCodes codes{{QStringLiteral("13")},
+                                   {QStringLiteral("53100")},
+                                   {QStringLiteral("1021"), QStringLiteral("1114")},
+                                   {QStringLiteral("1105"), QStringLiteral("9002")}};
+    return codes.has(m_engine, nativeCode);
 }
 
 int SqlDialect::identifierLimit() const

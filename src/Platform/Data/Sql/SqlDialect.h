@@ -101,6 +101,10 @@ public:
     // Whether the engine's error code (DbError::nativeCode) says that the database's disk, or
     // the file or log the engine may grow, is full.
     bool isDiskFull(const QString &nativeCode) const;
+    // Whether the engine's error code says that a lock another session held was not had within
+    // the wait (SQLite's busy or locked database, a lock or lock-wait time-out on the servers).
+    // SQLite's refused commit comes without its code: its fixed words tell it then.
+    bool isLockTimeout(const QString &nativeCode, const QString &message = {}) const;
     // The longest identifier the engine takes, 0 where it has no limit the program meets
     // (PostgreSQL counts bytes, the others characters; the program's own names are ASCII).
     int identifierLimit() const;
