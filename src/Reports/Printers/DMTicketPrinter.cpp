@@ -343,7 +343,7 @@ void TDMTicketPrinter::QueryTicketPrinterAfterInsert(Data::Dataset *)
     setField("barcode_only", 0);
     setField("pdf_folder_include", TicketTablePart | TicketDatePart);
     setField("pdf_folder_date_format", DefaultPdfFolderDateFormat());
-    setField("ticket_operation", 2);
+    setField("ticket_operation", FNewRowOperations > 0 ? FNewRowOperations : 2);
 }
 
 void TDMTicketPrinter::DataSourceTicketPrinterDataChange(Data::DataSource *, Data::Field *field)
@@ -633,6 +633,8 @@ void CreateDefaultTicketPrinter(const QString &tableName)
 void CreateTicketPrinterForOperations(const QString &tableName, int ticketOperations)
 {
     std::unique_ptr<TDMTicketPrinter> module(Ui::Create<TDMTicketPrinter>(nullptr));
+    // A computer without rows gets one from the opening itself: it prints the operations too.
+    module->SetNewRowOperations(ticketOperations);
     Data::Query *query = module->QueryTicketPrinter;
     query->open();
     bool found = false;
@@ -644,8 +646,6 @@ void CreateTicketPrinterForOperations(const QString &tableName, int ticketOperat
         if (!tableName.isEmpty())
             table->setAsString(tableName);
         module->GiveRowTheShippedLayout();
-        if (ticketOperations > 0)
-            query->fieldByName(QStringLiteral("ticket_operation"))->setAsInteger(ticketOperations);
         query->post();
     }
     query->close();

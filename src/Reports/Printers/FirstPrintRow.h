@@ -13,4 +13,8 @@ namespace FirstPrintRow {
 // else the Ticket Printers tile's default.
 bool Ensure(const QString &tableName, int ticketOperations = 0);
 
+// The bits of `ticket_operation` that a weighing station prints: weigh-ins (1) and completed or
+// one-pass tickets (2).
+inline constexpr int StationOperations = 3;
+
 } // namespace FirstPrintRow

@@ -105,8 +105,6 @@ public:
     // or the mail raises; the caller handles it.
     // True when the ticket went on paper or into a PDF file; PrintOutcomeText then tells which.
     bool PrintTicket(const QString &tableName, int serialNumber, int operation);
-    // The bits of `ticket_operation`: a weigh-in and a completed (or one-pass) ticket.
-    static constexpr int InboundAndOutbound = 3;
     // What the driver reads after the last print: printed, filed as PDF, or not printed and why.
     QString PrintOutcomeText() const;
     const PrintOutcome &LastPrintOutcome() const { return FPrintOutcome; }

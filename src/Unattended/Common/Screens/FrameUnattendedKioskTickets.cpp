@@ -175,7 +175,7 @@ bool TFrameUnattendedKiosk::PrintTicket(const QString &tableName, int serialNumb
         DMLookupTables->LocateTicketTable(tableName);
     // A new site has no printer row for this computer until its first print makes one; the
     // station prints weigh-ins and completed tickets on it.
-    if (FirstPrintRow::Ensure(tableName, InboundAndOutbound))
+    if (FirstPrintRow::Ensure(tableName, FirstPrintRow::StationOperations))
         Log(QStringLiteral("PrintTicket()"), QStringLiteral("A ticket printer row was made for this computer."), tableName);
     Data::Dataset *rows = DMLookupTables->FDMemTableTicketPrinter;
     bool anyRow = false;
