@@ -583,12 +583,22 @@ BENCHMARK(BM_AgriScreenOnePassSave)->Apply([](benchmark::internal::Benchmark *b)
 
 // The retail screen's list of open sales, where a sale is entered and saved (the day's complete
 // tickets are the other list, which takes no new sale): a new sale's header posted with its
-// truck and gross, read back and the list read again, beside the bare insert and select.
+// truck and gross, read back and the list read again, beside the bare insert and select. A
+// tenth of the day's tickets are sales still open (0, 50, 200 and 1,000 of them), so that the
+// save is timed against a list of open sales that grows with the day.
+constexpr int openSalesPerDay = 10;
+
 void BM_RetailSaleSave(benchmark::State &state)
 {
     keepOnly(SiteScreen::Retail);
     screensReady();
-    makeDayOfTickets(int(state.range(0)));
+    const int day = int(state.range(0));
+    makeDayOfTickets(day);
+    {
+        QSqlQuery open(bareConnection(QStringLiteral("bare")));
+        if (!open.exec(QStringLiteral("UPDATE shipment_ticket SET parent_serial_number = -1 WHERE serial_number % %1 = 0").arg(openSalesPerDay)))
+            state.SkipWithError("the day's open sales were not made");
+    }
     if (!FRetail) {
         // The ticket table as a retail site has it: with its sale lines and their companions.
         DMDatabase->SchemaUpdateEnabled = true;
@@ -604,6 +614,9 @@ void BM_RetailSaleSave(benchmark::State &state)
     }
     Data::Query *sales = FRetail->QueryTicketInbound;
     sales->refresh();
+    const int openBefore = sales->recordCount();
+    if (openBefore != day / openSalesPerDay)
+        state.SkipWithError("the list of open sales does not hold the day's open sales");
     {
         BareBeside bare(state);
         for (auto _ : state) {
@@ -620,6 +633,7 @@ void BM_RetailSaleSave(benchmark::State &state)
         }
     }
     state.counters["list_rows"] = double(sales->recordCount());
+    state.counters["open_sales_before"] = double(openBefore);
 }
 BENCHMARK(BM_RetailSaleSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000, 10000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 

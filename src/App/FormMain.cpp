@@ -715,8 +715,9 @@ void TFormMain::FormCloseQuery(bool &canClose)
         canClose = Ui::MessageDlg(QStringLiteral("Are you sure you want to exit?"), Ui::MsgDlgType::Confirmation,
                                   Ui::mbYes | Ui::mbNo) == Ui::mrYes;
     }
+    // An edit the database refused to store keeps its page open, and the program with it.
     if (canClose && dxTileControl1->activeDetailItem())
-        leaveOpenPage();
+        canClose = leaveOpenPage();
 }
 
 void TFormMain::FormClose()
@@ -724,11 +725,12 @@ void TFormMain::FormClose()
     Execute(FileDataSourceLogOut);
 }
 
-void TFormMain::leaveOpenPage()
+bool TFormMain::leaveOpenPage()
 {
     dxTileControl1->beginUpdate();
-    dxTileControl1->deactivateDetail();
+    const bool left = dxTileControl1->deactivateDetail();
     dxTileControl1->endUpdate();
+    return left;
 }
 
 void TFormMain::keyReleaseEvent(QKeyEvent *event)

@@ -263,7 +263,8 @@ private:
     void queueFirstStartRoad();
     // The tile the switch "tile" names, when it names one (the kiosk's enters full screen first).
     Ui::TileItem *switchTile();
-    void leaveOpenPage();
+    // Leaves the page shown; false when the page stays (an edit its database would not store).
+    bool leaveOpenPage();
     void connectTiles();
     void bindNavBarToPage(QWidget *page);
     bool openTileScreen(Ui::TileItem *tile, const QString &screenClass);

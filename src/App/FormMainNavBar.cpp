@@ -200,6 +200,13 @@ void TFormMain::dxTileControl1ItemDeactivatingDetail(Ui::TileItem *item, bool *a
         *allow = false;
         return;
     }
+    // An edit left on the screen is asked about while the screen still shows, before the start
+    // screen's bar and title come back; when the program ends nobody is there to answer.
+    if (!Ui::IsTerminating() && FOpenScreen && FOpenScreen->beforeLeave && item->detail() && item->detail() == openPage() &&
+        !FOpenScreen->beforeLeave(item->detail(), FOpenContext)) {
+        *allow = false;
+        return;
+    }
     *allow = true;
     item->setEnabled(true);
     dxNavBar1GroupFile->setVisible(false);

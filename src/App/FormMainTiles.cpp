@@ -336,8 +336,8 @@ void TFormMain::ActionFileSettingsExecute()
         return;
     if (dxTileControl1ItemSettings->isDetailActive())
         return;
-    if (dxTileControl1->activeDetailItem())
-        leaveOpenPage();
+    if (dxTileControl1->activeDetailItem() && !leaveOpenPage())
+        return;
     dxTileControl1ItemSettings->click();
 }
 

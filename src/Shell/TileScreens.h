@@ -32,6 +32,9 @@ struct TTileScreen {
     std::function<QWidget *(TTileScreenContext &context)> create;
     // Steps that need the screen shown (accepting dropped files, opening its scale ...).
     std::function<void(QWidget *screen, TTileScreenContext &context)> afterShow;
+    // Before the screen is left, while it still shows (asking whether to save an edit): false
+    // keeps the screen open.
+    std::function<bool(QWidget *screen, TTileScreenContext &context)> beforeLeave;
     // Before the screen is freed (closing its devices, ...).
     std::function<void(QWidget *screen, TTileScreenContext &context)> beforeFree;
     // The shared lookups the screen's table feeds, refreshed on leaving unless the program ends;

@@ -1,68 +1,26 @@
-#include <QApplication>
-#include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 #include "App/FormMain.h"
-#include "App/ProgramStartup.h"
-#include "Database/DMDatabase.h"
-#include "Platform/Sys/Program/CommandLine.h"
-#include "Platform/Ui/Core/Application.h"
-#include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Navigation/TileControl.h"
-#include "Settings/Window/FrameSettings.h"
-#include "support/Data/DataFolder.h"
+#include "ProgramOnANewSite.h"
 #include "support/Display/WindowFit.h"
-#include "support/Operator/Dialogs.h"
 
 namespace {
 
 // The program's main window on the embedded default data source, as a new site first starts
 // it, maximised on a screen of the size the test runs on.
-class EveryWindowFits : public testing::TestWithParam<QSize> {
+class EveryWindowFits : public testing::TestWithParam<QSize>, public ProgramOnANewSite {
 protected:
     void SetUp() override
     {
         if (ScreenSize() != GetParam())
             return;
-        ASSERT_TRUE(folder.isValid());
-        Sys::SetCommandLineArguments({"vendrel", "--settings-folder", folder.filePath("settings"), "--layout-folder", folder.filePath("layout")});
-        PrepareTestDataFolder();
-        TFormMain::SetFirstRunWizardRunner([](QWidget *) {});
-        StartProgramModules();
-        // The first start's notice and whatever else a screen asks are answered as a newcomer would.
-        answers = std::make_unique<DialogAnswerer>(Ui::mbOK);
-        answers->setClosesOtherDialogs(true);
-        form = Ui::Create<TFormMain>();
-        Ui::SetMainForm(form);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form, 20000));
-        ASSERT_TRUE(QTest::qWaitFor([] { return DMDatabase && DMDatabase->IsConnected(); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         // Maximised by the window manager, on its own time.
         QTest::qWaitFor([this] { return form->frameGeometry().size() == GetParam(); }, 5000);
         settle();
     }
-    void TearDown() override
-    {
-        if (!form)
-            return;
-        Ui::SetTerminating(true);
-        delete form;
-        Ui::SetMainForm(nullptr);
-        FreeProgramModules();
-        Ui::SetTerminating(false);
-        Sys::ResetCommandLineArguments();
-        TFormMain::SetFirstRunWizardRunner({});
-    }
-    static void settle()
-    {
-        for (int round = 0; round < 5; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-        QTest::qWait(50);
-    }
+    void TearDown() override { stopProgram(); }
     // The faults of every window shown, each led by the name of the place it was seen in.
     QStringList look(const QString &place) const
     {
@@ -71,10 +29,6 @@ protected:
             faults << place + QStringLiteral(" | ") + fault;
         return faults;
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<DialogAnswerer> answers;
-    TFormMain *form = nullptr;
 };
 
 // The windows a newcomer opens from the start screen, each looked at as it first shows: the

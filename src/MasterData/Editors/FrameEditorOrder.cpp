@@ -1,4 +1,5 @@
 #include "MasterData/Editors/FrameEditorOrder.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -811,6 +812,11 @@ void TFrameEditorOrder::ActionFileSaveExecute()
         dataset->post();
     if (DMLookupTables)
         DMLookupTables->LoadSources();
+}
+
+bool TFrameEditorOrder::AskToSaveChangesBeforeLeaving()
+{
+    return AskToSaveChanges(DataSource1->dataSet());
 }
 
 void TFrameEditorOrder::BeforeDestruction()

@@ -43,6 +43,8 @@ public:
     // Asks "Save changes?" for a pending edit of the inspector shown, then writes the layout, UI
     // and grid files.
     void BeforeDestruction();
+    // Before the screen is left: the inspector's pending edit asked about (AskToSaveChanges).
+    bool AskToSaveChangesBeforeLeaving();
 
     // The sizes of the groups on a main window client area: the orders group's height, the
     // details group's height and the right-hand group's width.

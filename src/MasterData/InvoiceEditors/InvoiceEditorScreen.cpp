@@ -30,5 +30,6 @@ void RegisterInvoiceEditorScreen()
         editor->GetFrameTicketDateFilter()->ActionFilterDateLast->trigger();
         return editor;
     };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };
     TileScreens::Register(QStringLiteral("TFrameEditorInvoice"), screen);
 }

@@ -55,5 +55,6 @@ void RegisterTicketNumberEditorScreen()
         DMLookupTables->LoadTicketTables();
     };
     screen.refreshAfterFreeingModule = true;
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };
     TileScreens::Register(QStringLiteral("TFrameEditorTicketNumber"), screen);
 }

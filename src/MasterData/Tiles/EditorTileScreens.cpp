@@ -18,6 +18,7 @@
 #include "MasterData/Modules/DMZone.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
 #include "MasterData/Editors/FrameEditorCompany.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "MasterData/Editors/FrameEditorDestination.h"
 #include "MasterData/Editors/FrameEditorSource.h"
@@ -53,6 +54,14 @@ using EditorControls::BindEditItem;
 using EditorControls::BindLookupItem;
 
 namespace {
+
+// Every editor asks about an edit left on it while it still shows, before the start screen comes back.
+void registerEditor(const QString &screenClass, TTileScreen screen)
+{
+    if (!screen.beforeLeave)
+        screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };
+    TileScreens::Register(screenClass, screen);
+}
 
 template <class Module>
 Module *moduleOf(TTileScreenContext &context)
@@ -127,7 +136,7 @@ void registerTaxes()
         if (DMLookupTables)
             DMLookupTables->SetTaxRates(moduleOf<TDMTaxRate>(context)->QueryTaxRate);
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorTaxRate"), screen);
+    registerEditor(QStringLiteral("TFrameEditorTaxRate"), screen);
 }
 
 void registerVehicleTypes()
@@ -146,7 +155,7 @@ void registerVehicleTypes()
         if (DMLookupTables)
             DMLookupTables->SetVehicleTypes(moduleOf<TDMVehicleType>(context)->QueryVehicleType);
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorVehicleType"), screen);
+    registerEditor(QStringLiteral("TFrameEditorVehicleType"), screen);
 }
 
 void registerZones()
@@ -164,7 +173,7 @@ void registerZones()
         setUpViews(editor, InitVerticalGridZone, module, InitQGridZone);
         return editor;
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorZone"), screen);
+    registerEditor(QStringLiteral("TFrameEditorZone"), screen);
 }
 
 // The rules' grid: a column per field, the two types picked from their lists, the switches as
@@ -197,7 +206,7 @@ void registerPriceRules()
         setUpViews(editor, nullptr, rules, priceRuleGrid);
         return editor;
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorPriceRule"), screen);
+    registerEditor(QStringLiteral("TFrameEditorPriceRule"), screen);
 }
 
 // A child grid of an editor (ship-to rows, contacts, drivers): bound to the module's rows and
@@ -255,7 +264,7 @@ void registerCustomers()
                               static_cast<TableSetUp>(InitQGridCustomerContact), static_cast<LayoutSetUp>(InitQGridCustomerContact));
         return editor;
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorCustomer"), screen);
+    registerEditor(QStringLiteral("TFrameEditorCustomer"), screen);
 }
 
 void registerTrucks()
@@ -291,7 +300,7 @@ void registerTrucks()
     };
     screen.afterShow = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTruck *>(page)->OpenScale(); };
     screen.beforeFree = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTruck *>(page)->CloseScale(); };
-    TileScreens::Register(QStringLiteral("TFrameEditorTruck"), screen);
+    registerEditor(QStringLiteral("TFrameEditorTruck"), screen);
 }
 
 void registerMaterials()
@@ -329,7 +338,7 @@ void registerMaterials()
         setUpViews(editor, InitVerticalGridMaterial, module, InitQGridMaterial);
         return editor;
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorMaterial"), screen);
+    registerEditor(QStringLiteral("TFrameEditorMaterial"), screen);
 }
 
 void registerMeasurementUnits()
@@ -349,7 +358,7 @@ void registerMeasurementUnits()
         DMLookupTables->SetMeasurementUnits(moduleOf<TDMMeasurementUnit>(context)->QueryMeasurementUnit);
         DMLookupTables->CopyUnitLookups();
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorMeasurementUnit"), screen);
+    registerEditor(QStringLiteral("TFrameEditorMeasurementUnit"), screen);
 }
 
 void registerCarriers()
@@ -366,7 +375,7 @@ void registerCarriers()
         bindChildGrid(editor->GetFrameQGridDriver(), module->DataSourceDriver, module, carrierGrid(QStringLiteral("DataSourceDriver"), InitQGridDriver));
         return editor;
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorCarrier"), screen);
+    registerEditor(QStringLiteral("TFrameEditorCarrier"), screen);
 }
 
 template <class Module, class Editor>
@@ -382,7 +391,7 @@ void registerPlaces(const QString &screenClass, Data::DataSource *Module::*sourc
     };
     if (refresh)
         screen.refreshLookups = [refresh](TTileScreenContext &context) { refresh(moduleOf<Module>(context)); };
-    TileScreens::Register(screenClass, screen);
+    registerEditor(screenClass, screen);
 }
 
 void registerCompanies()
@@ -400,7 +409,7 @@ void registerCompanies()
             DMLookupTables->LoadCompanyInfo();
     };
     screen.refreshAfterFreeingModule = true;
-    TileScreens::Register(QStringLiteral("TFrameEditorCompany"), screen);
+    registerEditor(QStringLiteral("TFrameEditorCompany"), screen);
 }
 
 // The order editor builds its own order module; leaving asks about a pending edit first.
@@ -417,11 +426,12 @@ void registerOrders()
         if (!context.terminating)
             static_cast<TFrameEditorOrder *>(page)->BeforeDestruction();
     };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return static_cast<TFrameEditorOrder *>(page)->AskToSaveChangesBeforeLeaving(); };
     screen.refreshLookups = [](TTileScreenContext &) {
         if (DMLookupTables)
             DMLookupTables->LoadSources();
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorOrder"), screen);
+    registerEditor(QStringLiteral("TFrameEditorOrder"), screen);
 }
 
 } // namespace

@@ -29,6 +29,7 @@ void registerDateFilterEditor(const char *name)
         if (!context.terminating)
             static_cast<Editor *>(page)->BeforeDestruction();
     };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };
     TileScreens::Register(QString::fromLatin1(name), screen);
 }
 
@@ -46,5 +47,6 @@ void RegisterTicketEditorScreen()
         if (!context.terminating)
             static_cast<TFrameEditorTicketAgri *>(page)->BeforeDestruction();
     };
+    agri.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };
     TileScreens::Register(QStringLiteral("TFrameEditorTicketAgri"), agri);
 }

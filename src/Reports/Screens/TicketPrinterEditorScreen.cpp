@@ -24,5 +24,6 @@ void RegisterTicketPrinterEditorScreen()
     };
     // The page's own module is gone by then: the cache reads what was saved.
     screen.refreshAfterFreeingModule = true;
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };
     TileScreens::Register(QStringLiteral("TFrameEditorTicketPrinter"), screen);
 }

@@ -364,7 +364,10 @@ void TDMTicketsRetail::readStoredSale(Data::Query *list)
         FSavedTicketRows = std::make_unique<SavedTicketRows>();
     for (const QList<qint64> &read : SavedTicketRows::InReads(serials))
         FSavedTicketRows->ReadInto(*list, read);
-    list->locate(QStringLiteral("serial_number"), serial);
+    // The sale read again takes its own place as the current row; a search through the open
+    // sales is needed only when another computer's change moved the list off it.
+    if (list->fieldByName(QStringLiteral("serial_number"))->value().toLongLong() != serial)
+        list->locate(QStringLiteral("serial_number"), serial);
     if (AfterRefreshInboundAction)
         AfterRefreshInboundAction->trigger();
 }

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "EngineFixture.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -79,6 +81,61 @@ TEST_P(CachedUpdates, InsertsReadBackWhatTheDatabaseAssigned)
     EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT net FROM vndrel30_ticket WHERE ml_uuid = 'b'")).toInt(), 20);
 }
 
+
+// A list kept by serial number, each of its own saves read back by the database's number and
+// then read again by it (as a ticket screen does after a save): every ticket is held once, as
+// stored, after each save, an edit of the list's own row and a delete.
+TEST_P(CachedUpdates, EachSaveReadAgainByItsNumberIsHeldOnce)
+{
+    Query read;
+    read.setConnection(connection.get());
+    read.setSql(QStringLiteral("SELECT t1.*, c.name FROM vndrel30_ticket t1 LEFT JOIN vndrel30_customer c ON c.customer_id = t1.customer_id "
+                               "WHERE t1.serial_number = :serial"));
+    const auto readAgain = [&](qint64 serial) {
+        read.paramByName(QStringLiteral("serial")).setValue(serial);
+        read.isActive() ? read.refresh() : read.open();
+        query.refreshKeyRows(QStringLiteral("serial_number"), serial, read);
+    };
+    const auto held = [&] {
+        std::map<qint64, int> nets;
+        for (int r = 0; r < query.recordCount(); ++r) {
+            const qint64 serial = query.valueAt(r, field("serial_number")).toLongLong();
+            EXPECT_EQ(nets.count(serial), 0u) << "ticket " << serial << " is held twice";
+            nets[serial] = query.valueAt(r, field("net")).toInt();
+        }
+        return nets;
+    };
+    readAgain(1);
+    std::map<qint64, int> expected{{1, 100}};
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        appendTicket(QStringLiteral("s%1").arg(save), 10 + save);
+        ASSERT_EQ(query.applyUpdates(0), 0);
+        query.commitUpdates();
+        const qint64 serial = field("serial_number")->value().toLongLong();
+        ASSERT_GT(serial, 1);
+        readAgain(serial);
+        expected[serial] = 10 + save;
+        EXPECT_EQ(held(), expected);
+        EXPECT_EQ(field("serial_number")->value().toLongLong(), serial) << "the saved ticket stays current";
+    }
+    ASSERT_TRUE(query.locate(QStringLiteral("serial_number"), 1));
+    query.edit();
+    field("net")->setAsInteger(150);
+    query.post();
+    ASSERT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    readAgain(1);
+    expected[1] = 150;
+    EXPECT_EQ(held(), expected);
+    ASSERT_TRUE(query.locate(QStringLiteral("serial_number"), 2));
+    query.deleteRecord();
+    ASSERT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    readAgain(2);
+    expected.erase(2);
+    EXPECT_EQ(held(), expected);
+}
 
 TEST_P(CachedUpdates, UpdatesSendOnlyTheirOwnTableAndDeletesRemove)
 {

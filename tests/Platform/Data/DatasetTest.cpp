@@ -437,6 +437,36 @@ TEST(SerialList, EachReadTakesTheRowOfItsSerialNumberWhateverChangedTheListBefor
              expected[13] = 7;
          }},
         {"the numbered row read again", [&] { readAgain(13, 1301); }},
+        {"a ticket posted on the list's own new row", [&] {
+             list.append();
+             list.fieldByName(QStringLiteral("serial_number"))->setAsInteger(20);
+             list.fieldByName(QStringLiteral("net"))->setAsInteger(2000);
+             list.post();
+             expected[20] = 2000;
+         }},
+        {"the posted ticket read again", [&] { readAgain(20, 2001); }},
+        {"a row posted without its number", [&] {
+             list.append();
+             list.fieldByName(QStringLiteral("net"))->setAsInteger(21);
+             list.post();
+             expected[0] = 21;
+         }},
+        {"another ticket read again beside it", [&] { readAgain(20, 2002); }},
+        {"only another column of a row edited", [&] {
+             ASSERT_TRUE(list.locate(QStringLiteral("serial_number"), 4));
+             list.edit();
+             list.fieldByName(QStringLiteral("net"))->setAsInteger(440);
+             list.post();
+             expected[4] = 440;
+         }},
+        {"the edited row read again", [&] { readAgain(4, 441); }},
+        {"a key typed and the edit cancelled", [&] {
+             ASSERT_TRUE(list.locate(QStringLiteral("serial_number"), 4));
+             list.edit();
+             list.fieldByName(QStringLiteral("serial_number"))->setAsInteger(40);
+             list.cancel();
+         }},
+        {"the row of the cancelled edit read again", [&] { readAgain(4, 442); }},
         {"the list emptied and filled again", [&] {
              list.emptyDataSet();
              list.appendRecord({1, 11});

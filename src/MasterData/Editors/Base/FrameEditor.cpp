@@ -534,6 +534,36 @@ void TFrameEditor::AfterConstruction()
         group->setShowBorder(false);
 }
 
+bool AskToSaveChanges(Data::Dataset *dataset)
+{
+    if (!dataset || (dataset->state() != Data::DatasetState::Edit && dataset->state() != Data::DatasetState::Insert))
+        return true;
+    if (Ui::MessageDlg(QStringLiteral("Save changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes) {
+        dataset->cancel();
+        return true;
+    }
+    try {
+        dataset->post();
+    } catch (const std::exception &error) {
+        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+        return false;
+    }
+    // A store the database refused leaves the record being edited (the module told why).
+    return dataset->state() != Data::DatasetState::Edit && dataset->state() != Data::DatasetState::Insert;
+}
+
+bool TFrameEditor::AskToSaveChangesBeforeLeaving()
+{
+    CommitFocusedEditor();
+    return AskToSaveChanges(BoundDataSet());
+}
+
+bool TFrameEditor::AskToSaveChangesOf(QWidget *page)
+{
+    auto *editor = qobject_cast<TFrameEditor *>(page);
+    return !editor || editor->AskToSaveChangesBeforeLeaving();
+}
+
 void TFrameEditor::BeforeDestruction()
 {
     FBeforeDestructionDone = true;

@@ -42,6 +42,10 @@ class VerticalGrid;
 //
 // Make editors with Ui::Create so that AfterConstruction runs; the host binds one with
 // SetDataSource, sets up its inspector and grid and frees it when its page is left.
+// Asks "Save changes?" for the dataset's pending edit: Yes posts it, No cancels it. False when the
+// store failed (its error is told): the edit stays, to be put right.
+bool AskToSaveChanges(Data::Dataset *dataset);
+
 class TFrameEditor : public QFrame {
     Q_OBJECT
 public:
@@ -52,6 +56,10 @@ public:
     // Asks "Save changes?" for a pending edit, then writes the UI file (also when the post fails;
     // the post's error is raised after it). The destructor runs it when nobody did.
     virtual void BeforeDestruction();
+    // Before the screen is left: the pending edit asked about (AskToSaveChanges). The static
+    // form is the tile screens' leave step: true for a page that is no editor.
+    bool AskToSaveChangesBeforeLeaving();
+    static bool AskToSaveChangesOf(QWidget *page);
     // The editor's message map. The database module's lost, recover and restored messages are
     // swallowed; every other one goes on to DefaultHandler.
     virtual void MessageHandler(Sys::WindowMessage &message);

@@ -411,7 +411,10 @@ void Dataset::setFieldValue(Field *field, const QVariant &value)
     }
     m_modified = true;
     row->calcStale = true;
+    const quint64 before = m_version;
     ++m_version;
+    if (keyIndexUntouchedBy(row, index, old))
+        carryWholeKeyIndex(before);
     emit field->changed(field);
     notifyRow(m_cur);
     notifyData(field);
@@ -722,6 +725,46 @@ Dataset::WholeKeyIndex &Dataset::wholeKeyIndex(int field)
             indexWholeKey(row.get());
     }
     return m_wholeKeyIndex;
+}
+
+void Dataset::carryWholeKeyIndex(quint64 before)
+{
+    if (m_wholeKeyIndex.field >= 0 && m_wholeKeyIndex.version == before)
+        m_wholeKeyIndex.version = m_version;
+}
+
+bool Dataset::keyIndexUntouchedBy(const Row *row, int field, const QVariant &old) const
+{
+    if (field != m_wholeKeyIndex.field || row == m_insertRow.get())
+        return true;
+    qlonglong key = 0;
+    return !wholeNumberOf(old, key);
+}
+
+QVariant Dataset::indexedKeyOf(const Row *row) const
+{
+    const int field = m_wholeKeyIndex.field;
+    return field >= 0 && size_t(field) < row->values.size() ? row->values[size_t(field)] : QVariant();
+}
+
+void Dataset::followReadBackKey(Row *row, const QVariant &oldKey)
+{
+    const int field = m_wholeKeyIndex.field;
+    if (field < 0 || size_t(field) >= row->values.size() || row == m_insertRow.get() || row->status == RowStatus::Deleted)
+        return;
+    qlonglong before = 0, after = 0;
+    const QVariant &newKey = row->values[size_t(field)];
+    if (wholeNumberOf(oldKey, before)) {
+        // An indexed key that moved: the index is made again at its next use.
+        if (!SameValue(newKey, oldKey))
+            m_wholeKeyIndex.field = -1;
+        return;
+    }
+    // Kept aside until now (a new row's serial number is the database's): indexed by its number.
+    if (wholeNumberOf(newKey, after)) {
+        std::erase(m_wholeKeyIndex.others, row);
+        m_wholeKeyIndex.rows.insert(after, row);
+    }
 }
 
 void Dataset::indexWholeKey(Row *row)

@@ -424,6 +424,17 @@ private:
     };
     WholeKeyIndex m_wholeKeyIndex;
     WholeKeyIndex &wholeKeyIndex(int field);
+    // After a change that moved no key the index holds (the version was `before` and is now
+    // m_version), an index that was valid stays valid: a save does not make it again.
+    void carryWholeKeyIndex(quint64 before);
+    // Whether a row's column that held `old` may change and leave the index true: another
+    // column, a row not in the list yet, or a row kept aside (its key is compared each time).
+    bool keyIndexUntouchedBy(const Row *row, int field, const QVariant &old) const;
+    // The row's key column as it stands, or an invalid value where no index is kept.
+    QVariant indexedKeyOf(const Row *row) const;
+    // A row whose values were read back from the database after it was written (`oldKey` its
+    // key before): the index takes its new key, or is made again where a key it held moved.
+    void followReadBackKey(Row *row, const QVariant &oldKey);
     std::vector<const Field *> sourceColumnsIn(const Dataset &fetched) const;
     void indexWholeKey(Row *row);
 

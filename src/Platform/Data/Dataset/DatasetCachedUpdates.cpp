@@ -59,10 +59,21 @@ int Dataset::applyUpdates(int maxErrors)
     if (pending.empty())
         return 0;
     const int failed = applyChanges(pending, maxErrors);
-    for (Row *row : pending)
-        if (row->applied)
-            takeReadBack(row);
+    // The index of whole-number keys follows what was read back (an inserted row's serial
+    // number), so that the next read of one key does not make it again.
+    const bool indexed = m_wholeKeyIndex.field >= 0 && m_wholeKeyIndex.version == m_version;
+    for (Row *row : pending) {
+        if (!row->applied)
+            continue;
+        const QVariant oldKey = indexedKeyOf(row);
+        takeReadBack(row);
+        if (indexed)
+            followReadBackKey(row, oldKey);
+    }
+    const quint64 before = m_version;
     ++m_version;
+    if (indexed)
+        carryWholeKeyIndex(before);
     notifyReset();
     notifyData(nullptr);
     return failed;

@@ -137,7 +137,12 @@ void Dataset::applyNow(Row *row)
         row->applied = false;
         throw DbError(row->error, row->errorCode);
     }
+    const QVariant oldKey = indexedKeyOf(row);
     takeReadBack(row);
+    // A new row is indexed as it is posted; a row of the list that had its key read back moves
+    // in the index.
+    if (!inserting && m_wholeKeyIndex.version == m_version)
+        followReadBackKey(row, oldKey);
     row->status = inserting ? RowStatus::Inserted : RowStatus::Unchanged;
     row->original.clear();
     row->applied = false;
@@ -167,7 +172,15 @@ void Dataset::finishPost(Row *row, bool inserting)
     row->calcStale = true;
     m_modified = false;
     m_state = DatasetState::Browse;
+    // A posted edit moved no key the index holds (each write of a key did, and made it stale);
+    // a posted insert is one row more, indexed with the key it was posted with.
+    const quint64 before = m_version;
     ++m_version;
+    if (m_wholeKeyIndex.field >= 0 && m_wholeKeyIndex.version == before) {
+        if (inserting)
+            indexWholeKey(row);
+        carryWholeKeyIndex(before);
+    }
     notifyState();
     reposition(row);
     if (m_cur >= 0 && m_cur < int(m_view.size()) && m_view[m_cur] == row)
