@@ -7,6 +7,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -215,8 +216,8 @@ void TDMInvoice::QueryInvoiceAfterDelete(Data::Dataset *dataset)
         dataset->refresh();
 }
 
-void TDMInvoice::ReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
+void TDMInvoice::ReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
 {
-    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
     action = Data::ReconcileAction::Cancel;
 }

@@ -93,6 +93,7 @@ TEST_F(LeavingAnEdit, YesStoresTheEditAndAStoreThatFailsKeepsTheEditorOpen)
     const QStringList told = answers->texts().mid(before);
     ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(told.first(), QStringLiteral("Save changes?"));
+    EXPECT_EQ(told.last(), QStringLiteral("The record was not saved: another record already has Customer ID \"C100\"."));
     EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "the editor stays open: " << told.last().toStdString();
     EXPECT_EQ(edited->state(), Data::DatasetState::Insert);
     EXPECT_EQ(edited->fieldByName(QStringLiteral("customer_id"))->asString(), QStringLiteral("C100"));

@@ -10,6 +10,7 @@
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
@@ -456,12 +457,12 @@ void TDMTicketsAgri::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)
     ApplyAndCommitUpdates(dataset, 0);
 }
 
-void TDMTicketsAgri::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+void TDMTicketsAgri::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
     // A ticket save tells its own failure, once.
     if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
         return;
-    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 int TDMTicketsAgri::GetSerialNumberByUuid(const QString &table, const QVariant &uuid)

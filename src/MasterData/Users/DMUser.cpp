@@ -12,6 +12,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Users/UserAccountDialogs.h"
 #include "MasterData/Users/UserAccountStatements.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/PostgresPassword.h"
@@ -183,9 +184,9 @@ void TDMUser::QueryUserPermAfterDelete()
         QueryUserPerm->refresh();
 }
 
-void TDMUser::OnReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
+void TDMUser::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
 {
-    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
     action = Data::ReconcileAction::Cancel;
 }
 

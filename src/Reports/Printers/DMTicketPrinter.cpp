@@ -1,4 +1,5 @@
 #include "Reports/Printers/DMTicketPrinter.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Reports/Printers/TicketPrinterSettings.h"
 
 #include <QAction>
@@ -483,10 +484,10 @@ void TDMTicketPrinter::QueryTicketPrinterAfterRefresh(Data::Dataset *)
     RefreshPending = false;
 }
 
-void TDMTicketPrinter::QueryTicketNumberReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind,
+void TDMTicketPrinter::QueryTicketNumberReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind,
                                                        Data::ReconcileAction &action)
 {
-    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
     action = Data::ReconcileAction::Cancel;
 }
 

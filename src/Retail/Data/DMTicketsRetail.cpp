@@ -17,6 +17,7 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
@@ -500,9 +501,9 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
         ItemTotalsAction->trigger();
 }
 
-void TDMTicketsRetail::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
-    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void TDMTicketsRetail::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)

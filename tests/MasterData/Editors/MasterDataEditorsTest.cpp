@@ -674,9 +674,8 @@ TEST_P(MasterDataEditorsTest, ASecondTruckOfTheSameNameIsRefused)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T17'")), 1);
     const QStringList shown = dialogs();
     ASSERT_FALSE(shown.isEmpty()) << "the refusal is shown";
-    EXPECT_TRUE(shown.last().contains("truck_id", Qt::CaseInsensitive) || shown.last().contains("unique", Qt::CaseInsensitive) ||
-                shown.last().contains("duplicate", Qt::CaseInsensitive))
-        << shown.last().toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("The record was not saved: another record already has Truck ID \"T17\"."))
+        << "in the editor's words, not the engine's";
     leaveTile(tile);
 }
 

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "EngineFixture.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 
@@ -235,10 +236,13 @@ TEST_P(CachedUpdates, AFailedRowStopsTheApplyAndNothingIsCommitted)
     QStringList errors;
     QList<UpdateKind> kinds;
     QStringList rowsSeen;
+    QStringList told;
+    query.fieldByName(QStringLiteral("ml_uuid"))->setDisplayLabel(QStringLiteral("Ticket UUID"));
     QObject::connect(&query, &Dataset::reconcileError, [&](Dataset *ds, const DbError &e, UpdateKind kind, ReconcileAction &) {
         errors << e.message();
         kinds << kind;
         rowsSeen << ds->fieldByName(QStringLiteral("ml_uuid"))->asString();
+        told << RefusalText(ds, e);
     });
     const int failed = query.applyUpdates(0);
     EXPECT_EQ(failed, 1);
@@ -249,6 +253,8 @@ TEST_P(CachedUpdates, AFailedRowStopsTheApplyAndNothingIsCommitted)
         << errors.first().toStdString();
     EXPECT_EQ(kinds.first(), UpdateKind::Insert);
     EXPECT_EQ(rowsSeen, QStringList{"dup"}) << "the handler reads the failed row";
+    EXPECT_EQ(told, QStringList{QStringLiteral("The record was not saved: another record already has Ticket UUID \"dup\".")})
+        << "the user reads the field's label and value, not the engine's words: " << errors.first().toStdString();
     EXPECT_TRUE(query.updatesPending());
     EXPECT_EQ(query.changeCount(), 2) << "the second row was not sent and is still pending";
     EXPECT_EQ(count(), 1);

@@ -9,6 +9,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -281,14 +282,9 @@ void TDMReferenceTable::ListAfterRefresh(TList &list)
 
 void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &error, Data::ReconcileAction &action)
 {
-    // An empty field the table requires is named as the editor labels it, not as the engine
-    // names the column.
-    QString text = error.message();
-    if (const QString column = error.columnRefusedNull(); !column.isEmpty()) {
-        const Data::Field *field = list.Query ? list.Query->findField(column) : nullptr;
-        text = QStringLiteral("The record was not saved: %1 must have a value.").arg(field ? field->displayLabel() : column);
-    }
-    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+    // An empty field the table requires, or a value another record has, is named as the editor
+    // labels the field, not as the engine names the column.
+    Ui::MessageDlg(Data::RefusalText(list.Query, error), Ui::MsgDlgType::Error, Ui::mbOK);
     action = Data::ReconcileAction::Cancel;
 }
 

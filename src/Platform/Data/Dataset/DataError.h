@@ -44,6 +44,12 @@ public:
     // The column that a row left empty although the table requires a value, as the engine
     // names it in its refusal (SQLite, PostgreSQL, MySQL and MariaDB); empty for other errors.
     QString columnRefusedNull() const;
+    // Whether the engine refused a row for repeating a value another row holds where the table
+    // allows only one (SQLite, PostgreSQL, MySQL and MariaDB).
+    bool refusedAsDuplicate() const;
+    // The name the engine gives the repeated value by: its column (SQLite, and PostgreSQL's
+    // detail), the key (MySQL, MariaDB) or the constraint (PostgreSQL without its detail).
+    QString keyRefusedAsDuplicate() const;
 
 private:
     QString m_nativeCode;

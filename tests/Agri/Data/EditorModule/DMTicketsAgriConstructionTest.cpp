@@ -155,10 +155,11 @@ TEST_P(DMTicketsAgriConstruction, TheWeighedInGradeScriptRunsOnceHoweverOftenThe
         tables.fieldByName(QStringLiteral("table_name"))->setAsString(QStringLiteral("grain_a"));
         tables.post();
         EXPECT_NO_THROW(TicketModuleSchema::Run(&tables, TicketModuleSchema::Pass{{TicketTableFamily::ModuleFolderName, QStringLiteral("DMTicketsAgri")}, false}));
-        // What the program announced on the way: the scripts it ran, and any refusal.
+        // What the program announced on the way: its updates (on the first start only: the
+        // second runs no script again), and any refusal.
         const QStringList told = alertTexts().mid(alerts);
         EXPECT_TRUE(told.filter(QStringLiteral("duplicate"), Qt::CaseInsensitive).isEmpty()) << told.join('\n').toStdString();
-        EXPECT_EQ(told.filter(QStringLiteral("weighed_in_02_grade")).size(), start == 1 ? 1 : 0) << told.join('\n').toStdString();
+        EXPECT_EQ(told.filter(QStringLiteral("Updating the database")).isEmpty(), start > 1) << told.join('\n').toStdString();
         EXPECT_EQ(recorded(), 1);
         for (const char *column : {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"})
             EXPECT_TRUE(db()->database().record("vndrel30_weighed_in").contains(column)) << column;

@@ -121,11 +121,12 @@ TEST_P(TicketSignature, ASignatureTheDatabaseRefusesTakesBackTheChangeSavedWithI
 
 TEST_P(TicketSignature, NoPadOrClosedListDoesNothing)
 {
-    // A weight edit clears the ticket-unit copies: the reason then weighs 0.
+    // A weight edit derives the ticket-unit copies at once: the reason weighs the new load,
+    // 15,000 tare and 41,000 - 15,004 = 25,996 net rounded to 26,000, in all 41,000.
     query()->edit();
     field("gross")->setAsInteger(41000);
     capture();
-    EXPECT_EQ(pad.captures.last(), "Signature|Weight: 0");
+    EXPECT_EQ(pad.captures.last(), "Signature|Weight: 41000");
     query()->cancel();
 
     query()->close();

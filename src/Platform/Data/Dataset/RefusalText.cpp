@@ -1,0 +1,49 @@
+#include "Platform/Data/Dataset/RefusalText.h"
+
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+
+namespace Data {
+namespace {
+
+// The field the engine's name of a column, key or constraint stands for: the column itself, or
+// the column a constraint is named after ("vndrel30_truck_truck_id_key"), the longest such name
+// where several fit.
+const Field *FieldNamed(const Dataset *dataset, const QString &name)
+{
+    if (!dataset || name.isEmpty())
+        return nullptr;
+    if (const Field *field = dataset->findField(name))
+        return field;
+    const Field *named = nullptr;
+    for (const Field *field : dataset->fields()) {
+        const QString suffix = QLatin1Char('_') + field->fieldName() + QLatin1String("_key");
+        if (name.endsWith(suffix, Qt::CaseInsensitive) && (!named || field->fieldName().size() > named->fieldName().size()))
+            named = field;
+    }
+    return named;
+}
+
+} // namespace
+
+QString RefusalText(const Dataset *dataset, const DbError &error)
+{
+    if (const QString column = error.columnRefusedNull(); !column.isEmpty()) {
+        const Field *field = FieldNamed(dataset, column);
+        return QStringLiteral("The record was not saved: %1 must have a value.").arg(field ? field->displayLabel() : column);
+    }
+    if (error.refusedAsDuplicate()) {
+        // The refused row is the current one while its refusal is told: its value is named too.
+        if (const Field *field = FieldNamed(dataset, error.keyRefusedAsDuplicate())) {
+            const QString value = field->asString();
+            if (value.isEmpty())
+                return QStringLiteral("The record was not saved: another record already has this %1.").arg(field->displayLabel());
+            return QStringLiteral("The record was not saved: another record already has %1 \"%2\".").arg(field->displayLabel(), value);
+        }
+        return QStringLiteral("The record was not saved: another record already has one of its values, and each may be used only once.");
+    }
+    return error.message();
+}
+
+} // namespace Data
