@@ -492,6 +492,36 @@ TEST_F(PtyScale, OnlyDamagedFramesAgeTheWeightOut)
     EXPECT_FALSE(scale->HasWeight());
 }
 
+// An indicator whose frames hold a scale number, the weight and a tare, on a scale whose settings
+// name no units marker and no positions: no weight is read (it read the tare, 0), the weight ages
+// out as for a silent indicator, and the scale page's log says what to set.
+TEST_F(ScaleFixture, SeveralNumbersWithoutUnitsOrPositionsGiveNoWeightAndTheLogSaysWhatToSet)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    makeFramedScale(QStringLiteral("Numbers"));
+    setPacket({{QStringLiteral("start_string"), QStringLiteral("i")}});
+    QPlainTextEdit log;
+    scale->LogControl = &log;
+    setPort({{QStringLiteral("port_name"), pty.slavePath()}, {QStringLiteral("time_out"), 400}});
+    Pump(20);
+    scale->PortConnect->trigger();
+    ASSERT_TRUE(scale->IsPortOpen());
+    // A frame of one number is the weight.
+    pty.write(QByteArray("i   16360\r"));
+    ASSERT_TRUE(WaitFor([&] { return scale->GetWeight() == 16360; }));
+    screen.messages.clear();
+    for (int i = 0; i < 6; ++i) {
+        pty.write(QByteArray("i80 16360     0\r"));
+        Pump(100);
+    }
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_NO_DATA, 1, 3000));
+    EXPECT_FALSE(scale->HasWeight()) << "never 0 read from the tare";
+    EXPECT_TRUE(log.toPlainText().contains(TDMScale::AmbiguousFrameNote())) << log.toPlainText().toStdString();
+    EXPECT_TRUE(log.toPlainText().contains(QStringLiteral("set the weight's Start position and End position on the Data Packet tab")));
+    scale->LogControl = nullptr;
+}
+
 // A scale set up for kilograms whose indicator sends pounds: without the site's unit table to
 // convert it, the number is no weight to store (never 14,000 kg for 14,000 lb), and the log says why.
 TEST_F(ScaleFixture, AReadingInTheOtherUnitIsNoWeightWithoutTheUnitTable)

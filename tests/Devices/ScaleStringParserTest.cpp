@@ -214,7 +214,8 @@ TEST(IndicatorStrings, StatusCodeBeforeTheWeightIsMatchedAtItsPosition)
     settings.endString = QStringLiteral("\r");
     settings.statusMotion = QStringLiteral("80");
     settings.motionPosition = 2;
-    expectReadings(settings, {{"i80 16360     0\r", true, "0", 0x61}}, "no range");
+    // Without positions (or a units marker) nothing says which number is the weight.
+    expectReadings(settings, {{"i80 16360     0\r", false, "unchanged", previous}}, "no range");
     settings.startCondition = 5;
     settings.endCondition = 9;
     expectReadings(settings,
@@ -418,6 +419,60 @@ TEST(IndicatorStrings, ADamagedFrameIsNoReading)
         EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << "positions: " << c.name;
         EXPECT_EQ(status, c.status) << "positions: " << c.name;
     }
+}
+
+// Settings that name neither a units marker nor the weight's positions cannot tell the weight
+// from another number of the frame: such a frame is no reading (it read the last number, 0 for
+// 16360); a frame of one number reads, and so does the same frame once positions are set.
+TEST(IndicatorStrings, SeveralNumbersWithoutUnitsOrPositionsAreNoReading)
+{
+    using Frame = ScaleStringParser::Frame;
+    ScaleParseSettings settings;
+    settings.startString = QStringLiteral("i");
+    settings.endString = QStringLiteral("\r");
+    struct Case {
+        const char *name;
+        const char *start;
+        QByteArray frame;
+        Frame read;
+        const char *weight;
+    };
+    const Case cases[] = {
+        {"a scale number, the weight and a tare", "i", "i80 16360     0\r", Frame::Ambiguous, "unchanged"},
+        {"the weight and a count", "i", "i 16360 12\r", Frame::Ambiguous, "unchanged"},
+        {"one number", "i", "i   16360\r", Frame::Reading, "16360"},
+        {"a start marker with a digit", "W1", "W1 16360\r", Frame::Reading, "16360"},
+        {"two numbers after such a marker", "W1", "W1 3 16360\r", Frame::Ambiguous, "unchanged"},
+        {"no start marker", "", "3 16360\r", Frame::Ambiguous, "unchanged"},
+        // One number with a thousands separator: no weight (as with a units marker), not two.
+        {"a thousands separator", "i", "i 12,340\r", Frame::Reading, ""},
+    };
+    for (const Case &c : cases) {
+        settings.startString = QString::fromLatin1(c.start);
+        QString weight = QStringLiteral("unchanged");
+        qint32 status = previous;
+        EXPECT_EQ(ScaleStringParser(settings).read(QString::fromLatin1(c.frame), weight, status), c.read) << c.name;
+        EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << c.name;
+    }
+    settings.startString = QStringLiteral("i");
+
+    // A units marker in the frame says which number is the weight; one the frame does not carry
+    // (the scale's unit, which the settings name where the site set up none) does not.
+    settings.statusUnits = QStringLiteral("lb");
+    QString weight;
+    qint32 status = 0;
+    EXPECT_EQ(ScaleStringParser(settings).read(QStringLiteral("i80 16360lb     0\r"), weight, status), Frame::Reading);
+    EXPECT_EQ(weight, "16360");
+    EXPECT_EQ(ScaleStringParser(settings).read(QStringLiteral("i80 16360     0\r"), weight, status), Frame::Ambiguous);
+    EXPECT_EQ(weight, "16360");
+
+    // So do the weight's positions (characters 4 to 9 of the cut string).
+    settings.statusUnits.clear();
+    settings.startCondition = 4;
+    settings.endCondition = 9;
+    weight.clear();
+    EXPECT_EQ(ScaleStringParser(settings).read(QStringLiteral("i80 16360     0\r"), weight, status), Frame::Reading);
+    EXPECT_EQ(weight, "16360");
 }
 
 // Fields without positions, where more numbers follow the weight: the weight is the number

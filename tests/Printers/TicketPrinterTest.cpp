@@ -146,6 +146,26 @@ TEST_F(TicketPrinterTest, CreateDefaultTicketPrinterAddsOneRowPerTable)
     EXPECT_EQ(rowCount("table_name = 'shipment_ticket'"), 1);
 }
 
+// A station's first row prints weigh-ins and completed tickets: also when it is the site's
+// default table, whose row the module's own opening makes on a computer without rows.
+class StationFirstRowTest : public TicketPrinterFixture, public testing::WithParamInterface<const char *> {};
+
+TEST_P(StationFirstRowTest, PrintsTheOperationsAskedFor)
+{
+    const QString table = QString::fromLatin1(GetParam());
+    useFreshSqliteFile();
+    connectAndRegister();
+    // No row yet: the printer table is made by the first module that opens it.
+    CreateTicketPrinterForOperations(table, 3);
+    EXPECT_EQ(rowCount(QStringLiteral("table_name = '%1' AND ticket_operation = 3").arg(table)), 1);
+    // Asked again, the row is there: nothing is added or changed.
+    CreateTicketPrinterForOperations(table, 1);
+    EXPECT_EQ(rowCount(QStringLiteral("table_name = '%1'").arg(table)), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("ticket_operation <> 3")), 0) << "every row made here prints both operations";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, StationFirstRowTest, testing::Values("shipment_ticket", "receipt_ticket"));
+
 // A retail sale's lines and money print only through the retail receipt: the printer row that a
 // retail site's new ticket table gets points at it, and the file ships with the program.
 TEST_F(TicketPrinterTest, ARetailSitesNewTablePrintsThroughTheRetailReceipt)

@@ -578,6 +578,9 @@ void TDMScale::ParseScaleString(const QString &rawString)
         m_logNote = QStringLiteral("Not a weight (damaged frame %1): ").arg(DamagedFrames + 1);
         ++DamagedFrames;
     }
+    // The scale page's log says what the site must set; the weight blanks as for a silent scale.
+    if (frame == ScaleStringParser::Frame::Ambiguous)
+        m_logNote = AmbiguousFrameNote();
     if (frame != ScaleStringParser::Frame::Reading)
         return;
     LastFrameDamaged = false;

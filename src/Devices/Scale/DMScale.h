@@ -94,6 +94,13 @@ public:
     QString WeightText;
     QString IdleWeightText;
     qint32 Status = 0;
+    // The log's note before a frame of several numbers whose settings name neither a units
+    // marker nor the weight's positions.
+    static QString AmbiguousFrameNote()
+    {
+        return QStringLiteral("Not a weight (several numbers and no units marker: set the weight's Start position and End position "
+                              "on the Data Packet tab): ");
+    }
     // Frames damaged on the line since the module was made, and whether the newest frame was
     // one: it is no reading, the data log says so, and until a whole frame comes the scale holds
     // no weight to store (HasWeight), though the last good weight still shows.

@@ -66,6 +66,11 @@ Q_ALWAYS_INLINE bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+bool hasDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return isDigit(c.unicode()); });
+}
+
 bool holdsControlCharacter(const QString &marker)
 {
     for (const QChar c : marker)
@@ -440,6 +445,16 @@ ScaleStringParser::Frame ScaleStringParser::read(QStringView text, QString &weig
         --k;
     if (!m_ranged && damagedAround(field, k, last, unitsAt))
         return Frame::Damaged;
+    // Without positions, and with no units marker in the frame (none set up, or the scale's
+    // unit name the settings give by default and the frame does not carry), nothing tells the
+    // weight from another number of the frame (a scale number, a tare, a count): taking the last
+    // one read 0 for 16360. The start marker's own characters are no number of the frame, and
+    // 12,340 is one number.
+    const qsizetype marker = m_startKind == StartKind::StartOfPacket ? 0 : m_start.size();
+    const bool separated = k > 0 && c[k] == u',' && isDigit(c[k - 1]);
+    if (!m_ranged && unitsAt < 0 && m_units.kind != Marker::Kind::Bits && !separated && k > marker
+        && hasDigit(field.sliced(marker, k - marker)))
+        return Frame::Ambiguous;
     qint32 bits = statusBits(cut, bounds.roles, unitsSeen);
     if (signBeforeStart(text, bounds.from))
         bits |= ScaleStatusNegative;

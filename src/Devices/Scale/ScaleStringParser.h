@@ -62,7 +62,10 @@ struct ScaleParseSettings {
 // be counted; parse() takes it as no reading.
 class ScaleStringParser {
 public:
-    enum class Frame : quint8 { None, Damaged, Reading };
+    // Ambiguous: a frame with several numbers whose settings name neither a units marker nor the
+    // weight's positions; which number is the weight is the site's to set, not the parser's to
+    // guess.
+    enum class Frame : quint8 { None, Damaged, Ambiguous, Reading };
 
     ScaleStringParser() = default;
     explicit ScaleStringParser(const ScaleParseSettings &settings);

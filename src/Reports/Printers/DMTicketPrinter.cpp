@@ -344,7 +344,7 @@ void TDMTicketPrinter::QueryTicketPrinterAfterInsert(Data::Dataset *)
     setField("barcode_only", 0);
     setField("pdf_folder_include", TicketTablePart | TicketDatePart);
     setField("pdf_folder_date_format", DefaultPdfFolderDateFormat());
-    setField("ticket_operation", 2);
+    setField("ticket_operation", FNewRowOperations > 0 ? FNewRowOperations : 2);
 }
 
 void TDMTicketPrinter::DataSourceTicketPrinterDataChange(Data::DataSource *, Data::Field *field)
@@ -628,7 +628,14 @@ int TDMTicketPrinter::SetPdfFolderIncludeBit(int bit, bool on)
 
 void CreateDefaultTicketPrinter(const QString &tableName)
 {
+    CreateTicketPrinterForOperations(tableName, 0);
+}
+
+void CreateTicketPrinterForOperations(const QString &tableName, int ticketOperations)
+{
     std::unique_ptr<TDMTicketPrinter> module(Ui::Create<TDMTicketPrinter>(nullptr));
+    // A computer without rows gets one from the opening itself: it prints the operations too.
+    module->SetNewRowOperations(ticketOperations);
     Data::Query *query = module->QueryTicketPrinter;
     query->open();
     bool found = false;

@@ -103,6 +103,9 @@ public slots:
 
     // The new row's ticket layout: the shipped one of its ticket table's industry.
     void GiveRowTheShippedLayout();
+    // The operations (the bits of `ticket_operation`) that the rows this module makes print,
+    // also the default row its opening makes; 0 gives the Ticket Printers tile's default.
+    void SetNewRowOperations(int ticketOperations) { FNewRowOperations = ticketOperations; }
 
 private:
     void InitQuery();
@@ -126,7 +129,11 @@ private:
     QMetaObject::Connection FDataChangeConnection;
     QMetaObject::Connection FReportFileNameConnection;
     bool FInReportFileNameChange = false;
+    int FNewRowOperations = 0;
 };
 
 // Ensures that this computer has a ticket printer row for the ticket table.
 void CreateDefaultTicketPrinter(const QString &tableName);
+// The same; a row made prints the operations given (the bits of `ticket_operation`), or the
+// tile's default when none are.
+void CreateTicketPrinterForOperations(const QString &tableName, int ticketOperations);

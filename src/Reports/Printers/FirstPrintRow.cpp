@@ -27,7 +27,7 @@ bool hasRowOf(Data::Dataset *rows, const QString &tableName)
 
 namespace FirstPrintRow {
 
-bool Ensure(const QString &tableName)
+bool Ensure(const QString &tableName, int ticketOperations)
 {
     if (tableName.isEmpty() || !DMLookupTables)
         return false;
@@ -40,7 +40,7 @@ bool Ensure(const QString &tableName)
     DMLookupTables->LoadTicketPrinters();
     if (hasRowOf(rows, tableName))
         return false;
-    CreateDefaultTicketPrinter(tableName);
+    CreateTicketPrinterForOperations(tableName, ticketOperations);
     DMLookupTables->LoadTicketPrinters();
     return hasRowOf(rows, tableName);
 }

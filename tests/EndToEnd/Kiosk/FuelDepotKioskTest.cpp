@@ -221,10 +221,12 @@ TEST_P(FuelDepotKioskRoad, ANewDepotsFirstPrintMakesThisComputersPrinterRowAndPr
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("first-print"));
     EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'shipment_ticket' "
-                                       "AND printer_name = '%1' AND report_file_name = 'default_ticket-2025.fr3' AND machine_id = '%2'")
+                                       "AND printer_name = '%1' AND report_file_name = 'default_ticket-2025.fr3' AND machine_id = '%2' "
+                                       "AND ticket_operation = 3")
                             .arg(Queue, TDMDatabase::GetMachineID())),
               1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job of the completion";
+    // The row made at the weigh-in serves weigh-ins and completed tickets: both printed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the weigh-in and the completion";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "support/Display/WindowFit.h"
 #include "support/WaitFor.h"
 
 // Whether a terminal's widgets lie whole inside its frame at the size of a touch screen, and the
@@ -38,13 +39,20 @@ inline std::string PlaceOf(const QWidget *frame, const QWidget *widget)
         .toStdString();
 }
 
-// The frame is no wider than the screen and each widget lies whole inside it.
+// The frame is no wider than the screen and each widget lies whole inside it; and the frame,
+// standing on a screen of its size, is whole as a driver sees it: no value or caption cut, no
+// button off the screen or hidden, no sideways scroll bar.
 inline void ExpectFits(const QWidget *frame, std::initializer_list<const QWidget *> widgets)
 {
     QCoreApplication::processEvents();
     EXPECT_LE(frame->minimumSizeHint().width(), frame->width()) << "the frame wants to be wider than the screen";
     for (const QWidget *widget : widgets)
         EXPECT_TRUE(WholeIn(frame, widget)) << PlaceOf(frame, widget);
+    // Looked at as the driver sees it: once the page's short transition and the layouts it
+    // set off are over. The frame fills the screen (it stands in the program's window there).
+    WaitFor([] { return false; }, 300);
+    const QStringList faults = WindowFitFaults(frame, frame->frameGeometry());
+    EXPECT_EQ(faults, QStringList{}) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // "<stem>-<w>x<h>-<name>.png", once a page's short transition is over.

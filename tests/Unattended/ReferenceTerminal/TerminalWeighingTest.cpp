@@ -22,7 +22,7 @@ TEST_P(TerminalWeighing, PrintWeighsInCompletesTheOpenWeighInOrWritesAOnePassTic
     EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
     EXPECT_EQ(row.value("gross").toInt(), 30000);
     EXPECT_EQ(row.value("tare").toInt(), 12000) << "T2's stored tare";
-    EXPECT_EQ(printMessage(), "Your Ticket was not printed: no ticket printer is set up for this ticket, the ticket is stored.\r\n\r\n"
+    EXPECT_EQ(printMessage(), "Your Ticket was not printed: no ticket printer is set up for completed tickets, the ticket is stored.\r\n\r\n"
                               "Please move off the scale.");
     EXPECT_TRUE(jobsSettleAt(0)) << "the row serves weigh-ins only";
 
@@ -196,6 +196,20 @@ TEST_P(TerminalWeighing, AFirstPrintOnANewSiteMakesThisComputersPrinterRowAndPri
               1);
     EXPECT_TRUE(jobsSettleAt(1)) << frameLogText().c_str();
     EXPECT_EQ(printMessage(), printedText());
+    EXPECT_EQ(count("SELECT ticket_operation FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a'"), 3)
+        << "the row prints weigh-ins and completed tickets";
+
+    // The next truck's weigh-in prints on the same row.
+    frame->TimerClearTicketPrinted->setInterval(50);
+    frame->TimerClearTicketPrinted->start();
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 10000));
+    toPrintPage("T1", frame->cxButtonWeighIn);
+    weigh(14000);
+    press(Button::Finish);
+    EXPECT_EQ(printMessage(), weighedInText());
+    EXPECT_TRUE(jobsSettleAt(2)) << frameLogText().c_str();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a'"), 1)
+        << db()->execSQLScalar("SELECT MAX(table_name) FROM vndrel30_ticket_number_printer WHERE table_name <> 'tickets_a'").toString().toStdString();
 }
 
 // What the driver reads is what became of the print; the stored ticket is never lost for it.
@@ -224,7 +238,7 @@ TEST_P(TerminalWeighing, TheDriverReadsPrintedFiledAsPdfOrNotPrintedAndWhy)
         {"a layout that is not there", {{"report_file_name", "gone.fr3"}, {"pdf_write", 1}},
          "Your Ticket was not printed: its layout gone.fr3 is missing, the ticket is stored." + end},
         {"no row for outbound tickets", {{"ticket_operation", 1}},
-         "Your Ticket was not printed: no ticket printer is set up for this ticket, the ticket is stored." + end},
+         "Your Ticket was not printed: no ticket printer is set up for completed tickets, the ticket is stored." + end},
     };
     for (const Case &c : cases) {
         noPrinterRows();

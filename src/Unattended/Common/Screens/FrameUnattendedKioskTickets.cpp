@@ -173,23 +173,29 @@ bool TFrameUnattendedKiosk::PrintTicket(const QString &tableName, int serialNumb
     const int ticketNumber = ticketNumberOf(tableName, serialNumber);
     if (DMLookupTables->GetTicketTableName() != tableName)
         DMLookupTables->LocateTicketTable(tableName);
-    // A new site has no printer row for this computer until its first print makes one.
-    if (FirstPrintRow::Ensure(tableName))
+    // A new site has no printer row for this computer until its first print makes one; the
+    // station prints weigh-ins and completed tickets on it.
+    if (FirstPrintRow::Ensure(tableName, FirstPrintRow::StationOperations))
         Log(QStringLiteral("PrintTicket()"), QStringLiteral("A ticket printer row was made for this computer."), tableName);
     Data::Dataset *rows = DMLookupTables->FDMemTableTicketPrinter;
     bool anyRow = false;
+    bool rowOfTable = false;
     if (rows->isActive()) {
         for (rows->first(); !rows->eof(); rows->next()) {
-            if ((Row::Integer(rows, "ticket_operation") & operation) == 0)
-                continue;
             if (Row::Text(rows, "table_name") != tableName)
+                continue;
+            rowOfTable = true;
+            if ((Row::Integer(rows, "ticket_operation") & operation) == 0)
                 continue;
             anyRow = true;
             printOnRow(tableName, serialNumber, ticketNumber);
         }
     }
+    // Where the table has rows for the other operation only, the office reads which is missing.
     if (!anyRow)
-        FPrintOutcome.addReason(QStringLiteral("no ticket printer is set up for this ticket"));
+        FPrintOutcome.addReason(!rowOfTable    ? QStringLiteral("no ticket printer is set up for this ticket")
+                                : operation == 1 ? QStringLiteral("no ticket printer is set up for weigh-ins")
+                                                 : QStringLiteral("no ticket printer is set up for completed tickets"));
     Log(QStringLiteral("PrintTicket()"), QStringLiteral("Ticket %1: %2.").arg(ticketNumber).arg(FPrintOutcome.text()),
         FPrintOutcome.pdfs().join(QLatin1Char(';')).left(255));
     mailTicket(tableName, serialNumber, ticketNumber, FMailedPdfs);

@@ -247,7 +247,7 @@ const Data::Dataset *TFrameUnattendedTouchXARN::printingRow(const QString &table
     const Data::Dataset *registerRow = FRegisterRow ? FRegisterRow : FDMUnattended->FDQueryTicketNumber;
     if (!Row::Text(registerRow, "report_file_name").isEmpty())
         return registerRow;
-    if (FirstPrintRow::Ensure(tableName))
+    if (FirstPrintRow::Ensure(tableName, FirstPrintRow::StationOperations))
         logFailure(QStringLiteral("PrintTicket"), QStringLiteral("A ticket printer row was made for this computer."), tableName);
     Data::Dataset *rows = DMLookupTables ? DMLookupTables->FDMemTableTicketPrinter : nullptr;
     if (rows && rows->isActive())
