@@ -1,5 +1,7 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -291,6 +293,16 @@ TEST_F(RZVFolderMonitorTest, AHalfRecordTheTerminalGaveUpGoesToRejectedAndTheNew
     module->ActionBatchMoveExecute();
     module->TimerSettleTimer();
     writeText(source(), head + transaction(3));
+    {
+        // Written a moment after the first, the new file can carry the same time: the file
+        // system's clock ticks in milliseconds. Both are moved in one second, and go by the
+        // order of their moves.
+        ASSERT_EQ(processing().size(), 1);
+        const QDateTime first = QFileInfo(watched + QStringLiteral("/Processing/") + processing().first()).lastModified();
+        QFile again(source());
+        ASSERT_TRUE(again.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(again.setFileTime(first, QFileDevice::FileModificationTime));
+    }
     module->TimerSettleTimer(); // the new file goes to Processing
     module->TimerSettleTimer();
     EXPECT_EQ(netWeights(), (QMap<qlonglong, double>{{1, 20001.0}, {3, 20003.0}}));

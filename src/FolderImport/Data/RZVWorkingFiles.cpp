@@ -124,13 +124,18 @@ QStringList TRZVWorkingFiles::WorkingFiles() const
     QFileInfoList files = QDir(ProcessingFolder()).entryInfoList(QDir::Files | QDir::Hidden);
     files.erase(std::remove_if(files.begin(), files.end(), [&](const QFileInfo &f) { return !pattern.match(f.fileName()).hasMatch(); }),
                 files.end());
-    // The name holds the time of the move; files of one second go by their own times.
-    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+    // The name holds the time of the move; files of one second go by their own times, and
+    // files the file system's clock stamped alike (it ticks in milliseconds) by the order of
+    // their moves, the number after the stamp (none for the first).
+    const auto moveNumber = [](const QString &stamp) { return stamp.size() > 15 ? stamp.mid(15).toInt() : 1; };
+    std::sort(files.begin(), files.end(), [&](const QFileInfo &a, const QFileInfo &b) {
         const QString stampA = a.fileName().section(QLatin1Char('.'), -2, -2);
         const QString stampB = b.fileName().section(QLatin1Char('.'), -2, -2);
         if (stampA.left(14) != stampB.left(14))
             return stampA < stampB;
-        return a.lastModified() < b.lastModified();
+        if (a.lastModified() != b.lastModified())
+            return a.lastModified() < b.lastModified();
+        return moveNumber(stampA) < moveNumber(stampB);
     });
     QStringList paths;
     for (const QFileInfo &file : std::as_const(files))
