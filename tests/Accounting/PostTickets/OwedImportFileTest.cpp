@@ -298,8 +298,8 @@ TEST_P(OwedImportFile, AProgramKilledAtTheCompletionMessageOwesNoFileAndMakesNoS
 }
 
 // The program killed after its file was renamed into place and before the run's owed entry went:
-// another computer's lock holds the entry's removal back, and the program is killed the moment the
-// file lands under its name. The next start finds the run's own file in place of the earlier one
+// another computer's lock holds the entry's removal back, and the program is killed (its session
+// on the server ended first) the moment the file lands under its name. The next start finds the run's own file in place of the earlier one
 // of that name and owes nothing.
 TEST_P(OwedImportFile, AProgramKilledTheMomentItsFileIsInPlaceOwesNoFileAtTheNextStart)
 {
@@ -324,17 +324,28 @@ TEST_P(OwedImportFile, AProgramKilledTheMomentItsFileIsInPlaceOwesNoFileAtTheNex
                 }
                 if (!other.transaction() || !QSqlQuery(other).exec(QStringLiteral("UPDATE vndrel30_invoice_file SET folder_name = folder_name")))
                     std::_Exit(3);
+                // A server goes on with a statement whose program died: the removal, sent or held
+                // back by the lock, would be done the moment the lock goes with the process. So
+                // the program's session ends on the server first, as a stopped computer's does.
+                QString endSession;
+                if (scratch)
+                    endSession = GetParam() == TicketEngine::PostgreSQL
+                                     ? QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(db()->execSQLScalar("SELECT pg_backend_pid()").toInt())
+                                     : QStringLiteral("KILL CONNECTION %1").arg(db()->execSQLScalar("SELECT CONNECTION_ID()").toInt());
                 // The program ends the moment the run's file lands under its name.
                 const int watch = inotify_init1(IN_CLOEXEC);
                 if (watch < 0 || inotify_add_watch(watch, QFile::encodeName(outFolder.path()).constData(), IN_MOVED_TO) < 0)
                     std::_Exit(4);
-                std::thread([watch, name] {
+                std::thread([this, watch, name, endSession] {
                     alignas(inotify_event) char buffer[4096];
                     for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
                         for (ssize_t at = 0; at < got;) {
                             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                            if (event->len && QFile::decodeName(event->name) == name)
+                            if (event->len && QFile::decodeName(event->name) == name) {
+                                if (!endSession.isEmpty() && !QSqlQuery(scratchConnection(QStringLiteral("ends-the-session"))).exec(endSession))
+                                    std::_Exit(5);
                                 std::_Exit(9);
+                            }
                             at += ssize_t(sizeof(inotify_event) + event->len);
                         }
                 }).detach();
