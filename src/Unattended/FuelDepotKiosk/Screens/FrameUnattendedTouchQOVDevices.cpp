@@ -28,28 +28,11 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+#include "Unattended/Common/Screens/KioskScaleHookup.h"
 
 void TFrameUnattendedTouchQOV::OpenScale()
 {
-    FDMScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
-    FDMScale->NotifyWindow = this;
-    FDMScale->EnableDataSources();
-    const std::optional<QString> scaleName = Sys::FindCmdLineSwitchValue(QStringLiteral("scale-name"));
-    if (scaleName) {
-        FDMScale->SetScaleName(*scaleName);
-        dxLayoutItemScaleDisplay->setCaption(*scaleName);
-        dxLayoutItemScaleDisplay->setCaptionVisible(true);
-    } else {
-        FDMScale->PortConnect->trigger();
-    }
-    const bool zero = FDMScale->ScaleZero->isEnabled();
-    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2}) {
-        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-        connect(button, &QPushButton::clicked, FDMScale->ScaleZero, &QAction::trigger);
-    }
-    cxButtonZeroScale1->setVisible(zero);
-    dxLayoutItemZeroScale2->setVisible(zero);
-    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
+    TKioskScaleHookup::Open(*this, cxButtonZeroScale1, DisplayedUnitLabel());
     FPageZero1Enabled = true;
     FPageZero2Enabled = false;
     SetWaitForZero(true);
@@ -57,20 +40,7 @@ void TFrameUnattendedTouchQOV::OpenScale()
 
 void TFrameUnattendedTouchQOV::CloseScale()
 {
-    JvLEDGross->setOn(false);
-    JvLEDMotion->setOn(false);
-    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2})
-        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-    cxButtonZeroScale1->setVisible(false);
-    dxLayoutItemZeroScale2->setVisible(false);
-    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
-    dxLayoutItemScaleDisplay->setCaption(QString());
-    dxLayoutItemScaleDisplay->setCaptionVisible(false);
-    FDMScale->DisableDataSources();
-    FDMScale->NotifyWindow = nullptr;
-    FDMScale->SetGaugeScale(nullptr);
-    FDMScale->PortDisconnect->trigger();
-    dxGaugeControl1DigitalScale1->setText(QString());
+    TKioskScaleHookup::Close(*this, cxButtonZeroScale1, DisplayedUnitLabel());
     // The waiting state and the page stay as they are: a closed scale starts no wait for a
     // vehicle (the lost connection keeps the kiosk stopped until it is restored).
 }

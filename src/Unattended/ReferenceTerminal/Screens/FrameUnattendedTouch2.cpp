@@ -48,6 +48,7 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/Common/Screens/KioskScaleHookup.h"
 
 static void initTerminalSignalResources()
 {
@@ -711,25 +712,7 @@ void TFrameUnattendedTouch2::refreshPrintLabels()
 
 void TFrameUnattendedTouch2::OpenScale()
 {
-    FDMScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
-    FDMScale->NotifyWindow = this;
-    FDMScale->EnableDataSources();
-    const std::optional<QString> scaleName = Sys::FindCmdLineSwitchValue(QStringLiteral("scale-name"));
-    if (scaleName) {
-        FDMScale->SetScaleName(*scaleName);
-        dxLayoutItemScaleDisplay->setCaption(*scaleName);
-        dxLayoutItemScaleDisplay->setCaptionVisible(true);
-    } else {
-        FDMScale->PortConnect->trigger();
-    }
-    const bool zero = FDMScale->ScaleZero->isEnabled();
-    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2}) {
-        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-        connect(button, &QPushButton::clicked, FDMScale->ScaleZero, &QAction::trigger);
-    }
-    cxButtonZeroScale1->setVisible(zero);
-    dxLayoutItemZeroScale2->setVisible(zero);
-    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
+    TKioskScaleHookup::Open(*this, cxButtonZeroScale1, DisplayedUnitLabel());
     FZeroInstructionsEnabled = true;
     FZeroCompleteEnabled = false;
     SetWaitForZero(true);
@@ -737,20 +720,7 @@ void TFrameUnattendedTouch2::OpenScale()
 
 void TFrameUnattendedTouch2::CloseScale()
 {
-    JvLEDGross->setOn(false);
-    JvLEDMotion->setOn(false);
-    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2})
-        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-    cxButtonZeroScale1->setVisible(false);
-    dxLayoutItemZeroScale2->setVisible(false);
-    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
-    dxLayoutItemScaleDisplay->setCaption(QString());
-    dxLayoutItemScaleDisplay->setCaptionVisible(false);
-    FDMScale->DisableDataSources();
-    FDMScale->NotifyWindow = nullptr;
-    FDMScale->SetGaugeScale(nullptr);
-    FDMScale->PortDisconnect->trigger();
-    dxGaugeControl1DigitalScale1->setText(QString());
+    TKioskScaleHookup::Close(*this, cxButtonZeroScale1, DisplayedUnitLabel());
 }
 
 void TFrameUnattendedTouch2::StopServing()
