@@ -53,6 +53,7 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
 
 static void initFuelDepotSignalResources()
 {
@@ -196,12 +197,7 @@ TFrameUnattendedTouchQOV::~TFrameUnattendedTouchQOV()
 
 void TFrameUnattendedTouchQOV::buildActions()
 {
-    const auto action = [this](const char *name, const QString &text) {
-        auto *made = new QAction(text, this);
-        made->setObjectName(QString::fromLatin1(name));
-        addAction(made);
-        return made;
-    };
+    const auto action = [this](const char *name, const QString &text) { return TKioskNamedParts::Action(this, name, text); };
     ActionSignalStop = action("ActionSignalStop", tr("Stop"));
     ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
     ActionCancel = action("ActionCancel", tr("Cancel"));
@@ -212,46 +208,24 @@ void TFrameUnattendedTouchQOV::buildActions()
     ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
     ActionPrint = action("ActionPrint", tr("Print"));
     ActionTicketAdded = action("ActionTicketAdded", tr("Ticket added"));
-    ActionClearWaitForZero = action("ActionClearWaitForZero", tr("End the wait for zero"));
-    ActionClearWaitForZero->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
-    ActionProcessLogVisible = action("ActionProcessLogVisible", tr("Process log"));
-    ActionProcessLogVisible->setCheckable(true);
-    ActionProcessLogVisible->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
-    ActionEnterManualWeight = action("ActionEnterManualWeight", tr("Enter a manual weight"));
-    ActionEnterManualWeight->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
-    ActionToggleTouchKeyboard = action("ActionToggleTouchKeyboard", tr("Keyboard"));
-    ActionToggleTouchKeyboard->setCheckable(true);
-    for (QAction *shortcut : {ActionClearWaitForZero, ActionProcessLogVisible, ActionEnterManualWeight})
-        shortcut->setShortcutContext(Qt::WindowShortcut);
+    const TKioskNamedParts::StaffActions staff = TKioskNamedParts::MakeStaffActions(this);
+    ActionClearWaitForZero = staff.clearWaitForZero;
+    ActionProcessLogVisible = staff.processLogVisible;
+    ActionEnterManualWeight = staff.enterManualWeight;
+    ActionToggleTouchKeyboard = staff.toggleTouchKeyboard;
     ActionReprint->setEnabled(false);
 
     // The view modes of the card views, offered on a long press or right click of a card list.
-    ActionGroupViewMode = new QActionGroup(this);
-    const struct {
-        QAction **target;
-        const char *name;
-        const char *text;
-        int mode;
-        int scrollBars;
-    } modes[] = {{&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel", 5, 1},
-                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column", 4, 2},
-                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row", 2, 1},
-                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column", 3, 2},
-                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row", 1, 1},
-                 {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record", 0, 1}};
     dxBarPopupMenu1 = new QMenu(this);
     dxBarPopupMenu1->setObjectName(QStringLiteral("dxBarPopupMenu1"));
-    for (const auto &m : modes) {
-        QAction *made = action(m.name, tr(m.text));
-        made->setCheckable(true);
-        ActionGroupViewMode->addAction(made);
-        if (m.mode == 4 || m.mode == 0)
-            dxBarPopupMenu1->addSeparator();
-        dxBarPopupMenu1->addAction(made);
-        *m.target = made;
-        connect(made, &QAction::triggered, this, [this, mode = m.mode, scrollBars = m.scrollBars] { SetCardViewMode(FCardViews, mode, scrollBars); });
-    }
-    ActionlvvmCarousel->setChecked(true);
+    ActionGroupViewMode = TKioskNamedParts::ViewModes(this, dxBarPopupMenu1,
+                                                      {{&ActionlvvmCarousel, "ActionlvvmCarousel", tr("Carousel"), 5},
+                                                       {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", tr("Multi Column"), 4, true},
+                                                       {&ActionlvvmMultiRow, "ActionlvvmMultiRow", tr("Multi Row"), 2},
+                                                       {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", tr("Single Column"), 3},
+                                                       {&ActionlvvmSingleRow, "ActionlvvmSingleRow", tr("Single Row"), 1},
+                                                       {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", tr("Single Record"), 0, true}},
+                                                      [this](int mode, int scrollBars) { SetCardViewMode(FCardViews, mode, scrollBars); });
     connect(ActionSignalStop, &QAction::triggered, this, &Q::ActionSignalStopExecute);
     connect(ActionSignalEnter, &QAction::triggered, this, &Q::ActionSignalEnterExecute);
     connect(ActionCancel, &QAction::triggered, this, &Q::ActionCancelExecute);
@@ -270,14 +244,7 @@ void TFrameUnattendedTouchQOV::buildActions()
 
 void TFrameUnattendedTouchQOV::buildTimers()
 {
-    const auto timer = [this](const char *name, int interval, void (Q::*handler)()) {
-        auto *made = new QTimer(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setInterval(interval);
-        if (handler)
-            connect(made, &QTimer::timeout, this, handler);
-        return made;
-    };
+    const auto timer = [this](const char *name, int interval, void (Q::*handler)()) { return TKioskNamedParts::Timer(this, name, interval, handler); };
     TimerWaitForZero = timer("TimerWaitForZero", 1000, &Q::TimerWaitForZeroTimer);
     TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &Q::TimerWaitForVehicleTimer);
     TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &Q::TimerOperationTimeoutTimer);

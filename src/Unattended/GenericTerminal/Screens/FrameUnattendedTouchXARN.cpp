@@ -42,6 +42,7 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
 
 static void initGenericKioskResources()
 {
@@ -223,12 +224,7 @@ TFrameUnattendedTouchXARN::~TFrameUnattendedTouchXARN()
 
 void TFrameUnattendedTouchXARN::buildActions()
 {
-    const auto action = [this](const char *name, const QString &text) {
-        auto *made = new QAction(text, this);
-        made->setObjectName(QString::fromLatin1(name));
-        addAction(made);
-        return made;
-    };
+    const auto action = [this](const char *name, const QString &text) { return TKioskNamedParts::Action(this, name, text); };
     ActionPrint = action("ActionPrint", tr("Print"));
     ActionTare = action("ActionTare", tr("Tare"));
     ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
@@ -243,30 +239,17 @@ void TFrameUnattendedTouchXARN::buildActions()
     ActionProcessLogVisible->setShortcutContext(Qt::WindowShortcut);
 
     // The view modes, listed in the popup menu; no control opens it.
-    ActionGroupViewMode = new QActionGroup(this);
-    const struct {
-        QAction **target;
-        const char *name;
-        const char *text;
-        Ui::GridLayoutView::ViewMode mode;
-    } modes[] = {{&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel", Ui::GridLayoutView::ViewMode::Carousel},
-                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column", Ui::GridLayoutView::ViewMode::MultiColumn},
-                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row", Ui::GridLayoutView::ViewMode::MultiRow},
-                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column", Ui::GridLayoutView::ViewMode::SingleColumn},
-                 {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record", Ui::GridLayoutView::ViewMode::SingleRecord},
-                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row", Ui::GridLayoutView::ViewMode::SingleRow}};
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const auto &m : modes) {
-        QAction *made = action(m.name, tr(m.text));
-        made->setCheckable(true);
-        ActionGroupViewMode->addAction(made);
-        PopupMenu1->addAction(made);
-        *m.target = made;
-        const int mode = int(m.mode);
-        connect(made, &QAction::triggered, this, [this, mode] { SetLayoutViewMode(mode); });
-    }
-    ActionlvvmCarousel->setChecked(true);
+    using Mode = Ui::GridLayoutView::ViewMode;
+    ActionGroupViewMode = TKioskNamedParts::ViewModes(this, PopupMenu1,
+                                                      {{&ActionlvvmCarousel, "ActionlvvmCarousel", tr("Carousel"), int(Mode::Carousel)},
+                                                       {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", tr("Multi Column"), int(Mode::MultiColumn)},
+                                                       {&ActionlvvmMultiRow, "ActionlvvmMultiRow", tr("Multi Row"), int(Mode::MultiRow)},
+                                                       {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", tr("Single Column"), int(Mode::SingleColumn)},
+                                                       {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", tr("Single Record"), int(Mode::SingleRecord)},
+                                                       {&ActionlvvmSingleRow, "ActionlvvmSingleRow", tr("Single Row"), int(Mode::SingleRow)}},
+                                                      [this](int mode, int) { SetLayoutViewMode(mode); });
 
     connect(ActionPrint, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionPrintExecute);
     connect(ActionTare, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionTareExecute);
@@ -282,11 +265,7 @@ void TFrameUnattendedTouchXARN::buildActions()
 void TFrameUnattendedTouchXARN::buildTimers()
 {
     const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouchXARN::*handler)()) {
-        auto *made = new QTimer(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setInterval(interval);
-        connect(made, &QTimer::timeout, this, handler);
-        return made;
+        return TKioskNamedParts::Timer(this, name, interval, handler);
     };
     TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouchXARN::TimerWaitForZeroTimer);
     TimerWaitForVehicle = timer("TimerWaitForVehicle", 1000, &TFrameUnattendedTouchXARN::TimerWaitForVehicleTimer);

@@ -48,6 +48,7 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
 
 static void initTerminalSignalResources()
@@ -161,12 +162,7 @@ TFrameUnattendedTouch2::~TFrameUnattendedTouch2()
 
 void TFrameUnattendedTouch2::buildActions()
 {
-    const auto action = [this](const char *name, const QString &text) {
-        auto *made = new QAction(text, this);
-        made->setObjectName(QString::fromLatin1(name));
-        addAction(made);
-        return made;
-    };
+    const auto action = [this](const char *name, const QString &text) { return TKioskNamedParts::Action(this, name, text); };
     ActionSignalStop = action("ActionSignalStop", tr("Stop"));
     ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
     ActionCancel = action("ActionCancel", tr("Cancel"));
@@ -177,45 +173,23 @@ void TFrameUnattendedTouch2::buildActions()
     ActionTare = action("ActionTare", tr("Update Tare"));
     ActionPrint = action("ActionPrint", tr("Print"));
     ActionTicketAdded = action("ActionTicketAdded", tr("Ticket added"));
-    ActionClearWaitForZero = action("ActionClearWaitForZero", tr("End the wait for zero"));
-    ActionClearWaitForZero->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
-    ActionProcessLogVisible = action("ActionProcessLogVisible", tr("Process log"));
-    ActionProcessLogVisible->setCheckable(true);
-    ActionProcessLogVisible->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
-    ActionEnterManualWeight = action("ActionEnterManualWeight", tr("Enter a manual weight"));
-    ActionEnterManualWeight->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
-    ActionToggleTouchKeyboard = action("ActionToggleTouchKeyboard", tr("Keyboard"));
-    ActionToggleTouchKeyboard->setCheckable(true);
-    for (QAction *shortcut : {ActionClearWaitForZero, ActionProcessLogVisible, ActionEnterManualWeight})
-        shortcut->setShortcutContext(Qt::WindowShortcut);
+    const TKioskNamedParts::StaffActions staff = TKioskNamedParts::MakeStaffActions(this);
+    ActionClearWaitForZero = staff.clearWaitForZero;
+    ActionProcessLogVisible = staff.processLogVisible;
+    ActionEnterManualWeight = staff.enterManualWeight;
+    ActionToggleTouchKeyboard = staff.toggleTouchKeyboard;
     ActionReprint->setEnabled(false);
 
-    ActionGroupViewMode = new QActionGroup(this);
-    const struct {
-        QAction **target;
-        const char *name;
-        const char *text;
-    } modes[] = {{&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record"},
-                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row"},
-                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row"},
-                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column"},
-                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column"},
-                 {&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel"}};
     PopupMenuViewMode = new QMenu(this);
     PopupMenuViewMode->setObjectName(QStringLiteral("PopupMenuViewMode"));
-    int mode = 0;
-    for (const auto &m : modes) {
-        QAction *made = action(m.name, tr(m.text));
-        made->setCheckable(true);
-        ActionGroupViewMode->addAction(made);
-        PopupMenuViewMode->addAction(made);
-        *m.target = made;
-        // Single record, row and multi row scroll sideways; the columns scroll down.
-        const int scrollBars = (mode == 3 || mode == 4) ? 2 : 1;
-        connect(made, &QAction::triggered, this, [this, mode, scrollBars] { SetCardViewMode(FLayoutViews, mode, scrollBars); });
-        ++mode;
-    }
-    ActionlvvmCarousel->setChecked(true);
+    ActionGroupViewMode = TKioskNamedParts::ViewModes(this, PopupMenuViewMode,
+                                                      {{&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", tr("Single Record"), 0},
+                                                       {&ActionlvvmSingleRow, "ActionlvvmSingleRow", tr("Single Row"), 1},
+                                                       {&ActionlvvmMultiRow, "ActionlvvmMultiRow", tr("Multi Row"), 2},
+                                                       {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", tr("Single Column"), 3},
+                                                       {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", tr("Multi Column"), 4},
+                                                       {&ActionlvvmCarousel, "ActionlvvmCarousel", tr("Carousel"), 5}},
+                                                      [this](int mode, int scrollBars) { SetCardViewMode(FLayoutViews, mode, scrollBars); });
 
     connect(ActionSignalStop, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionSignalStopExecute);
     connect(ActionSignalEnter, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionSignalEnterExecute);
@@ -235,11 +209,7 @@ void TFrameUnattendedTouch2::buildActions()
 void TFrameUnattendedTouch2::buildTimers()
 {
     const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouch2::*handler)()) {
-        auto *made = new QTimer(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setInterval(interval);
-        connect(made, &QTimer::timeout, this, handler);
-        return made;
+        return TKioskNamedParts::Timer(this, name, interval, handler);
     };
     TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouch2::TimerWaitForZeroTimer);
     TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &TFrameUnattendedTouch2::TimerWaitForVehicleTimer);
