@@ -54,6 +54,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
+#include "Unattended/Common/Screens/KioskWizardButtons.h"
 
 static void initFuelDepotSignalResources()
 {
@@ -312,29 +313,7 @@ void TFrameUnattendedTouchQOV::buildWizard()
     FPageDescriptions << tr("Check your selections and tap Print");
     // Room for a list and the buttons, and on a 600 pixel high screen the keyboard below.
     FitPagesToScreenHeight(dxWizardControl1, 240);
-    dxWizardControl1->button(Ui::WizardControl::Button::Back)->setText(tr("Back"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Next)->setText(tr("Next"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Help)->hide();
-    const struct {
-        Ui::WizardControl::Button kind;
-        const char *name;
-    } names[] = {{Ui::WizardControl::Button::Back, "dxWizardControl1ButtonBack"},
-                 {Ui::WizardControl::Button::Next, "dxWizardControl1ButtonNext"},
-                 {Ui::WizardControl::Button::Finish, "dxWizardControl1ButtonFinish"},
-                 {Ui::WizardControl::Button::Cancel, "dxWizardControl1ButtonCancel"},
-                 {Ui::WizardControl::Button::Help, "dxWizardControl1ButtonHelp"}};
-    for (const auto &n : names)
-        dxWizardControl1->button(n.kind)->setObjectName(QString::fromLatin1(n.name));
-    for (Ui::WizardControl::Button kind : {Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Cancel})
-        dxWizardControl1->button(kind)->setEnabled(false);
-    const char *const custom[] = {"Refresh", "Re-print", "Find"};
-    for (int i = 0; i < 3; ++i) {
-        QPushButton *button = dxWizardControl1->addCustomButton(tr(custom[i]));
-        button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
-        button->setEnabled(false);
-        connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
-    }
+    TKioskWizardButtons::Set(dxWizardControl1, {tr("Refresh"), tr("Re-print"), tr("Find")}, -1, [this](int i) { customButtonClicked(i); });
     // A long message is cut in the information panel instead of widening the kiosk past the screen.
     if (auto *panel = dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))) {
         panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -43,6 +43,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
+#include "Unattended/Common/Screens/KioskWizardButtons.h"
 
 static void initGenericKioskResources()
 {
@@ -412,29 +413,7 @@ void TFrameUnattendedTouchXARN::buildWizard()
     dxWizardControl1->setPageVisible(PageTareUpdated, false);
     // The descriptions are shown in the information panel, never in the header.
     dxWizardControl1->setInfoPanelCaption(tr(PageTexts[PageZero].description));
-    const struct {
-        Ui::WizardControl::Button kind;
-        const char *name;
-        const char *text;
-    } buttons[] = {{Ui::WizardControl::Button::Back, "dxWizardControl1ButtonBack", "Back"},
-                   {Ui::WizardControl::Button::Next, "dxWizardControl1ButtonNext", "Next"},
-                   {Ui::WizardControl::Button::Finish, "dxWizardControl1ButtonFinish", "Print"},
-                   {Ui::WizardControl::Button::Cancel, "dxWizardControl1ButtonCancel", "Cancel"},
-                   {Ui::WizardControl::Button::Help, "dxWizardControl1ButtonHelp", "Help"}};
-    for (const auto &b : buttons) {
-        dxWizardControl1->button(b.kind)->setObjectName(QString::fromLatin1(b.name));
-        dxWizardControl1->button(b.kind)->setText(tr(b.text));
-    }
-    dxWizardControl1->button(Ui::WizardControl::Button::Help)->hide();
-    for (Ui::WizardControl::Button kind : {Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Cancel})
-        dxWizardControl1->button(kind)->setEnabled(false);
-    const char *const custom[] = {"Refresh", "Re-print", "Keyboard"};
-    for (int i = 0; i < 3; ++i) {
-        QPushButton *button = dxWizardControl1->addCustomButton(tr(custom[i]));
-        button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
-        button->setEnabled(i == ButtonKeyboard);
-        connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
-    }
+    TKioskWizardButtons::Set(dxWizardControl1, {tr("Refresh"), tr("Re-print"), tr("Keyboard")}, ButtonKeyboard, [this](int i) { customButtonClicked(i); });
     connect(dxWizardControl1, &Ui::WizardControl::buttonClick, this,
             [this](Ui::WizardControl::Button kind, bool &handled) { dxWizardControl1ButtonClick(int(kind), handled); });
     connect(dxWizardControl1, &Ui::WizardControl::pageChanged, this, &TFrameUnattendedTouchXARN::dxWizardControl1PageChanged);

@@ -49,6 +49,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
+#include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
 
 static void initTerminalSignalResources()
@@ -283,29 +284,7 @@ void TFrameUnattendedTouch2::buildWizard()
     };
     for (const auto &page : pages)
         dxWizardControl1->addPage(page.build(), tr(page.title));
-    dxWizardControl1->button(Ui::WizardControl::Button::Back)->setText(tr("Back"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Next)->setText(tr("Next"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Help)->hide();
-    const struct {
-        Ui::WizardControl::Button kind;
-        const char *name;
-    } names[] = {{Ui::WizardControl::Button::Back, "dxWizardControl1ButtonBack"},
-                 {Ui::WizardControl::Button::Next, "dxWizardControl1ButtonNext"},
-                 {Ui::WizardControl::Button::Finish, "dxWizardControl1ButtonFinish"},
-                 {Ui::WizardControl::Button::Cancel, "dxWizardControl1ButtonCancel"},
-                 {Ui::WizardControl::Button::Help, "dxWizardControl1ButtonHelp"}};
-    for (const auto &n : names)
-        dxWizardControl1->button(n.kind)->setObjectName(QString::fromLatin1(n.name));
-    for (Ui::WizardControl::Button kind : {Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Cancel})
-        dxWizardControl1->button(kind)->setEnabled(false);
-    const char *const custom[] = {"Refresh", "Re-print", "Keyboard"};
-    for (int i = 0; i < 3; ++i) {
-        QPushButton *button = dxWizardControl1->addCustomButton(tr(custom[i]));
-        button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
-        button->setEnabled(false);
-        connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
-    }
+    TKioskWizardButtons::Set(dxWizardControl1, {tr("Refresh"), tr("Re-print"), tr("Keyboard")}, -1, [this](int i) { customButtonClicked(i); });
     dxWizardControl1->setInfoPanelCaption(tr("Please move off scale..."));
     connect(dxWizardControl1, &Ui::WizardControl::buttonClick, this,
             [this](Ui::WizardControl::Button kind, bool &handled) { dxWizardControl1ButtonClick(int(kind), handled); });
