@@ -55,6 +55,7 @@
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/SelectionListViews.h"
 
 static void initFuelDepotSignalResources()
 {
@@ -609,7 +610,6 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
 
 void TFrameUnattendedTouchQOV::bindViews()
 {
-    const int scrollBars = FWeighOutSettings->ScrollBars;
     for (int i = 0; i < FGrids.size(); ++i) {
         Data::DataSource *source = nullptr;
         switch (ListPages().at(i).page) {
@@ -625,39 +625,13 @@ void TFrameUnattendedTouchQOV::bindViews()
         }
         Ui::GridLayoutView *cards = FCardViews.at(i);
         Ui::GridTableView *table = FTableViews.at(i);
-        cards->navigatorInfoPanel = false;
-        cards->setReadOnly(true);
-        cards->setDataSource(source);
-        cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
-        cards->setScrollBars(scrollBars);
-        cards->setCarouselOptions(FWeighOutSettings->CarouselRecordCount, FWeighOutSettings->CarouselStartScale, FWeighOutSettings->CarouselEndScale,
-                                  FWeighOutSettings->CarouselAlphaLevel);
-        table->setNavigatorVisible(true);
-        using NavigatorButton = Ui::DBNavigator::Button;
-        for (NavigatorButton kind : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit, NavigatorButton::Post, NavigatorButton::Cancel,
-                                     NavigatorButton::Refresh, NavigatorButton::SaveBookmark, NavigatorButton::GotoBookmark, NavigatorButton::Filter,
-                                     NavigatorButton::Append})
-            table->navigator()->setButtonVisible(kind, false);
-        table->setDataSource(source);
-        table->options.incrementalSearch = true;
-        table->options.appending = false;
-        table->options.deleting = false;
-        table->options.editing = false;
-        table->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
-        table->optionsChanged();
-        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &Q::FindPanelVisibilityChanged);
-        connect(table, &Ui::GridTableView::findPanelVisibilityChanged, this, &Q::FindPanelVisibilityChanged);
-        // The first extra button of the table view brings the cards back; the second of the card
-        // view shows the table.
+        const auto findPanelChanged = [this](bool visible) { FindPanelVisibilityChanged(visible); };
+        TSelectionListViews::BindCards(cards, source, *FWeighOutSettings, this, findPanelChanged);
+        TSelectionListViews::BindTable(table, source, this, findPanelChanged);
         const int page = ListPages().at(i).page;
-        table->addNavigatorCustomButton(tr("Cards"), QIcon());
-        table->addNavigatorCustomButton(tr("Table"), QIcon());
-        table->setNavigatorCustomButtonVisible(17, false);
-        table->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); };
-        cards->addNavigatorCustomButton(tr("Cards"), QIcon())->hide();
-        QToolButton *toTable = cards->addNavigatorCustomButton(tr("Table"), QIcon());
-        toTable->setObjectName(cards->objectName() + QStringLiteral("TableButton"));
-        cards->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); };
+        TSelectionListViews::AddSwitchButtons(
+            cards, table, [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
+            [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); });
     }
     // A long press or right click on a card list offers the view modes.
     connect(dxLayoutControl1, &QWidget::customContextMenuRequested, this,

@@ -44,6 +44,7 @@
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/SelectionListViews.h"
 
 static void initGenericKioskResources()
 {
@@ -537,26 +538,15 @@ QWidget *TFrameUnattendedTouchXARN::buildSelectionPage(int page)
     return host;
 }
 
-// The six grids over the lists of the data module, in carousel mode with the site's look.
-static void ApplyCarouselSettings(Ui::GridLayoutView *view)
-{
-    const TWeighOutSettings settings;
-    view->setScrollBars(settings.ScrollBars);
-    view->setCarouselOptions(settings.CarouselRecordCount, settings.CarouselStartScale, settings.CarouselEndScale, settings.CarouselAlphaLevel);
-}
-
 void TFrameUnattendedTouchXARN::bindLists()
 {
     Data::DataSource *sources[] = {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck,
                                    FDMUnattended->DataSourceCustomer,    FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem};
     for (int i = 0; i < FLayoutViews.size(); ++i) {
-        Ui::GridLayoutView *cards = FLayoutViews.at(i);
-        cards->navigatorInfoPanel = false;
-        cards->setReadOnly(true);
-        cards->setDataSource(sources[i]);
-        cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
-        ApplyCarouselSettings(cards);
-        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &TFrameUnattendedTouchXARN::FindPanelVisibilityChanged);
+        // The six grids over the lists of the data module, in carousel mode with the site's look;
+        // their find panels go to this terminal's own handler.
+        TSelectionListViews::BindCards(FLayoutViews.at(i), sources[i], TWeighOutSettings(), this,
+                                       [this](bool visible) { FindPanelVisibilityChanged(visible); });
     }
     for (Data::DataSource *source : {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck,
                                      FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem})

@@ -50,6 +50,7 @@
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
 
 static void initTerminalSignalResources()
@@ -555,7 +556,6 @@ void TFrameUnattendedTouch2::AfterConstruction()
 
 void TFrameUnattendedTouch2::bindSelectionViews()
 {
-    const int scrollBars = FWeighOutSettings->ScrollBars;
     for (int i = 0; i < FGrids.size(); ++i) {
         Data::DataSource *source = nullptr;
         switch (SelectionPages().at(i).page) {
@@ -569,39 +569,13 @@ void TFrameUnattendedTouch2::bindSelectionViews()
         }
         Ui::GridLayoutView *cards = FLayoutViews.at(i);
         Ui::GridTableView *table = FTableViews.at(i);
-        cards->navigatorInfoPanel = false;
-        cards->setReadOnly(true);
-        cards->setDataSource(source);
-        cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
-        cards->setScrollBars(scrollBars);
-        cards->setCarouselOptions(FWeighOutSettings->CarouselRecordCount, FWeighOutSettings->CarouselStartScale,
-                                  FWeighOutSettings->CarouselEndScale, FWeighOutSettings->CarouselAlphaLevel);
-        table->setNavigatorVisible(true);
-        using NavigatorButton = Ui::DBNavigator::Button;
-        for (NavigatorButton kind : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit, NavigatorButton::Post, NavigatorButton::Cancel,
-                                     NavigatorButton::Refresh, NavigatorButton::SaveBookmark, NavigatorButton::GotoBookmark, NavigatorButton::Filter,
-                                     NavigatorButton::Append})
-            table->navigator()->setButtonVisible(kind, false);
-        table->setDataSource(source);
-        table->options.incrementalSearch = true;
-        table->options.appending = false;
-        table->options.deleting = false;
-        table->options.editing = false;
-        table->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
-        table->optionsChanged();
-        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &TFrameUnattendedTouch2::FindPanelVisibilityChanged);
-        connect(table, &Ui::GridTableView::findPanelVisibilityChanged, this, &TFrameUnattendedTouch2::FindPanelVisibilityChanged);
+        const auto findPanelChanged = [this](bool visible) { FindPanelVisibilityChanged(visible); };
+        TSelectionListViews::BindCards(cards, source, *FWeighOutSettings, this, findPanelChanged);
+        TSelectionListViews::BindTable(table, source, this, findPanelChanged);
         const int page = SelectionPages().at(i).page;
-        // The first extra button of the table view brings the cards back; the second of the card
-        // view shows the table.
-        table->addNavigatorCustomButton(tr("Cards"), QIcon());
-        table->addNavigatorCustomButton(tr("Table"), QIcon());
-        table->setNavigatorCustomButtonVisible(17, false);
-        table->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); };
-        cards->addNavigatorCustomButton(tr("Cards"), QIcon())->hide();
-        QToolButton *toTable = cards->addNavigatorCustomButton(tr("Table"), QIcon());
-        toTable->setObjectName(cards->objectName() + QStringLiteral("TableButton"));
-        cards->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); };
+        TSelectionListViews::AddSwitchButtons(
+            cards, table, [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
+            [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); });
     }
 }
 
