@@ -440,6 +440,8 @@ protected:
     PrintOutcome FPrintOutcome;
 
 private:
+    // Closes the card reader and reads the lost-connection text while the connection is lost.
+    friend class TStationOutage;
     void handleMessage(Sys::WindowMessage &message);
     // Notes what the loss of the connection did to the visit under way.
     void noteVisitOutage();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/Screens/StationOutage.h"
 
 class QActionGroup;
 class QComboBox;
@@ -223,6 +224,8 @@ public slots:
 protected:
     void WMOnLost() override;
     void WMOnRestored() override;
+    // What the station's outage stops and starts again.
+    TStationOutage::Station OutageParts() const;
     void ShowScaleStatus(qint32 status) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     bool WaitsForCard() const override;

@@ -131,28 +131,19 @@ void TFrameUnattendedTouchQOV::showInboundWeight()
     cxDBLabelTare->setText(tare.isNull() ? QString() : QString::number(InDisplayedUnit(tare.toLongLong())));
 }
 
+TStationOutage::Station TFrameUnattendedTouchQOV::OutageParts() const
+{
+    return {ActionSignalStop, {TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera, dxWizardControl1};
+}
+
 void TFrameUnattendedTouchQOV::WMOnLost()
 {
-    ActionSignalStop->trigger();
-    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
-        timer->stop();
-    dxActivityIndicator1->setActive(false);
-    CloseScale();
-    if (FDMCardReader2->IsPortOpen())
-        CloseCardReader(FDMCardReader2.get(), tr("Closed"));
-    if (FFrameIPCamera)
-        FFrameIPCamera->ActionCameraAllOff->trigger();
-    dxWizardControl1->setInfoPanelCaption(LostConnectionCaption());
-    repaint();
+    TStationOutage::Halt(*this, OutageParts());
 }
 
 void TFrameUnattendedTouchQOV::WMOnRestored()
 {
-    OpenScale();
-    if (FFrameIPCamera)
-        FFrameIPCamera->ActionCameraAllOn->trigger();
-    if (!FIODeviceAddress.isEmpty())
-        TimerKeepAlive->start();
+    TStationOutage::Resume(*this, OutageParts());
     // The restore waits for zero afresh, also when the lost connection found the kiosk waiting.
     if (FWaitForZero) {
         FWaitForZero = false;

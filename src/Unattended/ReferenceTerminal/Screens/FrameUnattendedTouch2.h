@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/Screens/StationOutage.h"
 
 class QActionGroup;
 class QLabel;
@@ -242,6 +243,8 @@ protected:
 
     void WMOnLost() override;
     void WMOnRestored() override;
+    // What the station's outage stops and starts again.
+    TStationOutage::Station OutageParts() const;
     void ShowScaleStatus(qint32 status) override;
     void ShowNoScaleWeight() override;
     void ShowWeighingNotice(const QString &text) override;
