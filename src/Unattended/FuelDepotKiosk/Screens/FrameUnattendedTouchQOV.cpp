@@ -56,6 +56,7 @@
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/VisitActions.h"
 
 static void initFuelDepotSignalResources()
 {
@@ -199,23 +200,7 @@ TFrameUnattendedTouchQOV::~TFrameUnattendedTouchQOV()
 
 void TFrameUnattendedTouchQOV::buildActions()
 {
-    const auto action = [this](const char *name, const QString &text) { return TKioskNamedParts::Action(this, name, text); };
-    ActionSignalStop = action("ActionSignalStop", tr("Stop"));
-    ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
-    ActionCancel = action("ActionCancel", tr("Cancel"));
-    ActionRefresh = action("ActionRefresh", tr("Refresh"));
-    ActionTare = action("ActionTare", tr("Update Tare"));
-    ActionReprint = action("ActionReprint", tr("Re-print"));
-    ActionWeighIn = action("ActionWeighIn", tr("Weigh In"));
-    ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
-    ActionPrint = action("ActionPrint", tr("Print"));
-    ActionTicketAdded = action("ActionTicketAdded", tr("Ticket added"));
-    const TKioskNamedParts::StaffActions staff = TKioskNamedParts::MakeStaffActions(this);
-    ActionClearWaitForZero = staff.clearWaitForZero;
-    ActionProcessLogVisible = staff.processLogVisible;
-    ActionEnterManualWeight = staff.enterManualWeight;
-    ActionToggleTouchKeyboard = staff.toggleTouchKeyboard;
-    ActionReprint->setEnabled(false);
+    TVisitActions::Make(this);
 
     // The view modes of the card views, offered on a long press or right click of a card list.
     dxBarPopupMenu1 = new QMenu(this);
@@ -228,20 +213,7 @@ void TFrameUnattendedTouchQOV::buildActions()
                                                        {&ActionlvvmSingleRow, "ActionlvvmSingleRow", tr("Single Row"), 1},
                                                        {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", tr("Single Record"), 0, true}},
                                                       [this](int mode, int scrollBars) { SetCardViewMode(FCardViews, mode, scrollBars); });
-    connect(ActionSignalStop, &QAction::triggered, this, &Q::ActionSignalStopExecute);
-    connect(ActionSignalEnter, &QAction::triggered, this, &Q::ActionSignalEnterExecute);
-    connect(ActionCancel, &QAction::triggered, this, &Q::ActionCancelExecute);
-    connect(ActionRefresh, &QAction::triggered, this, &Q::ActionRefreshExecute);
-    connect(ActionTare, &QAction::triggered, this, &Q::ActionTareExecute);
-    connect(ActionToggleTouchKeyboard, &QAction::triggered, this, &Q::ActionToggleTouchKeyboardExecute);
-    connect(ActionReprint, &QAction::triggered, this, &Q::ActionReprintExecute);
-    connect(ActionWeighIn, &QAction::triggered, this, &Q::ActionWeighInExecute);
-    connect(ActionWeighOut, &QAction::triggered, this, &Q::ActionWeighOutExecute);
-    connect(ActionPrint, &QAction::triggered, this, &Q::ActionPrintExecute);
     connect(ActionTicketAdded, &QAction::triggered, this, &Q::ActionTicketAddedExecute);
-    connect(ActionClearWaitForZero, &QAction::triggered, this, &Q::ActionClearWaitForZeroExecute);
-    connect(ActionProcessLogVisible, &QAction::triggered, this, &Q::ActionProcessLogVisibleExecute);
-    connect(ActionEnterManualWeight, &QAction::triggered, this, &Q::ActionEnterManualWeightExecute);
 }
 
 void TFrameUnattendedTouchQOV::buildTimers()

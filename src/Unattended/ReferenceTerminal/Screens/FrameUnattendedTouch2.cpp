@@ -51,6 +51,7 @@
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
 
 static void initTerminalSignalResources()
@@ -164,24 +165,7 @@ TFrameUnattendedTouch2::~TFrameUnattendedTouch2()
 
 void TFrameUnattendedTouch2::buildActions()
 {
-    const auto action = [this](const char *name, const QString &text) { return TKioskNamedParts::Action(this, name, text); };
-    ActionSignalStop = action("ActionSignalStop", tr("Stop"));
-    ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
-    ActionCancel = action("ActionCancel", tr("Cancel"));
-    ActionRefresh = action("ActionRefresh", tr("Refresh"));
-    ActionReprint = action("ActionReprint", tr("Re-print"));
-    ActionWeighIn = action("ActionWeighIn", tr("Weigh In"));
-    ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
-    ActionTare = action("ActionTare", tr("Update Tare"));
-    ActionPrint = action("ActionPrint", tr("Print"));
-    ActionTicketAdded = action("ActionTicketAdded", tr("Ticket added"));
-    const TKioskNamedParts::StaffActions staff = TKioskNamedParts::MakeStaffActions(this);
-    ActionClearWaitForZero = staff.clearWaitForZero;
-    ActionProcessLogVisible = staff.processLogVisible;
-    ActionEnterManualWeight = staff.enterManualWeight;
-    ActionToggleTouchKeyboard = staff.toggleTouchKeyboard;
-    ActionReprint->setEnabled(false);
-
+    TVisitActions::Make(this);
     PopupMenuViewMode = new QMenu(this);
     PopupMenuViewMode->setObjectName(QStringLiteral("PopupMenuViewMode"));
     ActionGroupViewMode = TKioskNamedParts::ViewModes(this, PopupMenuViewMode,
@@ -192,20 +176,6 @@ void TFrameUnattendedTouch2::buildActions()
                                                        {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", tr("Multi Column"), 4},
                                                        {&ActionlvvmCarousel, "ActionlvvmCarousel", tr("Carousel"), 5}},
                                                       [this](int mode, int scrollBars) { SetCardViewMode(FLayoutViews, mode, scrollBars); });
-
-    connect(ActionSignalStop, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionSignalStopExecute);
-    connect(ActionSignalEnter, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionSignalEnterExecute);
-    connect(ActionCancel, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionCancelExecute);
-    connect(ActionRefresh, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionRefreshExecute);
-    connect(ActionWeighIn, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionWeighInExecute);
-    connect(ActionWeighOut, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionWeighOutExecute);
-    connect(ActionPrint, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionPrintExecute);
-    connect(ActionTare, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTareExecute);
-    connect(ActionReprint, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionReprintExecute);
-    connect(ActionClearWaitForZero, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionClearWaitForZeroExecute);
-    connect(ActionProcessLogVisible, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionProcessLogVisibleExecute);
-    connect(ActionEnterManualWeight, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionEnterManualWeightExecute);
-    connect(ActionToggleTouchKeyboard, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionToggleTouchKeyboardExecute);
 }
 
 void TFrameUnattendedTouch2::buildTimers()
