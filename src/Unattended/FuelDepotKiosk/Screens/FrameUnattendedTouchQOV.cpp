@@ -57,6 +57,7 @@
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/VisitActions.h"
+#include "Unattended/Common/Screens/StationTile.h"
 
 static void initFuelDepotSignalResources()
 {
@@ -752,11 +753,5 @@ void TFrameUnattendedTouchQOV::ActionTicketAddedExecute()
 
 void RegisterFuelDepotKioskScreen()
 {
-    TTileScreen screen;
-    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameUnattendedTouchQOV>(context.mainWindow); };
-    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
-        if (auto *kiosk = qobject_cast<TFrameUnattendedTouchQOV *>(page))
-            kiosk->OpenScale();
-    };
-    TileScreens::Register(QStringLiteral("TFrameUnattendedTouchQOV"), std::move(screen));
+    RegisterStationTile<TFrameUnattendedTouchQOV>(QStringLiteral("TFrameUnattendedTouchQOV"));
 }

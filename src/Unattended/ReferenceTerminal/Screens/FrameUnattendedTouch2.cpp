@@ -53,6 +53,7 @@
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
+#include "Unattended/Common/Screens/StationTile.h"
 
 static void initTerminalSignalResources()
 {
@@ -728,11 +729,5 @@ void TFrameUnattendedTouch2::ActionTicketAddedExecute()
 
 void RegisterUnattendedTerminalScreen()
 {
-    TTileScreen screen;
-    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameUnattendedTouch2>(context.mainWindow); };
-    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
-        if (auto *terminal = qobject_cast<TFrameUnattendedTouch2 *>(page))
-            terminal->OpenScale();
-    };
-    TileScreens::Register(QStringLiteral("TFrameUnattendedTouch2"), std::move(screen));
+    RegisterStationTile<TFrameUnattendedTouch2>(QStringLiteral("TFrameUnattendedTouch2"));
 }
