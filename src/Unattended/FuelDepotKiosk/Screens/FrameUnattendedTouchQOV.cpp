@@ -734,17 +734,6 @@ void TFrameUnattendedTouchQOV::ActionProcessLogVisibleExecute()
         cxGridLogDBTableView1->applyBestFit();
 }
 
-void TFrameUnattendedTouchQOV::ActionClearWaitForZeroExecute()
-{
-    SetWaitForZero(false);
-}
-
-void TFrameUnattendedTouchQOV::ActionEnterManualWeightExecute()
-{
-    FDMScale->ScaleManualWeightEnter->trigger();
-    FWeight = FDMScale->GetWeight();
-}
-
 void TFrameUnattendedTouchQOV::ActionTicketAddedExecute()
 {
     TimerClearTicketPrinted->start();

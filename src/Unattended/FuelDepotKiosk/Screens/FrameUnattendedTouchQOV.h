@@ -217,9 +217,7 @@ public slots:
     void ActionPrintExecute();
     void ActionReprintExecute();
     void ActionTicketAddedExecute();
-    void ActionClearWaitForZeroExecute();
     void ActionProcessLogVisibleExecute();
-    void ActionEnterManualWeightExecute();
 
 protected:
     void WMOnLost() override;

@@ -710,17 +710,6 @@ void TFrameUnattendedTouch2::ActionProcessLogVisibleExecute()
         cxGridLogDBTableView1->applyBestFit();
 }
 
-void TFrameUnattendedTouch2::ActionClearWaitForZeroExecute()
-{
-    SetWaitForZero(false);
-}
-
-void TFrameUnattendedTouch2::ActionEnterManualWeightExecute()
-{
-    FDMScale->ScaleManualWeightEnter->trigger();
-    FWeight = FDMScale->GetWeight();
-}
-
 void TFrameUnattendedTouch2::ActionTicketAddedExecute()
 {
     TimerClearTicketPrinted->start();

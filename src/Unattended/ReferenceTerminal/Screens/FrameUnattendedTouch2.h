@@ -205,9 +205,7 @@ public slots:
     void ActionPrintExecute();
     void ActionTareExecute();
     void ActionReprintExecute();
-    void ActionClearWaitForZeroExecute();
     void ActionProcessLogVisibleExecute();
-    void ActionEnterManualWeightExecute();
     void ActionToggleTouchKeyboardExecute();
     void dxLayoutGroupKeyboardExpanded() override;
     void FrameResize();
