@@ -57,6 +57,7 @@
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/VisitActions.h"
+#include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationTile.h"
 
 static void initFuelDepotSignalResources()
@@ -562,15 +563,8 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     dxWizardControl1->customButton(1)->setVisible(FWeighOutSettings->AllowReprint != 0);
     cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
     // 18. The cameras of this computer's scale.
-    if (FFrameIPCamera) {
-        dxLayoutItemIPCamera->setCaptionVisible(false);
-        dxLayoutItemIPCamera->replaceControl(FFrameIPCamera);
-        dxLayoutItemIPCamera->setVisible(true);
-        FFrameIPCamera->ShowViewControls = false;
-        FFrameIPCamera->ShowGroupFrames = false;
-        FFrameIPCamera->ActionCamerasRefresh->trigger();
-        FFrameIPCamera->ActionCameraAllOn->trigger();
-    }
+    if (FFrameIPCamera)
+        TStationCameras::Show(*this, FFrameIPCamera);
     // 19. The card reader this kiosk uses, made when it has no definition yet.
     if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
         FDMCardReader2->GetSettings()->EnsureDevice(*reader);
@@ -712,10 +706,8 @@ void TFrameUnattendedTouchQOV::BeforeDestruction()
     FDMCardReader2->NotifyWindow = nullptr;
     FDMCardReader2->PortDisconnect->trigger();
     CloseIODevice(QStringLiteral("BeforeDestruction()"));
-    if (FFrameIPCamera) {
-        dxLayoutItemIPCamera->replaceControl(nullptr);
-        FFrameIPCamera->setParent(nullptr);
-    }
+    if (FFrameIPCamera)
+        TStationCameras::Release(*this, FFrameIPCamera);
 }
 
 void TFrameUnattendedTouchQOV::resizeEvent(QResizeEvent *event)

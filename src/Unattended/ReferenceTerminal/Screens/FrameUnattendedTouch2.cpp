@@ -53,6 +53,7 @@
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
+#include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationTile.h"
 
 static void initTerminalSignalResources()
@@ -508,15 +509,8 @@ void TFrameUnattendedTouch2::AfterConstruction()
     // 19.
     cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
     // 20. The cameras of this computer's scale.
-    if (FFrameIPCamera) {
-        dxLayoutItemIPCamera->setCaptionVisible(false);
-        dxLayoutItemIPCamera->replaceControl(FFrameIPCamera);
-        dxLayoutItemIPCamera->setVisible(true);
-        FFrameIPCamera->ShowViewControls = false;
-        FFrameIPCamera->ShowGroupFrames = false;
-        FFrameIPCamera->ActionCamerasRefresh->trigger();
-        FFrameIPCamera->ActionCameraAllOn->trigger();
-    }
+    if (FFrameIPCamera)
+        TStationCameras::Show(*this, FFrameIPCamera);
     // 21. The card reader this terminal uses, made when it has no definition yet.
     if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
         FDMCardReader2->GetSettings()->EnsureDevice(*reader);
@@ -644,10 +638,8 @@ void TFrameUnattendedTouch2::BeforeDestruction()
     FDMCardReader2->NotifyWindow = nullptr;
     FDMCardReader2->PortDisconnect->trigger();
     CloseIODevice(QStringLiteral("BeforeDestruction()"));
-    if (FFrameIPCamera) {
-        dxLayoutItemIPCamera->replaceControl(nullptr);
-        FFrameIPCamera->setParent(nullptr);
-    }
+    if (FFrameIPCamera)
+        TStationCameras::Release(*this, FFrameIPCamera);
 }
 
 
