@@ -58,6 +58,7 @@
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/StationCameras.h"
+#include "Unattended/Common/Screens/StationSettings.h"
 #include "Unattended/Common/Screens/StationTile.h"
 
 static void initFuelDepotSignalResources()
@@ -539,15 +540,7 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     // 6. The settings.
     FZeroRange = FWeighOutSettings->ZeroRange;
     FMinimumWeight = FWeighOutSettings->MinimumWeight;
-    TimerOperationTimeout->setInterval(qMax(0, FWeighOutSettings->OperationTimeout) * 60000);
-    TimerClearTicketPrinted->setInterval(qMax(0, FWeighOutSettings->OperationCompleteMessageDuration) * 1000);
-    switch (FWeighOutSettings->PageTransitionEffect) {
-    case 2: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Fade); break;
-    case 3: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Slide); break;
-    default: dxWizardControl1->setTransition(Ui::WizardControl::Transition::None); break;
-    }
-    dxLayoutItemInput1->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
-    dxLayoutItemInput2->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    TStationSettings::Apply(*this, dxWizardControl1, TimerOperationTimeout, TimerClearTicketPrinted);
     // 7. The I/O module.
     StartIODevice();
     // 8. Without the switch another kiosk's ticket changes nothing here.
