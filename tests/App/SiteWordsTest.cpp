@@ -10,6 +10,7 @@
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "MasterData/Editors/FrameEditorMeasurementUnit.h"
+#include "MasterData/Modules/Support/WeighOutOptions.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -129,6 +130,18 @@ TEST_F(SiteWords, ACompanyCodeShowsTheCompanysNameBesideIt)
                   QStringLiteral("1"));
         ASSERT_NO_FATAL_FAILURE(home());
     }
+    // The Print Tickets settings page's default company reads the same, and keeps the code.
+    WeighOutOptions::SetDefaultCompanyID(QStringLiteral("1"));
+    auto *settings = open<TFrameSettings>(form->dxTileControl1ItemSettings);
+    ASSERT_NE(settings, nullptr);
+    settings->dxNavBar1ItemWeighIn->click();
+    settle();
+    auto *company = settings->findChild<QComboBox *>(QStringLiteral("WeighOutDefaultCompanyID"));
+    ASSERT_NE(company, nullptr);
+    EXPECT_EQ(company->currentText(), QStringLiteral("1 - North Yard Aggregates"));
+    shot(QStringLiteral("settings-print-tickets"));
+    ASSERT_NO_FATAL_FAILURE(home());
+    EXPECT_EQ(WeighOutOptions::DefaultCompanyID(), QStringLiteral("1")) << "the page stores the code, not the words";
 }
 
 // A unit's type reads as a word in its editor and its grid, not as the number the row stores.
