@@ -269,12 +269,13 @@ protected:
         return told.join(QStringLiteral(" | "));
     }
 
-    // The run's file on disk against the books' file of its range.
+    // The run's file on disk against the books' file of its range, at the invoice date it stored.
     void expectTheBooksFile(int first, int last)
     {
         QFile file(fileOf(first, last));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString() << " is not there";
-        EXPECT_EQ(file.readAll().toStdString(), OfficeBooks::ExpectedQuickBooksFile(books(), first, last, QDate::currentDate()).toStdString())
+        EXPECT_EQ(file.readAll().toStdString(),
+                  OfficeBooks::ExpectedQuickBooksFile(books(), first, last, OfficeBooks::StoredInvoiceDate(books(), first)).toStdString())
             << "the file on disk is not whole";
     }
 
@@ -341,6 +342,7 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             const PostingRun run{QStringLiteral("all"), false, QString(), QStringLiteral("cxRadioButtonQuickBooks"), QString::number(first), QString()};
             ASSERT_NO_FATAL_FAILURE(wizard.prepare(run));
             FolderWatch watch(importFolder);
+            const QDate runDay = QDate::currentDate();
             wizard.pressPost();
             ASSERT_TRUE(killAt(kill.at, watch, fileOf(first, last))) << "the moment never came; " << screen().shownWindows().toStdString();
 
@@ -353,10 +355,13 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
                 for (int invoice : made)
                     EXPECT_EQ(database().scalar(QStringLiteral("SELECT COUNT(DISTINCT customer_id) FROM %1 WHERE invoice_number = %2").arg(ticketTable).arg(invoice)).toInt(), 1)
                         << "invoice " << invoice << " holds no ticket or mixes customers";
-                if (written)
+                if (written) {
+                    const QDate dated = OfficeBooks::StoredInvoiceDate(books(), first);
+                    EXPECT_TRUE(dated == runDay || dated == QDate::currentDate()) << dated.toString(Qt::ISODate).toStdString();
                     ASSERT_NO_FATAL_FAILURE(expectTheBooksFile(first, last));
-                else
+                } else {
                     owed << description(first, last);
+                }
                 postedRanges << std::pair{first, last};
                 lastPosted = last;
             } else {
