@@ -44,7 +44,7 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
     }
     // Screens whose own pages are still wider than the small screen; their navigation bar and
     // status bar are looked at all the same.
-    const QStringList pagesStillWide = GetParam() == SmallScreen ? QStringList{"Trucks", "FastReports"} : QStringList{};
+    const QStringList pagesStillWide = GetParam() == SmallScreen ? QStringList{"FastReports"} : QStringList{};
     QStringList faults = look(QStringLiteral("Home"));
     for (Ui::TileItem *tile : form->dxTileControl1->items()) {
         if (!tile->isTileVisible() || !tile->isEnabled() || tile == form->dxTileControl1ItemHelp
