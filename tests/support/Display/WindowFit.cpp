@@ -74,7 +74,10 @@ public:
                 continue;
             checkText(widget);
             checkPlace(widget);
-            if (const auto *area = qobject_cast<const QScrollArea *>(widget); area && area->horizontalScrollBar()->isVisible())
+            // A scroll area over a drawn surface (a picture, a report page being designed) shows
+            // data, as an item view does; one over controls is a page.
+            if (const auto *area = qobject_cast<const QScrollArea *>(widget);
+                area && area->horizontalScrollBar()->isVisible() && !(area->widget() && area->widget()->findChildren<QWidget *>().isEmpty()))
                 add(QStringLiteral("scroll bar"), widget, QString(), QStringLiteral("the page scrolls sideways"));
         }
         return m_faults;
