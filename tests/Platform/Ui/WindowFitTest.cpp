@@ -111,6 +111,18 @@ Grid")"}},
              area->setWidget(content);
          },
          {R"(scroll bar: dxLayoutControl1 "")"}},
+        {"tabs low on a page that scrolls up and down",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "cxTabSheetEmailScroll", {10, 10, 300, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(900);
+             auto *tabs = Add<QTabWidget>(content, "cxPageControlSalutations", {10, 700, 260, 150});
+             tabs->addTab(new QWidget, "Ticket");
+             tabs->addTab(new QWidget, "Invoice");
+             area->setWidget(content);
+         },
+         {}},
         {"a report page being designed, wider than its view",
          [](QWidget *w) {
              auto *area = Add<QScrollArea>(w, "ScrollBoxPage", {10, 10, 300, 200});
