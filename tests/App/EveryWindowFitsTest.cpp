@@ -146,7 +146,7 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
     // Pages still wider or higher than the screen leaves them, tabs and all; the window's side bar
     // and its other pages are looked at all the same.
     const QStringList pagesStillWide = GetParam() == SmallScreen
-        ? QStringList{"Scale", "Card Reader", "Email", "Unattended Kiosk", "User Accounts"}
+        ? QStringList{"Scale", "Card Reader", "Unattended Kiosk", "User Accounts"}
         : QStringList{"Scale"};
     form->dxTileControl1ItemSettings->click();
     settle();
