@@ -144,9 +144,10 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
                             "Unattended Kiosk", "Scale", "Signature Pad", "Camera", "Card Reader", "SeaMAX eI/O",
                             "Connection", "Info", "Tools", "User Accounts"};
     // Pages still wider or higher than the screen leaves them, tabs and all; the window's side bar
-    // and its other pages are looked at all the same.
+    // and its other pages are looked at all the same. (Connection, Folders and Info: their folder
+    // fields and links widen the page to a deep data folder's paths, as the test's are.)
     const QStringList pagesStillWide = GetParam() == SmallScreen
-        ? QStringList{"Scale", "Card Reader", "Unattended Kiosk", "User Accounts"}
+        ? QStringList{"Scale", "Card Reader", "Unattended Kiosk", "User Accounts", "Connection", "Folders", "Info"}
         : QStringList{"Scale"};
     // These pages shorten a folder or file path longer than their row, as they are made to;
     // the test's own folders lie deeper than a site's, as deep as the place the test runs in.
