@@ -2,6 +2,7 @@
 // screen under a window manager as a kiosk stands: no value or caption cut, no button cut or
 // off the screen, no sideways scroll bar, and the weight display whole with its unit.
 #include <QDir>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTest>
 
@@ -117,6 +118,12 @@ protected:
         const Ui::GaugeControl *display = frame->dxGaugeControl1;
         if (display && display->isVisibleTo(frame.get()) && !TouchScreenFit::WholeIn(frame.get(), display))
             faults << title + QStringLiteral(" | the weight display is cut: ") + QString::fromStdString(TouchScreenFit::PlaceOf(frame.get(), display));
+        // The weight's unit beside it, whole.
+        const QLabel *unit = frame->dxLayoutLabeledItemScaleUnits;
+        if (display && display->isVisibleTo(frame.get()) && (!unit || unit->text().isEmpty() || !TouchScreenFit::WholeIn(frame.get(), unit)))
+            faults << title + QStringLiteral(" | the weight shows no whole unit: ") +
+                          (unit ? QStringLiteral("\"%1\" ").arg(unit->text()) + QString::fromStdString(TouchScreenFit::PlaceOf(frame.get(), unit))
+                                : QStringLiteral("none"));
         TouchScreenFit::Shoot(frame.get(), QString::fromStdString("fit-" + stationName(GetParam().station)), wizard()->page(page)->objectName());
         return faults;
     }
