@@ -6,8 +6,6 @@
 #include <iostream>
 
 #include "Database/DMDatabase.h"
-#include "Devices/Scale/DMScale.h"
-#include "Devices/Scale/DMScaleSettings.h"
 #include "EndToEnd/Harness/FirstStart.h"
 #include "KioskRoad.h"
 #include "Cameras/Data/DMRVMedia.h"
@@ -41,7 +39,7 @@ protected:
         const bool weighs = test.find("Weighs") != std::string::npos;
         QStringList arguments;
         if (test.find("AtOrBelowZero") != std::string::npos)
-            readNegativeWeights();
+            ReadNegativeWeights();
         if (weighs) {
             ASSERT_NO_FATAL_FAILURE(prepareTheWeighing());
             arguments = {QStringLiteral("--cardreader-name"), QStringLiteral("Gate")};
@@ -95,19 +93,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
     }
 
-    // The scale's status marker for a weight below zero, as the scale settings page sets it.
-    static void readNegativeWeights()
-    {
-        TDMScale settingsOwner(nullptr, nullptr, nullptr);
-        settingsOwner.EnableDataSources();
-        settingsOwner.SetScaleName(QStringLiteral("Scale 1"));
-        Data::Query *conditions = settingsOwner.Settings->QueryScaleCondition;
-        conditions->append();
-        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
-        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
-        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-        conditions->post();
-    }
     // The site's own settings, written before the program starts.
     static void startInUnattendedMode()
     {
