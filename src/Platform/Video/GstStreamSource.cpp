@@ -1,7 +1,6 @@
 #include "Platform/Video/GstStreamSource.h"
 
 #include <QMutex>
-#include <QThread>
 #include <QUrl>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -12,22 +11,13 @@
 namespace Video {
 
 // What the decoding threads and this object share: the newest frame and whether a hand-over
-// to this object's thread is already under way. Once the run is over (a stop, a new start, the
-// source gone) the owner is cleared and nothing more is handed over.
+// to this object's thread is already under way.
 struct GstStreamSource::Shared {
-    QMutex mutex;
     GstStreamSource *owner = nullptr;
     quint64 run = 0;
+    QMutex mutex;
     QImage newest;
     bool handOverPending = false;
-
-    // Runs the call on the owner's thread while the run lasts.
-    template <class Call> void handOver(Call call)
-    {
-        QMutexLocker lock(&mutex);
-        if (owner)
-            QMetaObject::invokeMethod(owner, [owner = owner, run = run, call] { call(owner, run); }, Qt::QueuedConnection);
-    }
 };
 
 namespace {
@@ -49,8 +39,11 @@ GstFlowReturn onNewSample(GstAppSink *sink, gpointer data)
         post = !shared->handOverPending;
         shared->handOverPending = true;
     }
-    if (post)
-        shared->handOver([](GstStreamSource *owner, quint64 run) { owner->deliverFrame(run); });
+    if (post) {
+        GstStreamSource *owner = shared->owner;
+        const quint64 run = shared->run;
+        QMetaObject::invokeMethod(owner, [owner, run] { owner->deliverFrame(run); }, Qt::QueuedConnection);
+    }
     return GST_FLOW_OK;
 }
 
@@ -59,7 +52,7 @@ GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
     auto *shared = static_cast<GstStreamSource::Shared *>(data);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
-        shared->handOver([](GstStreamSource *owner, quint64 run) { owner->deliverEnd(run); });
+        QMetaObject::invokeMethod(shared->owner, [owner = shared->owner, run = shared->run] { owner->deliverEnd(run); }, Qt::QueuedConnection);
         break;
     case GST_MESSAGE_ERROR: {
         GError *error = nullptr;
@@ -67,7 +60,8 @@ GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
         const QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("The stream failed.");
         if (error)
             g_error_free(error);
-        shared->handOver([text](GstStreamSource *owner, quint64 run) { owner->deliverFailure(run, text); });
+        QMetaObject::invokeMethod(
+            shared->owner, [owner = shared->owner, run = shared->run, text] { owner->deliverFailure(run, text); }, Qt::QueuedConnection);
         break;
     }
     default:
@@ -77,83 +71,6 @@ GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
 }
 
 } // namespace
-
-// The source's own thread: makes, starts and ends its pipelines in the order asked.
-class GstStreamSource::Connections : public QObject {
-public:
-    // Ends the pipeline of an earlier run, then makes and starts one for this run.
-    void open(const CameraSettings &settings, const std::shared_ptr<Shared> &shared)
-    {
-        close();
-        const auto fail = [&shared](const QString &message) {
-            shared->handOver([message](GstStreamSource *owner, quint64 run) { owner->deliverFailure(run, message); });
-        };
-        QString reason;
-        if (!EnsureGStreamer(&reason)) {
-            fail(reason);
-            return;
-        }
-        GError *error = nullptr;
-        GstElement *pipeline = gst_parse_launch(PipelineDescription(settings).toUtf8().constData(), &error);
-        if (error) {
-            const QString message = QString::fromUtf8(error->message);
-            g_error_free(error);
-            if (pipeline)
-                gst_object_unref(pipeline);
-            fail(message);
-            return;
-        }
-        GstElement *source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
-        GstElement *caps = gst_bin_get_by_name(GST_BIN(pipeline), "caps");
-        GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-        const QByteArray location = settings.url.trimmed().toUtf8();
-        g_object_set(source, "location", location.constData(), nullptr);
-        if (!settings.userName.isEmpty())
-            g_object_set(source, "user-id", settings.userName.toUtf8().constData(), nullptr);
-        if (!settings.password.isEmpty())
-            g_object_set(source, "user-pw", settings.password.toUtf8().constData(), nullptr);
-        GstCaps *filter = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
-        if (settings.scaledSize.isValid() && !settings.scaledSize.isEmpty())
-            gst_caps_set_simple(filter, "width", G_TYPE_INT, settings.scaledSize.width(), "height", G_TYPE_INT,
-                                settings.scaledSize.height(), nullptr);
-        g_object_set(caps, "caps", filter, nullptr);
-        gst_caps_unref(filter);
-
-        // The shared part lives as long as the pipeline whose callbacks are handed it.
-        m_shared = shared;
-        GstAppSinkCallbacks callbacks{};
-        callbacks.new_sample = onNewSample;
-        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, m_shared.get(), nullptr);
-        GstBus *bus = gst_element_get_bus(pipeline);
-        gst_bus_set_sync_handler(bus, onBusMessage, m_shared.get(), nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(source);
-        gst_object_unref(caps);
-        gst_object_unref(sink);
-        m_pipeline = pipeline;
-        if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-            fail(QStringLiteral("The stream could not be started."));
-    }
-
-    void close()
-    {
-        if (!m_pipeline)
-            return;
-        // Going to NULL joins the streaming threads (and waits for a silent camera's time-outs),
-        // so no callback runs after this.
-        gst_element_set_state(m_pipeline, GST_STATE_NULL);
-        GstBus *bus = gst_element_get_bus(m_pipeline);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(m_pipeline);
-        m_pipeline = nullptr;
-        m_shared.reset();
-    }
-
-private:
-    GstElement *m_pipeline = nullptr;
-    std::shared_ptr<Shared> m_shared;
-};
 
 bool EnsureGStreamer(QString *reason)
 {
@@ -189,16 +106,6 @@ GstStreamSource::GstStreamSource(const CameraSettings &settings, QObject *parent
 GstStreamSource::~GstStreamSource()
 {
     stop();
-    // The thread ends its pipeline, then itself, whenever the camera lets it.
-    if (m_connections)
-        QMetaObject::invokeMethod(
-            m_connections,
-            [connections = m_connections] {
-                connections->close();
-                delete connections;
-                QThread::currentThread()->quit();
-            },
-            Qt::QueuedConnection);
 }
 
 bool GstStreamSource::IsRtsp(const CameraSettings &settings)
@@ -222,37 +129,76 @@ QString GstStreamSource::PipelineDescription(const CameraSettings &settings)
                                    " ! appsink name=sink max-buffers=1 drop=true sync=false emit-signals=false");
 }
 
+void GstStreamSource::failLater(const QString &message)
+{
+    QMetaObject::invokeMethod(this, [this, run = m_run, message] { deliverFailure(run, message); }, Qt::QueuedConnection);
+}
+
 void GstStreamSource::start()
 {
     stop();
     ++m_run;
-    if (!m_connections) {
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("CameraConnections"));
-        m_connections = new Connections;
-        m_connections->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        thread->start();
+    QString reason;
+    if (!EnsureGStreamer(&reason)) {
+        failLater(reason);
+        return;
     }
+    GError *error = nullptr;
+    GstElement *pipeline = gst_parse_launch(PipelineDescription(m_settings).toUtf8().constData(), &error);
+    if (error) {
+        const QString message = QString::fromUtf8(error->message);
+        g_error_free(error);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        failLater(message);
+        return;
+    }
+    GstElement *source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
+    GstElement *caps = gst_bin_get_by_name(GST_BIN(pipeline), "caps");
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    const QByteArray location = m_settings.url.trimmed().toUtf8();
+    g_object_set(source, "location", location.constData(), nullptr);
+    if (!m_settings.userName.isEmpty())
+        g_object_set(source, "user-id", m_settings.userName.toUtf8().constData(), nullptr);
+    if (!m_settings.password.isEmpty())
+        g_object_set(source, "user-pw", m_settings.password.toUtf8().constData(), nullptr);
+    GstCaps *filter = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    if (m_settings.scaledSize.isValid() && !m_settings.scaledSize.isEmpty())
+        gst_caps_set_simple(filter, "width", G_TYPE_INT, m_settings.scaledSize.width(), "height", G_TYPE_INT,
+                            m_settings.scaledSize.height(), nullptr);
+    g_object_set(caps, "caps", filter, nullptr);
+    gst_caps_unref(filter);
+
     m_shared = std::make_shared<Shared>();
     m_shared->owner = this;
     m_shared->run = m_run;
-    QMetaObject::invokeMethod(
-        m_connections, [connections = m_connections, settings = m_settings, shared = m_shared] { connections->open(settings, shared); },
-        Qt::QueuedConnection);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = onNewSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, m_shared.get(), nullptr);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, onBusMessage, m_shared.get(), nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(source);
+    gst_object_unref(caps);
+    gst_object_unref(sink);
+    m_pipeline = pipeline;
+    if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        failLater(QStringLiteral("The stream could not be started."));
 }
 
 void GstStreamSource::stop()
 {
     ++m_run;
-    if (!m_shared)
+    if (!m_pipeline)
         return;
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        m_shared->owner = nullptr;
-    }
+    // Going to NULL joins the streaming threads, so no callback runs after this.
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    GstBus *bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(m_pipeline);
+    m_pipeline = nullptr;
     m_shared.reset();
-    QMetaObject::invokeMethod(m_connections, [connections = m_connections] { connections->close(); }, Qt::QueuedConnection);
 }
 
 QString GstStreamSource::scrubbed(QString message) const

@@ -5,6 +5,8 @@
 #include "Platform/Video/CameraSettings.h"
 #include "Platform/Video/FrameSource.h"
 
+typedef struct _GstElement GstElement;
+
 namespace Video {
 
 // An IP camera's HTTP or RTSP stream decoded by a GStreamer pipeline that ends in an appsink.
@@ -12,11 +14,6 @@ namespace Video {
 // time to this object's thread: a slow main thread skips frames, it never queues them.
 // User name and password go to the source element's own properties; the URL the pipeline sees
 // carries no credentials.
-//
-// Making, starting and ending a pipeline may wait on the camera (a camera that takes the
-// connection and never answers holds the ending of its stream for as long as its time-outs
-// run): that is done on a thread of this source's own, in the order asked, never on the thread
-// the source lives on. start() and stop() return at once; what comes of them arrives as signals.
 class GstStreamSource : public FrameSource {
     Q_OBJECT
 public:
@@ -39,14 +36,12 @@ public:
     void deliverEnd(quint64 run);
     void deliverFailure(quint64 run, const QString &message);
 
-    class Connections;
-
 private:
+    void failLater(const QString &message);
     QString scrubbed(QString message) const;
 
     CameraSettings m_settings;
-    // Lives on a thread of its own and holds the pipeline; it goes when that thread ends.
-    Connections *m_connections = nullptr;
+    GstElement *m_pipeline = nullptr;
     std::shared_ptr<Shared> m_shared;
     quint64 m_run = 0;
 };
