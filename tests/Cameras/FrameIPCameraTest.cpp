@@ -337,9 +337,9 @@ TEST_F(CameraFrame, AnUnpluggedCameraIsToldAndItsViewReconnectsWhenItReturns)
 }
 
 // Cameras whose address takes the connection and never says a word (an HTTP and an RTSP one):
-// their connects, their waits, their starting again and their switching off all run beside the
-// window, whose thread goes on running its events (the program's own measure); each camera is
-// told lost once its start has had its time, and switching them off is done at once.
+// through their connects, their waits, their starting again and their switching off the window's
+// thread goes on running its events (the program's own measure); each camera is told lost once
+// its start has had its time, and switching them off is done at once.
 TEST_F(CameraFrame, CamerasThatNeverAnswerAreWaitedForBesideTheWindowAndToldLost)
 {
     // As on a computer whose first camera ever starts now: the stream library first makes its
