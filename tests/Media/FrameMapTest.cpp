@@ -132,7 +132,8 @@ TEST_F(FrameMapTest, WithoutServicesNothingIsFetchedAndThePushpinStillStands)
     EXPECT_FALSE(frame->cxComboBoxSearch->isEnabled());
     EXPECT_FALSE(frame->cxButtonSearch->isEnabled());
     EXPECT_FALSE(frame->ActionMapSearchByAddress->isEnabled());
-    EXPECT_EQ(frame->cxComboBoxSearch->lineEdit()->placeholderText().toStdString(), "No address search service is set up.");
+    EXPECT_EQ(frame->cxComboBoxSearch->lineEdit()->placeholderText().toStdString(), "No search service");
+    EXPECT_EQ(frame->cxComboBoxSearch->toolTip(), "No address search service is set up.");
     ASSERT_TRUE(frame->dxMapControl1->hasPushpin());
     EXPECT_NEAR(frame->dxMapControl1->pushpin().latitude, 45.5017, 1e-9);
     EXPECT_NEAR(frame->dxMapControl1->pushpin().longitude, -73.5673, 1e-9);

@@ -31,6 +31,9 @@
 namespace {
 
 const QString NoSearchServiceHint = QStringLiteral("No address search service is set up.");
+// What the search box itself says, short enough for the box of a map beside an editor; its tool
+// tip says the whole.
+const QString NoSearchServicePlaceholder = QStringLiteral("No search service");
 const QString NoTileServiceHint = QStringLiteral("No map tile service is set up for this view.");
 const QString NoCoordinatesMessage = QStringLiteral("The address search answered without coordinates.");
 
@@ -260,7 +263,8 @@ void TFrameMap::applyServiceSettings()
         if (Ui::LayoutItemBase *place = dxLayoutControl1->findItem(QLatin1String(item)))
             place->setEnabled(searchable);
     cxComboBoxSearch->setEnabled(searchable);
-    cxComboBoxSearch->lineEdit()->setPlaceholderText(searchable ? QString() : NoSearchServiceHint);
+    cxComboBoxSearch->lineEdit()->setPlaceholderText(searchable ? QString() : NoSearchServicePlaceholder);
+    cxComboBoxSearch->setMinimumContentsLength(searchable ? 8 : int(NoSearchServicePlaceholder.size()));
     ActionMapSearch->setToolTip(searchable ? ActionMapSearch->text() : NoSearchServiceHint);
     cxButtonSearch->setToolTip(searchable ? QStringLiteral("Find Location") : NoSearchServiceHint);
     cxComboBoxSearch->setToolTip(searchable ? QString() : NoSearchServiceHint);
