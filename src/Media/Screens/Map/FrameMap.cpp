@@ -171,6 +171,10 @@ void TFrameMap::createLayout()
     cxButtonSearch->setObjectName(QStringLiteral("cxButtonSearch"));
     cxButtonSearch->setDefaultAction(ActionMapSearch);
     cxButtonSearch->setToolTip(QStringLiteral("Find Location"));
+    cxButtonSearchCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cxButtonSearchCancel->setObjectName(QStringLiteral("cxButtonSearchCancel"));
+    cxButtonSearchCancel->setToolTip(QStringLiteral("Stop waiting for the address search"));
+    connect(cxButtonSearchCancel, &QPushButton::clicked, this, [this] { cxButtonSearchCancelClick(); });
     PopupMenuMapView = new QMenu(this);
     PopupMenuMapView->setObjectName(QStringLiteral("PopupMenuMapView"));
     PopupMenuMapView->addActions({ActionMapViewArea, ActionMapViewRoad, ActionMapViewHybrid});
@@ -215,6 +219,8 @@ void TFrameMap::createLayout()
     top->addItem(QStringLiteral("dxLayoutItemSearch"), QStringLiteral("Search:"), cxComboBoxSearch);
     plainItem(top, QStringLiteral("dxLayoutItemResults"), QStringLiteral("Results"), results);
     plainItem(top, QStringLiteral("dxLayoutItemButtonSearch"), QStringLiteral("Find Location"), cxButtonSearch);
+    dxLayoutItemButtonSearchCancel = plainItem(top, QStringLiteral("dxLayoutItemButtonSearchCancel"), QStringLiteral("Cancel"), cxButtonSearchCancel);
+    dxLayoutItemButtonSearchCancel->setVisible(false);
     plainItem(top, QStringLiteral("dxLayoutItemButtonMapView"), QStringLiteral("View"), cxButtonMapView);
     plainItem(dxLayoutGroup1, QStringLiteral("dxLayoutItemMap"), QStringLiteral("Map"), dxMapControl1);
     Ui::LayoutGroup *bottom = dxLayoutGroupButtons = plainRow(dxLayoutGroup1, QStringLiteral("dxLayoutGroupButtons"), QStringLiteral("Button Row"));
@@ -407,7 +413,27 @@ void TFrameMap::ActionMapSearchExecute()
         return;
     if (cxComboBoxSearch->findText(FSearchText) < 0)
         cxComboBoxSearch->insertItem(0, FSearchText);
-    dxMapControl1AzureMapGeocodeProvider1->search(FSearchText);
+    if (dxMapControl1AzureMapGeocodeProvider1->search(FSearchText))
+        showSearching(true);
+}
+
+// The service is asked beside the window: the words beside the box say what is waited for and
+// Cancel gives the wait up; the answer arrives as a signal when it comes.
+void TFrameMap::showSearching(bool waiting)
+{
+    dxLayoutItemButtonSearchCancel->setVisible(waiting);
+    if (!waiting)
+        return;
+    if (auto *results = findChild<QLabel *>(QStringLiteral("cxLabelResults")))
+        results->setText(QStringLiteral("Searching for \"%1\"...").arg(FSearchText));
+}
+
+void TFrameMap::cxButtonSearchCancelClick()
+{
+    dxMapControl1AzureMapGeocodeProvider1->cancel();
+    showSearching(false);
+    if (auto *results = findChild<QLabel *>(QStringLiteral("cxLabelResults")))
+        results->setText(QStringLiteral("Search cancelled"));
 }
 
 void TFrameMap::ActionMapSearchByAddressExecute()
@@ -427,7 +453,10 @@ void TFrameMap::ActionMapSearchByAddressExecute()
 // failed one and leaves the map where it is; so does one that found nothing.
 void TFrameMap::dxMapControl1AzureMapGeocodeProvider1Response(const Ui::MapGeocodeResponse &answer)
 {
+    showSearching(dxMapControl1AzureMapGeocodeProvider1->searchesInFlight() > 0);
     if (!answer.success) {
+        if (auto *results = findChild<QLabel *>(QStringLiteral("cxLabelResults")))
+            results->setText(QStringLiteral("Results"));
         Ui::MessageDlg(answer.errorMessage, Ui::MsgDlgType::Error, Ui::mbOK);
         return;
     }
