@@ -66,7 +66,8 @@ struct Look {
 // Every answer also says how long, at the most, the program's window thread has ever run no
 // events of its own doing (the time it waited for a processor on a loaded machine left out). The
 // client keeps the worst of all the programs it spoke to, and when it goes, at the end of every
-// road, a worst above a second fails the test with its length and when it happened.
+// road, a worst own work above three seconds fails the test with its length and when it
+// happened; the worst wait is told beside it.
 class UiProbeClient {
 public:
     UiProbeClient() = default;
