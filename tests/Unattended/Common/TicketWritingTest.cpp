@@ -5,12 +5,14 @@ namespace {
 class TicketWriting : public UnattendedModulesFixture {
 protected:
     // A weighed-in row of truck T1 as another computer writes it, and the terminal's inbound list on it.
-    int weighedInElsewhere(int gross, int manualGross, int tare, int manualTare, const QString &weighedBy = QString())
+    int weighedInElsewhere(int gross, int manualGross, int tare, int manualTare, const QString &weighedBy = QString(),
+                           const QString &note = QString())
     {
+        const auto orNull = [](const QString &text) { return text.isNull() ? QVariant() : QVariant(text); };
         db()->execSQL("INSERT INTO tickets_a (truck_id, gross, manual_gross, tare, manual_tare, weighed_by, note, parent_serial_number, "
-                      "ticket_date, ml_uuid) VALUES ('T1', :a, :b, :c, :d, :e, NULL, -1, :f, :g)",
-                      {gross, manualGross, tare, manualTare, weighedBy.isNull() ? QVariant() : QVariant(weighedBy),
-                       QDateTime::currentDateTime(), QUuid::createUuid().toString(QUuid::WithoutBraces)});
+                      "ticket_date, ml_uuid) VALUES ('T1', :a, :b, :c, :d, :e, :n, -1, :f, :g)",
+                      {gross, manualGross, tare, manualTare, orNull(weighedBy), orNull(note), QDateTime::currentDateTime(),
+                       QUuid::createUuid().toString(QUuid::WithoutBraces)});
         const int serial = count("SELECT MAX(serial_number) FROM tickets_a");
         terminal->FDEventAlerterOnAlert(nullptr, "AddTicket", QVariant());
         EXPECT_TRUE(terminal->QueryTicketInbound->locate("serial_number", serial));
@@ -65,8 +67,9 @@ TEST_P(TicketWriting, AWeighInThenAWeighOutMakeOneCompleteTicketWhicheverIsHeavi
         EXPECT_EQ(row["tare"].toInt(), c.Tare) << c.In << " then " << c.Out;
         EXPECT_EQ(row["manual_tare"].toInt(), c.ManualTare) << c.In << " then " << c.Out;
         EXPECT_EQ(row["parent_serial_number"].toInt(), -2);
-        EXPECT_EQ(row["weighed_by"].toString(), "9,9");
-        EXPECT_EQ(row["note"].toString(), Sys::CurrentUserName() + "," + Sys::CurrentUserName());
+        // The weigher is signed once, at the weigh-in; nobody typed a note.
+        EXPECT_EQ(row["weighed_by"].toString(), WeigherOn(db()));
+        EXPECT_TRUE(row["note"].isNull()) << row["note"].toString().toStdString();
         EXPECT_FALSE(row["time_in"].isNull());
     }
 }
@@ -74,7 +77,7 @@ TEST_P(TicketWriting, AWeighInThenAWeighOutMakeOneCompleteTicketWhicheverIsHeavi
 TEST_P(TicketWriting, AWeighInStoredInGrossElsewhereCountsAsTheInboundWeighing)
 {
     choose("TT", "ACME", "T1", "C1", "O1", "M1");
-    const int serial = weighedInElsewhere(30000, 1, 0, 0);
+    const int serial = weighedInElsewhere(30000, 1, 0, 0, QString(), QStringLiteral("tarp torn"));
     QString table;
     ASSERT_EQ(terminal->CompleteInboundTicket(table, 12000, false), serial) << terminal->LastWriteError().toStdString();
     const QVariantMap row = storedRow("tickets_a", serial);
@@ -84,9 +87,9 @@ TEST_P(TicketWriting, AWeighInStoredInGrossElsewhereCountsAsTheInboundWeighing)
     EXPECT_EQ(row["manual_tare"].toInt(), 0);
     EXPECT_EQ(row["trailer_1_tare"].toInt(), 0);
     EXPECT_EQ(row["trailer_2_tare"].toInt(), 0);
-    // An empty weighed_by still gets its comma.
-    EXPECT_EQ(row["weighed_by"].toString(), ",9");
-    EXPECT_EQ(row["note"].toString(), "," + Sys::CurrentUserName());
+    // A weigh-in that names no weigher takes this one; the office's note stays as typed.
+    EXPECT_EQ(row["weighed_by"].toString(), WeigherOn(db()));
+    EXPECT_EQ(row["note"].toString(), "tarp torn");
 }
 
 TEST_P(TicketWriting, AOnePassTicketTakesTheTrucksStoredTares)
@@ -151,7 +154,8 @@ TEST_P(TicketWriting, AWeighInFromTheTruckTakesTheTrucksOrderAndItemUnlessTheLis
     EXPECT_EQ(row["tare"].toInt(), 14000);
     EXPECT_EQ(row["gross"].toInt(), 0);
     EXPECT_EQ(row["parent_serial_number"].toInt(), -1);
-    EXPECT_EQ(row["note"].toString(), Sys::CurrentUserName());
+    EXPECT_TRUE(row["note"].isNull()) << row["note"].toString().toStdString();
+    EXPECT_EQ(row["weighed_by"].toString(), WeigherOn(db()));
 
     choose("TT", "ACME", "T1", "C1", "O1", "M1");
     serial = terminal->AddInboundTicket(table, 15000, true, true);

@@ -19,6 +19,7 @@
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 #include "Unattended/SecondCustomerKiosk/Data/DMUnattendedHalvenrow.h"
+#include "Unattended/Common/Weigher.h"
 #include "support/WaitFor.h"
 
 // The files below a folder and in its subfolders, by their path under it.

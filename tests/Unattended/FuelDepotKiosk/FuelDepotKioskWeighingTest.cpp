@@ -1,9 +1,10 @@
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
 
 #include "FuelDepotKioskFixture.h"
-#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Unattended/Common/Weigher.h"
 
 namespace {
 
@@ -42,9 +43,10 @@ TEST_P(FuelDepotKioskWeighing, AWeighInStoresOneRowOfThePickBoxesAndTheChosenLoa
     const QVariantMap row = storedRow("shipment_ticket", serial);
     EXPECT_EQ(row.value("ticket_date").toDateTime(), row.value("time_in").toDateTime());
     const QVariantMap texts{{"carrier_id", "ACME"}, {"truck_id", "T1"}, {"trailer_1", "TR1"}, {"customer_id", "C1"}, {"contract_id", "O-17"},
-                            {"item", "DIESEL"},    {"company_id", "1"}, {"weighed_by", "1"}, {"station", "L1"},      {"note", Sys::CurrentUserName()}};
+                            {"item", "DIESEL"},    {"company_id", "1"}, {"weighed_by", WeigherOn(db())}, {"station", "L1"}};
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         EXPECT_EQ(row.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+    EXPECT_TRUE(row.value("note").isNull()) << row.value("note").toString().toStdString();
     const QVariantMap numbers{{"gross", 0},        {"tare", 14000},      {"trailer_1_tare", 0},         {"trailer_2_tare", 0},
                               {"manual_gross", 0}, {"manual_tare", 0}, {"parent_serial_number", -1}};
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
@@ -451,6 +453,86 @@ TEST_P(FuelDepotKioskWeighing, ThePrintLoopTakesTheRowsOfTheTableAndOperationAnd
     frame->PrintTicket("shipment_ticket", serial, 2);
     EXPECT_EQ(report.FirstPageBin, "Upper");
     EXPECT_EQ(report.Copies, 2);
+}
+
+// Each kind of visit stores the weigher once, in weighed_by, and writes nothing into the note:
+// a weigh-in and a one-pass ticket carry none; a completion keeps what the office typed on the
+// weigh-in, and a weigh-in that names no weigher takes this one.
+TEST_P(FuelDepotKioskWeighing, EachVisitSignsItsWeigherOnceAndTheNoteKeepsWhatTheOfficeTyped)
+{
+    printerRow();
+    const QString here = WeigherOn(db());
+    ASSERT_FALSE(here.isEmpty());
+    const int openWeighIn = count("SELECT MAX(serial_number) FROM shipment_ticket WHERE parent_serial_number = -1");
+    ASSERT_GT(openWeighIn, 0);
+    // The driver weighs out the open weigh-in by touch.
+    const auto weighOut = [&](int weight) {
+        weigh(0);
+        ASSERT_EQ(page(), Page::PageOperation);
+        ASSERT_TRUE(frame->DataModule()->QueryTicketInbound->locate("serial_number", openWeighIn));
+        QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+        ASSERT_EQ(page(), Page::PagePrint);
+        weigh(weight);
+    };
+    struct Visit {
+        const char *name;
+        // What the office typed on the open weigh-in before the visit (null: nothing).
+        const char *typedWeigher, *typedNote;
+        std::function<void()> drive;
+        // The row the visit stores: a new one or the open weigh-in, its state, its weigher (null:
+        // this computer's) and its note (null: none).
+        bool newRow;
+        int parent;
+        const char *weigher, *note;
+    };
+    const Visit visits[] = {
+        {"weigh-in by touch", nullptr, nullptr,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+             weigh(14000);
+         },
+         true, -1, nullptr, nullptr},
+        {"weigh-out of a weigh-in that names no weigher", nullptr, nullptr, [&] { weighOut(36000); }, false, -2, nullptr, nullptr},
+        {"weigh-out, weigher and note typed meanwhile", "Ann", "tarp torn", [&] { weighOut(37000); }, false, -2, "Ann", "tarp torn"},
+        {"one pass by card", nullptr, nullptr,
+         [&] {
+             weigh(0);
+             ASSERT_EQ(page(), Page::PageOperation);
+             ASSERT_NO_FATAL_FAILURE(onePassCardToThePrintPage());
+             weigh(30000);
+         },
+         true, -2, nullptr, nullptr},
+    };
+    useCardReader();
+    for (const Visit &visit : visits) {
+        SCOPED_TRACE(visit.name);
+        db()->execSQL("UPDATE shipment_ticket SET weighed_by = :w, note = :n WHERE serial_number = :s",
+                      {visit.typedWeigher ? QVariant(QString::fromLatin1(visit.typedWeigher)) : QVariant(),
+                       visit.typedNote ? QVariant(QString::fromLatin1(visit.typedNote)) : QVariant(), openWeighIn});
+        db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -1 WHERE serial_number = :s", {openWeighIn});
+        if (visit.newRow && visit.parent == -2) {
+            // T1's card makes a one-pass ticket: the truck has no stored tare and no weigh-in open.
+            db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
+            db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
+        }
+        frame.reset();
+        open();
+        pointTheReader();
+        frame->TimerWaitForVehicle->setInterval(100);
+        const int before = count("SELECT MAX(serial_number) FROM shipment_ticket");
+        ASSERT_NO_FATAL_FAILURE(visit.drive());
+        press(Button::Finish);
+        ASSERT_TRUE(WaitFor([&] { return !printMessage().isEmpty(); }, 10000)) << frameLogText();
+        const int serial = count("SELECT MAX(serial_number) FROM shipment_ticket");
+        const QVariantMap row = storedRow("shipment_ticket", visit.newRow ? serial : openWeighIn);
+        EXPECT_EQ(serial > before, visit.newRow);
+        EXPECT_EQ(row.value("parent_serial_number").toInt(), visit.parent);
+        EXPECT_EQ(row.value("weighed_by").toString(), visit.weigher ? QString::fromLatin1(visit.weigher) : here);
+        if (visit.note)
+            EXPECT_EQ(row.value("note").toString(), QString::fromLatin1(visit.note));
+        else
+            EXPECT_TRUE(row.value("note").isNull()) << row.value("note").toString().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskWeighing, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -76,8 +76,9 @@ TEST_P(FuelDepotKioskWrites, ACompletionSortsTheTwoWeighingsAndSignsTheRow)
         EXPECT_EQ(row.value("manual_tare").toInt(), c.manualTare);
         EXPECT_EQ(row.value("trailer_1_tare").toInt(), 0);
         EXPECT_EQ(row.value("trailer_2_tare").toInt(), 0);
-        EXPECT_EQ(row.value("weighed_by").toString(), "1,1");
-        EXPECT_EQ(row.value("note").toString(), "," + Sys::CurrentUserName());
+        // The weigh-in's weigher and note stay as they were stored.
+        EXPECT_EQ(row.value("weighed_by").toString(), "1");
+        EXPECT_EQ(row.value("note").toString(), "");
         EXPECT_EQ(row.value("time_in").toDateTime().toSecsSinceEpoch(), timeIn.toSecsSinceEpoch());
         EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
         // Without a change event the list is read again at once.

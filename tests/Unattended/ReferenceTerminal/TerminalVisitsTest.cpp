@@ -1,7 +1,9 @@
 // One driver after another at the terminal and the second customer's kiosk: each visit starts
 // from nothing, the zone the driver picks is on the ticket, a completion stores what it offers,
 // a card completes only its own truck's weigh-in, a button that comes up under the finger takes
-// no tap at once, and noise on the card line costs no swipe.
+// no tap at once, noise on the card line costs no swipe, and each visit signs its weigher once
+// and leaves the note to the office.
+#include "Unattended/Common/Weigher.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 
 namespace {
@@ -260,5 +262,67 @@ TEST_P(TerminalVisits, NoiseOnTheCardLineCostsNoSwipe)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalVisits, EveryKiosk(), unattendedCaseName);
+
+// The weigher's name on the engine's own terms: the database login on a server.
+class TerminalWeigher : public TerminalVisits {};
+
+// A visit stores the weigher once, in weighed_by, and writes nothing into the note: a weigh-in
+// and a one-pass ticket carry none, a completion keeps what the office typed on the weigh-in,
+// weigher and note alike.
+TEST_P(TerminalWeigher, EachVisitSignsItsWeigherOnceAndTheNoteKeepsWhatTheOfficeTyped)
+{
+    printerRow();
+    open();
+    frame->TimerClearTicketPrinted->setInterval(600000);
+    const QString here = WeigherOn(db());
+    ASSERT_FALSE(here.isEmpty());
+    struct Visit {
+        const char *name;
+        const char *truck;
+        bool weighIn;
+        int weight;
+        // What the office typed on the truck's open weigh-in before the visit (null: nothing).
+        const char *typedWeigher, *typedNote;
+        // The stored row: its weigher (null: this computer's) and its note (null: none).
+        const char *weigher, *note;
+    };
+    const Visit visits[] = {
+        {"weigh-in", "T1", true, 14000, nullptr, nullptr, nullptr, nullptr},
+        {"its weigh-out, a note typed meanwhile", "T1", false, 36000, nullptr, "tarp torn", nullptr, "tarp torn"},
+        {"weigh-in again", "T1", true, 15000, nullptr, nullptr, nullptr, nullptr},
+        {"its weigh-out, weigher and note typed meanwhile", "T1", false, 37000, "Ann", "weighed in by hand", "Ann", "weighed in by hand"},
+        {"one pass", "T2", false, 30000, nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const Visit &visit : visits) {
+        SCOPED_TRACE(visit.name);
+        if (visit.typedWeigher || visit.typedNote) {
+            const auto text = [](const char *typed) { return typed ? QVariant(QString::fromLatin1(typed)) : QVariant(); };
+            db()->execSQL("UPDATE tickets_a SET weighed_by = COALESCE(:w, weighed_by), note = :n "
+                          "WHERE truck_id = :t AND parent_serial_number = -1",
+                          {text(visit.typedWeigher), text(visit.typedNote), QString::fromLatin1(visit.truck)});
+        }
+        weigh(0);
+        ASSERT_NO_FATAL_FAILURE(toOperationPage(QString::fromLatin1(visit.truck)));
+        ASSERT_NO_FATAL_FAILURE(nextToPrint(visit.weighIn ? frame->cxButtonWeighIn : frame->cxButtonWeighOut));
+        weigh(visit.weight);
+        press(Button::Finish);
+        ASSERT_GT(frame->LastSerialNumber(), 0) << frameLogText();
+        const QVariantMap row = lastRow();
+        EXPECT_EQ(row.value("parent_serial_number").toInt(), visit.weighIn ? -1 : -2);
+        EXPECT_EQ(row.value("weighed_by").toString(), visit.weigher ? QString::fromLatin1(visit.weigher) : here);
+        if (visit.note)
+            EXPECT_EQ(row.value("note").toString(), QString::fromLatin1(visit.note));
+        else
+            EXPECT_TRUE(row.value("note").isNull()) << row.value("note").toString().toStdString();
+        ASSERT_NO_FATAL_FAILURE(endTheVisit());
+    }
+    EXPECT_EQ(ticketRows(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalWeigher,
+                         testing::Values(UnattendedCase(TicketEngine::SQLite), UnattendedCase(TicketEngine::PostgreSQL),
+                                         UnattendedCase(TicketEngine::SQLite, UnattendedModule::Halvenrow),
+                                         UnattendedCase(TicketEngine::PostgreSQL, UnattendedModule::Halvenrow)),
+                         unattendedCaseName);
 
 } // namespace

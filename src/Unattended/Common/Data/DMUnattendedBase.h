@@ -173,12 +173,16 @@ protected:
     static void TakeBack(Data::Query *dataset);
     // The completion of a weigh-in on the inbound list: choose positions the list on the row to
     // complete and gives its serial number (it raises when that row may not be completed); the
-    // row then takes the heavier weighing as gross, is signed by this site and user, becomes
+    // row then takes the heavier weighing as gross, keeps its weigher (or takes this one), becomes
     // complete (-2) and is posted; amend, when given, adds what the driver chose at weigh-out.
     // The serial number, or 0 with LastWriteError set and the change taken back; logged under
     // "CompleteInboundTicket()" either way.
     int CompleteWeighIn(QString &tableName, int weight, bool manual, const std::function<int(Data::Query &row)> &choose,
                         const std::function<void(Data::Query &row)> &amend = {});
+    // The weigher of a ticket row, stored once: a row that names none takes the name the
+    // ticket screens give a weigher (this computer's user on SQLite, else the database login);
+    // a row that names one keeps it. The note is the office's and is never written here.
+    void SignWeigher(Data::Query &row) const;
     // The log entry of a write: its serial number, or 0 and the reason.
     void LogWrite(const QString &routine, int serial);
     // The write stored nothing: why, and whether the connection was lost.

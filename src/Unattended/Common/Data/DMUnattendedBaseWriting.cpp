@@ -3,9 +3,9 @@
 #include <QDateTime>
 
 #include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -25,6 +25,13 @@ void TDMUnattendedBase::TakeBack(Data::Query *dataset)
         dataset->cancel();
     if (dataset->cachedUpdates() && dataset->updatesPending())
         dataset->cancelUpdates();
+}
+
+void TDMUnattendedBase::SignWeigher(Data::Query &row) const
+{
+    Data::Field *weigher = row.fieldByName(QStringLiteral("weighed_by"));
+    if (weigher->asString().isEmpty())
+        weigher->setAsString(GetWeigherName(DMDatabase ? DMDatabase->GetConnection() : row.connection()));
 }
 
 int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill)
@@ -127,8 +134,7 @@ int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manu
         field("manual_tare")->setAsInteger(sorted.manualTare);
         field("trailer_1_tare")->setAsInteger(0);
         field("trailer_2_tare")->setAsInteger(0);
-        field("weighed_by")->setAsString(field("weighed_by")->asString() + QLatin1Char(',') + WeighOutSettings->DefaultCompanyID);
-        field("note")->setAsString(field("note")->asString() + QLatin1Char(',') + Sys::CurrentUserName());
+        SignWeigher(row);
         field("parent_serial_number")->setAsInteger(-2);
         if (amend)
             amend(row);

@@ -8,7 +8,6 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
@@ -96,8 +95,7 @@ void TDMUnattended::fillInboundRow(Data::Query &row, int weight, bool manual, bo
     column(row, "trailer_2_tare")->setAsInteger(0);
     column(row, "manual_gross")->setAsInteger(0);
     column(row, "manual_tare")->setAsInteger(manual ? 1 : 0);
-    copyText(row, "weighed_by", WeighOutSettings->DefaultCompanyID);
-    copyText(row, "note", Sys::CurrentUserName());
+    SignWeigher(row);
     column(row, "parent_serial_number")->setAsInteger(-1);
 }
 
@@ -142,8 +140,7 @@ void TDMUnattended::fillCompleteRow(Data::Query &row, int weight, bool manual)
     column(row, "total_tare")->setAsLargeInt(totalTare);
     // A weight below the stored tares still gives a positive net.
     column(row, "net")->setAsLargeInt(qAbs(qint64(weight) - totalTare));
-    copyText(row, "weighed_by", WeighOutSettings->DefaultCompanyID);
-    copyText(row, "note", Sys::CurrentUserName());
+    SignWeigher(row);
     column(row, "parent_serial_number")->setAsInteger(-2);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QThread>
@@ -378,4 +379,15 @@ void TFrameUnattendedKiosk::Log(const QString &type, const QString &message1, co
 {
     if (DMLog)
         DMLog->Add(FProfile.componentName, type, message1, message2, message3);
+}
+
+void TFrameUnattendedKiosk::ActionClearWaitForZeroExecute()
+{
+    SetWaitForZero(false);
+}
+
+void TFrameUnattendedKiosk::ActionEnterManualWeightExecute()
+{
+    FDMScale->ScaleManualWeightEnter->trigger();
+    FWeight = FDMScale->GetWeight();
 }

@@ -86,6 +86,11 @@ public:
     virtual void CloseScale() = 0;
     virtual void SetWaitForZero(bool value) = 0;
 
+    // The staff's keys: the wait for zero ended by hand, and a weight typed in by hand (the
+    // scale module's dialog), taken as the kiosk's weight at once.
+    void ActionClearWaitForZeroExecute();
+    void ActionEnterManualWeightExecute();
+
     TDMScale *ScaleModule() const { return FDMScale.get(); }
     TWeighOutSettings *WeighOutSettings() const { return FWeighOutSettings.get(); }
     qint32 Weight() const { return FWeight; }
@@ -440,6 +445,8 @@ protected:
     PrintOutcome FPrintOutcome;
 
 private:
+    // Closes the card reader and reads the lost-connection text while the connection is lost.
+    friend class TStationOutage;
     void handleMessage(Sys::WindowMessage &message);
     // Notes what the loss of the connection did to the visit under way.
     void noteVisitOutage();

@@ -7,7 +7,6 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
@@ -90,8 +89,7 @@ void TDMUnattendedQOV::fillInboundRow(Data::Query &row, int weight, bool manual)
     column(row, "trailer_2_tare")->setAsInteger(0);
     column(row, "manual_gross")->setAsInteger(0);
     column(row, "manual_tare")->setAsInteger(manual ? 1 : 0);
-    copyText(row, "weighed_by", WeighOutSettings->DefaultCompanyID);
-    copyText(row, "note", Sys::CurrentUserName());
+    SignWeigher(row);
     column(row, "parent_serial_number")->setAsInteger(-1);
 }
 
@@ -151,8 +149,7 @@ void TDMUnattendedQOV::fillOnePassRow(Data::Query &row, int weight, bool manual)
     column(row, "total_tare")->setAsLargeInt(totalTare);
     // A weight below the stored tares still gives a positive net.
     column(row, "net")->setAsLargeInt(qAbs(qint64(weight) - totalTare));
-    copyText(row, "weighed_by", WeighOutSettings->DefaultCompanyID);
-    copyText(row, "note", Sys::CurrentUserName());
+    SignWeigher(row);
     column(row, "parent_serial_number")->setAsInteger(-2);
 }
 

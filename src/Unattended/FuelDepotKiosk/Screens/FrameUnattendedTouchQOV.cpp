@@ -53,6 +53,13 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
+#include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/VisitActions.h"
+#include "Unattended/Common/Screens/StationCameras.h"
+#include "Unattended/Common/Screens/StationSettings.h"
+#include "Unattended/Common/Screens/StationTile.h"
 
 static void initFuelDepotSignalResources()
 {
@@ -196,88 +203,25 @@ TFrameUnattendedTouchQOV::~TFrameUnattendedTouchQOV()
 
 void TFrameUnattendedTouchQOV::buildActions()
 {
-    const auto action = [this](const char *name, const QString &text) {
-        auto *made = new QAction(text, this);
-        made->setObjectName(QString::fromLatin1(name));
-        addAction(made);
-        return made;
-    };
-    ActionSignalStop = action("ActionSignalStop", tr("Stop"));
-    ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
-    ActionCancel = action("ActionCancel", tr("Cancel"));
-    ActionRefresh = action("ActionRefresh", tr("Refresh"));
-    ActionTare = action("ActionTare", tr("Update Tare"));
-    ActionReprint = action("ActionReprint", tr("Re-print"));
-    ActionWeighIn = action("ActionWeighIn", tr("Weigh In"));
-    ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
-    ActionPrint = action("ActionPrint", tr("Print"));
-    ActionTicketAdded = action("ActionTicketAdded", tr("Ticket added"));
-    ActionClearWaitForZero = action("ActionClearWaitForZero", tr("End the wait for zero"));
-    ActionClearWaitForZero->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
-    ActionProcessLogVisible = action("ActionProcessLogVisible", tr("Process log"));
-    ActionProcessLogVisible->setCheckable(true);
-    ActionProcessLogVisible->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
-    ActionEnterManualWeight = action("ActionEnterManualWeight", tr("Enter a manual weight"));
-    ActionEnterManualWeight->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
-    ActionToggleTouchKeyboard = action("ActionToggleTouchKeyboard", tr("Keyboard"));
-    ActionToggleTouchKeyboard->setCheckable(true);
-    for (QAction *shortcut : {ActionClearWaitForZero, ActionProcessLogVisible, ActionEnterManualWeight})
-        shortcut->setShortcutContext(Qt::WindowShortcut);
-    ActionReprint->setEnabled(false);
+    TVisitActions::Make(this);
 
     // The view modes of the card views, offered on a long press or right click of a card list.
-    ActionGroupViewMode = new QActionGroup(this);
-    const struct {
-        QAction **target;
-        const char *name;
-        const char *text;
-        int mode;
-        int scrollBars;
-    } modes[] = {{&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel", 5, 1},
-                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column", 4, 2},
-                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row", 2, 1},
-                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column", 3, 2},
-                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row", 1, 1},
-                 {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record", 0, 1}};
     dxBarPopupMenu1 = new QMenu(this);
     dxBarPopupMenu1->setObjectName(QStringLiteral("dxBarPopupMenu1"));
-    for (const auto &m : modes) {
-        QAction *made = action(m.name, tr(m.text));
-        made->setCheckable(true);
-        ActionGroupViewMode->addAction(made);
-        if (m.mode == 4 || m.mode == 0)
-            dxBarPopupMenu1->addSeparator();
-        dxBarPopupMenu1->addAction(made);
-        *m.target = made;
-        connect(made, &QAction::triggered, this, [this, mode = m.mode, scrollBars = m.scrollBars] { SetCardViewMode(FCardViews, mode, scrollBars); });
-    }
-    ActionlvvmCarousel->setChecked(true);
-    connect(ActionSignalStop, &QAction::triggered, this, &Q::ActionSignalStopExecute);
-    connect(ActionSignalEnter, &QAction::triggered, this, &Q::ActionSignalEnterExecute);
-    connect(ActionCancel, &QAction::triggered, this, &Q::ActionCancelExecute);
-    connect(ActionRefresh, &QAction::triggered, this, &Q::ActionRefreshExecute);
-    connect(ActionTare, &QAction::triggered, this, &Q::ActionTareExecute);
-    connect(ActionToggleTouchKeyboard, &QAction::triggered, this, &Q::ActionToggleTouchKeyboardExecute);
-    connect(ActionReprint, &QAction::triggered, this, &Q::ActionReprintExecute);
-    connect(ActionWeighIn, &QAction::triggered, this, &Q::ActionWeighInExecute);
-    connect(ActionWeighOut, &QAction::triggered, this, &Q::ActionWeighOutExecute);
-    connect(ActionPrint, &QAction::triggered, this, &Q::ActionPrintExecute);
+    ActionGroupViewMode = TKioskNamedParts::ViewModes(this, dxBarPopupMenu1,
+                                                      {{&ActionlvvmCarousel, "ActionlvvmCarousel", tr("Carousel"), 5},
+                                                       {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", tr("Multi Column"), 4, true},
+                                                       {&ActionlvvmMultiRow, "ActionlvvmMultiRow", tr("Multi Row"), 2},
+                                                       {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", tr("Single Column"), 3},
+                                                       {&ActionlvvmSingleRow, "ActionlvvmSingleRow", tr("Single Row"), 1},
+                                                       {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", tr("Single Record"), 0, true}},
+                                                      [this](int mode, int scrollBars) { SetCardViewMode(FCardViews, mode, scrollBars); });
     connect(ActionTicketAdded, &QAction::triggered, this, &Q::ActionTicketAddedExecute);
-    connect(ActionClearWaitForZero, &QAction::triggered, this, &Q::ActionClearWaitForZeroExecute);
-    connect(ActionProcessLogVisible, &QAction::triggered, this, &Q::ActionProcessLogVisibleExecute);
-    connect(ActionEnterManualWeight, &QAction::triggered, this, &Q::ActionEnterManualWeightExecute);
 }
 
 void TFrameUnattendedTouchQOV::buildTimers()
 {
-    const auto timer = [this](const char *name, int interval, void (Q::*handler)()) {
-        auto *made = new QTimer(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setInterval(interval);
-        if (handler)
-            connect(made, &QTimer::timeout, this, handler);
-        return made;
-    };
+    const auto timer = [this](const char *name, int interval, void (Q::*handler)()) { return TKioskNamedParts::Timer(this, name, interval, handler); };
     TimerWaitForZero = timer("TimerWaitForZero", 1000, &Q::TimerWaitForZeroTimer);
     TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &Q::TimerWaitForVehicleTimer);
     TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &Q::TimerOperationTimeoutTimer);
@@ -345,29 +289,7 @@ void TFrameUnattendedTouchQOV::buildWizard()
     FPageDescriptions << tr("Check your selections and tap Print");
     // Room for a list and the buttons, and on a 600 pixel high screen the keyboard below.
     FitPagesToScreenHeight(dxWizardControl1, 240);
-    dxWizardControl1->button(Ui::WizardControl::Button::Back)->setText(tr("Back"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Next)->setText(tr("Next"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Help)->hide();
-    const struct {
-        Ui::WizardControl::Button kind;
-        const char *name;
-    } names[] = {{Ui::WizardControl::Button::Back, "dxWizardControl1ButtonBack"},
-                 {Ui::WizardControl::Button::Next, "dxWizardControl1ButtonNext"},
-                 {Ui::WizardControl::Button::Finish, "dxWizardControl1ButtonFinish"},
-                 {Ui::WizardControl::Button::Cancel, "dxWizardControl1ButtonCancel"},
-                 {Ui::WizardControl::Button::Help, "dxWizardControl1ButtonHelp"}};
-    for (const auto &n : names)
-        dxWizardControl1->button(n.kind)->setObjectName(QString::fromLatin1(n.name));
-    for (Ui::WizardControl::Button kind : {Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Cancel})
-        dxWizardControl1->button(kind)->setEnabled(false);
-    const char *const custom[] = {"Refresh", "Re-print", "Find"};
-    for (int i = 0; i < 3; ++i) {
-        QPushButton *button = dxWizardControl1->addCustomButton(tr(custom[i]));
-        button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
-        button->setEnabled(false);
-        connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
-    }
+    TKioskWizardButtons::Set(dxWizardControl1, {tr("Refresh"), tr("Re-print"), tr("Find")}, -1, [this](int i) { customButtonClicked(i); });
     // A long message is cut in the information panel instead of widening the kiosk past the screen.
     if (auto *panel = dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))) {
         panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -618,15 +540,7 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     // 6. The settings.
     FZeroRange = FWeighOutSettings->ZeroRange;
     FMinimumWeight = FWeighOutSettings->MinimumWeight;
-    TimerOperationTimeout->setInterval(qMax(0, FWeighOutSettings->OperationTimeout) * 60000);
-    TimerClearTicketPrinted->setInterval(qMax(0, FWeighOutSettings->OperationCompleteMessageDuration) * 1000);
-    switch (FWeighOutSettings->PageTransitionEffect) {
-    case 2: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Fade); break;
-    case 3: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Slide); break;
-    default: dxWizardControl1->setTransition(Ui::WizardControl::Transition::None); break;
-    }
-    dxLayoutItemInput1->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
-    dxLayoutItemInput2->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    TStationSettings::Apply(*this, dxWizardControl1, TimerOperationTimeout, TimerClearTicketPrinted);
     // 7. The I/O module.
     StartIODevice();
     // 8. Without the switch another kiosk's ticket changes nothing here.
@@ -642,15 +556,8 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     dxWizardControl1->customButton(1)->setVisible(FWeighOutSettings->AllowReprint != 0);
     cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
     // 18. The cameras of this computer's scale.
-    if (FFrameIPCamera) {
-        dxLayoutItemIPCamera->setCaptionVisible(false);
-        dxLayoutItemIPCamera->replaceControl(FFrameIPCamera);
-        dxLayoutItemIPCamera->setVisible(true);
-        FFrameIPCamera->ShowViewControls = false;
-        FFrameIPCamera->ShowGroupFrames = false;
-        FFrameIPCamera->ActionCamerasRefresh->trigger();
-        FFrameIPCamera->ActionCameraAllOn->trigger();
-    }
+    if (FFrameIPCamera)
+        TStationCameras::Show(*this, FFrameIPCamera);
     // 19. The card reader this kiosk uses, made when it has no definition yet.
     if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
         FDMCardReader2->GetSettings()->EnsureDevice(*reader);
@@ -663,7 +570,6 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
 
 void TFrameUnattendedTouchQOV::bindViews()
 {
-    const int scrollBars = FWeighOutSettings->ScrollBars;
     for (int i = 0; i < FGrids.size(); ++i) {
         Data::DataSource *source = nullptr;
         switch (ListPages().at(i).page) {
@@ -679,39 +585,13 @@ void TFrameUnattendedTouchQOV::bindViews()
         }
         Ui::GridLayoutView *cards = FCardViews.at(i);
         Ui::GridTableView *table = FTableViews.at(i);
-        cards->navigatorInfoPanel = false;
-        cards->setReadOnly(true);
-        cards->setDataSource(source);
-        cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
-        cards->setScrollBars(scrollBars);
-        cards->setCarouselOptions(FWeighOutSettings->CarouselRecordCount, FWeighOutSettings->CarouselStartScale, FWeighOutSettings->CarouselEndScale,
-                                  FWeighOutSettings->CarouselAlphaLevel);
-        table->setNavigatorVisible(true);
-        using NavigatorButton = Ui::DBNavigator::Button;
-        for (NavigatorButton kind : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit, NavigatorButton::Post, NavigatorButton::Cancel,
-                                     NavigatorButton::Refresh, NavigatorButton::SaveBookmark, NavigatorButton::GotoBookmark, NavigatorButton::Filter,
-                                     NavigatorButton::Append})
-            table->navigator()->setButtonVisible(kind, false);
-        table->setDataSource(source);
-        table->options.incrementalSearch = true;
-        table->options.appending = false;
-        table->options.deleting = false;
-        table->options.editing = false;
-        table->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
-        table->optionsChanged();
-        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &Q::FindPanelVisibilityChanged);
-        connect(table, &Ui::GridTableView::findPanelVisibilityChanged, this, &Q::FindPanelVisibilityChanged);
-        // The first extra button of the table view brings the cards back; the second of the card
-        // view shows the table.
+        const auto findPanelChanged = [this](bool visible) { FindPanelVisibilityChanged(visible); };
+        TSelectionListViews::BindCards(cards, source, *FWeighOutSettings, this, findPanelChanged);
+        TSelectionListViews::BindTable(table, source, this, findPanelChanged);
         const int page = ListPages().at(i).page;
-        table->addNavigatorCustomButton(tr("Cards"), QIcon());
-        table->addNavigatorCustomButton(tr("Table"), QIcon());
-        table->setNavigatorCustomButtonVisible(17, false);
-        table->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); };
-        cards->addNavigatorCustomButton(tr("Cards"), QIcon())->hide();
-        QToolButton *toTable = cards->addNavigatorCustomButton(tr("Table"), QIcon());
-        toTable->setObjectName(cards->objectName() + QStringLiteral("TableButton"));
-        cards->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); };
+        TSelectionListViews::AddSwitchButtons(
+            cards, table, [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
+            [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); });
     }
     // A long press or right click on a card list offers the view modes.
     connect(dxLayoutControl1, &QWidget::customContextMenuRequested, this,
@@ -819,10 +699,8 @@ void TFrameUnattendedTouchQOV::BeforeDestruction()
     FDMCardReader2->NotifyWindow = nullptr;
     FDMCardReader2->PortDisconnect->trigger();
     CloseIODevice(QStringLiteral("BeforeDestruction()"));
-    if (FFrameIPCamera) {
-        dxLayoutItemIPCamera->replaceControl(nullptr);
-        FFrameIPCamera->setParent(nullptr);
-    }
+    if (FFrameIPCamera)
+        TStationCameras::Release(*this, FFrameIPCamera);
 }
 
 void TFrameUnattendedTouchQOV::resizeEvent(QResizeEvent *event)
@@ -841,17 +719,6 @@ void TFrameUnattendedTouchQOV::ActionProcessLogVisibleExecute()
         cxGridLogDBTableView1->applyBestFit();
 }
 
-void TFrameUnattendedTouchQOV::ActionClearWaitForZeroExecute()
-{
-    SetWaitForZero(false);
-}
-
-void TFrameUnattendedTouchQOV::ActionEnterManualWeightExecute()
-{
-    FDMScale->ScaleManualWeightEnter->trigger();
-    FWeight = FDMScale->GetWeight();
-}
-
 void TFrameUnattendedTouchQOV::ActionTicketAddedExecute()
 {
     TimerClearTicketPrinted->start();
@@ -860,11 +727,5 @@ void TFrameUnattendedTouchQOV::ActionTicketAddedExecute()
 
 void RegisterFuelDepotKioskScreen()
 {
-    TTileScreen screen;
-    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameUnattendedTouchQOV>(context.mainWindow); };
-    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
-        if (auto *kiosk = qobject_cast<TFrameUnattendedTouchQOV *>(page))
-            kiosk->OpenScale();
-    };
-    TileScreens::Register(QStringLiteral("TFrameUnattendedTouchQOV"), std::move(screen));
+    RegisterStationTile<TFrameUnattendedTouchQOV>(QStringLiteral("TFrameUnattendedTouchQOV"));
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/Screens/StationOutage.h"
 
 class QActionGroup;
 class QComboBox;
@@ -216,13 +217,13 @@ public slots:
     void ActionPrintExecute();
     void ActionReprintExecute();
     void ActionTicketAddedExecute();
-    void ActionClearWaitForZeroExecute();
     void ActionProcessLogVisibleExecute();
-    void ActionEnterManualWeightExecute();
 
 protected:
     void WMOnLost() override;
     void WMOnRestored() override;
+    // What the station's outage stops and starts again.
+    TStationOutage::Station OutageParts() const;
     void ShowScaleStatus(qint32 status) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     bool WaitsForCard() const override;

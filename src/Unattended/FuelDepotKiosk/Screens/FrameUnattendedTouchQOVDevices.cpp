@@ -28,28 +28,11 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+#include "Unattended/Common/Screens/KioskScaleHookup.h"
 
 void TFrameUnattendedTouchQOV::OpenScale()
 {
-    FDMScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
-    FDMScale->NotifyWindow = this;
-    FDMScale->EnableDataSources();
-    const std::optional<QString> scaleName = Sys::FindCmdLineSwitchValue(QStringLiteral("scale-name"));
-    if (scaleName) {
-        FDMScale->SetScaleName(*scaleName);
-        dxLayoutItemScaleDisplay->setCaption(*scaleName);
-        dxLayoutItemScaleDisplay->setCaptionVisible(true);
-    } else {
-        FDMScale->PortConnect->trigger();
-    }
-    const bool zero = FDMScale->ScaleZero->isEnabled();
-    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2}) {
-        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-        connect(button, &QPushButton::clicked, FDMScale->ScaleZero, &QAction::trigger);
-    }
-    cxButtonZeroScale1->setVisible(zero);
-    dxLayoutItemZeroScale2->setVisible(zero);
-    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
+    TKioskScaleHookup::Open(*this, cxButtonZeroScale1, DisplayedUnitLabel());
     FPageZero1Enabled = true;
     FPageZero2Enabled = false;
     SetWaitForZero(true);
@@ -57,20 +40,7 @@ void TFrameUnattendedTouchQOV::OpenScale()
 
 void TFrameUnattendedTouchQOV::CloseScale()
 {
-    JvLEDGross->setOn(false);
-    JvLEDMotion->setOn(false);
-    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2})
-        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-    cxButtonZeroScale1->setVisible(false);
-    dxLayoutItemZeroScale2->setVisible(false);
-    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
-    dxLayoutItemScaleDisplay->setCaption(QString());
-    dxLayoutItemScaleDisplay->setCaptionVisible(false);
-    FDMScale->DisableDataSources();
-    FDMScale->NotifyWindow = nullptr;
-    FDMScale->SetGaugeScale(nullptr);
-    FDMScale->PortDisconnect->trigger();
-    dxGaugeControl1DigitalScale1->setText(QString());
+    TKioskScaleHookup::Close(*this, cxButtonZeroScale1, DisplayedUnitLabel());
     // The waiting state and the page stay as they are: a closed scale starts no wait for a
     // vehicle (the lost connection keeps the kiosk stopped until it is restored).
 }
@@ -161,28 +131,19 @@ void TFrameUnattendedTouchQOV::showInboundWeight()
     cxDBLabelTare->setText(tare.isNull() ? QString() : QString::number(InDisplayedUnit(tare.toLongLong())));
 }
 
+TStationOutage::Station TFrameUnattendedTouchQOV::OutageParts() const
+{
+    return {ActionSignalStop, {TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera, dxWizardControl1};
+}
+
 void TFrameUnattendedTouchQOV::WMOnLost()
 {
-    ActionSignalStop->trigger();
-    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
-        timer->stop();
-    dxActivityIndicator1->setActive(false);
-    CloseScale();
-    if (FDMCardReader2->IsPortOpen())
-        CloseCardReader(FDMCardReader2.get(), tr("Closed"));
-    if (FFrameIPCamera)
-        FFrameIPCamera->ActionCameraAllOff->trigger();
-    dxWizardControl1->setInfoPanelCaption(LostConnectionCaption());
-    repaint();
+    TStationOutage::Halt(*this, OutageParts());
 }
 
 void TFrameUnattendedTouchQOV::WMOnRestored()
 {
-    OpenScale();
-    if (FFrameIPCamera)
-        FFrameIPCamera->ActionCameraAllOn->trigger();
-    if (!FIODeviceAddress.isEmpty())
-        TimerKeepAlive->start();
+    TStationOutage::Resume(*this, OutageParts());
     // The restore waits for zero afresh, also when the lost connection found the kiosk waiting.
     if (FWaitForZero) {
         FWaitForZero = false;

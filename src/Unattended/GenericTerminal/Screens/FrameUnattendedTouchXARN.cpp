@@ -42,6 +42,9 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
+#include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/SelectionListViews.h"
 
 static void initGenericKioskResources()
 {
@@ -223,12 +226,7 @@ TFrameUnattendedTouchXARN::~TFrameUnattendedTouchXARN()
 
 void TFrameUnattendedTouchXARN::buildActions()
 {
-    const auto action = [this](const char *name, const QString &text) {
-        auto *made = new QAction(text, this);
-        made->setObjectName(QString::fromLatin1(name));
-        addAction(made);
-        return made;
-    };
+    const auto action = [this](const char *name, const QString &text) { return TKioskNamedParts::Action(this, name, text); };
     ActionPrint = action("ActionPrint", tr("Print"));
     ActionTare = action("ActionTare", tr("Tare"));
     ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
@@ -243,30 +241,17 @@ void TFrameUnattendedTouchXARN::buildActions()
     ActionProcessLogVisible->setShortcutContext(Qt::WindowShortcut);
 
     // The view modes, listed in the popup menu; no control opens it.
-    ActionGroupViewMode = new QActionGroup(this);
-    const struct {
-        QAction **target;
-        const char *name;
-        const char *text;
-        Ui::GridLayoutView::ViewMode mode;
-    } modes[] = {{&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel", Ui::GridLayoutView::ViewMode::Carousel},
-                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column", Ui::GridLayoutView::ViewMode::MultiColumn},
-                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row", Ui::GridLayoutView::ViewMode::MultiRow},
-                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column", Ui::GridLayoutView::ViewMode::SingleColumn},
-                 {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record", Ui::GridLayoutView::ViewMode::SingleRecord},
-                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row", Ui::GridLayoutView::ViewMode::SingleRow}};
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const auto &m : modes) {
-        QAction *made = action(m.name, tr(m.text));
-        made->setCheckable(true);
-        ActionGroupViewMode->addAction(made);
-        PopupMenu1->addAction(made);
-        *m.target = made;
-        const int mode = int(m.mode);
-        connect(made, &QAction::triggered, this, [this, mode] { SetLayoutViewMode(mode); });
-    }
-    ActionlvvmCarousel->setChecked(true);
+    using Mode = Ui::GridLayoutView::ViewMode;
+    ActionGroupViewMode = TKioskNamedParts::ViewModes(this, PopupMenu1,
+                                                      {{&ActionlvvmCarousel, "ActionlvvmCarousel", tr("Carousel"), int(Mode::Carousel)},
+                                                       {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", tr("Multi Column"), int(Mode::MultiColumn)},
+                                                       {&ActionlvvmMultiRow, "ActionlvvmMultiRow", tr("Multi Row"), int(Mode::MultiRow)},
+                                                       {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", tr("Single Column"), int(Mode::SingleColumn)},
+                                                       {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", tr("Single Record"), int(Mode::SingleRecord)},
+                                                       {&ActionlvvmSingleRow, "ActionlvvmSingleRow", tr("Single Row"), int(Mode::SingleRow)}},
+                                                      [this](int mode, int) { SetLayoutViewMode(mode); });
 
     connect(ActionPrint, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionPrintExecute);
     connect(ActionTare, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionTareExecute);
@@ -282,11 +267,7 @@ void TFrameUnattendedTouchXARN::buildActions()
 void TFrameUnattendedTouchXARN::buildTimers()
 {
     const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouchXARN::*handler)()) {
-        auto *made = new QTimer(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setInterval(interval);
-        connect(made, &QTimer::timeout, this, handler);
-        return made;
+        return TKioskNamedParts::Timer(this, name, interval, handler);
     };
     TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouchXARN::TimerWaitForZeroTimer);
     TimerWaitForVehicle = timer("TimerWaitForVehicle", 1000, &TFrameUnattendedTouchXARN::TimerWaitForVehicleTimer);
@@ -433,29 +414,7 @@ void TFrameUnattendedTouchXARN::buildWizard()
     dxWizardControl1->setPageVisible(PageTareUpdated, false);
     // The descriptions are shown in the information panel, never in the header.
     dxWizardControl1->setInfoPanelCaption(tr(PageTexts[PageZero].description));
-    const struct {
-        Ui::WizardControl::Button kind;
-        const char *name;
-        const char *text;
-    } buttons[] = {{Ui::WizardControl::Button::Back, "dxWizardControl1ButtonBack", "Back"},
-                   {Ui::WizardControl::Button::Next, "dxWizardControl1ButtonNext", "Next"},
-                   {Ui::WizardControl::Button::Finish, "dxWizardControl1ButtonFinish", "Print"},
-                   {Ui::WizardControl::Button::Cancel, "dxWizardControl1ButtonCancel", "Cancel"},
-                   {Ui::WizardControl::Button::Help, "dxWizardControl1ButtonHelp", "Help"}};
-    for (const auto &b : buttons) {
-        dxWizardControl1->button(b.kind)->setObjectName(QString::fromLatin1(b.name));
-        dxWizardControl1->button(b.kind)->setText(tr(b.text));
-    }
-    dxWizardControl1->button(Ui::WizardControl::Button::Help)->hide();
-    for (Ui::WizardControl::Button kind : {Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Cancel})
-        dxWizardControl1->button(kind)->setEnabled(false);
-    const char *const custom[] = {"Refresh", "Re-print", "Keyboard"};
-    for (int i = 0; i < 3; ++i) {
-        QPushButton *button = dxWizardControl1->addCustomButton(tr(custom[i]));
-        button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
-        button->setEnabled(i == ButtonKeyboard);
-        connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
-    }
+    TKioskWizardButtons::Set(dxWizardControl1, {tr("Refresh"), tr("Re-print"), tr("Keyboard")}, ButtonKeyboard, [this](int i) { customButtonClicked(i); });
     connect(dxWizardControl1, &Ui::WizardControl::buttonClick, this,
             [this](Ui::WizardControl::Button kind, bool &handled) { dxWizardControl1ButtonClick(int(kind), handled); });
     connect(dxWizardControl1, &Ui::WizardControl::pageChanged, this, &TFrameUnattendedTouchXARN::dxWizardControl1PageChanged);
@@ -579,26 +538,15 @@ QWidget *TFrameUnattendedTouchXARN::buildSelectionPage(int page)
     return host;
 }
 
-// The six grids over the lists of the data module, in carousel mode with the site's look.
-static void ApplyCarouselSettings(Ui::GridLayoutView *view)
-{
-    const TWeighOutSettings settings;
-    view->setScrollBars(settings.ScrollBars);
-    view->setCarouselOptions(settings.CarouselRecordCount, settings.CarouselStartScale, settings.CarouselEndScale, settings.CarouselAlphaLevel);
-}
-
 void TFrameUnattendedTouchXARN::bindLists()
 {
     Data::DataSource *sources[] = {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck,
                                    FDMUnattended->DataSourceCustomer,    FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem};
     for (int i = 0; i < FLayoutViews.size(); ++i) {
-        Ui::GridLayoutView *cards = FLayoutViews.at(i);
-        cards->navigatorInfoPanel = false;
-        cards->setReadOnly(true);
-        cards->setDataSource(sources[i]);
-        cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
-        ApplyCarouselSettings(cards);
-        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &TFrameUnattendedTouchXARN::FindPanelVisibilityChanged);
+        // The six grids over the lists of the data module, in carousel mode with the site's look;
+        // their find panels go to this terminal's own handler.
+        TSelectionListViews::BindCards(FLayoutViews.at(i), sources[i], TWeighOutSettings(), this,
+                                       [this](bool visible) { FindPanelVisibilityChanged(visible); });
     }
     for (Data::DataSource *source : {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck,
                                      FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem})

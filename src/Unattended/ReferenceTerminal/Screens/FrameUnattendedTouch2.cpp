@@ -48,6 +48,14 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
+#include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/VisitActions.h"
+#include "Unattended/Common/Screens/KioskScaleHookup.h"
+#include "Unattended/Common/Screens/StationCameras.h"
+#include "Unattended/Common/Screens/StationSettings.h"
+#include "Unattended/Common/Screens/StationTile.h"
 
 static void initTerminalSignalResources()
 {
@@ -160,85 +168,23 @@ TFrameUnattendedTouch2::~TFrameUnattendedTouch2()
 
 void TFrameUnattendedTouch2::buildActions()
 {
-    const auto action = [this](const char *name, const QString &text) {
-        auto *made = new QAction(text, this);
-        made->setObjectName(QString::fromLatin1(name));
-        addAction(made);
-        return made;
-    };
-    ActionSignalStop = action("ActionSignalStop", tr("Stop"));
-    ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
-    ActionCancel = action("ActionCancel", tr("Cancel"));
-    ActionRefresh = action("ActionRefresh", tr("Refresh"));
-    ActionReprint = action("ActionReprint", tr("Re-print"));
-    ActionWeighIn = action("ActionWeighIn", tr("Weigh In"));
-    ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
-    ActionTare = action("ActionTare", tr("Update Tare"));
-    ActionPrint = action("ActionPrint", tr("Print"));
-    ActionTicketAdded = action("ActionTicketAdded", tr("Ticket added"));
-    ActionClearWaitForZero = action("ActionClearWaitForZero", tr("End the wait for zero"));
-    ActionClearWaitForZero->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
-    ActionProcessLogVisible = action("ActionProcessLogVisible", tr("Process log"));
-    ActionProcessLogVisible->setCheckable(true);
-    ActionProcessLogVisible->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
-    ActionEnterManualWeight = action("ActionEnterManualWeight", tr("Enter a manual weight"));
-    ActionEnterManualWeight->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
-    ActionToggleTouchKeyboard = action("ActionToggleTouchKeyboard", tr("Keyboard"));
-    ActionToggleTouchKeyboard->setCheckable(true);
-    for (QAction *shortcut : {ActionClearWaitForZero, ActionProcessLogVisible, ActionEnterManualWeight})
-        shortcut->setShortcutContext(Qt::WindowShortcut);
-    ActionReprint->setEnabled(false);
-
-    ActionGroupViewMode = new QActionGroup(this);
-    const struct {
-        QAction **target;
-        const char *name;
-        const char *text;
-    } modes[] = {{&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record"},
-                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row"},
-                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row"},
-                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column"},
-                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column"},
-                 {&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel"}};
+    TVisitActions::Make(this);
     PopupMenuViewMode = new QMenu(this);
     PopupMenuViewMode->setObjectName(QStringLiteral("PopupMenuViewMode"));
-    int mode = 0;
-    for (const auto &m : modes) {
-        QAction *made = action(m.name, tr(m.text));
-        made->setCheckable(true);
-        ActionGroupViewMode->addAction(made);
-        PopupMenuViewMode->addAction(made);
-        *m.target = made;
-        // Single record, row and multi row scroll sideways; the columns scroll down.
-        const int scrollBars = (mode == 3 || mode == 4) ? 2 : 1;
-        connect(made, &QAction::triggered, this, [this, mode, scrollBars] { SetCardViewMode(FLayoutViews, mode, scrollBars); });
-        ++mode;
-    }
-    ActionlvvmCarousel->setChecked(true);
-
-    connect(ActionSignalStop, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionSignalStopExecute);
-    connect(ActionSignalEnter, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionSignalEnterExecute);
-    connect(ActionCancel, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionCancelExecute);
-    connect(ActionRefresh, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionRefreshExecute);
-    connect(ActionWeighIn, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionWeighInExecute);
-    connect(ActionWeighOut, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionWeighOutExecute);
-    connect(ActionPrint, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionPrintExecute);
-    connect(ActionTare, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTareExecute);
-    connect(ActionReprint, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionReprintExecute);
-    connect(ActionClearWaitForZero, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionClearWaitForZeroExecute);
-    connect(ActionProcessLogVisible, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionProcessLogVisibleExecute);
-    connect(ActionEnterManualWeight, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionEnterManualWeightExecute);
-    connect(ActionToggleTouchKeyboard, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionToggleTouchKeyboardExecute);
+    ActionGroupViewMode = TKioskNamedParts::ViewModes(this, PopupMenuViewMode,
+                                                      {{&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", tr("Single Record"), 0},
+                                                       {&ActionlvvmSingleRow, "ActionlvvmSingleRow", tr("Single Row"), 1},
+                                                       {&ActionlvvmMultiRow, "ActionlvvmMultiRow", tr("Multi Row"), 2},
+                                                       {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", tr("Single Column"), 3},
+                                                       {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", tr("Multi Column"), 4},
+                                                       {&ActionlvvmCarousel, "ActionlvvmCarousel", tr("Carousel"), 5}},
+                                                      [this](int mode, int scrollBars) { SetCardViewMode(FLayoutViews, mode, scrollBars); });
 }
 
 void TFrameUnattendedTouch2::buildTimers()
 {
     const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouch2::*handler)()) {
-        auto *made = new QTimer(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setInterval(interval);
-        connect(made, &QTimer::timeout, this, handler);
-        return made;
+        return TKioskNamedParts::Timer(this, name, interval, handler);
     };
     TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouch2::TimerWaitForZeroTimer);
     TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &TFrameUnattendedTouch2::TimerWaitForVehicleTimer);
@@ -312,29 +258,7 @@ void TFrameUnattendedTouch2::buildWizard()
     };
     for (const auto &page : pages)
         dxWizardControl1->addPage(page.build(), tr(page.title));
-    dxWizardControl1->button(Ui::WizardControl::Button::Back)->setText(tr("Back"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Next)->setText(tr("Next"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
-    dxWizardControl1->button(Ui::WizardControl::Button::Help)->hide();
-    const struct {
-        Ui::WizardControl::Button kind;
-        const char *name;
-    } names[] = {{Ui::WizardControl::Button::Back, "dxWizardControl1ButtonBack"},
-                 {Ui::WizardControl::Button::Next, "dxWizardControl1ButtonNext"},
-                 {Ui::WizardControl::Button::Finish, "dxWizardControl1ButtonFinish"},
-                 {Ui::WizardControl::Button::Cancel, "dxWizardControl1ButtonCancel"},
-                 {Ui::WizardControl::Button::Help, "dxWizardControl1ButtonHelp"}};
-    for (const auto &n : names)
-        dxWizardControl1->button(n.kind)->setObjectName(QString::fromLatin1(n.name));
-    for (Ui::WizardControl::Button kind : {Ui::WizardControl::Button::Back, Ui::WizardControl::Button::Next, Ui::WizardControl::Button::Cancel})
-        dxWizardControl1->button(kind)->setEnabled(false);
-    const char *const custom[] = {"Refresh", "Re-print", "Keyboard"};
-    for (int i = 0; i < 3; ++i) {
-        QPushButton *button = dxWizardControl1->addCustomButton(tr(custom[i]));
-        button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
-        button->setEnabled(false);
-        connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
-    }
+    TKioskWizardButtons::Set(dxWizardControl1, {tr("Refresh"), tr("Re-print"), tr("Keyboard")}, -1, [this](int i) { customButtonClicked(i); });
     dxWizardControl1->setInfoPanelCaption(tr("Please move off scale..."));
     connect(dxWizardControl1, &Ui::WizardControl::buttonClick, this,
             [this](Ui::WizardControl::Button kind, bool &handled) { dxWizardControl1ButtonClick(int(kind), handled); });
@@ -552,15 +476,7 @@ void TFrameUnattendedTouch2::AfterConstruction()
     // 6. The settings.
     FZeroRange = FWeighOutSettings->ZeroRange;
     FMinimumWeight = FWeighOutSettings->MinimumWeight;
-    TimerOperationTimeout->setInterval(qMax(0, FWeighOutSettings->OperationTimeout) * 60000);
-    TimerClearTicketPrinted->setInterval(qMax(0, FWeighOutSettings->OperationCompleteMessageDuration) * 1000);
-    switch (FWeighOutSettings->PageTransitionEffect) {
-    case 2: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Fade); break;
-    case 3: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Slide); break;
-    default: dxWizardControl1->setTransition(Ui::WizardControl::Transition::None); break;
-    }
-    dxLayoutItemInput1->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
-    dxLayoutItemInput2->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    TStationSettings::Apply(*this, dxWizardControl1, TimerOperationTimeout, TimerClearTicketPrinted);
     // 7. The I/O module.
     StartIODevice();
     // 8. Without the switch another terminal's ticket changes nothing here.
@@ -586,15 +502,8 @@ void TFrameUnattendedTouch2::AfterConstruction()
     // 19.
     cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
     // 20. The cameras of this computer's scale.
-    if (FFrameIPCamera) {
-        dxLayoutItemIPCamera->setCaptionVisible(false);
-        dxLayoutItemIPCamera->replaceControl(FFrameIPCamera);
-        dxLayoutItemIPCamera->setVisible(true);
-        FFrameIPCamera->ShowViewControls = false;
-        FFrameIPCamera->ShowGroupFrames = false;
-        FFrameIPCamera->ActionCamerasRefresh->trigger();
-        FFrameIPCamera->ActionCameraAllOn->trigger();
-    }
+    if (FFrameIPCamera)
+        TStationCameras::Show(*this, FFrameIPCamera);
     // 21. The card reader this terminal uses, made when it has no definition yet.
     if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
         FDMCardReader2->GetSettings()->EnsureDevice(*reader);
@@ -605,7 +514,6 @@ void TFrameUnattendedTouch2::AfterConstruction()
 
 void TFrameUnattendedTouch2::bindSelectionViews()
 {
-    const int scrollBars = FWeighOutSettings->ScrollBars;
     for (int i = 0; i < FGrids.size(); ++i) {
         Data::DataSource *source = nullptr;
         switch (SelectionPages().at(i).page) {
@@ -619,39 +527,13 @@ void TFrameUnattendedTouch2::bindSelectionViews()
         }
         Ui::GridLayoutView *cards = FLayoutViews.at(i);
         Ui::GridTableView *table = FTableViews.at(i);
-        cards->navigatorInfoPanel = false;
-        cards->setReadOnly(true);
-        cards->setDataSource(source);
-        cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
-        cards->setScrollBars(scrollBars);
-        cards->setCarouselOptions(FWeighOutSettings->CarouselRecordCount, FWeighOutSettings->CarouselStartScale,
-                                  FWeighOutSettings->CarouselEndScale, FWeighOutSettings->CarouselAlphaLevel);
-        table->setNavigatorVisible(true);
-        using NavigatorButton = Ui::DBNavigator::Button;
-        for (NavigatorButton kind : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit, NavigatorButton::Post, NavigatorButton::Cancel,
-                                     NavigatorButton::Refresh, NavigatorButton::SaveBookmark, NavigatorButton::GotoBookmark, NavigatorButton::Filter,
-                                     NavigatorButton::Append})
-            table->navigator()->setButtonVisible(kind, false);
-        table->setDataSource(source);
-        table->options.incrementalSearch = true;
-        table->options.appending = false;
-        table->options.deleting = false;
-        table->options.editing = false;
-        table->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
-        table->optionsChanged();
-        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &TFrameUnattendedTouch2::FindPanelVisibilityChanged);
-        connect(table, &Ui::GridTableView::findPanelVisibilityChanged, this, &TFrameUnattendedTouch2::FindPanelVisibilityChanged);
+        const auto findPanelChanged = [this](bool visible) { FindPanelVisibilityChanged(visible); };
+        TSelectionListViews::BindCards(cards, source, *FWeighOutSettings, this, findPanelChanged);
+        TSelectionListViews::BindTable(table, source, this, findPanelChanged);
         const int page = SelectionPages().at(i).page;
-        // The first extra button of the table view brings the cards back; the second of the card
-        // view shows the table.
-        table->addNavigatorCustomButton(tr("Cards"), QIcon());
-        table->addNavigatorCustomButton(tr("Table"), QIcon());
-        table->setNavigatorCustomButtonVisible(17, false);
-        table->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); };
-        cards->addNavigatorCustomButton(tr("Cards"), QIcon())->hide();
-        QToolButton *toTable = cards->addNavigatorCustomButton(tr("Table"), QIcon());
-        toTable->setObjectName(cards->objectName() + QStringLiteral("TableButton"));
-        cards->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); };
+        TSelectionListViews::AddSwitchButtons(
+            cards, table, [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
+            [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); });
     }
 }
 
@@ -711,25 +593,7 @@ void TFrameUnattendedTouch2::refreshPrintLabels()
 
 void TFrameUnattendedTouch2::OpenScale()
 {
-    FDMScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
-    FDMScale->NotifyWindow = this;
-    FDMScale->EnableDataSources();
-    const std::optional<QString> scaleName = Sys::FindCmdLineSwitchValue(QStringLiteral("scale-name"));
-    if (scaleName) {
-        FDMScale->SetScaleName(*scaleName);
-        dxLayoutItemScaleDisplay->setCaption(*scaleName);
-        dxLayoutItemScaleDisplay->setCaptionVisible(true);
-    } else {
-        FDMScale->PortConnect->trigger();
-    }
-    const bool zero = FDMScale->ScaleZero->isEnabled();
-    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2}) {
-        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-        connect(button, &QPushButton::clicked, FDMScale->ScaleZero, &QAction::trigger);
-    }
-    cxButtonZeroScale1->setVisible(zero);
-    dxLayoutItemZeroScale2->setVisible(zero);
-    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
+    TKioskScaleHookup::Open(*this, cxButtonZeroScale1, DisplayedUnitLabel());
     FZeroInstructionsEnabled = true;
     FZeroCompleteEnabled = false;
     SetWaitForZero(true);
@@ -737,20 +601,7 @@ void TFrameUnattendedTouch2::OpenScale()
 
 void TFrameUnattendedTouch2::CloseScale()
 {
-    JvLEDGross->setOn(false);
-    JvLEDMotion->setOn(false);
-    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2})
-        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-    cxButtonZeroScale1->setVisible(false);
-    dxLayoutItemZeroScale2->setVisible(false);
-    dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
-    dxLayoutItemScaleDisplay->setCaption(QString());
-    dxLayoutItemScaleDisplay->setCaptionVisible(false);
-    FDMScale->DisableDataSources();
-    FDMScale->NotifyWindow = nullptr;
-    FDMScale->SetGaugeScale(nullptr);
-    FDMScale->PortDisconnect->trigger();
-    dxGaugeControl1DigitalScale1->setText(QString());
+    TKioskScaleHookup::Close(*this, cxButtonZeroScale1, DisplayedUnitLabel());
 }
 
 void TFrameUnattendedTouch2::StopServing()
@@ -780,10 +631,8 @@ void TFrameUnattendedTouch2::BeforeDestruction()
     FDMCardReader2->NotifyWindow = nullptr;
     FDMCardReader2->PortDisconnect->trigger();
     CloseIODevice(QStringLiteral("BeforeDestruction()"));
-    if (FFrameIPCamera) {
-        dxLayoutItemIPCamera->replaceControl(nullptr);
-        FFrameIPCamera->setParent(nullptr);
-    }
+    if (FFrameIPCamera)
+        TStationCameras::Release(*this, FFrameIPCamera);
 }
 
 
@@ -846,17 +695,6 @@ void TFrameUnattendedTouch2::ActionProcessLogVisibleExecute()
         cxGridLogDBTableView1->applyBestFit();
 }
 
-void TFrameUnattendedTouch2::ActionClearWaitForZeroExecute()
-{
-    SetWaitForZero(false);
-}
-
-void TFrameUnattendedTouch2::ActionEnterManualWeightExecute()
-{
-    FDMScale->ScaleManualWeightEnter->trigger();
-    FWeight = FDMScale->GetWeight();
-}
-
 void TFrameUnattendedTouch2::ActionTicketAddedExecute()
 {
     TimerClearTicketPrinted->start();
@@ -865,11 +703,5 @@ void TFrameUnattendedTouch2::ActionTicketAddedExecute()
 
 void RegisterUnattendedTerminalScreen()
 {
-    TTileScreen screen;
-    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameUnattendedTouch2>(context.mainWindow); };
-    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
-        if (auto *terminal = qobject_cast<TFrameUnattendedTouch2 *>(page))
-            terminal->OpenScale();
-    };
-    TileScreens::Register(QStringLiteral("TFrameUnattendedTouch2"), std::move(screen));
+    RegisterStationTile<TFrameUnattendedTouch2>(QStringLiteral("TFrameUnattendedTouch2"));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/Screens/StationOutage.h"
 
 class QActionGroup;
 class QLabel;
@@ -204,9 +205,7 @@ public slots:
     void ActionPrintExecute();
     void ActionTareExecute();
     void ActionReprintExecute();
-    void ActionClearWaitForZeroExecute();
     void ActionProcessLogVisibleExecute();
-    void ActionEnterManualWeightExecute();
     void ActionToggleTouchKeyboardExecute();
     void dxLayoutGroupKeyboardExpanded() override;
     void FrameResize();
@@ -242,6 +241,8 @@ protected:
 
     void WMOnLost() override;
     void WMOnRestored() override;
+    // What the station's outage stops and starts again.
+    TStationOutage::Station OutageParts() const;
     void ShowScaleStatus(qint32 status) override;
     void ShowNoScaleWeight() override;
     void ShowWeighingNotice(const QString &text) override;

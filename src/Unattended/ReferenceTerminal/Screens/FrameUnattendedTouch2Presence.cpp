@@ -69,27 +69,18 @@ void TFrameUnattendedTouch2::ActionSignalEnterExecute()
     SetSignalLamp(LampGreen, SignalGreen, QStringLiteral("ActionSignalEnterExecute()"));
 }
 
+TStationOutage::Station TFrameUnattendedTouch2::OutageParts() const
+{
+    return {ActionSignalStop, {TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera, dxWizardControl1};
+}
+
 void TFrameUnattendedTouch2::WMOnLost()
 {
-    ActionSignalStop->trigger();
-    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
-        timer->stop();
-    dxActivityIndicator1->setActive(false);
-    CloseScale();
-    if (FDMCardReader2->IsPortOpen())
-        CloseCardReader(FDMCardReader2.get(), tr("Closed"));
-    if (FFrameIPCamera)
-        FFrameIPCamera->ActionCameraAllOff->trigger();
-    dxWizardControl1->setInfoPanelCaption(LostConnectionCaption());
-    repaint();
+    TStationOutage::Halt(*this, OutageParts());
 }
 
 void TFrameUnattendedTouch2::WMOnRestored()
 {
-    OpenScale();
-    if (FFrameIPCamera)
-        FFrameIPCamera->ActionCameraAllOn->trigger();
-    if (!FIODeviceAddress.isEmpty())
-        TimerKeepAlive->start();
+    TStationOutage::Resume(*this, OutageParts());
     SetWaitForZero(true);
 }

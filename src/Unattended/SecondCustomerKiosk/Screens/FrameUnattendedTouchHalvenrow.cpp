@@ -12,6 +12,7 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Shell/TileScreens.h"
 #include "Unattended/SecondCustomerKiosk/Data/DMUnattendedHalvenrow.h"
+#include "Unattended/Common/Screens/StationTile.h"
 
 namespace {
 
@@ -109,11 +110,5 @@ void TFrameUnattendedTouchHalvenrow::ShowSaveFailed(bool stored)
 
 void RegisterHalvenrowKioskScreen()
 {
-    TTileScreen screen;
-    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameUnattendedTouchHalvenrow>(context.mainWindow); };
-    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
-        if (auto *kiosk = qobject_cast<TFrameUnattendedTouchHalvenrow *>(page))
-            kiosk->OpenScale();
-    };
-    TileScreens::Register(QStringLiteral("TFrameUnattendedTouchHalvenrow"), std::move(screen));
+    RegisterStationTile<TFrameUnattendedTouchHalvenrow>(QStringLiteral("TFrameUnattendedTouchHalvenrow"));
 }
