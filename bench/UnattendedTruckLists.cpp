@@ -4,7 +4,8 @@
 // - the kiosk: its truck query read again on SQLite, which reads the owners again, keeps the
 //   owner chosen and splits the rows into the memory lists of trucks and trailers through the
 //   local SQL of the two lists' SELECTs;
-// - bare: the same rows read with one QSqlQuery and split by vehicle type into two vectors.
+// - bare: the kiosk's truck query read with one QSqlQuery (every column, as the kiosk reads it for
+//   its cards) and its rows split by vehicle type into two vectors.
 // Fixed workload: 4,500 trucks and 500 trailers of 113 owners, a tenth without owner, in a SQLite
 // file in /dev/shm where there is one.
 // Goal: a refill within 100 ms (median of five).
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <benchmark/benchmark.h>
@@ -25,6 +27,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
@@ -107,11 +110,10 @@ void BM_KioskTruckListsRefill(benchmark::State &state)
 }
 BENCHMARK(BM_KioskTruckListsRefill)->Unit(benchmark::kMillisecond)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true);
 
+// A vehicle as the kiosk's truck query reads it: every column of the query, which the card reads
+// and the pages use beside the two lists.
 struct Vehicle {
-    QString truckId, owner, description, vehicleType;
-    int tare = 0;
-    QVariant tareDate;
-    QString contactEmail;
+    QVariantList values;
 };
 
 void BM_BareTruckSplit(benchmark::State &state)
@@ -119,17 +121,26 @@ void BM_BareTruckSplit(benchmark::State &state)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
     db.setDatabaseName(depot->file);
     db.open();
+    // The kiosk's own truck query, as the site's script file has it.
+    const QString truckSql = Data::SqlPreprocessor::process(scriptText("QueryTruck.sql"), Data::Engine::SQLite).text;
     std::size_t split = 0;
     for (auto _ : state) {
         std::vector<Vehicle> trucksRead, trailersRead;
         QSqlQuery query(db);
-        query.exec(QStringLiteral("SELECT truck_id, owner, description, vehicle_type, tare, tare_date, contact_email FROM vndrel30_truck "
-                                  "ORDER BY truck_id"));
+        query.setForwardOnly(true);
+        query.exec(truckSql);
+        const int columns = query.record().count();
+        const int owner = query.record().indexOf(QStringLiteral("owner"));
+        const int type = query.record().indexOf(QStringLiteral("vehicle_type"));
         while (query.next()) {
-            Vehicle vehicle{query.value(0).toString(), query.value(1).isNull() ? QStringLiteral("(Other)") : query.value(1).toString(),
-                            query.value(2).toString(), query.value(3).toString(), query.value(4).toInt(), query.value(5),
-                            query.value(6).toString()};
-            (vehicle.vehicleType.toLower() == QLatin1String("trailer") ? trailersRead : trucksRead).push_back(std::move(vehicle));
+            Vehicle vehicle;
+            vehicle.values.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                vehicle.values.push_back(query.value(c));
+            if (vehicle.values[owner].isNull())
+                vehicle.values[owner] = QStringLiteral("(Other)");
+            const QString vehicleType = vehicle.values[type].toString();
+            (vehicleType.toLower() == QLatin1String("trailer") ? trailersRead : trucksRead).push_back(std::move(vehicle));
         }
         split = trucksRead.size() + trailersRead.size();
         benchmark::DoNotOptimize(split);

@@ -266,6 +266,12 @@ QList<Invoice> ExpectedInvoices(QSqlDatabase db, int firstNumber, int lastNumber
         invoices << invoiceOf(site, number, tickets);
     return invoices;
 }
+QDate StoredInvoiceDate(QSqlDatabase db, int number, const QString &tableName)
+{
+    const QList<Invoice> invoices = ExpectedInvoices(db, number, number, tableName);
+    return invoices.isEmpty() ? QDate() : invoices.first().date;
+}
+
 QString Describe(const QList<Invoice> &invoices)
 {
     QString text;

@@ -109,6 +109,11 @@ TaxCents SplitTaxCents(const Exact &rate, const QList<Exact> &amounts);
 QList<Invoice> ExpectedInvoices(QSqlDatabase db, int firstNumber, int lastNumber,
                                 const QString &tableName = QStringLiteral("shipment_ticket"));
 
+// The date the program stored for invoice `number` (no date when no ticket carries it): the date
+// its import file carries. A run that starts before midnight and posts after it may give either
+// day; the roads check it is one of the days they ran on.
+QDate StoredInvoiceDate(QSqlDatabase db, int number, const QString &tableName = QStringLiteral("shipment_ticket"));
+
 // The two targets of "QuickBooks Desktop or Online" and "QuickBooks Online" at an aggregate site.
 enum class QuickBooksTarget { DesktopOrOnline, Online };
 

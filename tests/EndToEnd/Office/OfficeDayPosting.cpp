@@ -141,8 +141,11 @@ void OfficeDay::expectTheImportFile(const PostingOutcome &outcome, const Posting
     QFile file(outcome.file);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << outcome.file.toStdString();
     const QByteArray written = file.readAll();
-    const QByteArray expected = quickBooks ? OfficeBooks::ExpectedQuickBooksFile(siteDatabase(), first, last, QDate::currentDate())
-                                           : OfficeBooks::ExpectedSage50File(siteDatabase(), first, last, QDate::currentDate());
+    // Dated the day the run posted: today, or yesterday for a run that met midnight.
+    const QDate dated = OfficeBooks::StoredInvoiceDate(siteDatabase(), first);
+    EXPECT_TRUE(dated == QDate::currentDate() || dated == QDate::currentDate().addDays(-1)) << dated.toString(Qt::ISODate).toStdString();
+    const QByteArray expected = quickBooks ? OfficeBooks::ExpectedQuickBooksFile(siteDatabase(), first, last, dated)
+                                           : OfficeBooks::ExpectedSage50File(siteDatabase(), first, last, dated);
     EXPECT_EQ(written.toStdString(), expected.toStdString())
         << name.toStdString() << " (" << when.toStdString() << ") is not the file of the books; the invoices:\n"
         << OfficeBooks::Describe(OfficeBooks::ExpectedInvoices(siteDatabase(), first, last)).toStdString();

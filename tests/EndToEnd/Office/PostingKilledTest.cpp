@@ -300,6 +300,7 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             const PostingRun run{QStringLiteral("all"), false, QString(), QStringLiteral("cxRadioButtonQuickBooks"), QString::number(first)};
             ASSERT_NO_FATAL_FAILURE(wizard.prepare(run));
             FolderWatch watch(importFolder);
+            const QDate runDay = QDate::currentDate();
             wizard.pressPost();
             ASSERT_TRUE(killAt(kill.at, watch, fileOf(first, last))) << "the moment never came; " << screen().shownWindows().toStdString();
 
@@ -315,7 +316,9 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
                 if (written) {
                     QFile file(fileOf(first, last));
                     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-                    EXPECT_EQ(file.readAll().toStdString(), OfficeBooks::ExpectedQuickBooksFile(books(), first, last, QDate::currentDate()).toStdString())
+                    const QDate dated = OfficeBooks::StoredInvoiceDate(books(), first);
+                    EXPECT_TRUE(dated == runDay || dated == QDate::currentDate()) << dated.toString(Qt::ISODate).toStdString();
+                    EXPECT_EQ(file.readAll().toStdString(), OfficeBooks::ExpectedQuickBooksFile(books(), first, last, dated).toStdString())
                         << "the file on disk is not whole";
                 } else {
                     owed << description(first, last);

@@ -153,6 +153,7 @@ protected:
 
 TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
 {
+    const QDate firstDay = QDate::currentDate();
     ASSERT_NO_FATAL_FAILURE(openTheYard(true));
     int sale = 0;
     ASSERT_NO_FATAL_FAILURE(weighInTheEmptyTruck(sale));
@@ -252,9 +253,9 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
             EXPECT_TRUE(receipt.contains(figure)) << figure.toStdString() << " is not on the receipt:\n" << receipt.toStdString();
     }
 
-    // Today's totals, as the weighing screen counts them, hold the sale's load.
+    // The day's totals, as the weighing screen counts them, hold the sale's load.
     computer->stop();
-    const DayTotals totals = ReadTodaysTotals(QStringLiteral("shipment_ticket"));
+    const DayTotals totals = ReadDayTotalsSince(QStringLiteral("shipment_ticket"), firstDay);
     ASSERT_TRUE(totals.error.isEmpty()) << totals.error.toStdString();
     EXPECT_EQ(totals.loads, 1);
     EXPECT_NEAR(totals.quantity, saleValue(sale, QStringLiteral("net_3")).toDouble(), 0.005);

@@ -20,13 +20,13 @@ namespace {
 // The clause of the screen's daily list: the tickets of one day.
 const QString dayClause = QStringLiteral("WHERE { fn CONVERT(t1.ticket_date_date, DATE) } = { fn CONVERT(:ticket_date_date, DATE) }");
 
-void addUp(TDMTicketsPrint &print, const QString &tableName, DayTotals &totals)
+void addUp(TDMTicketsPrint &print, const QString &tableName, const QDate &day, DayTotals &totals)
 {
     Data::Query *list = print.QueryTicket;
     list->close();
     list->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
     list->macroByName(QStringLiteral("where_clause")).setAsRaw(dayClause);
-    list->paramByName(QStringLiteral("ticket_date_date")).setValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    list->paramByName(QStringLiteral("ticket_date_date")).setValue(day.toString(QStringLiteral("yyyy-MM-dd")));
     list->open();
     Data::MemTable *byMaterial = print.FDMemTableTodaysTotalsByMaterial;
     for (byMaterial->first(); !byMaterial->eof(); byMaterial->next()) {
@@ -38,7 +38,7 @@ void addUp(TDMTicketsPrint &print, const QString &tableName, DayTotals &totals)
 
 } // namespace
 
-DayTotals ReadTodaysTotals(const QString &tableName)
+DayTotals ReadDayTotalsSince(const QString &tableName, const QDate &firstDay)
 {
     DayTotals totals;
     DialogAnswerer answerer(Ui::mbOK);
@@ -55,7 +55,8 @@ DayTotals ReadTodaysTotals(const QString &tableName)
             DMLookupTables = new TDMLookupTables;
             DMLookupTables->LoadTicketTables();
             std::unique_ptr<TDMTicketsPrint> print(Ui::Create<TDMTicketsPrint>(nullptr));
-            addUp(*print, tableName, totals);
+            for (QDate day = firstDay; day <= QDate::currentDate(); day = day.addDays(1))
+                addUp(*print, tableName, day, totals);
             print.reset();
             delete DMLookupTables;
             DMLookupTables = nullptr;

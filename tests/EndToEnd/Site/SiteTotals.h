@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
-// Today's totals of one ticket table as the weighing screen counts them: the program's own
+// The day's totals of one ticket table as the weighing screen counts them: the program's own
 // ticket list of the day and its totals by material, read from the site's database (the data
 // source this computer's settings name) after the program has closed.
 struct DayTotals {
@@ -14,4 +15,6 @@ struct DayTotals {
     QStringList messages;
 };
 
-DayTotals ReadTodaysTotals(const QString &tableName);
+// The totals of each day from `firstDay` to today, added up: a road that began on `firstDay` and
+// ran past midnight has its loads in the lists of both days, as a site's would be.
+DayTotals ReadDayTotalsSince(const QString &tableName, const QDate &firstDay);

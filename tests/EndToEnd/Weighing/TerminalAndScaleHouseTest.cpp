@@ -208,8 +208,9 @@ TEST_F(TerminalAndScaleHouse, TheScaleHouseListsTheTerminalsTicketsLive)
         << "the display does not show 36000; " << terminalScreen.why().toStdString();
     ASSERT_TRUE(terminalScreen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     // The driver is told what became of the ticket: this new site's terminal has no printer on
-    // paper, and its first print made the row that files the ticket as PDF.
-    const std::optional<ShownThing> told = terminalScreen.waitFor(Look::containing(QStringLiteral("Your Ticket "), Kiosk), 30000);
+    // paper, and its first print made the row that files the ticket as PDF. (Looked for by more
+    // than "Your Ticket": the Print page's own "To complete your Ticket, tap ..." holds that.)
+    const std::optional<ShownThing> told = terminalScreen.waitFor(Look::containing(QStringLiteral("Your Ticket has been"), Kiosk), 30000);
     if (!told)
         shot(*terminal, QStringLiteral("02-not-told"));
     ASSERT_TRUE(told.has_value()) << terminalScreen.why().toStdString();

@@ -642,6 +642,7 @@ protected:
 
 TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
 {
+    const QDate firstDay = QDate::currentDate();
     startProgram();
     ASSERT_NO_FATAL_FAILURE(answerTheFirstConnect());
     ASSERT_NO_FATAL_FAILURE(walkTheGettingStartedWizard());
@@ -814,12 +815,11 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     QFile::remove(QDir(shots).filePath(shotPrefix() + QStringLiteral("-typed-tare-ticket.pdf")));
     QFile::copy(typedPdf, QDir(shots).filePath(shotPrefix() + QStringLiteral("-typed-tare-ticket.pdf")));
 
-    // Today's totals, as the screen counts them, hold every load of the day that left the
-    // scale: the completed one and the three one-pass ones; the truck still weighed in is no
-    // load yet.
+    // The day's totals, as the screen counts them, hold every load that left the scale: the
+    // completed one and the three one-pass ones; the truck still weighed in is no load yet.
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));
-    const DayTotals totals = ReadTodaysTotals(QStringLiteral("shipment_ticket"));
+    const DayTotals totals = ReadDayTotalsSince(QStringLiteral("shipment_ticket"), firstDay);
     ASSERT_TRUE(totals.error.isEmpty()) << totals.error.toStdString();
     EXPECT_TRUE(totals.messages.isEmpty()) << totals.messages.join(QStringLiteral(" | ")).toStdString();
     const QString left = QStringLiteral(" FROM shipment_ticket WHERE parent_serial_number <> -1");

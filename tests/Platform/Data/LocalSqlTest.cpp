@@ -6,7 +6,6 @@
 #include "Platform/Data/Sql/LocalSql.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Data/Sql/SqliteFunctions.h"
 
 using namespace Data;
 
@@ -250,42 +249,6 @@ TEST(LocalSql, DatesAndTimesReadFromSqliteAreCopiedInTheFormTheProgramWrites)
     EXPECT_EQ(copied.fieldByName(QStringLiteral("whole"))->asInteger(), 42);
     copied.next();
     EXPECT_EQ(copied.fieldByName(QStringLiteral("kind"))->asString(), QStringLiteral("null"));
-}
-
-// lower() on texts kept in UTF-16 gives what SQLite's own lower() gives there: ASCII letters in
-// lower case, every other character as it is, NULL for NULL, and numbers and bytes read as text.
-TEST(LocalSql, LowerOnUtf16TextsIsSqlitesLower)
-{
-    const QString values = QStringLiteral("('TRAILER'), ('Trailer'), ('trailer'), ('TRÄILER'), ('ÆØÅ Über'), (''), (NULL), (42), (2.5), "
-                                          "(X'414243'), ('日本 A🚚Z')");
-    const auto lowered = [&](Connection &connection) {
-        connection.execSQL(QStringLiteral("CREATE TABLE v (n INTEGER PRIMARY KEY, x)"));
-        connection.execSQL(QStringLiteral("INSERT INTO v (x) VALUES ") + values);
-        Query query;
-        query.setConnection(&connection);
-        query.setSql(QStringLiteral("SELECT typeof(lower(x)) AS kind, lower(x) AS shown, lower(x) = 'trailer' AS trailer "
-                                    "FROM v ORDER BY n"));
-        query.open();
-        QStringList rows;
-        for (query.first(); !query.eof(); query.next())
-            rows << QStringLiteral("%1|%2|%3").arg(query.fieldByName(QStringLiteral("kind"))->asString(),
-                                                 query.fieldByName(QStringLiteral("shown"))->asString(),
-                                                 query.fieldByName(QStringLiteral("trailer"))->asString());
-        return rows.join(QLatin1Char('\n')).toStdString();
-    };
-    const auto utf16 = [](bool ours) {
-        auto connection = std::make_unique<Connection>();
-        connection->setDriverName(QStringLiteral("SQLite"));
-        connection->open();
-        connection->execSQL(QStringLiteral("PRAGMA encoding = 'UTF-16'"));
-        if (ours)
-            RegisterSqliteUtf16Lower(connection->database());
-        return connection;
-    };
-    const std::string expected = lowered(*utf16(false));
-    EXPECT_EQ(lowered(*utf16(true)), expected);
-    EXPECT_NE(expected.find("text|trÄiler|0"), std::string::npos) << expected;
-    EXPECT_NE(expected.find("text|trailer|1"), std::string::npos) << expected;
 }
 
 } // namespace

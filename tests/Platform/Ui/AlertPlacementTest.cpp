@@ -113,4 +113,35 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsOnASmallScreen)
     EXPECT_EQ(before->pos(), corner) << "the first alert did not go back to its corner";
 }
 
+// A dialog that waits without having the focus yet (the window manager gives it later on a busy
+// machine, or not at all) has the alerts off its buttons from the moment it shows.
+TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsBeforeItHasTheFocus)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const PrivateXServer x(PrivateXServer::WindowManager::Openbox, SmallScreen);
+        ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        const OnXRun run = RunCurrentTestInChild(environment);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    Ui::AlertWindowManager alerts;
+    alerts.setDisplayTime(60000);
+    QPointer<Ui::AlertWindow> shown = alerts.show(QStringLiteral("Database"), QStringLiteral("Preparing the database"), -1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    QTest::qWait(300);
+    const QPoint corner = shown->pos();
+    // The focus that the window manager gives the wizard is not heard: as if it came late.
+    ASSERT_TRUE(QObject::disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, &alerts, nullptr));
+
+    Wizard wizard;
+    wizard.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard.dialog));
+    QTest::qWait(500);
+    ASSERT_TRUE(wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())));
+    EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "");
+}
+
 } // namespace

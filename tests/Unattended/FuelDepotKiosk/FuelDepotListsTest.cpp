@@ -130,6 +130,9 @@ TEST_P(FuelDepotLists, TheMemoryListsShowEachTrucksValuesAsTheTruckQueryReadsThe
     db()->execSQL(vehicle, {"T7", "Ålesund Frakt", "", "tandem", 13500, QVariant(), QVariant(), QVariant(), QVariant()});
     db()->execSQL(vehicle, {"TR5", "Ålesund Frakt", QVariant(), "Trailer", 7000, weighed, "fleet@example.com", "Jörg", 0});
     db()->execSQL(vehicle, {"T6", "", "Blank owner", "TRÄILER", 9000, QVariant(), QVariant(), QVariant(), QVariant()});
+    db()->execSQL(vehicle, {"TR6", "Ålesund Frakt", "Flatbed", "TRAILER", 6500, QVariant(), QVariant(), QVariant(), QVariant()});
+    // A vehicle without a type is neither a truck nor a trailer of the kiosk.
+    db()->execSQL(vehicle, {"T8", "Ålesund Frakt", "No type", QVariant(), 8000, QVariant(), QVariant(), QVariant(), QVariant()});
     kiosk->QueryTruck->close();
     kiosk->QueryTruck->open();
 
@@ -151,13 +154,13 @@ TEST_P(FuelDepotLists, TheMemoryListsShowEachTrucksValuesAsTheTruckQueryReadsThe
         }
     }
     // Each list also carries its tare as the display shows it, beside the stored one.
-    EXPECT_EQ(compared, 5 * 10 + 2 * 7);
+    EXPECT_EQ(compared, 5 * 10 + 3 * 7);
     ASSERT_TRUE(kiosk->QueryOwner->locate("owner", "(Other)"));
     EXPECT_EQ(column(kiosk->FDMemTableTruck, "truck_id"), QStringList({"T2", "T6"}));
 
     ASSERT_TRUE(kiosk->QueryOwner->locate("owner", "Ålesund Frakt"));
     EXPECT_EQ(column(kiosk->FDMemTableTruck, "description"), QStringList({"Kipper Größe 日本", ""}));
-    EXPECT_EQ(column(kiosk->FDMemTableTrailer1, "truck_id"), QStringList({"TR5"}));
+    EXPECT_EQ(column(kiosk->FDMemTableTrailer1, "truck_id"), QStringList({"TR5", "TR6"}));
     ASSERT_TRUE(kiosk->FDMemTableTruck->locate("truck_id", "T7"));
     db()->execSQL("INSERT INTO vndrel30_truck (truck_id, owner, vehicle_type) VALUES ('T4', 'Ålesund Frakt', 'TANDEM')");
     post(724);

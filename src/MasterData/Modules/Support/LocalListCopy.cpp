@@ -6,23 +6,43 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/LocalSql.h"
-#include "Platform/Data/Sql/SqliteFunctions.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 
-void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target)
+namespace {
+
+// Makes the target a read-only list of what `fill` puts in it, with the source's display labels.
+template <typename Fill> void FillReadOnlyList(Data::Dataset *source, Data::MemTable *target, Fill fill)
 {
     // Views and detail lists hear of the new rows once, when they are all in.
     const Data::ControlsDisabled held(target);
     target->updateOptions().readOnly = false;
     if (target->isActive())
         target->emptyDataSet();
-    target->copyDataSet(source, Data::MemTable::CopyStructure | Data::MemTable::CopyData | Data::MemTable::CopyRestart);
+    fill();
     target->updateOptions().readOnly = true;
     if (!target->isActive())
         target->open();
     CopyFieldDisplayLabels(source, target);
     target->first();
+}
+
+} // namespace
+
+void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target)
+{
+    FillReadOnlyList(source, target, [&] {
+        target->copyDataSet(source, Data::MemTable::CopyStructure | Data::MemTable::CopyData | Data::MemTable::CopyRestart);
+    });
+}
+
+void CopyReadOnlyRows(Data::Dataset *source, const std::vector<Data::MemTable::CopiedField> &fields, const std::vector<int> &rows,
+                      Data::MemTable *target)
+{
+    // A field the source lacks raises here, before the target is emptied: it keeps what it held.
+    for (const Data::MemTable::CopiedField &field : fields)
+        source->fieldByName(field.name);
+    FillReadOnlyList(source, target, [&] { target->copyRows(source, fields, rows); });
 }
 
 void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *target)
@@ -35,19 +55,15 @@ void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, 
     LocalListSelect(sources).copyInto(sql, target);
 }
 
-LocalListSelect::LocalListSelect(const QList<Data::Dataset *> &sources, const QStringList &columns, LocalTexts texts)
+LocalListSelect::LocalListSelect(const QList<Data::Dataset *> &sources)
     : m_sources(sources), m_local(std::make_unique<Data::Connection>())
 {
     m_local->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
     m_local->setDriverName(QStringLiteral("SQLite"));
     m_local->open();
-    if (texts == LocalTexts::ComparedForEquality) {
-        m_local->execSQL(QStringLiteral("PRAGMA encoding = 'UTF-16'"));
-        Data::RegisterSqliteUtf16Lower(m_local->database());
-    }
     m_localSql = std::make_unique<Data::LocalSql>(m_local.get());
     for (Data::Dataset *source : sources)
-        m_localSql->addDataSet(source, QString(), columns);
+        m_localSql->addDataSet(source);
     m_localSql->setActive(true);
 }
 

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <vector>
+
+#include "Platform/Data/Dataset/MemTable.h"
 
 class QObject;
 namespace Data {
@@ -12,7 +15,6 @@ class Connection;
 class DataSource;
 class Dataset;
 class LocalSql;
-class MemTable;
 class Query;
 }
 
@@ -29,19 +31,13 @@ void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *
 // the first.
 void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, Data::MemTable *target);
 
-// How the local database keeps texts: as UTF-8, so that an ORDER BY, a range or a grouping of
-// texts goes by their characters' codes; or, where the selects only test texts for equality, as
-// the program holds them (UTF-16), which spares converting every text in and out.
-enum class LocalTexts { Ordered, ComparedForEquality };
-
 // Several selects over the same lists: the lists are tables of one private in-memory SQLite
 // database for the life of this object, copied again only when a list has changed since, and
-// each select fills its target as CopyLocalSelect does. With columns named, the tables hold only
-// those (the columns the selects read). Kept by a module, its selects stay prepared.
+// each select fills its target as CopyLocalSelect does. Kept by a module, its selects stay
+// prepared.
 class LocalListSelect {
 public:
-    explicit LocalListSelect(const QList<Data::Dataset *> &sources, const QStringList &columns = {},
-                             LocalTexts texts = LocalTexts::Ordered);
+    explicit LocalListSelect(const QList<Data::Dataset *> &sources);
     ~LocalListSelect();
     LocalListSelect(const LocalListSelect &) = delete;
     LocalListSelect &operator=(const LocalListSelect &) = delete;
@@ -58,3 +54,7 @@ private:
 
 // Makes the target a read-only copy of the source's fields and rows, with its display labels.
 void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target);
+// Makes the target a read-only list of the named fields of the source's rows at the given places
+// (Data::MemTable::copyRows), with the source's display labels.
+void CopyReadOnlyRows(Data::Dataset *source, const std::vector<Data::MemTable::CopiedField> &fields, const std::vector<int> &rows,
+                      Data::MemTable *target);

@@ -88,34 +88,70 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
         return;
     if (options.testFlag(CopyStructure)) {
         std::vector<FieldDef> defs;
-        for (const Field *field : source->fields()) {
-            if (field->fieldKind() != FieldKind::Data && !options.testFlag(CopyCalcFields))
-                continue;
-            FieldDef def = field->def();
-            def.kind = FieldKind::Data;
-            def.lookupDataSet = nullptr;
-            defs.push_back(def);
-        }
-        close();
-        m_defs = defs;
-        open();
-        // The fields look as the source's do: views and editors show the copy like the source.
-        for (Field *field : fields()) {
-            const Field *from = source->findField(field->fieldName());
-            if (!from)
-                continue;
-            field->setDisplayLabel(from->displayLabel());
-            field->setDisplayWidth(from->displayWidth());
-            field->setVisible(from->visible());
-            field->setReadOnly(from->readOnly());
-            field->setDisplayFormat(from->displayFormat());
-        }
+        for (const Field *field : source->fields())
+            if (field->fieldKind() == FieldKind::Data || options.testFlag(CopyCalcFields))
+                defs.push_back(field->def());
+        takeStructure(source, std::move(defs));
     }
     if (!isActive())
         open();
     if (!options.testFlag(CopyData))
         return;
     checkBrowseMode();
+    std::vector<std::unique_ptr<Row>> copied;
+    if (options.testFlag(CopyAppend))
+        copied = std::move(rows());
+    const int start = options.testFlag(CopyRestart) ? 0 : std::max(source->currentRow(), 0);
+    std::vector<int> sourceRows;
+    for (int r = start; r < source->recordCount(); ++r)
+        sourceRows.push_back(r);
+    appendCopies(source, sourceRows, {}, copied);
+    replaceRows(std::move(copied));
+    resetView();
+}
+
+void MemTable::copyRows(Dataset *source, const std::vector<CopiedField> &fieldsCopied, const std::vector<int> &sourceRows)
+{
+    std::vector<FieldDef> defs;
+    QHash<QString, QVariant> forNull;
+    for (const CopiedField &copied : fieldsCopied) {
+        defs.push_back(source->fieldByName(copied.name)->def());
+        if (!copied.forNull.isNull())
+            forNull.insert(defs.back().name, copied.forNull);
+    }
+    takeStructure(source, std::move(defs));
+    checkBrowseMode();
+    std::vector<std::unique_ptr<Row>> copied;
+    appendCopies(source, sourceRows, forNull, copied);
+    replaceRows(std::move(copied));
+    resetView();
+}
+
+void MemTable::takeStructure(Dataset *source, std::vector<FieldDef> defs)
+{
+    for (FieldDef &def : defs) {
+        def.kind = FieldKind::Data;
+        def.lookupDataSet = nullptr;
+    }
+    close();
+    m_defs = std::move(defs);
+    open();
+    // The fields look as the source's do: views and editors show the copy like the source.
+    for (Field *field : fields()) {
+        const Field *from = source->findField(field->fieldName());
+        if (!from)
+            continue;
+        field->setDisplayLabel(from->displayLabel());
+        field->setDisplayWidth(from->displayWidth());
+        field->setVisible(from->visible());
+        field->setReadOnly(from->readOnly());
+        field->setDisplayFormat(from->displayFormat());
+    }
+}
+
+void MemTable::appendCopies(Dataset *source, const std::vector<int> &sourceRows, const QHash<QString, QVariant> &forNull,
+                            std::vector<std::unique_ptr<Row>> &copied)
+{
     // A field of the source's type takes the value as the source keeps it and converts it once:
     // a date or time kept as its text (SQLite's) stays so and takes its type when it is read, as
     // in the source, so that a long list is not put through the time zone row by row. Another
@@ -124,25 +160,23 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
         int to;
         const Field *from;
         bool asKept;
+        QVariant forNull;
     };
     std::vector<Copied> mapping;
     for (const Field *field : fields())
         if (const Field *from = source->findField(field->fieldName()))
-            mapping.push_back({field->index(), from, from->dataType() == field->dataType()});
-    std::vector<std::unique_ptr<Row>> copied;
-    if (options.testFlag(CopyAppend))
-        copied = std::move(rows());
-    const int start = options.testFlag(CopyRestart) ? 0 : std::max(source->currentRow(), 0);
-    const int count = source->recordCount();
-    copied.reserve(copied.size() + size_t(std::max(0, count - start)));
+            mapping.push_back({field->index(), from, from->dataType() == field->dataType(), forNull.value(field->fieldName())});
+    copied.reserve(copied.size() + sourceRows.size());
     // Each row starts as the nulls of the fields' types, made once for all rows.
     const std::unique_ptr<Row> blank = newRow();
-    for (int r = start; r < count; ++r) {
+    for (const int r : sourceRows) {
         auto row = std::make_unique<Row>();
         row->values = blank->values;
-        for (const auto &[to, from, asKept] : mapping) {
+        for (const auto &[to, from, asKept, whenNull] : mapping) {
             const Field *field = fields()[to];
             QVariant value = asKept ? source->storedValueAt(r, from) : source->valueAt(r, from);
+            if (value.isNull() && !whenNull.isNull())
+                value = whenNull;
             if (!asKept || value.isNull() || value.typeId() != QMetaType::QString || !IsDateTimeType(field->dataType()))
                 value = ConvertValue(value, field->dataType());
             field->checkLength(value);
@@ -150,8 +184,6 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
         }
         copied.push_back(std::move(row));
     }
-    replaceRows(std::move(copied));
-    resetView();
 }
 
 void MemTable::setRowValues(int row, const std::vector<std::pair<QString, QVariant>> &values)

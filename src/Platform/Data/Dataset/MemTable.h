@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QHash>
 
 #include "Platform/Data/Dataset/Dataset.h"
 
@@ -32,6 +33,17 @@ public:
     Q_DECLARE_FLAGS(CopyOptions, CopyOption)
     void copyDataSet(Dataset *source, CopyOptions options = CopyOptions(CopyStructure | CopyData | CopyRestart));
 
+    // A field taken by copyRows: the source's field of that name, and the value its null reads
+    // as here (none: it stays null).
+    struct CopiedField {
+        QString name;
+        QVariant forNull;
+    };
+    // Takes the named fields of the source, shaped and shown as copyDataSet takes them, and the
+    // source's rows at the given places of what it shows, in that order; what this table held
+    // goes. For a list that is a part of another, split from it without a query.
+    void copyRows(Dataset *source, const std::vector<CopiedField> &fieldsCopied, const std::vector<int> &sourceRows);
+
     // Adds rows of values in field order (a short list leaves the remaining fields null), without
     // recording changes: for builders that make many rows at once, where an append and post per
     // row would cost more than the rows.
@@ -49,6 +61,10 @@ protected:
     void openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows) override;
 
 private:
+    void takeStructure(Dataset *source, std::vector<FieldDef> defs);
+    void appendCopies(Dataset *source, const std::vector<int> &sourceRows, const QHash<QString, QVariant> &forNull,
+                      std::vector<std::unique_ptr<Row>> &copied);
+
     std::vector<FieldDef> m_defs;
     std::vector<std::unique_ptr<Row>> m_preloaded;
 };

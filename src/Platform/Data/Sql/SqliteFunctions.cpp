@@ -1,7 +1,5 @@
 #include "Platform/Data/Sql/SqliteFunctions.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QString>
 #include <limits>
 #include <sqlite3.h>
@@ -68,56 +66,7 @@ void roundMoney(sqlite3_context *context, int, sqlite3_value **argv)
     }
 }
 
-template <typename Unit>
-void lowerAscii(sqlite3_context *context, const Unit *text, int units, void (*result)(sqlite3_context *, const void *, int, void (*)(void *)))
-{
-    const int bytes = units * int(sizeof(Unit));
-    auto *lowered = static_cast<Unit *>(sqlite3_malloc(bytes > 0 ? bytes : 1));
-    if (!lowered) {
-        sqlite3_result_error_nomem(context);
-        return;
-    }
-    for (int i = 0; i < units; ++i)
-        lowered[i] = text[i] >= 'A' && text[i] <= 'Z' ? Unit(text[i] + ('a' - 'A')) : text[i];
-    result(context, lowered, bytes, sqlite3_free);
-}
-
-void resultUtf8(sqlite3_context *context, const void *text, int bytes, void (*free)(void *))
-{
-    sqlite3_result_text(context, static_cast<const char *>(text), bytes, free);
-}
-
-void lowerUtf16(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    sqlite3_value *value = argv[0];
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL: return;
-    case SQLITE_BLOB: {
-        // A blob's bytes are read as UTF-8 text, as the built-in function reads them.
-        const auto *text = sqlite3_value_text(value);
-        if (text)
-            lowerAscii(context, text, sqlite3_value_bytes(value), &resultUtf8);
-        return;
-    }
-    default: {
-        const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(value));
-        if (text)
-            lowerAscii(context, text, sqlite3_value_bytes16(value) / 2, &sqlite3_result_text16);
-        return;
-    }
-    }
-}
-
 } // namespace
-
-void RegisterSqliteUtf16Lower(const QSqlDatabase &database)
-{
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
-    sqlite3_create_function_v2(db, "lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &lowerUtf16, nullptr, nullptr, nullptr);
-}
 
 void RegisterSqliteNumericFunctions(sqlite3 *db)
 {

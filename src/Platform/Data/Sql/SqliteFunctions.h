@@ -1,6 +1,5 @@
 #pragma once
 
-class QSqlDatabase;
 struct sqlite3;
 
 namespace Data {
@@ -17,11 +16,5 @@ namespace Data {
 // The server engines get functions of the same names, in numeric arithmetic, from the schema
 // scripts.
 void RegisterSqliteNumericFunctions(sqlite3 *db);
-
-// SQLite's lower() works on UTF-8: in a database that keeps its texts in UTF-16 it converts
-// every text it is given to UTF-8 and its result back. This lower() of the same meaning (ASCII
-// letters to lower case, everything else as it is) works on the UTF-16 text itself; SQLite
-// chooses it for such a database. For a QtSql SQLite connection.
-void RegisterSqliteUtf16Lower(const QSqlDatabase &database);
 
 } // namespace Data

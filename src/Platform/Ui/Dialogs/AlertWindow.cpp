@@ -211,8 +211,18 @@ AlertWindowManager::~AlertWindowManager()
 AlertWindow *AlertWindowManager::show(const QString &caption, const QString &text, int imageIndex)
 {
     auto *window = new AlertWindow(this);
+    // While alerts show, a dialog that comes up to wait for its answer moves them off its
+    // buttons as it shows, not only once it takes the focus: on a busy machine the window
+    // manager may give it the focus seconds later, and the alert would lie over its buttons
+    // until then.
+    if (m_windows.isEmpty() && qApp)
+        qApp->installEventFilter(this);
     m_windows.append(window);
-    connect(window, &QObject::destroyed, this, [this, window] { m_windows.removeAll(window); });
+    connect(window, &QObject::destroyed, this, [this, window] {
+        m_windows.removeAll(window);
+        if (m_windows.isEmpty() && qApp)
+            qApp->removeEventFilter(this);
+    });
     window->addMessage(AlertMessage{caption, text, imageIndex});
     window->placeAt(placeFor(int(m_windows.size()) - 1));
     window->show();
@@ -312,6 +322,14 @@ void AlertWindowManager::placeWindows()
 
 bool AlertWindowManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        const auto *widget = static_cast<QWidget *>(watched);
+        if (widget->isWindow() && widget->isModal())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_windows.isEmpty())
+                    placeWindows();
+            });
+    }
     if (watched == m_watchedDialog) {
         switch (event->type()) {
         case QEvent::Hide:

@@ -1,5 +1,7 @@
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 
+#include <string_view>
+
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/Support/LocalListCopy.h"
@@ -16,19 +18,60 @@ using namespace UnattendedLists;
 
 namespace {
 
-// The two lists split from the truck query: a vehicle type of "trailer" in any letter case makes
-// a trailer, and a vehicle without owner is listed under "(Other)".
-const QString truckListSql = QStringLiteral(
-    "SELECT truck_id, COALESCE(\"owner\", '(Other)') AS \"owner\", description, vehicle_type, tare, tare_date, contact_email, driver, "
-    "manual_tare\nFROM\nQueryTruck\nWHERE lower(vehicle_type) <> 'trailer'");
-const QString trailerListSql = QStringLiteral(
-    "SELECT truck_id, COALESCE(\"owner\", '(Other)') AS \"owner\", description, vehicle_type, tare, tare_date\nFROM\nQueryTruck\n"
-    "WHERE lower(vehicle_type) = 'trailer'");
+// The two lists split from the truck query: a vehicle type of "trailer" in any letter case of its
+// ASCII letters makes a trailer, any other type a truck, a vehicle without a type neither (the
+// lists' selects over the query, "lower(vehicle_type) = 'trailer'" and "<> 'trailer'", have it
+// so); a vehicle without owner is listed under "(Other)". Split here rather than through the
+// local SQL engine: copying the site's vehicles into it and reading them out again at every
+// truck change cost three times the read of the vehicles itself.
+const QString otherOwner = QStringLiteral("(Other)");
+const std::vector<Data::MemTable::CopiedField> trailerListFields{
+    {QStringLiteral("truck_id"), {}},     {QStringLiteral("owner"), otherOwner}, {QStringLiteral("description"), {}},
+    {QStringLiteral("vehicle_type"), {}}, {QStringLiteral("tare"), {}},          {QStringLiteral("tare_date"), {}}};
+const std::vector<Data::MemTable::CopiedField> truckListFields = [] {
+    std::vector<Data::MemTable::CopiedField> fields = trailerListFields;
+    for (const char *name : {"contact_email", "driver", "manual_tare"})
+        fields.push_back({QLatin1String(name), {}});
+    return fields;
+}();
 
-// The truck query's columns the two lists read.
-const QStringList truckListColumns{QStringLiteral("truck_id"),    QStringLiteral("owner"),         QStringLiteral("description"),
-                                   QStringLiteral("vehicle_type"), QStringLiteral("tare"),          QStringLiteral("tare_date"),
-                                   QStringLiteral("contact_email"), QStringLiteral("driver"),       QStringLiteral("manual_tare")};
+bool namesATrailer(const QString &vehicleType)
+{
+    constexpr std::u16string_view trailer = u"trailer";
+    if (size_t(vehicleType.size()) != trailer.size())
+        return false;
+    for (size_t i = 0; i < trailer.size(); ++i) {
+        const char16_t c = vehicleType[qsizetype(i)].unicode();
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != trailer[i])
+            return false;
+    }
+    return true;
+}
+
+// The places of the query's trucks and of its trailers.
+std::pair<std::vector<int>, std::vector<int>> splitVehicles(Data::Dataset *trucks)
+{
+    std::pair<std::vector<int>, std::vector<int>> places;
+    Data::Field *type = trucks->findField(QStringLiteral("vehicle_type"));
+    if (!type)
+        return places;
+    for (int row = 0; row < trucks->recordCount(); ++row) {
+        const QVariant value = trucks->storedValueAt(row, type);
+        if (!value.isNull())
+            (namesATrailer(value.toString()) ? places.second : places.first).push_back(row);
+    }
+    return places;
+}
+
+void fillList(Data::Dataset *trucks, const std::vector<Data::MemTable::CopiedField> &fields, const std::vector<int> &rows,
+              Data::MemTable *list)
+{
+    try {
+        CopyReadOnlyRows(trucks, fields, rows, list);
+    } catch (const std::exception &) {
+        // A truck query without one of the columns leaves the list as it is; the other still fills.
+    }
+}
 
 QString filterOn(const char *column, const QString &value)
 {
@@ -51,15 +94,6 @@ void refreshAt(Data::Query *list, const QString &column, const QVariant &kept)
         return;
     list->refresh();
     ReturnTo(list, column, kept, true);
-}
-
-void fillList(LocalListSelect &select, const QString &sql, Data::MemTable *list)
-{
-    try {
-        select.copyInto(sql, list);
-    } catch (const std::exception &) {
-        // A truck query without one of the columns leaves the list as it is; the other still fills.
-    }
 }
 
 } // namespace
@@ -152,17 +186,9 @@ void TDMUnattendedQOV::QueryTruckAfterOpen(Data::Dataset *)
 
 void TDMUnattendedQOV::FillTruckTables(Data::Dataset *truckDataset)
 {
-    // The truck query is copied into the local database once for both lists, with the columns
-    // they read; their selects compare the vehicle type only for equality.
-    try {
-        if (!m_truckLists || m_truckLists->sources() != QList<Data::Dataset *>{truckDataset})
-            m_truckLists = std::make_unique<LocalListSelect>(QList<Data::Dataset *>{truckDataset}, truckListColumns,
-                                                             LocalTexts::ComparedForEquality);
-        fillList(*m_truckLists, truckListSql, FDMemTableTruck);
-        fillList(*m_truckLists, trailerListSql, FDMemTableTrailer1);
-    } catch (const std::exception &) {
-        // No local database: the lists stay as they were.
-    }
+    const auto [truckRows, trailerRows] = splitVehicles(truckDataset);
+    fillList(truckDataset, truckListFields, truckRows, FDMemTableTruck);
+    fillList(truckDataset, trailerListFields, trailerRows, FDMemTableTrailer1);
     if (Data::Field *trailer = FDMemTableTrailer1->findField(QStringLiteral("truck_id")))
         trailer->setDisplayLabel(QStringLiteral("Trailer ID"));
 }

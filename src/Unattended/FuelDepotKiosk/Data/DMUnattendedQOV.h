@@ -4,7 +4,6 @@
 
 #include "Unattended/Common/Data/DMUnattendedBase.h"
 
-class LocalListSelect;
 namespace Data {
 class MemTable;
 }
@@ -78,6 +77,4 @@ private:
 
     bool FAlreadyCompleted = false;
     void reReadTrucks();
-    // The local database the two memory lists are selected from, kept from one fill to the next.
-    std::unique_ptr<LocalListSelect> m_truckLists;
 };
