@@ -410,7 +410,9 @@ void TFormMain::createNavBar()
             navGroup->addLink(link);
         return navGroup;
     };
-    dxNavBar1GroupTop = group("dxNavBar1GroupTop", "Home", 2, true,
+    // The group of the program's own commands: named for what it holds, so that the one link
+    // called Home is the one that goes to the start screen.
+    dxNavBar1GroupTop = group("dxNavBar1GroupTop", "Program", 2, true,
                               {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileSettings, dxNavBar1ItemFilePrint});
     // Exit stays at the foot of the bar on every screen: in a group it moved with the links
     // above it, and went with its group.

@@ -32,6 +32,8 @@
 #include "Helper/Services/DMSystem.h"
 #include "Helper/System/SystemHelpers.h"
 #include "Helper/System/VersionHelpers.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
@@ -440,13 +442,27 @@ void TDMDatabase::updateMRULists()
     }
 }
 
-void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *, const Data::DbError &error)
+void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *initiator, const Data::DbError &error)
 {
     if (Recovering || FErrorsToldByCaller > 0)
         return;
     FLastShownError = error.message();
+    QString text = error.message();
+    // A row refused for an empty required field or a value another record has is told in the
+    // words of the screen that saved it (its field by its label), as that screen tells it; the
+    // engine's own words go to the log only.
+    if (!error.columnRefusedNull().isEmpty() || error.refusedAsDuplicate()) {
+        text = Data::RefusalText(qobject_cast<const Data::Dataset *>(initiator), error);
+        try {
+            if (DMLog)
+                DMLog->Add(QStringLiteral("Database"), QStringLiteral("Refused"), initiator ? initiator->objectName() : QString(), text,
+                           error.message());
+        } catch (const std::exception &) {
+            // A log that cannot take the entry does not keep the refusal from being told.
+        }
+    }
     if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowError(QString(), error.message(), false);
+        DMAlertWindowHelpers->ShowError(QString(), text, false);
 }
 
 // ---- disconnecting ----

@@ -125,6 +125,22 @@ TEST_F(ChartFrame, ThreeGroupsGiveThreeLabelledBarsAndSlicesWithoutLegends)
     EXPECT_FALSE(frame->dxChartControl2SimpleDiagram1->legend()->isVisible());
 }
 
+// Tickets without the group's value are a bar and a slice named by what they lack, as the chart
+// screen labels its group column ("Material"), not "(none)" nor an empty name drawn as a number.
+TEST_F(ChartFrame, AGroupWithoutAValueIsNamedByWhatItLacks)
+{
+    rows->fieldByName(QStringLiteral("Group Name"))->setDisplayLabel(QStringLiteral("Material"));
+    rows->append();
+    rows->fieldByName(QStringLiteral("Loads"))->setAsInteger(1);
+    rows->fieldByName(QStringLiteral("Quantity"))->setAsFloat(9.5);
+    rows->post();
+    frame->SetDataSource(source);
+    auto *axis = qobject_cast<QBarCategoryAxis *>(frame->dxChartControl1XYDiagram1->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(axis->categories().contains(QStringLiteral("No Material"))) << axis->categories().join(", ").toStdString();
+    EXPECT_TRUE(sliceLabels().contains(QStringLiteral("No Material: 1"))) << sliceLabels().join(", ").toStdString();
+}
+
 TEST_F(ChartFrame, TheChartsFollowTheDatasetThroughFilterAndClose)
 {
     rows->setFilter(QStringLiteral("[Group Name] = 'Sand'"));
@@ -226,11 +242,11 @@ TEST_F(ChartFrame, ExportToPdfFromTheDoughnutPopupWritesTheChartTitledAsTheBars)
     frame->SetTitle(QStringLiteral("Loads by Material"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doughnut.pdf"));
-    // The popup opened on the doughnut makes its link current and offers "Export To PDF...".
+    // The popup opened on the doughnut makes its link current and offers "Export Chart to PDF...".
     frame->PopupMenuFrameLayoutPopup(frame->dxChartControl2);
     QAction *exportItem = nullptr;
     for (QAction *action : frame->PopupMenuFrameLayout->actions())
-        if (action->text() == QLatin1String("Export To PDF..."))
+        if (action->text() == QLatin1String("Export Chart to PDF..."))
             exportItem = action;
     ASSERT_NE(exportItem, nullptr);
     // The action titles the current link and asks for the file; the answer here is Cancel.

@@ -24,7 +24,7 @@ protected:
             ASSERT_TRUE(QFile::copy(repository + "/" + script, tree.filePath(script)));
             QFile(tree.filePath(script)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        write(tree.filePath("CMakeLists.txt"), "cmake_minimum_required(VERSION 3.16)\nproject(probe NONE)\nadd_custom_target(vendrel)\n");
+        write(tree.filePath("CMakeLists.txt"), "cmake_minimum_required(VERSION 3.16)\nproject(probe NONE)\nadd_custom_target(vendrel)\nadd_custom_target(vendrel-indicator-sim)\n");
         write(tree.filePath("build/src/App/vendrel"), "#!/bin/sh\necho \"program $*\"\n", true);
         for (const char *tool : {"dpkg-query", "apt-get", "sudo"})
             write(tools.filePath(tool), QStringLiteral("#!/bin/sh\necho %1 >> '%2'\necho 'install ok installed'\n").arg(tool, calls()).toUtf8(), true);

@@ -157,7 +157,7 @@ TEST_F(CameraModule, AChangeTheFileRefusesIsShownAndUndone)
     field(module, "name")->setAsString(QStringLiteral("Camera1"));
     module.QueryIPCameraGeneral->post();
     ASSERT_EQ(answerer.texts().size(), 1);
-    EXPECT_TRUE(answerer.texts().first().contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)) << answerer.texts().first().toStdString();
+    EXPECT_EQ(answerer.texts().first(), QStringLiteral("The record was not saved: another record already has Name \"Camera1\"."));
     EXPECT_EQ(posted, 1) << "the host hears of the post all the same";
     EXPECT_FALSE(module.QueryIPCameraGeneral->updatesPending());
     module.LocateCamera(QStringLiteral("Camera2"));

@@ -141,6 +141,21 @@ TEST_F(CameraSettingsPageTest, RenamingACameraAndSavingKeepsTheGridOnItsRowWhile
     EXPECT_TRUE(viewNames.contains(QStringLiteral("Weighbridge"))) << viewNames.join(',').toStdString();
 }
 
+// A name that another camera has is refused in the list's words, its field by the column's
+// caption and the value named, not in the camera file's (it goes to the log); the row has its
+// old name back.
+TEST_F(CameraSettingsPageTest, ANameAnotherCameraHasIsRefusedInTheListsWords)
+{
+    addCameras({QStringLiteral("Camera1"), QStringLiteral("Camera2")});
+    openPage();
+    ASSERT_EQ(rows()->recordCount(), 2);
+    const qsizetype told = answerer->texts().size();
+    typeIntoCell(1, "name", QStringLiteral("Camera1"));
+    window->ActionFileSave->trigger();
+    EXPECT_EQ(answerer->texts().mid(told), QStringList{QStringLiteral("The record was not saved: another record already has Name \"Camera1\".")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ip_camera_general WHERE name = 'Camera2'")).toInt(), 1);
+}
+
 TEST_F(CameraSettingsPageTest, LeavingThePageWhileARowIsEditedStoresTheRow)
 {
     addCameras({QStringLiteral("Camera1")});

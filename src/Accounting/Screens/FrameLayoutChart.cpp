@@ -109,7 +109,7 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
     dxComponentPrinterFrameLayoutChart->setCurrentLink(dxComponentPrinterFrameLayoutChartLink1);
 
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
-    ActionExportToPDF = ActionList1->add(QStringLiteral("ActionExportToPDF"), QStringLiteral("Export To PDF..."));
+    ActionExportToPDF = ActionList1->add(QStringLiteral("ActionExportToPDF"), QStringLiteral("Export Chart to PDF..."));
     connect(ActionExportToPDF, &QAction::triggered, this, &TFrameLayoutChart::ActionExportToPDFExecute);
     connect(ActionFilePrint, &QAction::triggered, this, &TFrameLayoutChart::ActionFilePrintExecute);
 }
@@ -196,11 +196,11 @@ void TFrameLayoutChart::rebuildSeries()
     auto *quantities = new QBarSet(quantity ? quantity->displayLabel() : QuantityField);
     double largest = 0;
     for (int row = 0; row < rows->recordCount(); ++row) {
-        // Tickets without the group's value (no material, no customer) are a group too, named
-        // so: an empty category would be drawn as its number.
+        // Tickets without the group's value are a group too, named by what they lack ("No
+        // Material"): an empty category would be drawn as its number.
         QString name = rows->valueAt(row, group).toString().trimmed();
         if (name.isEmpty())
-            name = QStringLiteral("(none)");
+            name = QStringLiteral("No %1").arg(group->displayLabel());
         categories << name;
         if (quantity) {
             const double value = rows->valueAt(row, quantity).toDouble();

@@ -145,6 +145,12 @@ bool TFrameTicketAgri::EmailTicketAsPdf(int serialNumber, const QString &tableNa
             // The operator sees the mail before it goes, and fills in the addresses it lacks.
             SendByMailProgramOrComposed(mail);
         }
+    } else if (DMAlertWindowHelpers) {
+        // The ticket is stored all the same: the operator is told so, and why no mail opened.
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Email"),
+                                        QStringLiteral("Ticket %1 is stored; it was not e-mailed.\n\n").arg(ticketNumber)
+                                            + TDMEmailSettings::NotSetUpText(),
+                                        TDMAlertWindowHelpers::ImageWarning, false);
     }
     ActionPrintLastTicket->setEnabled(true);
     return true;

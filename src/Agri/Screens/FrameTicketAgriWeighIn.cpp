@@ -15,6 +15,8 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Porthelpers.h"
+#include "Database/Lookups/ShownWeightUnit.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Cameras/Screens/FrameDevExpressCamera.h"
 #include "Cameras/Screens/VdDevExCameraControl.h"
@@ -143,8 +145,12 @@ void TFrameTicketAgri::ActionWeighInExecute()
     const QMetaObject::Connection listening =
         connect(list, &Data::Dataset::reconcileError, this, [&told] { told = true; });
     const auto stopListening = qScopeGuard([&listening] { QObject::disconnect(listening); });
+    QString truck;
+    int weightIn = 0;
     try {
         appendWeighedInRow(list);
+        truck = list->fieldByName(QStringLiteral("truck_id"))->asString();
+        weightIn = PadSteps::IntegerOf(list->fieldByName(QStringLiteral("weight_in")));
         list->post();
         if (list->updatesPending())
             throw VdError(list->applyErrors().isEmpty() ? QStringLiteral("The database did not take the row.") : list->applyErrors().first());
@@ -160,6 +166,13 @@ void TFrameTicketAgri::ActionWeighInExecute()
             Ui::MessageDlg(QStringLiteral("The truck was not weighed in.\n\n") + QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
         return;
     }
+    // Nothing is printed at weigh-in: the operator is told what waits in the list.
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Weigh In"),
+                                        QStringLiteral("%1 is weighed in at %2 and waits in the weighed-in list.")
+                                            .arg(truck.isEmpty() ? QStringLiteral("The load") : truck,
+                                                 ShownUnit().TellDifference(weightIn, 0, MeasurementSystem == 1 ? QStringLiteral("lb") : QStringLiteral("kg"))),
+                                        TDMAlertWindowHelpers::ImageInformation, false);
     ResetContainerQuantities();
     if (FDMScale && FDMScale->ManualWeight)
         ActionManualWeightClear->trigger();

@@ -6,11 +6,14 @@
 #include <QScopeGuard>
 
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Log/DMLog.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Cameras/Data/DMIPCameraSettings.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Security/SecretProtection.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -133,6 +136,9 @@ void TDMRVMedia::QueryIPCameraGeneralAfterOpen(Data::Dataset *dataset)
     m_enabled = field("enabled");
     m_captureOperation = field("capture_operation");
     m_scaleName = field("scale_name");
+    // A refused name is told by the label the camera list gives it.
+    if (m_name)
+        m_name->setDisplayLabel(QStringLiteral("Name"));
     if (m_deviceType)
         connect(m_deviceType, &Data::Field::changed, this, &TDMRVMedia::QueryIPCameraGeneraldevice_typeChange);
     if (m_videoDevice)
@@ -202,10 +208,21 @@ void TDMRVMedia::QueryIPCameraGeneralBeforePost(Data::Dataset *)
 void TDMRVMedia::applyNow()
 {
     QString message;
-    if (ApplyAndCommitUpdates(QueryIPCameraGeneral, 0, &message) == 0)
+    QString code;
+    if (ApplyAndCommitUpdates(QueryIPCameraGeneral, 0, &message, &code) == 0)
         return;
+    // A name another camera has (or one left empty) is told in the list's words while the
+    // refused row is still the current one; the file's own words go to the log.
+    const QString text = Data::RefusalText(QueryIPCameraGeneral, Data::DbError(message, code));
+    if (text != message && DMLog) {
+        try {
+            DMLog->Add(QStringLiteral("Cameras"), QStringLiteral("Refused"), QueryIPCameraGeneral->objectName(), text, message);
+        } catch (const std::exception &) {
+            // The refusal is told all the same.
+        }
+    }
     QueryIPCameraGeneral->cancelUpdates();
-    Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
+    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void TDMRVMedia::QueryIPCameraGeneralAfterPost(Data::Dataset *dataset)

@@ -17,6 +17,7 @@
 #include "Platform/Sys/Files/FolderNames.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/LookupNames.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"
@@ -181,6 +182,8 @@ void TDMLookupTables::createEditRepository()
     cxEditRepositoryLookupTableLookupComboBoxCompanyID = lookup("cxEditRepositoryLookupTableLookupComboBoxCompanyID", DataSourceCompanyInfo,
                                                                 "company_id", {column("company_id"), column("name", 200)}, 0,
                                                                 Item::ListStyle::Fixed);
+    // A new site's company is "1" until the site names it: its name stands beside the code.
+    Ui::SetLookupNameField(cxEditRepositoryLookupTableLookupComboBoxCompanyID, QStringLiteral("name"));
     cxEditRepositoryLookupTableLookupComboBoxCustomer = lookup("cxEditRepositoryLookupTableLookupComboBoxCustomer", DataSourceCustomer,
                                                                "customer_id", {column("customer_id"), column("name")}, 0,
                                                                Item::ListStyle::Edit);

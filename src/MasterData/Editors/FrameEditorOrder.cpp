@@ -280,8 +280,11 @@ void TFrameEditorOrder::createActions()
     ActionSchedule = ActionList1->add(QStringLiteral("ActionSchedule"), QStringLiteral("Schedule..."));
     ActionAddMaterialsToOrder = ActionList1->add(QStringLiteral("ActionAddMaterialsToOrder"), QStringLiteral("Add Materials..."));
     ActionAddZonesToOrder = ActionList1->add(QStringLiteral("ActionAddZonesToOrder"), QStringLiteral("Add Zones..."));
-    ActionExport = ActionList1->add(QStringLiteral("ActionExport"), QStringLiteral("Export..."), QStringLiteral("Export"));
-    ActionImport = ActionList1->add(QStringLiteral("ActionImport"), QStringLiteral("Import..."), QStringLiteral("Import..."));
+    // What the two write and read: the orders with their items, as files of a folder.
+    ActionExport = ActionList1->add(QStringLiteral("ActionExport"), QStringLiteral("Export Orders..."),
+                                    QStringLiteral("Export the orders and their items to a folder"));
+    ActionImport = ActionList1->add(QStringLiteral("ActionImport"), QStringLiteral("Import Orders..."),
+                                    QStringLiteral("Import orders and their items from a folder"));
     ActionLayoutCustomize = ActionList1->add(QStringLiteral("ActionLayoutCustomize"), QStringLiteral("Customize"));
     ActionLayoutReset = ActionList1->add(QStringLiteral("ActionLayoutReset"), QStringLiteral("Reset"));
     // The list's actions are the frame's children: the frame carries their shortcuts.

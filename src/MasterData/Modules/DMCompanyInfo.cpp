@@ -84,7 +84,8 @@ void TDMCompanyInfo::QueryCompanyInfoBeforePost()
         return;
     const Data::Field *code = QueryCompanyInfo->fieldByName(QStringLiteral("company_id"));
     const QString oldCode = code->oldValue().toString();
-    if (WeighOutOptions::DefaultCompanyID() == oldCode)
+    // Only a code that changes moves the tickets and the default (a new name keeps the code).
+    if (WeighOutOptions::DefaultCompanyID() == oldCode && code->asString() != oldCode)
         FCodeChange = {true, oldCode, code->asString()};
 }
 
@@ -101,6 +102,8 @@ void TDMCompanyInfo::ListAfterPost(TList &list)
     const int failed = ApplyInTransaction(list, [&] {
         if (!movesTickets)
             return;
+        // A table this database lacks is no failure to tell the operator of.
+        const TDMDatabase::ErrorsToldByCaller quiet(DMDatabase);
         for (const char *table : {"shipment_ticket", "receipt_ticket"}) {
             try {
                 connection->execSQL(QStringLiteral("UPDATE %1 SET company_id = :new_value WHERE company_id = :old_value").arg(QLatin1String(table)),

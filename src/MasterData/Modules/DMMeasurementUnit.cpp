@@ -81,8 +81,10 @@ void TDMMeasurementUnit::AfterConstruction()
 {
     TDMReferenceTable::AfterConstruction();
     FDMemTableUnitType->open();
-    FDMemTableUnitType->appendRecord({1, QStringLiteral("%1: Weight").arg(1)});
-    FDMemTableUnitType->appendRecord({2, QStringLiteral("%1: Quantity").arg(2)});
+    // The unit types by their names alone: the number is what the unit row stores, not what the
+    // site reads.
+    FDMemTableUnitType->appendRecord({1, QStringLiteral("Weight")});
+    FDMemTableUnitType->appendRecord({2, QStringLiteral("Quantity")});
     FDMemTableUnitType->first();
 }
 

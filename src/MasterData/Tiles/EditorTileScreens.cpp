@@ -329,11 +329,15 @@ void registerMaterials()
                                     std::pair{editor->cxGridDryingDBTableView1, module->DataSourceMaterialDrying}}) {
             InitQGridFromFields(module, view, source);
             // Each column as wide as its caption and rows need: "Drying Cost (per 100)" whole.
-            QObject::connect(source->dataSet(), &Data::Dataset::afterOpen, view, [module, view = view, source = source] {
+            const auto fit = [module, view = view, source = source] {
                 if (view->columns().isEmpty())
                     InitQGridFromFields(module, view, source);
                 view->applyBestFit();
-            });
+            };
+            QObject::connect(source->dataSet(), &Data::Dataset::afterOpen, view, fit);
+            // Opened already with the tile's first material: fitted now.
+            if (source->dataSet()->isActive())
+                fit();
         }
         setUpViews(editor, InitVerticalGridMaterial, module, InitQGridMaterial);
         return editor;

@@ -218,12 +218,16 @@ void TFrameLayoutFastReport::createActions()
     ActionReportSettings = pageAction("ActionReportSettings", QStringLiteral("Report Settings..."), QStringLiteral("Report Settings..."));
     ActionPrint = pageAction("ActionPrint", QStringLiteral("&Print..."), QStringLiteral("Print..."), QKeySequence(QStringLiteral("Ctrl+P")));
     ActionPreview = pageAction("ActionPreview", QStringLiteral("Preview..."), QStringLiteral("Preview..."));
-    ActionDOCExport = pageAction("ActionDOCExport", QStringLiteral("Export As Word..."), QStringLiteral("Export As Word..."));
-    ActionODSExport = pageAction("ActionODSExport", QStringLiteral("Export As OpenDocument..."),
-                                 QStringLiteral("Export As OpenDocument Spreadsheet..."));
-    ActionODTExport = pageAction("ActionODTExport", QStringLiteral("Export As ODT..."), QStringLiteral("Export As OpenDocument Text..."));
-    ActionPDFExport = pageAction("ActionPDFExport", QStringLiteral("Export As PDF..."), QStringLiteral("Export As PDF..."));
-    ActionXLSExport = pageAction("ActionXLSExport", QStringLiteral("Export As Excel..."), QStringLiteral("Export As Excel..."));
+    // Each export names what it writes, the report shown, and the kind of file: in the side bar
+    // five items that begin alike are told apart by their words, not by their hints.
+    ActionDOCExport = pageAction("ActionDOCExport", QStringLiteral("Export Report as Word..."), QStringLiteral("Export the report as a Word document..."));
+    ActionODSExport = pageAction("ActionODSExport", QStringLiteral("Export Report as ODS..."),
+                                 QStringLiteral("Export the report as an OpenDocument Spreadsheet..."));
+    ActionODTExport = pageAction("ActionODTExport", QStringLiteral("Export Report as ODT..."),
+                                 QStringLiteral("Export the report as an OpenDocument Text..."));
+    ActionPDFExport = pageAction("ActionPDFExport", QStringLiteral("Export Report as PDF..."), QStringLiteral("Export the report as a PDF file..."));
+    ActionXLSExport = pageAction("ActionXLSExport", QStringLiteral("Export Report as Excel..."),
+                                 QStringLiteral("Export the report as an Excel workbook..."));
     ActionPDFEmail = pageAction("ActionPDFEmail", QStringLiteral("Email PDF..."), QStringLiteral("Email PDF..."));
     ActionDebug = pageAction("ActionDebug", QStringLiteral("ActionDebug"), QStringLiteral("ActionDebug"), QKeySequence(QStringLiteral("Ctrl+Alt+D")));
     ActionDebug->setCheckable(true);

@@ -251,7 +251,32 @@ void TFrameSettings::createNavBar()
     dxNavBar1ItemGoogleDrive = addItem(dxNavBar1GroupCloud, "dxNavBar1ItemGoogleDrive", QStringLiteral("Google Drive"), cxTabSheetGoogleDrive, false);
     dxNavBar1ItemQuickBooks = addItem(dxNavBar1GroupCloud, "dxNavBar1ItemQuickBooks", QStringLiteral("QuickBooks"), PageCount, false);
     dxNavBar1ItemQuickBooks->setEnabled(false);
-    dxNavBar1->setActiveGroup(dxNavBar1GroupWeigh);
+    for (Ui::NavBarItem *item : dxNavBar1->items())
+        connect(item, &Ui::NavBarItem::clicked, this, [this, item] { FLastChosenItem = item; });
+    // The group open at the start is the one of the page shown at the start (About), so that
+    // the page shown is a link in sight.
+    dxNavBar1->setActiveGroup(dxNavBar1GroupGeneral);
+}
+
+QString TFrameSettings::LastChosenItem() const
+{
+    return FLastChosenItem ? FLastChosenItem->objectName() : QString();
+}
+
+void TFrameSettings::ReopenAt(const QString &itemName)
+{
+    Ui::NavBarItem *item = itemName.isEmpty() ? nullptr : dxNavBar1->findItem(itemName);
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return;
+    for (Ui::NavBarGroup *group : dxNavBar1->groups()) {
+        if (!group->links().contains(item))
+            continue;
+        if (!group->isVisible())
+            return;
+        dxNavBar1->setActiveGroup(group);
+        item->click();
+        return;
+    }
 }
 
 void TFrameSettings::AfterConstruction()
@@ -531,6 +556,19 @@ void TFrameSettings::ActionFileCancelExecute()
 void RegisterSettingsScreen()
 {
     TTileScreen screen;
-    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameSettings>(context.mainWindow); };
+    // The window opens again on the page last chosen in it while the program runs (the main
+    // window keeps the choice), on About the first time.
+    static const char *const lastChosen = "SettingsLastChosenItem";
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        auto *window = Ui::Create<TFrameSettings>(context.mainWindow);
+        if (context.mainWindow)
+            window->ReopenAt(context.mainWindow->property(lastChosen).toString());
+        return window;
+    };
+    screen.beforeFree = [](QWidget *screen, TTileScreenContext &context) {
+        auto *window = qobject_cast<TFrameSettings *>(screen);
+        if (window && context.mainWindow && !window->LastChosenItem().isEmpty())
+            context.mainWindow->setProperty(lastChosen, window->LastChosenItem());
+    };
     TileScreens::Register(QStringLiteral("TFrameSettings"), std::move(screen));
 }

@@ -73,6 +73,12 @@ public:
     QWidget *PageFrame() const { return FPageFrame; }
     int ActivePage() const;
     void SelectPage(TPage page);
+    // The item of the side bar last chosen (none before the first choice), and the window
+    // opened again where it was: that item chosen anew, its group open. An item that is not
+    // offered now (hidden, disabled, in a group this user does not see) leaves the window as it
+    // is.
+    QString LastChosenItem() const;
+    void ReopenAt(const QString &itemName);
     TDMDatabase *RemoteDatabase() const { return DMDatabaseRemote; }
 
     // The side bar of pages to choose from.
@@ -162,6 +168,7 @@ private:
     int FActivePage = -1;
     TDMDatabase *DMDatabaseRemote = nullptr;
     QHash<Ui::NavBarItem *, int> FItemPages;
+    QPointer<Ui::NavBarItem> FLastChosenItem;
     QTimer *FActionUpdateTimer;
 };
 

@@ -43,6 +43,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "support/Operator/Alerts.h"
+#include "Tickets/Data/DMWeighedIn.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 #include "Tickets/Screen/Typing.h"
@@ -129,6 +130,24 @@ protected:
         setPad("trailer_2_tare", trailer2);
     }
     void clickPrint() { screen->cxButtonPrint->click(); }
+    // The screen on the scale, shown on a laptop's screen as the operator sees it.
+    void openShownOnScale(int weight)
+    {
+        ASSERT_NO_FATAL_FAILURE(openOnScale(weight));
+        screen->resize(1366, 768);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    // The site weighs trucks in and out as well (the load's in-weight is the scale's, tares not
+    // deducted), before the screen is made.
+    static void weighInAndOut()
+    {
+        changeSettings([](TWeighOutSettings &s) {
+            s.AllowInOut = QStringLiteral("True");
+            s.ZeroRange = 100;
+            s.WeighInDeductTare = 0;
+        });
+    }
     QVariant stored(const QString &sql) { return db()->execSQLScalar(sql); }
     int tickets(const char *table = "grain_a") { return stored(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
     QStringList alertsSince(qsizetype from) const { return ShownAlertTexts().mid(from); }
@@ -726,21 +745,14 @@ TEST_P(AgriScreenComplete, WithoutCameraOrPrinterTheTicketIsStoredAndPrintOffere
 // action before it was, and each load leaves the screen for a clean ticket.
 TEST_P(AgriScreenComplete, AfterAWeighOutEveryPrintStoresItsLoadOnceAndTheScreenStartsClean)
 {
-    changeSettings([](TWeighOutSettings &s) {
-        s.AllowInOut = QStringLiteral("True");
-        s.ZeroRange = 100;
-        s.WeighInDeductTare = 0;
-    });
+    weighInAndOut();
     const auto twoPassOff = qScopeGuard([] { changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("False"); }); });
     // G7's tare was weighed, M3's keyed by hand (its Manual box ticked).
     db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('G7', 'TRUCK', 14000, 0), ('M3', NULL, 12000, 1)");
     // G7 came in loaded at 52,500 lb.
     db()->execSQL("INSERT INTO vndrel30_weighed_in (truck_id, weight_in, tare, trailer_1_tare, trailer_2_tare, ticket_table) "
                   "VALUES ('G7', '52500', 14000, 0, 0, 'grain_a')");
-    ASSERT_NO_FATAL_FAILURE(openOnScale(14100));
-    screen->resize(1366, 768);
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    ASSERT_NO_FATAL_FAILURE(openShownOnScale(14100));
     const auto copyOf = [&](int serial) {
         const int number = stored(QStringLiteral("SELECT ticket_number FROM grain_a WHERE serial_number = %1").arg(serial)).toInt();
         return QFile::exists(dir.filePath(QStringLiteral("grain_a/S%1.pdf").arg(number)));
@@ -790,6 +802,199 @@ TEST_P(AgriScreenComplete, AfterAWeighOutEveryPrintStoresItsLoadOnceAndTheScreen
         EXPECT_TRUE(screen->FieldNet->isNull() || screen->FieldNet->asInteger() == 0);
     }
     EXPECT_EQ(stored("SELECT COUNT(DISTINCT ticket_number) FROM grain_a").toInt(), 6);
+}
+
+// A day at the scale: weigh-ins, weigh-outs, one-pass Prints (button and Ctrl+P), e-mailed
+// tickets, New, Last Ticket and a Print refused for its negative net, in the orders trucks bring
+// them, on one screen that is never restarted. Each storing action stores its load once, from
+// a clean ticket, and says what it stored; New and Last Ticket store nothing; the refused Print
+// stores nothing and the next action works.
+TEST_P(AgriScreenComplete, EveryActionWorksAfterAnyOtherAndStoresItsLoadOnce)
+{
+    weighInAndOut();
+    const auto twoPassOff = qScopeGuard([] { changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("False"); }); });
+    // G7's and H2's tares were weighed, M3's keyed by hand.
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES "
+                  "('G7', 'TRUCK', 14000, 0), ('M3', NULL, 12000, 1), ('H2', 'TRUCK', 10000, 0)");
+    ASSERT_NO_FATAL_FAILURE(openShownOnScale(100));
+    const QHash<QString, int> storedTare = {{"G7", 14000}, {"M3", 12000}, {"H2", 10000}};
+
+    enum class Act { WeighIn, WeighOut, Print, CtrlP, Email, New, LastTicket, RefusedPrint };
+    struct Step {
+        Act act;
+        const char *truck;
+        int weight; // on the scale when the action is taken
+    };
+    struct Sequence {
+        const char *what;
+        std::vector<Step> steps;
+    };
+    const Sequence day[] = {
+        {"one-pass loads around a two-pass one",
+         {{Act::Print, "G7", 30000}, {Act::WeighIn, "M3", 41000}, {Act::CtrlP, "H2", 25000}, {Act::WeighOut, "M3", 12050}, {Act::Print, "G7", 31250}}},
+        {"weigh-ins in a row, weighed out in another order",
+         {{Act::WeighIn, "G7", 52500}, {Act::WeighIn, "H2", 33000}, {Act::WeighOut, "H2", 10020}, {Act::WeighIn, "M3", 40500},
+          {Act::WeighOut, "G7", 14100}, {Act::WeighOut, "M3", 12000}}},
+        {"after New, Last Ticket and a refused Print",
+         {{Act::New, "", 0}, {Act::RefusedPrint, "G7", 9000}, {Act::WeighIn, "G7", 50000}, {Act::LastTicket, "", 0},
+          {Act::WeighOut, "G7", 14000}, {Act::New, "", 0}, {Act::Print, "M3", 20000}, {Act::LastTicket, "", 0}, {Act::CtrlP, "G7", 30010}}},
+        {"e-mailed tickets among the others",
+         {{Act::Email, "H2", 28000}, {Act::WeighIn, "G7", 51000}, {Act::Email, "M3", 33000}, {Act::WeighOut, "G7", 14200},
+          {Act::Print, "H2", 26000}, {Act::RefusedPrint, "M3", 11000}, {Act::Email, "G7", 40000}}},
+    };
+
+    const auto newest = [&] { return stored("SELECT MAX(serial_number) FROM grain_a").toInt(); };
+    const auto ofTicket = [&](const char *column, int serial) {
+        return stored(QStringLiteral("SELECT %1 FROM grain_a WHERE serial_number = %2").arg(QLatin1String(column)).arg(serial));
+    };
+    const auto waiting = [&] { return stored("SELECT COUNT(*) FROM vndrel30_weighed_in WHERE serial_number IS NULL").toInt(); };
+    const auto copyOf = [&](int serial) {
+        return QFile::exists(dir.filePath(QStringLiteral("grain_a/S%1.pdf").arg(ofTicket("ticket_number", serial).toInt())));
+    };
+    const auto weigh = [&](int weight) {
+        ASSERT_NO_FATAL_FAILURE(sendWeight(weight));
+        ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == weight; }, 10000)) << "the screen shows " << weight;
+    };
+    const auto typeTruck = [&](const char *truck) {
+        Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QLatin1String(truck));
+        ASSERT_EQ(screen->TotalTare, storedTare.value(QLatin1String(truck))) << "the truck's stored tare";
+    };
+    // The operator clicks the waiting load's row in the weighed-in list.
+    const auto chooseLoad = [&](const char *truck) {
+        QTableView *rows = screen->WeighedInGrid->cxGridFrameQGridDBTableView1->table();
+        ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }, 5000)) << "the weighed-in list shows";
+        QModelIndex cell;
+        for (int row = 0; row < rows->model()->rowCount() && !cell.isValid(); ++row)
+            for (int column = 0; column < rows->model()->columnCount(); ++column)
+                if (rows->model()->index(row, column).data().toString() == QLatin1String(truck))
+                    cell = rows->model()->index(row, column);
+        ASSERT_TRUE(cell.isValid()) << truck << " waits in the list";
+        rows->scrollTo(cell);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(cell).center());
+        QApplication::processEvents();
+        ASSERT_EQ(screen->WeighedInModule()->QueryWeighedIn->fieldByName("truck_id")->asString(), QLatin1String(truck));
+        ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled()) << "Weigh Out is offered";
+    };
+    const auto clean = [&](const char *after) {
+        EXPECT_TRUE(screen->cxDBLookupComboBoxTruckID->currentText().isEmpty()) << after << ": the truck box is empty";
+        EXPECT_TRUE(screen->FieldNet->isNull() || screen->FieldNet->asInteger() == 0) << after;
+        EXPECT_TRUE(screen->FieldMoisture->isNull()) << after;
+    };
+    QHash<QString, int> weighedInAt;
+    int storedTickets = 0;
+    for (const Sequence &sequence : day) {
+        SCOPED_TRACE(sequence.what);
+        for (const Step &step : sequence.steps) {
+            const QString truck = QLatin1String(step.truck);
+            SCOPED_TRACE(QStringLiteral("%1 %2 at %3").arg(int(step.act)).arg(truck).arg(step.weight).toStdString());
+            const qsizetype told = answerer->texts().size();
+            const qsizetype alerted = ShownAlertTexts().size();
+            const int waitingBefore = waiting();
+            const int previous = newest();
+            if (step.weight)
+                ASSERT_NO_FATAL_FAILURE(weigh(step.weight));
+            switch (step.act) {
+            case Act::WeighIn:
+                ASSERT_NO_FATAL_FAILURE(typeTruck(step.truck));
+                ASSERT_TRUE(screen->ActionWeighIn->isEnabled()) << "Weigh In is offered";
+                screen->cxButtonWeighIn->click();
+                break;
+            case Act::WeighOut:
+                ASSERT_NO_FATAL_FAILURE(chooseLoad(step.truck));
+                screen->cxButtonWeighOut->click();
+                break;
+            case Act::Print:
+            case Act::RefusedPrint:
+                ASSERT_NO_FATAL_FAILURE(typeTruck(step.truck));
+                ASSERT_TRUE(screen->cxButtonPrint->isEnabled()) << "Print is offered";
+                clickPrint();
+                break;
+            case Act::CtrlP:
+                ASSERT_NO_FATAL_FAILURE(typeTruck(step.truck));
+                QTest::keySequence(screen.get(), QKeySequence(QStringLiteral("Ctrl+P")));
+                break;
+            case Act::Email: {
+                ASSERT_NO_FATAL_FAILURE(typeTruck(step.truck));
+                screen->ActionEmailTicket->trigger();
+                break;
+            }
+            case Act::New:
+                screen->ActionTicketNew->trigger();
+                break;
+            case Act::LastTicket:
+                ASSERT_TRUE(screen->ActionPrintLastTicket->isEnabled());
+                screen->ActionPrintLastTicket->trigger();
+                break;
+            }
+            QApplication::processEvents();
+            const QString said = (answerer->texts().mid(told) + ShownAlertTexts().mid(alerted)).join(QLatin1Char('\n'));
+            switch (step.act) {
+            case Act::WeighIn:
+                ASSERT_EQ(waiting(), waitingBefore + 1) << said.toStdString();
+                EXPECT_EQ(newest(), previous) << "a weigh-in stores no ticket";
+                EXPECT_EQ(stored(QStringLiteral("SELECT weight_in FROM vndrel30_weighed_in WHERE serial_number IS NULL AND truck_id = '%1'").arg(truck)).toInt(),
+                          step.weight);
+                EXPECT_TRUE(said.contains(QStringLiteral("%1 is weighed in at %2 kg and waits in the weighed-in list.").arg(truck).arg(step.weight)))
+                    << said.toStdString();
+                weighedInAt[truck] = step.weight;
+                clean("after the weigh-in");
+                break;
+            case Act::WeighOut: {
+                ASSERT_EQ(newest() > previous ? 1 : 0, 1) << said.toStdString();
+                ++storedTickets;
+                const int serial = newest();
+                EXPECT_EQ(waiting(), waitingBefore - 1) << "the load leaves the list";
+                EXPECT_EQ(stored(QStringLiteral("SELECT truck_id FROM vndrel30_weighed_in WHERE serial_number = %1").arg(serial)).toString(), truck);
+                EXPECT_EQ(ofTicket("truck_id", serial).toString(), truck);
+                EXPECT_EQ(ofTicket("gross", serial).toInt(), weighedInAt.value(truck));
+                EXPECT_EQ(ofTicket("net", serial).toInt(), weighedInAt.value(truck) - step.weight);
+                EXPECT_EQ(ofTicket("manual_tare", serial).toInt(), 0) << "both weighings read from the scale";
+                EXPECT_EQ(ofTicket("parent_serial_number", serial).toInt(), -2) << "complete";
+                EXPECT_TRUE(copyOf(serial));
+                EXPECT_TRUE(said.contains(QStringLiteral("Ticket %1 has been filed as PDF").arg(ofTicket("ticket_number", serial).toInt()))) << said.toStdString();
+                clean("after the weigh-out");
+                break;
+            }
+            case Act::Print:
+            case Act::CtrlP:
+            case Act::Email: {
+                ASSERT_EQ(newest() > previous ? 1 : 0, 1) << said.toStdString();
+                ++storedTickets;
+                const int serial = newest();
+                EXPECT_EQ(waiting(), waitingBefore) << "the list keeps its loads";
+                EXPECT_EQ(ofTicket("truck_id", serial).toString(), truck);
+                EXPECT_EQ(ofTicket("gross", serial).toInt(), step.weight);
+                EXPECT_EQ(ofTicket("net", serial).toInt(), step.weight - storedTare.value(truck));
+                EXPECT_EQ(ofTicket("manual_tare", serial).toInt(), truck == QLatin1String("M3") ? 1 : 0) << "the truck's Manual box";
+                EXPECT_EQ(ofTicket("parent_serial_number", serial).toInt(), -2) << "complete";
+                const int number = ofTicket("ticket_number", serial).toInt();
+                if (step.act == Act::Email) {
+                    // Mail is not set up on this computer: the ticket is stored, and not printed.
+                    EXPECT_TRUE(said.contains(QStringLiteral("Ticket %1 is stored; it was not e-mailed.").arg(number))) << said.toStdString();
+                } else {
+                    EXPECT_TRUE(copyOf(serial));
+                    EXPECT_TRUE(said.contains(QStringLiteral("Ticket %1 has been filed as PDF").arg(number))) << said.toStdString();
+                }
+                clean("after the one-pass ticket");
+                break;
+            }
+            case Act::RefusedPrint:
+                EXPECT_EQ(newest(), previous) << "nothing is stored";
+                EXPECT_TRUE(said.contains(QStringLiteral("Negative Net weight"))) << said.toStdString();
+                screen->ActionTicketNew->trigger();
+                break;
+            case Act::New:
+            case Act::LastTicket:
+                EXPECT_EQ(newest(), previous) << "nothing is stored";
+                EXPECT_EQ(waiting(), waitingBefore);
+                clean("after New or Last Ticket");
+                break;
+            }
+            EXPECT_EQ(tickets(), storedTickets) << "each ticket stored once";
+        }
+    }
+    EXPECT_EQ(stored("SELECT COUNT(DISTINCT ticket_number) FROM grain_a").toInt(), storedTickets);
+    EXPECT_EQ(waiting(), 0) << "every load weighed in was weighed out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenComplete, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

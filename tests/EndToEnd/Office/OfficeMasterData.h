@@ -7,7 +7,7 @@
 // with their tax rates and payment terms, five trucks with stored tares that carry their
 // customer, order and material, three materials with prices (rip rap levied by net weight), and
 // the three customers' orders with priced, taxed items, one of them listing a material twice. The files are read by the record editors' "Import Table..." and the
-// order editor's "Import...", as an office moves its lists from another system.
+// order editor's "Import Orders...", as an office moves its lists from another system.
 namespace OfficeMasterData {
 
 struct Files {

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <array>
@@ -59,6 +61,26 @@ protected:
         for (const auto &[name, value] : values)
             rows->fieldByName(QLatin1String(name))->setValue(value);
         view->navigator()->clickButton(B::Post);
+    }
+    // The industry setting the editors read: a grain site (2) shows the materials' Drying tab.
+    static void useIndustry(int viewType)
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = viewType;
+        settings.Save();
+    }
+    // The Materials tile of a grain site open and shown in the main window.
+    void showGrainMaterials(OpenTile &tile, TFrameEditorMaterial *&editor)
+    {
+        PrepareTestDataFolder();
+        useIndustry(2);
+        tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+        editor = qobject_cast<TFrameEditorMaterial *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        tile.page->setParent(host.get());
+        host->show();
+        tile.page->show();
+        QApplication::processEvents();
     }
 };
 
@@ -292,19 +314,9 @@ TEST_P(MasterDataEditorsTest, AMaterialWithAContainer)
 TEST_P(MasterDataEditorsTest, AGrainSiteEntersAndCorrectsAMaterialsDryingTable)
 {
     REQUIRE_READY();
-    PrepareTestDataFolder();
-    {
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = 2;
-        settings.Save();
-    }
-    OpenTile tile = openTile(QStringLiteral("TFrameEditorMaterial"));
-    auto *editor = qobject_cast<TFrameEditorMaterial *>(tile.page);
-    ASSERT_NE(editor, nullptr);
-    tile.page->setParent(host.get());
-    host->show();
-    tile.page->show();
-    QApplication::processEvents();
+    OpenTile tile;
+    TFrameEditorMaterial *editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showGrainMaterials(tile, editor));
     EXPECT_TRUE(editor->dxLayoutGroupDrying->isVisible()) << "the Drying tab shows on a grain site";
     click(editor, B::Insert);
     type(editor->cxDBTextEditMaterialCode, QStringLiteral("CORN"));
@@ -411,9 +423,48 @@ TEST_P(MasterDataEditorsTest, AGrainSiteEntersAndCorrectsAMaterialsDryingTable)
                       table->horizontalHeader()->fontMetrics().horizontalAdvance(column->shownCaption()))
                 << column->shownCaption().toStdString();
     leaveTile(tile);
-    TWeighOutSettings settings;
-    settings.WeighOutViewType = 1;
-    settings.Save();
+    useIndustry(1);
+}
+
+// A grain whose drying table was entered before: the tile opens on it, and on the Drying tab
+// every caption shows whole ("Drying Cost (per 100)" with the header's own margins), as the
+// header itself would size it.
+TEST_P(MasterDataEditorsTest, ADryingTableOpenedWithItsMaterialShowsEveryCaptionWhole)
+{
+    REQUIRE_READY();
+    const auto backToWeighing = qScopeGuard([] { useIndustry(1); });
+    module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_material (material_code, description) VALUES ('WHEAT', 'Hard red wheat')"));
+    for (const char *grade : {"15, 1.2, 0.25", "16.5, 2.8, 0.43", "18, 4.5, 0.6"})
+        module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_material_drying (material_row_id, moisture, shrinkage, drying_cost) "
+                                                        "SELECT row_id, %1 FROM vndrel30_material WHERE material_code = 'WHEAT'")
+                                             .arg(QLatin1String(grade)));
+    OpenTile tile;
+    TFrameEditorMaterial *editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showGrainMaterials(tile, editor));
+    Ui::GridTableView *drying = editor->cxGridDryingDBTableView1;
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    // The operator clicks the Drying tab.
+    QTabBar *tabs = nullptr;
+    int dryingTab = -1;
+    for (QTabBar *bar : editor->findChildren<QTabBar *>())
+        for (int tab = 0; tab < bar->count(); ++tab)
+            if (bar->tabText(tab) == QLatin1String("Drying")) {
+                tabs = bar;
+                dryingTab = tab;
+            }
+    ASSERT_NE(tabs, nullptr) << "the Drying tab shows on a grain site";
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(dryingTab).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drying->table()->isVisible(); }, 5000)) << "the Drying tab shows its grid";
+    ASSERT_EQ(drying->dataSet()->recordCount(), 3) << "the grain's three steps";
+    QHeaderView *header = drying->table()->horizontalHeader();
+    for (const Ui::GridColumn *column : drying->columns()) {
+        if (!column->visible)
+            continue;
+        const int section = int(drying->columns().indexOf(column));
+        EXPECT_GE(header->sectionSize(section), header->sectionSizeHint(section)) << column->shownCaption().toStdString() << " is cut";
+    }
+    leaveTile(tile);
 }
 
 // The description typed away in the material editor is refused with the material's own text,

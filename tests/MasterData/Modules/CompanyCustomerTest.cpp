@@ -208,7 +208,7 @@ TEST_F(CompanyCustomerTest, SettingTheMeasurementSystemRunsItsUnitSetAndStoresIt
     EXPECT_TRUE(dialogs().isEmpty());
 
     std::unique_ptr<TDMMeasurementUnit> units(Ui::Create<TDMMeasurementUnit>(nullptr));
-    EXPECT_EQ(column(units->FDMemTableUnitType, "Description"), (QStringList{"1: Weight", "2: Quantity"}));
+    EXPECT_EQ(column(units->FDMemTableUnitType, "Description"), (QStringList{"Weight", "Quantity"}));
 }
 
 // A load weighed in a system's default ticket unit is totalled and billed (its net_3) in that

@@ -72,8 +72,8 @@ TEST_F(DailyTotalsTest, TheListsOpenOnTodaysTicketsOfTheCurrentTable)
               "3");
 }
 
-// Tickets of today without a material are a bar of their own, named "(none)": an empty name
-// drew the bar's number ("1") under it.
+// Tickets of today without a material are a bar of their own, named by what they lack: an empty
+// name drew the bar's number ("1") under it.
 TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreABarNamedNone)
 {
     db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
@@ -82,7 +82,7 @@ TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreABarNamedNone)
     screen->DataModule()->QueryTicket->refresh();
     QApplication::processEvents();
     const QStringList bars = screen->cxGridTotalsByDateDBChartView1->categories();
-    EXPECT_TRUE(bars.contains("(none)")) << bars.join(", ").toStdString();
+    EXPECT_TRUE(bars.contains("No Material ID")) << bars.join(", ").toStdString();
     EXPECT_FALSE(bars.contains(QString())) << bars.join(", ").toStdString();
 }
 

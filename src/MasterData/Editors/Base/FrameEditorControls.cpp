@@ -14,6 +14,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/DataControls/LookupNames.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 
@@ -263,7 +264,10 @@ void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item)
     const QString keyField = item->keyFieldNames.section(QLatin1Char(';'), 0, 0);
     const int shownIndex = qBound(0, item->listFieldIndex, qMax(0, int(item->listColumns.size()) - 1));
     const QString shownField = item->listColumns.isEmpty() ? keyField : item->listColumns.at(shownIndex).fieldName;
-    const bool byText = combo->isEditable() || shownField.compare(keyField, Qt::CaseInsensitive) == 0;
+    // A list that names its records beside their codes shows the names in a fixed list too
+    // (the link takes them from the item bound above).
+    const bool named = !combo->isEditable() && !Ui::LookupNameField(item).isEmpty();
+    const bool byText = !named && (combo->isEditable() || shownField.compare(keyField, Qt::CaseInsensitive) == 0);
     auto fill = [combo, link, list, keyField, shownField, byText] {
         if (byText) {
             fillTexts(combo, list, keyField);

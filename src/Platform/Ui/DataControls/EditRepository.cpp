@@ -19,6 +19,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/DataControls/LookupNames.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -232,7 +233,7 @@ void EditRepositoryItem::fillFromListSource(QComboBox *combo) const
     if (!key || !shown)
         return;
     for (int row = 0; row < dataset->recordCount(); ++row)
-        combo->addItem(dataset->displayTextAt(row, shown), dataset->valueAt(row, key));
+        combo->addItem(LookupRowText(this, dataset, row), dataset->valueAt(row, key));
 }
 
 bool EditRepositoryItem::lookupText(const QVariant &key, QString &text) const
@@ -247,8 +248,16 @@ bool EditRepositoryItem::lookupText(const QVariant &key, QString &text) const
     Data::Dataset *dataset = listSource ? listSource->dataSet() : nullptr;
     if (!dataset || !dataset->isActive() || listColumns.isEmpty())
         return false;
-    // A list that shows its key itself needs no look-up.
     const QString shown = listColumns.value(listFieldIndex).fieldName;
+    if (const QString nameField = LookupNameField(this);
+        !nameField.isEmpty() && !shown.isEmpty() && dataset->findField(keyFieldNames) && dataset->findField(shown) && dataset->findField(nameField)) {
+        // A code that no record of the list has yet (a new site's company "1" before the
+        // company is entered) has no name either.
+        const QVariantList values = dataset->lookup(keyFieldNames, key, shown + QLatin1Char(';') + nameField).toList();
+        text = values.size() == 2 ? CodeAndName(values.at(0).toString(), values.at(1).toString()) : CodeAndName(key.toString(), QString());
+        return true;
+    }
+    // A list that shows its key itself needs no look-up.
     if (shown.isEmpty() || shown.compare(keyFieldNames, Qt::CaseInsensitive) == 0 || !dataset->findField(keyFieldNames) ||
         !dataset->findField(shown))
         return false;

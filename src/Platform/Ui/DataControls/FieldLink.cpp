@@ -1,4 +1,5 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/DataControls/LookupNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,10 +248,15 @@ void FieldLink::fillLookup()
     const Data::Field *shown = m_list->findField(m_listField);
     if (!key || !shown)
         return;
+    // A list that names its records beside their codes shows the names in the drop-down too.
+    const QString nameField = LookupNameField(m_item);
+    const Data::Field *name = nameField.isEmpty() ? nullptr : m_list->findField(nameField);
     const QSignalBlocker blocker(combo);
     combo->clear();
-    for (int row = 0; row < m_list->recordCount(); ++row)
-        combo->addItem(m_list->valueAt(row, shown).toString(), m_list->valueAt(row, key));
+    for (int row = 0; row < m_list->recordCount(); ++row) {
+        const QString text = m_list->valueAt(row, shown).toString();
+        combo->addItem(name ? CodeAndName(text, m_list->valueAt(row, name).toString()) : text, m_list->valueAt(row, key));
+    }
 }
 
 void FieldLink::refresh()
@@ -327,6 +333,11 @@ void FieldLink::showValue(const QVariant &value)
             // line shows the value again, not what the field did not take.
             combo->setEditText(shown);
         }
+        // A fixed list that names its records: a code no record of the list has (a new site's
+        // company "1" before the company is entered) shows as a code without a name, not as
+        // an empty box.
+        if (!combo->isEditable() && !LookupNameField(m_item).isEmpty())
+            combo->setPlaceholderText(index < 0 && !text.isEmpty() ? CodeAndName(text, QString()) : QString());
     } else if (auto *check = qobject_cast<QCheckBox *>(m_editor.data())) {
         check->setChecked(value.isValid() && value.toString() == m_checked.toString());
     } else if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data())) {

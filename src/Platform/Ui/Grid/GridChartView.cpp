@@ -151,11 +151,12 @@ QStringList GridChartView::categories() const
     Data::Field *category = rows && rows->isActive() ? rows->findField(categoryField) : nullptr;
     if (!category)
         return result;
-    // Rows without the group's value (tickets without a material) are a group too, named so: an
-    // empty category is drawn as its number.
+    // Rows without the group's value (tickets without a material) are a group too, named by what
+    // they lack ("No Material ID"): an empty category is drawn as its number.
+    const QString none = QStringLiteral("No %1").arg(category->displayLabel());
     for (int row = 0; row < rows->recordCount(); ++row) {
         const QString name = rows->valueAt(row, category).toString().trimmed();
-        result << (name.isEmpty() ? QStringLiteral("(none)") : name);
+        result << (name.isEmpty() ? none : name);
     }
     return result;
 }

@@ -80,6 +80,17 @@ QComboBox *lookupCombo(const char *name, Ui::EditRepositoryItem *item, bool typi
     return combo;
 }
 
+// The key of the row chosen (its text may name the record beside the key), or the text as
+// typed where it names no row.
+QString lookupKey(const QComboBox *combo)
+{
+    const QString text = combo->currentText();
+    const int index = combo->currentIndex();
+    if (index >= 0 && combo->itemText(index) == text && combo->itemData(index).isValid())
+        return combo->itemData(index).toString();
+    return text;
+}
+
 // Chooses the row of the key; a key the list lacks is shown as typed text where typing is
 // allowed, else nothing is chosen.
 void setLookupKey(QComboBox *combo, const QString &key)
@@ -559,7 +570,7 @@ void TFrameSettingsTicket::save()
     settings.DefaultTicketTable = lookupKey(WeighOutDefaultTicketTable, FTicketTable);
     settings.DefaultTicketUnit = lookupKey(WeighOutDefaultTicketUnit, FTicketUnit);
     settings.DefaultInvoiceUnit = lookupKey(WeighOutDefaultInvoiceUnit, FInvoiceUnit);
-    settings.DefaultCompanyID = WeighOutDefaultCompanyID->currentText();
+    settings.DefaultCompanyID = lookupKey(WeighOutDefaultCompanyID);
     // Into Retail or out of it, the ticket tables' layouts follow the industry.
     const int industry = WeighOutViewType->currentIndex();
     const bool retailChanged = industry >= 0 && (settings.WeighOutViewType == RetailIndustry) != (industry == RetailIndustry);

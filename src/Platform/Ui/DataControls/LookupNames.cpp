@@ -1,0 +1,44 @@
+#include "Platform/Ui/DataControls/LookupNames.h"
+
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+
+namespace Ui {
+namespace {
+
+constexpr const char *NameFieldProperty = "lookupNameField";
+
+} // namespace
+
+void SetLookupNameField(EditRepositoryItem *item, const QString &fieldName)
+{
+    if (item)
+        item->setProperty(NameFieldProperty, fieldName);
+}
+
+QString LookupNameField(const EditRepositoryItem *item)
+{
+    return item ? item->property(NameFieldProperty).toString() : QString();
+}
+
+QString CodeAndName(const QString &code, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("%1 (no name)").arg(code) : QStringLiteral("%1 - %2").arg(code, trimmed);
+}
+
+QString LookupRowText(const EditRepositoryItem *item, Data::Dataset *list, int row)
+{
+    if (!item || !list)
+        return {};
+    const Data::Field *shown = list->findField(item->listColumns.value(item->listFieldIndex).fieldName);
+    if (!shown)
+        return {};
+    const QString text = list->displayTextAt(row, shown);
+    const QString nameField = LookupNameField(item);
+    const Data::Field *name = nameField.isEmpty() ? nullptr : list->findField(nameField);
+    return name ? CodeAndName(text, list->valueAt(row, name).toString()) : text;
+}
+
+} // namespace Ui

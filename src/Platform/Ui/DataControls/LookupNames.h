@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// A lookup list keyed on a code that the site may leave a bare number (a company's "1"): the item
+// names the field of the record's name, and the edits, cells and drop-downs that show the code
+// show the name beside it ("1 - North Yard"), or say that the record has none yet ("1 (no
+// name)"). The value stays the code.
+namespace Data {
+class Dataset;
+}
+
+namespace Ui {
+
+class EditRepositoryItem;
+
+void SetLookupNameField(EditRepositoryItem *item, const QString &fieldName);
+// Empty when the item names no name field.
+QString LookupNameField(const EditRepositoryItem *item);
+// The code with the record's name beside it.
+QString CodeAndName(const QString &code, const QString &name);
+// What an edit of the item shows for a row of its list: the list field's text, with the name
+// beside it where the item names a name field.
+QString LookupRowText(const EditRepositoryItem *item, Data::Dataset *list, int row);
+
+} // namespace Ui
