@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTime>
 #include <QTimer>
 #include <QComboBox>
 #include <QFileInfo>
@@ -27,6 +29,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "Platform/Ui/Controls/Gauge.h"
 
@@ -35,11 +39,36 @@ namespace {
 // How long the window's thread went without running its events: a timer there wants to tick
 // every TickMs; the longest gap between two ticks, less that interval, since it was last asked.
 // A window that does not answer a click or a paint is a thread that does not tick.
+//
+// On a loaded computer a thread may be ready to run and still wait for a processor: that time is
+// the machine's, not the program's. The kernel counts per thread the time it ran and the time it
+// waited on a run queue (the first two figures of /proc/thread-self/schedstat); what is left of a
+// gap once the run-queue wait is taken off is the program's own: the window's thread at work, or
+// waiting for something (a server, the network, a file) without running. That figure counts only
+// from a tick at which the program showed a window (before the first one shows there is nothing to
+// answer). The run's worst own stall, and its worst wait without running, are kept for the whole
+// run, each with when it ended, so that a test can ask at its end whether the window ever stopped
+// answering.
 constexpr int TickMs = 50;
+
+struct Stall {
+    qint64 ms = 0;
+    qint64 endedAtMs = 0;
+    QString endedAt;
+    QString window;
+};
 
 struct AnswerClock {
     QElapsedTimer sinceTick;
+    QElapsedTimer sinceListen;
+    // Of the window's thread at the last tick: nanoseconds run and waited on a run queue; -1 unknown.
+    qint64 ranNs = -1;
+    qint64 waitedNs = -1;
+    bool windowShown = false; // at the last tick
     qint64 longestMs = 0;
+    qint64 longestOwnMs = 0;
+    Stall worstOwn;
+    Stall worstWait;
 };
 
 AnswerClock &answerClock()
@@ -48,20 +77,89 @@ AnswerClock &answerClock()
     return clock;
 }
 
+// Nanoseconds the calling thread has run and waited on a run queue so far; -1 where the kernel
+// does not say.
+std::pair<qint64, qint64> threadSchedule()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {-1, -1};
+    const QList<QByteArray> figures = file.readAll().simplified().split(' ');
+    bool ranOk = false, waitedOk = false;
+    const qint64 ran = figures.size() >= 2 ? figures.at(0).toLongLong(&ranOk) : -1;
+    const qint64 waited = figures.size() >= 2 ? figures.at(1).toLongLong(&waitedOk) : -1;
+    return {ranOk ? ran : -1, waitedOk ? waited : -1};
+}
+
+// Whether the program shows a window that a person could click on.
+bool windowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) { return window->isVisible() && !window->isMinimized(); });
+}
+
+void note(Stall &worst, qint64 ms, const AnswerClock &clock)
+{
+    if (ms <= worst.ms)
+        return;
+    worst.ms = ms;
+    worst.endedAtMs = clock.sinceListen.elapsed();
+    worst.endedAt = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    const QWidget *active = QApplication::activeWindow();
+    worst.window = active ? active->windowTitle() : QString();
+}
+
 void tick()
 {
     AnswerClock &clock = answerClock();
-    clock.longestMs = std::max(clock.longestMs, clock.sinceTick.restart() - TickMs);
+    const qint64 gapMs = clock.sinceTick.restart() - TickMs;
+    const auto [ran, waited] = threadSchedule();
+    const bool known = ran >= 0 && waited >= 0 && clock.ranNs >= 0 && clock.waitedNs >= 0;
+    const qint64 machineMs = known ? (waited - clock.waitedNs) / 1000000 : 0;
+    const qint64 ranMs = known ? (ran - clock.ranNs) / 1000000 : 0;
+    clock.ranNs = ran;
+    clock.waitedNs = waited;
+    // Before the first window shows (the start's own work) there is nothing to answer.
+    const bool shownBefore = clock.windowShown;
+    clock.windowShown = windowShown();
+    const qint64 ownMs = shownBefore ? gapMs - machineMs : 0;
+    clock.longestMs = std::max(clock.longestMs, gapMs);
+    clock.longestOwnMs = std::max(clock.longestOwnMs, ownMs);
+    note(clock.worstOwn, ownMs, clock);
+    if (known)
+        note(clock.worstWait, ownMs - ranMs, clock);
 }
 
-// Read once, the figure starts again.
+QJsonObject stallObject(const Stall &stall)
+{
+    return QJsonObject{{QStringLiteral("ms"), std::max<qint64>(stall.ms, 0)},
+                       {QStringLiteral("endedAtMs"), stall.endedAtMs},
+                       {QStringLiteral("endedAt"), stall.endedAt},
+                       {QStringLiteral("window"), stall.window}};
+}
+
+// The run's worst own stall and worst wait without running, carried by every answer so that the
+// other end knows them even when it never asks.
+QJsonObject worstStall()
+{
+    QJsonObject worst = stallObject(answerClock().worstOwn);
+    worst.insert(QStringLiteral("waiting"), stallObject(answerClock().worstWait));
+    return worst;
+}
+
+// Read once, the figures since the last question start again; the run's worst stays.
 QJsonObject stall()
 {
     AnswerClock &clock = answerClock();
     tick();
     const qint64 longest = std::max<qint64>(clock.longestMs, 0);
+    const qint64 longestOwn = std::max<qint64>(clock.longestOwnMs, 0);
     clock.longestMs = 0;
-    return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("longestMs"), longest}};
+    clock.longestOwnMs = 0;
+    return QJsonObject{{QStringLiteral("ok"), true},
+                       {QStringLiteral("longestMs"), longest},
+                       {QStringLiteral("longestOwnMs"), longestOwn},
+                       {QStringLiteral("worst"), worstStall()}};
 }
 
 // Texts as a person reads them: no mnemonic marks, no markup, runs of white space as one blank.
@@ -465,8 +563,10 @@ bool UiProbe::Listen(const QString &path)
     auto *ticks = new QTimer(this);
     ticks->setInterval(TickMs);
     connect(ticks, &QTimer::timeout, this, &tick);
+    answerClock() = AnswerClock();
     answerClock().sinceTick.start();
-    answerClock().longestMs = 0;
+    answerClock().sinceListen.start();
+    std::tie(answerClock().ranNs, answerClock().waitedNs) = threadSchedule();
     ticks->start();
     return true;
 }
@@ -481,8 +581,11 @@ void UiProbe::acceptConnection()
 
 void UiProbe::readRequests(QLocalSocket *socket)
 {
-    while (socket->canReadLine())
-        socket->write(QJsonDocument(Answer(socket->readLine())).toJson(QJsonDocument::Compact) + '\n');
+    while (socket->canReadLine()) {
+        QJsonObject answer = Answer(socket->readLine());
+        answer.insert(QStringLiteral("worst"), worstStall());
+        socket->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
+    }
 }
 
 QJsonObject UiProbe::Answer(const QByteArray &request)

@@ -31,9 +31,16 @@ class QWidget;
 //                                         header O; without N, the list of the drop-down
 //                                         that is open
 //   {"q": "rows", "name": N, "window": W} the header texts and every row's shown texts of a view
-//   {"q": "stall"}                        {"longestMs": N}: the longest time the window's thread
-//                                         ran no events since the last such question (since the
-//                                         probe listened, the first time)
+//   {"q": "stall"}                        {"longestMs": N, "longestOwnMs": O}: the longest time
+//                                         the window's thread ran no events since the last such
+//                                         question (since the probe listened, the first time);
+//                                         O the same less the time the thread waited for a
+//                                         processor (the machine's load, not the program's work)
+// Every answer carries "worst": {"ms", "endedAtMs", "endedAt", "window", "waiting": {the same}},
+// the longest own stall since the probe listened while a window showed, when it ended (ms since
+// then, and the clock time "HH:mm:ss.zzz") and the title of the window then active; "waiting" the
+// longest time of a stall that the thread spent neither running nor waiting for a processor
+// (waiting on a server, the network or a file).
 class UiProbe : public QObject {
     Q_OBJECT
 public:

@@ -1,9 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
+#include <functional>
+#include <memory>
+#include <QTabWidget>
+#include <QTimer>
 
 #include "App/FormMain.h"
+#include "Mail/Screens/FormSendEmail.h"
+#include "MasterData/Editors/Base/EditorMapGroup.h"
+#include "MasterData/Editors/FrameEditorCustomer.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Settings/Window/FrameSettings.h"
 #include "ProgramOnANewSite.h"
 #include "support/Display/WindowFit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -24,12 +39,71 @@ protected:
         settle();
     }
     void TearDown() override { stopProgram(); }
+    // On a screen of another size, runs the test again in a child on a screen of its size,
+    // checks that run and answers true; on a screen of its size answers false: the test does
+    // its work here.
+    bool ranOnAScreenOfItsSize() const
+    {
+        if (ScreenSize() == GetParam())
+            return false;
+        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam());
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return true;
+    }
     // The faults of every window shown, each led by the name of the place it was seen in.
     QStringList look(const QString &place) const
     {
         QStringList faults;
         for (const QString &fault : ShownWindowsFitFaults(QRect(QPoint(0, 0), GetParam())))
             faults << place + QStringLiteral(" | ") + fault;
+        return faults;
+    }
+    // As look, and again with each other tab of every tab widget shown in the window chosen,
+    // as the user goes through them; the first tab is chosen again afterwards.
+    QStringList lookAtEachTab(const QString &place, QWidget *window) const
+    {
+        QStringList faults = look(place);
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                if (tab == shown || !tabs->isTabVisible(tab) || !tabs->isTabEnabled(tab))
+                    continue;
+                tabs->setCurrentIndex(tab);
+                settle();
+                faults << look(place + QStringLiteral(" / ") + tabs->tabText(tab).remove(QLatin1Char('&')));
+            }
+            tabs->setCurrentIndex(shown);
+            settle();
+        }
+        return faults;
+    }
+    // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
+    // then closes it. Fails when none opens.
+    QStringList lookAtTheDialogOf(const QString &place, const std::function<void()> &open)
+    {
+        QStringList faults;
+        bool seen = false;
+        QTimer waiting;
+        waiting.setInterval(20);
+        QObject::connect(&waiting, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || qobject_cast<Ui::MessageDialogForm *>(dialog) || !dialog->isVisible())
+                return;
+            waiting.stop();
+            // Placed by the window manager, on its own time.
+            QTest::qWaitForWindowExposed(dialog, 5000);
+            settle();
+            faults << lookAtEachTab(place + QStringLiteral(" | ") + dialog->windowTitle(), dialog);
+            seen = true;
+            dialog->reject();
+        });
+        waiting.start();
+        open();
+        waiting.stop();
+        if (!seen)
+            faults << place + QStringLiteral(": no dialog opened");
         return faults;
     }
 };
@@ -40,16 +114,11 @@ protected:
 // are looked at elsewhere.
 TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
 {
-    if (ScreenSize() != GetParam()) {
-        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam());
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (ranOnAScreenOfItsSize())
         return;
-    }
     // Screens whose own pages are still wider than the small screen; their navigation bar and
     // status bar are looked at all the same.
-    const QStringList pagesStillWide = GetParam() == SmallScreen
-        ? QStringList{"Reports", "Invoices", "Trucks", "Tickets", "FastReports"}
-        : QStringList{"Invoices"};
+    const QStringList pagesStillWide = GetParam() == SmallScreen ? QStringList{"FastReports"} : QStringList{};
     QStringList faults = look(QStringLiteral("Home"));
     for (Ui::TileItem *tile : form->dxTileControl1->items()) {
         if (!tile->isTileVisible() || !tile->isEnabled() || tile == form->dxTileControl1ItemHelp
@@ -91,6 +160,100 @@ TEST_P(EveryWindowFits, TheRetailCounter)
         form->grab().save(QDir(shots).filePath(QStringLiteral("retail-counter-%1x%2.png").arg(GetParam().width()).arg(GetParam().height())));
     }
     const QStringList faults = look(QStringLiteral("Print Tickets (retail)"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The settings window's every page as the user chooses it in its side bar, and every tab of a
+// page that has tabs. The table names the pages a new site's settings offer: a page that the
+// walk did not reach fails the test as a fault would.
+TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    const QStringList pages{"About", "Appearance", "Folders", "Email", "System Information", "Print Tickets",
+                            "Unattended Kiosk", "Scale", "Signature Pad", "Camera", "Card Reader", "SeaMAX eI/O",
+                            "Connection", "Info", "Tools", "User Accounts"};
+    // Pages still wider or higher than the screen leaves them, tabs and all; the window's side bar
+    // and its other pages are looked at all the same. (Connection, Folders and Info: their folder
+    // fields and links widen the page to a deep data folder's paths, as the test's are.)
+    const QStringList pagesStillWide = GetParam() == SmallScreen
+        ? QStringList{"Scale", "Card Reader", "Unattended Kiosk", "User Accounts", "Connection", "Folders", "Info"}
+        : QStringList{"Scale"};
+    // These pages shorten a folder or file path longer than their row, as they are made to;
+    // the test's own folders lie deeper than a site's, as deep as the place the test runs in.
+    const QStringList sitePaths{"Folders", "Info"};
+    form->dxTileControl1ItemSettings->click();
+    settle();
+    auto *settings = form->findChild<TFrameSettings *>();
+    ASSERT_NE(settings, nullptr);
+    QStringList faults;
+    QStringList seen;
+    for (Ui::NavBarGroup *group : settings->dxNavBar1->groups()) {
+        if (!group->isVisible())
+            continue;
+        for (Ui::NavBarItem *item : group->links()) {
+            if (!item->isVisible() || !item->isEnabled())
+                continue;
+            item->click();
+            settle();
+            seen << item->caption();
+            for (const QString &fault : lookAtEachTab(QStringLiteral("Settings / ") + item->caption(), settings))
+                if (!pagesStillWide.contains(item->caption()) && !(fault.contains(QLatin1String("(shortened to fit)")) && sitePaths.contains(item->caption())))
+                    faults << fault;
+        }
+    }
+    for (const QString &page : pages)
+        EXPECT_TRUE(seen.contains(page)) << "the side bar offers no page " << page.toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The dialogs and the parts of screens that the tiles' screens open: the Send Email window, the
+// report designer, the Customers' map beside the record, and each page of the Post Tickets
+// wizard with its date fields.
+TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    // The program's own dialogs are looked at, not closed unseen.
+    answers->setClosesOtherDialogs(false);
+    faults << lookAtTheDialogOf(QStringLiteral("Send Email"), [this] {
+        std::unique_ptr<TFormSendEmail> mail(Ui::Create<TFormSendEmail>(form));
+        mail->exec();
+    });
+    faults << lookAtTheDialogOf(QStringLiteral("Report designer"), [this] {
+        Report::LayoutDesigner designer(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3"), nullptr, form);
+        designer.exec();
+    });
+    answers->setClosesOtherDialogs(true);
+
+    form->dxTileControl1ItemEditorCustomer->click();
+    settle();
+    auto *customers = form->findChild<TFrameEditorCustomer *>();
+    ASSERT_NE(customers, nullptr);
+    customers->FMapGroup->dxLayoutGroupFrameMap->setExpanded(true);
+    settle();
+    // At 1024 px the editor's tabs beside the map are still more than their bar shows.
+    for (const QString &fault : look(QStringLiteral("Customers with the map")))
+        if (GetParam() != SmallScreen || !fault.contains(QLatin1String("in dxLayoutControl1GroupEditControls")))
+            faults << fault;
+    customers->FMapGroup->dxLayoutGroupFrameMap->setExpanded(false);
+    form->ActionHome->trigger();
+    settle();
+
+    form->dxTileControl1ItemPostTickets->click();
+    settle();
+    auto *posting = form->findChild<TFrameLayoutPostTickets *>();
+    ASSERT_NE(posting, nullptr);
+    Ui::WizardControl *wizard = posting->dxWizardControlPostTickets;
+    for (int page = 0; page < wizard->pageCount(); ++page) {
+        wizard->setActivePageIndex(page);
+        settle();
+        if (wizard->activePageIndex() == page)
+            faults << look(QStringLiteral("Post Tickets page %1").arg(page + 1));
+    }
+    form->ActionHome->trigger();
+    settle();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTime>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -325,6 +327,38 @@ TEST(UiProbeStall, TellsTheLongestTimeTheWindowsThreadRanNoEventsOnce)
     EXPECT_GE(longest(), 1100) << "the held thread";
     QTest::qWait(300);
     EXPECT_LT(longest(), 500) << "read once, the figure starts again";
+}
+
+// A thread held by the program's own work counts as its own stall; the run's worst stays for
+// the end of a road to ask, with when it ended.
+TEST(UiProbeStall, KeepsTheRunsWorstOwnStallWithWhenItEndedInEveryAnswer)
+{
+    QTemporaryDir folder;
+    UiProbe probe;
+    ASSERT_TRUE(probe.Listen(folder.filePath(QStringLiteral("probe")))) << probe.ErrorText().toStdString();
+    const auto ask = [] { return UiProbe::Answer("{\"q\":\"stall\"}"); };
+    // Before a window shows there is nothing to answer.
+    QThread::msleep(600);
+    QTest::qWait(100);
+    EXPECT_LT(ask().value(QStringLiteral("longestOwnMs")).toInteger(), 300) << "no window was shown";
+    QWidget window;
+    window.show();
+    QTest::qWait(200);
+    ask();
+    QThread::msleep(1200);
+    QTest::qWait(100);
+    const QJsonObject held = ask();
+    EXPECT_GE(held.value(QStringLiteral("longestOwnMs")).toInteger(), 1100) << "a thread held by its own work";
+    const QJsonObject worst = held.value(QStringLiteral("worst")).toObject();
+    EXPECT_GE(worst.value(QStringLiteral("ms")).toInteger(), 1100);
+    EXPECT_GE(worst.value(QStringLiteral("endedAtMs")).toInteger(), 1200);
+    EXPECT_GE(worst.value(QStringLiteral("waiting")).toObject().value(QStringLiteral("ms")).toInteger(), 1100)
+        << "a sleep is a wait without running";
+    EXPECT_TRUE(QTime::fromString(worst.value(QStringLiteral("endedAt")).toString(), QStringLiteral("HH:mm:ss.zzz")).isValid());
+    QTest::qWait(300);
+    const QJsonObject later = ask();
+    EXPECT_LT(later.value(QStringLiteral("longestOwnMs")).toInteger(), 500) << "read once, the figure since the question starts again";
+    EXPECT_EQ(later.value(QStringLiteral("worst")).toObject(), worst) << "the run's worst stays";
 }
 
 } // namespace

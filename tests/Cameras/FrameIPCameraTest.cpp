@@ -1,5 +1,7 @@
 #include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "CameraFixture.h"
 #include "Database/Log/DMLog.h"
@@ -11,8 +13,11 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"
+#include "Platform/Video/CameraSettings.h"
 #include "support/Fakes/FakeVideoDevices.h"
 #include "support/WaitFor.h"
+#include "support/Fakes/SilentServer.h"
+#include "support/Operator/WindowAnswers.h"
 
 namespace {
 
@@ -329,6 +334,53 @@ TEST_F(CameraFrame, AnUnpluggedCameraIsToldAndItsViewReconnectsWhenItReturns)
     const QStringList entries = cameraEntries(log);
     EXPECT_TRUE(entries.contains("Lost|Yard") && entries.contains("Back|Yard")) << entries.join(' ').toStdString();
     DMLog = nullptr;
+}
+
+// Cameras whose address takes the connection and never says a word (an HTTP and an RTSP one):
+// through their connects, their waits, their starting again and their switching off the window's
+// thread goes on running its events (the program's own measure); each camera is told lost once
+// its start has had its time, and switching them off is done at once.
+TEST_F(CameraFrame, CamerasThatNeverAnswerAreWaitedForBesideTheWindowAndToldLost)
+{
+    // As on a computer whose first camera ever starts now: the stream library first makes its
+    // list of plugins, which takes seconds.
+    QTemporaryDir registryFolder;
+    qputenv("GST_REGISTRY", registryFolder.filePath(QStringLiteral("registry.bin")).toLocal8Bit());
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    const auto ownStallMs = &WindowAnswers::longestStallMs;
+    SilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+    addCamera(QStringLiteral("Gate"), {{QStringLiteral("device_type"), int(Video::DeviceType::HTTP)},
+                                       {QStringLiteral("url"), QStringLiteral("http://%1/video.mjpg").arg(address)},
+                                       {QStringLiteral("enabled"), 1},
+                                       {QStringLiteral("capture_operation"), 3},
+                                       {QStringLiteral("description"), QStringLiteral("Gate")}});
+    addCamera(QStringLiteral("Yard"), {{QStringLiteral("device_type"), int(Video::DeviceType::RTSP)},
+                                       {QStringLiteral("url"), QStringLiteral("rtsp://%1/stream").arg(address)},
+                                       {QStringLiteral("enabled"), 1},
+                                       {QStringLiteral("capture_operation"), 3},
+                                       {QStringLiteral("description"), QStringLiteral("Yard")}});
+    DMLog = &log;
+    ownStallMs();
+    open();
+    host->show(); // a window to answer
+    frame->ActionCameraAllOn->trigger();
+    const auto bothLost = [&] { return notes.last().startsWith("Cameras lost: ") && notes.last().contains("Gate") && notes.last().contains("Yard"); };
+    ASSERT_TRUE(WaitFor(bothLost, 30000)) << notes.notes.join('|').toStdString();
+    EXPECT_FALSE(frame->Views[0]->CaptureButton->isEnabled());
+    // They are started again while still silent; then switched off.
+    QTest::qWait(3000);
+    frame->ActionCameraAllOff->trigger();
+    QTest::qWait(500);
+    const qint64 stalled = ownStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the cameras waited";
+    frame.reset();
+    host.reset();
+    EXPECT_LT(ownStallMs(), 1000) << "closing the cameras' frame waits on none of them";
+    DMLog = nullptr;
+    qunsetenv("GST_REGISTRY");
 }
 
 TEST_F(CameraFrame, ARefreshStartsWithEveryViewOff)

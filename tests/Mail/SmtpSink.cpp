@@ -8,6 +8,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 
 class SinkServer : public QTcpServer {
 public:
@@ -45,7 +46,7 @@ protected:
             }
         });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-        socket->write("220 sink ESMTP\r\n");
+        QTimer::singleShot(m_sink.greetingDelayMs(), socket, [socket] { socket->write("220 sink ESMTP\r\n"); });
     }
 
 private:

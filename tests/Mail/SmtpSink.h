@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <atomic>
 #include <memory>
 
 class QSslSocket;
@@ -26,6 +27,10 @@ public:
     ~SmtpSink();
 
     quint16 port() const { return m_port; }
+    // A server that makes each new connection wait this long for its greeting (a slow or
+    // loaded server); 0, the default, greets at once.
+    void setGreetingDelayMs(int ms) { m_greetingDelayMs = ms; }
+    int greetingDelayMs() const { return m_greetingDelayMs; }
     QList<Command> commands() const;
     QStringList commandLines() const;
     QList<QByteArray> messages() const;
@@ -46,6 +51,7 @@ private:
     QThread m_thread;
     SinkServer *m_server = nullptr;
     quint16 m_port = 0;
+    std::atomic_int m_greetingDelayMs{0};
     mutable QMutex m_mutex;
     QList<Command> m_commands;
     QList<QByteArray> m_messages;

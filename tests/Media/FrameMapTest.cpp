@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,6 +28,8 @@
 #include "support/Fakes/MapTileServer.h"
 #include "support/Data/MemTableRows.h"
 #include "support/WaitFor.h"
+#include "support/Fakes/SilentServer.h"
+#include "support/Operator/WindowAnswers.h"
 
 namespace {
 
@@ -129,7 +132,8 @@ TEST_F(FrameMapTest, WithoutServicesNothingIsFetchedAndThePushpinStillStands)
     EXPECT_FALSE(frame->cxComboBoxSearch->isEnabled());
     EXPECT_FALSE(frame->cxButtonSearch->isEnabled());
     EXPECT_FALSE(frame->ActionMapSearchByAddress->isEnabled());
-    EXPECT_EQ(frame->cxComboBoxSearch->lineEdit()->placeholderText().toStdString(), "No address search service is set up.");
+    EXPECT_EQ(frame->cxComboBoxSearch->lineEdit()->placeholderText().toStdString(), "No search service");
+    EXPECT_EQ(frame->cxComboBoxSearch->toolTip(), "No address search service is set up.");
     ASSERT_TRUE(frame->dxMapControl1->hasPushpin());
     EXPECT_NEAR(frame->dxMapControl1->pushpin().latitude, 45.5017, 1e-9);
     EXPECT_NEAR(frame->dxMapControl1->pushpin().longitude, -73.5673, 1e-9);
@@ -407,6 +411,52 @@ TEST_F(FrameMapTest, SearchAnswersThatFindNothingOrFailAreToldAndLeaveTheMapWher
     }
     delete DMLog;
     DMLog = nullptr;
+}
+
+// A search waits on the service beside the window: the words beside the box say what is waited
+// for and Cancel is offered; the window's thread goes on running its events meanwhile (the
+// program's own measure). A slow service's answer then moves the map; a silent one's wait ends
+// with Cancel, leaving the map where it was.
+TEST_F(FrameMapTest, ASearchWaitsBesideTheWindowWithItsCancelAndItsAnswerMovesTheMapWhenItComes)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    const auto ownStallMs = &WindowAnswers::longestStallMs;
+    SilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    server.setSearchDelayMs(2500);
+    DialogAnswerer answerer;
+    for (const bool silentService : {false, true}) {
+        pointAtServer();
+        if (silentService)
+            GetAppSettings()->GeocodeUrl = QStringLiteral("http://127.0.0.1:%1/search?query={query}").arg(silent.port());
+        std::unique_ptr<TFrameMap> frame = makeFrame();
+        frame->SetLocation(45.5017, -73.5673);
+        const QLabel *results = frame->findChild<QLabel *>(QStringLiteral("cxLabelResults"));
+        const QPushButton *cancel = frame->findChild<QPushButton *>(QStringLiteral("cxButtonSearchCancel"));
+        ASSERT_TRUE(results && cancel);
+        EXPECT_FALSE(cancel->isVisible()) << "no Cancel before a search";
+        ownStallMs();
+        frame->SearchByAddress(QuarryAddress);
+        EXPECT_EQ(results->text().toStdString(), "Searching for \"" + QuarryAddress.toStdString() + "\"...");
+        EXPECT_TRUE(WaitFor([&] { return cancel->isVisible(); }, 1000)) << "Cancel offered";
+        QTest::qWait(1500);
+        EXPECT_NEAR(frame->GetCenterLatitude(), 45.5017, 1e-9) << "no answer yet";
+        EXPECT_TRUE(cancel->isVisible()) << "still waiting";
+        if (silentService) {
+            QTest::mouseClick(const_cast<QPushButton *>(cancel), Qt::LeftButton);
+            EXPECT_EQ(results->text().toStdString(), "Search cancelled");
+            QTest::qWait(300);
+            EXPECT_NEAR(frame->GetCenterLatitude(), 45.5017, 1e-9) << "the cancelled search moves nothing";
+        } else {
+            EXPECT_TRUE(mapAt(frame.get(), 49.2827, -123.1207, 10000)) << "the slow answer moves the map";
+            EXPECT_EQ(results->text().toStdString(), "Results: 1");
+        }
+        EXPECT_FALSE(cancel->isVisible()) << "the wait is over";
+        const qint64 stalled = ownStallMs();
+        EXPECT_LT(stalled, 1000) << (silentService ? "silent" : "slow") << ": the window did not answer for " << stalled << " ms";
+    }
+    EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FrameMapTest, TheWebLinkWritesPlainNumbersUnderADecimalCommaLocale)

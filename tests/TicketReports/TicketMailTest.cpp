@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "../Mail/ComposeAnswer.h"
@@ -22,6 +25,8 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
+#include "support/Fakes/SilentServer.h"
+#include "support/Operator/WindowAnswers.h"
 
 namespace {
 
@@ -212,6 +217,83 @@ TEST_P(TicketMail, TheReportMailsThePreparedTicketAsAPdf)
     QPdfDocument document;
     ASSERT_EQ(document.load(pdf.fileName()), QPdfDocument::Error::None);
     EXPECT_TRUE(document.getAllText(0).text().contains("No. 1002")) << document.getAllText(0).text().toStdString();
+}
+
+// The preview's e-mail waits on the mail server beside the window: a server that greets only
+// after 3 s, and one that takes the connection and never says a word. Meanwhile the window's
+// thread keeps running its events (the program's own measure), a progress window says what is
+// waited for, and the outcome is told once the wait is over: sent, or cancelled by its Cancel.
+TEST_P(TicketMail, ThePreviewsMailWaitsOnItsServerBesideTheWindowAndTellsTheOutcome)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    const auto ownStallMs = &WindowAnswers::longestStallMs;
+    SilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    const struct Case {
+        const char *name;
+        bool silentServer;
+        const char *told;
+    } cases[] = {{"slow server", false, "Your email has been sent to:"}, {"silent server, Cancel", true, "The sending was cancelled."}};
+    sink.setGreetingDelayMs(3000);
+    for (const Case &c : cases) {
+        TDMReportCustomTicket report;
+        Report::MailExportFilter *mail = report.frxMailExport1;
+        if (c.silentServer)
+            mail->SmtpPort = silent.port();
+        report.LoadTicketFormat(dir.filePath("ticket.fr3"));
+        report.SelectTicket("tickets_a", 2);
+        const qsizetype toldBefore = answerer->texts().size();
+        const qsizetype sentBefore = sink.messages().size();
+        bool progressSeen = false;
+        bool formShown = false;
+        // What the operator sees while the mail waits: the progress window, and with the silent
+        // server its Cancel pressed after a while.
+        QTimer watch;
+        QElapsedTimer sinceProgress;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress || progress->objectName() != "ProgressWorkBeside" || !progress->isVisible())
+                return;
+            if (!progressSeen) {
+                progressSeen = true;
+                EXPECT_EQ(progress->windowTitle(), "Sending Email");
+                EXPECT_TRUE(progress->labelText().contains("127.0.0.1")) << progress->labelText().toStdString();
+                sinceProgress.start();
+            }
+            if (c.silentServer && sinceProgress.elapsed() > 2500)
+                if (QPushButton *cancel = progress->findChild<QPushButton *>())
+                    cancel->click();
+        });
+        watch.start(100);
+        QTimer::singleShot(0, [&] {
+            auto *preview = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QAction *button = preview ? preview->findChild<QAction *>("ActionExportEmail") : nullptr;
+            if (button) {
+                QTimer::singleShot(0, [&] {
+                    auto *form = qobject_cast<Report::MailExportForm *>(QApplication::activeModalWidget());
+                    if (!form)
+                        return;
+                    formShown = true;
+                    form->EditAddress->setText("office@acme.example");
+                    form->ButtonOK->click();
+                });
+                ownStallMs(); // from here on
+                button->trigger();
+            }
+            if (preview)
+                preview->accept();
+        });
+        report.GetReport()->showPreparedReport();
+        const qint64 stalled = ownStallMs();
+        watch.stop();
+        EXPECT_TRUE(formShown) << c.name;
+        EXPECT_TRUE(progressSeen) << c.name << ": no word of the wait";
+        EXPECT_LT(stalled, 1000) << c.name << ": the window did not answer for " << stalled << " ms while the mail waited";
+        ASSERT_EQ(answerer->texts().size(), toldBefore + 1) << c.name << ": " << answerer->texts().join('|').toStdString();
+        EXPECT_TRUE(answerer->texts().last().contains(c.told)) << c.name << ": " << answerer->texts().last().toStdString();
+        EXPECT_EQ(sink.messages().size(), sentBefore + (c.silentServer ? 0 : 1)) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketMail, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

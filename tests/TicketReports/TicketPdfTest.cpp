@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QPdfDocument>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "Helper/System/VersionHelpers.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
@@ -86,6 +88,62 @@ TEST_P(TicketPdf, TicketFileIsWrittenInANewFolderWithItsWeightsAndFacts)
     EXPECT_EQ(answerer->texts().size(), dialogs);
     EXPECT_TRUE(report->FDQueryTicket->isActive()) << "exporting leaves the selection open for printing";
 }
+
+// The shipped layout's footer says when the ticket was printed. A ticket filed as a PDF and not
+// printed does not say so; once its pages went to a printer, the paper and a PDF of those pages
+// say "Printed" with the time. The printer here writes what it is given as a PDF, to be read.
+class TicketPrintedPdf : public TicketPdf {
+protected:
+    void SetUp() override
+    {
+        TicketPdf::SetUp();
+        if (IsSkipped())
+            return;
+        const QString paper = paperFile();
+        Report::ReportEngine::setPrinterFactory([paper](const QString &) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(paper);
+            return printer;
+        });
+        report->SetPrinterName(QStringLiteral("Office_Printer"));
+        report->SetShowPrintDialog(false);
+    }
+    void TearDown() override
+    {
+        Report::ReportEngine::setPrinterFactory(nullptr);
+        TicketPdf::TearDown();
+    }
+
+    QString paperFile() const { return dir.filePath("paper.pdf"); }
+    QString filedText(const QString &name)
+    {
+        report->SetPDFPath(dir.path());
+        report->PDFFileNameFormat = name;
+        EXPECT_TRUE(report->ExportTicketPDF(100231));
+        return PdfText(QDir(dir.path()).filePath(name + " 100231.pdf"));
+    }
+};
+
+TEST_P(TicketPrintedPdf, APdfSaysPrintedOnlyOfPagesThatWentToAPrinter)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString filed = filedText("Filed");
+    EXPECT_TRUE(filed.contains("100231")) << filed.toStdString();
+    EXPECT_FALSE(filed.contains("Printed")) << "filed, not printed:\n" << filed.toStdString();
+
+    report->PrintPrepared(false, 1);
+    const QString paper = PdfText(paperFile());
+    EXPECT_TRUE(paper.contains("Printed " + today)) << paper.toStdString();
+    const QString copy = filedText("Copy");
+    EXPECT_TRUE(copy.contains("Printed " + today)) << "a PDF of the printed pages:\n" << copy.toStdString();
+
+    // Prepared again, the pages are new and not printed.
+    report->SelectTicket("tickets_a", 7);
+    EXPECT_FALSE(filedText("Again").contains("Printed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPrintedPdf, testing::Values(TicketEngine::SQLite), ticketEngineName);
 
 TEST_P(TicketPdf, NamesStayInsideTheFolder)
 {

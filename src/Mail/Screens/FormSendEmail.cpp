@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -155,9 +156,21 @@ void TFormSendEmail::createControls()
     buttons->addWidget(cxButtonOK);
     buttons->addWidget(cxButtonCancel);
 
+    // On a low screen (a 600 px notebook) the addresses and the message scroll up and down;
+    // Send and Cancel stay in view below them.
+    auto *content = new QWidget;
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addLayout(fields);
+    contentLayout->addWidget(splitter, 1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollBoxMessage"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
     auto *group = new QVBoxLayout(this);
-    group->addLayout(fields);
-    group->addWidget(splitter, 1);
+    group->addWidget(scroll, 1);
     group->addLayout(buttons);
     setTabOrder(cxTextEditFrom, cxMRUEditReplyTo);
     setTabOrder(cxMRUEditReplyTo, cxTextEditSubject);
@@ -188,6 +201,13 @@ void TFormSendEmail::AfterConstruction()
 {
     if (QFileInfo::exists(cxPropertiesStore1->storageName())) {
         cxPropertiesStore1->RestoreFrom();
+        // Kept on a larger monitor, the window is made no larger than this one's work area
+        // (with room for its title bar).
+        if (const QScreen *shown = screen()) {
+            const QSize room = shown->availableGeometry().size() - QSize(16, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
+            if (width() > room.width() || height() > room.height())
+                resize(size().boundedTo(room));
+        }
     } else {
         const QWidget *main = Ui::MainForm();
         if (main)

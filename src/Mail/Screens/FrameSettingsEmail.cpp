@@ -141,6 +141,12 @@ QWidget *TFrameSettingsEmail::createServerColumn()
     auto *intro = new QLabel(QStringLiteral("An SMTP (Simple Mail Transfer Protocol) server is essential if you want  to send emails from Vendrel."));
     intro->setWordWrap(true);
     layout->addWidget(intro);
+    // Above the server it stands in for; its caption is wider than the help column of a page
+    // on a 1024 px monitor.
+    dxLayoutCheckBoxUseEmailClient = new QCheckBox(QStringLiteral("Use my email client (e.g. Outlook, Mozilla Thunderbird)"));
+    dxLayoutCheckBoxUseEmailClient->setObjectName(QStringLiteral("dxLayoutCheckBoxUseEmailClient"));
+    connect(dxLayoutCheckBoxUseEmailClient, &QCheckBox::clicked, this, &TFrameSettingsEmail::dxLayoutCheckBoxUseEmailClientClick);
+    layout->addWidget(dxLayoutCheckBoxUseEmailClient);
 
     SMTPServerGroup = new QGroupBox(QStringLiteral("SMTP Server"));
     SMTPServerGroup->setObjectName(QStringLiteral("SMTPServerGroup"));
@@ -246,10 +252,6 @@ QWidget *TFrameSettingsEmail::createHelpColumn()
     dxFormattedLabel1->setObjectName(QStringLiteral("dxFormattedLabel1"));
     dxFormattedLabel1->setWordWrap(true);
     layout->addWidget(dxFormattedLabel1);
-    dxLayoutCheckBoxUseEmailClient = new QCheckBox(QStringLiteral("Use my email client (e.g. Outlook, Mozilla Thunderbird)"));
-    dxLayoutCheckBoxUseEmailClient->setObjectName(QStringLiteral("dxLayoutCheckBoxUseEmailClient"));
-    connect(dxLayoutCheckBoxUseEmailClient, &QCheckBox::clicked, this, &TFrameSettingsEmail::dxLayoutCheckBoxUseEmailClientClick);
-    layout->addWidget(dxLayoutCheckBoxUseEmailClient);
     layout->addStretch(1);
     return column;
 }

@@ -131,6 +131,10 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     scaleRowSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     dxLayoutEmptySpaceScale = scaleRow->addItem(QStringLiteral("dxLayoutEmptySpaceScale"), QString(), scaleRowSpace);
     dxLayoutEmptySpaceScale->setCaptionVisible(false);
+    // Side by side the weights and the scale need more than a 1024 px monitor leaves the page:
+    // what does not fit goes on in the next line, each field with its caption.
+    for (Ui::LayoutGroup *row : {weights, gross, scaleRow})
+        row->setWrapItems(true);
 
     Ui::LayoutGroup *licencing = AddTab(tabs, QStringLiteral("dxLayoutGroupLicencing"), QStringLiteral("Licencing"));
     cxDBMaskEditVehicleLicence = AddTextEdit(this, licencing, QStringLiteral("cxDBMaskEditVehicleLicence"), QStringLiteral("Licence plate:"),

@@ -42,6 +42,8 @@ void TFrameEditorTruck::createIdentificationTab(Ui::LayoutGroup *tab)
     // The camera and the three pictures side by side, each captioned above, its buttons below.
     Ui::LayoutGroup *row = AddRow(tab, QStringLiteral("dxLayoutGroupIdentificationPictures"), QStringLiteral("Camera and Pictures"));
     row->setItemSpacing(16);
+    // Four side by side are wider than a 1024 px monitor leaves the page: the next go below.
+    row->setWrapItems(true);
     auto column = [row](const QString &name, const QString &caption) {
         Ui::LayoutGroup *group = row->addGroup(name, caption);
         group->setShowBorder(false);

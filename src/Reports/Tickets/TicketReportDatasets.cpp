@@ -61,7 +61,13 @@ QString RowIdWhereClause(const QString &column, const QStringList &rowIds)
     return QStringLiteral("WHERE %1 IN (%2)").arg(column, ids.join(QLatin1Char(',')));
 }
 
-TicketReportDatasets::TicketReportDatasets(QObject *owner, Report::ReportEngine *report) : m_owner(owner), m_report(report) {}
+TicketReportDatasets::TicketReportDatasets(QObject *owner, Report::ReportEngine *report) : m_owner(owner), m_report(report)
+{
+    // The ticket layouts' footer "Printed [Now]": a ticket filed as a PDF and not printed does not
+    // say it was.
+    if (m_report)
+        m_report->setPrintedOnlyObjects({QStringLiteral("PrintedAt")});
+}
 
 Data::Query *TicketReportDatasets::makeTicketQuery(const char *name, const char *userName)
 {

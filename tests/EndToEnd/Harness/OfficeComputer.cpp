@@ -68,6 +68,8 @@ void OfficeComputer::stop()
 {
     if (m_program.state() == QProcess::NotRunning)
         return;
+    // Its window's worst stall up to now, before it is closed (checked when the road ends).
+    m_probe.takeWorstStall();
     m_program.terminate();
     if (!m_program.waitForFinished(30000))
         m_program.kill();
@@ -78,6 +80,7 @@ void OfficeComputer::kill()
 {
     if (m_program.state() == QProcess::NotRunning)
         return;
+    m_probe.takeWorstStall();
     m_program.kill();
     m_program.waitForFinished(10000);
 }

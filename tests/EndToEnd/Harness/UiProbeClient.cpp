@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QThread>
+#include <gtest/gtest.h>
+#include <iostream>
 
 ShownThing ShownThing::from(const QJsonObject &item)
 {
@@ -81,6 +83,31 @@ QString Look::describe() const
     return parts.join(QLatin1Char(' '));
 }
 
+UiProbeClient::~UiProbeClient()
+{
+    takeWorstStall();
+    std::cout << "[ FIGURE   ] the window's longest own stall on this road: " << m_worst.ms << " ms; its longest wait without running: "
+              << m_worstWait.ms << " ms" << std::endl;
+    EXPECT_LE(m_worstWait.ms, LongestWaitMs) << "The program's window waited without running for " << m_worstWait.describe().toStdString();
+    EXPECT_LE(m_worst.ms, LongestWorkMs) << "The program's window did not answer for " << m_worst.describe().toStdString();
+}
+
+QString UiProbeClient::Stall::describe() const
+{
+    return QStringLiteral("%1 ms (time spent waiting for a processor left out), ending at %2, %3 s after the program "
+                          "started, with the window \"%4\" active")
+        .arg(ms)
+        .arg(endedAt)
+        .arg(double(endedAtMs) / 1000.0, 0, 'f', 1)
+        .arg(window);
+}
+
+void UiProbeClient::takeWorstStall()
+{
+    if (isConnected())
+        ask(QJsonObject{{QStringLiteral("q"), QStringLiteral("stall")}}, 10000);
+}
+
 bool UiProbeClient::connectTo(const QString &path, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -114,6 +141,17 @@ QJsonObject UiProbeClient::ask(const QJsonObject &request, int timeoutMs)
         m_socket.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(500))));
     }
     const QJsonObject answer = QJsonDocument::fromJson(m_socket.readLine()).object();
+    const QJsonObject worst = answer.value(QStringLiteral("worst")).toObject();
+    const auto keep = [](Stall &kept, const QJsonObject &told) {
+        if (qint64(told.value(QStringLiteral("ms")).toDouble()) <= kept.ms)
+            return;
+        kept.ms = qint64(told.value(QStringLiteral("ms")).toDouble());
+        kept.endedAtMs = qint64(told.value(QStringLiteral("endedAtMs")).toDouble());
+        kept.endedAt = told.value(QStringLiteral("endedAt")).toString();
+        kept.window = told.value(QStringLiteral("window")).toString();
+    };
+    keep(m_worst, worst);
+    keep(m_worstWait, worst.value(QStringLiteral("waiting")).toObject());
     if (!answer.value(QStringLiteral("ok")).toBool())
         m_error = answer.value(QStringLiteral("error")).toString();
     return answer;

@@ -62,8 +62,39 @@ struct Look {
 // The test's end of the probe socket that the program opens when VENDREL_UI_PROBE names it. Each
 // question waits for its answer (the program answers between its own work: a screen that is busy
 // answers late, never wrongly).
+//
+// Every answer also says how long, at the most, the program's window thread has ever run no
+// events of its own doing (the time it waited for a processor on a loaded machine left out). The
+// client keeps the worst of all the programs it spoke to, and when it goes, at the end of every
+// road, a worst above a second fails the test with its length and when it happened.
 class UiProbeClient {
 public:
+    UiProbeClient() = default;
+    ~UiProbeClient();
+    UiProbeClient(const UiProbeClient &) = delete;
+    UiProbeClient &operator=(const UiProbeClient &) = delete;
+
+    // A window must answer a person's click within a second. What the window's thread spends
+    // waiting on something outside it (a server, the network, a file) is held to that second.
+    // Its own work is held to three: the roads run a debug build on a loaded machine, where a
+    // screen that builds in a fraction of a second on a site's computer takes up to a second of
+    // processor time, and more than three seconds of work without an event is a window that
+    // does not answer anywhere.
+    static constexpr qint64 LongestWaitMs = 1000;
+    static constexpr qint64 LongestWorkMs = 3000;
+    struct Stall {
+        qint64 ms = 0;
+        qint64 endedAtMs = 0; // since the program's probe began to listen
+        QString endedAt;      // the clock time
+        QString window;       // the window active when it ended
+        QString describe() const;
+    };
+    // The worst own stall of the programs this client spoke to, as far as their answers told,
+    // and the worst time of a stall spent waiting without running.
+    Stall worstStall() const { return m_worst; }
+    Stall worstWait() const { return m_worstWait; }
+    // Asks the program now, so that its worst up to this moment is known (before it is closed).
+    void takeWorstStall();
     // Connects, trying until the program listens or the time is up.
     bool connectTo(const QString &path, int timeoutMs);
     bool isConnected() const { return m_socket.state() == QLocalSocket::ConnectedState; }
@@ -107,4 +138,6 @@ private:
 
     QLocalSocket m_socket;
     QString m_error;
+    Stall m_worst;
+    Stall m_worstWait;
 };

@@ -83,6 +83,7 @@ protected:
     void TearDown() override
     {
         if (program.state() != QProcess::NotRunning) {
+            probe.takeWorstStall();
             program.terminate();
             if (!program.waitForFinished(15000))
                 program.kill();

@@ -330,6 +330,42 @@ TEST(LayoutControl, AnAskedWidthIsTakenUpToItsBoundAndTheSpaceAboveAGroupIsKept)
     EXPECT_EQ(built->mapTo(design.control.widget(), QPoint(0, 0)).y(), 4);
 }
 
+// A row that wraps: on a narrow place its items go on in the next line, each with its caption
+// beside its control; wide enough, they stand side by side.
+TEST(LayoutControl, AWrappingRowKeepsEachCaptionBesideItsControlOnTheNextLine)
+{
+    Design design;
+    design.customer->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    design.customer->setWrapItems(true);
+    design.control.resize(900, 300);
+    design.control.show();
+    design.control.rebuildIfPending();
+    QApplication::processEvents();
+    const auto place = [&design](const char *name) {
+        const auto *widget = design.control.findChild<QWidget *>(name);
+        return widget ? QRect(widget->mapTo(design.control.widget(), QPoint(0, 0)), widget->size()) : QRect();
+    };
+    const auto *nameCaption = design.control.findChild<QLabel *>("ItemNameCaption");
+    const auto *cityCaption = design.control.findChild<QLabel *>("ItemCityCaption");
+    ASSERT_NE(nameCaption, nullptr) << "the caption of a wrapping row's item";
+    ASSERT_NE(cityCaption, nullptr);
+    EXPECT_EQ(nameCaption->text(), "Name");
+    EXPECT_TRUE(cityCaption->isVisible());
+    QWidget *name = design.name->control();
+    QWidget *city = design.city->control();
+    EXPECT_EQ(name->parentWidget(), nameCaption->parentWidget()) << "caption and control go together";
+    EXPECT_EQ(place("ItemCityCaption").top(), place("ItemNameCaption").top()) << "side by side when wide";
+
+    const int oneItem = nameCaption->parentWidget()->sizeHint().width();
+    design.control.resize(oneItem + 40, 300);
+    QApplication::processEvents();
+    const QRect nameRow = nameCaption->parentWidget()->geometry();
+    const QRect cityRow = cityCaption->parentWidget()->geometry();
+    EXPECT_GE(cityRow.top(), nameRow.bottom()) << "the second item on the next line";
+    EXPECT_LT(cityCaption->geometry().right(), city->geometry().left()) << "its caption still before its control";
+    EXPECT_LE(cityRow.right(), design.control.viewport()->width()) << "within the place, not past its edge";
+}
+
 // The side of a screen, as an editor's inspector column: a group that fills it, with a bound
 // width, an expand button and a marked-up caption, over a control that takes the height.
 struct SideDesign {

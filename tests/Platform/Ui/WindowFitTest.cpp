@@ -107,9 +107,30 @@ Grid")"}},
              auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 300, 200});
              auto *content = new QWidget;
              content->setMinimumSize(600, 100);
+             Add<QLineEdit>(content, "cxEditName", {10, 10, 560, 30});
              area->setWidget(content);
          },
          {R"(scroll bar: dxLayoutControl1 "")"}},
+        {"tabs low on a page that scrolls up and down",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "cxTabSheetEmailScroll", {10, 10, 300, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(900);
+             auto *tabs = Add<QTabWidget>(content, "cxPageControlSalutations", {10, 700, 260, 150});
+             tabs->addTab(new QWidget, "Ticket");
+             tabs->addTab(new QWidget, "Invoice");
+             area->setWidget(content);
+         },
+         {}},
+        {"a report page being designed, wider than its view",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "ScrollBoxPage", {10, 10, 300, 200});
+             auto *page = new QWidget;
+             page->setMinimumSize(794, 1123);
+             area->setWidget(page);
+         },
+         {}},
         {"a page that scrolls its fields up and down",
          [](QWidget *w) {
              auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 300, 200});

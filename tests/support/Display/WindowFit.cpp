@@ -74,7 +74,10 @@ public:
                 continue;
             checkText(widget);
             checkPlace(widget);
-            if (const auto *area = qobject_cast<const QScrollArea *>(widget); area && area->horizontalScrollBar()->isVisible())
+            // A scroll area over a drawn surface (a picture, a report page being designed) shows
+            // data, as an item view does; one over controls is a page.
+            if (const auto *area = qobject_cast<const QScrollArea *>(widget);
+                area && area->horizontalScrollBar()->isVisible() && !(area->widget() && area->widget()->findChildren<QWidget *>().isEmpty()))
                 add(QStringLiteral("scroll bar"), widget, QString(), QStringLiteral("the page scrolls sideways"));
         }
         return m_faults;
@@ -251,7 +254,14 @@ private:
             // The bar draws a shortened text itself: the test is the room the tab was given.
             if (needed > length + 1)
                 add(QStringLiteral("cut"), tabs, text, QStringLiteral("tab needs %1 px, has %2").arg(needed).arg(length));
-            placeFaults(tabs, QRect(tabs->mapTo(m_window, tab.topLeft()), tab.size()), visibleRect(tabs) & QRect(tabs->mapTo(m_window, tab.topLeft()), tab.size()), text);
+            // A bar that a page scrolled up or down out of view is the content's, as a button
+            // is; a tab its own bar cannot show stays a fault.
+            bool scrolled = false;
+            const QRect bar = visibleRect(tabs, &scrolled);
+            QRect whole(tabs->mapTo(m_window, tab.topLeft()), tab.size());
+            if (scrolled)
+                whole = QRect(QPoint(whole.left(), std::max(whole.top(), bar.top())), QPoint(whole.right(), std::min(whole.bottom(), bar.bottom())));
+            placeFaults(tabs, whole, bar & whole, text);
         }
     }
 

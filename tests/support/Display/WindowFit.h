@@ -17,7 +17,8 @@ class QWidget;
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
 //              widgets around it, except where a page scrolls its content up and down
 //   scroll bar a sideways scroll bar on a page (an item view's or text box's own bars are its
-//              data's and allowed; content may scroll up and down)
+//              data's and allowed, as are those over a drawn surface such as a picture or a
+//              report page; content may scroll up and down)
 //   too large  a window whose frame is larger than the screen
 // Only widgets shown are looked at. The screen is the rectangle of the screen in global
 // coordinates (QRect(0, 0, 1024, 600)); the window is looked at where it stands.

@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -135,6 +136,12 @@ void MapTileServer::answer(QTcpSocket *socket)
     } else {
         reply = response(404, "Not Found", "text/plain", "no such tile");
     }
-    socket->write(reply);
-    socket->disconnectFromHost();
+    const auto send = [socket, reply] {
+        socket->write(reply);
+        socket->disconnectFromHost();
+    };
+    if (recorded.path == QLatin1String("/search") && m_searchDelayMs > 0)
+        QTimer::singleShot(m_searchDelayMs, socket, send);
+    else
+        send();
 }

@@ -40,6 +40,8 @@ public:
     QStringList tilesOf(const QString &layer) const;
     QStringList searches() const;
     void clear() { m_requests.clear(); }
+    // Address searches are answered this long after they came (a slow service); 0 at once.
+    void setSearchDelayMs(int ms) { m_searchDelayMs = ms; }
 
     // The tile's colour, for a test that reads a picture back.
     static QRgb TileColor(const QString &layer, int z, int x, int y);
@@ -50,6 +52,7 @@ private:
 
     QTcpServer m_server;
     QList<Request> m_requests;
+    int m_searchDelayMs = 0;
 };
 
 #include <QNetworkAccessManager>

@@ -373,6 +373,8 @@ void TFrameEditor::createLayout()
     dxLayoutControl1GroupNavigator->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     dxLayoutControl1GroupNavigator->setCaptionVisible(false);
     dxLayoutControl1GroupNavigator->setShowBorder(false);
+    // On a narrow page the buttons go on in a second line instead of past the page's edge.
+    dxLayoutControl1GroupNavigator->setWrapItems(true);
     Ui::LayoutGroup *nav = dxLayoutControl1GroupNavigator;
     // The captions, not shown, name the buttons where the user customises the layout.
     auto addItem = [this, nav](const QString &name, const QString &caption, QWidget *control) {

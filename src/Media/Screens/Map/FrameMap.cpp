@@ -31,6 +31,9 @@
 namespace {
 
 const QString NoSearchServiceHint = QStringLiteral("No address search service is set up.");
+// What the search box itself says, short enough for the box of a map beside an editor; its tool
+// tip says the whole.
+const QString NoSearchServicePlaceholder = QStringLiteral("No search service");
 const QString NoTileServiceHint = QStringLiteral("No map tile service is set up for this view.");
 const QString NoCoordinatesMessage = QStringLiteral("The address search answered without coordinates.");
 
@@ -168,6 +171,10 @@ void TFrameMap::createLayout()
     cxButtonSearch->setObjectName(QStringLiteral("cxButtonSearch"));
     cxButtonSearch->setDefaultAction(ActionMapSearch);
     cxButtonSearch->setToolTip(QStringLiteral("Find Location"));
+    cxButtonSearchCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cxButtonSearchCancel->setObjectName(QStringLiteral("cxButtonSearchCancel"));
+    cxButtonSearchCancel->setToolTip(QStringLiteral("Stop waiting for the address search"));
+    connect(cxButtonSearchCancel, &QPushButton::clicked, this, [this] { cxButtonSearchCancelClick(); });
     PopupMenuMapView = new QMenu(this);
     PopupMenuMapView->setObjectName(QStringLiteral("PopupMenuMapView"));
     PopupMenuMapView->addActions({ActionMapViewArea, ActionMapViewRoad, ActionMapViewHybrid});
@@ -212,6 +219,8 @@ void TFrameMap::createLayout()
     top->addItem(QStringLiteral("dxLayoutItemSearch"), QStringLiteral("Search:"), cxComboBoxSearch);
     plainItem(top, QStringLiteral("dxLayoutItemResults"), QStringLiteral("Results"), results);
     plainItem(top, QStringLiteral("dxLayoutItemButtonSearch"), QStringLiteral("Find Location"), cxButtonSearch);
+    dxLayoutItemButtonSearchCancel = plainItem(top, QStringLiteral("dxLayoutItemButtonSearchCancel"), QStringLiteral("Cancel"), cxButtonSearchCancel);
+    dxLayoutItemButtonSearchCancel->setVisible(false);
     plainItem(top, QStringLiteral("dxLayoutItemButtonMapView"), QStringLiteral("View"), cxButtonMapView);
     plainItem(dxLayoutGroup1, QStringLiteral("dxLayoutItemMap"), QStringLiteral("Map"), dxMapControl1);
     Ui::LayoutGroup *bottom = dxLayoutGroupButtons = plainRow(dxLayoutGroup1, QStringLiteral("dxLayoutGroupButtons"), QStringLiteral("Button Row"));
@@ -254,7 +263,8 @@ void TFrameMap::applyServiceSettings()
         if (Ui::LayoutItemBase *place = dxLayoutControl1->findItem(QLatin1String(item)))
             place->setEnabled(searchable);
     cxComboBoxSearch->setEnabled(searchable);
-    cxComboBoxSearch->lineEdit()->setPlaceholderText(searchable ? QString() : NoSearchServiceHint);
+    cxComboBoxSearch->lineEdit()->setPlaceholderText(searchable ? QString() : NoSearchServicePlaceholder);
+    cxComboBoxSearch->setMinimumContentsLength(searchable ? 8 : int(NoSearchServicePlaceholder.size()));
     ActionMapSearch->setToolTip(searchable ? ActionMapSearch->text() : NoSearchServiceHint);
     cxButtonSearch->setToolTip(searchable ? QStringLiteral("Find Location") : NoSearchServiceHint);
     cxComboBoxSearch->setToolTip(searchable ? QString() : NoSearchServiceHint);
@@ -403,7 +413,27 @@ void TFrameMap::ActionMapSearchExecute()
         return;
     if (cxComboBoxSearch->findText(FSearchText) < 0)
         cxComboBoxSearch->insertItem(0, FSearchText);
-    dxMapControl1AzureMapGeocodeProvider1->search(FSearchText);
+    if (dxMapControl1AzureMapGeocodeProvider1->search(FSearchText))
+        showSearching(true);
+}
+
+// The service is asked beside the window: the words beside the box say what is waited for and
+// Cancel gives the wait up; the answer arrives as a signal when it comes.
+void TFrameMap::showSearching(bool waiting)
+{
+    dxLayoutItemButtonSearchCancel->setVisible(waiting);
+    if (!waiting)
+        return;
+    if (auto *results = findChild<QLabel *>(QStringLiteral("cxLabelResults")))
+        results->setText(QStringLiteral("Searching for \"%1\"...").arg(FSearchText));
+}
+
+void TFrameMap::cxButtonSearchCancelClick()
+{
+    dxMapControl1AzureMapGeocodeProvider1->cancel();
+    showSearching(false);
+    if (auto *results = findChild<QLabel *>(QStringLiteral("cxLabelResults")))
+        results->setText(QStringLiteral("Search cancelled"));
 }
 
 void TFrameMap::ActionMapSearchByAddressExecute()
@@ -423,7 +453,10 @@ void TFrameMap::ActionMapSearchByAddressExecute()
 // failed one and leaves the map where it is; so does one that found nothing.
 void TFrameMap::dxMapControl1AzureMapGeocodeProvider1Response(const Ui::MapGeocodeResponse &answer)
 {
+    showSearching(dxMapControl1AzureMapGeocodeProvider1->searchesInFlight() > 0);
     if (!answer.success) {
+        if (auto *results = findChild<QLabel *>(QStringLiteral("cxLabelResults")))
+            results->setText(QStringLiteral("Results"));
         Ui::MessageDlg(answer.errorMessage, Ui::MsgDlgType::Error, Ui::mbOK);
         return;
     }

@@ -78,6 +78,9 @@ public:
     Ui::MapGeocoder *dxMapControl1AzureMapGeocodeProvider1;
     QComboBox *cxComboBoxSearch;
     QToolButton *cxButtonSearch;
+    // Shown while a search waits on the service: gives it up.
+    QPushButton *cxButtonSearchCancel;
+    Ui::LayoutItem *dxLayoutItemButtonSearchCancel;
     QToolButton *cxButtonMapView;
     QMenu *PopupMenuMapView;
     // Searches the map for the address.
@@ -121,6 +124,9 @@ private:
     void DataSourceDataChange(Data::Field *field);
     void dxMapControl1AzureMapGeocodeProvider1Response(const Ui::MapGeocodeResponse &answer);
     void cxComboBoxSearchPropertiesChange();
+    // The words beside the box while a search waits, and its Cancel.
+    void showSearching(bool waiting);
+    void cxButtonSearchCancelClick();
     // The base layer's tileset and whether the road labels are drawn over it.
     void showView(Ui::MapTileLayer *base, bool labels);
     QString tileTemplate(const QString &tileset) const;

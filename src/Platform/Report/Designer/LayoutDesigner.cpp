@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -45,6 +47,7 @@ LayoutDesigner::LayoutDesigner(const QString &fileName, ReportEngine *engine, QW
     m_pages = new QTabWidget(this);
     for (Page *page : m_document->layout().reportPages()) {
         auto *scroll = new QScrollArea(m_pages);
+        scroll->setObjectName(QStringLiteral("ScrollBoxPage"));
         scroll->setBackgroundRole(QPalette::Dark);
         auto *canvas = new DesignerCanvas(*m_document, *page, scroll);
         scroll->setWidget(canvas);
@@ -58,6 +61,7 @@ LayoutDesigner::LayoutDesigner(const QString &fileName, ReportEngine *engine, QW
     m_properties = new PropertyPanel(*m_document, this);
     m_properties->setDatasets(m_data->datasets());
     auto *propertyScroll = new QScrollArea(this);
+    propertyScroll->setObjectName(QStringLiteral("ScrollBoxProperties"));
     propertyScroll->setWidgetResizable(true);
     propertyScroll->setWidget(m_properties);
     propertyScroll->setMinimumWidth(300);
@@ -90,6 +94,12 @@ LayoutDesigner::LayoutDesigner(const QString &fileName, ReportEngine *engine, QW
     connect(m_document.get(), &DesignerDocument::changed, this, &LayoutDesigner::showTarget);
     showTarget();
     updateTitle();
+    // As large as designed where the screen has the room; on a smaller one, as large as its
+    // work area with room for the title bar (the splitter gives the canvas what is left).
+    if (const QScreen *shown = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QSize room = shown->availableGeometry().size() - QSize(16, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
+        resize(size().boundedTo(room));
+    }
 }
 
 void LayoutDesigner::addTools()

@@ -225,6 +225,7 @@ bool ReportEngine::prepareReport(bool clearLastReport)
     }
     m_prepareWarnings.clear();
     m_drawingProblems.clear();
+    m_pagesPrinted = false;
     emit beginDoc();
     try {
         buildPages();
@@ -366,6 +367,7 @@ bool ReportEngine::print(QPrinter *given)
         }
     }
     painter.end();
+    m_pagesPrinted = true;
     emit afterPrintReport();
     return true;
 }

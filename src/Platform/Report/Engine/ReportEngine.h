@@ -98,6 +98,13 @@ public:
 
     // Prepares the pages from the layout and the datasets. Layout errors raise LayoutError.
     bool prepareReport(bool clearLastReport = true);
+    // Whether the prepared pages have gone to a printer since they were prepared.
+    bool pagesPrinted() const { return m_pagesPrinted; }
+    // The layout objects that say a page was printed ("Printed 2026-12-31 11:22"): a PDF of pages
+    // that have not gone to a printer leaves them out; the paper, and a PDF of printed pages,
+    // show them.
+    void setPrintedOnlyObjects(const QStringList &names) { m_printedOnlyObjects = names; }
+    QStringList printedOnlyObjects() const { return m_printedOnlyObjects; }
     std::vector<PreparedPage> &preparedPages() { return m_pages; }
     const std::vector<PreparedPage> &preparedPages() const { return m_pages; }
     // What the bands' outline texts gave in the last preparation.
@@ -157,6 +164,8 @@ private:
     PreviewOptions m_previewOptions;
     QString m_reportName;
     std::vector<PreparedPage> m_pages;
+    bool m_pagesPrinted = false;
+    QStringList m_printedOnlyObjects;
     std::vector<OutlineEntry> m_outline;
     QPointer<PreviewControl> m_previewControl;
     bool m_refreshing = false;

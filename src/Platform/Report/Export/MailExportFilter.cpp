@@ -8,6 +8,7 @@
 #include "Platform/Sys/Mail/MimeMessage.h"
 #include "Platform/Sys/Mail/SmtpTransport.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace Report {
 
@@ -91,7 +92,15 @@ bool MailExportFilter::exportReport(ReportEngine &report, QString *error)
     account.auth = Login.isEmpty() ? Sys::SmtpAuth::None : Sys::SmtpAuth::Default;
     account.timeoutSeconds = TimeOut;
     try {
-        Sys::SendSmtpMessage(account, FromMail, recipients, Sys::BuildMimeMessage(message));
+        const QByteArray bytes = Sys::BuildMimeMessage(message);
+        // The server may take its time, or never answer: the window goes on meanwhile, and
+        // Cancel gives the wait up.
+        const bool ended = Ui::RunBeside(tr("Sending Email"), tr("Sending your email through %1...").arg(account.host),
+                                         [&](const std::atomic_bool &cancelled) {
+                                             Sys::SendSmtpMessage(account, FromMail, recipients, bytes, &cancelled);
+                                         });
+        if (!ended)
+            return fail(Sys::SmtpCancelled().message());
     } catch (const VdError &failure) {
         return fail(failure.message());
     }

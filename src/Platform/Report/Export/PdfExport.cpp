@@ -63,16 +63,24 @@ bool ReportEngine::exportToPdf(const QString &fileName, const PdfInfo &info, QSt
     };
     if (m_pages.empty())
         return failed(QStringLiteral("The report has no prepared pages."));
+    // Pages that have not been printed do not say they were.
+    std::vector<PreparedPage> unprinted;
+    if (!m_pagesPrinted && !m_printedOnlyObjects.isEmpty()) {
+        unprinted = m_pages;
+        for (PreparedPage &page : unprinted)
+            std::erase_if(page.items, [this](const PreparedItem &item) { return m_printedOnlyObjects.contains(item.objectName); });
+    }
+    const std::vector<PreparedPage> &pages = unprinted.empty() ? m_pages : unprinted;
     // Our writer is the fast road: Qt's embeds every font by walking all its characters and
     // handles much report pages never draw.
     QByteArray pdf;
     {
         PdfWriter writer(Resolution);
-        if (PaintPages(writer, m_pages) && writer.complete())
+        if (PaintPages(writer, pages) && writer.complete())
             pdf = writer.document();
     }
     if (pdf.isEmpty())
-        pdf = QtPdf(m_pages, info);
+        pdf = QtPdf(pages, info);
     if (pdf.isEmpty())
         return failed(QStringLiteral("The PDF writer did not start."));
     // The file is whole or the one before stays: a full disk never leaves an empty PDF.

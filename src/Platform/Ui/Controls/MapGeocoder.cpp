@@ -14,6 +14,11 @@ MapGeocoder::MapGeocoder(QNetworkAccessManager *network, QObject *parent) : QObj
 
 MapGeocoder::~MapGeocoder()
 {
+    cancel();
+}
+
+void MapGeocoder::cancel()
+{
     const QList<QNetworkReply *> replies = m_replies;
     m_replies.clear();
     for (QNetworkReply *reply : replies) {
@@ -40,6 +45,7 @@ bool MapGeocoder::search(const QString &query)
     if (!m_keyHeader.isEmpty() && !m_key.isEmpty())
         request.setRawHeader(m_keyHeader.toLatin1(), m_key.toUtf8());
     request.setRawHeader("Accept", "application/geo+json, application/json");
+    request.setTransferTimeout(AnswerTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
     m_replies << reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
@@ -55,7 +61,11 @@ void MapGeocoder::finished(QNetworkReply *reply)
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     // A reply's own error text names the address, which may carry the key: it is never used.
     const bool reached = status != 0;
-    emit response(ReadAnswer(status, reason, reply->readAll(), reached));
+    MapGeocodeResponse answer = ReadAnswer(status, reason, reply->readAll(), reached);
+    // Reached and then silent until the time ran out.
+    if (!reached && reply->error() == QNetworkReply::OperationCanceledError)
+        answer.errorMessage = QStringLiteral("The address search service did not answer within %1 seconds.").arg(AnswerTimeoutMs / 1000);
+    emit response(answer);
 }
 
 MapGeocodeResponse MapGeocoder::ReadAnswer(int httpStatus, const QString &reason, const QByteArray &body, bool reached)

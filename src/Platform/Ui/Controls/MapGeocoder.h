@@ -37,8 +37,12 @@ public:
     bool isAvailable() const { return !m_template.trimmed().isEmpty(); }
 
     // Starts a search and returns at once; false when no service is set up or the text is empty.
+    // A service that has not answered within AnswerTimeoutMs is told as one that did not answer.
     bool search(const QString &query);
     int searchesInFlight() const { return int(m_replies.size()); }
+    // Gives up the searches under way: their answers never come.
+    void cancel();
+    static constexpr int AnswerTimeoutMs = 30000;
 
     // Reads one answer: the HTTP status and reason of the reply and its body.
     static MapGeocodeResponse ReadAnswer(int httpStatus, const QString &reason, const QByteArray &body, bool reached);

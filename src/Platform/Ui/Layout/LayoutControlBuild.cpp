@@ -379,9 +379,10 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
     return tabs;
 }
 
-QWidget *LayoutControl::buildWrappingGroup(LayoutGroup *group, QWidget *container, QWidget *holder, QBoxLayout *layout, bool enabled)
+// The panel the items of a group that wraps flow in, in the group's layout; it takes the height
+// its width needs. The caller puts the items in its flow layout.
+QWidget *LayoutControl::buildWrappingGroup(LayoutGroup *group, QWidget *, QWidget *holder, QBoxLayout *layout, bool)
 {
-    // The items flow in a panel of their own, which takes the height its width needs.
     auto *panel = new QWidget(holder);
     auto *flow = new FlowLayout(panel);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -391,22 +392,7 @@ QWidget *LayoutControl::buildWrappingGroup(LayoutGroup *group, QWidget *containe
     policy.setHeightForWidth(true);
     panel->setSizePolicy(policy);
     layout->addWidget(panel);
-    for (LayoutItemBase *child : group->items()) {
-        if (!child->isVisible() || qobject_cast<LayoutSplitterItem *>(child))
-            continue;
-        if (child->isGroup()) {
-            auto *childGroup = static_cast<LayoutGroup *>(child);
-            flow->addWidget(spacedAbove(buildGroup(childGroup, panel, enabled), childGroup->offsetTop(), panel));
-            continue;
-        }
-        if (QWidget *control = static_cast<LayoutItem *>(child)->control()) {
-            control->setParent(panel);
-            control->setEnabled(enabled && child->isEnabled());
-            flow->addWidget(control);
-            control->show();
-        }
-    }
-    return container;
+    return panel;
 }
 
 QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled, bool asPage)
@@ -471,9 +457,18 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         layout->setContentsMargins(0, 0, 0, 0);
     if (group->itemSpacing() >= 0)
         layout->setSpacing(group->itemSpacing());
-    if (wraps)
-        return buildWrappingGroup(group, container, holder, layout, enabled);
-    if (!collapsible && !framed && captioned) {
+    // The items of a group that wraps flow in a panel of their own, each item with its caption
+    // beside it; splitters are not offered there.
+    QWidget *flowPanel = wraps ? buildWrappingGroup(group, container, holder, layout, enabled) : nullptr;
+    QLayout *flow = flowPanel ? flowPanel->layout() : nullptr;
+    QWidget *itemHolder = flowPanel ? flowPanel : holder;
+    const auto place = [&layout, flow](QWidget *widget, int stretch = 0, Qt::Alignment alignment = {}) {
+        if (flow)
+            flow->addWidget(widget);
+        else
+            layout->addWidget(widget, stretch, alignment);
+    };
+    if (!wraps && !collapsible && !framed && captioned) {
         auto *title = new QLabel(group->caption());
         QFont font = title->font();
         font.setBold(true);
@@ -485,7 +480,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         container->setFixedHeight(group->height());
     // Splitters divide the group into panes the user resizes; the items between two splitters
     // go into one pane.
-    const QList<LayoutSplitterItem *> splitters = LayoutSplitterPanes::dividing(group);
+    const QList<LayoutSplitterItem *> splitters = wraps ? QList<LayoutSplitterItem *>() : LayoutSplitterPanes::dividing(group);
     LayoutSplitterPanes *panes = nullptr;
     if (!splitters.isEmpty()) {
         panes = new LayoutSplitterPanes(group, splitters, holder);
@@ -513,20 +508,23 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
                 alignment |= Qt::AlignLeft;
             if (collapsed && vertical)
                 alignment |= Qt::AlignTop;
-            QWidget *built = spacedAbove(buildGroup(childGroup, holder, enabled), childGroup->offsetTop(), holder);
-            layout->addWidget(built, fills ? 1 : 0, alignment);
+            QWidget *built = spacedAbove(buildGroup(childGroup, itemHolder, enabled), childGroup->offsetTop(), itemHolder);
+            place(built, fills ? 1 : 0, alignment);
             continue;
         }
         QWidget *control = static_cast<LayoutItem *>(child)->control();
         const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
         if (!showCaption && control && !static_cast<LayoutItem *>(child)->m_imagePlace) {
-            control->setParent(holder);
+            control->setParent(itemHolder);
             control->setEnabled(enabled && child->isEnabled());
-            layout->addWidget(control);
+            place(control);
             control->show();
             continue;
         }
-        auto *row = new QWidget(holder);
+        // An empty place takes no room in a flow.
+        if (flow && !control && !showCaption)
+            continue;
+        auto *row = new QWidget(itemHolder);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {
@@ -549,7 +547,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         } else {
             rowLayout->addStretch(1);
         }
-        layout->addWidget(row);
+        place(row);
     }
     if (panes)
         panes->finish();
