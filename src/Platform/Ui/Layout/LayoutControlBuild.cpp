@@ -317,9 +317,6 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
 {
     auto *tabs = new QTabWidget(parent);
     tabs->setObjectName(group->objectName());
-    // Every tab shows whole: the group is at least as wide as its row of tabs, which never hides
-    // a tab behind scroll arrows.
-    tabs->setUsesScrollButtons(false);
     LayoutGroup *collapsible = collapsiblePageOf(group);
     const bool collapsed = collapsible && !collapsible->isExpanded();
     for (LayoutItemBase *child : pagesOf(group)) {
