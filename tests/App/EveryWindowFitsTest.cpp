@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QSignalBlocker>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -17,9 +20,12 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Settings/Window/FrameSettings.h"
 #include "ProgramOnANewSite.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 #include "support/Display/WindowFit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -139,11 +145,8 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
 // value and button shows whole in the maximised window, without a sideways scroll bar.
 TEST_P(EveryWindowFits, TheRetailCounter)
 {
-    if (ScreenSize() != GetParam()) {
-        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam());
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (ranOnAScreenOfItsSize())
         return;
-    }
     {
         TWeighOutSettings settings;
         settings.WeighOutViewType = 5;
@@ -160,6 +163,78 @@ TEST_P(EveryWindowFits, TheRetailCounter)
         form->grab().save(QDir(shots).filePath(QStringLiteral("retail-counter-%1x%2.png").arg(GetParam().width()).arg(GetParam().height())));
     }
     const QStringList faults = look(QStringLiteral("Print Tickets (retail)"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Each station as the unattended tile opens it in the main window, maximised and full screen
+// (the kiosk's way of standing), every page of its wizard: no value or caption cut, no button
+// cut or off the screen, no sideways scroll bar, and the weight display whole with its unit.
+TEST_P(EveryWindowFits, EveryPageOfEachStationInTheUnattendedTile)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    const struct {
+        int viewType;
+        const char *name;
+    } stations[] = {{1, "reference terminal"}, {0, "Generic terminal"}, {7, "fuel-depot kiosk"}, {8, "second customer's kiosk"}};
+    QStringList faults;
+    for (const bool fullScreen : {false, true}) {
+        if (fullScreen) {
+            form->ActionViewFullScreen->trigger();
+            EXPECT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen() && form->frameGeometry().size() == GetParam(); }, 5000))
+                << "full screen: " << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+            settle();
+        }
+        const QString placement = fullScreen ? QStringLiteral("full screen") : QStringLiteral("maximised");
+        for (const auto &station : stations) {
+            {
+                TWeighOutSettings settings;
+                settings.WeighOutViewType = station.viewType;
+                settings.UnattendedNewWindow = false;
+            }
+            form->dxTileControl1ItemUnattendedTouch2->click();
+            settle();
+            const TFrameUnattendedKiosk *kiosk = form->findChild<TFrameUnattendedKiosk *>();
+            Ui::WizardControl *pages = kiosk ? kiosk->findChild<Ui::WizardControl *>(QStringLiteral("dxWizardControl1")) : nullptr;
+            if (!pages) {
+                faults << QStringLiteral("%1, %2 | did not open in the tile").arg(placement, QString::fromLatin1(station.name));
+                continue;
+            }
+            for (int page = 0; page < pages->pageCount(); ++page) {
+                pages->setActivePageIndex(page);
+                if (pages->activePageIndex() != page) {
+                    // The station passes over this page here (nothing chosen before it): it is
+                    // shown all the same, as it stands, without the station's turn of the page.
+                    const QSignalBlocker quiet(pages);
+                    pages->setActivePageIndex(page);
+                }
+                // The page's short transition and the layouts it set off are over.
+                QTest::qWait(400);
+                settle();
+                const QString place = QStringLiteral("%1, %2, %3").arg(placement, QString::fromLatin1(station.name), pages->page(page)->objectName());
+                faults << look(place);
+                if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
+                    form->grab().save(QDir(shots).filePath(QStringLiteral("tile-%1-%2-%3x%4-%5.png")
+                                                              .arg(station.viewType)
+                                                              .arg(fullScreen ? QStringLiteral("full") : QStringLiteral("max"))
+                                                              .arg(GetParam().width())
+                                                              .arg(GetParam().height())
+                                                              .arg(pages->page(page)->objectName())));
+                const QWidget *display = kiosk->dxGaugeControl1;
+                const QRect shown(display->mapTo(form, QPoint(0, 0)), display->size());
+                if (display->isVisibleTo(form) && !form->rect().contains(shown))
+                    faults << place + QStringLiteral(" | the weight display is cut: %1,%2 %3x%4 in %5x%6")
+                                          .arg(shown.x())
+                                          .arg(shown.y())
+                                          .arg(shown.width())
+                                          .arg(shown.height())
+                                          .arg(form->width())
+                                          .arg(form->height());
+            }
+            form->ActionHome->trigger();
+            settle();
+        }
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -79,7 +79,7 @@ TEST_F(CardReaderPage, ANewStoreShowsCardReader1WithThePinsAndTheirPictures)
 TEST_F(CardReaderPage, ACardReadFillsTheLogAndTheDeviceIdAndOtherMessagesDoNot)
 {
     Tool simulator(VENDREL_INDICATOR_SIM, {QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 30000).mid(4);
     ASSERT_FALSE(pty.isEmpty());
     page->dxLayoutItemPortName->setEditText(pty);
     emit page->dxLayoutItemPortName->lineEdit()->editingFinished();

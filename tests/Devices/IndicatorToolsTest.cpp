@@ -17,7 +17,7 @@ TEST(IndicatorTools, ProbeReadsTheSimulatorOverAPseudoTerminal)
 {
     Tool simulator(VENDREL_INDICATOR_SIM, {QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\n\\x02  12340lbGM\\r"),
                                            QStringLiteral("--interval"), QStringLiteral("50")});
-    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 30000).mid(4);
     ASSERT_FALSE(pty.isEmpty());
     Tool probe(VENDREL_SCALE_PROBE, QStringList{QStringLiteral("--port"), pty, QStringLiteral("--count"), QStringLiteral("2")} + exampleMarkers);
     const QString line = probe.lineStarting(QStringLiteral("weight="), 10000);

@@ -122,7 +122,7 @@ TEST_F(Readers, TheNewestPacketIsPoppedFirst)
 TEST_F(Readers, ACardHeldOnceArrivesOnceOverAPseudoTerminal)
 {
     Tool simulator(VENDREL_INDICATOR_SIM, {QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 30000).mid(4);
     ASSERT_FALSE(pty.isEmpty());
     auto reader = makeCardReader();
     setPort(reader.get(), {{QStringLiteral("port_name"), pty}});
@@ -337,7 +337,7 @@ TEST_F(Readers, AReadCommandPollsTheDevice250msAfterEachParse)
 {
     Tool simulator(VENDREL_INDICATOR_SIM, {QStringLiteral("--pty"), QStringLiteral("--answer"), QStringLiteral("\\r"), QStringLiteral("--string"),
                                            QStringLiteral("\\x02") + QStringLiteral("0012345678\\r\\n")});
-    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 30000).mid(4);
     ASSERT_FALSE(pty.isEmpty());
     auto reader = makeCardReader();
     addCondition(reader.get(), QStringLiteral("CmdRead"), QStringLiteral("#13"));

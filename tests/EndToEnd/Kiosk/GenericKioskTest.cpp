@@ -137,6 +137,51 @@ TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
     ASSERT_TRUE(showing(QStringLiteral("Checking zero, please wait..."), 30000)) << screen.why().toStdString();
 }
 
+// T200 (stored tare 15,000) on the scale at 12,000: Print is refused with "Negative Net weight"
+// in the terminal's message area, not over its buttons, which go on answering: Back leads to the
+// Lot page and Next to Print again; loaded to 36,000 the truck's ticket is stored once, net 21,000.
+TEST_P(GenericKioskRoad, ARefusedNegativeNetLeavesTheButtonsAnswering)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(named(QStringLiteral("cxButtonZeroScale"))).has_value()) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_TRUE(clickCard(QStringLiteral("Vehicle Type: Tandem"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(clickCard(QStringLiteral("Owner: Granite Haulers"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(clickCard(QStringLiteral("Truck ID: T200"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(12000));
+    ASSERT_TRUE(displayShows(QStringLiteral("12000"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighOut")))) << screen.why().toStdString();
+    ASSERT_TRUE(clickCard(QStringLiteral("Lot Number: LOT-5"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(showing(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish"))));
+    ASSERT_TRUE(showing(QStringLiteral("Negative Net weight"))) << screen.why().toStdString();
+    shot(QStringLiteral("negative-net"));
+    QTest::qWait(1000);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 0) << "a ticket with a negative net was stored";
+
+    // The buttons answer at once: Back, then Next, then Print with the truck loaded.
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonBack")))) << screen.why().toStdString();
+    ASSERT_TRUE(showing(QStringLiteral("Select a Lot Number"), 5000)) << "Back did not answer: " << screen.why().toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+    ASSERT_TRUE(showing(QStringLiteral("Tap the Print button to print a ticket"), 5000)) << "Next did not answer: " << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(36000));
+    ASSERT_TRUE(displayShows(QStringLiteral("36000"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish"))));
+    ASSERT_TRUE(showing(QStringLiteral("Ticket has been printed. Please move off scale."))) << screen.why().toStdString();
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T200' AND gross = 36000 AND tare = 15000 "
+                                        "AND net = 21000 AND item = 'LOT-5'"))
+                  .toInt(),
+              1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 
 } // namespace

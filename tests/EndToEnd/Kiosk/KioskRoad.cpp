@@ -59,7 +59,7 @@ void KioskRoad::startTheLightModule()
 void KioskRoad::startTheCardReader()
 {
     reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-    const QString pty = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    const QString pty = reader->lineStarting(QStringLiteral("PTY "), 30000).mid(4);
     ASSERT_FALSE(pty.isEmpty());
     TDMCardReader2Settings cards;
     cards.Open();

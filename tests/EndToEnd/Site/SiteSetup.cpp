@@ -45,6 +45,19 @@ void PointTheScaleAt(const QString &device)
     }
 }
 
+void ReadNegativeWeights()
+{
+    TDMScale settingsOwner(nullptr, nullptr, nullptr);
+    settingsOwner.EnableDataSources();
+    settingsOwner.SetScaleName(QStringLiteral("Scale 1"));
+    Data::Query *conditions = settingsOwner.Settings->QueryScaleCondition;
+    conditions->append();
+    conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
+    conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
+    conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+    conditions->post();
+}
+
 void WeighTrucksInAndOut()
 {
     TWeighOutSettings settings;

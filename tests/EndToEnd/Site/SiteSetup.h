@@ -14,6 +14,8 @@ class Connection;
 // the weighing screen weighs trucks in and out, and the data source is a database of the test
 // server (the embedded SQLite file otherwise).
 void PointTheScaleAt(const QString &device);
+// "Scale 1" also reads a frame marked "-" as a weight below zero.
+void ReadNegativeWeights();
 void WeighTrucksInAndOut();
 void UseTheServerDatabase(const ScratchDatabase &database);
 // The site's embedded database file, on a connection of the test's own (as another computer

@@ -23,7 +23,7 @@ protected:
         EditorFixture::SetUp();
         QFile::remove(TDMFolderUtils().GetDataFolder() + QStringLiteral("/cardreader2-settings.sqlite"));
         reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-        pty = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+        pty = reader->lineStarting(QStringLiteral("PTY "), 30000).mid(4);
         TDMCardReader2Settings settings;
         settings.Open();
         settings.EnsureDevice(QStringLiteral("Gate"));

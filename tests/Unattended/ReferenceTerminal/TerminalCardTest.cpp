@@ -168,27 +168,29 @@ TEST_P(TerminalCard, ACardReadWhileTheTerminalDoesNotAskForOneIsDroppedAndLogged
 TEST_P(TerminalCard, AnUnpluggedReaderIsToldAndReadsAgainWhenPluggedIn)
 {
     db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
+    // The limits are for a loaded machine (the simulator alone took over 5 s to start at load
+    // 70); a quiet one passes in about a second.
     const QString link = dir.filePath(QStringLiteral("gate"));
     const auto plugIn = [&] {
         reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM,
                                         QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once"), QStringLiteral("--link"), link});
-        return !reader->lineStarting(QStringLiteral("PTY "), 5000).isEmpty();
+        return !reader->lineStarting(QStringLiteral("PTY "), 30000).isEmpty();
     };
     ASSERT_TRUE(plugIn());
     readerDevice = link;
     openAtTheScale();
-    ASSERT_TRUE(WaitFor([&] { return frame->CardReader()->IsPortOpen(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return frame->CardReader()->IsPortOpen(); }, 30000));
     ASSERT_EQ(frame->dxLayoutItemCardReader->caption(), "Ready");
     ForgetTodaysLog();
 
     reader.reset();
-    ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutItemCardReader->caption() == "Not available"; }, 10000)) << frameLogText();
+    ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutItemCardReader->caption() == "Not available"; }, 30000)) << frameLogText();
     EXPECT_EQ(frame->dxImageSliderCardReader->itemIndex(), 0) << "the red picture";
     ASSERT_FALSE(frameLog("CardReader").isEmpty());
     EXPECT_TRUE(frameLog("CardReader").first().startsWith("CardReader|Not available|")) << frameLogText();
 
     ASSERT_TRUE(plugIn());
-    ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutItemCardReader->caption() == "Ready"; }, 15000)) << frameLogText();
+    ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutItemCardReader->caption() == "Ready"; }, 30000)) << frameLogText();
     EXPECT_EQ(frame->dxImageSliderCardReader->itemIndex(), 1);
     EXPECT_TRUE(frameLog("CardReader").last().startsWith("CardReader|Available again|")) << frameLogText();
     holdCard("card-4");

@@ -104,7 +104,7 @@ protected:
     void useCardReader()
     {
         reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-        readerDevice = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+        readerDevice = reader->lineStarting(QStringLiteral("PTY "), 30000).mid(4);
         ASSERT_FALSE(readerDevice.isEmpty());
         arguments << QStringLiteral("--cardreader-name") << QStringLiteral("Gate");
     }

@@ -36,19 +36,6 @@ protected:
             << "the frame never reached the scale";
     }
     bool finishEnabled() const { return button(Button::Finish)->isEnabled(); }
-    // The scale reads the sign with a negative marker, as a site set up for below-zero readings does.
-    static void readNegativeWeights()
-    {
-        TDMScale settingsOwner(nullptr, nullptr, nullptr);
-        settingsOwner.EnableDataSources();
-        settingsOwner.SetScaleName(QStringLiteral("Scale 1"));
-        Data::Query *conditions = settingsOwner.Settings->QueryScaleCondition;
-        conditions->append();
-        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Negative"));
-        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("-"));
-        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-        conditions->post();
-    }
     // A new visit from the Zero page to Print: the truck and the operation; C1, O1, M1, Z1 where
     // the operation asks for them (the weigh-out of an open weigh-in takes the weigh-in's).
     void nextVisit(const QString &truck, QPushButton *operation)
@@ -159,7 +146,7 @@ TEST_P(TerminalWeightChecks, AGrossBelowTheStoredTareIsRefused)
 // weighed in at 0 lb, and a one-pass Print of T2 stores nothing.
 TEST_P(TerminalWeightChecks, AWeightAtOrBelowZeroIsNeverStoredAtAnyOperation)
 {
-    readNegativeWeights();
+    ReadNegativeWeights();
     printerRow();
     open();
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T1", frame->cxButtonWeighIn));
@@ -292,7 +279,7 @@ TEST_P(TerminalWeightChecks, AReadingThatNamesNoUnitOnAPoundScaleOfAKilogramData
 // negative marker, as a site set up for below-zero readings does.
 TEST_P(TerminalWeightChecks, EachFrameOfADamagedLineGivesWhatTheModuleReadsAndTheDriverIsTold)
 {
-    readNegativeWeights();
+    ReadNegativeWeights();
     ASSERT_NO_FATAL_FAILURE(toOnePassPrint());
     weigh(41050);
     TDMScale *scale = frame->ScaleModule();

@@ -468,8 +468,12 @@ QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
     dxLayoutGroupSelections1 = new QWidget(page);
     dxLayoutGroupSelections1->setObjectName(QStringLiteral("dxLayoutGroupSelections1"));
     auto *selections = new QVBoxLayout(dxLayoutGroupSelections1);
+    // Six rows, the heading and the instructions fit the page of the tile on a 1024 x 600
+    // screen only without the group's own margins and with rows set close.
+    selections->setContentsMargins(0, 0, 0, 0);
     selections->addWidget(BoldLabel(tr("You have made the following selections:"), dxLayoutGroupSelections1));
     auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
     const char *const captions[] = {"Trailer:", "Carrier/Owner:", "Truck ID:", "Customer ID:", "Order ID:", "Product:", "Load #", "Time In", "Ticket #", "Inbound:"};
     const char *const labelNames[] = {"cxLabelTrailer1",  "cxLabelOwner",          "cxLabelTruckID",  "cxDBLabelCustomerID",   "cxDBLabelOrderID",
                                       "cxDBLabelItem",    "cxDBLabelStation",      "cxDBLabelTimeIn", "cxDBLabelTicketNumber", "cxDBLabelTare"};

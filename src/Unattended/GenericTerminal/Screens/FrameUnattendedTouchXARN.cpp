@@ -368,6 +368,10 @@ void TFrameUnattendedTouchXARN::buildStatusArea()
     dxGaugeControl1->setMinimumSize(260, 90);
     dxGaugeControl1->setMaximumWidth(420);
     display->addItem(QStringLiteral("dxLayoutItemScaleDisplay"), QString(), dxGaugeControl1)->setCaptionVisible(false);
+    // The weight's unit beside the digits, as at the other stations: filled at each weight.
+    dxLayoutLabeledItemScaleUnits = new QLabel(this);
+    dxLayoutLabeledItemScaleUnits->setObjectName(QStringLiteral("dxLayoutLabeledItemScaleUnits"));
+    display->addItem(QStringLiteral("dxLayoutItemScaleUnits"), QString(), dxLayoutLabeledItemScaleUnits)->setCaptionVisible(false);
     SetIOLamps(JvLEDSeaMAXStatus, {JvLED1, JvLED2}, dxImageSliderTrafficSignal);
 }
 

@@ -1,0 +1,174 @@
+// Every page of every station, on the touch screens sites have (1366 x 768 and 1024 x 600), full
+// screen under a window manager as a kiosk stands: no value or caption cut, no button cut or
+// off the screen, no sideways scroll bar, and the weight display whole with its unit.
+#include <QDir>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTest>
+
+#include "Devices/Scale/DMScale.h"
+#include "EndToEnd/Site/IndicatorProcess.h"
+#include "EndToEnd/Site/SiteSetup.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/TouchScreenFit.h"
+#include "Unattended/Common/UnattendedFixture.h"
+#include "Unattended/FuelDepotKiosk/Screens/FrameUnattendedTouchQOV.h"
+#include "Unattended/GenericTerminal/Screens/FrameUnattendedTouchXARN.h"
+#include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
+#include "Unattended/SecondCustomerKiosk/Screens/FrameUnattendedTouchHalvenrow.h"
+#include "support/Display/WindowFit.h"
+#include "support/Operator/Dialogs.h"
+
+namespace {
+
+enum class Station { Reference, Generic, FuelDepot, Halvenrow };
+
+struct StationScreen {
+    Station station;
+    QSize screen;
+};
+
+// The yard's lists as the station's data module reads them: the fuel depot's of its own module.
+TicketEngine EngineOf(const StationScreen &) { return TicketEngine::SQLite; }
+UnattendedModule ModuleOf(const StationScreen &c)
+{
+    switch (c.station) {
+    case Station::FuelDepot:
+        return UnattendedModule::FuelDepot;
+    case Station::Halvenrow:
+        return UnattendedModule::Halvenrow;
+    case Station::Reference:
+    case Station::Generic:
+        break;
+    }
+    return UnattendedModule::Reference;
+}
+
+std::string stationName(Station station)
+{
+    static const char *const names[] = {"Reference", "Generic", "FuelDepot", "Halvenrow"};
+    return names[int(station)];
+}
+
+void PrintTo(const StationScreen &c, std::ostream *out) { *out << stationName(c.station) << ' ' << TouchScreenFit::SizeName(c.screen); }
+
+class EveryStationPageFits : public UnattendedFixtureOf<StationScreen> {
+protected:
+    void SetUp() override
+    {
+        // The work is done on a screen of the case's size, in a run of its own.
+        if (ScreenSize() != GetParam().screen)
+            return;
+        UnattendedFixtureOf<StationScreen>::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Long texts where a driver reads them: a carrier's and a customer's names.
+        db()->execSQL("UPDATE vndrel30_customer SET name = 'Northwest Aggregates and Haulage Co-operative' WHERE customer_id = 'C1'");
+        ASSERT_TRUE(indicator.start(0)) << indicator.error().toStdString();
+        DialogAnswerer stale(Ui::mbOK);
+        PointTheScaleAt(indicator.device());
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        if (ScreenSize() == GetParam().screen)
+            UnattendedFixtureOf<StationScreen>::TearDown();
+    }
+
+    // The station as its tile makes it, full screen, its scale reading the heaviest weight a
+    // display shows on these sites.
+    void open()
+    {
+        switch (GetParam().station) {
+        case Station::Reference:
+            frame.reset(Ui::Create<TFrameUnattendedTouch2>(nullptr));
+            break;
+        case Station::Halvenrow:
+            frame.reset(Ui::Create<TFrameUnattendedTouchHalvenrow>(nullptr));
+            break;
+        case Station::Generic:
+            frame = std::make_unique<TFrameUnattendedTouchXARN>(nullptr);
+            break;
+        case Station::FuelDepot:
+            frame.reset(Ui::Create<TFrameUnattendedTouchQOV>(nullptr));
+            break;
+        }
+        frame->showFullScreen();
+        if (GetParam().station != Station::Generic)
+            frame->OpenScale();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->frameGeometry().size() == GetParam().screen; }, 5000))
+            << "the window manager gave " << frame->frameGeometry().width() << "x" << frame->frameGeometry().height();
+        ASSERT_TRUE(indicator.playWeight(136540));
+        ASSERT_TRUE(WaitFor([&] { return frame->Weight() == 136540; }, 30000)) << "the scale's weight was not taken";
+    }
+
+    Ui::WizardControl *wizard() const { return frame->findChild<Ui::WizardControl *>(QStringLiteral("dxWizardControl1")); }
+
+    // The faults of the page shown, each led by its title.
+    QStringList faultsOf(int page)
+    {
+        // The page's short transition and the layouts it set off are over.
+        WaitFor([] { return false; }, 400);
+        const QString title = QStringLiteral("page %1 (%2)").arg(page).arg(wizard()->page(page)->objectName());
+        QStringList faults;
+        for (const QString &fault : WindowFitFaults(frame.get(), QRect(QPoint(0, 0), GetParam().screen)))
+            faults << title + QStringLiteral(" | ") + fault;
+        const Ui::GaugeControl *display = frame->dxGaugeControl1;
+        if (display && display->isVisibleTo(frame.get()) && !TouchScreenFit::WholeIn(frame.get(), display))
+            faults << title + QStringLiteral(" | the weight display is cut: ") + QString::fromStdString(TouchScreenFit::PlaceOf(frame.get(), display));
+        // The weight's unit beside it, whole.
+        const QLabel *unit = frame->dxLayoutLabeledItemScaleUnits;
+        if (display && display->isVisibleTo(frame.get()) && (!unit || unit->text().isEmpty() || !TouchScreenFit::WholeIn(frame.get(), unit)))
+            faults << title + QStringLiteral(" | the weight shows no whole unit: ") +
+                          (unit ? QStringLiteral("\"%1\" ").arg(unit->text()) + QString::fromStdString(TouchScreenFit::PlaceOf(frame.get(), unit))
+                                : QStringLiteral("none"));
+        TouchScreenFit::Shoot(frame.get(), QString::fromStdString("fit-" + stationName(GetParam().station)), wizard()->page(page)->objectName());
+        return faults;
+    }
+
+    IndicatorProcess indicator;
+    std::unique_ptr<TFrameUnattendedKiosk> frame;
+};
+
+TEST_P(EveryStationPageFits, OnTheTouchScreensFullScreen)
+{
+    if (ScreenSize() != GetParam().screen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam().screen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(open());
+    Ui::WizardControl *pages = wizard();
+    ASSERT_NE(pages, nullptr);
+    QStringList faults;
+    for (int page = 0; page < pages->pageCount(); ++page) {
+        pages->setActivePageIndex(page);
+        if (pages->activePageIndex() != page) {
+            // The station passes over this page here (nothing chosen before it): it is shown
+            // all the same, as it stands, without the station's turn of the page.
+            const QSignalBlocker quiet(pages);
+            pages->setActivePageIndex(page);
+        }
+        ASSERT_EQ(pages->activePageIndex(), page);
+        faults << faultsOf(page);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+std::vector<StationScreen> everyStationAndScreen()
+{
+    std::vector<StationScreen> cases;
+    for (Station station : {Station::Reference, Station::Generic, Station::FuelDepot, Station::Halvenrow})
+        for (const QSize &screen : TouchScreenFit::Sizes)
+            cases.push_back({station, screen});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, EveryStationPageFits, testing::ValuesIn(everyStationAndScreen()),
+                         [](const testing::TestParamInfo<StationScreen> &info) {
+                             return stationName(info.param.station) + "_" + TouchScreenFit::SizeName(info.param.screen);
+                         });
+
+} // namespace
