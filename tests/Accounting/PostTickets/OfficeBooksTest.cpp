@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QPdfDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,23 @@ Exact figure(QString text)
 {
     return Exact::parse(text.replace(QLocale().decimalPoint(), QStringLiteral(".")));
 }
+
+// "$1,234.50" and "(-$12.00)", as the summary draws amounts, in exact decimals.
+Exact amountOf(QString text)
+{
+    const bool negative = text.startsWith('(');
+    text.remove(QRegularExpression("[$,()\\-]"));
+    const Exact value = Exact::parse(text);
+    return negative ? Exact() - value : value;
+}
+
+// A cell of the Invoices tile's summary as the grid draws it: the invoice of its row, the line
+// category of its column ("" the row total) and its text.
+struct SummaryCell {
+    QString invoice;
+    QString category;
+    QString text;
+};
 
 QString priced(const QString &key, const Exact &quantity, const Exact &price, const Exact &amount)
 {
@@ -209,6 +227,17 @@ protected:
         return f->LastImportFileName;
     }
 
+    // The tickets still unposted, posted from that number with the QuickBooks file, into so many
+    // invoices: the file.
+    QString postTheRestFrom(int number, int invoices)
+    {
+        TFrameLayoutPostTickets *f = open();
+        chooseExport(f->cxRadioButtonQuickBooks);
+        finish(QString::number(number), InvoiceDate);
+        EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), QStringLiteral("Total invoices created: [b]%1[/b]").arg(invoices));
+        return f->LastImportFileName;
+    }
+
     // Another target's file for the same invoices, made as the wizard's export step makes it.
     QByteArray exportAgain(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false, int first = 1000, int last = 1002)
     {
@@ -300,6 +329,56 @@ protected:
             text += doc.getAllText(page).text() + QLatin1Char('\n');
         // One line end, whichever the PDF's text gives.
         return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n')).replace(QChar::LineSeparator, QChar('\n'));
+    }
+
+    // The amounts of the Invoices tile's "Invoice Summary" over the invoices of the invoice date,
+    // each cell as the grid draws it (in a United States locale), the cells left empty left out.
+    std::vector<SummaryCell> summaryCells()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        struct RestoreLocale {
+            ~RestoreLocale() { QLocale::setDefault(QLocale::c()); }
+        } restoreLocale;
+        RegisterInvoiceEditorScreen();
+        const TTileScreen *screen = TileScreens::Find("TFrameEditorInvoice");
+        EXPECT_NE(screen, nullptr);
+        if (!screen)
+            return {};
+        TTileScreenContext context;
+        context.mainWindow = host.get();
+        std::unique_ptr<QObject> module(screen->createDataModule(context));
+        context.dataModule = module.get();
+        std::unique_ptr<TFrameEditorInvoice> editor(static_cast<TFrameEditorInvoice *>(screen->create(context)));
+        editor->GetFrameTicketDateFilter()->SelectDays(InvoiceDate, 1);
+        const Ui::PivotGrid *grid = editor->GetFramePivotGrid()->DBPivotGrid;
+        const Ui::PivotLayout &layout = grid->model()->layout();
+        std::vector<SummaryCell> cells;
+        for (int r = 0; r < layout.rows.size(); ++r) {
+            const Ui::PivotLayoutRow &row = layout.rows.at(r);
+            if (row.kind != Ui::PivotCellKind::Cross || row.group->level != 2)
+                continue;
+            for (int c = 0; c < layout.columns.size(); ++c) {
+                const Ui::PivotLayoutColumn &column = layout.columns.at(c);
+                if (column.dataField != 0)
+                    continue;
+                const QString text = grid->drawnText(layout, r, layout.leadingColumns + c);
+                if (!text.isEmpty())
+                    cells.push_back({row.group->atLevel(0)->text, column.group->isGrandTotal() ? QString() : column.group->text, text});
+            }
+        }
+        return cells;
+    }
+
+    // The printed invoice as pdftotext reads it in its layout, runs of blanks made one.
+    QString pdftotextOf(int invoice)
+    {
+        printedText(invoice);
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice)),
+                                                   QStringLiteral("-")});
+        if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+            return QStringLiteral("(unreadable PDF)");
+        return QString::fromUtf8(reader.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
     }
 
     const QDate InvoiceDate{2026, 4, 30};
@@ -646,11 +725,8 @@ TEST_P(OfficeBooksCheck, HalfCentsGoAwayFromZeroOnPaperAndInEveryFile)
     addTicket(302, "EPSI", "BASE", 20040); // 10.02 t
     addTicket(303, "ZETA", "PEA", 20200);  // 10.10 t
     addTicket(304, "ZETA", "PEA", 20200);
-    TFrameLayoutPostTickets *f = open();
-    chooseExport(f->cxRadioButtonQuickBooks);
-    finish(QStringLiteral("1003"), InvoiceDate);
-    ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]2[/b]");
-    const QString quickBooks = f->LastImportFileName;
+    const QString quickBooks = postTheRestFrom(1003, 2);
+    ASSERT_FALSE(HasFailure());
 
     Exact epsilon, zeta;
     EXPECT_EQ(programLines(1003, epsilon), (QStringList{"301/1 Material RIP: 12.3400 x 14.2500 = 175.8500",
@@ -707,6 +783,77 @@ TEST_P(OfficeBooksCheck, HalfCentsGoAwayFromZeroOnPaperAndInEveryFile)
     EXPECT_EQ(sage300, (QStringList{"1003 RIP 12.34", "1003 BASE 10.02", "1004 PEA 10.10", "1004 PEA 10.10"}));
 }
 
+// A load whose exact amount ends in a half cent, 16.05 t at 12.50 = 200.625, is billed 200.63;
+// two loads of 2.50 t at 40.125 (100.3125 each) are billed 100.31 each, 200.62 together, though
+// their exact sum is 200.625 too. The invoice's lines, the Invoices tile's summary as the grid
+// draws it, the printed invoice as pdftotext reads it and the QuickBooks file carry the same cents.
+TEST_P(OfficeBooksCheck, AHalfCentIsTheSameCentInTheInvoicesTileOnPaperAndInTheFile)
+{
+    postWithQuickBooks();
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('EPSI', 'Epsilon Works', 0)");
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('ZETA', 'Zeta Homes', 0)");
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                  "VALUES ('HALF', 'Half-cent sand', 12.5, 0, 0, '')");
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                  "VALUES ('QUART', 'Quarter-cent stone', 40.125, 0, 0, '')");
+    addTicket(401, "EPSI", "HALF", 32100);  // 16.05 t
+    addTicket(402, "ZETA", "QUART", 5000); // 2.50 t
+    addTicket(403, "ZETA", "QUART", 5000);
+    const QString quickBooks = postTheRestFrom(1003, 2);
+    ASSERT_FALSE(HasFailure());
+
+    struct Case {
+        int invoice;
+        QStringList lines;
+        QStringList printed;
+        QStringList fileAmounts;
+        const char *total;
+    };
+    const Case cases[] = {
+        {1003, {"401/1 Material HALF: 16.0500 x 12.5000 = 200.6300"}, {"401 HALF Half-cent sand 16.05 12.5000 200.63"}, {"200.63"}, "200.63"},
+        {1004,
+         {"402/1 Material QUART: 2.5000 x 40.1250 = 100.3100", "403/1 Material QUART: 2.5000 x 40.1250 = 100.3100"},
+         {"402 QUART Quarter-cent stone 2.50 40.1250 100.31", "403 QUART Quarter-cent stone 2.50 40.1250 100.31"},
+         {"100.31", "100.31"},
+         "200.62"},
+    };
+    const std::vector<SummaryCell> cells = summaryCells();
+    const QStringList fileLinesRead = fileLines(bytesOf(quickBooks));
+    ASSERT_FALSE(fileLinesRead.isEmpty());
+    const QStringList header = csvFields(fileLinesRead.first());
+    const qsizetype number = header.indexOf("RefNumber"), amount = header.indexOf("Amount");
+    ASSERT_GE(number, 0) << fileLinesRead.first().toStdString();
+    ASSERT_GE(amount, 0) << fileLinesRead.first().toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.invoice);
+        Exact rows;
+        EXPECT_EQ(programLines(c.invoice, rows), c.lines);
+        EXPECT_EQ(rows.fixed(2), c.total);
+
+        QStringList drawn;
+        for (const SummaryCell &cell : cells)
+            if (cell.invoice == QString::number(c.invoice))
+                drawn << QStringLiteral("[%1] %2").arg(cell.category.isEmpty() ? QStringLiteral("total") : cell.category, cell.text);
+        EXPECT_EQ(drawn, (QStringList{QStringLiteral("[1] $%1").arg(QLatin1String(c.total)), QStringLiteral("[total] $%1").arg(QLatin1String(c.total))}));
+
+        const QString paper = pdftotextOf(c.invoice);
+        for (const QString &line : c.printed + QStringList{QStringLiteral("Invoice Total %1").arg(QLatin1String(c.total))})
+            EXPECT_TRUE(paper.contains(line + QLatin1Char('\n'))) << line.toStdString() << "\n" << paper.toStdString();
+
+        QStringList amounts;
+        Exact billed;
+        for (const QString &line : fileLinesRead.mid(1)) {
+            const QStringList fields = csvFields(line);
+            if (fields.value(number) != QString::number(c.invoice))
+                continue;
+            amounts << figure(fields.value(amount)).fixed(2);
+            billed += figure(fields.value(amount));
+        }
+        EXPECT_EQ(amounts, c.fileAmounts) << bytesOf(quickBooks).toStdString();
+        EXPECT_EQ(billed.fixed(2), c.total);
+    }
+}
+
 // "Summarize Net Weight and Fee Taxes": the QuickBooks file gives each invoice one levy line per
 // tax, its quantity the nets summed and its amount the sum of the tickets' levies in cents, so the
 // file still bills what the invoice bills; every other line stays as it was.
@@ -761,44 +908,9 @@ TEST_P(OfficeBooksCheck, TheInvoiceSummaryIsTheBooksToTheCent)
     postWithQuickBooks();
     const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1000, 1002, QStringLiteral("tickets_a"));
     ASSERT_EQ(books.size(), 3);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    struct RestoreLocale {
-        ~RestoreLocale() { QLocale::setDefault(QLocale::c()); }
-    } restoreLocale;
-    RegisterInvoiceEditorScreen();
-    const TTileScreen *screen = TileScreens::Find("TFrameEditorInvoice");
-    ASSERT_NE(screen, nullptr);
-    TTileScreenContext context;
-    context.mainWindow = host.get();
-    std::unique_ptr<QObject> module(screen->createDataModule(context));
-    context.dataModule = module.get();
-    std::unique_ptr<TFrameEditorInvoice> editor(static_cast<TFrameEditorInvoice *>(screen->create(context)));
-    editor->GetFrameTicketDateFilter()->SelectDays(InvoiceDate, 1);
-    const Ui::PivotGrid *grid = editor->GetFramePivotGrid()->DBPivotGrid;
-    const Ui::PivotLayout &layout = grid->model()->layout();
-
-    // "$1,234.50" and "(-$12.00)" as exact amounts.
-    auto amountOf = [](QString text) {
-        const bool negative = text.startsWith('(');
-        text.remove(QRegularExpression("[$,()\\-]"));
-        const Exact value = Exact::parse(text);
-        return negative ? Exact() - value : value;
-    };
     std::map<std::pair<QString, QString>, Exact> shown; // invoice and category ("" the row total): the amounts drawn
-    for (int r = 0; r < layout.rows.size(); ++r) {
-        const Ui::PivotLayoutRow &row = layout.rows.at(r);
-        if (row.kind != Ui::PivotCellKind::Cross || row.group->level != 2)
-            continue;
-        for (int c = 0; c < layout.columns.size(); ++c) {
-            const Ui::PivotLayoutColumn &column = layout.columns.at(c);
-            if (column.dataField != 0)
-                continue;
-            const QString text = grid->drawnText(layout, r, layout.leadingColumns + c);
-            if (!text.isEmpty())
-                shown[{row.group->atLevel(0)->text, column.group->isGrandTotal() ? QString() : column.group->text}] +=
-                    amountOf(text);
-        }
-    }
+    for (const SummaryCell &cell : summaryCells())
+        shown[{cell.invoice, cell.category}] += amountOf(cell.text);
     std::map<std::pair<QString, QString>, Exact> expected;
     for (const OfficeBooks::Invoice &invoice : books) {
         for (const OfficeBooks::Line &line : invoice.lines)

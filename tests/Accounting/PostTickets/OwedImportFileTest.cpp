@@ -14,6 +14,7 @@
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "support/Fakes/SmallDisk.h"
 
 #include "PostTicketsWizardFixture.h"
 
@@ -297,8 +298,8 @@ TEST_P(OwedImportFile, AProgramKilledAtTheCompletionMessageOwesNoFileAndMakesNoS
 }
 
 // The program killed after its file was renamed into place and before the run's owed entry went:
-// another computer's lock holds the entry's removal back, and the program is killed the moment the
-// file lands under its name. The next start finds the run's own file in place of the earlier one
+// another computer's lock holds the entry's removal back, and the program is killed (its session
+// on the server ended first) the moment the file lands under its name. The next start finds the run's own file in place of the earlier one
 // of that name and owes nothing.
 TEST_P(OwedImportFile, AProgramKilledTheMomentItsFileIsInPlaceOwesNoFileAtTheNextStart)
 {
@@ -323,17 +324,28 @@ TEST_P(OwedImportFile, AProgramKilledTheMomentItsFileIsInPlaceOwesNoFileAtTheNex
                 }
                 if (!other.transaction() || !QSqlQuery(other).exec(QStringLiteral("UPDATE vndrel30_invoice_file SET folder_name = folder_name")))
                     std::_Exit(3);
+                // A server goes on with a statement whose program died: the removal, sent or held
+                // back by the lock, would be done the moment the lock goes with the process. So
+                // the program's session ends on the server first, as a stopped computer's does.
+                QString endSession;
+                if (scratch)
+                    endSession = GetParam() == TicketEngine::PostgreSQL
+                                     ? QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(db()->execSQLScalar("SELECT pg_backend_pid()").toInt())
+                                     : QStringLiteral("KILL CONNECTION %1").arg(db()->execSQLScalar("SELECT CONNECTION_ID()").toInt());
                 // The program ends the moment the run's file lands under its name.
                 const int watch = inotify_init1(IN_CLOEXEC);
                 if (watch < 0 || inotify_add_watch(watch, QFile::encodeName(outFolder.path()).constData(), IN_MOVED_TO) < 0)
                     std::_Exit(4);
-                std::thread([watch, name] {
+                std::thread([this, watch, name, endSession] {
                     alignas(inotify_event) char buffer[4096];
                     for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
                         for (ssize_t at = 0; at < got;) {
                             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                            if (event->len && QFile::decodeName(event->name) == name)
+                            if (event->len && QFile::decodeName(event->name) == name) {
+                                if (!endSession.isEmpty() && !QSqlQuery(scratchConnection(QStringLiteral("ends-the-session"))).exec(endSession))
+                                    std::_Exit(5);
                                 std::_Exit(9);
+                            }
                             at += ssize_t(sizeof(inotify_event) + event->len);
                         }
                 }).detach();
@@ -404,6 +416,82 @@ TEST_P(OwedImportFile, CreateImportFilesAsksBeforeWritingAFileAgainAndWritesWher
     EXPECT_EQ(bytesOf(path), directExport(500, 500));
     EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(owed.Inputs.FolderName)) << "nothing was written to the missing folder";
+}
+
+// A disk that fills once the folder has taken the check: here while the clerk is asked whether to
+// write over an earlier file of the planned name, after the run committed. The file is not
+// written and the clerk is told so in the program's words, with no word that it was made; the run
+// stays owed, the earlier file is as it was and nothing half written lies beside it. "Create
+// Import Files" into a folder of the full disk says the same and keeps the run owed; once there
+// is room it writes the run's file.
+TEST_P(OwedImportFile, AFullDiskWritesNoFileAndKeepsTheRunOwed)
+{
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    addSale(11, "ACME", "2026-04-03");
+    addSale(12, "ACME", "2026-04-04");
+    const QString name = QStringLiteral("Yard A Invoice 500 to 500.csv");
+    const QString path = disk.filePath(name);
+    const QString books = disk.filePath(QStringLiteral("books"));
+    ASSERT_TRUE(QDir().mkpath(books));
+    Sys::WriteFileReplacing(path, "an earlier run's file");
+    // What a folder holds, the disk's filler left out.
+    const auto holds = [](const QString &folder) {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral(".filler"));
+        return names;
+    };
+    const auto diskFull = [](const QString &file) {
+        return QStringLiteral("The file %1 was not saved: the disk is full (folder %2).")
+            .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+    };
+    const QString owedRun = QStringLiteral("Invoice 500 of Yard A: the QuickBooks import file");
+
+    TFrameLayoutPostTickets *f = open();
+    chooseExport(f->cxRadioButtonQuickBooks);
+    f->cxButtonEditImportFileFolderName->setText(disk.path());
+    answerer = std::make_unique<DialogAnswerer>(Ui::mbYes);
+    answerer->setBeforeAnswer([&] {
+        if (answerer->texts().size() == 1)
+            disk.fill();
+    });
+    finish();
+    EXPECT_EQ(answerer->texts(), (QStringList{"Would you like to overwrite the existing file?", diskFull(path)}));
+    EXPECT_EQ(postedTickets(), 2) << "the run committed before the disk filled";
+    EXPECT_TRUE(f->CreatedFiles.isEmpty());
+    EXPECT_TRUE(f->dxFormattedLabelExportFileName->markup().startsWith(
+        QStringLiteral("The import file was not written.\n\nThe invoices 500 to 500 stay posted without their import file.")))
+        << f->dxFormattedLabelExportFileName->markup().toStdString();
+    EXPECT_TRUE(f->cxButtonCreateImportFileAgain->isVisibleTo(f));
+    EXPECT_EQ(bytesOf(path), "an earlier run's file");
+    EXPECT_EQ(holds(disk.path()), QStringList{name}) << "nothing half written beside it";
+    ASSERT_EQ(PendingImportFiles::List(*db()).size(), 1);
+    EXPECT_EQ(PendingImportFiles::List(*db()).first().Description(), owedRun);
+    f->hide();
+
+    std::unique_ptr<QObject> module;
+    std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
+    invoices->ActionChooseImportFileFolder->Prompt = [&](QString &folder) {
+        folder = books;
+        return true;
+    };
+    answerer = std::make_unique<DialogAnswerer>();
+    invoices->cxButtonCreateOwedImportFiles->click();
+    const QString made = QDir(books).filePath(name);
+    EXPECT_EQ(answerer->texts(), (QStringList{diskFull(made), "Not written, still owed:\n" + owedRun}));
+    EXPECT_EQ(holds(books), QStringList());
+    EXPECT_EQ(PendingImportFiles::List(*db()).size(), 1);
+    EXPECT_TRUE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+    EXPECT_EQ(invoices->cxLabelOwedImportFiles->markup(), owedRun);
+
+    disk.free();
+    answerer = std::make_unique<DialogAnswerer>();
+    invoices->cxButtonCreateOwedImportFiles->click();
+    EXPECT_EQ(answerer->texts(), (QStringList{"The QuickBooks Export file has been created.", "Written:\n" + QDir::toNativeSeparators(made)}));
+    EXPECT_EQ(bytesOf(made), directExport(500, 500));
+    EXPECT_EQ(holds(books), QStringList{name});
+    EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    EXPECT_FALSE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OwedImportFile, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -1,10 +1,12 @@
 // The office computer killed while it posts the day's tickets into a QuickBooks import file, on
 // the built program: while the posting's transaction is open, while the import file is being
-// written, the moment it is renamed into place, and at the message that says the file is made. After each kill the program starts
-// again, and what the site sees must agree with what was done: the tickets of the run all posted
-// or none, each posted run's file on disk whole (byte for byte the books' file) or, when it is
-// not, the run told at the start and listed in the Invoices tile as owed; a run whose file is on
-// disk is never listed.
+// written, the moment it is renamed into place, and at the message that says the file is made.
+// After each kill the program starts again, and what the site sees must agree with what was
+// done: the tickets of the run all posted or none, each posted run's file on disk whole (byte for
+// byte the books' file) or, when it is not, the run told at the start and listed in the Invoices
+// tile as owed; a run whose file is on disk is never listed. The clerk then makes the owed file
+// with Create Import Files in the Invoices tile, and at the end every posted range has its file
+// exactly once.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -238,6 +240,45 @@ protected:
         return owed;
     }
 
+    // Create Import Files in the Invoices tile, into the folder the runs named, as the clerk
+    // makes the owed files: what the program then tells, its boxes parted by " | " (each box's
+    // lines run together). The tile lists nothing afterwards.
+    QString createTheOwedFiles()
+    {
+        EXPECT_TRUE(screen().click(Look::named(QStringLiteral("dxTileControl1ItemInvoices"), main()), 30000)) << fails();
+        EXPECT_TRUE(screen().waitFor(Look::named(QStringLiteral("BackButton"), main()), 30000)) << fails();
+        EXPECT_TRUE(screen().click(Look::named(QStringLiteral("cxButtonCreateOwedImportFiles"), main()), 30000)) << fails();
+        EXPECT_TRUE(screen().typeInto(Look::named(QStringLiteral("fileNameEdit"), QStringLiteral("^Folder of the Import Files$")),
+                                      QDir::toNativeSeparators(importFolder), QStringLiteral("Return")))
+            << fails();
+        // Each box as it comes, up to the one that says which files were written and which not.
+        QStringList told;
+        const auto summed = [&] {
+            return !told.isEmpty() && (told.last().startsWith(QStringLiteral("Written:")) || told.last().startsWith(QStringLiteral("Not written")));
+        };
+        while (!summed())
+            if (const std::optional<QString> box = screen().answerBox(QStringLiteral("^(Information|Warning|Error)$"), QStringLiteral("OK"), 60000))
+                told << *box;
+            else
+                break;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return screen().probe().find(Look::named(QStringLiteral("cxLabelOwedImportFiles"), main())).isEmpty(); }, 10000))
+            << "the tile still lists owed files";
+        EXPECT_TRUE(screen().click(Look::named(QStringLiteral("BackButton"), main()))) << fails();
+        EXPECT_TRUE(screen().waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), main()), 30000)) << fails();
+        return told.join(QStringLiteral(" | "));
+    }
+
+    // The run's file on disk against the books' file of its range, at the invoice date it stored.
+    void expectTheBooksFile(int first, int last)
+    {
+        QFile file(fileOf(first, last));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString() << " is not there";
+        EXPECT_EQ(file.readAll().toStdString(),
+                  OfficeBooks::ExpectedQuickBooksFile(books(), first, last, OfficeBooks::StoredInvoiceDate(books(), first)).toStdString())
+            << "the file on disk is not whole";
+    }
+
     static QString description(int first, int last)
     {
         const QString range = first == last ? QStringLiteral("Invoice %1").arg(first) : QStringLiteral("Invoices %1 to %2").arg(first).arg(last);
@@ -286,6 +327,7 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
     ASSERT_TRUE(startAgain(false).isEmpty());
     ASSERT_NO_FATAL_FAILURE(enterTheMasterData());
     QStringList owed, landed;
+    QList<std::pair<int, int>> postedRanges;
     int lastPosted = 999;
     for (const KillCase &kill : KillCases) {
         for (int round = 1; round <= RoundsPerCase; ++round) {
@@ -297,7 +339,7 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             const int first = lastPosted + 1, last = first + 1;
             ASSERT_TRUE(screen().click(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), main()), 30000)) << fails();
             PostingWizard wizard(*computer, importFolder);
-            const PostingRun run{QStringLiteral("all"), false, QString(), QStringLiteral("cxRadioButtonQuickBooks"), QString::number(first)};
+            const PostingRun run{QStringLiteral("all"), false, QString(), QStringLiteral("cxRadioButtonQuickBooks"), QString::number(first), QString()};
             ASSERT_NO_FATAL_FAILURE(wizard.prepare(run));
             FolderWatch watch(importFolder);
             const QDate runDay = QDate::currentDate();
@@ -314,15 +356,13 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
                     EXPECT_EQ(database().scalar(QStringLiteral("SELECT COUNT(DISTINCT customer_id) FROM %1 WHERE invoice_number = %2").arg(ticketTable).arg(invoice)).toInt(), 1)
                         << "invoice " << invoice << " holds no ticket or mixes customers";
                 if (written) {
-                    QFile file(fileOf(first, last));
-                    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
                     const QDate dated = OfficeBooks::StoredInvoiceDate(books(), first);
                     EXPECT_TRUE(dated == runDay || dated == QDate::currentDate()) << dated.toString(Qt::ISODate).toStdString();
-                    EXPECT_EQ(file.readAll().toStdString(), OfficeBooks::ExpectedQuickBooksFile(books(), first, last, dated).toStdString())
-                        << "the file on disk is not whole";
+                    ASSERT_NO_FATAL_FAILURE(expectTheBooksFile(first, last));
                 } else {
                     owed << description(first, last);
                 }
+                postedRanges << std::pair{first, last};
                 lastPosted = last;
             } else {
                 EXPECT_EQ(siteCount(ticketTable + QStringLiteral(" WHERE invoice_number IS NULL")), unposted) << "part of the run was kept";
@@ -344,8 +384,45 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_EQ(told.simplified().toStdString(), notice(owed).toStdString());
             EXPECT_EQ(owedInTheInvoicesTile().simplified().toStdString(), owed.join(QLatin1Char(' ')).toStdString());
+
+            // The clerk makes the owed file: written where the run would have written it, the
+            // books' file, and nothing owed any more.
+            if (!owed.isEmpty()) {
+                ASSERT_FALSE(QFileInfo::exists(fileOf(first, last))) << "an owed run's file is on disk";
+                const QString made = createTheOwedFiles();
+                ASSERT_FALSE(HasFatalFailure());
+                EXPECT_EQ(made.simplified().toStdString(),
+                          ("The QuickBooks Export file has been created. | Written: " + QDir::toNativeSeparators(fileOf(first, last))).toStdString());
+                ASSERT_NO_FATAL_FAILURE(expectTheBooksFile(first, last));
+                EXPECT_EQ(owedInTheInvoicesTile().toStdString(), "");
+                owed.clear();
+            }
         }
     }
+
+    // Every posted range has its one file, the books' file; the only other names in the folder
+    // are the temporary files beside a run's file of the writes the kills cut short.
+    QStringList expected;
+    for (const auto &[first, last] : std::as_const(postedRanges)) {
+        SCOPED_TRACE(first);
+        expected << QFileInfo(fileOf(first, last)).fileName();
+        expectTheBooksFile(first, last);
+    }
+    QStringList files = QDir(importFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList cutShort;
+    for (const QString &name : std::as_const(files))
+        if (!expected.contains(name))
+            cutShort << name;
+    for (const QString &name : std::as_const(cutShort))
+        EXPECT_TRUE(expected.contains(name.section(QLatin1Char('.'), 0, -2)) && name.section(QLatin1Char('.'), -1).size() == 6)
+            << name.toStdString() << " is no temporary file beside a posted run's file";
+    files.removeIf([&](const QString &name) { return cutShort.contains(name); });
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    // The last start of all tells nothing and lists nothing.
+    computer->stop();
+    EXPECT_EQ(startAgain(false).toStdString(), "");
+    EXPECT_EQ(owedInTheInvoicesTile().toStdString(), "");
     std::cout << "Where the kills landed (" << (postgres() ? "PostgreSQL" : "SQLite") << "):\n" << landed.join(QLatin1Char('\n')).toStdString() << std::endl;
     // A picture of the last start, to be looked at.
     computer->display().screenshot(QDir(shots).filePath(QStringLiteral("posting-killed-%1.png").arg(postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"))));
