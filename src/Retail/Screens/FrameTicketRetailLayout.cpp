@@ -130,6 +130,8 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     Ui::LayoutGroup *top = row(root, "dxLayoutGroupTopRow");
     dxLayoutGroupCustomer = plainGroup(top, "dxLayoutGroupCustomer", QStringLiteral("Customer"));
     dxLayoutGroupCustomer->setTabbed(true);
+    // The counter's clerk sees every page of the customer at once, on the smallest screen too.
+    dxLayoutGroupCustomer->setShowsTabsWhole(true);
     Ui::LayoutGroup *customer = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupCustomerVendor", QStringLiteral("Customer/Vendor"));
     customer->addItem(QStringLiteral("dxLayoutItemCustomerID"), QStringLiteral("Customer:"), cxDBLookupComboBoxCustomerID);
     customer->addItem(QStringLiteral("dxLayoutItemCustomerName"), QStringLiteral("Name:"), cxDBLabelCustomerName);
