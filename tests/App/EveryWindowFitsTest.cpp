@@ -257,9 +257,13 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
     const QStringList pages{"About", "Appearance", "Folders", "Email", "System Information", "Print Tickets",
                             "Unattended Kiosk", "Scale", "Signature Pad", "Camera", "Card Reader", "SeaMAX eI/O",
                             "Connection", "Info", "Tools", "User Accounts"};
-    // These pages shorten a folder or file path longer than their row, as they are made to;
-    // the test's own folders lie deeper than a site's, as deep as the place the test runs in.
-    const QStringList sitePaths{"Folders", "Info"};
+    // These pages show folder and file paths within their rows' width, cut or scrolled in the
+    // field, as they are made to; the test's own folders lie deeper than a site's, as deep as
+    // the temporary folder the test runs in, and are cut where a site's are whole.
+    const QStringList sitePaths{"Folders", "Info", "Connection"};
+    const auto testsOwnPath = [](const QString &fault) {
+        return fault.contains(QLatin1String(": cut: ")) && fault.contains(QDir::tempPath() + QLatin1Char('/'));
+    };
     form->dxTileControl1ItemSettings->click();
     settle();
     auto *settings = form->findChild<TFrameSettings *>();
@@ -276,7 +280,7 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
             settle();
             seen << item->caption();
             for (const QString &fault : lookAtEachTab(QStringLiteral("Settings / ") + item->caption(), settings))
-                if (!(fault.contains(QLatin1String("(shortened to fit)")) && sitePaths.contains(item->caption())))
+                if (!(sitePaths.contains(item->caption()) && testsOwnPath(fault)))
                     faults << fault;
         }
     }
