@@ -66,7 +66,6 @@ struct StepWindow {
     int running = 0;
     QElapsedTimer since; // since the first step of the run
     std::unique_ptr<QTimer> showTimer;
-    std::unique_ptr<QTimer> closeTimer;
     // What waits for the steps' end, queued again once they have ended.
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> after;
 };
@@ -153,15 +152,10 @@ void RunStepBeside(QObject *worker, const QString &title, const QString &text, c
             window.showTimer = std::make_unique<QTimer>();
             window.showTimer->setSingleShot(true);
             QObject::connect(window.showTimer.get(), &QTimer::timeout, [] { showStepWindow(); });
-            window.closeTimer = std::make_unique<QTimer>();
-            window.closeTimer->setSingleShot(true);
-            window.closeTimer->setInterval(200);
-            QObject::connect(window.closeTimer.get(), &QTimer::timeout, [] { closeStepWindow(); });
         }
         ++window.running;
         window.title = title;
         window.text = text;
-        window.closeTimer->stop();
         if (window.dialog)
             showStepWindow();
         else if (!window.since.isValid() || !window.showTimer->isActive()) {
@@ -207,7 +201,9 @@ void RunStepBeside(QObject *worker, const QString &title, const QString &text, c
     if (windowThread) {
         --window.running;
         if (window.running == 0) {
-            window.closeTimer->start();
+            // Closed at the next turn of the window's queue unless a further step has begun by
+            // then: it does not flicker between steps, nor stay over what comes after them.
+            QMetaObject::invokeMethod(home, [] { closeStepWindow(); }, Qt::QueuedConnection);
             // Each runs from the queue, once what called these steps is over; a step under way
             // by then (the queue ran inside a further step) puts it back.
             for (auto &[context, work] : std::exchange(window.after, {})) {
