@@ -680,6 +680,12 @@ void TFormMain::EndSession()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    // Never from inside a wait of the database's preparation (its modules would go under it).
+    if (Ui::StepsBesideUnderWay()) {
+        event->ignore();
+        Ui::AfterStepsBeside(this, [this] { close(); });
+        return;
+    }
     if (FEndingSession) {
         // Nobody is there to answer a question; the open page still goes first.
         if (dxTileControl1->activeDetailItem())
