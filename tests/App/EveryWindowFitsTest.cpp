@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <functional>
 #include <memory>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 #include "support/Display/WindowFit.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -136,6 +138,31 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
         form->ActionHome->trigger();
         settle();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// A retail yard's counter (industry 5): the Print Tickets tile opens the sale screen, whose every
+// value and button shows whole in the maximised window, without a sideways scroll bar.
+TEST_P(EveryWindowFits, TheRetailCounter)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 5;
+        settings.Save();
+    }
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    ASSERT_NE(form->findChild<QWidget *>(QStringLiteral("FrameTicketRetail")), nullptr) << "the tile opened no retail screen";
+    // The scale module comes with the screen's timer, about two seconds after it shows.
+    QTest::qWait(2500);
+    settle();
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        form->grab().save(QDir(shots).filePath(QStringLiteral("retail-counter-%1x%2.png").arg(GetParam().width()).arg(GetParam().height())));
+    }
+    const QStringList faults = look(QStringLiteral("Print Tickets (retail)"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
