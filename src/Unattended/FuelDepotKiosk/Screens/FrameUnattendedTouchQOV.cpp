@@ -60,6 +60,7 @@
 #include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationSettings.h"
 #include "Unattended/Common/Screens/StationTile.h"
+#include "Unattended/Common/Screens/StationZeroPage.h"
 
 static void initFuelDepotSignalResources()
 {
@@ -302,31 +303,13 @@ void TFrameUnattendedTouchQOV::buildWizard()
 
 QWidget *TFrameUnattendedTouchQOV::buildZeroPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("dxWizardControlPageZero"));
-    auto *layout = new QVBoxLayout(page);
-    dxFormattedLabelPageZero1 = new Ui::MarkupLabel(page);
-    dxFormattedLabelPageZero1->setObjectName(QStringLiteral("dxFormattedLabelPageZero1"));
-    dxFormattedLabelPageZero1->setWordWrap(true);
-    dxFormattedLabelPageZero1->setMarkup(QStringLiteral(
-        "[B]The scale must return to zero before weighing operations can begin.[/B]\r\n\r\nA [I]flashing[/I] [COLOR=#008000][B]green[/B][/COLOR] "
-        "signal indicates that the scale has not returned to zero.\r\n\r\nPlease move off the scale and wait for the "
-        "[COLOR=#008000][B]green[/B][/COLOR] signal to stop flashing.\r\n\r\nIf the scale is equipped with a remote weight display, "
-        "you can wait for it to display 0.\r\n"));
-    dxFormattedLabelPageZero2 = new Ui::MarkupLabel(page);
-    dxFormattedLabelPageZero2->setObjectName(QStringLiteral("dxFormattedLabelPageZero2"));
-    dxFormattedLabelPageZero2->setWordWrap(true);
-    dxFormattedLabelPageZero2->setMarkup(QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!"));
-    dxFormattedLabelPageZero2->hide();
-    cxButtonZeroScale1 = new QPushButton(tr("Zero"), page);
-    cxButtonZeroScale1->setObjectName(QStringLiteral("cxButtonZeroScale1"));
-    cxButtonZeroScale1->setFixedSize(144, 50);
-    cxButtonZeroScale1->hide();
-    layout->addWidget(dxFormattedLabelPageZero1);
-    layout->addWidget(dxFormattedLabelPageZero2);
-    layout->addWidget(cxButtonZeroScale1);
-    layout->addStretch(1);
-    return page;
+    const TStationZeroPage::Parts zero = TStationZeroPage::Build(
+        this, "dxFormattedLabelPageZero1", "dxFormattedLabelPageZero2",
+        QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!"));
+    dxFormattedLabelPageZero1 = zero.instructions;
+    dxFormattedLabelPageZero2 = zero.completed;
+    cxButtonZeroScale1 = zero.zeroButton;
+    return zero.page;
 }
 
 QWidget *TFrameUnattendedTouchQOV::buildOperationPage()

@@ -56,6 +56,7 @@
 #include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationSettings.h"
 #include "Unattended/Common/Screens/StationTile.h"
+#include "Unattended/Common/Screens/StationZeroPage.h"
 
 static void initTerminalSignalResources()
 {
@@ -267,31 +268,12 @@ void TFrameUnattendedTouch2::buildWizard()
 
 QWidget *TFrameUnattendedTouch2::buildZeroPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("dxWizardControlPageZero"));
-    auto *layout = new QVBoxLayout(page);
-    dxLayoutLabeledItemZeroInstructions = new Ui::MarkupLabel(page);
-    dxLayoutLabeledItemZeroInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemZeroInstructions"));
-    dxLayoutLabeledItemZeroInstructions->setWordWrap(true);
-    dxLayoutLabeledItemZeroInstructions->setMarkup(QStringLiteral(
-        "[B]The scale must return to zero before weighing operations can begin.[/B]\r\n\r\nA [I]flashing[/I] [COLOR=#008000][B]green[/B][/COLOR] "
-        "signal indicates that the scale has not returned to zero.\r\n\r\nPlease move off the scale and wait for the "
-        "[COLOR=#008000][B]green[/B][/COLOR] signal to stop flashing.\r\n\r\nIf the scale is equipped with a remote weight display, "
-        "you can wait for it to display 0.\r\n"));
-    dxLayoutLabeledItemZeroComplete = new Ui::MarkupLabel(page);
-    dxLayoutLabeledItemZeroComplete->setObjectName(QStringLiteral("dxLayoutLabeledItemZeroComplete"));
-    dxLayoutLabeledItemZeroComplete->setWordWrap(true);
-    dxLayoutLabeledItemZeroComplete->setMarkup(FTexts.zeroComplete);
-    dxLayoutLabeledItemZeroComplete->hide();
-    cxButtonZeroScale1 = new QPushButton(tr("Zero"), page);
-    cxButtonZeroScale1->setObjectName(QStringLiteral("cxButtonZeroScale1"));
-    cxButtonZeroScale1->setFixedSize(144, 50);
-    cxButtonZeroScale1->hide();
-    layout->addWidget(dxLayoutLabeledItemZeroInstructions);
-    layout->addWidget(dxLayoutLabeledItemZeroComplete);
-    layout->addWidget(cxButtonZeroScale1);
-    layout->addStretch(1);
-    return page;
+    const TStationZeroPage::Parts zero =
+        TStationZeroPage::Build(this, "dxLayoutLabeledItemZeroInstructions", "dxLayoutLabeledItemZeroComplete", FTexts.zeroComplete);
+    dxLayoutLabeledItemZeroInstructions = zero.instructions;
+    dxLayoutLabeledItemZeroComplete = zero.completed;
+    cxButtonZeroScale1 = zero.zeroButton;
+    return zero.page;
 }
 
 QWidget *TFrameUnattendedTouch2::buildOperationPage()
