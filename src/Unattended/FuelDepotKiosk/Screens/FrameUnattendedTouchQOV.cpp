@@ -56,6 +56,7 @@
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationSettings.h"
@@ -377,36 +378,16 @@ QWidget *TFrameUnattendedTouchQOV::buildSelectionPage(int page)
     layout->setContentsMargins(0, 0, 0, 0);
     if (page == PageOperation)
         layout->addWidget(BoldLabel(tr("Inbound:"), host));
-    auto *grid = new Ui::Grid(host);
-    const QString name = QString::fromLatin1(list.grid);
-    grid->setObjectName(name);
-    auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
-    cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
-    cards->records()->setObjectName(cards->objectName());
-    auto *table = new Ui::GridTableView(grid);
-    table->setObjectName(name + QStringLiteral("DBTableView1"));
-    for (const ListColumn &column : list.columns) {
-        Ui::GridColumn *item = cards->createItem();
-        item->fieldName = QString::fromLatin1(column.field);
-        item->caption = tr(column.caption);
-        item->visible = column.visible;
-        // Find looks for the typed text in every line the driver sees.
-        item->findPanelSearch = column.visible;
-        Ui::GridColumn *tableColumn = table->createColumn();
-        tableColumn->fieldName = item->fieldName;
-        tableColumn->caption = item->caption;
-        tableColumn->visible = column.visible;
-        tableColumn->findPanelSearch = column.visible;
-    }
-    cards->itemsChanged();
-    table->columnsChanged();
-    grid->addLevel(name + QStringLiteral("Level1"), cards);
-    grid->addLevel(name + QStringLiteral("Level2"), table);
-    grid->setLevelVisible(1, false);
-    layout->addWidget(grid, 1);
-    FGrids << grid;
-    FCardViews << cards;
-    FTableViews << table;
+    // Both views show the same columns, and Find looks for the typed text in every line the
+    // driver sees.
+    QList<TSelectionGrid::Column> columns;
+    for (const ListColumn &column : list.columns)
+        columns.append({column.field, column.caption, column.visible, column.visible, column.visible});
+    const TSelectionGrid::Views views = TSelectionGrid::Make(host, QString::fromLatin1(list.grid), columns, true);
+    layout->addWidget(views.grid, 1);
+    FGrids << views.grid;
+    FCardViews << views.cards;
+    FTableViews << views.table;
     return host;
 }
 
@@ -514,12 +495,7 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
         FDatasets << source->dataSet();
     // 2. Which view each grid showed.
     for (Ui::Grid *grid : std::as_const(FGrids))
-        cxPropertiesStore1->addProperty(grid, QStringLiteral("Level2Visible"), [grid] { return QVariant(grid->activeLevel() == 1); },
-                                        [grid](const QVariant &value) {
-                                            const bool table = value.toBool();
-                                            grid->setLevelVisible(0, !table);
-                                            grid->setLevelVisible(1, table);
-                                        });
+        TSelectionGrid::KeepShownView(cxPropertiesStore1, grid);
     if (QFile::exists(SettingsFileName()))
         cxPropertiesStore1->RestoreFrom();
     // 3.

@@ -45,6 +45,7 @@
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/SelectionGrid.h"
 
 static void initGenericKioskResources()
 {
@@ -71,14 +72,10 @@ const PageText PageTexts[] = {
 };
 
 // The list pages: grid name, columns shown on the cards.
-struct ListColumn {
-    const char *field;
-    const char *caption;
-};
 struct ListPage {
     int page;
     const char *grid;
-    QList<ListColumn> columns;
+    QList<TSelectionGrid::Column> columns;
 };
 const QList<ListPage> &ListPages()
 {
@@ -522,23 +519,10 @@ QWidget *TFrameUnattendedTouchXARN::buildSelectionPage(int page)
     host->setObjectName(QStringLiteral("dxWizardControlPage") + QString::fromLatin1(pageNames[page]));
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *grid = new Ui::Grid(host);
-    const QString name = QString::fromLatin1(list.grid);
-    grid->setObjectName(name);
-    auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
-    cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
-    cards->records()->setObjectName(cards->objectName());
-    for (const ListColumn &column : list.columns) {
-        Ui::GridColumn *item = cards->createItem();
-        item->fieldName = QString::fromLatin1(column.field);
-        item->caption = tr(column.caption);
-        item->findPanelSearch = true;
-    }
-    cards->itemsChanged();
-    grid->addLevel(name + QStringLiteral("Level1"), cards);
-    layout->addWidget(grid);
-    FGrids << grid;
-    FLayoutViews << cards;
+    const TSelectionGrid::Views views = TSelectionGrid::Make(host, QString::fromLatin1(list.grid), list.columns, false);
+    layout->addWidget(views.grid);
+    FGrids << views.grid;
+    FLayoutViews << views.cards;
     return host;
 }
 

@@ -51,6 +51,7 @@
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
 #include "Unattended/Common/Screens/StationCameras.h"
@@ -68,16 +69,10 @@ namespace {
 const char *const DefaultCancelMessage = "Are you sure you want to cancel this operation?\n\n";
 
 // One selection page: its grid, the list behind it and the columns it shows.
-struct SelectionColumn {
-    const char *field;
-    const char *caption;
-    bool searched;
-    bool inTableView;
-};
 struct SelectionPage {
     int page;
     const char *grid;
-    QList<SelectionColumn> columns;
+    QList<TSelectionGrid::Column> columns;
 };
 
 const QList<SelectionPage> &SelectionPages()
@@ -376,34 +371,11 @@ QWidget *TFrameUnattendedTouch2::buildSelectionPage(int page)
     host->setObjectName(QStringLiteral("dxWizardControlPage") + QString::fromLatin1(pageNames[page]));
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *grid = new Ui::Grid(host);
-    const QString name = QString::fromLatin1(selection.grid);
-    grid->setObjectName(name);
-    auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
-    cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
-    cards->records()->setObjectName(cards->objectName());
-    auto *table = new Ui::GridTableView(grid);
-    table->setObjectName(name + QStringLiteral("DBTableView1"));
-    for (const SelectionColumn &column : selection.columns) {
-        Ui::GridColumn *item = cards->createItem();
-        item->fieldName = QString::fromLatin1(column.field);
-        item->caption = tr(column.caption);
-        item->findPanelSearch = column.searched;
-        Ui::GridColumn *tableColumn = table->createColumn();
-        tableColumn->fieldName = item->fieldName;
-        tableColumn->caption = item->caption;
-        tableColumn->visible = column.inTableView;
-        tableColumn->findPanelSearch = column.searched;
-    }
-    cards->itemsChanged();
-    table->columnsChanged();
-    grid->addLevel(name + QStringLiteral("Level1"), cards);
-    grid->addLevel(name + QStringLiteral("Level2"), table);
-    grid->setLevelVisible(1, false);
-    layout->addWidget(grid);
-    FGrids << grid;
-    FLayoutViews << cards;
-    FTableViews << table;
+    const TSelectionGrid::Views views = TSelectionGrid::Make(host, QString::fromLatin1(selection.grid), selection.columns, true);
+    layout->addWidget(views.grid);
+    FGrids << views.grid;
+    FLayoutViews << views.cards;
+    FTableViews << views.table;
     return host;
 }
 
@@ -437,16 +409,8 @@ void TFrameUnattendedTouch2::AfterConstruction()
     for (Data::DataSource *source : sources)
         FDatasets << source->dataSet();
     // 2. Which view each grid showed.
-    for (int i = 0; i < FGrids.size(); ++i) {
-        Ui::Grid *grid = FGrids.at(i);
-        cxPropertiesStore1->addProperty(grid, QStringLiteral("Level2Visible"),
-                                        [grid] { return QVariant(grid->activeLevel() == 1); },
-                                        [grid](const QVariant &value) {
-                                            const bool table = value.toBool();
-                                            grid->setLevelVisible(0, !table);
-                                            grid->setLevelVisible(1, table);
-                                        });
-    }
+    for (Ui::Grid *grid : std::as_const(FGrids))
+        TSelectionGrid::KeepShownView(cxPropertiesStore1, grid);
     if (QFile::exists(SettingsFileName()))
         cxPropertiesStore1->RestoreFrom();
     // 3.
