@@ -292,6 +292,10 @@ protected:
     void StartIODevice();
     // All lamps off and the module closed, as the kiosk goes.
     void CloseIODevice(const QString &routine);
+    // As the station goes: its view settings stored, the keep-alive and the visit's timers
+    // stopped, the scale closed, the card reader let go of and disconnected, the lamps off with
+    // the I/O module closed, and the cameras (none where capture is off) let go of.
+    void CloseAsStationGoes(const QList<QTimer *> &visitTimers, TDMCardReader2 *reader, TFrameIPCamera *camera);
     // All lamps off, the module left open.
     void LampsOff();
     // Lights one lamp alone and shows its image; without an open module only the image

@@ -31,8 +31,10 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Screens/StationCameras.h"
 
 namespace {
 
@@ -366,6 +368,20 @@ void TFrameUnattendedKiosk::CloseCardReader(TDMCardReader2 *reader, const QStrin
     reader->NotifyWindow = nullptr;
     reader->PortDisconnect->trigger();
     SetCardReaderState(2, caption);
+}
+
+void TFrameUnattendedKiosk::CloseAsStationGoes(const QList<QTimer *> &visitTimers, TDMCardReader2 *reader, TFrameIPCamera *camera)
+{
+    cxPropertiesStore1->StoreToQuietly();
+    TimerKeepAlive->stop();
+    for (QTimer *timer : visitTimers)
+        timer->stop();
+    CloseScale();
+    reader->NotifyWindow = nullptr;
+    reader->PortDisconnect->trigger();
+    CloseIODevice(QStringLiteral("BeforeDestruction()"));
+    if (camera)
+        TStationCameras::Release(*this, camera);
 }
 
 bool TFrameUnattendedKiosk::WatchCardReader(TDMCardReader2 *reader, qint32 minimumWeight, QString &cardNumber)

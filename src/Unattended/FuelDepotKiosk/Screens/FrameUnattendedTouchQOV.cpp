@@ -655,15 +655,7 @@ void TFrameUnattendedTouchQOV::refreshPrintLabels()
 void TFrameUnattendedTouchQOV::BeforeDestruction()
 {
     FBeingDestroyed = true;
-    cxPropertiesStore1->StoreToQuietly();
-    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
-        timer->stop();
-    CloseScale();
-    FDMCardReader2->NotifyWindow = nullptr;
-    FDMCardReader2->PortDisconnect->trigger();
-    CloseIODevice(QStringLiteral("BeforeDestruction()"));
-    if (FFrameIPCamera)
-        TStationCameras::Release(*this, FFrameIPCamera);
+    CloseAsStationGoes({TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera);
 }
 
 void TFrameUnattendedTouchQOV::resizeEvent(QResizeEvent *event)

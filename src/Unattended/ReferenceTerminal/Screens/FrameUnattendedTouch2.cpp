@@ -570,15 +570,7 @@ void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)
 void TFrameUnattendedTouch2::BeforeDestruction()
 {
     FBeingDestroyed = true;
-    cxPropertiesStore1->StoreToQuietly();
-    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
-        timer->stop();
-    CloseScale();
-    FDMCardReader2->NotifyWindow = nullptr;
-    FDMCardReader2->PortDisconnect->trigger();
-    CloseIODevice(QStringLiteral("BeforeDestruction()"));
-    if (FFrameIPCamera)
-        TStationCameras::Release(*this, FFrameIPCamera);
+    CloseAsStationGoes({TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera);
 }
 
 
