@@ -59,6 +59,7 @@
 #include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/StationCameras.h"
+#include "Unattended/Common/Screens/StationProcessLog.h"
 #include "Unattended/Common/Screens/StationSettings.h"
 #include "Unattended/Common/Screens/StationTile.h"
 #include "Unattended/Common/Screens/StationZeroPage.h"
@@ -245,20 +246,12 @@ void TFrameUnattendedTouchQOV::buildLayout()
     Ui::LayoutGroup *root = dxLayoutControl1->root();
     BuildKeyboardGroup(root);
     connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this] { showTablesList(); });
-    dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
-    cxGridLogDBTableView1 = new Ui::GridTableView(this);
-    cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
-    cxGridLogDBTableView1->options.editing = false;
-    cxGridLogDBTableView1->options.deleting = false;
-    // The log takes the height the page above leaves it, a few lines at the least: asking for
-    // its full height it squeezed the Print page's selections on a 600 pixel screen.
-    cxGridLogDBTableView1->setSizePolicy(cxGridLogDBTableView1->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
-    cxGridLogDBTableView1->setMinimumHeight(120);
-    dxLayoutGroupLog->addItem(QStringLiteral("dxLayoutItemLog"), QString(), cxGridLogDBTableView1)->setCaptionVisible(false);
-    dxLayoutGroupLog->setVisible(false);
-    cxLabelProcessState = new QLabel(this);
-    cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
-    cxLabelProcessState->hide();
+    // The log takes the height the page above leaves it: asking for its full height it squeezed
+    // the Print page's selections on a 600 pixel screen.
+    const TStationProcessLog::Parts log = TStationProcessLog::Build(this, root, true);
+    dxLayoutGroupLog = log.group;
+    cxGridLogDBTableView1 = log.lines;
+    cxLabelProcessState = log.processState;
     dxLayoutControl1->endUpdate();
 }
 

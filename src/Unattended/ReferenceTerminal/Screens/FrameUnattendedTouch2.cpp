@@ -55,6 +55,7 @@
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
 #include "Unattended/Common/Screens/StationCameras.h"
+#include "Unattended/Common/Screens/StationProcessLog.h"
 #include "Unattended/Common/Screens/StationSettings.h"
 #include "Unattended/Common/Screens/StationTile.h"
 #include "Unattended/Common/Screens/StationZeroPage.h"
@@ -202,17 +203,11 @@ void TFrameUnattendedTouch2::buildLayout()
     Ui::LayoutGroup *root = dxLayoutControl1->root();
     BuildKeyboardGroup(root);
     dxLayoutSplitterLog = root->addSplitter(QStringLiteral("dxLayoutSplitterLog"));
-    dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
-    cxGridLogDBTableView1 = new Ui::GridTableView(this);
-    cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
-    cxGridLogDBTableView1->options.editing = false;
-    cxGridLogDBTableView1->options.deleting = false;
-    dxLayoutGroupLog->addItem(QStringLiteral("dxLayoutItemLog"), QString(), cxGridLogDBTableView1)->setCaptionVisible(false);
+    const TStationProcessLog::Parts log = TStationProcessLog::Build(this, root, false);
+    dxLayoutGroupLog = log.group;
+    cxGridLogDBTableView1 = log.lines;
+    cxLabelProcessState = log.processState;
     dxLayoutSplitterLog->setVisible(false);
-    dxLayoutGroupLog->setVisible(false);
-    cxLabelProcessState = new QLabel(this);
-    cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
-    cxLabelProcessState->hide();
     dxLayoutControl1->endUpdate();
 }
 
