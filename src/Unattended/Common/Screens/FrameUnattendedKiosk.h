@@ -191,6 +191,9 @@ public:
 protected:
     void BuildStatusArea(Ui::LayoutGroup *root);
     void BuildInstructionsGroup(Ui::LayoutGroup *parent);
+    // The body below the status area: the wizard, its buttons of a finger's size and guarded
+    // against a second tap, with the instructions panel beside it.
+    Ui::WizardControl *BuildWizardBody(Ui::LayoutGroup *root);
     void BuildKeyboardGroup(Ui::LayoutGroup *root);
     // On a frame lower than 768 pixels the scale header folds away, so that a list with its find
     // panel and the keyboard fit.

@@ -187,6 +187,24 @@ int TFrameUnattendedKiosk::AskDriver(const QString &message, Ui::MsgDlgType type
     return result;
 }
 
+Ui::WizardControl *TFrameUnattendedKiosk::BuildWizardBody(Ui::LayoutGroup *root)
+{
+    Ui::LayoutGroup *body = root->addGroup(QStringLiteral("dxLayoutGroupBody"), QString());
+    body->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    body->setCaptionVisible(false);
+    body->setShowBorder(false);
+    body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    auto *wizard = new Ui::WizardControl(this);
+    wizard->setObjectName(QStringLiteral("dxWizardControl1"));
+    wizard->setButtonSize(144, 50);
+    // A second tap meant for Next does not land on Print, which comes up in its place when the
+    // pages after it pass over.
+    wizard->setTapGuardMs(TapGuardMs);
+    body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), wizard)->setCaptionVisible(false);
+    BuildInstructionsGroup(body);
+    return wizard;
+}
+
 void TFrameUnattendedKiosk::BuildInstructionsGroup(Ui::LayoutGroup *parent)
 {
     dxLayoutGroupInstructions = parent->addGroup(QStringLiteral("dxLayoutGroupInstructions"), tr("Instructions"));

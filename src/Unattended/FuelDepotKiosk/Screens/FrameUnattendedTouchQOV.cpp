@@ -257,20 +257,7 @@ void TFrameUnattendedTouchQOV::buildLayout()
 
 void TFrameUnattendedTouchQOV::buildWizard()
 {
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    Ui::LayoutGroup *body = root->addGroup(QStringLiteral("dxLayoutGroupBody"), QString());
-    body->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    body->setCaptionVisible(false);
-    body->setShowBorder(false);
-    body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
-    dxWizardControl1 = new Ui::WizardControl(this);
-    dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
-    dxWizardControl1->setButtonSize(144, 50);
-    // A second tap meant for Next does not land on Print, which comes up in its place when the
-    // pages after it pass over.
-    dxWizardControl1->setTapGuardMs(TapGuardMs);
-    body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
-    BuildInstructionsGroup(body);
+    dxWizardControl1 = BuildWizardBody(dxLayoutControl1->root());
 
     const QString zero = tr("Waiting for scale to return to zero, please move off scale...");
     dxWizardControl1->addPage(buildZeroPage(), zero);

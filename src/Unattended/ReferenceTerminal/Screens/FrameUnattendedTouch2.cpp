@@ -214,22 +214,9 @@ void TFrameUnattendedTouch2::buildLayout()
 
 void TFrameUnattendedTouch2::buildWizard()
 {
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    Ui::LayoutGroup *body = root->addGroup(QStringLiteral("dxLayoutGroupBody"), QString());
-    body->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    body->setCaptionVisible(false);
-    body->setShowBorder(false);
-    body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
-    dxWizardControl1 = new Ui::WizardControl(this);
-    dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
+    dxWizardControl1 = BuildWizardBody(dxLayoutControl1->root());
     // Room for the list, the buttons and, on a 600 pixel high screen, the keyboard below.
     dxWizardControl1->setMinimumHeight(240);
-    dxWizardControl1->setButtonSize(144, 50);
-    // A second tap meant for Next does not land on Print, which comes up in its place when the
-    // pages after it pass over.
-    dxWizardControl1->setTapGuardMs(TapGuardMs);
-    body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
-    BuildInstructionsGroup(body);
 
     const struct {
         const char *title;
