@@ -191,6 +191,12 @@ public:
 protected:
     void BuildStatusArea(Ui::LayoutGroup *root);
     void BuildInstructionsGroup(Ui::LayoutGroup *parent);
+    // The instruction file of the page shown in the panel beside the wizard, the panel hidden
+    // without one; the first page's file (the wait for zero) stands in that page's own text
+    // (zeroPageText) instead, with the panel hidden.
+    void ShowPageInstructions(Ui::MarkupLabel *zeroPageText);
+    // The instructions panel a fifth of the window wide at the most.
+    void FitInstructionsToWindow();
     // The body below the status area: the wizard, its buttons of a finger's size and guarded
     // against a second tap, with the instructions panel beside it.
     Ui::WizardControl *BuildWizardBody(Ui::LayoutGroup *root);

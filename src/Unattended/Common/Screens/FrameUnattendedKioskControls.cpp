@@ -205,6 +205,31 @@ Ui::WizardControl *TFrameUnattendedKiosk::BuildWizardBody(Ui::LayoutGroup *root)
     return wizard;
 }
 
+void TFrameUnattendedKiosk::ShowPageInstructions(Ui::MarkupLabel *zeroPageText)
+{
+    const int page = KioskWizard()->activePageIndex();
+    const std::optional<QString> text = ReadInstructionFile(page);
+    if (!text) {
+        dxLayoutLabeledItemInstructions->setMarkup(QString());
+        dxLayoutGroupInstructions->setVisible(false);
+        return;
+    }
+    if (page == 0) {
+        zeroPageText->setMarkup(*text);
+        dxLayoutGroupInstructions->setVisible(false);
+        return;
+    }
+    dxLayoutLabeledItemInstructions->setMarkup(*text);
+    FitInstructionsToWindow();
+    dxLayoutGroupInstructions->setVisible(true);
+}
+
+void TFrameUnattendedKiosk::FitInstructionsToWindow()
+{
+    if (!QCoreApplication::closingDown())
+        dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(window()->width() * 0.2)));
+}
+
 void TFrameUnattendedKiosk::BuildInstructionsGroup(Ui::LayoutGroup *parent)
 {
     dxLayoutGroupInstructions = parent->addGroup(QStringLiteral("dxLayoutGroupInstructions"), tr("Instructions"));

@@ -492,7 +492,7 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     // 9, 10.
     FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
     // 12.
-    LoadInstructions();
+    ShowPageInstructions(dxFormattedLabelPageZero1);
     // 13-16. The views of the lists, the pick boxes and the lists opened.
     bindViews();
     // 17.
@@ -641,8 +641,7 @@ void TFrameUnattendedTouchQOV::BeforeDestruction()
 void TFrameUnattendedTouchQOV::resizeEvent(QResizeEvent *event)
 {
     TFrameUnattendedKiosk::resizeEvent(event);
-    if (!QCoreApplication::closingDown())
-        dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(window()->width() * 0.2)));
+    FitInstructionsToWindow();
 }
 
 void TFrameUnattendedTouchQOV::ActionProcessLogVisibleExecute()

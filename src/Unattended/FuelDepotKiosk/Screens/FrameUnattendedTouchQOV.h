@@ -73,7 +73,6 @@ public:
     void OpenScale() override;
     void CloseScale() override;
     void SetWaitForZero(bool value) override;
-    void LoadInstructions();
     void SetLastSerialNumber(int serial);
 
     // The three save paths of Print: a weigh-in from the pick boxes, the completion of the

@@ -415,7 +415,7 @@ void TFrameUnattendedTouch2::AfterConstruction()
     // 9, 10.
     FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
     // 12.
-    ShowInstructions();
+    ShowPageInstructions(dxLayoutLabeledItemZeroInstructions);
     // 13, 14. The views of the lists.
     bindSelectionViews();
     // 15.
@@ -592,18 +592,10 @@ Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const
     return GridOfPage(dxWizardControl1->activePageIndex());
 }
 
-void TFrameUnattendedTouch2::FrameResize()
-{
-    if (QCoreApplication::closingDown())
-        return;
-    QWidget *main = window();
-    dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(main->width() * 0.2)));
-}
-
 void TFrameUnattendedTouch2::resizeEvent(QResizeEvent *event)
 {
     TFrameUnattendedKiosk::resizeEvent(event);
-    FrameResize();
+    FitInstructionsToWindow();
 }
 
 void TFrameUnattendedTouch2::ActionProcessLogVisibleExecute()

@@ -99,7 +99,6 @@ public:
     // turns it green until the terminal opens again, and the scale is closed.
     void StopServing();
     void SetWaitForZero(bool value) override;
-    void ShowInstructions();
     bool ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value);
 
     TDMUnattended *DataModule() const { return FDMUnattended.get(); }
@@ -208,7 +207,6 @@ public slots:
     void ActionProcessLogVisibleExecute();
     void ActionToggleTouchKeyboardExecute();
     void dxLayoutGroupKeyboardExpanded() override;
-    void FrameResize();
 
 protected:
     // A kiosk of this design with its own name, folder, texts and data module.
