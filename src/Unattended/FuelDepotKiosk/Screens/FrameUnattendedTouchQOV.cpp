@@ -55,6 +55,7 @@
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/PrintPage.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
@@ -157,15 +158,6 @@ int ListIndexOfPage(int page)
         if (pages.at(i).page == page)
             return i;
     return -1;
-}
-
-QLabel *BoldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 } // namespace
@@ -357,7 +349,7 @@ QWidget *TFrameUnattendedTouchQOV::buildSelectionPage(int page)
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     if (page == PageOperation)
-        layout->addWidget(BoldLabel(tr("Inbound:"), host));
+        layout->addWidget(TPrintPage::BoldLabel(tr("Inbound:"), host));
     // Both views show the same columns, and Find looks for the typed text in every line the
     // driver sees.
     QList<TSelectionGrid::Column> columns;
@@ -405,17 +397,12 @@ Ui::GridLayoutView *TFrameUnattendedTouchQOV::CardViewOfPage(int page) const
 
 QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("dxWizardControlPagePrint"));
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    dxLayoutGroupSelections1 = new QWidget(page);
-    dxLayoutGroupSelections1->setObjectName(QStringLiteral("dxLayoutGroupSelections1"));
-    auto *selections = new QVBoxLayout(dxLayoutGroupSelections1);
     // Six rows, the heading and the instructions fit the page of the tile on a 1024 x 600
     // screen only without the group's own margins and with rows set close.
-    selections->setContentsMargins(0, 0, 0, 0);
-    selections->addWidget(BoldLabel(tr("You have made the following selections:"), dxLayoutGroupSelections1));
+    const TPrintPage::Parts print = TPrintPage::Begin(this, "dxLayoutGroupSelections1", true);
+    QWidget *page = print.page;
+    dxLayoutGroupSelections1 = print.selections;
+    QVBoxLayout *selections = print.selectionsLayout;
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
     const char *const captions[] = {"Trailer:", "Carrier/Owner:", "Truck ID:", "Customer ID:", "Order ID:", "Product:", "Load #", "Time In", "Ticket #", "Inbound:"};
@@ -423,13 +410,10 @@ QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
                                       "cxDBLabelItem",    "cxDBLabelStation",      "cxDBLabelTimeIn", "cxDBLabelTicketNumber", "cxDBLabelTare"};
     const int perColumn = 5;
     for (int i = 0; i < int(std::size(captions)); ++i) {
-        auto *caption = new QLabel(tr(captions[i]), dxLayoutGroupSelections1);
-        grid->addWidget(caption, i % perColumn, (i / perColumn) * 2);
-        FTareCaption = caption;
-        QLabel *value = BoldLabel(QString(), dxLayoutGroupSelections1);
-        value->setObjectName(QString::fromLatin1(labelNames[i]));
-        grid->addWidget(value, i % perColumn, (i / perColumn) * 2 + 1);
-        FPrintLabels << value;
+        const TPrintPage::Row row =
+            TPrintPage::AddRow(grid, i % perColumn, (i / perColumn) * 2, tr(captions[i]), QString::fromLatin1(labelNames[i]), dxLayoutGroupSelections1);
+        FTareCaption = row.caption;
+        FPrintLabels << row.value;
     }
     QLabel **named[] = {&cxLabelTrailer1, &cxLabelOwner, &cxLabelTruckID, &cxDBLabelCustomerID, &cxDBLabelOrderID,
                         &cxDBLabelItem,   &cxDBLabelStation, &cxDBLabelTimeIn, &cxDBLabelTicketNumber, &cxDBLabelTare};
@@ -457,12 +441,7 @@ QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
         message->setFont(font);
         message->setAlignment(Qt::AlignCenter);
     }
-    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupMsgSaveFailed), dxLayoutGroupSelections1, static_cast<QWidget *>(dxLayoutGroupMsgPrintComplete),
-                           static_cast<QWidget *>(dxLayoutGroupMsgWeighInComplete)}) {
-        group->hide();
-        layout->addWidget(group);
-    }
-    layout->addStretch(1);
+    TPrintPage::StackHidden(print.layout, {dxLayoutGroupMsgSaveFailed, dxLayoutGroupSelections1, dxLayoutGroupMsgPrintComplete, dxLayoutGroupMsgWeighInComplete});
     return page;
 }
 

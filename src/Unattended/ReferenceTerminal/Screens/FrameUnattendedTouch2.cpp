@@ -50,6 +50,7 @@
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/PrintPage.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
@@ -114,15 +115,6 @@ int SelectionIndexOfPage(int page)
         if (pages.at(i).page == page)
             return i;
     return -1;
-}
-
-QLabel *BoldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 } // namespace
@@ -297,27 +289,20 @@ QWidget *TFrameUnattendedTouch2::buildTareUpdatedPage()
 
 QWidget *TFrameUnattendedTouch2::buildPrintPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("dxWizardControlPagePrint"));
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    dxLayoutGroupPrintSelections = new QWidget(page);
-    dxLayoutGroupPrintSelections->setObjectName(QStringLiteral("dxLayoutGroupPrintSelections"));
-    auto *selections = new QVBoxLayout(dxLayoutGroupPrintSelections);
-    selections->addWidget(BoldLabel(tr("You have made the following selections:"), dxLayoutGroupPrintSelections));
+    const TPrintPage::Parts print = TPrintPage::Begin(this, "dxLayoutGroupPrintSelections", false);
+    QWidget *page = print.page;
+    dxLayoutGroupPrintSelections = print.selections;
     auto *columns = new QHBoxLayout;
     const char *const captions[] = {"Vehicle Type:", "Carrier/Owner:", "Truck ID:", "Last tared:", "Customer ID:", "Order ID:", "Item ID:", "Zone:"};
     for (int column = 0; column < 2; ++column) {
         auto *grid = new QGridLayout;
         for (int row = 0; row < 4; ++row) {
-            grid->addWidget(new QLabel(tr(captions[column * 4 + row]), dxLayoutGroupPrintSelections), row, 0);
-            QLabel *value = BoldLabel(QString(), dxLayoutGroupPrintSelections);
-            value->setObjectName(QStringLiteral("cxDBLabelPrint%1").arg(column * 4 + row));
-            grid->addWidget(value, row, 1);
-            FPrintLabels << value;
+            const int i = column * 4 + row;
+            FPrintLabels << TPrintPage::AddRow(grid, row, 0, tr(captions[i]), QStringLiteral("cxDBLabelPrint%1").arg(i), dxLayoutGroupPrintSelections).value;
         }
         columns->addLayout(grid);
     }
+    QVBoxLayout *selections = print.selectionsLayout;
     selections->addLayout(columns);
     auto *corrections = new Ui::MarkupLabel(FTexts.printInstruction.arg(tr("Print")), dxLayoutGroupPrintSelections);
     corrections->setObjectName(QStringLiteral("dxLayoutLabeledItemPrintInstructions"));
@@ -328,12 +313,8 @@ QWidget *TFrameUnattendedTouch2::buildPrintPage()
     dxLayoutGroupPrintWeighedIn->setObjectName(QStringLiteral("dxLayoutGroupPrintWeighedIn"));
     dxLayoutGroupPrintFailed = new Ui::MarkupLabel(QString(), page);
     dxLayoutGroupPrintFailed->setObjectName(QStringLiteral("dxLayoutGroupPrintFailed"));
-    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintFailed), dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn}) {
-        group->hide();
-        layout->addWidget(group);
-    }
-    layout->addStretch(1);
-    FPrintPageLayout = layout;
+    TPrintPage::StackHidden(print.layout, {dxLayoutGroupPrintFailed, dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn});
+    FPrintPageLayout = print.layout;
     return page;
 }
 
