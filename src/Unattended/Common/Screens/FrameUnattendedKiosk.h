@@ -354,8 +354,10 @@ protected:
     // The next operation starts with no row kept.
     void ForgetStoredTicket();
 
-    // What the save path asks of the kiosk's screen.
-    virtual void SetSaveButtonsEnabled(bool enabled) = 0;
+    // What the save path asks of the kiosk's screen. The wizard's Cancel, Back, Next and Print
+    // on or off; a save that held the screen longer than a double tap lasts ends the wizard's
+    // guard against a second tap, so that the buttons take their state at once.
+    virtual void SetSaveButtonsEnabled(bool enabled);
     virtual void BeforeTicketWrite(int operation) { Q_UNUSED(operation) }
     virtual void ShowSaveCompleted(int operation) = 0;
     // The row was not stored (stored false), or it was and printing it failed.

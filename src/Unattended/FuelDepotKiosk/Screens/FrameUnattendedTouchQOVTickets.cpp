@@ -108,15 +108,6 @@ int TFrameUnattendedTouchQOV::runSave(const QString &routine, int operation, con
     return serial;
 }
 
-void TFrameUnattendedTouchQOV::SetSaveButtonsEnabled(bool enabled)
-{
-    using Button = Ui::WizardControl::Button;
-    for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
-        dxWizardControl1->button(kind)->setEnabled(enabled);
-    // The save held the screen longer than a double tap lasts: the buttons take their state now.
-    dxWizardControl1->endTapGuard();
-}
-
 void TFrameUnattendedTouchQOV::BeforeTicketWrite(int operation)
 {
     if (operation == 1)

@@ -119,15 +119,6 @@ int TFrameUnattendedTouch2::finishPath(const QString &routine, int operation, co
     return FLastSerialNumber;
 }
 
-void TFrameUnattendedTouch2::SetSaveButtonsEnabled(bool enabled)
-{
-    using Button = Ui::WizardControl::Button;
-    for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
-        dxWizardControl1->button(kind)->setEnabled(enabled);
-    // The save held the screen longer than a double tap lasts: the buttons take their state now.
-    dxWizardControl1->endTapGuard();
-}
-
 void TFrameUnattendedTouch2::BeforeTicketWrite(int operation)
 {
     if (operation == 1)
