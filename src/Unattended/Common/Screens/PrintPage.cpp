@@ -49,3 +49,9 @@ void TPrintPage::StackHidden(QVBoxLayout *layout, std::initializer_list<QWidget 
     }
     layout->addStretch(1);
 }
+
+void TPrintPage::ShowOnly(QWidget *shown, std::initializer_list<QWidget *> groups)
+{
+    for (QWidget *group : groups)
+        group->setVisible(group == shown);
+}

@@ -33,4 +33,6 @@ public:
     // The groups (the selections among them) one below the other, hidden, then the closing
     // stretch.
     static void StackHidden(QVBoxLayout *layout, std::initializer_list<QWidget *> groups);
+    // Of the groups, the one shown alone.
+    static void ShowOnly(QWidget *shown, std::initializer_list<QWidget *> groups);
 };

@@ -14,6 +14,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+#include "Unattended/Common/Screens/PrintPage.h"
 
 namespace {
 
@@ -116,9 +117,7 @@ void TFrameUnattendedTouchQOV::BeforeTicketWrite(int operation)
 
 void TFrameUnattendedTouchQOV::showPrintMessage(QWidget *message)
 {
-    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupSelections1), static_cast<QWidget *>(dxLayoutGroupMsgPrintComplete),
-                           static_cast<QWidget *>(dxLayoutGroupMsgWeighInComplete), static_cast<QWidget *>(dxLayoutGroupMsgSaveFailed)})
-        group->setVisible(group == message);
+    TPrintPage::ShowOnly(message, {dxLayoutGroupSelections1, dxLayoutGroupMsgPrintComplete, dxLayoutGroupMsgWeighInComplete, dxLayoutGroupMsgSaveFailed});
 }
 
 void TFrameUnattendedTouchQOV::ShowSaveCompleted(int operation)

@@ -18,6 +18,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/Common/Screens/PrintPage.h"
 
 namespace {
 
@@ -127,9 +128,7 @@ void TFrameUnattendedTouch2::BeforeTicketWrite(int operation)
 
 void TFrameUnattendedTouch2::showPrintMessage(QWidget *message)
 {
-    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintSelections), dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn,
-                           static_cast<QWidget *>(dxLayoutGroupPrintFailed)})
-        group->setVisible(group == message);
+    TPrintPage::ShowOnly(message, {dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn, dxLayoutGroupPrintFailed});
 }
 
 void TFrameUnattendedTouch2::ShowSaveCompleted(int operation)
