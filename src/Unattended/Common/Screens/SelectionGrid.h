@@ -31,6 +31,16 @@ public:
         // None without a table.
         Ui::GridTableView *table = nullptr;
     };
+    // The place of a page's list among the station's selection pages, each of which names its page
+    // number in `page`; -1 for a page without a list.
+    template <class SelectionPage>
+    static int IndexOfPage(const QList<SelectionPage> &pages, int page)
+    {
+        for (int i = 0; i < pages.size(); ++i)
+            if (pages.at(i).page == page)
+                return i;
+        return -1;
+    }
     static Views Make(QWidget *host, const QString &name, const QList<Column> &columns, bool withTable);
     // Which of the two views the grid showed is kept in the station's settings file.
     static void KeepShownView(Ui::PropertiesStore *store, Ui::Grid *grid);

@@ -153,11 +153,7 @@ const QList<ListPage> &ListPages()
 
 int ListIndexOfPage(int page)
 {
-    const QList<ListPage> &pages = ListPages();
-    for (int i = 0; i < pages.size(); ++i)
-        if (pages.at(i).page == page)
-            return i;
-    return -1;
+    return TSelectionGrid::IndexOfPage(ListPages(), page);
 }
 
 } // namespace

@@ -110,11 +110,7 @@ const QList<SelectionPage> &SelectionPages()
 
 int SelectionIndexOfPage(int page)
 {
-    const QList<SelectionPage> &pages = SelectionPages();
-    for (int i = 0; i < pages.size(); ++i)
-        if (pages.at(i).page == page)
-            return i;
-    return -1;
+    return TSelectionGrid::IndexOfPage(SelectionPages(), page);
 }
 
 } // namespace
