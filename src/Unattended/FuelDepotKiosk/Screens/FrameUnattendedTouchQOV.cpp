@@ -59,6 +59,7 @@
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
+#include "Unattended/Common/Screens/VisitTimers.h"
 #include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationProcessLog.h"
 #include "Unattended/Common/Screens/StationSettings.h"
@@ -212,13 +213,8 @@ void TFrameUnattendedTouchQOV::buildActions()
 
 void TFrameUnattendedTouchQOV::buildTimers()
 {
-    const auto timer = [this](const char *name, int interval, void (Q::*handler)()) { return TKioskNamedParts::Timer(this, name, interval, handler); };
-    TimerWaitForZero = timer("TimerWaitForZero", 1000, &Q::TimerWaitForZeroTimer);
-    TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &Q::TimerWaitForVehicleTimer);
-    TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &Q::TimerOperationTimeoutTimer);
-    TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &Q::TimerClearTicketPrintedTimer);
+    TVisitTimers::Make(this, {5000, 120000});
     TimerClearTicketPrinted->setSingleShot(true);
-    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &Q::TimerClearTareUpdatedTimer);
 }
 
 void TFrameUnattendedTouchQOV::buildLayout()

@@ -43,6 +43,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
+#include "Unattended/Common/Screens/VisitTimers.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/SelectionGrid.h"
@@ -259,14 +260,7 @@ void TFrameUnattendedTouchXARN::buildActions()
 
 void TFrameUnattendedTouchXARN::buildTimers()
 {
-    const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouchXARN::*handler)()) {
-        return TKioskNamedParts::Timer(this, name, interval, handler);
-    };
-    TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouchXARN::TimerWaitForZeroTimer);
-    TimerWaitForVehicle = timer("TimerWaitForVehicle", 1000, &TFrameUnattendedTouchXARN::TimerWaitForVehicleTimer);
-    TimerOperationTimeout = timer("TimerOperationTimeout", 60000, &TFrameUnattendedTouchXARN::TimerOperationTimeoutTimer);
-    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &TFrameUnattendedTouchXARN::TimerClearTareUpdatedTimer);
-    TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &TFrameUnattendedTouchXARN::TimerClearTicketPrintedTimer);
+    TVisitTimers::Make(this, {1000, 60000});
 }
 
 void TFrameUnattendedTouchXARN::buildLayout()

@@ -54,6 +54,7 @@
 #include "Unattended/Common/Screens/SelectionListViews.h"
 #include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
+#include "Unattended/Common/Screens/VisitTimers.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
 #include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationProcessLog.h"
@@ -168,14 +169,7 @@ void TFrameUnattendedTouch2::buildActions()
 
 void TFrameUnattendedTouch2::buildTimers()
 {
-    const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouch2::*handler)()) {
-        return TKioskNamedParts::Timer(this, name, interval, handler);
-    };
-    TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouch2::TimerWaitForZeroTimer);
-    TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &TFrameUnattendedTouch2::TimerWaitForVehicleTimer);
-    TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &TFrameUnattendedTouch2::TimerOperationTimeoutTimer);
-    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &TFrameUnattendedTouch2::TimerClearTareUpdatedTimer);
-    TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &TFrameUnattendedTouch2::TimerClearTicketPrintedTimer);
+    TVisitTimers::Make(this, {5000, 120000});
 }
 
 void TFrameUnattendedTouch2::buildLayout()
