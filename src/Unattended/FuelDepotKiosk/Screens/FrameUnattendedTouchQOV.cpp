@@ -5,7 +5,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,8 +21,6 @@
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
-#include "Grids/InitQGrid.h"
-#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "FolderImport/Data/DMFolderMonitor.h"
 #include "Cameras/Screens/FrameIPCamera.h"
@@ -60,9 +57,9 @@
 #include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/VisitTimers.h"
-#include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationProcessLog.h"
 #include "Unattended/Common/Screens/StationSettings.h"
+#include "Unattended/Common/Screens/StationStart.h"
 #include "Unattended/Common/Screens/StationTile.h"
 #include "Unattended/Common/Screens/StationZeroPage.h"
 
@@ -444,13 +441,8 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
                                      FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceStation,
                                      FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck, FDMUnattended->DataSourceTrailer1})
         FDatasets << source->dataSet();
-    // 2. Which view each grid showed.
-    for (Ui::Grid *grid : std::as_const(FGrids))
-        TSelectionGrid::KeepShownView(cxPropertiesStore1, grid);
-    if (QFile::exists(SettingsFileName()))
-        cxPropertiesStore1->RestoreFrom();
-    // 3.
-    HideLayoutGroupBorders(dxLayoutControl1);
+    // 2, 3. Which view each grid showed.
+    TStationStart::RestoreViews(*this, FGrids, dxLayoutControl1);
     // 6. The settings.
     FZeroRange = FWeighOutSettings->ZeroRange;
     FMinimumWeight = FWeighOutSettings->MinimumWeight;
@@ -467,17 +459,9 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     // 13-16. The views of the lists, the pick boxes and the lists opened.
     bindViews();
     // 17.
-    dxWizardControl1->customButton(1)->setVisible(FWeighOutSettings->AllowReprint != 0);
-    cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
-    // 18. The cameras of this computer's scale.
-    if (FFrameIPCamera)
-        TStationCameras::Show(*this, FFrameIPCamera);
-    // 19. The card reader this kiosk uses, made when it has no definition yet.
-    if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
-        FDMCardReader2->GetSettings()->EnsureDevice(*reader);
-    // 20.
-    if (DMLog)
-        InitQGridFromFieldsPlain(this, cxGridLogDBTableView1, DMLog->DataSourceLog);
+    TStationStart::ShowSiteButtons(*this, dxWizardControl1, cxButtonWeighIn);
+    // 18-20. The cameras, the card reader this kiosk uses and the log.
+    TStationStart::StartDevices(*this, FFrameIPCamera, FDMCardReader2.get(), cxGridLogDBTableView1);
     // 21. The watched folders' import, made last.
     FFolderMonitor.reset(Ui::Create<TDMFolderMonitor>(nullptr));
 }

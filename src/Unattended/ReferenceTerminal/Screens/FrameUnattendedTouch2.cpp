@@ -5,7 +5,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QFile>
 #include <QGridLayout>
 #include <QToolButton>
 #include <QHBoxLayout>
@@ -22,8 +21,6 @@
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
-#include "Grids/InitQGrid.h"
-#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -56,9 +53,9 @@
 #include "Unattended/Common/Screens/VisitActions.h"
 #include "Unattended/Common/Screens/VisitTimers.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
-#include "Unattended/Common/Screens/StationCameras.h"
 #include "Unattended/Common/Screens/StationProcessLog.h"
 #include "Unattended/Common/Screens/StationSettings.h"
+#include "Unattended/Common/Screens/StationStart.h"
 #include "Unattended/Common/Screens/StationTile.h"
 #include "Unattended/Common/Screens/StationZeroPage.h"
 
@@ -361,13 +358,8 @@ void TFrameUnattendedTouch2::AfterConstruction()
                                    FDMUnattended->DataSourceZone};
     for (Data::DataSource *source : sources)
         FDatasets << source->dataSet();
-    // 2. Which view each grid showed.
-    for (Ui::Grid *grid : std::as_const(FGrids))
-        TSelectionGrid::KeepShownView(cxPropertiesStore1, grid);
-    if (QFile::exists(SettingsFileName()))
-        cxPropertiesStore1->RestoreFrom();
-    // 3.
-    HideLayoutGroupBorders(dxLayoutControl1);
+    // 2, 3. Which view each grid showed.
+    TStationStart::RestoreViews(*this, FGrids, dxLayoutControl1);
     // 4. On a 96-dpi monitor the menus take the application's font.
     QScreen *monitor = screen() ? screen() : QGuiApplication::primaryScreen();
     if (monitor && qRound(monitor->logicalDotsPerInch()) == 96)
@@ -396,19 +388,10 @@ void TFrameUnattendedTouch2::AfterConstruction()
                               FDMUnattended->QueryOrder, FDMUnattended->QueryOrderItem, FDMUnattended->QueryZone, FDMUnattended->QueryCompanyInfo})
         if (!list->isActive())
             list->open();
-    // 17.
-    dxWizardControl1->customButton(1)->setVisible(FWeighOutSettings->AllowReprint != 0);
-    // 19.
-    cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
-    // 20. The cameras of this computer's scale.
-    if (FFrameIPCamera)
-        TStationCameras::Show(*this, FFrameIPCamera);
-    // 21. The card reader this terminal uses, made when it has no definition yet.
-    if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
-        FDMCardReader2->GetSettings()->EnsureDevice(*reader);
-    // 22.
-    if (DMLog)
-        InitQGridFromFieldsPlain(this, cxGridLogDBTableView1, DMLog->DataSourceLog);
+    // 17, 19.
+    TStationStart::ShowSiteButtons(*this, dxWizardControl1, cxButtonWeighIn);
+    // 20-22. The cameras, the card reader this terminal uses and the log.
+    TStationStart::StartDevices(*this, FFrameIPCamera, FDMCardReader2.get(), cxGridLogDBTableView1);
 }
 
 void TFrameUnattendedTouch2::bindSelectionViews()
