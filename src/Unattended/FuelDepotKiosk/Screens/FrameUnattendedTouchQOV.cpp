@@ -437,9 +437,7 @@ QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
 void TFrameUnattendedTouchQOV::AfterConstruction()
 {
     // 1. The lists behind the pages, in page order.
-    for (Data::DataSource *source : {FDMUnattended->DataSourceTicketInbound, FDMUnattended->DataSourceCategory, FDMUnattended->DataSourceCustomer,
-                                     FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceStation,
-                                     FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck, FDMUnattended->DataSourceTrailer1})
+    for (Data::DataSource *source : pageSources())
         FDatasets << source->dataSet();
     // 2, 3. Which view each grid showed.
     TStationStart::RestoreViews(*this, FGrids, dxLayoutControl1);
@@ -466,29 +464,21 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     FFolderMonitor.reset(Ui::Create<TDMFolderMonitor>(nullptr));
 }
 
+QList<Data::DataSource *> TFrameUnattendedTouchQOV::pageSources() const
+{
+    return {FDMUnattended->DataSourceTicketInbound, FDMUnattended->DataSourceCategory, FDMUnattended->DataSourceCustomer,
+            FDMUnattended->DataSourceOrder,         FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceStation,
+            FDMUnattended->DataSourceOwner,         FDMUnattended->DataSourceTruck,     FDMUnattended->DataSourceTrailer1};
+}
+
 void TFrameUnattendedTouchQOV::bindViews()
 {
+    const QList<Data::DataSource *> sources = pageSources();
     for (int i = 0; i < FGrids.size(); ++i) {
-        Data::DataSource *source = nullptr;
-        switch (ListPages().at(i).page) {
-        case PageOperation: source = FDMUnattended->DataSourceTicketInbound; break;
-        case PageCategory: source = FDMUnattended->DataSourceCategory; break;
-        case PageCustomer: source = FDMUnattended->DataSourceCustomer; break;
-        case PageOrder: source = FDMUnattended->DataSourceOrder; break;
-        case PageOrderItem: source = FDMUnattended->DataSourceOrderItem; break;
-        case PageStation: source = FDMUnattended->DataSourceStation; break;
-        case PageOwner: source = FDMUnattended->DataSourceOwner; break;
-        case PageTruck: source = FDMUnattended->DataSourceTruck; break;
-        default: source = FDMUnattended->DataSourceTrailer1; break;
-        }
-        Ui::GridLayoutView *cards = FCardViews.at(i);
-        Ui::GridTableView *table = FTableViews.at(i);
-        const auto findPanelChanged = [this](bool visible) { FindPanelVisibilityChanged(visible); };
-        TSelectionListViews::BindCards(cards, source, *FWeighOutSettings, this, findPanelChanged);
-        TSelectionListViews::BindTable(table, source, this, findPanelChanged);
         const int page = ListPages().at(i).page;
-        TSelectionListViews::AddSwitchButtons(
-            cards, table, [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
+        TSelectionListViews::BindBoth(
+            FCardViews.at(i), FTableViews.at(i), sources.at(i), *FWeighOutSettings, this, [this](bool visible) { FindPanelVisibilityChanged(visible); },
+            [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
             [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); });
     }
     // A long press or right click on a card list offers the view modes.

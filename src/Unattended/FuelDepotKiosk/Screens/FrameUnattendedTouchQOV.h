@@ -251,6 +251,8 @@ private:
     QWidget *buildPrintPage();
     QWidget *buildSelectionPage(int page);
     QComboBox *buildPickBox(QWidget *host, const char *name, const char *caption, Data::DataSource *source);
+    // The lists behind the list pages, in page order.
+    QList<Data::DataSource *> pageSources() const;
     void bindViews();
     void syncPickBox(QComboBox *box, Data::Dataset *list);
     void refreshPrintLabels();

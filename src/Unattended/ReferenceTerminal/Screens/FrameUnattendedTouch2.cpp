@@ -353,10 +353,7 @@ Data::Dataset *TFrameUnattendedTouch2::DatasetOfPage(int page) const
 void TFrameUnattendedTouch2::AfterConstruction()
 {
     // 1. The lists behind the pages.
-    Data::DataSource *sources[] = {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck,
-                                   FDMUnattended->DataSourceCustomer,    FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem,
-                                   FDMUnattended->DataSourceZone};
-    for (Data::DataSource *source : sources)
+    for (Data::DataSource *source : pageSources())
         FDatasets << source->dataSet();
     // 2, 3. Which view each grid showed.
     TStationStart::RestoreViews(*this, FGrids, dxLayoutControl1);
@@ -394,27 +391,20 @@ void TFrameUnattendedTouch2::AfterConstruction()
     TStationStart::StartDevices(*this, FFrameIPCamera, FDMCardReader2.get(), cxGridLogDBTableView1);
 }
 
+QList<Data::DataSource *> TFrameUnattendedTouch2::pageSources() const
+{
+    return {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck, FDMUnattended->DataSourceCustomer,
+            FDMUnattended->DataSourceOrder,       FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceZone};
+}
+
 void TFrameUnattendedTouch2::bindSelectionViews()
 {
+    const QList<Data::DataSource *> sources = pageSources();
     for (int i = 0; i < FGrids.size(); ++i) {
-        Data::DataSource *source = nullptr;
-        switch (SelectionPages().at(i).page) {
-        case PageVehicleType: source = FDMUnattended->DataSourceVehicleType; break;
-        case PageOwner: source = FDMUnattended->DataSourceOwner; break;
-        case PageTruck: source = FDMUnattended->DataSourceTruck; break;
-        case PageCustomer: source = FDMUnattended->DataSourceCustomer; break;
-        case PageOrder: source = FDMUnattended->DataSourceOrder; break;
-        case PageOrderItem: source = FDMUnattended->DataSourceOrderItem; break;
-        default: source = FDMUnattended->DataSourceZone; break;
-        }
-        Ui::GridLayoutView *cards = FLayoutViews.at(i);
-        Ui::GridTableView *table = FTableViews.at(i);
-        const auto findPanelChanged = [this](bool visible) { FindPanelVisibilityChanged(visible); };
-        TSelectionListViews::BindCards(cards, source, *FWeighOutSettings, this, findPanelChanged);
-        TSelectionListViews::BindTable(table, source, this, findPanelChanged);
         const int page = SelectionPages().at(i).page;
-        TSelectionListViews::AddSwitchButtons(
-            cards, table, [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
+        TSelectionListViews::BindBoth(
+            FLayoutViews.at(i), FTableViews.at(i), sources.at(i), *FWeighOutSettings, this, [this](bool visible) { FindPanelVisibilityChanged(visible); },
+            [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
             [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); });
     }
 }

@@ -267,6 +267,8 @@ private:
     QWidget *buildSelectionPage(int page);
     void buildActions();
     void buildTimers();
+    // The lists behind the selection pages, in page order.
+    QList<Data::DataSource *> pageSources() const;
     void bindSelectionViews();
     void bindPrintLabels();
     void refreshPrintLabels();
