@@ -228,6 +228,7 @@ TEST_P(ChartLoadSummary, TheShippedChartNamesTheLoadsWithoutAMaterialTheSameEver
     for (const QPieSlice *slice : screen->GetChartFrame()->dxChartControl2SimpleSeriesLoads->slices())
         slices << slice->label();
     EXPECT_TRUE(slices.contains(QStringLiteral("No Material: 1"))) << slices.join(", ").toStdString();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("charts-no-material-%1.png").arg(QLatin1String(GetParam())));
 }
 
 TEST_P(ChartLoadSummary, FilteringTheGridNarrowsBothChartsUntilTheNextOpen)

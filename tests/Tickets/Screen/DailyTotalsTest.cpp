@@ -34,6 +34,7 @@
 #include "Platform/Ui/Core/SkinController.h"
 #include "support/Operator/PreviewToPdf.h"
 #include "ScreenFixture.h"
+#include "support/Operator/CustomizeTreeWords.h"
 #include "support/WaitFor.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 
@@ -112,6 +113,11 @@ TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreAGroupNamedByWhatTheyLack
             shown << c.table->displayText(row, column);
         EXPECT_TRUE(shown.contains(QLatin1String(c.named))) << shown.join(", ").toStdString();
         EXPECT_FALSE(shown.contains(QString())) << shown.join(", ").toStdString();
+        if (c.table == screen->cxGridTotalsByDateDBTableView1) {
+            screen->resize(1366, 768);
+            screen->show();
+            CustomizeTreeWords::keepScreenshot(QStringLiteral("daily-totals-no-material.png"));
+        }
 
         const qsizetype before = sink.messages().size();
         ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
