@@ -113,7 +113,7 @@ void TDMInvoicingRetail::AddTaxLines()
     const int cInvoice = columnOf(table, "Invoice"), cTicket = columnOf(table, "Other1"), cCategory = columnOf(table, "Other2"),
               cDescription = columnOf(table, "Description"), cQuantity = columnOf(table, "Quantity"), cRate = columnOf(table, "Rate"),
               cTotal = columnOf(table, "Total"), cTaxes = columnOf(table, "Taxes"), cItemQty = columnOf(table, "Item Qty"),
-              cItemTare = columnOf(table, "Item Tare");
+              cItemTare = columnOf(table, "Item Tare"), cItemTotal = columnOf(table, "Item Total"), cNet3 = columnOf(table, "Net 3");
     if (cCategory < 0 || cTotal < 0 || cTaxes < 0)
         return;
     std::vector<QVariantList> lines;
@@ -144,6 +144,8 @@ void TDMInvoicingRetail::AddTaxLines()
             put(tax, cQuantity, QVariant());
             put(tax, cRate, rate.Rate);
             put(tax, cTotal, charge.Amount.toDouble());
+            put(tax, cItemTotal, charge.Amount.toDouble());
+            put(tax, cNet3, QVariant());
             put(tax, cTaxes, QVariant());
             all.push_back(tax);
         }

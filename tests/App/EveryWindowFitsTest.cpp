@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <functional>
 #include <memory>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 #include "support/Display/WindowFit.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -57,6 +59,15 @@ protected:
     // The faults of every window shown, each led by the name of the place it was seen in.
     QStringList look(const QString &place) const
     {
+        // Each window as it is looked at, for the eye, where a folder is given for them.
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup)
+                    window->grab().save(QDir(shots).filePath(QStringLiteral("%1x%2 %3 %4.png")
+                                                                  .arg(GetParam().width())
+                                                                  .arg(GetParam().height())
+                                                                  .arg(QString(place).replace(QLatin1Char('/'), QLatin1Char('-')))
+                                                                  .arg(window->objectName())));
         QStringList faults;
         for (const QString &fault : ShownWindowsFitFaults(QRect(QPoint(0, 0), GetParam())))
             faults << place + QStringLiteral(" | ") + fault;
@@ -136,6 +147,31 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
         form->ActionHome->trigger();
         settle();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// A retail yard's counter (industry 5): the Print Tickets tile opens the sale screen, whose every
+// value and button shows whole in the maximised window, without a sideways scroll bar.
+TEST_P(EveryWindowFits, TheRetailCounter)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 5;
+        settings.Save();
+    }
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    ASSERT_NE(form->findChild<QWidget *>(QStringLiteral("FrameTicketRetail")), nullptr) << "the tile opened no retail screen";
+    // The scale module comes with the screen's timer, about two seconds after it shows.
+    QTest::qWait(2500);
+    settle();
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        form->grab().save(QDir(shots).filePath(QStringLiteral("retail-counter-%1x%2.png").arg(GetParam().width()).arg(GetParam().height())));
+    }
+    const QStringList faults = look(QStringLiteral("Print Tickets (retail)"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -221,15 +257,13 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
     const QStringList pages{"About", "Appearance", "Folders", "Email", "System Information", "Print Tickets",
                             "Unattended Kiosk", "Scale", "Signature Pad", "Camera", "Card Reader", "SeaMAX eI/O",
                             "Connection", "Info", "Tools", "User Accounts"};
-    // Pages still wider or higher than the screen leaves them, tabs and all; the window's side bar
-    // and its other pages are looked at all the same. (Connection, Folders and Info: their folder
-    // fields and links widen the page to a deep data folder's paths, as the test's are.)
-    const QStringList pagesStillWide = GetParam() == SmallScreen
-        ? QStringList{"Scale", "Card Reader", "Unattended Kiosk", "User Accounts", "Connection", "Folders", "Info"}
-        : QStringList{"Scale"};
-    // These pages shorten a folder or file path longer than their row, as they are made to;
-    // the test's own folders lie deeper than a site's, as deep as the place the test runs in.
-    const QStringList sitePaths{"Folders", "Info"};
+    // These pages show folder and file paths within their rows' width, cut or scrolled in the
+    // field, as they are made to; the test's own folders lie deeper than a site's, as deep as
+    // the temporary folder the test runs in, and are cut where a site's are whole.
+    const QStringList sitePaths{"Folders", "Info", "Connection"};
+    const auto testsOwnPath = [](const QString &fault) {
+        return fault.contains(QLatin1String(": cut: ")) && fault.contains(QDir::tempPath() + QLatin1Char('/'));
+    };
     form->dxTileControl1ItemSettings->click();
     settle();
     auto *settings = form->findChild<TFrameSettings *>();
@@ -246,7 +280,7 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
             settle();
             seen << item->caption();
             for (const QString &fault : lookAtEachTab(QStringLiteral("Settings / ") + item->caption(), settings))
-                if (!pagesStillWide.contains(item->caption()) && !(fault.contains(QLatin1String("(shortened to fit)")) && sitePaths.contains(item->caption())))
+                if (!(sitePaths.contains(item->caption()) && testsOwnPath(fault)))
                     faults << fault;
         }
     }

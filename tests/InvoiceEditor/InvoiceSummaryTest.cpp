@@ -1,5 +1,6 @@
 #include <QLocale>
 #include <QPdfDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 #include "Platform/Ui/Pivot/PivotModel.h"
 #include "Platform/Ui/Pivot/PivotPrintLink.h"
 #include "Platform/Ui/Print/ReportNote.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/PreviewToPdf.h"
 
 namespace {
@@ -109,6 +111,58 @@ TEST_P(InvoiceSummaryTest, OneRowPerInvoiceAndAColumnPerCategoryWithTheQuantityU
         }
     EXPECT_EQ(cell("1043", "1", 1), "12.50");
     EXPECT_EQ(pivot()->fieldCount(), 6);
+}
+
+// A retail site's invoices bill the sale items of their tickets: each invoice's row sums its
+// items under category 1, with their quantity, and its tax under the tax's own category.
+TEST_P(InvoiceSummaryTest, ARetailSitesInvoicesAreSummedFromTheirSaleItems)
+{
+    int industry = 0;
+    {
+        TWeighOutSettings site;
+        industry = site.WeighOutViewType;
+        site.WeighOutViewType = 5;
+        site.Save();
+    }
+    const auto restore = qScopeGuard([industry] {
+        TWeighOutSettings site;
+        site.WeighOutViewType = industry;
+        site.Save();
+    });
+    setTaxes({{"GST", 0.05, 0, 0, "GST"}});
+    struct Line {
+        int invoice;
+        const char *material;
+        double quantity, rate, subTotal;
+        const char *taxes;
+    };
+    // 1000: 2 of gravel at 15.00 taxed 5 % (1.50) and 1 of sand at 8.00 untaxed; 1001: 3 of stone
+    // at 20.00 taxed (3.00).
+    const Line lines[] = {{1000, "GRAVEL", 2.0, 15.0, 30.0, ";3:GST"}, {1000, "SAND", 1.0, 8.0, 8.0, ""}, {1001, "STONE", 3.0, 20.0, 60.0, ";3:GST"}};
+    for (int number : {1000, 1001}) {
+        addInvoiceOn(number, March2);
+        addLoad(number, "GRAVEL", 0);
+    }
+    for (const Line &line : lines) {
+        const int sale = db()->execSQLScalar("SELECT serial_number FROM shipment_ticket WHERE invoice_number = :i", {line.invoice}).toInt();
+        db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, item_description, item_qty, item_rate, "
+                      "item_net, item_sub_total, item_taxes_payable) VALUES (:p, :m, :m, :m, :q, :r, :q, :s, :t)",
+                      {sale, line.material, line.quantity, line.rate, line.subTotal, line.taxes});
+    }
+    open();
+    EXPECT_EQ(invoiceRows(), (QStringList{"1000", "1001"}));
+    EXPECT_EQ(categories(), (QStringList{"1", "5"}));
+    struct Expected {
+        const char *invoice, *category, *itemTotal, *quantity;
+    };
+    const Expected cases[] = {
+        {"1000", "1", "$38.00", "3.00"}, {"1000", "5", "$1.50", ""}, {"1000", "", "$39.50", "<none>"},
+        {"1001", "1", "$60.00", "3.00"}, {"1001", "5", "$3.00", ""}, {"1001", "", "$63.00", "<none>"},
+    };
+    for (const Expected &e : cases) {
+        EXPECT_EQ(cell(e.invoice, e.category, 0), e.itemTotal) << e.invoice << " category " << e.category;
+        EXPECT_EQ(cell(e.invoice, e.category, 1), e.quantity) << e.invoice << " category " << e.category;
+    }
 }
 
 TEST_P(InvoiceSummaryTest, TheQuantityStandsUnderTheFirstCategoryThereIs)

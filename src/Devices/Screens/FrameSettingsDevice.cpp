@@ -32,6 +32,8 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WrappedHeight.h"
+#include "Platform/Ui/Layout/ReflowSplitter.h"
 
 using namespace ScaleFields;
 
@@ -51,7 +53,7 @@ QStringList markerChoices()
 QLabel *wrappedText(const QString &text)
 {
     auto *label = new QLabel(text);
-    label->setWordWrap(true);
+    Ui::WrappedHeight::keep(label);
     return label;
 }
 
@@ -219,9 +221,13 @@ void TFrameSettingsDevice::ignoreInsertAndDelete(QWidget *view)
 void TFrameSettingsDevice::buildLayout()
 {
     auto *rows = new QSplitter(Qt::Vertical, this);
-    auto *columns = new QSplitter(Qt::Horizontal);
+    // On a narrow screen the device list stands above the properties.
+    auto *columns = new Ui::ReflowSplitter;
     columns->addWidget(buildDeviceList());
     dxLayoutGroupPropertiesDevice = new QTabWidget;
+    // Every tab in view: the bar asks its whole width instead of hiding tabs behind arrows.
+    dxLayoutGroupPropertiesDevice->setUsesScrollButtons(false);
+    dxLayoutGroupPropertiesDevice->setElideMode(Qt::ElideNone);
     dxLayoutGroupPropertiesDevice->setObjectName(QStringLiteral("dxLayoutGroupPropertiesDevice"));
     dxLayoutGroupPropertiesDevice->addTab(buildDeviceTab(), QStringLiteral("Device"));
     dxLayoutGroupPropertiesDevice->addTab(buildDataPacketTab(), QStringLiteral("Data Packet"));
@@ -363,7 +369,7 @@ QWidget *TFrameSettingsDevice::buildDeviceTab()
     test->addWidget(wrappedText(QStringLiteral("Use the Closed/Opened toggle switch to manually open and close a device connection to test whether data are being received.")));
     test->addWidget(wrappedText(QStringLiteral("When the switch is in the Opened position, data received from the device are displayed in the Port data control.")));
     auto *note = new Ui::MarkupLabel;
-    note->setWordWrap(true);
+    Ui::WrappedHeight::keep(note);
     note->setMarkup(QStringLiteral("[B][I]During normal operations, device connections are opened and closed automatically as required.[/B][/I]"));
     test->addWidget(note);
     auto *ip = new QHBoxLayout;
@@ -435,7 +441,7 @@ QWidget *TFrameSettingsDevice::buildDataPacketTab()
     m_packetForm->addRow(optional);
     columns->addLayout(m_packetForm, 1);
     auto *explanation = new Ui::MarkupLabel;
-    explanation->setWordWrap(true);
+    Ui::WrappedHeight::keep(explanation);
     explanation->setMarkup(QStringLiteral("A data packet begins with the [B]Start[/B] string and ends with the [B]End[/B] string.\n\n") + packetExample()
                            + QStringLiteral("\n[B]*OR*[/B]\n\n[B][I]If[/B][/I] the device is serial, a data packet can contain exactly the number of "
                                             "characters given by [B]Packet length[/B].\n\nWhen debugging, try setting [B]Packet length[/B] to 1 "

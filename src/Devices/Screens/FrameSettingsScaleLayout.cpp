@@ -36,6 +36,8 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WrappedHeight.h"
+#include "Platform/Ui/Layout/ReflowSplitter.h"
 
 using namespace ScaleFields;
 
@@ -55,7 +57,7 @@ QStringList markerChoices()
 QLabel *wrappedText(const QString &text, int width)
 {
     auto *label = new QLabel(text);
-    label->setWordWrap(true);
+    Ui::WrappedHeight::keep(label);
     label->setMaximumWidth(width);
     return label;
 }
@@ -66,7 +68,8 @@ QLabel *wrappedText(const QString &text, int width)
 
 void TFrameSettingsScale::buildLayout()
 {
-    auto *columns = new QSplitter(Qt::Horizontal, this);
+    // On a narrow screen the scale list and its display stand above the properties.
+    auto *columns = new Ui::ReflowSplitter(this);
     auto *left = new QSplitter(Qt::Vertical);
     left->addWidget(buildScaleList());
     auto *displayGroup = new QGroupBox(QStringLiteral("Display"));
@@ -84,6 +87,9 @@ void TFrameSettingsScale::buildLayout()
 
     auto *right = new QSplitter(Qt::Vertical);
     cxPageControlProperties = new QTabWidget;
+    // Every tab in view: the bar asks its whole width instead of hiding tabs behind arrows.
+    cxPageControlProperties->setUsesScrollButtons(false);
+    cxPageControlProperties->setElideMode(Qt::ElideNone);
     cxPageControlProperties->addTab(buildDeviceTab(), QStringLiteral("Device"));
     cxPageControlProperties->addTab(buildDisplayTab(), QStringLiteral("Display"));
     cxPageControlProperties->addTab(buildDataPacketTab(), QStringLiteral("Data Packet"));
@@ -189,6 +195,12 @@ QWidget *TFrameSettingsScale::buildScaleList()
     navigator->addWidget(cxDBNavigatorInfo);
     button(QStringLiteral(">"), [list] { list->next(); });
     button(QStringLiteral(">|"), [list] { list->last(); });
+    navigator->addStretch();
+    layout->addLayout(navigator);
+    // The record's own buttons on a line of their own: beside the arrows they made the list
+    // too wide to stand beside the properties on a 1366 pixel screen.
+    navigator = new QHBoxLayout;
+    navigator->addStretch();
     button(QStringLiteral("New"), [this] { ScaleNew->trigger(); updatePropertyTabs(); updateNavigator(); });
     button(QStringLiteral("Delete"), [this] { ScaleDelete->trigger(); updatePropertyTabs(); updateNavigator(); });
     button(QStringLiteral("Refresh"), [this] { DMScale->ScaleUndo->trigger(); });
@@ -253,7 +265,7 @@ QWidget *TFrameSettingsScale::buildDeviceTab()
     test->addWidget(wrappedText(QStringLiteral("Use the Closed/Opened toggle switch to manually open and close a device connection to test whether data are being received."), 400));
     test->addWidget(wrappedText(QStringLiteral("When the switch is in the Opened position, data received from the device are displayed in the Scale data control."), 400));
     auto *note = new Ui::MarkupLabel;
-    note->setWordWrap(true);
+    Ui::WrappedHeight::keep(note);
     note->setMarkup(QStringLiteral("[B][I]During normal weighing operations, device connections are opened and closed automatically as required.[/B][/I]"));
     note->setMaximumWidth(400);
     test->addWidget(note);
@@ -419,14 +431,13 @@ QWidget *TFrameSettingsScale::buildDataPacketTab()
     auto *optional = new QGroupBox(QStringLiteral("Optional"));
     auto *optionalForm = new QFormLayout(optional);
     QLabel *optionalText = wrappedText(QStringLiteral("You can use the Start and End position settings to extract data from a specific location within a Data Packet.\n\nValues that are less than or equal to 1 will be ignored."), 300);
-    optionalText->setMinimumHeight(optionalText->heightForWidth(300));
     optionalForm->addRow(optionalText);
     optionalForm->addRow(QStringLiteral("Start position:"), number("start_condition", 1, 256));
     optionalForm->addRow(QStringLiteral("End position:"), number("end_condition", 1, 256));
     form->addRow(optional);
     columns->addLayout(form);
     auto *explanation = new Ui::MarkupLabel;
-    explanation->setWordWrap(true);
+    Ui::WrappedHeight::keep(explanation);
     explanation->setMarkup(QStringLiteral(
         "A Data Packet consists of a sequence of characters that begins with [B]Start[/B] string and ends with [B]End[/B] string.\n\n"
         "When the indicator sends no start character, choose [B]Start of packet[/B]: each packet then begins after the previous [B]End[/B] string.\n\n"

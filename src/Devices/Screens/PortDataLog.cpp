@@ -58,7 +58,10 @@ TPortDataLog::TPortDataLog(const QString &title, QWidget *parent) : QGroupBox(ti
         button->setDefaultAction(a);
         bar->addWidget(button);
     }
-    bar->addSpacing(12);
+    bar->addStretch();
+    layout->addLayout(bar);
+    // The log's looks go on a row of their own, so that the page fits a 1024 pixel screen.
+    bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("Font:")));
     cxFontNameComboBoxPortDataLogFontName = new QFontComboBox;
     cxFontNameComboBoxPortDataLogFontName->setObjectName(QStringLiteral("cxFontNameComboBoxPortDataLogFontName"));

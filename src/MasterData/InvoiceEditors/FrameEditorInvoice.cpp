@@ -8,6 +8,7 @@
 
 #include "Accounting/DMImportExport.h"
 #include "Accounting/DMInvoicing.h"
+#include "Accounting/DMInvoicingRetail.h"
 #include "Accounting/Screens/FramePivotGrid.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/Modules/InitQGridReferenceTables.h"
@@ -15,6 +16,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Component.h"
@@ -57,6 +59,10 @@ TFrameEditorInvoice::TFrameEditorInvoice(QWidget *owner) : TFrameEditor(owner, Q
 {
     FWeighOutSettings = std::make_unique<TWeighOutSettings>();
     FDMInvoicing = new TDMInvoicing(owner);
+    if (ListsRetailInvoices()) {
+        FDMInvoicingRetail = new TDMInvoicingRetail(this);
+        FRetailLineItems = new Data::DataSource(FDMInvoicingRetail->FDMemTableInvoiceLineItems, this);
+    }
     FFrameTicketDateFilter = Ui::Create<TFrameTicketDateFilter>(owner);
     createInvoiceActions();
     createInvoiceLayout();
@@ -389,14 +395,34 @@ void TFrameEditorInvoice::summariseListedInvoices()
     if (FInvoiceNumbers.IsEmpty()) {
         // No line items of invoices that are no longer listed stay behind for the export.
         FDMInvoicing->ClearInvoiceLineItems();
+        if (FDMInvoicingRetail && FDMInvoicingRetail->FDMemTableInvoiceLineItems->isActive())
+            FDMInvoicingRetail->FDMemTableInvoiceLineItems->emptyDataSet();
         return;
     }
     auto *list = qobject_cast<Data::Query *>(BoundDataSet());
     const Data::Macro *table = list ? list->findMacro(QStringLiteral("table_name")) : nullptr;
-    FDMInvoicing->SetTableName(table ? table->value() : QString());
-    FDMInvoicing->SetWhereClause(InvoiceNumbersWhereClause(FInvoiceNumbers));
-    FDMInvoicing->BuildInvoiceLineItems();
+    const QString tableName = table ? table->value() : QString();
+    if (FDMInvoicingRetail) {
+        FDMInvoicingRetail->SetTableName(tableName);
+        FDMInvoicingRetail->SetWhereClause(InvoiceNumbersWhereClause(FInvoiceNumbers));
+        FDMInvoicingRetail->BuildInvoiceLineItems();
+    } else {
+        FDMInvoicing->SetTableName(tableName);
+        FDMInvoicing->SetWhereClause(InvoiceNumbersWhereClause(FInvoiceNumbers));
+        FDMInvoicing->BuildInvoiceLineItems();
+    }
     BuildInvoiceSummary();
+}
+
+bool TFrameEditorInvoice::ListsRetailInvoices() const
+{
+    constexpr int RetailViewType = 5;
+    return FWeighOutSettings && FWeighOutSettings->WeighOutViewType == RetailViewType;
+}
+
+Data::DataSource *TFrameEditorInvoice::LineItemSource() const
+{
+    return FRetailLineItems ? FRetailLineItems : FDMInvoicing->DataSourceInvoiceLineItem;
 }
 
 void TFrameEditorInvoice::ActionExportExecute()
@@ -409,7 +435,7 @@ void TFrameEditorInvoice::ActionExportDMInvoicingExecute()
     // The module's own export shows what goes wrong with the file; nothing else is caught here.
     const std::unique_ptr<TDMImportExport> exporter = std::make_unique<TDMImportExport>(nullptr);
     exporter->SetDialogParent(this);
-    exporter->SetDataSource(FDMInvoicing->DataSourceInvoiceLineItem);
+    exporter->SetDataSource(LineItemSource());
     exporter->ActionExport->trigger();
 }
 

@@ -13,6 +13,7 @@ class TDMInvoicing;
 class TFramePivotGrid;
 class TFrameTicketDateFilter;
 class TWeighOutSettings;
+class TDMInvoicingRetail;
 namespace Ui {
 class BrowseForFolderAction;
 class GridTableView;
@@ -180,6 +181,12 @@ private:
     QString FSummarisedInvoices;
     QMetaObject::Connection FListPosted, FListDeleted;
     TDMInvoicing *FDMInvoicing = nullptr;
+    // A retail site's invoices bill the sale items of the ticket table's "_item" table: their
+    // lines come from the retail builder, for the summary and the export alike.
+    TDMInvoicingRetail *FDMInvoicingRetail = nullptr;
+    Data::DataSource *FRetailLineItems = nullptr;
+    bool ListsRetailInvoices() const;
+    Data::DataSource *LineItemSource() const;
     TFrameTicketDateFilter *FFrameTicketDateFilter = nullptr;
     TFramePivotGrid *FFramePivotGrid = nullptr;
     // The window whose height sizes the summary: the owner the editor was made with.

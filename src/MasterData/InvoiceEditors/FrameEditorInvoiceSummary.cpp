@@ -84,7 +84,7 @@ void TFrameEditorInvoice::BuildInvoiceSummary()
     {
         // The update ends also when a field cannot be made; the error goes on to the caller.
         const auto endUpdate = qScopeGuard([grid] { grid->endUpdate(); });
-        FFramePivotGrid->DataSourcePivotGrid->setDataSet(FDMInvoicing->DataSourceInvoiceLineItem->dataSet());
+        FFramePivotGrid->DataSourcePivotGrid->setDataSet(LineItemSource()->dataSet());
         grid->setDataSource(FFramePivotGrid->DataSourcePivotGrid);
         createPivotFields();
     }

@@ -13,6 +13,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
+#include "Platform/Report/Layout/Layout.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Reports/Invoices/InvoiceReportCommon.h"
 #include "Reports/Tickets/TicketPdfFacts.h"
@@ -86,6 +87,7 @@ void TDMReportCustomInvoiceRetail::createReport()
     frxReport1->printOptions().printer = QStringLiteral("Default");
     frxPDFExport1 = InvoiceReport::MakePdfExport(this, frxReport1);
     frxMailExport1 = InvoiceReport::MakeMailExport(this, frxReport1);
+    connect(frxReport1, &Report::ReportEngine::beforePrint, this, &TDMReportCustomInvoiceRetail::continuedPageHead);
 
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
     if (MenuImages)
@@ -93,6 +95,20 @@ void TDMReportCustomInvoiceRetail::createReport()
     ActionReportDesigner = ActionList1->add(QStringLiteral("ActionReportDesigner"), QStringLiteral("Report Designer..."),
                                             QStringLiteral("Report Designer..."), 179);
     connect(ActionReportDesigner, &QAction::triggered, this, &TDMReportCustomInvoiceRetail::ActionReportDesignerExecute);
+}
+
+void TDMReportCustomInvoiceRetail::continuedPageHead(Report::Component *object)
+{
+    if (object->onBeforePrint.compare(QLatin1String("PageHeaderContinuedOnBeforePrint"), Qt::CaseInsensitive) == 0) {
+        object->visible = !m_invoiceStarting;
+        return;
+    }
+    // An invoice's band opens its first page (it starts a new page); any band of its body after
+    // it means that the pages to come go on with it.
+    const auto *band = dynamic_cast<const Report::Band *>(object);
+    if (!band || band->bandKind == Report::BandKind::PageHeader || band->bandKind == Report::BandKind::PageFooter)
+        return;
+    m_invoiceStarting = band->bandKind == Report::BandKind::MasterData;
 }
 
 void TDMReportCustomInvoiceRetail::createDatasets()

@@ -19,6 +19,7 @@ class Query;
 } // namespace Data
 
 namespace Report {
+class Component;
 class MailExportFilter;
 class PdfExportFilter;
 class ReportDataset;
@@ -116,6 +117,10 @@ private:
     void selectInvoices(const QString &tableName, const QString &whereClause, std::optional<int> invoiceNumber = std::nullopt);
     void openGuarded(Data::Query *query) noexcept;
     void buildInvoiceItems();
+    // The layout's page head of a page that goes on with an invoice begun on a page before
+    // (PageHeaderContinuedOnBeforePrint): it shows only there, not over an invoice's first page.
+    void continuedPageHead(Report::Component *object);
+    bool m_invoiceStarting = false;
 
     // What DesignInvoice selected, for the designer.
     QString m_designTable;

@@ -468,6 +468,10 @@ struct TRetailMonitorLayout {
 };
 TRetailMonitorLayout RetailMonitorLayout(qreal dotsPerInch, int widthPixels);
 
+// A price as the line's Rate and ($) boxes show it: with its cents, and every further decimal
+// the stored price has, so that the rate shown is the rate charged ("32.50", "12.3456789").
+QString RetailPriceText(double price);
+
 // The modal record inspector of a lookup's module: the set-up fills the inspector from the module.
 using TInspectorSetup = std::function<void(Ui::VerticalGrid *grid, QObject *module, const QString &text)>;
 void ShowInspectorWindow(const TInspectorSetup &setup, QObject *module);

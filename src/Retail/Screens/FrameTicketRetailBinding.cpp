@@ -135,6 +135,18 @@ void TFrameTicketRetail::bindHeaderControls()
     connect(cxDateEdit1, &QDateEdit::editingFinished, this, &TFrameTicketRetail::cxDateEdit1PropertiesCloseUp);
 }
 
+QString RetailPriceText(double price)
+{
+    // The shortest text of two decimals or more that reads back as the price itself.
+    constexpr int MostDecimals = 10;
+    for (int decimals = 2; decimals < MostDecimals; ++decimals) {
+        const QString text = QString::number(price, 'f', decimals);
+        if (text.toDouble() == price)
+            return text;
+    }
+    return QString::number(price, 'f', MostDecimals);
+}
+
 void TFrameTicketRetail::bindItemControls()
 {
     const std::pair<QWidget *, const char *> items[] = {
@@ -163,7 +175,9 @@ void TFrameTicketRetail::bindItemControls()
             connect(DataSourceTicketItem, &Data::DataSource::stateChange, label, show);
             show();
         } else {
-            link(editor, DataSourceTicketItem, QLatin1String(field));
+            Ui::FieldLink *price = link(editor, DataSourceTicketItem, QLatin1String(field));
+            if (price && editor != cxDBTextEditItemDiscount)
+                price->setValueText([](const QVariant &value) { return RetailPriceText(value.toDouble()); });
         }
     }
 }

@@ -209,6 +209,11 @@ void TFrameTicketRetail::createHeaderControls()
     cxDBTextEditContactName = textEdit("cxDBTextEditContactName", this);
     cxDBTextEditContactEmail = textEdit("cxDBTextEditContactEmail", this);
     cxDBTextEditContactOther = textEdit("cxDBTextEditContactOther", this);
+    // The fields that share a row of the customer's pages are narrower, so that the top row fits
+    // a 1024-pixel screen.
+    for (QWidget *field : {(QWidget *)cxDBComboBoxShipToProvince, (QWidget *)cxDBTextEditShipToPostalCode, (QWidget *)cxDBTextEditPhone1Description,
+                           (QWidget *)cxDBTextEditPhone1, (QWidget *)cxDBTextEditPhone2Description, (QWidget *)cxDBTextEditPhone2})
+        field->setMaximumWidth(90);
     cxDBLookupComboBoxTruckID = lookupCombo("cxDBLookupComboBoxTruckID", this);
     cxDBLookupComboBoxCarrierID = lookupCombo("cxDBLookupComboBoxCarrierID", this);
     cxDBLookupComboBoxDriver = lookupCombo("cxDBLookupComboBoxDriver", this);
@@ -217,6 +222,8 @@ void TFrameTicketRetail::createHeaderControls()
     cxDBLookupComboBoxTrailer2 = lookupCombo("cxDBLookupComboBoxTrailer2", this);
     cxDBLookupComboBoxCarrierTrailer2 = lookupCombo("cxDBLookupComboBoxCarrierTrailer2", this);
     cxLookupComboBoxScaleName = lookupCombo("cxLookupComboBoxScaleName", this);
+    // Beside the lock button above the gauge: no wider than the gauge leaves room for.
+    cxLookupComboBoxScaleName->setMaximumWidth(110);
     cxButtonScaleLockWeight = named(new QPushButton(QStringLiteral("Lock"), this), "cxButtonScaleLockWeight");
     cxButtonScaleLockWeight->setCheckable(true);
     dxGaugeControl1 = named(new Ui::GaugeControl(this), "dxGaugeControl1");
@@ -245,6 +252,8 @@ void TFrameTicketRetail::createHeaderControls()
     cxButtonEmail = actionButton("cxButtonEmail", ActionEmail, this);
     cxDBLookupComboBoxCompanyID = lookupCombo("cxDBLookupComboBoxCompanyID", this);
     cxLookupComboBoxTicketTable = lookupCombo("cxLookupComboBoxTicketTable", this);
+    // The list's choices share a row with it: no wider than a 1024-pixel screen leaves room for.
+    cxLookupComboBoxTicketTable->setMaximumWidth(150);
     cxLookupComboBoxTicketTable->setEditable(false);
     cxButtonIncomplete = actionButton("cxButtonIncomplete", ActionIncompleteTickets, this);
     cxButtonComplete = actionButton("cxButtonComplete", ActionCompleteTickets, this);
@@ -304,7 +313,7 @@ void TFrameTicketRetail::createPricingControls()
     // The line's taxes by name, ticked in a list of the tax rates (the field keeps their keys).
     cxDBCheckComboBoxItemTaxes = named(new TDBCheckComboBox(DataSourceTicketItem, QStringLiteral("item_taxes_payable"), this), "cxDBCheckComboBoxItemTaxes");
     cxDBCheckComboBoxItemTaxes->setMinimumWidth(90);
-    cxDBCheckComboBoxItemTaxes->setMaximumWidth(180);
+    cxDBCheckComboBoxItemTaxes->setMaximumWidth(130);
     cxDBLabelItemSubTotal = moneyLabel("cxDBLabelItemSubTotal", this);
     cxDBLabelItemTaxTotal = moneyLabel("cxDBLabelItemTaxTotal", this);
     cxDBLabelItemTotal = moneyLabel("cxDBLabelItemTotal", this);

@@ -130,6 +130,8 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     Ui::LayoutGroup *top = row(root, "dxLayoutGroupTopRow");
     dxLayoutGroupCustomer = plainGroup(top, "dxLayoutGroupCustomer", QStringLiteral("Customer"));
     dxLayoutGroupCustomer->setTabbed(true);
+    // The counter's clerk sees every page of the customer at once, on the smallest screen too.
+    dxLayoutGroupCustomer->setShowsTabsWhole(true);
     Ui::LayoutGroup *customer = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupCustomerVendor", QStringLiteral("Customer/Vendor"));
     customer->addItem(QStringLiteral("dxLayoutItemCustomerID"), QStringLiteral("Customer:"), cxDBLookupComboBoxCustomerID);
     customer->addItem(QStringLiteral("dxLayoutItemCustomerName"), QStringLiteral("Name:"), cxDBLabelCustomerName);
@@ -139,26 +141,25 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     shipTo->addItem(QStringLiteral("dxLayoutItemShipToName"), QStringLiteral("Name:"), cxDBTextEditShipToName);
     shipTo->addItem(QStringLiteral("dxLayoutItemShipToAddr1"), QStringLiteral("Address 1:"), cxDBTextEditShipToAddr1);
     shipTo->addItem(QStringLiteral("dxLayoutItemShipToAddr2"), QStringLiteral("Address 2:"), cxDBTextEditShipToAddr2);
-    Ui::LayoutGroup *city = row(shipTo, "dxLayoutGroupShipToCity");
-    city->addItem(QStringLiteral("dxLayoutItemShipToCity"), QStringLiteral("City:"), cxDBLookupComboBoxShipToCity);
-    dxLayoutItemShipToProvince = city->addItem(QStringLiteral("dxLayoutItemShipToProvince"), QStringLiteral("Province:"), cxDBComboBoxShipToProvince);
-    dxLayoutItemShipToPostalCode = city->addItem(QStringLiteral("dxLayoutItemShipToPostalCode"), QStringLiteral("Postal code:"), cxDBTextEditShipToPostalCode);
+    // One field a line: side by side they made the top row wider than a 1024-pixel screen.
+    shipTo->addItem(QStringLiteral("dxLayoutItemShipToCity"), QStringLiteral("City:"), cxDBLookupComboBoxShipToCity);
+    dxLayoutItemShipToProvince = shipTo->addItem(QStringLiteral("dxLayoutItemShipToProvince"), QStringLiteral("Province:"), cxDBComboBoxShipToProvince);
+    dxLayoutItemShipToPostalCode = shipTo->addItem(QStringLiteral("dxLayoutItemShipToPostalCode"), QStringLiteral("Postal code:"), cxDBTextEditShipToPostalCode);
     shipTo->addItem(QStringLiteral("dxLayoutItemShipToEmail"), QStringLiteral("Email:"), cxDBTextEditShipToEmail);
     Ui::LayoutGroup *contact = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupContact", QStringLiteral("Contact"));
-    Ui::LayoutGroup *phone1 = row(contact, "dxLayoutGroupPhone1");
-    phone1->addItem(QStringLiteral("dxLayoutItemPhone1Description"), QStringLiteral("Phone 1:"), cxDBTextEditPhone1Description);
-    phone1->addItem(QStringLiteral("dxLayoutItemPhone1"), QStringLiteral("Number:"), cxDBTextEditPhone1);
-    Ui::LayoutGroup *phone2 = row(contact, "dxLayoutGroupPhone2");
-    phone2->addItem(QStringLiteral("dxLayoutItemPhone2Description"), QStringLiteral("Phone 2:"), cxDBTextEditPhone2Description);
-    phone2->addItem(QStringLiteral("dxLayoutItemPhone2"), QStringLiteral("Number:"), cxDBTextEditPhone2);
+    // One field a line, as on the ship-to page.
+    contact->addItem(QStringLiteral("dxLayoutItemPhone1Description"), QStringLiteral("Phone 1:"), cxDBTextEditPhone1Description);
+    contact->addItem(QStringLiteral("dxLayoutItemPhone1"), QStringLiteral("Number:"), cxDBTextEditPhone1);
+    contact->addItem(QStringLiteral("dxLayoutItemPhone2Description"), QStringLiteral("Phone 2:"), cxDBTextEditPhone2Description);
+    contact->addItem(QStringLiteral("dxLayoutItemPhone2"), QStringLiteral("Number:"), cxDBTextEditPhone2);
     contact->addItem(QStringLiteral("dxLayoutItemContactName"), QStringLiteral("Name:"), cxDBTextEditContactName);
     contact->addItem(QStringLiteral("dxLayoutItemContactEmail"), QStringLiteral("Email:"), cxDBTextEditContactEmail);
     contact->addItem(QStringLiteral("dxLayoutItemContactOther"), QStringLiteral("Other:"), cxDBTextEditContactOther);
 
     dxLayoutGroupTruck = plainGroup(top, "dxLayoutGroupTruck", QStringLiteral("Truck"));
-    Ui::LayoutGroup *truck = row(dxLayoutGroupTruck, "dxLayoutGroupTruckRow");
-    truck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
-    truck->addItem(QStringLiteral("dxLayoutItemCarrierID"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierID);
+    // One field a line, so that the top row fits a 1024-pixel screen.
+    dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
+    dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemCarrierID"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierID);
     dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemDriver"), QStringLiteral("Driver:"), cxDBLookupComboBoxDriver);
     Ui::LayoutGroup *trailer1 = dxLayoutGroupTrailer1Row = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer1Row");
     dxLayoutItemTrailer1 = trailer1->addItem(QStringLiteral("dxLayoutItemTrailer1"), QStringLiteral("Trailer 1:"), cxDBLookupComboBoxTrailer1);
@@ -168,7 +169,11 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     dxLayoutItemCarrierTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemCarrierTrailer2"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer2);
 
     dxLayoutGroupScale = plainGroup(top, "dxLayoutGroupScale", QStringLiteral("Scale"));
-    Ui::LayoutGroup *scaleRow = row(dxLayoutGroupScale, "dxLayoutGroupScaleRow");
+    // The scale's name above its lock button, no wider than the gauge below them: side by side they
+    // made the top row wider than a 1024-pixel screen.
+    Ui::LayoutGroup *scaleRow = plainGroup(dxLayoutGroupScale, "dxLayoutGroupScaleRow", QStringLiteral("New Group"));
+    scaleRow->setCaptionVisible(false);
+    scaleRow->setShowBorder(false);
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
     scaleRow->addItem(QStringLiteral("dxLayoutItemScaleLockWeight"), QStringLiteral("Lock Weight"), cxButtonScaleLockWeight)->setCaptionVisible(false);
@@ -184,7 +189,11 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
 
 void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
 {
-    Ui::LayoutGroup *buttons = row(root, "dxLayoutGroupButtons");
+    // The sale's buttons, then the list's choices: on one row they were wider than a 1024-pixel screen.
+    Ui::LayoutGroup *rows = plainGroup(root, "dxLayoutGroupButtonRows", QStringLiteral("New Group"));
+    rows->setCaptionVisible(false);
+    rows->setShowBorder(false);
+    Ui::LayoutGroup *buttons = row(rows, "dxLayoutGroupButtons");
     const std::tuple<const char *, const char *, QPushButton *> actions[] = {
         {"dxLayoutItemNew", "New", cxButton4}, {"dxLayoutItemSave", "Save", cxButton5},
         {"dxLayoutItemPrint", "Print", cxButtonPrint}, {"dxLayoutItemEmail", "Email", cxButtonEmail}};
@@ -192,6 +201,8 @@ void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
         buttons->addItem(QLatin1String(name), QLatin1String(caption), button)->setCaptionVisible(false);
     dxLayoutItemCompanyID = buttons->addItem(QStringLiteral("dxLayoutItemCompanyID"), QStringLiteral("Company ID:"), cxDBLookupComboBoxCompanyID);
     dxLayoutItemCompanyID->setVisible(false);
+    Ui::LayoutGroup *list = row(rows, "dxLayoutGroupListChoice");
+    buttons = list;
     buttons->addItem(QStringLiteral("dxLayoutItemTicketTable"), QStringLiteral("Ticket table:"), cxLookupComboBoxTicketTable);
     buttons->addItem(QStringLiteral("dxLayoutItemIncomplete"), QStringLiteral("Incomplete Tickets"), cxButtonIncomplete)->setCaptionVisible(false);
     buttons->addItem(QStringLiteral("dxLayoutItemComplete"), QStringLiteral("Complete Tickets"), cxButtonComplete)->setCaptionVisible(false);
@@ -209,15 +220,20 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
     bar->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QStringLiteral("Update Ticket Tare"), cxButtonUpdateTare2)->setCaptionVisible(false);
     // The payment and the sale's money on a row of their own: beside the navigator they pushed
     // the screen past a laptop's width once the side bar was open or the amounts grew.
-    dxLayoutGroupSalePricing = row(dxLayoutGroupTop, "dxLayoutGroupSalePricing");
-    dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemPaymentMethod"), QStringLiteral("Payment method:"), cxDBLookupComboBoxPaymentMethod);
-    dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketSubTotal"), QStringLiteral("Sub-total:"), cxLabelTicketInboundSubTotal);
-    dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTaxTotal"), QStringLiteral("Tax:"), cxLabelTicketInboundTaxTotal);
-    dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemTicketTotal"), QStringLiteral("Total:"), cxLabelTicketInboundTotal);
-    // The cash taken at the counter stands beside the total it pays.
-    dxLayoutItemAmountTendered = dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemAmountTendered"), QStringLiteral("Amount tendered:"),
-                                                                   AmountTendered);
-    dxLayoutItemChangeDue = dxLayoutGroupSalePricing->addItem(QStringLiteral("dxLayoutItemChangeDue"), QStringLiteral("Change due:"), ChangeDue);
+    // The sale's totals, and below them how it is paid: on one row they were wider than a
+    // 1024-pixel screen.
+    dxLayoutGroupSalePricing = plainGroup(dxLayoutGroupTop, "dxLayoutGroupSalePricing", QStringLiteral("New Group"));
+    dxLayoutGroupSalePricing->setCaptionVisible(false);
+    dxLayoutGroupSalePricing->setShowBorder(false);
+    Ui::LayoutGroup *totals = row(dxLayoutGroupSalePricing, "dxLayoutGroupSaleTotals");
+    totals->addItem(QStringLiteral("dxLayoutItemTicketSubTotal"), QStringLiteral("Sub-total:"), cxLabelTicketInboundSubTotal);
+    totals->addItem(QStringLiteral("dxLayoutItemTicketTaxTotal"), QStringLiteral("Tax:"), cxLabelTicketInboundTaxTotal);
+    totals->addItem(QStringLiteral("dxLayoutItemTicketTotal"), QStringLiteral("Total:"), cxLabelTicketInboundTotal);
+    Ui::LayoutGroup *cash = row(dxLayoutGroupSalePricing, "dxLayoutGroupSaleCash");
+    cash->addItem(QStringLiteral("dxLayoutItemPaymentMethod"), QStringLiteral("Payment method:"), cxDBLookupComboBoxPaymentMethod);
+    // The cash taken at the counter stands below the total it pays.
+    dxLayoutItemAmountTendered = cash->addItem(QStringLiteral("dxLayoutItemAmountTendered"), QStringLiteral("Amount tendered:"), AmountTendered);
+    dxLayoutItemChangeDue = cash->addItem(QStringLiteral("dxLayoutItemChangeDue"), QStringLiteral("Change due:"), ChangeDue);
     dxLayoutItemTicketInboundGrid = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTicketInboundGrid"), QStringLiteral("Ticket List"), cxLabel2);
     dxLayoutItemTicketInboundGrid->setCaptionVisible(false);
 }
@@ -239,11 +255,14 @@ void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *root)
     auto *space = named(new QWidget(this), "dxLayoutEmptySpaceItemBar");
     space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addItem(QStringLiteral("dxLayoutItemItemBarSpace"), QStringLiteral("Empty Space"), space)->setCaptionVisible(false);
+    // The line's price, and below it what the line comes to: on one row they were wider than a
+    // 1024-pixel screen.
     Ui::LayoutGroup *pricing = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemPricing");
     pricing->addItem(QStringLiteral("dxLayoutItemItemRate"), QStringLiteral("Rate:"), cxDBTextEditItemRate);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscount"), QStringLiteral("Discount (%):"), cxDBTextEditItemDiscount);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscountUnitPrice"), QStringLiteral("($):"), cxDBTextEditItemDiscountUnitPrice);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTaxes"), QStringLiteral("Taxes:"), cxDBCheckComboBoxItemTaxes);
+    pricing = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemAmounts");
     pricing->addItem(QStringLiteral("dxLayoutItemItemSubTotal"), QStringLiteral("Sub-total:"), cxDBLabelItemSubTotal);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTaxTotal"), QStringLiteral("Tax:"), cxDBLabelItemTaxTotal);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTotal"), QStringLiteral("Total:"), cxDBLabelItemTotal);

@@ -13,6 +13,7 @@ class MarkupLabel;
 // "This folder is located on the Server".
 void SetFolderLink(const QString &text, Ui::MarkupLabel *label);
 // Shows a link with the text `shown` that opens `folder`.
+//
+// Either way the text is cut at its end with an ellipsis to the width the label is given, and
+// again whenever that width changes: the label asks no width of its own for a long path.
 void SetPathLink(Ui::MarkupLabel *label, const QString &folder, const QString &shown);
-// The text cut at its end with an ellipsis to fit the width (pixels of the label's font).
-QString ElidedForLabel(const Ui::MarkupLabel *label, const QString &text, int width = 480);

@@ -186,6 +186,9 @@ void TFrameSettingsDataSource::createConnectionView(Ui::LayoutGroup *top)
     auto combo = [this](Ui::EditRepositoryItem *item, const char *name) {
         auto *editor = static_cast<QComboBox *>(item->createEditor(this));
         editor->setObjectName(QLatin1String(name));
+        // A recent file's or server's long name scrolls in the field instead of widening the page.
+        editor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        editor->setMinimumContentsLength(20);
         return editor;
     };
     auto row = [this](const char *name, const QString &caption, QWidget *editor) {

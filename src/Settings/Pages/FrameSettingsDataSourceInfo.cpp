@@ -163,7 +163,7 @@ void TFrameSettingsDataSource::ActionViewDataSourceInfoExecute()
         cxLabelDataSourceSchema->setText(FDatabase->GetSchemaName());
         const QString file = GetDatabaseFileName(connection);
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
-            SetPathLink(dxFormattedLabelDataSourceFileName, QFileInfo(file).absolutePath(), ElidedForLabel(dxFormattedLabelDataSourceFileName, file));
+            SetPathLink(dxFormattedLabelDataSourceFileName, QFileInfo(file).absolutePath(), file);
             dxFormattedLabelDataSourceFileName->setToolTip(QString());
         } else {
             dxFormattedLabelDataSourceFileName->setMarkup(file);

@@ -14,8 +14,6 @@
 namespace {
 
 const char *const FolderProperty = "vendrelRowFolder";
-// The first three rows show long paths cut with an ellipsis.
-const char *const CutProperty = "vendrelRowCut";
 
 } // namespace
 
@@ -29,20 +27,19 @@ TFrameSettingsFolders::TFrameSettingsFolders(QWidget *owner) : QWidget(owner), F
     intro->addItem(QStringLiteral("dxLayoutLabeledItemIntro"), QString(), new QLabel(QStringLiteral("Click a link to open the folder."), this))
         ->setCaptionVisible(false);
     dxLayoutGroupFolders = root->addGroup(QStringLiteral("dxLayoutGroupFolders"), QStringLiteral("Folders"));
-    auto row = [this](const char *name, const QString &caption, bool cut) {
+    auto row = [this](const char *name, const QString &caption) {
         auto *label = new Ui::MarkupLabel(this);
         label->setObjectName(QLatin1String(name));
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        label->setProperty(CutProperty, cut);
         dxLayoutGroupFolders->addItem(QLatin1String(name) + QStringLiteral("Item"), caption, label);
         return label;
     };
-    dxFormattedLabelPersonalFolderName = row("dxFormattedLabelPersonalFolderName", QStringLiteral("Personal:"), true);
-    dxFormattedLabelAppSharedDocumentsPath = row("dxFormattedLabelAppSharedDocumentsPath", QStringLiteral("Application documents:"), true);
-    dxFormattedLabelAppDataFolderName = row("dxFormattedLabelAppDataFolderName", QStringLiteral("Application data:"), true);
-    dxFormattedLabelLayoutFolder = row("dxFormattedLabelLayoutFolder", QStringLiteral("Layout:"), false);
-    dxFormattedLabelSettingsFolder = row("dxFormattedLabelSettingsFolder", QStringLiteral("Settings:"), false);
-    dxFormattedLabelLogFolder = row("dxFormattedLabelLogFolder", QStringLiteral("Log:"), false);
+    dxFormattedLabelPersonalFolderName = row("dxFormattedLabelPersonalFolderName", QStringLiteral("Personal:"));
+    dxFormattedLabelAppSharedDocumentsPath = row("dxFormattedLabelAppSharedDocumentsPath", QStringLiteral("Application documents:"));
+    dxFormattedLabelAppDataFolderName = row("dxFormattedLabelAppDataFolderName", QStringLiteral("Application data:"));
+    dxFormattedLabelLayoutFolder = row("dxFormattedLabelLayoutFolder", QStringLiteral("Layout:"));
+    dxFormattedLabelSettingsFolder = row("dxFormattedLabelSettingsFolder", QStringLiteral("Settings:"));
+    dxFormattedLabelLogFolder = row("dxFormattedLabelLogFolder", QStringLiteral("Log:"));
     cxButtonDeleteFolderLayout = new QPushButton(this);
     cxButtonDeleteFolderLayout->setObjectName(QStringLiteral("cxButtonDeleteFolderLayout"));
     root->addItem(QStringLiteral("dxLayoutItemDeleteFolderLayout"), QString(), cxButtonDeleteFolderLayout)->setCaptionVisible(false);
@@ -67,8 +64,7 @@ void TFrameSettingsFolders::AfterConstruction()
         {dxFormattedLabelLogFolder, folders.GetLogFolder()},
     };
     for (const auto &[label, folder] : rows) {
-        const bool cut = label->property(CutProperty).toBool();
-        SetPathLink(label, folder, cut ? ElidedForLabel(label, folder) : folder);
+        SetPathLink(label, folder, folder);
         label->setProperty(FolderProperty, folder);
         label->setToolTip(folder);
     }

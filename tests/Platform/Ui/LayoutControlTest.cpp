@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -328,6 +330,43 @@ TEST(LayoutControl, AnAskedWidthIsTakenUpToItsBoundAndTheSpaceAboveAGroupIsKept)
     built = design.control.findChild<QWidget *>("GroupCustomer");
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->mapTo(design.control.widget(), QPoint(0, 0)).y(), 4);
+}
+
+// A tabbed group on a place narrower than its row of tabs: one that shows its tabs whole keeps
+// every tab in view and is as wide as the row; any other keeps to the place, the tabs past its
+// width behind scroll arrows.
+TEST(LayoutControl, AGroupThatShowsItsTabsWholeIsAsWideAsItsRowOfTabs)
+{
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "tabs whole" : "scroll arrows");
+        Design design;
+        design.customer->setTabbed(true);
+        design.customer->setShowsTabsWhole(whole);
+        design.name->setCaption("A page with a long caption");
+        design.city->setCaption("Another page with a long caption");
+        design.control.resize(160, 300);
+        design.control.show();
+        design.control.rebuildIfPending();
+        QApplication::processEvents();
+        auto *tabs = design.control.findChild<QTabWidget *>("GroupCustomer");
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->count(), 2);
+        const QTabBar *bar = tabs->tabBar();
+        const int row = bar->tabRect(0).width() + bar->tabRect(1).width();
+        ASSERT_GT(row, 160) << "the row of tabs is wider than the place";
+        bool arrowsShown = false;
+        for (const QToolButton *arrow : bar->findChildren<QToolButton *>())
+            arrowsShown = arrowsShown || arrow->isVisible();
+        if (whole) {
+            EXPECT_GE(tabs->width(), row);
+            EXPECT_FALSE(arrowsShown);
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab))) << "tab " << tab << " cut";
+        } else {
+            EXPECT_LT(tabs->width(), row);
+            EXPECT_TRUE(arrowsShown);
+        }
+    }
 }
 
 // A row that wraps: on a narrow place its items go on in the next line, each with its caption

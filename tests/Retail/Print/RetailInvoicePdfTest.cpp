@@ -86,6 +86,46 @@ TEST_P(RetailInvoicePdf, TheShippedLayoutPrintsEachInvoiceWithItsItemsAndTaxes)
     EXPECT_TRUE(single[0].contains("Invoice 2002"));
 }
 
+// The pages of a PDF file as pdftotext reads them, in their printed order.
+QStringList PagesAsPrinted(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// An invoice of 45 lines goes on to a second page, which says whose invoice it goes on with and
+// heads its lines again; the first page of each invoice of a list has no such line.
+TEST_P(RetailInvoicePdf, AnInvoiceOfManyLinesGoesOnUnderItsHeadOnTheNextPage)
+{
+    InvoicingFixture::addInvoice("shipment_ticket", 2003, QDate(2026, 4, 2));
+    // 45 lines of 1 at 10.00, each taxed 5 %: 450.00 and 45 x 0.50 = 22.50 of tax, 472.50 in all.
+    QList<Item> lines;
+    for (int line = 0; line < 45; ++line)
+        lines << Item{"ROCK", 1.0, 10.0, 10.0, 0.5, ";3:GST"};
+    addSale(2003, "C1", lines);
+    makeRetailWithShippedLayout()->PrepareInvoiceList("shipment_ticket", {"2002", "2003"});
+    ASSERT_TRUE(retail->ExportInvoicePDF(dir.filePath("Invoices 2002 to 2003.pdf"), false));
+    const QStringList pages = PagesAsPrinted(retail->GetPDFFileName());
+    ASSERT_EQ(pages.size(), 3) << pages.join("\n----\n").toStdString();
+    EXPECT_FALSE(pages[0].contains("(continued)")) << pages[0].toStdString();
+    EXPECT_FALSE(pages[1].contains("(continued)")) << "the first page of invoice 2003\n" << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains("2003"));
+    EXPECT_TRUE(pages[2].contains("Invoice 2003 (continued)")) << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains("Acme Aggregates")) << "the buyer on the page that goes on";
+    for (const char *head : {"Ticket", "Description", "Quantity", "Rate", "Amount"})
+        EXPECT_TRUE(pages[2].contains(QLatin1String(head))) << head << " missing from the head of the lines on\n" << pages[2].toStdString();
+    EXPECT_EQ(pages[1].count("rock by the yard") + pages[2].count("rock by the yard"), 45) << "every line once";
+    EXPECT_GT(pages[2].count("rock by the yard"), 0) << "the lines go on on the second page";
+    for (const char *sum : {"450.00", "22.50", "472.50"})
+        EXPECT_TRUE(pages[2].contains(QLatin1String(sum))) << sum << " missing from\n" << pages[2].toStdString();
+}
+
 TEST_P(RetailInvoicePdf, ThePreviewOfTwoInvoicesShowsThumbnailsAndWholePages)
 {
     makeRetailWithShippedLayout();

@@ -25,6 +25,7 @@ struct MoneyCase {
     int netPounds;        // the sale's gross less its tare of 10,000 lb; 0: the quantity is typed
     const char *quantity; // typed into the line's Gross/Quantity cell when the weight gives none
     const char *rate;     // typed into the Rate field
+    const char *shownRate; // the Rate field afterwards: the rate with its cents and every further decimal
     const char *discount; // typed into the Discount % field, or none
     const char *printedRate; // the rate the receipt prints beside the line: the rate charged
     const char *qty;      // the line's charged quantity in tons
@@ -42,14 +43,14 @@ struct MoneyCase {
 //   9,000 lb = 4.5 t at 32.50 less 10 % = 29.25; x 4.5 = 131.625 -> 131.63; GST 6.58125 -> 6.58;
 //     PST 9.2141 -> 9.21; 131.63 + 6.58 + 9.21 = 147.42
 const MoneyCase moneyCases[] = {
-    {"12380 lb at 23.75", 12380, nullptr, "23.75", nullptr, "23.75", "6.19", 147.01, 7.35, 10.29, 164.65, "$164.65", "@ 23.75 $147.01"},
-    {"1000 lb at 12.3456789", 1000, nullptr, "12.3456789", nullptr, "12.3456789", "0.5", 6.17, 0.31, 0.43, 6.91, "$6.91",
+    {"12380 lb at 23.75", 12380, nullptr, "23.75", "23.75", nullptr, "23.75", "6.19", 147.01, 7.35, 10.29, 164.65, "$164.65", "@ 23.75 $147.01"},
+    {"1000 lb at 12.3456789", 1000, nullptr, "12.3456789", "12.3456789", nullptr, "12.3456789", "0.5", 6.17, 0.31, 0.43, 6.91, "$6.91",
      "@ 12.3456789 $6.17"},
-    {"11000 lb at 23.75, the half cent", 11000, nullptr, "23.75", nullptr, "23.75", "5.5", 130.63, 6.53, 9.14, 146.30, "$146.30",
+    {"11000 lb at 23.75, the half cent", 11000, nullptr, "23.75", "23.75", nullptr, "23.75", "5.5", 130.63, 6.53, 9.14, 146.30, "$146.30",
      "@ 23.75 $130.63"},
-    {"99,999,999 t at 23.75", 0, "99999999", "23.75", nullptr, "23.75", "99999999", 2374999976.25, 118749998.81, 166249998.34,
+    {"99,999,999 t at 23.75", 0, "99999999", "23.75", "23.75", nullptr, "23.75", "99999999", 2374999976.25, 118749998.81, 166249998.34,
      2659999973.40, "$2,659,999,973.40", "@ 23.75 $2,374,999,976.25"},
-    {"9000 lb at 32.50 less 10 %", 9000, nullptr, "32.5", "10", "29.25", "4.5", 131.63, 6.58, 9.21, 147.42, "$147.42",
+    {"9000 lb at 32.50 less 10 %", 9000, nullptr, "32.5", "32.50", "10", "29.25", "4.5", 131.63, 6.58, 9.21, 147.42, "$147.42",
      "@ 29.25 $131.63"},
 };
 
@@ -173,7 +174,7 @@ TEST_P(SaleLineMoney, TheRateChargedIsTheRateShownStoredAndPrinted)
 
         EXPECT_EQ(storedLine(serial, "item_net").toDouble(), QString::fromLatin1(c.qty).toDouble());
         EXPECT_EQ(storedLine(serial, "item_rate").toDouble(), QString::fromLatin1(c.rate).toDouble()) << "the stored rate";
-        EXPECT_EQ(screen->cxDBTextEditItemRate->text(), QString::fromLatin1(c.rate)) << "the shown rate";
+        EXPECT_EQ(screen->cxDBTextEditItemRate->text(), QString::fromLatin1(c.shownRate)) << "the shown rate";
         EXPECT_DOUBLE_EQ(storedLine(serial, "item_sub_total").toDouble(), c.amount);
         EXPECT_DOUBLE_EQ(storedLine(serial, "item_tax_total").toDouble(), c.gst + c.pst);
         EXPECT_DOUBLE_EQ(storedLine(serial, "item_total").toDouble(), c.total);

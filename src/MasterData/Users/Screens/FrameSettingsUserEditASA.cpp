@@ -22,6 +22,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Controls/WrappedHeight.h"
 
 namespace Statements = UserAccountStatements;
 
@@ -132,7 +133,8 @@ void TFrameSettingsUserEditASA::createControls()
                                                   "Trailing blanks are removed automatically."),
                                    dxLayoutGroupUserDetails);
     dxFormattedLabel1->setObjectName(QStringLiteral("dxFormattedLabel1"));
-    dxFormattedLabel1->setWordWrap(true);
+    // Beside the list of users its lines are as many as the remaining width makes them.
+    Ui::WrappedHeight::keep(dxFormattedLabel1);
     details->addWidget(dxFormattedLabel1);
 
     auto *connectGroup = new QGroupBox(QStringLiteral("Connect"), dxLayoutGroupUserDetails);

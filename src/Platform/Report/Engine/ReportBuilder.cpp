@@ -263,6 +263,7 @@ void ReportBuilder::buildPage(const Page &page)
     m_pageMasterRow = -2;
     m_printed.clear();
     m_activeHeaders.clear();
+    m_reprintedDataHeaders.clear();
     buildStructure(page);
     collectAggregates(page);
     if (m_title && page.titleBeforeHeader) {
@@ -343,6 +344,8 @@ void ReportBuilder::runData(DataNode &node)
             closeGroups(changed);
         } else {
             showBand(node.header);
+            if (node.header && node.header->reprintOnNewPage)
+                m_reprintedDataHeaders.push_back(node.header);
         }
         for (size_t i = changed; i < levels; ++i) {
             showBand(node.groupHeaders[i]);
@@ -368,6 +371,7 @@ void ReportBuilder::runData(DataNode &node)
     }
     if (!first) {
         closeGroups(0);
+        std::erase(m_reprintedDataHeaders, node.header);
         showBand(node.footer);
     }
 }
@@ -852,6 +856,8 @@ void ReportBuilder::newPage(bool printHeaders)
         return;
     if (m_pageHeader && (m_pages.size() > 1 || m_pageHeader->printOnFirstPage))
         showBand(m_pageHeader, false);
+    for (const Band *header : std::vector<const Band *>(m_reprintedDataHeaders))
+        showBand(header, false);
     for (const Band *header : std::vector<const Band *>(m_activeHeaders))
         if (header->reprintOnNewPage)
             showBand(header, false);

@@ -93,6 +93,8 @@ private:
     const Band *m_overlay = nullptr;
     QHash<const Band *, int> m_printed;
     std::vector<const Band *> m_activeHeaders;
+    // The headers of the data bands printing now that print again at the top of each new page.
+    std::vector<const Band *> m_reprintedDataHeaders;
     std::vector<int> m_runStarts; // page indexes where numbering restarts
 
     QHash<QString, std::shared_ptr<Expression>> m_compiled;

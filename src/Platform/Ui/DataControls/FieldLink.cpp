@@ -122,6 +122,12 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void FieldLink::setValueText(std::function<QString(const QVariant &value)> text)
+{
+    m_valueText = std::move(text);
+    rowChanged(nullptr);
+}
+
 void FieldLink::startEdit()
 {
     if (m_showing)
@@ -292,7 +298,7 @@ void FieldLink::showValue(const QVariant &value)
     if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data())) {
         // An empty number is no number: a null tare or shrinkage reads "" in its box, not the
         // "0" that a null value's text is, which the operator would take for a value.
-        const QString text = value.isNull() ? QString() : value.toString();
+        const QString text = value.isNull() ? QString() : m_valueText ? m_valueText(value) : value.toString();
         if (edit->text() != text)
             edit->setText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
@@ -402,6 +408,9 @@ void FieldLink::userChanged()
         return;
     const QVariant value = editorValue();
     if (Data::SameValue(f->value(), value) || f->asString() == value.toString())
+        return;
+    // The text as it was shown, not typed over: the value stays as it is.
+    if (m_valueText && !f->isNull() && m_valueText(f->value()) == value.toString())
         return;
     Data::Dataset *dataset = f->dataSet();
     if (m_item && !m_item->acceptsValue(value)) {

@@ -48,6 +48,9 @@ public:
     // A check of this editor's own, run after the item's on what the user enters: it throws
     // VdError, whose text is shown, to refuse the value, and the editor shows the field again.
     void setCheck(std::function<void(const QVariant &value)> check) { m_check = std::move(check); }
+    // How a line editor writes a value it shows (an amount with its cents, "32.50"); the text
+    // typed is read back as ever, and a text that reads as the value it shows changes nothing.
+    void setValueText(std::function<QString(const QVariant &value)> text);
 
     QWidget *editor() const { return m_editor; }
     QString fieldName() const { return m_fieldName; }
@@ -98,6 +101,7 @@ private:
     bool m_showing = false;
     QPointer<EditRepositoryItem> m_item;
     std::function<void(const QVariant &value)> m_check;
+    std::function<QString(const QVariant &value)> m_valueText;
     bool m_refillPending = false;
     QList<QMetaObject::Connection> m_listConnections;
 };

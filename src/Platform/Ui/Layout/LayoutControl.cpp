@@ -385,6 +385,14 @@ void LayoutGroup::setTabbed(bool tabbed)
     layoutControl()->itemChanged();
 }
 
+void LayoutGroup::setShowsTabsWhole(bool whole)
+{
+    if (m_tabsWhole == whole)
+        return;
+    m_tabsWhole = whole;
+    layoutControl()->itemChanged();
+}
+
 void LayoutGroup::setItemIndex(int index)
 {
     if (m_itemIndex == index)

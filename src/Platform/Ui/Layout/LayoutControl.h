@@ -129,6 +129,10 @@ public:
     // item's caption; the selected page is kept across rebuilds.
     bool isTabbed() const { return m_tabbed; }
     void setTabbed(bool tabbed);
+    // A tabbed group whose tabs all show whole: the group is at least as wide as its row of
+    // tabs, rather than hiding the tabs past its width behind scroll arrows.
+    bool showsTabsWhole() const { return m_tabsWhole; }
+    void setShowsTabsWhole(bool whole);
     int itemIndex() const { return m_itemIndex; }
     void setItemIndex(int index);
     // A check box in the group's caption, which no field is bound to. Unticked, the group's
@@ -212,6 +216,7 @@ private:
     bool m_showBorder = true;
     bool m_hidden = false;
     bool m_tabbed = false;
+    bool m_tabsWhole = false;
     int m_itemIndex = 0;
     bool m_captionCheckBox = false;
     bool m_captionChecked = true;

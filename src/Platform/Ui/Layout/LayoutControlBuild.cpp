@@ -317,6 +317,8 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
 {
     auto *tabs = new QTabWidget(parent);
     tabs->setObjectName(group->objectName());
+    if (group->showsTabsWhole())
+        tabs->setUsesScrollButtons(false);
     LayoutGroup *collapsible = collapsiblePageOf(group);
     const bool collapsed = collapsible && !collapsible->isExpanded();
     for (LayoutItemBase *child : pagesOf(group)) {

@@ -71,6 +71,8 @@ void TFrameSettingsUnattended::createLayout()
     dxLayoutControl1 = CreateSettingsPageLayout(this, QStringLiteral("dxLayoutControl1"), QStringLiteral("Unattended Kiosk"), &cxLabelTitle);
     Ui::LayoutGroup *columns = dxLayoutControl1->root()->addGroup(QStringLiteral("dxLayoutGroupColumns"), QStringLiteral("New Group"));
     columns->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    // On a page narrower than both (a 1024 px monitor) the carousel's column goes below.
+    columns->setWrapItems(true);
     Ui::LayoutGroup *left = columns->addGroup(QStringLiteral("dxLayoutGroupLeft"), QStringLiteral("New Group"));
 
     dxLayoutGroupWeights = left->addGroup(QStringLiteral("dxLayoutGroupWeights"), QStringLiteral("New Group"));
