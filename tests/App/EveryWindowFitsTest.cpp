@@ -131,9 +131,6 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
 {
     if (ranOnAScreenOfItsSize())
         return;
-    // Screens whose own pages are still wider than the small screen; their navigation bar and
-    // status bar are looked at all the same.
-    const QStringList pagesStillWide = GetParam() == SmallScreen ? QStringList{"FastReports"} : QStringList{};
     QStringList faults = look(QStringLiteral("Home"));
     for (Ui::TileItem *tile : form->dxTileControl1->items()) {
         if (!tile->isTileVisible() || !tile->isEnabled() || tile == form->dxTileControl1ItemHelp
@@ -141,9 +138,7 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
             continue;
         tile->click();
         settle();
-        for (const QString &fault : look(tile->text()))
-            if (!pagesStillWide.contains(tile->text()) || fault.contains(QLatin1String("dxNavBar1")) || fault.contains(QLatin1String("dxStatusBar1")))
-                faults << fault;
+        faults << look(tile->text());
         form->ActionHome->trigger();
         settle();
     }

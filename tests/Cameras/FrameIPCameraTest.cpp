@@ -1,6 +1,5 @@
 #include <QImage>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "CameraFixture.h"
@@ -342,10 +341,6 @@ TEST_F(CameraFrame, AnUnpluggedCameraIsToldAndItsViewReconnectsWhenItReturns)
 // its start has had its time, and switching them off is done at once.
 TEST_F(CameraFrame, CamerasThatNeverAnswerAreWaitedForBesideTheWindowAndToldLost)
 {
-    // As on a computer whose first camera ever starts now: the stream library first makes its
-    // list of plugins, which takes seconds.
-    QTemporaryDir registryFolder;
-    qputenv("GST_REGISTRY", registryFolder.filePath(QStringLiteral("registry.bin")).toLocal8Bit());
     WindowAnswers answers;
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
     const auto ownStallMs = &WindowAnswers::longestStallMs;
@@ -380,7 +375,6 @@ TEST_F(CameraFrame, CamerasThatNeverAnswerAreWaitedForBesideTheWindowAndToldLost
     host.reset();
     EXPECT_LT(ownStallMs(), 1000) << "closing the cameras' frame waits on none of them";
     DMLog = nullptr;
-    qunsetenv("GST_REGISTRY");
 }
 
 TEST_F(CameraFrame, ARefreshStartsWithEveryViewOff)

@@ -7,17 +7,27 @@
 #include <mutex>
 
 #include "Platform/Video/SampleImage.h"
+#include "Platform/Video/StreamThread.h"
 
 namespace Video {
 
 // What the decoding threads and this object share: the newest frame and whether a hand-over
-// to this object's thread is already under way.
+// to this object's thread is already under way. Once the run is over (a stop, a new start, the
+// source gone) the owner is cleared and nothing more is handed over.
 struct GstStreamSource::Shared {
+    QMutex mutex;
     GstStreamSource *owner = nullptr;
     quint64 run = 0;
-    QMutex mutex;
     QImage newest;
     bool handOverPending = false;
+
+    // Runs the call on the owner's thread while the run lasts.
+    template <class Call> void handOver(Call call)
+    {
+        QMutexLocker lock(&mutex);
+        if (owner)
+            QMetaObject::invokeMethod(owner, [owner = owner, run = run, call] { call(owner, run); }, Qt::QueuedConnection);
+    }
 };
 
 namespace {
@@ -39,11 +49,8 @@ GstFlowReturn onNewSample(GstAppSink *sink, gpointer data)
         post = !shared->handOverPending;
         shared->handOverPending = true;
     }
-    if (post) {
-        GstStreamSource *owner = shared->owner;
-        const quint64 run = shared->run;
-        QMetaObject::invokeMethod(owner, [owner, run] { owner->deliverFrame(run); }, Qt::QueuedConnection);
-    }
+    if (post)
+        shared->handOver([](GstStreamSource *owner, quint64 run) { owner->deliverFrame(run); });
     return GST_FLOW_OK;
 }
 
@@ -52,7 +59,7 @@ GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
     auto *shared = static_cast<GstStreamSource::Shared *>(data);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
-        QMetaObject::invokeMethod(shared->owner, [owner = shared->owner, run = shared->run] { owner->deliverEnd(run); }, Qt::QueuedConnection);
+        shared->handOver([](GstStreamSource *owner, quint64 run) { owner->deliverEnd(run); });
         break;
     case GST_MESSAGE_ERROR: {
         GError *error = nullptr;
@@ -60,14 +67,60 @@ GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
         const QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("The stream failed.");
         if (error)
             g_error_free(error);
-        QMetaObject::invokeMethod(
-            shared->owner, [owner = shared->owner, run = shared->run, text] { owner->deliverFailure(run, text); }, Qt::QueuedConnection);
+        shared->handOver([text](GstStreamSource *owner, quint64 run) { owner->deliverFailure(run, text); });
         break;
     }
     default:
         break;
     }
     return GST_BUS_DROP;
+}
+
+// Makes the settings' pipeline, hands its frames and its end to the shared part and starts it;
+// run on the stream's own thread. Null when no pipeline was made; failures are handed over.
+GstElement *OpenPipeline(const CameraSettings &settings, GstStreamSource::Shared *shared)
+{
+    const auto fail = [shared](const QString &message) {
+        shared->handOver([message](GstStreamSource *owner, quint64 run) { owner->deliverFailure(run, message); });
+    };
+    GError *error = nullptr;
+    GstElement *pipeline = gst_parse_launch(GstStreamSource::PipelineDescription(settings).toUtf8().constData(), &error);
+    if (error) {
+        const QString message = QString::fromUtf8(error->message);
+        g_error_free(error);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        fail(message);
+        return nullptr;
+    }
+    GstElement *source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
+    GstElement *caps = gst_bin_get_by_name(GST_BIN(pipeline), "caps");
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    const QByteArray location = settings.url.trimmed().toUtf8();
+    g_object_set(source, "location", location.constData(), nullptr);
+    if (!settings.userName.isEmpty())
+        g_object_set(source, "user-id", settings.userName.toUtf8().constData(), nullptr);
+    if (!settings.password.isEmpty())
+        g_object_set(source, "user-pw", settings.password.toUtf8().constData(), nullptr);
+    GstCaps *filter = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    if (settings.scaledSize.isValid() && !settings.scaledSize.isEmpty())
+        gst_caps_set_simple(filter, "width", G_TYPE_INT, settings.scaledSize.width(), "height", G_TYPE_INT,
+                            settings.scaledSize.height(), nullptr);
+    g_object_set(caps, "caps", filter, nullptr);
+    gst_caps_unref(filter);
+
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = onNewSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, shared, nullptr);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, onBusMessage, shared, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(source);
+    gst_object_unref(caps);
+    gst_object_unref(sink);
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        fail(QStringLiteral("The stream could not be started."));
+    return pipeline;
 }
 
 } // namespace
@@ -106,6 +159,8 @@ GstStreamSource::GstStreamSource(const CameraSettings &settings, QObject *parent
 GstStreamSource::~GstStreamSource()
 {
     stop();
+    // The thread ends the pipeline, then itself, beside this thread.
+    StreamThread::Release(m_thread);
 }
 
 bool GstStreamSource::IsRtsp(const CameraSettings &settings)
@@ -138,67 +193,32 @@ void GstStreamSource::start()
 {
     stop();
     ++m_run;
+    // GStreamer starts once, on this (the window's) thread, before any stream's thread uses it.
     QString reason;
     if (!EnsureGStreamer(&reason)) {
         failLater(reason);
         return;
     }
-    GError *error = nullptr;
-    GstElement *pipeline = gst_parse_launch(PipelineDescription(m_settings).toUtf8().constData(), &error);
-    if (error) {
-        const QString message = QString::fromUtf8(error->message);
-        g_error_free(error);
-        if (pipeline)
-            gst_object_unref(pipeline);
-        failLater(message);
-        return;
-    }
-    GstElement *source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
-    GstElement *caps = gst_bin_get_by_name(GST_BIN(pipeline), "caps");
-    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-    const QByteArray location = m_settings.url.trimmed().toUtf8();
-    g_object_set(source, "location", location.constData(), nullptr);
-    if (!m_settings.userName.isEmpty())
-        g_object_set(source, "user-id", m_settings.userName.toUtf8().constData(), nullptr);
-    if (!m_settings.password.isEmpty())
-        g_object_set(source, "user-pw", m_settings.password.toUtf8().constData(), nullptr);
-    GstCaps *filter = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
-    if (m_settings.scaledSize.isValid() && !m_settings.scaledSize.isEmpty())
-        gst_caps_set_simple(filter, "width", G_TYPE_INT, m_settings.scaledSize.width(), "height", G_TYPE_INT,
-                            m_settings.scaledSize.height(), nullptr);
-    g_object_set(caps, "caps", filter, nullptr);
-    gst_caps_unref(filter);
-
+    if (!m_thread)
+        m_thread = new StreamThread;
     m_shared = std::make_shared<Shared>();
     m_shared->owner = this;
     m_shared->run = m_run;
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = onNewSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, m_shared.get(), nullptr);
-    GstBus *bus = gst_element_get_bus(pipeline);
-    gst_bus_set_sync_handler(bus, onBusMessage, m_shared.get(), nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(source);
-    gst_object_unref(caps);
-    gst_object_unref(sink);
-    m_pipeline = pipeline;
-    if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-        failLater(QStringLiteral("The stream could not be started."));
+    // The opener holds the shared part as long as the pipeline whose callbacks are handed it runs.
+    m_thread->open([settings = m_settings, shared = m_shared] { return OpenPipeline(settings, shared.get()); });
 }
 
 void GstStreamSource::stop()
 {
     ++m_run;
-    if (!m_pipeline)
+    if (!m_shared)
         return;
-    // Going to NULL joins the streaming threads, so no callback runs after this.
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
-    GstBus *bus = gst_element_get_bus(m_pipeline);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(m_pipeline);
-    m_pipeline = nullptr;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->owner = nullptr;
+    }
     m_shared.reset();
+    m_thread->close();
 }
 
 QString GstStreamSource::scrubbed(QString message) const

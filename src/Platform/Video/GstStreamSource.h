@@ -5,15 +5,20 @@
 #include "Platform/Video/CameraSettings.h"
 #include "Platform/Video/FrameSource.h"
 
-typedef struct _GstElement GstElement;
-
 namespace Video {
+
+class StreamThread;
 
 // An IP camera's HTTP or RTSP stream decoded by a GStreamer pipeline that ends in an appsink.
 // The sink keeps only the newest frame, and the decoding thread hands at most one frame at a
 // time to this object's thread: a slow main thread skips frames, it never queues them.
 // User name and password go to the source element's own properties; the URL the pipeline sees
 // carries no credentials.
+//
+// Making, starting and ending a pipeline may wait (on the camera, on loading the decoders): that
+// is done on a thread of this source's own (StreamThread), never on the thread the source lives
+// on. start() and stop() return at once; what comes of them arrives as signals. GStreamer itself
+// is started on the source's thread at the first start.
 class GstStreamSource : public FrameSource {
     Q_OBJECT
 public:
@@ -41,7 +46,8 @@ private:
     QString scrubbed(QString message) const;
 
     CameraSettings m_settings;
-    GstElement *m_pipeline = nullptr;
+    // Made at the first start; released (ended and joined beside this thread) when the source goes.
+    StreamThread *m_thread = nullptr;
     std::shared_ptr<Shared> m_shared;
     quint64 m_run = 0;
 };

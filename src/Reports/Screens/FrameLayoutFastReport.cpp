@@ -37,6 +37,7 @@
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Layout/FlowLayout.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/Tickets/DMFastReportTicket.h"
@@ -399,13 +400,24 @@ void TFrameLayoutFastReport::placeControls()
     auto *topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(frxPreview1, 1);
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(new QLabel(QStringLiteral("Zoom mode:"), top));
-    tools->addWidget(cxComboBoxZoomMode);
-    tools->addSpacing(12);
-    tools->addWidget(new QLabel(QStringLiteral("Page break on:"), top));
-    tools->addWidget(cxCheckComboBoxGroupHeader);
-    // Glyph buttons: the row must fit beside the reports group on a 1280 pixel wide screen.
+    // The tools go on as many lines as the preview's width needs, each choice beside its caption.
+    auto *tools = new QWidget(top);
+    tools->setObjectName(QStringLiteral("PanelPreviewTools"));
+    auto *toolsLayout = new Ui::FlowLayout(tools);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    const auto captioned = [tools, toolsLayout](const QString &caption, QWidget *choice) {
+        auto *pair = new QWidget(tools);
+        auto *pairLayout = new QHBoxLayout(pair);
+        pairLayout->setContentsMargins(0, 0, 0, 0);
+        pairLayout->addWidget(new QLabel(caption, pair));
+        pairLayout->addWidget(choice);
+        toolsLayout->addWidget(pair);
+    };
+    captioned(QStringLiteral("Zoom mode:"), cxComboBoxZoomMode);
+    captioned(QStringLiteral("Page break on:"), cxCheckComboBoxGroupHeader);
+    auto *glyphRow = new QWidget(tools);
+    auto *glyphLayout = new QHBoxLayout(glyphRow);
+    glyphLayout->setContentsMargins(0, 0, 0, 0);
     const std::pair<QAction *, QStyle::StandardPixmap> glyphs[] = {
         {FReportModule->ActionZoomIn, QStyle::SP_ArrowUp},
         {FReportModule->ActionZoomOut, QStyle::SP_ArrowDown},
@@ -414,15 +426,15 @@ void TFrameLayoutFastReport::placeControls()
     for (const auto &[action, glyph] : glyphs) {
         if (action->icon().isNull())
             action->setIcon(style()->standardIcon(glyph));
-        auto *made = new QToolButton(top);
+        auto *made = new QToolButton(glyphRow);
         made->setObjectName(QStringLiteral("Button") + action->objectName());
         made->setDefaultAction(action);
         made->setToolButtonStyle(Qt::ToolButtonIconOnly);
         made->setAutoRaise(true);
-        tools->addWidget(made);
+        glyphLayout->addWidget(made);
     }
-    tools->addStretch(1);
-    topLayout->addLayout(tools);
+    toolsLayout->addWidget(glyphRow);
+    topLayout->addWidget(tools);
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("PanelFilter"));

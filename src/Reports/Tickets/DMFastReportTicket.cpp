@@ -24,6 +24,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 #include "Reports/Vdfastreporthelper.h"
 
 namespace {
@@ -110,6 +111,8 @@ void TDMFastReportTicket::createReport()
     frxReport1->printOptions().printOnSheet = 0;
     frxReport1->previewOptions().zoom = 1.0;
     frxReport1->previewOptions().thumbnailVisible = true;
+    // A site's layout made from the ticket layout exports its printed line as the ticket does.
+    TicketReportDatasets::KeepPrintedLineToPaper(frxReport1);
     connect(frxReport1, &Report::ReportEngine::beginDoc, this, &TDMFastReportTicket::frxReport1BeginDoc);
     connect(frxReport1, &Report::ReportEngine::endDoc, this, &TDMFastReportTicket::frxReport1EndDoc);
     connect(frxReport1, &Report::ReportEngine::preview, this, &TDMFastReportTicket::frxReport1Preview);

@@ -63,10 +63,13 @@ QString RowIdWhereClause(const QString &column, const QStringList &rowIds)
 
 TicketReportDatasets::TicketReportDatasets(QObject *owner, Report::ReportEngine *report) : m_owner(owner), m_report(report)
 {
-    // The ticket layouts' footer "Printed [Now]": a ticket filed as a PDF and not printed does not
-    // say it was.
-    if (m_report)
-        m_report->setPrintedOnlyObjects({QStringLiteral("PrintedAt")});
+    KeepPrintedLineToPaper(m_report);
+}
+
+void TicketReportDatasets::KeepPrintedLineToPaper(Report::ReportEngine *report)
+{
+    if (report)
+        report->setPrintedOnlyObjects({QStringLiteral("PrintedAt")});
 }
 
 Data::Query *TicketReportDatasets::makeTicketQuery(const char *name, const char *userName)

@@ -74,6 +74,10 @@ public:
     // preview is open the PDF export asks for its file.
     void connectPrintActionEvents(Report::PdfExportFilter *pdfExport, QPointer<QAction> *printAction) const;
 
+    // The ticket layouts' footer "Printed [Now]" appears on the paper and on a file of printed
+    // pages only: a ticket filed or exported and not printed does not say it was.
+    static void KeepPrintedLineToPaper(Report::ReportEngine *report);
+
     // The mail export sends with the sender, server and login of the saved e-mail settings.
     static void LoadMailExportSettings(Report::MailExportFilter *mailExport);
 

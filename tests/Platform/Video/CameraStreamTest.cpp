@@ -1,6 +1,13 @@
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
 
 #include "Platform/Video/Camera.h"
@@ -9,6 +16,7 @@
 #include "Platform/Video/GstStreamSource.h"
 #include "support/Fakes/CameraSimulator.h"
 #include "support/Fakes/GStreamerRegistry.h"
+#include "support/Fakes/SilentServer.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -196,6 +204,78 @@ TEST(CameraEnd, AbortStopsAtOnceAndNothingOfTheStoppedRunFollows)
     ASSERT_TRUE(WaitFor([&] { return camera->isStreaming(); }, StreamWait));
     camera.reset();
     WaitFor([] { return false; }, 200);
+}
+
+// The program ends while its cameras connect: one streaming, two (HTTP and RTSP) on an address
+// that takes the connection and never answers; once right after the first start of the stream
+// library on a computer that has no list of its plugins yet, then with the frames coming. Half of
+// the cameras are freed just before the end, the others are still alive when the application
+// object goes (they belong to it). The program ends at once (the silent cameras' time-outs, 10
+// and 20 s, are not waited out) and cleanly: exit status 0 and not a word from GLib, GStreamer or
+// Qt's threads. The program is this test program, run again on this test alone with the cameras'
+// addresses in its environment.
+constexpr char ExitChildAddresses[] = "VENDREL_CAMERA_EXIT_ADDRESSES";
+constexpr char ExitChildAtOnce[] = "VENDREL_CAMERA_EXIT_AT_ONCE";
+
+TEST(CameraExit, AProgramEndingWhileItsCamerasConnectEndsAtOnceAndCleanly)
+{
+    if (qEnvironmentVariableIsSet(ExitChildAddresses)) {
+        std::vector<std::unique_ptr<Video::Camera>> freedFirst;
+        QList<Video::Camera *> all;
+        for (const QString &url : qEnvironmentVariable(ExitChildAddresses).split(QLatin1Char(' '))) {
+            Video::CameraSettings settings;
+            settings.deviceType = url.startsWith(QLatin1String("rtsp")) ? int(Video::DeviceType::RTSP) : int(Video::DeviceType::HTTP);
+            settings.url = url;
+            for (int copy = 0; copy < 2; ++copy) {
+                auto *camera = copy == 0 ? freedFirst.emplace_back(std::make_unique<Video::Camera>()).get() : new Video::Camera(qApp);
+                camera->setSettings(settings);
+                camera->play();
+                all << camera;
+            }
+        }
+        // The streaming camera's frames come (or, at the first start, not even that); the silent
+        // ones are still connecting.
+        if (!qEnvironmentVariableIsSet(ExitChildAtOnce))
+            ASSERT_TRUE(WaitFor([&] { return all.first()->isStreaming() && all.last()->isStreaming(); }, StreamWait));
+        std::printf("ending at %lld\n", QDateTime::currentMSecsSinceEpoch());
+        std::fflush(stdout);
+        return;
+    }
+
+    CameraSimulator streaming(QStringList{"--http-listen", "0", "--fps", "30"});
+    ASSERT_TRUE(streaming.running()) << streaming.errors().toStdString();
+    SilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    const QString silentAddress = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+    // The streaming camera first and last, so that the child waits for frames from a camera of
+    // each half.
+    const QString addresses = QStringList{streaming.httpUrl(), QStringLiteral("http://%1/video.mjpg").arg(silentAddress),
+                                          QStringLiteral("rtsp://%1/stream").arg(silentAddress), streaming.httpUrl()}
+                                  .join(QLatin1Char(' '));
+    for (int run = 0; run < 3; ++run) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(ExitChildAddresses), addresses);
+        QTemporaryDir registryFolder;
+        if (run == 0) {
+            environment.insert(QString::fromLatin1(ExitChildAtOnce), QStringLiteral("1"));
+            environment.insert(QStringLiteral("GST_REGISTRY_1_0"), registryFolder.filePath(QStringLiteral("registry.bin")));
+        }
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=CameraExit.AProgramEndingWhileItsCamerasConnectEndsAtOnceAndCleanly")});
+        ASSERT_TRUE(child.waitForFinished(120000)) << "run " << run;
+        const qint64 finishedAt = QDateTime::currentMSecsSinceEpoch();
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "run " << run << ":\n" << err.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << "run " << run << ":\n" << out.toStdString() << err.toStdString();
+        for (const char *word : {"GLib", "GStreamer", "CRITICAL", "QThread", "terminate"})
+            EXPECT_FALSE(err.contains(QLatin1String(word))) << "run " << run << ":\n" << err.toStdString();
+        const QRegularExpressionMatch ending = QRegularExpression(QStringLiteral("ending at (\\d+)")).match(out);
+        ASSERT_TRUE(ending.hasMatch()) << out.toStdString();
+        EXPECT_LT(finishedAt - ending.captured(1).toLongLong(), 8000) << "run " << run << ": the end waited on a silent camera";
+    }
 }
 
 TEST(CameraView, ShowsTheFrameStretchedAndNothingWithoutASource)

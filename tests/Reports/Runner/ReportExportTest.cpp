@@ -214,6 +214,64 @@ TEST_P(ReportExport, TheOfficeFilesHoldTheTextsInPageOrder)
     EXPECT_TRUE(word.contains("<w:b/>")) << "the bold heading";
 }
 
+// A layout's printed line (named as the ticket layouts' "Printed [Now]") is in no exported file of
+// pages that have not gone to a printer, in every one once they have, and in none again once the
+// pages are prepared anew.
+TEST_P(ReportExport, EveryFileSaysPrintedOnlyOfPagesThatWentToAPrinter)
+{
+    const QString layout = writeLayout("Stamped Loads.fr3", TwoPages + "<TfrxPageFooter Name=\"Footer\" Top=\"900\" Height=\"20\">"
+                                                              + "<TfrxMemoView Name=\"PrintedAt\" Left=\"0\" Top=\"2\" Width=\"400\" Height=\"18\" "
+                                                                "DisplayFormat.FormatStr=\"yyyy-mm-dd hh:nn\" DisplayFormat.Kind=\"fkDateTime\" "
+                                                                "Text=\"Printed [Now]\"/></TfrxPageFooter>");
+    run(layout);
+    struct Format {
+        QAction *action;
+        const char *file;
+        QList<const char *> parts; // none: a PDF
+    };
+    const QList<Format> formats = {
+        {runner->ActionDOCExport, "stamped.docx", {"word/document.xml"}},
+        {runner->ActionXLSExport, "stamped.xlsx", {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}},
+        {runner->ActionODSExport, "stamped.ods", {"content.xml"}},
+        {runner->ActionODTExport, "stamped.odt", {"content.xml"}},
+        {runner->ActionPDFExport, "stamped.pdf", {}},
+    };
+    // Each format's file as written through its action, read back.
+    const auto exported = [&](const Format &format) {
+        const QString file = reports.filePath(format.file);
+        QFile::remove(file);
+        exportTo(format.action, file);
+        QString text;
+        for (const char *part : format.parts)
+            text += QString::fromUtf8(ZipEntry(file, part));
+        if (format.parts.isEmpty()) {
+            QPdfDocument pdf;
+            if (pdf.load(file) == QPdfDocument::Error::None)
+                for (int page = 0; page < pdf.pageCount(); ++page)
+                    text += pdf.getAllText(page).text();
+        }
+        EXPECT_TRUE(text.contains("Customer C2")) << format.file << ": " << text.left(2000).toStdString();
+        return text;
+    };
+
+    for (const Format &format : formats)
+        EXPECT_FALSE(exported(format).contains("Printed")) << format.file << " of pages not printed";
+
+    runner->frxReport1->printOptions().showDialog = false;
+    runner->ActionPrint->trigger();
+    ASSERT_EQ(jobs.size(), 1);
+    QPdfDocument paper;
+    ASSERT_EQ(paper.load(reports.filePath("job0.pdf")), QPdfDocument::Error::None);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_TRUE(paper.getAllText(0).text().contains("Printed " + today)) << paper.getAllText(0).text().toStdString();
+    for (const Format &format : formats)
+        EXPECT_TRUE(exported(format).contains("Printed " + today)) << format.file << " of the printed pages";
+
+    run(layout);
+    for (const Format &format : formats)
+        EXPECT_FALSE(exported(format).contains("Printed")) << format.file << " of pages prepared again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReportExport, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

@@ -314,6 +314,17 @@ void ReportEngine::showPreparedReport(QWidget *parent)
     m_previewControl = embedded;
 }
 
+const std::vector<PreparedPage> &ReportEngine::pagesForFile(std::vector<PreparedPage> &unprinted) const
+{
+    // Pages that have not been printed do not say they were.
+    if (m_pagesPrinted || m_printedOnlyObjects.isEmpty())
+        return m_pages;
+    unprinted = m_pages;
+    for (PreparedPage &page : unprinted)
+        std::erase_if(page.items, [this](const PreparedItem &item) { return m_printedOnlyObjects.contains(item.objectName); });
+    return unprinted;
+}
+
 bool ReportEngine::print(QPrinter *given)
 {
     std::unique_ptr<QPrinter> own;

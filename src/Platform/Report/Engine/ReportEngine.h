@@ -100,11 +100,15 @@ public:
     bool prepareReport(bool clearLastReport = true);
     // Whether the prepared pages have gone to a printer since they were prepared.
     bool pagesPrinted() const { return m_pagesPrinted; }
-    // The layout objects that say a page was printed ("Printed 2026-12-31 11:22"): a PDF of pages
-    // that have not gone to a printer leaves them out; the paper, and a PDF of printed pages,
-    // show them.
+    // The layout objects that say a page was printed ("Printed 2026-12-31 11:22"): a file of pages
+    // that have not gone to a printer (PDF, Word, spreadsheet) leaves them out; the paper, and a
+    // file of printed pages, show them.
     void setPrintedOnlyObjects(const QStringList &names) { m_printedOnlyObjects = names; }
     QStringList printedOnlyObjects() const { return m_printedOnlyObjects; }
+    // The prepared pages as every file export writes them: without the printed-only objects
+    // while the pages have not been printed. The copy that needs goes to `unprinted`; otherwise
+    // the prepared pages themselves are returned.
+    const std::vector<PreparedPage> &pagesForFile(std::vector<PreparedPage> &unprinted) const;
     std::vector<PreparedPage> &preparedPages() { return m_pages; }
     const std::vector<PreparedPage> &preparedPages() const { return m_pages; }
     // What the bands' outline texts gave in the last preparation.

@@ -41,7 +41,8 @@ bool PageExportFilter::exportReport(ReportEngine &report, QString *error)
         return failed(tr("No file name is set for the export."));
     if (report.preparedPages().empty())
         return failed(tr("The report has no prepared pages."));
-    Sys::WriteFileReplacing(path, write(report.preparedPages()));
+    std::vector<PreparedPage> unprinted;
+    Sys::WriteFileReplacing(path, write(report.pagesForFile(unprinted)));
     FileName = path;
     return true;
 }

@@ -63,14 +63,8 @@ bool ReportEngine::exportToPdf(const QString &fileName, const PdfInfo &info, QSt
     };
     if (m_pages.empty())
         return failed(QStringLiteral("The report has no prepared pages."));
-    // Pages that have not been printed do not say they were.
     std::vector<PreparedPage> unprinted;
-    if (!m_pagesPrinted && !m_printedOnlyObjects.isEmpty()) {
-        unprinted = m_pages;
-        for (PreparedPage &page : unprinted)
-            std::erase_if(page.items, [this](const PreparedItem &item) { return m_printedOnlyObjects.contains(item.objectName); });
-    }
-    const std::vector<PreparedPage> &pages = unprinted.empty() ? m_pages : unprinted;
+    const std::vector<PreparedPage> &pages = pagesForFile(unprinted);
     // Our writer is the fast road: Qt's embeds every font by walking all its characters and
     // handles much report pages never draw.
     QByteArray pdf;

@@ -21,6 +21,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Layout/FlowLayout.h"
 
 namespace Report {
 
@@ -89,7 +90,15 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
+    // The find bar follows the tool bar on its line, or goes below it where the width is short.
+    auto *bars = new QWidget(this);
+    bars->setObjectName(QStringLiteral("PreviewBars"));
+    auto *barsLayout = new Ui::FlowLayout(bars);
+    barsLayout->setContentsMargins(0, 0, 0, 0);
+    barsLayout->setSpacing(0);
+    barsLayout->addWidget(m_toolBar);
+    barsLayout->addWidget(m_findBar);
+    layout->addWidget(bars);
     layout->addWidget(m_problems);
     layout->addWidget(m_splitter, 1);
 
@@ -131,17 +140,20 @@ void PreviewControl::buildToolBar()
     m_caption->setObjectName(QStringLiteral("PageCaption"));
     m_caption->setContentsMargins(8, 0, 8, 0);
     m_toolBar->addWidget(m_caption);
-    m_toolBar->addSeparator();
+    m_findBar = new QToolBar(this);
+    m_findBar->setObjectName(QStringLiteral("PreviewFindBar"));
+    m_findBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_findEdit = new QLineEdit(this);
     m_findEdit->setObjectName(QStringLiteral("FindText"));
     m_findEdit->setPlaceholderText(tr("Find"));
     m_findEdit->setClearButtonEnabled(true);
     m_findEdit->setMaximumWidth(180);
-    m_toolBar->addWidget(m_findEdit);
-    QAction *findNext = add(QStringLiteral("ActionFind"), tr("Find Next"), [this] {
+    m_findBar->addWidget(m_findEdit);
+    QAction *findNext = m_findBar->addAction(tr("Find Next"), this, [this] {
         if (!find(m_findEdit->text()))
             m_findEdit->selectAll();
     });
+    findNext->setObjectName(QStringLiteral("ActionFind"));
     connect(m_findEdit, &QLineEdit::returnPressed, findNext, &QAction::trigger);
     connect(m_findEdit, &QLineEdit::textChanged, this, [this] { m_findFrom = m_page; });
 }

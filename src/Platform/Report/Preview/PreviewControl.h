@@ -88,6 +88,7 @@ private:
     QPointer<ReportEngine> m_engine;
     const std::vector<PreparedPage> &pages() const;
     QToolBar *m_toolBar = nullptr;
+    QToolBar *m_findBar = nullptr;
     QLabel *m_caption = nullptr;
     QLineEdit *m_findEdit = nullptr;
     QLabel *m_problems = nullptr;

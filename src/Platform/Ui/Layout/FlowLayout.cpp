@@ -1,6 +1,7 @@
 #include "Platform/Ui/Layout/FlowLayout.h"
 
 #include <QStyle>
+#include <algorithm>
 #include <QWidget>
 
 namespace Ui {
@@ -81,7 +82,9 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
+        QSize hint = item->sizeHint();
+        // An item wider than the line gets the line, down to its least width.
+        hint.setWidth(std::max(std::min(hint.width(), area.width()), item->minimumSize().width()));
         if (x > area.x() && x + hint.width() > area.right() + 1) {
             x = area.x();
             y += lineHeight + gap();
