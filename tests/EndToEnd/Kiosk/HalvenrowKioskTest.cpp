@@ -272,6 +272,32 @@ TEST_P(HalvenrowKioskRoad, ACardTruckWithNoOrderAfterOneWithAnOrderGetsNoneOnIts
         EXPECT_EQ(QString(column(name)).remove(QLatin1Char(',')).toDouble(), pounds) << name << ": " << column(name).toStdString();
 }
 
+// The card reader's cable pulled while the kiosk waits for the truck's card (it said "Ready" with
+// the green picture for 45 s): its place says "Not available"; put back, "Ready" again, and T100's
+// card prints its one-pass ticket once: 40,000 less its stored tare of 16,000, 24,000.
+TEST_P(HalvenrowKioskRoad, TheReaderUnpluggedIsToldAndPluggedInAgainTheNextCardPrints)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(40000));
+    ASSERT_TRUE(cardReaderReady(MainWindowTitle())) << screen.why().toStdString();
+
+    unplugTheCardReader();
+    ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Not available"), MainWindowTitle()), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_FALSE(screen.waitFor(Look::showing(QStringLiteral("Ready"), MainWindowTitle()), 500).has_value()) << "Ready beside a reader that is gone";
+    shot(QStringLiteral("reader-unplugged"));
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0);
+
+    ASSERT_TRUE(plugInTheCardReader());
+    ASSERT_TRUE(cardReaderReady(MainWindowTitle())) << screen.why().toStdString();
+    reader->writeLine("\\x020012345678\\r\\n");
+    ASSERT_TRUE(showing(QStringLiteral("The Ticket is printing"))) << screen.why().toStdString();
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND parent_serial_number = -2 AND gross = 40000 AND tare = 16000 AND net = 24000")), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 
 } // namespace
