@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 #include "Cameras/Screens/CameraStatusNote.h"
+#include "Helper/Ui/ResultStatusNote.h"
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
 #include "Shell/InstanceName.h"
@@ -56,7 +57,7 @@ namespace {
 const QString formName = QStringLiteral("FormMain");
 
 enum StatusPanel { PanelKeyboard = 0, PanelAddress, PanelTotalMemory, PanelAvailableMemory, PanelMemoryLoad,
-                   PanelConnection, PanelVersion, PanelFiller, PanelCameraNote };
+                   PanelConnection, PanelVersion, PanelFiller, PanelCameraNote, PanelResultNote };
 
 // Tile colours of the design.
 const QColor workSpaceColour(0x37, 0x47, 0x4f);
@@ -160,11 +161,13 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { handleMessage(message); });
     // The camera windows and terminals have no status bar: a camera's loss is told on this one.
     TCameraStatusNote::install([this](const QString &text, int timeoutMs) { showCameraNote(text, timeoutMs); });
+    TResultStatusNote::install([this](const QString &text) { showResultNote(text); });
 }
 
 TFormMain::~TFormMain()
 {
     TCameraStatusNote::install({});
+    TResultStatusNote::install({});
     if (!FBeforeDestructionDone)
         BeforeDestruction();
     delete FDMSystem;
@@ -467,6 +470,9 @@ void TFormMain::createStatusBar()
     // Shown only while there is a camera note, in the room of the memory gauge, which goes for
     // as long: the other panels keep their widths and the window its own.
     dxStatusBar1->addTextPanel(190, Qt::AlignCenter)->hide();
+    // The last result told (printed, filed, sent, not sent), at the start of the bar until the
+    // next one; room for its first words at least.
+    dxStatusBar1->addNotePanel(fontMetrics().averageCharWidth() * 40);
     // On a small screen the computer's figures make way for the data source and the version.
     dxStatusBar1->setGiveWayOrder({PanelTotalMemory, PanelAvailableMemory, PanelAddress});
 }
@@ -487,6 +493,13 @@ void TFormMain::showCameraNote(const QString &text, int timeoutMs)
             if (note->panelText() == text)
                 show(QString());
         });
+}
+
+void TFormMain::showResultNote(const QString &text)
+{
+    // One line on the bar; the tooltip keeps the text as it was told.
+    dxStatusBar1->setNoteText(text.simplified());
+    dxStatusBar1->textPanel(PanelResultNote)->setToolTip(text);
 }
 
 void TFormMain::createPropertiesStore()

@@ -247,6 +247,7 @@ private:
     void createStatusBar();
     // A camera's loss or return on the status bar; an empty text takes the note away.
     void showCameraNote(const QString &text, int timeoutMs);
+    void showResultNote(const QString &text);
     void fitDesignedSizeToStatusBar();
     void createPropertiesStore();
     void handleMessage(Sys::WindowMessage &message);

@@ -310,10 +310,7 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     ASSERT_NE(customers, nullptr);
     customers->FMapGroup->dxLayoutGroupFrameMap->setExpanded(true);
     settle();
-    // At 1024 px the editor's tabs beside the map are still more than their bar shows.
-    for (const QString &fault : look(QStringLiteral("Customers with the map")))
-        if (GetParam() != SmallScreen || !fault.contains(QLatin1String("in dxLayoutControl1GroupEditControls")))
-            faults << fault;
+    faults << look(QStringLiteral("Customers with the map"));
     customers->FMapGroup->dxLayoutGroupFrameMap->setExpanded(false);
     form->ActionHome->trigger();
     settle();

@@ -9,6 +9,8 @@
 #include "App/FormMain.h"
 #include "support/Display/RunOnX.h"
 #include "Cameras/Screens/CameraStatusNote.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "support/Display/WindowFit.h"
 #include "Shell/FrameLayout.h"
 #include "AppFixture.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -129,6 +131,65 @@ TEST_F(FormMainTest, ACameraNoteShowsWholeOnTheStatusBarAndGoes)
     EXPECT_EQ(note->text(), "Camera back: Gate");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !note->isVisible(); }, 5000));
     EXPECT_TRUE(form->dxStatusBar1->panel(4)->isVisible());
+}
+
+// The last result told stays at the start of the status bar after its alert has gone, until the
+// next one takes its place. On the small screen, maximised, a note longer than the bar keeps its
+// first words and the rest in its tooltip: the window stays as wide as the screen and the other
+// panels keep their texts.
+TEST_F(FormMainTest, AResultStaysOnTheStatusBarUntilTheNextAndALongOneNeverWidensTheWindow)
+{
+    if (ScreenSize() != SmallScreen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    useFakeDatabase();
+    const auto form = makeForm();
+    form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().size() == SmallScreen; }, 5000));
+    QCoreApplication::processEvents();
+    const int width = form->width();
+    Ui::StatusTextPanel *note = form->dxStatusBar1->textPanel(9);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible()) << "no result yet";
+
+    const QString longNote = QStringLiteral("Email has not been sent.\n\nThe mail server mail.a-long-name-for-the-sites-own-relay.example "
+                                            "(port 587) does not answer; the tickets stay in the folder of PDF files.");
+    // Laid out and placed again by the window manager, on its own time.
+    const auto settle = [] {
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(100);
+    };
+    DMAlertWindowHelpers->ShowResult(QStringLiteral("Error"), longNote, TDMAlertWindowHelpers::ImageError);
+    settle();
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_EQ(form->width(), width) << "the window keeps the screen's width";
+    EXPECT_LE(form->dxStatusBar1->mapTo(form.get(), QPoint(form->dxStatusBar1->width(), 0)).x(), width);
+    // Its first words on one line, then the ellipsis.
+    const QString shown = note->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longNote.simplified().startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_GE(shown.size(), 35) << shown.toStdString();
+    EXPECT_EQ(note->toolTip(), longNote);
+    EXPECT_TRUE(form->dxStatusBar1->rect().contains(QRect(note->mapTo(form->dxStatusBar1, QPoint(0, 0)), note->size())));
+    for (int panel : {5, 6})
+        EXPECT_EQ(form->dxStatusBar1->textPanel(panel)->text(), form->dxStatusBar1->textPanel(panel)->panelText()) << "panel " << panel;
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        form->grab().save(folder + "/result-note-status-bar-1024.png");
+
+    // The alert goes by itself; the note stays.
+    EXPECT_TRUE(QTest::qWaitFor([] { return DMAlertWindowHelpers->dxAlertWindowManager1->count() == 0; }, 20000));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->toolTip(), longNote);
+
+    DMAlertWindowHelpers->ShowResult(QStringLiteral("Print"), QStringLiteral("Ticket 12 has been printed."), TDMAlertWindowHelpers::ImageInformation);
+    settle();
+    EXPECT_EQ(note->text(), "Ticket 12 has been printed.") << "the next result takes its place, whole";
+    EXPECT_EQ(form->width(), width);
 }
 
 TEST_F(FormMainTest, ClosingInFullScreenIsRefusedWithTheAlert)

@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "Helper/System/VersionHelpers.h"
+#include "Helper/Ui/ResultStatusNote.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Dialogs/Notification.h"
@@ -116,4 +117,10 @@ void TDMAlertWindowHelpers::KeepAlertsOpen()
 void TDMAlertWindowHelpers::ShowError(const QString &caption, const QString &text, bool systemNotification)
 {
     ShowAlert(caption.isEmpty() ? QStringLiteral("Error") : caption, text, ImageError, systemNotification);
+}
+
+void TDMAlertWindowHelpers::ShowResult(const QString &caption, const QString &text, int imageIndex)
+{
+    ShowAlert(caption, text, imageIndex, false);
+    TResultStatusNote::call(text);
 }

@@ -27,6 +27,9 @@ public:
     void ShowChangeNotice(const QString &caption, const QString &text, int imageIndex);
     // An empty caption becomes "Error"; the image is the error image.
     void ShowError(const QString &caption, const QString &text, bool systemNotification);
+    // What became of the user's action (printed, filed as PDF, sent, not sent): an alert, whose
+    // text the main window also keeps on its status bar until the next result.
+    void ShowResult(const QString &caption, const QString &text, int imageIndex);
     // The alerts showing now stay until the user closes them.
     void KeepAlertsOpen();
     // While a lost connection is recovered, every list that follows an event is read again, and

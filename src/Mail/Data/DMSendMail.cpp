@@ -13,6 +13,7 @@
 
 #include "Database/Log/DMLog.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Helper/Ui/ResultStatusNote.h"
 #include "Helper/System/SystemHelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -54,9 +55,11 @@ void appendNonEmpty(QStringList &list, const QStringList *lines)
 
 const QString notSetUp = QStringLiteral("Email is not set up: sending by SMTP is switched off, so this email was not sent.");
 
+// A mail that did not go, told in a dialog; the status bar keeps it as the last result.
 void showError(const QString &text)
 {
     Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+    TResultStatusNote::call(text);
 }
 
 } // namespace
@@ -309,10 +312,11 @@ void TDMSendMail::ShowSentMessage()
     const QString head = QStringLiteral("Your email has been sent to:\n\n");
     if (UseMessageDialogs) {
         Ui::MessageDlg(head + m_to.join(QLatin1Char('\n')), Ui::MsgDlgType::Information, Ui::mbOK);
+        TResultStatusNote::call(head + CommaText(m_to));
         return;
     }
     if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Email Sent"), head + CommaText(m_to), 1, false);
+        DMAlertWindowHelpers->ShowResult(QStringLiteral("Email Sent"), head + CommaText(m_to), TDMAlertWindowHelpers::ImageInformation);
     PlayNotificationSound();
 }
 
@@ -323,7 +327,7 @@ void TDMSendMail::ShowNotSent(const QString &reason)
     if (UseMessageDialogs)
         showError(text);
     else if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowError(QString(), text, false);
+        DMAlertWindowHelpers->ShowResult(QStringLiteral("Error"), text, TDMAlertWindowHelpers::ImageError);
 }
 
 QString TDMSendMail::DefaultClientStatusText(int exitCode)
@@ -338,10 +342,12 @@ QString TDMSendMail::DefaultClientStatusText(int exitCode)
 
 void TDMSendMail::showDefaultClientStatus(const QString &text, bool dialogs)
 {
-    if (dialogs)
+    if (dialogs) {
         Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
-    else if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowError(QString(), text, false);
+        TResultStatusNote::call(text);
+    } else if (DMAlertWindowHelpers) {
+        DMAlertWindowHelpers->ShowResult(QStringLiteral("Error"), text, TDMAlertWindowHelpers::ImageError);
+    }
 }
 
 // xdg-email with an argument list (no shell): it hands the message to the desktop's mail

@@ -11,7 +11,7 @@ void Tell(const PrintOutcome &outcome, int ticketNumber)
         return;
     const int image = outcome.kind() == PrintOutcome::Kind::NotPrinted ? TDMAlertWindowHelpers::ImageWarning
                                                                         : TDMAlertWindowHelpers::ImageInformation;
-    DMAlertWindowHelpers->ShowAlert(QStringLiteral("Print"), outcome.sentence(QStringLiteral("Ticket %1").arg(ticketNumber)), image, false);
+    DMAlertWindowHelpers->ShowResult(QStringLiteral("Print"), outcome.sentence(QStringLiteral("Ticket %1").arg(ticketNumber)), image);
 }
 
 } // namespace PrintOutcomeAlert

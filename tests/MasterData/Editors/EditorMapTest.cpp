@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QLocale>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "EditorFixture.h"
@@ -87,6 +89,20 @@ TEST_P(EditorMapTest, EachPlaceEditorMakesItsMapOnTheFirstExpansionAndKeepsTheGr
         group->dxLayoutGroupFrameMap->setExpanded(true);
         EXPECT_EQ(group->FrameMap(), map) << screen << ": no second map";
         EXPECT_EQ(tile.page->findChildren<TFrameMap *>().size(), 1) << screen;
+        // On a 1024 px screen's page: the editor's tabs all in their bar and the map at its width,
+        // beside each other where both fit, else the map below the editor.
+        tile.page->resize(940, 560);
+        QTest::qWait(50);
+        QApplication::processEvents();
+        const auto *tabs = editor->findChild<QTabWidget *>(QStringLiteral("dxLayoutControl1GroupEditControls"));
+        ASSERT_NE(tabs, nullptr) << screen;
+        EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width()) << screen << ": a tab behind the bar's arrows";
+        const bool below = editor->dxLayoutControl1Group_Root->direction() == Ui::LayoutGroup::Direction::Vertical;
+        EXPECT_GE(map->width(), below ? tabs->width() / 2 : map->sizeHint().width()) << screen;
+        group->dxLayoutGroupFrameMap->setExpanded(false);
+        QApplication::processEvents();
+        EXPECT_EQ(editor->dxLayoutControl1Group_Root->direction(), Ui::LayoutGroup::Direction::Horizontal) << screen << ": closed, beside the editor again";
+        group->dxLayoutGroupFrameMap->setExpanded(true);
         leaveTile(tile);
 
         tile = openTile(QLatin1String(screen));

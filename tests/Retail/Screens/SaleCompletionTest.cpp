@@ -14,8 +14,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "App/FormMain.h"
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "support/Operator/Alerts.h"
 #include <QTcpServer>
@@ -28,6 +31,7 @@
 #include "Mail/SmtpSinkMail.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Navigation/StatusBar.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "RetailScreenFixture.h"
@@ -507,6 +511,49 @@ TEST_P(SaleCompletion, MailThatCannotGoSaysWhyOnScreenAndInTheLog)
     delete DMLog;
     DMLog = nullptr;
     EXPECT_TRUE(sink->messages().isEmpty());
+}
+
+// What became of each sale stays on the main window's status bar after its alert has gone, until
+// the next result takes its place: a sale filed as PDF only, then its mail from the complete
+// list, then a mail that cannot go.
+TEST_P(SaleCompletion, EachResultStaysOnTheStatusBarUntilTheNext)
+{
+    db()->execSQL("UPDATE vndrel30_ticket_number_printer SET enabled = 0");
+    DMLookupTables->LoadTicketPrinters();
+    openSale(61);
+    // Nobody to mail the sale to on Print.
+    db()->execSQL("UPDATE tickets_a SET shipto_contact_email = NULL WHERE serial_number = 61");
+    const std::unique_ptr<TFormMain> main(Ui::Create<TFormMain>());
+    Ui::StatusTextPanel *note = main->dxStatusBar1->textPanel(9);
+    ASSERT_NE(note, nullptr);
+    makeScreen();
+    goToSale(61);
+    print();
+    ASSERT_EQ(state(61), -2);
+    EXPECT_EQ(note->panelText(), "Ticket 61 has been filed as PDF (not printed on paper).");
+    EXPECT_FALSE(note->isHidden());
+    ASSERT_TRUE(WaitFor([] { return DMAlertWindowHelpers->dxAlertWindowManager1->count() == 0; }, 20000)) << "the alert goes by itself";
+    EXPECT_EQ(note->panelText(), "Ticket 61 has been filed as PDF (not printed on paper).") << "the note stays";
+
+    InstallMailComposeDialog();
+    answerer->setClosesOtherDialogs(false);
+    screen->ActionCompleteTickets->trigger();
+    goToSale(61);
+    {
+        ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+        screen->cxButtonEmail->click();
+        ASSERT_TRUE(WaitFor([&] { return sink->messages().size() == 1; }, 20000));
+    }
+    EXPECT_TRUE(WaitFor([&] { return note->panelText() == "Your email has been sent to: office@acme.example"; }, 5000)) << note->panelText().toStdString();
+
+    {
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Tag = 0;
+    }
+    screen->cxButtonEmail->click();
+    EXPECT_EQ(note->panelText(), "Email has not been sent. " + TDMEmailSettings::NotSetUpText());
+    EXPECT_EQ(note->toolTip(), "Email has not been sent.\n\n" + TDMEmailSettings::NotSetUpText()) << "told whole in the tooltip";
+    screen.reset();
 }
 
 // On an X11 desktop at 1366 x 768: the question for a sale without gross weight, answered Yes

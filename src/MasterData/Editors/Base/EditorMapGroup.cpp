@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "Media/Screens/Map/FrameMap.h"
@@ -33,6 +36,8 @@ TEditorMapGroup::TEditorMapGroup(TFrameEditor *editor) : QObject(editor), FEdito
     connect(dxLayoutGroupFrameMap, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
         if (expanded)
             dxLayoutGroupFrameMapExpanded();
+        // Open below the editor on a narrow screen, closed beside it again.
+        QMetaObject::invokeMethod(this, &TEditorMapGroup::ApplyMapWidth, Qt::QueuedConnection);
     });
     connect(editor->DataSourceFrameEditor, &Data::DataSource::dataChange, this,
             [this](Data::DataSource *, Data::Field *field) { DataSourceFrameEditorDataChange(field); });
@@ -111,8 +116,30 @@ void TEditorMapGroup::SaveCenterPoint()
 
 void TEditorMapGroup::ApplyMapWidth()
 {
-    if (FFrameMap)
-        dxLayoutSplitterItem1->setPosition(FEditor->dxLayoutControl1->width() / 100 * 35);
+    if (!FFrameMap)
+        return;
+    Ui::LayoutGroup *root = FEditor->dxLayoutControl1Group_Root;
+    const int whole = FEditor->dxLayoutControl1->width();
+    // The splitter's handle and the margins of the groups around the map and the editor's tabs.
+    const int around = 32;
+    // The map's search row and links whole: the frame's least width lets them scroll.
+    const int least = FFrameMap->sizeHint().width() + around;
+    // The editor keeps the width its tabs ask, so that none of them hides behind the bar's arrows.
+    int editor = 0;
+    if (const auto *tabs = FEditor->dxLayoutControl1->findChild<QTabWidget *>(QStringLiteral("dxLayoutControl1GroupEditControls")))
+        editor = tabs->tabBar()->sizeHint().width() + around;
+    // And the least its own controls take.
+    if (const auto *panes = FEditor->dxLayoutControl1->findChild<QSplitter *>(root->objectName() + QStringLiteral("Panes")); panes && panes->count() > 0)
+        editor = std::max(editor, panes->widget(0)->minimumSizeHint().width() + panes->handleWidth());
+    // Where the map beside the editor would leave either too little, the open map goes below it.
+    const bool beside = !dxLayoutGroupFrameMap->isExpanded() || whole - editor >= least;
+    const auto direction = beside ? Ui::LayoutGroup::Direction::Horizontal : Ui::LayoutGroup::Direction::Vertical;
+    if (root->direction() != direction)
+        root->setDirection(direction);
+    if (beside)
+        dxLayoutSplitterItem1->setPosition(std::max(std::min(whole / 100 * 35, whole - editor), least));
+    else
+        dxLayoutSplitterItem1->setPosition(std::max(FFrameMap->minimumSizeHint().height(), FEditor->dxLayoutControl1->height() / 2));
 }
 
 bool TEditorMapGroup::eventFilter(QObject *watched, QEvent *event)

@@ -19,8 +19,9 @@ class LayoutSplitterItem;
 // The collapsible "Map" group that the place editors (customers, companies, carriers,
 // destinations, sources) show beside the editor: its first expansion makes the map frame over
 // the editor's data source, which then shows each record's place as the user scrolls. The map is
-// (layout control width div 100) × 35 pixels wide; whether the group is expanded is kept with the
-// editor's files.
+// (layout control width div 100) × 35 pixels wide, narrower where the editor's tabs need the
+// room; where the width leaves the map or the tabs too little, the open map goes below the
+// editor. Whether the group is expanded is kept with the editor's files.
 class TEditorMapGroup : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
     // Writes the map's centre into the record's location, posting a record being edited; a
     // record being inserted keeps the values unposted. Nothing without a map.
     void SaveCenterPoint();
-    // The map width rule, when the map exists.
+    // The map's place and width rule, when the map exists.
     void ApplyMapWidth();
     TFrameMap *FrameMap() const;
 

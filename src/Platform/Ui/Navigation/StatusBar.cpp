@@ -178,6 +178,31 @@ QWidget *StatusBar::addContainerPanel(int width, QWidget *control)
     return container;
 }
 
+StatusTextPanel *StatusBar::addNotePanel(int minimumWidth)
+{
+    auto *panel = new StatusTextPanel(this);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setEllipsis(StatusTextPanel::Ellipsis::End);
+    panel->setMinimumWidth(minimumWidth);
+    // The text asks for no width: the panel has what the others leave.
+    panel->setSizePolicy(QSizePolicy::Ignored, panel->sizePolicy().verticalPolicy());
+    panel->hide();
+    addWidget(panel, 1);
+    m_panels.append(panel);
+    m_notePanel = panel;
+    return panel;
+}
+
+void StatusBar::setNoteText(const QString &text)
+{
+    if (!m_notePanel)
+        return;
+    // Made way for first: shown before, the note would take its room from the window's width.
+    m_notePanel->setPanelText(text);
+    giveWay();
+    m_notePanel->setVisible(!text.isEmpty());
+}
+
 void StatusBar::setGiveWayOrder(const QList<int> &panelIndexes)
 {
     m_giveWayOrder = panelIndexes;
@@ -192,12 +217,19 @@ bool StatusBar::event(QEvent *event)
     return handled;
 }
 
-int StatusBar::neededWidth() const
+int StatusBar::neededWidth(const QWidget *shownToo) const
 {
     const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
     int needed = isSizeGripEnabled() ? style()->pixelMetric(QStyle::PM_SizeGripSize, nullptr, this) + 8 : 8;
     for (QWidget *panel : m_panels) {
-        if (panel->isHidden())
+        if (panel == m_notePanel) {
+            // The note counts from the moment it has a text, before it shows, and only by its
+            // minimum: it is shortened rather than making the others give way past that.
+            if (!m_notePanel->panelText().isEmpty())
+                needed += panel->minimumWidth() + spacing;
+            continue;
+        }
+        if (panel->isHidden() && panel != shownToo)
             continue;
         int width = panel->minimumSizeHint().width();
         if (const auto *text = qobject_cast<const StatusTextPanel *>(panel); text && !text->panelText().isEmpty())
@@ -213,13 +245,13 @@ void StatusBar::giveWay()
         return;
     m_givingWay = true;
     // Those that made way come back while there is room for them, last gone first back.
+    // Measured before it shows: a panel shown lays the window out at once, and one that does not
+    // fit would widen it, to stay wider after the panel goes again.
     while (!m_madeWay.isEmpty()) {
         QWidget *panel = m_madeWay.last();
-        panel->show();
-        if (neededWidth() > width()) {
-            panel->hide();
+        if (neededWidth(panel) > width())
             break;
-        }
+        panel->show();
         m_madeWay.removeLast();
     }
     for (const int index : m_giveWayOrder) {

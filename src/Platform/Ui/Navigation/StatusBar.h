@@ -66,6 +66,13 @@ public:
     StatusTextPanel *addTextPanel(int width, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
                                   StatusTextPanel::Ellipsis ellipsis = StatusTextPanel::Ellipsis::End);
     QWidget *addContainerPanel(int width, QWidget *control);
+    // A note at the start of the bar that takes the room the other panels leave, never less than
+    // minimumWidth: a longer text ends in an ellipsis, whole in the tooltip, and never widens the
+    // bar or its window. Hidden while it has no text.
+    StatusTextPanel *addNotePanel(int minimumWidth);
+    // The note's text (none hides it). The panels that make way do so before the bar is laid out
+    // again, so that the note's room is never taken from the window's width.
+    void setNoteText(const QString &text);
 
     int panelCount() const { return int(m_panels.size()); }
     QWidget *panel(int index) const { return m_panels.value(index); }
@@ -80,11 +87,13 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // The width the shown panels need for their whole texts, with the bar's own room.
-    int neededWidth() const;
+    // The width the shown panels (and shownToo, if given) need for their whole texts, with the
+    // bar's own room.
+    int neededWidth(const QWidget *shownToo = nullptr) const;
     void giveWay();
 
     QList<QWidget *> m_panels;
+    StatusTextPanel *m_notePanel = nullptr;
     QList<int> m_giveWayOrder;
     QList<QWidget *> m_madeWay;
     bool m_givingWay = false;
