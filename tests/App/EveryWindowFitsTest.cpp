@@ -174,6 +174,15 @@ TEST_P(EveryWindowFits, TheRetailCounter)
     }
     const QStringList faults = look(QStringLiteral("Print Tickets (retail)"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    // On an office's monitor the whole counter shows without scrolling down: its last part, the
+    // list of the sale's lines, whole at the bottom.
+    if (GetParam() == OfficeScreen) {
+        const QWidget *lines = form->findChild<QWidget *>(QStringLiteral("FFrameQGridTicketItem"));
+        ASSERT_NE(lines, nullptr);
+        const QRect shown = lines->visibleRegion().boundingRect();
+        EXPECT_TRUE(lines->isVisible() && shown == lines->rect())
+            << "the sale's lines show " << shown.width() << "x" << shown.height() << " of " << lines->width() << "x" << lines->height();
+    }
 }
 
 // Each station as the unattended tile opens it in the main window, maximised and full screen
