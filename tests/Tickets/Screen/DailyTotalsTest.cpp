@@ -29,6 +29,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Mail/ComposeAnswer.h"
 #include "Mail/Data/DMEmailSettings.h"
+#include "Mail/EmailPage.h"
 #include "Mail/SmtpSinkMail.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Ui/Core/SkinController.h"
@@ -166,6 +167,21 @@ TEST_F(DailyTotalsTest, EachGroupingShowsItsLevelOrTheChart)
             EXPECT_EQ(header(), QStringList{c.header}) << c.item;
         }
     }
+}
+
+// The open screen's Email follows this computer's mail settings as the Email page stores them:
+// offered once mail is switched on, greyed once it is off, without opening the tile again.
+TEST_F(DailyTotalsTest, EmailFollowsTheMailSettingsWhileTheScreenIsOpen)
+{
+    SmtpSink sink;
+    QToolButton *email = screen->cxButtonDailyTotalsEmail;
+    SwitchMailOnTheEmailPage(false);
+    EXPECT_FALSE(email->isEnabled());
+    SwitchMailOnTheEmailPage(true, &sink);
+    EXPECT_TRUE(TDMEmailSettings().IsEmailEnabled());
+    EXPECT_TRUE(email->isEnabled());
+    SwitchMailOnTheEmailPage(false);
+    EXPECT_FALSE(email->isEnabled());
 }
 
 TEST_F(DailyTotalsTest, OnlyTheTicketListMakesThePrintAndEmailButtonsDropDowns)
