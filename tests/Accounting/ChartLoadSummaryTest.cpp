@@ -1,4 +1,5 @@
 #include <QPieSlice>
+#include <QBarCategoryAxis>
 #include "Settings/Store/AppSettings.h"
 #include <QApplication>
 #include <QBarSeries>
@@ -35,6 +36,7 @@
 #include "Tickets/Filter/TicketFilterFixture.h"
 #include "support/Data/HostileReports.h"
 #include "support/Operator/CustomizeTreeWords.h"
+#include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -195,6 +197,38 @@ TEST_P(ChartLoadSummary, TheGroupColumnIsHeadedByTheGroupTheChartNames)
         if (QLatin1String(file) == QLatin1String("Loads by Material.sql"))
             CustomizeTreeWords::keepScreenshot(QStringLiteral("charts-group-header-%1.png").arg(QLatin1String(GetParam())));
     }
+}
+
+// The shipped "Loads by Material" over a day with a ticket without a material: its row in the
+// table, its bar and its slice all read "No Material", not a blank row beside a named bar.
+TEST_P(ChartLoadSummary, TheShippedChartNamesTheLoadsWithoutAMaterialTheSameEverywhere)
+{
+    QFile shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports/Charts/Loads by Material.sql").arg(QLatin1String(GetParam())));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    writeChart(QStringLiteral("Loads by Material.sql"), QString::fromUtf8(shipped.readAll()));
+    db()->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, gross, tare) "
+                                 "VALUES (:u, :d, :dd, -2, 50, 0)"),
+                  {QUuid::createUuid().toString(), QDateTime(QDate(2024, 3, 6), QTime(9, 0)), QDate(2024, 3, 6)});
+    open();
+    choose(QStringLiteral("Loads by Material.sql"));
+    ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
+    Ui::GridTableView *view = screen->cxGridFilterDBTableView1;
+    const Ui::GridColumn *column = view->findColumnByFieldName(QStringLiteral("Group Name"));
+    ASSERT_NE(column, nullptr);
+    QStringList rows;
+    for (int row = 0; row < view->visibleRowCount(); ++row)
+        rows << view->displayText(row, column);
+    EXPECT_EQ(rows.size(), 4) << rows.join(", ").toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("No Material"))) << rows.join(", ").toStdString();
+    EXPECT_FALSE(rows.contains(QString())) << rows.join(", ").toStdString();
+    auto *axis = qobject_cast<QBarCategoryAxis *>(screen->GetChartFrame()->dxChartControl1XYDiagram1->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(axis->categories().contains(QStringLiteral("No Material"))) << axis->categories().join(", ").toStdString();
+    QStringList slices;
+    for (const QPieSlice *slice : screen->GetChartFrame()->dxChartControl2SimpleSeriesLoads->slices())
+        slices << slice->label();
+    EXPECT_TRUE(slices.contains(QStringLiteral("No Material: 1"))) << slices.join(", ").toStdString();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("charts-no-material-%1.png").arg(QLatin1String(GetParam())));
 }
 
 TEST_P(ChartLoadSummary, FilteringTheGridNarrowsBothChartsUntilTheNextOpen)

@@ -9,6 +9,8 @@
 #include <memory>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
 
 #include "App/FormMain.h"
 #include "Mail/Screens/FormSendEmail.h"
@@ -16,6 +18,7 @@
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -96,7 +99,8 @@ protected:
     }
     // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
     // then closes it. Fails when none opens.
-    QStringList lookAtTheDialogOf(const QString &place, const std::function<void()> &open)
+    QStringList lookAtTheDialogOf(const QString &place, const std::function<void()> &open,
+                                  const std::function<QStringList(QDialog *)> &lookCloser = {})
     {
         QStringList faults;
         bool seen = false;
@@ -111,6 +115,8 @@ protected:
             QTest::qWaitForWindowExposed(dialog, 5000);
             settle();
             faults << lookAtEachTab(place + QStringLiteral(" | ") + dialog->windowTitle(), dialog);
+            if (lookCloser)
+                faults << lookCloser(dialog);
             seen = true;
             dialog->reject();
         });
@@ -168,6 +174,15 @@ TEST_P(EveryWindowFits, TheRetailCounter)
     }
     const QStringList faults = look(QStringLiteral("Print Tickets (retail)"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    // On an office's monitor the whole counter shows without scrolling down: its last part, the
+    // list of the sale's lines, whole at the bottom.
+    if (GetParam() == OfficeScreen) {
+        const QWidget *lines = form->findChild<QWidget *>(QStringLiteral("FFrameQGridTicketItem"));
+        ASSERT_NE(lines, nullptr);
+        const QRect shown = lines->visibleRegion().boundingRect();
+        EXPECT_TRUE(lines->isVisible() && shown == lines->rect())
+            << "the sale's lines show " << shown.width() << "x" << shown.height() << " of " << lines->width() << "x" << lines->height();
+    }
 }
 
 // Each station as the unattended tile opens it in the main window, maximised and full screen
@@ -301,6 +316,33 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     faults << lookAtTheDialogOf(QStringLiteral("Report designer"), [this] {
         Report::LayoutDesigner designer(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3"), nullptr, form);
         designer.exec();
+    });
+    faults << lookAtTheDialogOf(QStringLiteral("File dialog"), [this] {
+        // Over a folder with files and their dates, as the program's Save As opens it.
+        Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog"), form);
+        dialog.setTitle(QStringLiteral("Save As"));
+        dialog.setFilter(QStringLiteral("Report files (*.fr3)|*.fr3|All files (*.*)|*.*"));
+        dialog.setInitialDir(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report"));
+        dialog.execute(form);
+    }, [](QDialog *dialog) {
+        // The details' sizes, types and dates whole, once the folder is read.
+        QStringList cut;
+        auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!details || !QTest::qWaitFor([details] { return details->model()->rowCount(details->rootIndex()) > 0; }, 5000))
+            return QStringList{QStringLiteral("File dialog: no details of the folder")};
+        settle();
+        QStyleOptionViewItem option;
+        option.initFrom(details);
+        option.font = details->font();
+        const QModelIndex folder = details->rootIndex();
+        for (int column = 1; column < details->header()->count(); ++column)
+            for (int row = 0; row < details->model()->rowCount(folder) && !details->isColumnHidden(column); ++row) {
+                const QModelIndex cell = details->model()->index(row, column, folder);
+                const int needed = details->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+                if (needed > details->columnWidth(column))
+                    cut << QStringLiteral("File dialog: \"%1\" needs %2 px, has %3").arg(cell.data().toString()).arg(needed).arg(details->columnWidth(column));
+            }
+        return cut;
     });
     answers->setClosesOtherDialogs(true);
 

@@ -21,6 +21,7 @@
 #include "ProgramOnANewSite.h"
 #include "Settings/Window/FrameSettings.h"
 #include "support/Operator/Alerts.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -142,6 +143,42 @@ TEST_F(SiteWords, ACompanyCodeShowsTheCompanysNameBesideIt)
     shot(QStringLiteral("settings-print-tickets"));
     ASSERT_NO_FATAL_FAILURE(home());
     EXPECT_EQ(WeighOutOptions::DefaultCompanyID(), QStringLiteral("1")) << "the page stores the code, not the words";
+}
+
+// Every industry's weighing screen shows the company box as the Customers do: the code with the
+// company's name beside it, never the bare code.
+TEST_F(SiteWords, EveryWeighingScreensCompanyBoxNamesTheCompany)
+{
+    auto *companies = open<TFrameEditor>(form->dxTileControl1ItemEditorCompany);
+    ASSERT_NE(companies, nullptr);
+    ASSERT_TRUE(rowsOf(companies)->locate(QStringLiteral("company_id"), QStringLiteral("1")));
+    rowsOf(companies)->edit();
+    rowsOf(companies)->fieldByName(QStringLiteral("name"))->setAsString(QStringLiteral("North Yard Aggregates"));
+    rowsOf(companies)->post();
+    ASSERT_NO_FATAL_FAILURE(home());
+    struct Case {
+        int industry;
+        const char *screen;
+    };
+    for (const Case &c : {Case{1, "TFrameTicket"}, Case{6, "TFrameTicketCompact"}, Case{2, "TFrameTicketAgri"}, Case{5, "TFrameTicketRetail"}}) {
+        SCOPED_TRACE(c.screen);
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = c.industry;
+        settings.Save();
+        form->dxTileControl1ItemTicket->click();
+        settle();
+        QWidget *screen = form->dxTileControl1ItemTicket->detail();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_STREQ(screen->metaObject()->className(), c.screen);
+        auto *company = screen->findChild<QComboBox *>(QStringLiteral("cxDBLookupComboBoxCompanyID"));
+        ASSERT_NE(company, nullptr);
+        QStringList items;
+        for (int i = 0; i < company->count(); ++i)
+            items << company->itemText(i);
+        EXPECT_EQ(items, QStringList{QStringLiteral("1 - North Yard Aggregates")});
+        shot(QStringLiteral("company-%1").arg(QLatin1String(c.screen)));
+        ASSERT_NO_FATAL_FAILURE(home());
+    }
 }
 
 // A unit's type reads as a word in its editor and its grid, not as the number the row stores.

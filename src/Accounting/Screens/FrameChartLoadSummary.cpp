@@ -31,6 +31,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Dataset/NullText.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
@@ -88,12 +89,15 @@ QString groupOfChart(const QString &chartName)
 }
 
 // The table's group column is headed by what the chart is by, not by the column's name in the
-// chart's query; a caption the site gave it in the folder's labels is kept.
+// chart's query; a caption the site gave it in the folder's labels is kept. Its row without a
+// value reads by what it lacks ("No Material"), as the chart's bar and slice beside it.
 void nameGroupColumn(Data::Dataset *rows, const QString &chartName)
 {
     Data::Field *group = rows->findField(GroupField);
     if (group && group->displayLabel() == GroupField)
         group->setDisplayLabel(groupOfChart(chartName));
+    if (group)
+        Data::SetNullText(group, Data::NoValueText(group->displayLabel()));
 }
 
 QPushButton *button(QWidget *parent, QAction *action)

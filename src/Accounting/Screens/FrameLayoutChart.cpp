@@ -21,6 +21,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/NullText.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
@@ -200,7 +201,7 @@ void TFrameLayoutChart::rebuildSeries()
         // Material"): an empty category would be drawn as its number.
         QString name = rows->valueAt(row, group).toString().trimmed();
         if (name.isEmpty())
-            name = QStringLiteral("No %1").arg(group->displayLabel());
+            name = Data::NullText(group).isEmpty() ? Data::NoValueText(group->displayLabel()) : Data::NullText(group);
         categories << name;
         if (quantity) {
             const double value = rows->valueAt(row, quantity).toDouble();

@@ -7,6 +7,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/NullText.h"
 #include "Tickets/ModuleParts/TodaysTotalsJoin.h"
 
 namespace {
@@ -209,6 +210,16 @@ void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, 
     table.appendRows(rows);
     for (size_t i = 0; i < columns.size() && i < captions.size(); ++i)
         table.fields()[qsizetype(i)]->setDisplayLabel(QString::fromLatin1(captions[i]));
+}
+
+// A group without its value (tickets without a material) reads by what it lacks ("No Material
+// ID") in the table, its print and the mail alike; the day and the joined list's name stay blank.
+void nameGroupsWithoutValue(Data::MemTable &table, const Grouping &grouping)
+{
+    const qsizetype keys = table.fields().size() - SumColumns;
+    for (qsizetype i = 1; i < keys; ++i)
+        if (!(grouping.joined != None && i == 2))
+            Data::SetNullText(table.fields()[i], Data::NoValueText(table.fields()[i]->displayLabel()));
 }
 
 QVariantList rowOf(const AgriTodaysTotals::Key &key, const AgriTodaysTotals::Sum &sum)
@@ -415,5 +426,6 @@ void AgriTodaysTotals::Fill(const Tables &tables, Data::Dataset &tickets, const 
         for (const auto &[key, sum] : m_sums[g])
             rows.push_back(rowOf(key, sum));
         fillTable(table, columns, rows, grouping.captions);
+        nameGroupsWithoutValue(table, grouping);
     }
 }

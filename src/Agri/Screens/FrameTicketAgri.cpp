@@ -20,6 +20,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
+#include "Mail/Data/EmailSettingsNotices.h"
 #include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Cameras/Screens/FrameDevExpressCamera.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -120,7 +121,9 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
             &TFrameTicketAgri::cxLookupComboBoxDailyTotalsTableNamePropertiesChange);
     cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
     initTotalsViews();
+    // Offered while mail is set up, and from the moment it is, for a screen opened before.
     ActionEmailTodaysTotals->setEnabled(TDMEmailSettings().IsEmailEnabled());
+    connect(&EmailSettingsNotices::instance(), &EmailSettingsNotices::emailEnabledChanged, ActionEmailTodaysTotals, &QAction::setEnabled);
     openCameraFrame();
     initWeighing();
     initTotals();

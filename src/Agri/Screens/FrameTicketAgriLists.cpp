@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "Database/Lookups/CompanyLookup.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
@@ -263,8 +264,7 @@ void TFrameTicketAgri::bindTicketControls()
         BindTicketLookup(link(lookup.combo, field), lookup.combo, lookup.list, QLatin1String(lookup.key), lookup.item, DataSourceTicketScratchPad, field);
     }
     if (DMLookupTables) {
-        link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id"))
-            ->setLookup(DMLookupTables->FDMemTableCompanyInfo, QStringLiteral("company_id"), QStringLiteral("company_id"));
+        LinkCompanyLookup(link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id")));
         for (QComboBox *source : {cxDBLookupComboBoxSource1, cxDBLookupComboBoxSource2})
             link(source, QStringLiteral("source"))->setLookup(DMLookupTables->FDMemTableSource, QStringLiteral("source"), QStringLiteral("source"));
         link(cxDBLookupComboBoxUnitID, QStringLiteral("ticket_unit"))

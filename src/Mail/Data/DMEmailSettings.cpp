@@ -1,4 +1,5 @@
 #include "Mail/Data/DMEmailSettings.h"
+#include "Mail/Data/EmailSettingsNotices.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -107,11 +108,22 @@ TDMEmailSettings::TDMEmailSettings(QObject *owner) : QObject(owner)
     }
     if (IdMessageSettings.FromAddress.isEmpty())
         IdMessageSettings.FromAddress = IdSMTPSettings.MailAgent;
+    m_storedEnabled = IsEmailEnabled();
 }
 
 TDMEmailSettings::~TDMEmailSettings()
 {
+    Save();
+}
+
+void TDMEmailSettings::Save()
+{
     cxPropertiesStore1->StoreToQuietly();
+    const bool enabled = IsEmailEnabled();
+    if (enabled == m_storedEnabled)
+        return;
+    m_storedEnabled = enabled;
+    emit EmailSettingsNotices::instance().emailEnabledChanged(enabled);
 }
 
 QString TDMEmailSettings::SettingsFileName()

@@ -71,6 +71,9 @@ public:
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
     bool IsEmailEnabled() const;
+    // Writes the settings to the file; when that switches sending on or off,
+    // EmailSettingsNotices tells so. The module also stores them as it goes.
+    void Save();
     // Why a mail asked for cannot go while neither way of sending is on, in the user's words and
     // naming the setting that turns it on.
     static QString NotSetUpText();
@@ -87,6 +90,8 @@ public:
 
 private:
     void createEmailViaTable();
+    // Whether sending was on as the file was last read or written.
+    bool m_storedEnabled = false;
     void listStoredProperties();
     void applyPreset(const QString &name, quint16 port, int useTls);
 };

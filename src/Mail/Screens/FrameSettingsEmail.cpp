@@ -298,7 +298,7 @@ void TFrameSettingsEmail::ActionEmailSaveServerSettingsExecute()
     s.IdMessageTicketBody = cxMemoSalutationTicket->toPlainText().split(QLatin1Char('\n'));
     s.IdMessageInvoiceBody = cxMemoSalutationInvoice->toPlainText().split(QLatin1Char('\n'));
     s.InternetSendMail1->setEnabled(dxLayoutCheckBoxUseEmailClient->isChecked());
-    s.cxPropertiesStore1->StoreToQuietly();
+    s.Save();
 }
 
 void TFrameSettingsEmail::ActionEmailSendExecute()

@@ -180,6 +180,8 @@ bool SetupTicketGridColumns(Ui::Grid *grid, Ui::GridTableView *view, QObject *mo
     rules.add(QStringLiteral("contract_id"), both(moduleLookup(module, "ContractID"), wide));
     rules.add(QStringLiteral("ticket_unit"),
               both(LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnit), header(Qt::AlignLeft, 100, 100)));
+    // Hidden, yet a user who shows it reads the company by its name beside the code.
+    rules.add(QStringLiteral("company_id"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxCompanyID));
     rules.add(QStringLiteral("is_manual"), CheckBoxRule());
     rules.add({"gross", "tare", "net", "trailer_1_tare", "trailer_2_tare"}, number);
     rules.add(QStringLiteral("time_in"), HiddenRule());

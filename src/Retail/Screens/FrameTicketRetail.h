@@ -119,6 +119,10 @@ public:
     void ShowOverUnder(int amount);
     // The root group's spacing and the weight buttons for a monitor of that density and width.
     void ApplyMonitorLayout(qreal dotsPerInch, int widthPixels);
+    // The counter's paired rows (the sale's buttons and the list's choices, the sale's totals and
+    // its cash, a line's price and its amounts) side by side where the screen is wide enough for
+    // both, one above the other where it is not.
+    void ApplyWidthLayout(int widthPixels);
 
     // Components
     // Every action of the screen, by name.
@@ -270,6 +274,8 @@ public:
     Ui::LayoutGroup *dxLayoutGroupTop;
     Ui::LayoutGroup *dxLayoutGroupNote;
     Ui::LayoutGroup *dxLayoutGroupSalePricing;
+    Ui::LayoutGroup *dxLayoutGroupButtonRows = nullptr;
+    Ui::LayoutGroup *dxLayoutGroupItemMoney = nullptr;
     Ui::LayoutGroup *dxLayoutGroupTicketItems;
     Ui::LayoutGroup *dxLayoutGroupTrailer1Row;
     Ui::LayoutGroup *dxLayoutGroupTrailer2Row;
@@ -467,6 +473,9 @@ struct TRetailMonitorLayout {
     bool ButtonCaptions;
 };
 TRetailMonitorLayout RetailMonitorLayout(qreal dotsPerInch, int widthPixels);
+// The narrowest counter on which its paired rows stand side by side: a 1366-pixel monitor with the
+// side bar open leaves about 1280, a 1024-pixel one about 940.
+constexpr int RetailPairedRowsWidth = 1200;
 
 // A price as the line's Rate and ($) boxes show it: with its cents, and every further decimal
 // the stored price has, so that the rate shown is the rate charged ("32.50", "12.3456789").

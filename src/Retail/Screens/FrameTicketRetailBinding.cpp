@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "Database/Lookups/CompanyLookup.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Editors/Base/DBCheckComboBox.h"
@@ -89,8 +90,7 @@ void TFrameTicketRetail::bindHeaderControls()
         connect(combo, &QComboBox::currentTextChanged, item, [item, combo] { emit item->change(combo); });
     }
     if (DMLookupTables)
-        lookupLink(cxDBLookupComboBoxCompanyID, header, QStringLiteral("company_id"), DMLookupTables->FDMemTableCompanyInfo,
-                   QStringLiteral("company_id"), QStringLiteral("company_id"));
+        LinkCompanyLookup(link(cxDBLookupComboBoxCompanyID, header, QStringLiteral("company_id")));
     lookupLink(cxDBLookupComboBoxPaymentMethod, header, QStringLiteral("payment_method"), nullptr, QString(), QString());
     const std::pair<QWidget *, const char *> plain[] = {
         {cxDBTextEditPurchaseOrder, "purchase_order"},
@@ -189,8 +189,7 @@ void TFrameTicketRetail::applyLookupEditors()
         // Company ID shows only where there is more than one company to choose.
         Data::Dataset *companies = DMLookupTables->FDMemTableCompanyInfo;
         dxLayoutItemCompanyID->setVisible(companies && companies->isActive() && companies->recordCount() > 1);
-        if (Ui::FieldLink *company = Ui::FieldLink::of(cxDBLookupComboBoxCompanyID))
-            company->setRepositoryItem(DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxCompanyID);
+        LinkCompanyLookup(Ui::FieldLink::of(cxDBLookupComboBoxCompanyID));
     }
     TDMOrder *order = qobject_cast<TDMOrder *>(orderModule());
     if (order && order->CustomerModule)

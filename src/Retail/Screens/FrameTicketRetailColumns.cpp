@@ -229,6 +229,8 @@ void SetupTicketColumns(TFrameTicketRetail *screen, Ui::Grid *grid, Ui::GridTabl
     rules.add(QStringLiteral("customer_id"), both(EditorRule(module->LookupItem(QStringLiteral("CustomerID"))), wide()));
     rules.add(QStringLiteral("contract_id"), both(EditorRule(module->LookupItem(QStringLiteral("ContractID"))), wide()));
     rules.add(QStringLiteral("ticket_unit"), both(lookupTables(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnit), numeric(true)));
+    // Hidden, yet a user who shows it reads the company by its name beside the code.
+    rules.add(QStringLiteral("company_id"), lookupTables(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxCompanyID));
     rules.add(QStringLiteral("is_manual"), CheckBoxRule());
     rules.add(QStringLiteral("gross"), both(EditorRule(readGross), numeric()));
     rules.add(QStringLiteral("tare"), both(EditorRule(readTare), numeric()));

@@ -77,6 +77,18 @@ void TFrameTicketRetail::ApplyMonitorLayout(qreal dotsPerInch, int widthPixels)
     }
 }
 
+void TFrameTicketRetail::ApplyWidthLayout(int widthPixels)
+{
+    if (!dxLayoutGroupButtonRows)
+        return; // resized before its layout was made
+    const auto direction = widthPixels >= RetailPairedRowsWidth ? Ui::LayoutGroup::Direction::Horizontal : Ui::LayoutGroup::Direction::Vertical;
+    // Only a change rebuilds the layout.
+    for (Ui::LayoutGroup *pairs : {dxLayoutGroupButtonRows, dxLayoutGroupSalePricing, dxLayoutGroupItemMoney}) {
+        if (pairs->direction() != direction)
+            pairs->setDirection(direction);
+    }
+}
+
 void TFrameTicketRetail::FrameResize()
 {
     if (Ui::IsTerminating())
@@ -92,6 +104,7 @@ void TFrameTicketRetail::resizeEvent(QResizeEvent *event)
 {
     TFrameLayout::resizeEvent(event);
     FrameResize();
+    ApplyWidthLayout(event->size().width());
 }
 
 void TFrameTicketRetail::ActionLayoutKeepCenteredExecute()
@@ -189,8 +202,9 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
 
 void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
 {
-    // The sale's buttons, then the list's choices: on one row they were wider than a 1024-pixel screen.
-    Ui::LayoutGroup *rows = plainGroup(root, "dxLayoutGroupButtonRows", QStringLiteral("New Group"));
+    // The sale's buttons, then the list's choices: on one row they are wider than a 1024-pixel
+    // screen, so they stand one above the other there (see ApplyWidthLayout).
+    Ui::LayoutGroup *rows = dxLayoutGroupButtonRows = plainGroup(root, "dxLayoutGroupButtonRows", QStringLiteral("New Group"));
     rows->setCaptionVisible(false);
     rows->setShowBorder(false);
     Ui::LayoutGroup *buttons = row(rows, "dxLayoutGroupButtons");
@@ -220,8 +234,7 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
     bar->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QStringLiteral("Update Ticket Tare"), cxButtonUpdateTare2)->setCaptionVisible(false);
     // The payment and the sale's money on a row of their own: beside the navigator they pushed
     // the screen past a laptop's width once the side bar was open or the amounts grew.
-    // The sale's totals, and below them how it is paid: on one row they were wider than a
-    // 1024-pixel screen.
+    // The sale's totals, and how it is paid: on one row they are wider than a 1024-pixel screen.
     dxLayoutGroupSalePricing = plainGroup(dxLayoutGroupTop, "dxLayoutGroupSalePricing", QStringLiteral("New Group"));
     dxLayoutGroupSalePricing->setCaptionVisible(false);
     dxLayoutGroupSalePricing->setShowBorder(false);
@@ -231,7 +244,7 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
     totals->addItem(QStringLiteral("dxLayoutItemTicketTotal"), QStringLiteral("Total:"), cxLabelTicketInboundTotal);
     Ui::LayoutGroup *cash = row(dxLayoutGroupSalePricing, "dxLayoutGroupSaleCash");
     cash->addItem(QStringLiteral("dxLayoutItemPaymentMethod"), QStringLiteral("Payment method:"), cxDBLookupComboBoxPaymentMethod);
-    // The cash taken at the counter stands below the total it pays.
+    // The cash taken at the counter follows the total it pays.
     dxLayoutItemAmountTendered = cash->addItem(QStringLiteral("dxLayoutItemAmountTendered"), QStringLiteral("Amount tendered:"), AmountTendered);
     dxLayoutItemChangeDue = cash->addItem(QStringLiteral("dxLayoutItemChangeDue"), QStringLiteral("Change due:"), ChangeDue);
     dxLayoutItemTicketInboundGrid = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTicketInboundGrid"), QStringLiteral("Ticket List"), cxLabel2);
@@ -255,14 +268,17 @@ void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *root)
     auto *space = named(new QWidget(this), "dxLayoutEmptySpaceItemBar");
     space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addItem(QStringLiteral("dxLayoutItemItemBarSpace"), QStringLiteral("Empty Space"), space)->setCaptionVisible(false);
-    // The line's price, and below it what the line comes to: on one row they were wider than a
-    // 1024-pixel screen.
-    Ui::LayoutGroup *pricing = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemPricing");
+    // The line's price, and what the line comes to: on one row they are wider than a 1024-pixel
+    // screen.
+    dxLayoutGroupItemMoney = plainGroup(dxLayoutGroupTicketItems, "dxLayoutGroupItemMoney", QStringLiteral("New Group"));
+    dxLayoutGroupItemMoney->setCaptionVisible(false);
+    dxLayoutGroupItemMoney->setShowBorder(false);
+    Ui::LayoutGroup *pricing = row(dxLayoutGroupItemMoney, "dxLayoutGroupItemPricing");
     pricing->addItem(QStringLiteral("dxLayoutItemItemRate"), QStringLiteral("Rate:"), cxDBTextEditItemRate);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscount"), QStringLiteral("Discount (%):"), cxDBTextEditItemDiscount);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscountUnitPrice"), QStringLiteral("($):"), cxDBTextEditItemDiscountUnitPrice);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTaxes"), QStringLiteral("Taxes:"), cxDBCheckComboBoxItemTaxes);
-    pricing = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemAmounts");
+    pricing = row(dxLayoutGroupItemMoney, "dxLayoutGroupItemAmounts");
     pricing->addItem(QStringLiteral("dxLayoutItemItemSubTotal"), QStringLiteral("Sub-total:"), cxDBLabelItemSubTotal);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTaxTotal"), QStringLiteral("Tax:"), cxDBLabelItemTaxTotal);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTotal"), QStringLiteral("Total:"), cxDBLabelItemTotal);

@@ -51,20 +51,29 @@ QComboBox *comboOf(Ui::EditRepositoryItem *item, QWidget *parent)
     return combo;
 }
 
-// A fixed list shows only an entry of its list; an editable one any text.
+// A fixed list shows only an entry of its list; an editable one any text. A list that names its
+// records beside their codes ("1 - North Yard") finds the code among its entries' keys.
 void showText(QComboBox *combo, const QString &text)
 {
-    const int index = combo->findText(text);
+    int index = text.isEmpty() ? -1 : combo->findData(text);
+    if (index < 0)
+        index = combo->findText(text);
     if (index >= 0 || !combo->isEditable())
         combo->setCurrentIndex(index);
     else
         combo->setCurrentText(text);
 }
 
+// What an editor holds for its field: the key of the entry chosen in a list (its text may name
+// the record beside the key), else the text as typed.
 QString editorText(QWidget *editor)
 {
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const int index = combo->currentIndex();
+        if (index >= 0 && combo->itemText(index) == combo->currentText() && combo->itemData(index).isValid())
+            return combo->itemData(index).toString();
         return combo->currentText();
+    }
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
         return edit->text();
     return QString();
@@ -164,8 +173,8 @@ void TFrameLayoutOrderScheduleTickets::createEditors()
 void TFrameLayoutOrderScheduleTickets::connectMirroredEditors()
 {
     const auto mirror = [this](QComboBox *combo, const char *field, std::function<void()> show) {
-        connect(combo, &QComboBox::currentTextChanged, this, [this, field, show](const QString &text) {
-            writePending(field, text);
+        connect(combo, &QComboBox::currentTextChanged, this, [this, combo, field, show] {
+            writePending(field, editorText(combo));
             show();
         });
     };

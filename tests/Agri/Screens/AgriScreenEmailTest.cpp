@@ -23,6 +23,7 @@
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Mail/ComposeAnswer.h"
 #include "Mail/Data/DMEmailSettings.h"
+#include "Mail/EmailPage.h"
 #include "Mail/Screens/FormSendEmail.h"
 #include "Mail/SmtpSinkMail.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -390,6 +391,25 @@ TEST_P(AgriScreenEmail, AGroupedTotalGoesAsAnHtmlPageNamedForItsDay)
     EXPECT_TRUE(mail.contains("text/html")) << mail.left(2000).toStdString();
     EXPECT_TRUE(QString::fromUtf8(mail).contains("Material Total - " + day));
     EXPECT_FALSE(QFileInfo::exists(QDir(TDMFolderUtils().GetDocumentsFolder()).filePath("Material Total.html"))) << "the page goes with the mail";
+}
+
+// A screen opened before this computer's mail was set up: switched on on the Email page, the
+// daily totals' Email is offered and mails the totals; switched off, it is not offered again.
+TEST_P(AgriScreenEmail, TheTotalsEmailOfAnOpenScreenFollowsTheMailSettings)
+{
+    storeTicket("grain_a", 7);
+    SwitchMailOnTheEmailPage(false);
+    makeScreen();
+    ASSERT_NO_FATAL_FAILURE(showTicketList());
+    screen->cxComboBoxDailyTotalsGroupByName->setCurrentIndex(screen->cxComboBoxDailyTotalsGroupByName->findText("Material"));
+    EXPECT_FALSE(screen->ActionEmailTodaysTotals->isEnabled());
+    SwitchMailOnTheEmailPage(true, &sink);
+    ASSERT_TRUE(screen->ActionEmailTodaysTotals->isEnabled());
+    const qsizetype before = sink.messages().size();
+    EXPECT_EQ(mailFromTotals(true).shown, 1);
+    EXPECT_FALSE(nextMail(before).isEmpty()) << "the totals went to the sink";
+    SwitchMailOnTheEmailPage(false);
+    EXPECT_FALSE(screen->ActionEmailTodaysTotals->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenEmail, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

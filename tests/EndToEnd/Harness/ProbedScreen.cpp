@@ -102,16 +102,35 @@ void ProbedScreen::doubleClick(const ShownThing &thing)
 bool ProbedScreen::click(const Look &look, int timeoutMs)
 {
     const std::optional<ShownThing> thing = waitForStill(look, timeoutMs);
-    if (!thing)
-        return false;
+    return thing && clickUncovered(*thing, look);
+}
+
+bool ProbedScreen::clickUncovered(const ShownThing &thing, const Look &look)
+{
     // A click goes to the window on top at that point: the thing's own window is brought up first,
     // and a note that has come up over it (an alert in the corner) is waited away.
-    if (!thing->window.isEmpty() && thing->kind != QLatin1String("action"))
-        activate(QStringLiteral("^%1$").arg(QRegularExpression::escape(thing->window)), 3000);
-    if (!QTest::qWaitFor([&] { return !coveredAt(thing->center(), thing->window); }, 30000))
+    if (!thing.window.isEmpty() && thing.kind != QLatin1String("action"))
+        activate(QStringLiteral("^%1$").arg(QRegularExpression::escape(thing.window)), 3000);
+    if (!QTest::qWaitFor([&] { return !coveredAt(thing.center(), thing.window); }, 30000))
         return fail(QStringLiteral("%1 stays covered by another window").arg(look.describe()));
-    click(*thing);
+    click(thing);
     return true;
+}
+
+bool ProbedScreen::clickIn(const Look &look, const QRect &area, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    std::optional<ShownThing> before = waitForIn(look, area, timeoutMs);
+    while (before && !deadline.hasExpired()) {
+        QTest::qWait(PollMs);
+        const std::optional<ShownThing> now = waitForIn(look, area, int(qMax<qint64>(1, deadline.remainingTime())));
+        if (!now)
+            return false;
+        if (now->rect == before->rect)
+            return clickUncovered(*now, look);
+        before = now;
+    }
+    return before ? fail(QStringLiteral("%1 keeps moving").arg(look.describe())) : false;
 }
 
 bool ProbedScreen::coveredAt(const QPoint &point, const QString &window)

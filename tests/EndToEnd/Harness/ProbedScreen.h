@@ -40,6 +40,9 @@ public:
     void clickAt(const ShownThing &thing, int dx);
     // The first thing of that look whose middle lies inside the area (an editor opened in a cell).
     std::optional<ShownThing> waitForIn(const Look &look, const QRect &area, int timeoutMs = 10000);
+    // Clicks the middle of the first thing of that look inside the area once it stays there (a
+    // button of one of several tool bars that name theirs alike, an editor opened in a cell).
+    bool clickIn(const Look &look, const QRect &area, int timeoutMs = 10000);
 
     // Makes the window active the window manager's way; true once the program says it is.
     bool activate(const QString &titlePattern, int timeoutMs = 5000);
@@ -65,6 +68,8 @@ private:
     bool fail(const QString &why);
     // Whether one of the program's notes (an alert, a tool tip) lies over the point.
     bool coveredAt(const QPoint &point, const QString &window);
+    // Brings the thing's window up, waits for any note over it to go, and clicks its middle.
+    bool clickUncovered(const ShownThing &thing, const Look &look);
 
     XDisplay &m_x;
     UiProbeClient &m_probe;

@@ -35,7 +35,13 @@ protected:
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
         ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
-        ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("depot")));
+        // A road with "Card" in its name has the depot's card reader.
+        if (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("Card") == std::string::npos) {
+            ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("depot")));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(startTheCardReader());
+            ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("depot"), {QStringLiteral("--cardreader-name"), QStringLiteral("Gate")}));
+        }
     }
 
     // The office's rows; a new site's own printer row only when `withPrinterRow` (else the
@@ -82,6 +88,70 @@ protected:
         ProbedScreen &screen = computer->screen();
         ASSERT_TRUE(screen.click(Look::containing(card, Kiosk))) << card.toStdString() << ": " << screen.why().toStdString();
         ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk))) << screen.why().toStdString();
+    }
+
+    // What the Print page shows in the label of that name.
+    QString onThePage(const char *label)
+    {
+        const QList<ShownThing> found = computer->screen().probe().find(Look::named(QLatin1String(label), Kiosk));
+        return found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
+    }
+    // A label of the Complete page and the ticket column it shows, with what both hold.
+    struct Shown {
+        const char *label;
+        const char *column;
+        QString text;
+    };
+    // The Complete page with the display at that weight, its net and each label as given.
+    void completePageShows(int pounds, int net, const QList<Shown> &labels, const QString &shotName)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(pageShown(QStringLiteral("Complete the Ticket"))) << screen.why().toStdString();
+        ASSERT_TRUE(displayShows(QString::number(pounds))) << "the display showed " << displaySeen.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onThePage("dxFormattedLabelNet") == QString::number(net); }, 10000))
+            << onThePage("dxFormattedLabelNet").toStdString();
+        shot(shotName);
+        for (const Shown &shown : labels)
+            EXPECT_EQ(onThePage(shown.label), shown.text) << shown.label;
+    }
+    void rowHolds(int serial, const QList<Shown> &labels)
+    {
+        for (const Shown &shown : labels)
+            EXPECT_EQ(stored(serial, shown.column), shown.text) << shown.column;
+    }
+    // The stored ticket's column.
+    QString stored(int serial, const char *column)
+    {
+        return siteScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = %2").arg(QLatin1String(column)).arg(serial)).toString();
+    }
+    // From the Zero page through the touch weigh-in of T1 with TR1 at that weight, to its words.
+    void weighInT1(int pounds)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(indicator.playWeight(0));
+        ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), Kiosk))) << screen.why().toStdString();
+        ASSERT_TRUE(pageShown(QStringLiteral("Select a Category"))) << screen.why().toStdString();
+        for (const char *card : {"Category: Fuels", "Customer ID: C1", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME", "Truck ID: T1",
+                                 "Trailer ID: TR1"})
+            ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QString::fromUtf8(card)));
+        ASSERT_TRUE(pageShown(QStringLiteral("Create an Inbound Ticket"))) << screen.why().toStdString();
+        ASSERT_TRUE(displayShows(QString::number(pounds))) << "the display showed " << displaySeen.toStdString();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+        ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    }
+
+    // From the Zero page back loaded at that weight: the driver picks T1's weigh-in and Weigh Out.
+    void weighOutT1(int pounds)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
+        ASSERT_TRUE(indicator.playWeight(0));
+        ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
     }
 
     std::function<QStringList()> pdfs;
@@ -196,25 +266,9 @@ TEST_P(FuelDepotKioskRoad, ANewDepotsFirstPrintMakesThisComputersPrinterRowAndPr
     ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
     ASSERT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer")), 0);
 
-    ASSERT_TRUE(indicator.playWeight(0));
-    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(14000));
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), Kiosk))) << screen.why().toStdString();
-    ASSERT_TRUE(pageShown(QStringLiteral("Select a Category"))) << screen.why().toStdString();
-    for (const char *card : {"Category: Fuels", "Customer ID: C1", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME", "Truck ID: T1",
-                             "Trailer ID: TR1"})
-        ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QString::fromUtf8(card)));
-    ASSERT_TRUE(pageShown(QStringLiteral("Create an Inbound Ticket"))) << screen.why().toStdString();
-    QTest::qWait(600);
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
-    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(weighInT1(14000));
 
-    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(0));
-    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(36000));
-    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000)) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(weighOutT1(36000));
     ASSERT_TRUE(pageShown(QStringLiteral("Complete the Ticket"))) << screen.why().toStdString();
     QTest::qWait(600);
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
@@ -227,6 +281,74 @@ TEST_P(FuelDepotKioskRoad, ANewDepotsFirstPrintMakesThisComputersPrinterRowAndPr
               1);
     // The row made at the weigh-in serves weigh-ins and completed tickets: both printed.
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the weigh-in and the completion";
+}
+
+// The Complete page against the row it stores, twice. T1 weighed in at 14,000 lb with TR1 for
+// C1 / O-17 / DIESEL / L1, its weigh-in the list's current row: T3's card (stored tare 11,000,
+// trailer TR1 of 6,000, no order) at 31,000 shows T3, no weigh-in weight, net 31,000 - 11,000 -
+// 6,000 = 14,000 and no customer, order, product or load number, and stores exactly that (it
+// showed 31,000 - 14,000 and T1's choices). Then T1 weighs out at 36,000: the page shows tare
+// 14,000, net 22,000 and L1, and so does the completed row.
+TEST_P(FuelDepotKioskRoad, TheCompletePageOfACardTruckAndOfAWeighOutShowsWhatIsStored)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(seedDepot());
+    siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare, trailer_1) "
+                            "VALUES ('T3', 'Tandem', 'ACME', 11000, '0030303030', 0, 'TR1')"));
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 30000).has_value()) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(weighInT1(14000));
+    const int weighIn = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T1' AND parent_serial_number = -1")).toInt();
+    ASSERT_GT(weighIn, 0);
+
+    // T3's card, T1's weigh-in the list's current row.
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(31000));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000).has_value()) << screen.why().toStdString();
+    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+    reader->writeLine("\\x020030303030\\r\\n");
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Carrier/Owner"))) << screen.why().toStdString();
+    // The driver goes on through the pages the card filled.
+    for (int taps = 0; taps < 4 && !pageShown(QStringLiteral("Complete the Ticket"), 1500); ++taps)
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)))
+            << screen.why().toStdString() << "; alert: " << alertShown().toStdString();
+    const QList<Shown> onePass = {
+        {"cxLabelTruckID", "truck_id", QStringLiteral("T3")},       {"cxLabelTrailer1", "trailer_1", QStringLiteral("TR1")},
+        {"cxDBLabelCustomerID", "customer_id", QString()},          {"cxDBLabelOrderID", "contract_id", QString()},
+        {"cxDBLabelItem", "item", QString()},                       {"cxDBLabelStation", "station", QString()},
+    };
+    ASSERT_NO_FATAL_FAILURE(completePageShows(31000, 14000, onePass, QStringLiteral("complete-card-truck")));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    const int card = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T3'")).toInt();
+    ASSERT_GT(card, 0);
+    rowHolds(card, onePass);
+    EXPECT_EQ(stored(card, "parent_serial_number"), "-2");
+    EXPECT_EQ(stored(card, "gross").toInt(), 31000);
+    EXPECT_EQ(stored(card, "net").toInt(), 14000);
+    EXPECT_EQ(stored(weighIn, "parent_serial_number"), "-1") << "T1's weigh-in is left open";
+    EXPECT_EQ(stored(weighIn, "tare").toInt(), 14000);
+
+    // T1 weighs out by touch.
+    ASSERT_NO_FATAL_FAILURE(weighOutT1(36000));
+    const QList<Shown> weighOut = {
+        {"cxLabelTruckID", "truck_id", QStringLiteral("T1")},       {"cxLabelTrailer1", "trailer_1", QStringLiteral("TR1")},
+        {"cxDBLabelCustomerID", "customer_id", QStringLiteral("C1")}, {"cxDBLabelOrderID", "contract_id", QStringLiteral("O-17")},
+        {"cxDBLabelItem", "item", QStringLiteral("DIESEL")},        {"cxDBLabelStation", "station", QStringLiteral("L1")},
+        {"cxDBLabelTicketNumber", "ticket_number", stored(weighIn, "ticket_number")},
+    };
+    ASSERT_NO_FATAL_FAILURE(completePageShows(36000, 22000, weighOut, QStringLiteral("complete-weigh-out")));
+    EXPECT_EQ(onThePage("cxDBLabelTare"), "14000");
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(weighIn, "parent_serial_number") == QLatin1String("-2"); }, 30000)) << screen.why().toStdString();
+    rowHolds(weighIn, weighOut);
+    EXPECT_EQ(stored(weighIn, "gross").toInt(), 36000);
+    EXPECT_EQ(stored(weighIn, "tare").toInt(), 14000);
+    EXPECT_EQ(stored(weighIn, "net").toInt(), 22000);
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);

@@ -211,6 +211,93 @@ TEST_P(HalvenrowKioskRoad, ACardTruckPrintsAtOnceAndATouchTruckWeighsInAndOut)
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T200'")).toInt(), 14520);
 }
 
+// After T100's card visit with its order (C01 / O-17 / DIESEL / Z1), the card of T300, which
+// names no customer, order, material or zone: its one-pass ticket and the customer's file carry
+// none (they carried the lists' first rows), and the net is 38,000 less T300's stored tare of
+// 12,000: 26,000.
+TEST_P(HalvenrowKioskRoad, ACardTruckWithNoOrderAfterOneWithAnOrderGetsNoneOnItsTicketOrInTheFile)
+{
+    ProbedScreen &screen = computer->screen();
+    siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare) "
+                            "VALUES ('T300', 'Semi', 'Ridge Transport', 12000, '0033333333', 1)"));
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(holdCard(40000, "0012345678"));
+    ASSERT_TRUE(showing(QStringLiteral("The Ticket is printing"))) << screen.why().toStdString();
+    ASSERT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND customer_id = 'C01' AND contract_id = 'O-17' AND zone = 'Z1'")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return csvFiles().size() == 1; }, 30000)) << csvFiles().join(", ").toStdString();
+    const QStringList first = csvFiles();
+
+    ASSERT_TRUE(showing(QStringLiteral("The operation you selected is complete"), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(holdCard(38000, "0033333333"));
+    ASSERT_TRUE(showing(QStringLiteral("The Ticket is printing"))) << screen.why().toStdString();
+    shot(QStringLiteral("no-order-printing"));
+    ASSERT_EQ(tickets(QStringLiteral("truck_id = 'T300'")), 1);
+    const int serial = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T300'")).toInt();
+    const auto stored = [&](const char *column) {
+        return siteScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = %2").arg(QLatin1String(column)).arg(serial));
+    };
+    EXPECT_EQ(stored("parent_serial_number").toInt(), -2);
+    for (const auto &[name, pounds] : {std::pair{"gross", 38000}, std::pair{"tare", 12000}, std::pair{"net", 26000}})
+        EXPECT_EQ(stored(name).toInt(), pounds) << name;
+    for (const char *column : {"customer_id", "contract_id", "item", "material_code", "zone"})
+        EXPECT_EQ(stored(column).toString(), QString()) << column;
+
+    // The customer's file of T300's ticket: the stored row, with no customer, order or material.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return csvFiles().size() == 2; }, 30000)) << csvFiles().join(", ").toStdString();
+    QStringList added = csvFiles();
+    for (const QString &file : first)
+        added.removeAll(file);
+    ASSERT_EQ(added.size(), 1) << csvFiles().join(", ").toStdString();
+    QFile csv(QDir(csvFolder).filePath(added.first()));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    const QStringList header = csvFields(lines[0]);
+    const QStringList values = csvFields(lines[1]);
+    ASSERT_EQ(values.size(), header.size()) << lines[1].toStdString();
+    const auto column = [&](const char *name) {
+        const qsizetype at = header.indexOf(QLatin1String(name));
+        EXPECT_GE(at, 0) << name;
+        return values.value(int(at));
+    };
+    EXPECT_EQ(column("serial_number"), QString::number(serial));
+    EXPECT_EQ(column("truck_id"), QStringLiteral("T300"));
+    for (const char *name : {"customer_id", "contract_id", "item", "zone"})
+        EXPECT_EQ(column(name), QString()) << name;
+    for (const auto &[name, pounds] : {std::pair{"gross", 38000}, std::pair{"tare", 12000}, std::pair{"net", 26000}})
+        EXPECT_EQ(QString(column(name)).remove(QLatin1Char(',')).toDouble(), pounds) << name << ": " << column(name).toStdString();
+}
+
+// The card reader's cable pulled while the kiosk waits for the truck's card (it said "Ready" with
+// the green picture for 45 s): its place says "Not available"; put back, "Ready" again, and T100's
+// card prints its one-pass ticket once: 40,000 less its stored tare of 16,000, 24,000.
+TEST_P(HalvenrowKioskRoad, TheReaderUnpluggedIsToldAndPluggedInAgainTheNextCardPrints)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(40000));
+    ASSERT_TRUE(cardReaderReady(MainWindowTitle())) << screen.why().toStdString();
+
+    unplugTheCardReader();
+    ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Not available"), MainWindowTitle()), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_FALSE(screen.waitFor(Look::showing(QStringLiteral("Ready"), MainWindowTitle()), 500).has_value()) << "Ready beside a reader that is gone";
+    shot(QStringLiteral("reader-unplugged"));
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0);
+
+    ASSERT_TRUE(plugInTheCardReader());
+    ASSERT_TRUE(cardReaderReady(MainWindowTitle())) << screen.why().toStdString();
+    reader->writeLine("\\x020012345678\\r\\n");
+    ASSERT_TRUE(showing(QStringLiteral("The Ticket is printing"))) << screen.why().toStdString();
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND parent_serial_number = -2 AND gross = 40000 AND tare = 16000 AND net = 24000")), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 
 } // namespace

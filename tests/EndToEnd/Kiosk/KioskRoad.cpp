@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Devices/Readers/DMCardReader2Settings.h"
@@ -28,7 +29,14 @@ KioskRoad::KioskRoad(const QString &road, const QString &queue)
 void KioskRoad::SetUp()
 {
     ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
-    if (GetParam() == KioskEngine::PostgreSQL) {
+    if (GetParam() == KioskEngine::PostgreSQL && onAServerOfItsOwn) {
+        VENDREL_REQUIRE_SERVER(PrivatePostgres::available());
+        ASSERT_TRUE(server.start()) << server.error.toStdString();
+        database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL,
+                                                     TestEnvironment::ServerAddress{QStringLiteral("127.0.0.1"), server.port(),
+                                                                                    PrivatePostgres::user(), PrivatePostgres::password()});
+        UseTheServerDatabase(*database);
+    } else if (GetParam() == KioskEngine::PostgreSQL) {
         VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
         database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
         UseTheServerDatabase(*database);
@@ -58,9 +66,8 @@ void KioskRoad::startTheLightModule()
 
 void KioskRoad::startTheCardReader()
 {
-    reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-    const QString pty = reader->lineStarting(QStringLiteral("PTY "), 30000).mid(4);
-    ASSERT_FALSE(pty.isEmpty());
+    ASSERT_TRUE(plugInTheCardReader());
+    const QString pty = home.filePath(QStringLiteral("ttyGate"));
     TDMCardReader2Settings cards;
     cards.Open();
     cards.EnsureDevice(QStringLiteral("Gate"));
@@ -68,6 +75,18 @@ void KioskRoad::startTheCardReader()
     port->edit();
     port->fieldByName(QStringLiteral("port_name"))->setValue(pty);
     port->post();
+}
+
+void KioskRoad::unplugTheCardReader()
+{
+    reader.reset();
+}
+
+bool KioskRoad::plugInTheCardReader()
+{
+    reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once"),
+                                                                       QStringLiteral("--link"), home.filePath(QStringLiteral("ttyGate"))});
+    return !reader->lineStarting(QStringLiteral("PTY "), 30000).isEmpty();
 }
 
 void KioskRoad::startThePrintQueue()
@@ -251,4 +270,12 @@ void KioskRoad::print()
 bool KioskRoad::told(const QString &words, int timeoutMs)
 {
     return computer->screen().waitFor(Look::containing(words, Kiosk), timeoutMs).has_value();
+}
+QString KioskRoad::alertShown()
+{
+    QStringList texts;
+    for (const ShownThing &alert : computer->screen().probe().find(Look::named(QString(), QString()).ofClass(QStringLiteral("Ui::AlertWindow"))))
+        for (const ShownThing &text : computer->screen().probe().find(Look::named(QString(), QStringLiteral("^%1$").arg(QRegularExpression::escape(alert.window))).ofClass(QStringLiteral("Ui::MarkupLabel"))))
+            texts << text.text;
+    return texts.join(QStringLiteral(" | "));
 }

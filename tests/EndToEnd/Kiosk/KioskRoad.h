@@ -15,6 +15,7 @@
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Harness/ProbedScreen.h"
 #include "EndToEnd/Site/SiteDatabase.h"
+#include "Database/PrivatePostgres.h"
 #include "support/Data/ScratchDatabase.h"
 
 // The database a kiosk road's site runs on: the embedded file, or a database of the test's
@@ -41,8 +42,12 @@ protected:
 
     // The traffic light's I/O module, its address written to the weigh-out settings.
     void startTheLightModule();
-    // A card reader "Gate" on a pseudo-terminal that sends each card it is given once.
+    // A card reader "Gate" on a pseudo-terminal that sends each card it is given once. The
+    // reader's port is a name that stays when the reader is unplugged and plugged in again.
     void startTheCardReader();
+    // The reader's cable pulled (its line hangs up) and put back.
+    void unplugTheCardReader();
+    bool plugInTheCardReader();
     // The scheduler with the road's queue.
     void startThePrintQueue();
     // The program as a computer of that name, walked through its first start: in the locale
@@ -100,11 +105,18 @@ protected:
     void print();
     // The kiosk tells the driver these words.
     bool told(const QString &words, int timeoutMs = 15000);
+    // The texts of a desktop alert shown now (which stands over the station's buttons), or none.
+    QString alertShown();
 
     const QString road;
     const QString Queue;
     QTemporaryDir home;
     QString shots;
+    // A road that stops its PostgreSQL server in the middle sets this in its constructor: its
+    // site's database is then on a server of its own (`server`), not the test run's.
+    bool onAServerOfItsOwn = false;
+    // Outlives the database and the program.
+    PrivatePostgres server;
     std::unique_ptr<ScratchDatabase> database;
     std::unique_ptr<Tool> module;
     std::unique_ptr<Tool> reader;

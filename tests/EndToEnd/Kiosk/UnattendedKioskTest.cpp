@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -139,6 +140,43 @@ protected:
             },
             10000);
     }
+
+    // From the tile to the terminal's first page in its own window at 0 lb, full screen.
+    void openTheTerminalAtZero()
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(indicator.playWeight(0));
+        ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
+        ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+        // The window faces the drivers full screen (as the program starts again, it comes back so).
+        const auto fullScreen = [&] {
+            const auto window = screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 5000);
+            return window && window->rect.width() >= 1366;
+        };
+        if (!fullScreen())
+            ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
+        ASSERT_TRUE(QTest::qWaitFor(fullScreen, 10000)) << screen.shownWindows().toStdString();
+    }
+    // A touch weigh-in of the truck at that weight, to its "Weighed In" words.
+    void weighInByTouch(const QString &truck, int pounds)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_NO_FATAL_FAILURE(chooseOperation(truck, QStringLiteral("Tandem"), QStringLiteral("Weigh In"),
+                                                QStringLiteral("Tap the Finish button to print a ticket")));
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(displayShows(QString::number(pounds))) << "the display showed " << displaySeen.toStdString();
+        print();
+        ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    }
+    // The touch weigh-out of the truck to its Print page, the scale at that weight.
+    void toWeighOutPrint(const QString &truck, int pounds)
+    {
+        ASSERT_NO_FATAL_FAILURE(chooseWeighOut(truck));
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(displayShows(QString::number(pounds))) << "the display showed " << displaySeen.toStdString();
+    }
+    int tickets(const QString &where) { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE %1").arg(where)).toInt(); }
 
     std::unique_ptr<CameraSimulator> camera;
     QStringList logRows;
@@ -444,6 +482,139 @@ TEST_P(UnattendedKioskRoad, NothingWeighsAtOrBelowZeroNorByACardSwipedWhileWaiti
     EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND gross = 44000 AND tare = 41050 AND net = 2950 AND parent_serial_number = -2")), 1);
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
 }
+
+// The card reader's cable pulled while the terminal waits for the truck's card: its place at the
+// top says "Not available" and the process log has the line; put back, the place says "Ready"
+// again and the next card is read: T-102 weighs in at 14,000 lb (one open ticket, tare 14,000).
+TEST_P(UnattendedKioskRoad, TheReaderUnpluggedIsToldAndPluggedInAgainTheNextCardWeighsIn)
+{
+    ProbedScreen &screen = computer->screen();
+    siteExec(QStringLiteral("UPDATE vndrel30_truck SET payroll_code = '0010210210', use_stored_tare = 0 WHERE truck_id = 'T-102'"));
+    ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
+    ASSERT_TRUE(indicator.playWeight(14000));
+    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+
+    unplugTheCardReader();
+    ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Not available"), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_FALSE(screen.waitFor(Look::showing(QStringLiteral("Ready"), Kiosk), 500).has_value()) << "Ready beside a reader that is gone";
+    shot(QStringLiteral("reader-unplugged"));
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
+    EXPECT_TRUE(processLogShows(QStringLiteral("CardReader|Not available"))) << "the loss is not in the process log:\n"
+                                                                             << logRows.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
+    EXPECT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 1000)) << "the loss moved the wizard";
+
+    ASSERT_TRUE(plugInTheCardReader());
+    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+    reader->writeLine("\\x020010210210\\r\\n");
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh In"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Finish button to print a ticket"))) << screen.why().toStdString();
+    print();
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T-102' AND tare = 14000 AND parent_serial_number = -1")), 1);
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
+    EXPECT_TRUE(processLogShows(QStringLiteral("CardReader|Available again"))) << logRows.join(QLatin1Char('\n')).toStdString();
+}
+
+// The terminal's window closed (the window manager's close) on the Print page of T-102's
+// weigh-out: the light goes off as ending the program leaves it and nothing turns it on again;
+// the open weigh-in (14,000) is left as it was. After a restart the truck weighs out once:
+// gross 36,000, tare 14,000, net 22,000.
+TEST_P(UnattendedKioskRoad, ClosedMidVisitTheLightGoesOffAndAfterARestartTheTruckWeighsOutOnce)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
+    ASSERT_NO_FATAL_FAILURE(weighInByTouch(QStringLiteral("T-102"), 14000));
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_NO_FATAL_FAILURE(toWeighOutPrint(QStringLiteral("T-102"), 36000));
+    // The driver has begun: red alone, and it holds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { const QStringList lines = outputsWithin(500); return !lines.isEmpty() && lines.last() == "OUTPUTS 0x01"; }, 15000));
+
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("alt+F4")));
+    ASSERT_TRUE(screen.waitUntilGone(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.shownWindows().toStdString();
+    QStringList after;
+    ASSERT_TRUE(QTest::qWaitFor([&] { after += outputsWithin(500); return after.contains("OUTPUTS 0x00"); }, 15000)) << after.join(", ").toStdString();
+    // The wait for a vehicle flashed green after the close: nothing lights a lamp any more.
+    after += outputsWithin(4000);
+    const QStringList since = after.mid(after.indexOf("OUTPUTS 0x00"));
+    EXPECT_EQ(since.count("OUTPUTS 0x00"), since.size()) << after.join(", ").toStdString();
+    shot(QStringLiteral("window-closed"));
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T-102' AND tare = 14000 AND parent_serial_number = -1")), 1) << "the weigh-in is left open";
+
+    ASSERT_NO_FATAL_FAILURE(restartTheProgram());
+    ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
+    ASSERT_NO_FATAL_FAILURE(toWeighOutPrint(QStringLiteral("T-102"), 36000));
+    print();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tickets(QStringLiteral("parent_serial_number = -2")) == 1; }, 30000)) << screen.why().toStdString();
+    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T-102' AND gross = 36000 AND tare = 14000 AND net = 22000 AND parent_serial_number = -2")), 1);
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
+}
+
+// The terminal on a PostgreSQL server of the road's own, which it stops for ten seconds.
+class UnattendedKioskThroughAnOutage : public UnattendedKioskRoad {
+protected:
+    UnattendedKioskThroughAnOutage() { onAServerOfItsOwn = true; }
+};
+
+// The server stops on the Print page of T-102's one-pass ticket (22,000 lb on the scale) and the
+// driver taps Print: nothing is stored, and the terminal says so in its own words with no alert
+// over its buttons. Ten seconds later the server is back: the terminal tells the driver to weigh
+// again and waits for zero; weighed again, one ticket is stored: 22,000 - 15,000 = 7,000.
+TEST_P(UnattendedKioskThroughAnOutage, PrintDuringAnOutageStoresNothingSaysSoAndTheTruckWeighsOnceAfterIt)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
+    ASSERT_NO_FATAL_FAILURE(toWeighOutPrint(QStringLiteral("T-102"), 22000));
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
+    QElapsedTimer away;
+    away.start();
+    QString alerted;
+    const auto withoutAnAlert = [&](const std::function<bool()> &condition, int timeoutMs) {
+        return QTest::qWaitFor(
+            [&] {
+                if (alerted.isEmpty() && screen.isShown(QStringLiteral("^(Error|Warning|Confirm)$")))
+                    alerted = screen.shownWindows();
+                if (alerted.isEmpty())
+                    alerted = alertShown();
+                return condition();
+            },
+            timeoutMs);
+    };
+    print();
+    EXPECT_TRUE(withoutAnAlert([&] { return told(QStringLiteral("Your Ticket was not stored: the connection to the server was lost."), 500); }, 30000))
+        << screen.why().toStdString();
+    EXPECT_TRUE(withoutAnAlert([&] { return told(QStringLiteral("Lost connection to server."), 500); }, 30000)) << screen.why().toStdString();
+    shot(QStringLiteral("outage"));
+    // The outage lasts its ten seconds.
+    withoutAnAlert([] { return false; }, int(std::max<qint64>(0, 10000 - away.elapsed())));
+
+    ASSERT_TRUE(server.restart()) << server.error.toStdString();
+    EXPECT_TRUE(withoutAnAlert(
+        [&] { return told(QStringLiteral("Please move off the scale and weigh again."), 500) && !told(QStringLiteral("Lost connection to server."), 0); }, 60000))
+        << screen.why().toStdString();
+    ASSERT_TRUE(withoutAnAlert([&] { return pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 500); }, 30000))
+        << screen.why().toStdString();
+    shot(QStringLiteral("after-outage"));
+    EXPECT_EQ(alerted, QString()) << "an alert lay over the terminal's buttons";
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0) << "a ticket was stored during the outage";
+
+    // The truck moves off and weighs again: once.
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    EXPECT_FALSE(told(QStringLiteral("not stored"), 0)) << "the notice stays into the next visit";
+    ASSERT_NO_FATAL_FAILURE(toWeighOutPrint(QStringLiteral("T-102"), 22000));
+    print();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tickets(QStringLiteral("1 = 1")) == 1; }, 30000)) << screen.why().toStdString();
+    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T-102' AND gross = 22000 AND tare = 15000 AND net = 7000 AND parent_serial_number = -2")), 1);
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, UnattendedKioskThroughAnOutage, testing::Values(KioskEngine::PostgreSQL), KioskEngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, UnattendedKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 

@@ -222,9 +222,14 @@ bool OfficeDay::switchEventAlerts(OfficeComputer &computer, bool on)
     EXPECT_TRUE(alerts) << fails(computer);
     const bool was = alerts && alerts->checked;
     if (alerts && was != on) {
-        screen.click(*alerts);
-        EXPECT_TRUE(QTest::qWaitFor([&] { const QList<ShownThing> now = screen.probe().find(box); return !now.isEmpty() && now.first().checked == on; }, 5000))
-            << "the event alerter does not switch";
+        // The group lays its options out again as it opens: the box is clicked where it stays,
+        // not where it was first listed.
+        EXPECT_TRUE(screen.click(box)) << fails(computer);
+        std::optional<ShownThing> now;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (now = screen.waitFor(box, 1000)) && now->checked == on; }, 5000))
+            << "the event alerter does not switch (first listed at " << alerts->rect.x() << "," << alerts->rect.y() << ", now "
+            << (now ? QStringLiteral("at %1,%2").arg(now->rect.x()).arg(now->rect.y()) : QStringLiteral("not listed")).toStdString()
+            << "); " << screen.shownWindows().toStdString();
     }
     backHome(computer);
     return was;

@@ -200,11 +200,9 @@ void OfficeDay::correctTheWrongTicket()
         screen.probe().cell(inspector, mainWindow(), QStringLiteral("Field"), QStringLiteral("Gross / Ticket Gross"), QStringLiteral("Value"));
     ASSERT_TRUE(weights && weights->inView) << "the weights row is not on the screen";
     screen.clickAt(*weights, 12);
-    const std::optional<ShownThing> grossEdit =
-        screen.waitForIn(Look::showing(siteValue(QStringLiteral("SELECT gross") + where).toString(), mainWindow()).ofClass(QStringLiteral("QLineEdit")),
-                         QRect(weights->rect.x(), weights->rect.y(), weights->rect.width() / 2, weights->rect.height()));
-    ASSERT_TRUE(grossEdit) << fails(*office);
-    screen.click(*grossEdit);
+    ASSERT_TRUE(screen.clickIn(Look::showing(siteValue(QStringLiteral("SELECT gross") + where).toString(), mainWindow()).ofClass(QStringLiteral("QLineEdit")),
+                               QRect(weights->rect.x(), weights->rect.y(), weights->rect.width() / 2, weights->rect.height())))
+        << fails(*office);
     ASSERT_TRUE(screen.typeHere(mainWindow(), QString::number(OfficeMasterData::CorrectedGross), QStringLiteral("Return"))) << fails(*office);
     ASSERT_TRUE(QTest::qWaitFor([&] { return value(QStringLiteral("Gross / Ticket Gross")).startsWith(QString::number(OfficeMasterData::CorrectedGross)); },
                                 5000))

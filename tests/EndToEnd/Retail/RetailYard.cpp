@@ -317,11 +317,11 @@ void RetailYard::press(const QString &button)
 
 void RetailYard::pressOnNavigator(const QString &navigator, const QString &button)
 {
-    const std::optional<ShownThing> bar = screen().waitFor(Look::named(navigator, mainWindow()));
+    // The bars name their buttons alike: the button is the one inside this bar, where the screen
+    // has laid both out.
+    const std::optional<ShownThing> bar = screen().waitForStill(Look::named(navigator, mainWindow()));
     ASSERT_TRUE(bar) << fails();
-    const std::optional<ShownThing> found = screen().waitForIn(Look::named(button, mainWindow()), bar->rect);
-    ASSERT_TRUE(found) << fails();
-    screen().click(*found);
+    ASSERT_TRUE(screen().clickIn(Look::named(button, mainWindow()), bar->rect)) << fails();
 }
 
 void RetailYard::fill(const QString &field, const QString &text)

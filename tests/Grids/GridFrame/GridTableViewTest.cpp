@@ -62,6 +62,22 @@ TEST_F(GridTableViewTest, GroupsFollowTheGroupedColumnsAndOpenAsAsked)
     EXPECT_FALSE(view->isGroupRow(0));
 }
 
+// Tickets without a customer (none, or blanks) are one group named by what they lack, as the
+// totals, charts and reports name it, not "customer_id : " with nothing after it.
+TEST_F(GridTableViewTest, RowsWithoutTheGroupedValueAreOneGroupNamedByWhatTheyLack)
+{
+    for (const QVariant &none : {QVariant(), QVariant(QStringLiteral("  "))}) {
+        tickets.append();
+        tickets.fieldByName(QStringLiteral("serial_number"))->setValue(tickets.recordCount() + 1);
+        tickets.fieldByName(QStringLiteral("customer_id"))->setValue(none);
+        tickets.post();
+    }
+    view->setGroupIndex(col("customer_id"), 0);
+    EXPECT_EQ(rows(), (QStringList{"G0:No customer_id", "G0:customer_id : ACME", "G0:customer_id : BETA", "G0:customer_id : CORA"}));
+    view->setGroupExpanded(0, true);
+    EXPECT_EQ(rows().mid(0, 3), (QStringList{"G0:No customer_id", "11", "12"}));
+}
+
 TEST_F(GridTableViewTest, DatesGroupByDayAndGroupRowsAskForTheirLevelsStyle)
 {
     view->options.groupByDate = true;

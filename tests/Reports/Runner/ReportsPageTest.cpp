@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -25,6 +26,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "support/Operator/DesignerCloser.h"
+#include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -471,6 +473,29 @@ TEST_P(ReportsPage, AWheelStepScrollsTheEmbeddedPreviewByTwentyAndSidewaysWithSh
         EXPECT_EQ(pages->verticalScrollBar()->value(), c.down) << c.delta;
         EXPECT_EQ(pages->horizontalScrollBar()->value(), c.right) << c.delta;
     }
+}
+
+// The shipped "Loads by Customer" heads the loads without a customer (none, or blanks) by what
+// they lack, as the daily totals and the charts name such a group, not with a bare "Customer: ".
+TEST_P(ReportsPage, TheShippedLoadsByCustomerNamesTheLoadsWithoutACustomer)
+{
+    QFile sql(TestEnvironment::sourceDataFolder() + QStringLiteral("/SQL/DMFastReport/Loads.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+    writeSql("Loads", sql.readAll());
+    addTicket(1, "ACME");
+    addTicket(2, "  ");
+    db()->execSQL("INSERT INTO tickets_a (serial_number, ticket_number, ml_uuid, customer_id, truck_id, net) "
+                  "VALUES (3, 1003, { fn CONVERT(:u, uuid) }, NULL, 'T1', 10)",
+                  {newUuid()});
+    makeRunner();
+    run(TestEnvironment::sourceDataFolder() + QStringLiteral("/FastReport/Loads by Customer.fr3"));
+    QStringList headings;
+    for (const QStringList &texts : pageTexts())
+        headings << texts.filter(QRegularExpression(QStringLiteral("^Customer:")));
+    EXPECT_TRUE(headings.contains(QStringLiteral("Customer: ACME"))) << headings.join(" | ").toStdString();
+    EXPECT_TRUE(headings.contains(QStringLiteral("Customer: No Customer ID"))) << headings.join(" | ").toStdString();
+    for (const QString &heading : headings)
+        EXPECT_NE(heading.trimmed(), QStringLiteral("Customer:"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportsPage, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -136,6 +136,26 @@ TEST_P(ScheduleTicketsTest, ThreeScheduledTicketsCarryTheDialogsValues)
     EXPECT_FALSE(page->ActionApply->isEnabled());
 }
 
+// The company box names the company beside its code, as every company lookup does; the order's
+// company is shown when the customer is chosen, and the tickets store its code, not the words.
+TEST_P(ScheduleTicketsTest, TheCompanyBoxNamesTheCompanyAndTheTicketsKeepItsCode)
+{
+    connectWithTables({"shipment_ticket"});
+    QObject owner;
+    DMLookupTables->SetCompanyInfo(table(&owner, {{"company_id", FieldType::String}, {"name", FieldType::String}},
+                                         {{"K1", "Kiln Hill Quarries"}, {"K2", ""}}));
+    auto page = makePage();
+    QStringList items;
+    for (int i = 0; i < page->cxLookupComboBoxCompanyID->count(); ++i)
+        items << page->cxLookupComboBoxCompanyID->itemText(i);
+    EXPECT_EQ(items, (QStringList{"K1 - Kiln Hill Quarries", "K2 (no name)"}));
+    page->cxLookupComboBoxCustomerID->setCurrentText("C-100");
+    EXPECT_EQ(page->cxLookupComboBoxCompanyID->currentText(), "K1 - Kiln Hill Quarries") << "the order's company";
+    page->cxSpinEditTicketCount->setValue(2);
+    page->cxButtonOK->click();
+    EXPECT_EQ(count("parent_serial_number = -4 AND company_id = 'K1'"), 2);
+}
+
 TEST_P(ScheduleTicketsTest, NoCountAndCancelWriteNothing)
 {
     connectWithTables({"shipment_ticket"});

@@ -29,11 +29,13 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Mail/ComposeAnswer.h"
 #include "Mail/Data/DMEmailSettings.h"
+#include "Mail/EmailPage.h"
 #include "Mail/SmtpSinkMail.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Ui/Core/SkinController.h"
 #include "support/Operator/PreviewToPdf.h"
 #include "ScreenFixture.h"
+#include "support/Operator/CustomizeTreeWords.h"
 #include "support/WaitFor.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 
@@ -72,18 +74,67 @@ TEST_F(DailyTotalsTest, TheListsOpenOnTodaysTicketsOfTheCurrentTable)
               "3");
 }
 
-// Tickets of today without a material are a bar of their own, named by what they lack: an empty
-// name drew the bar's number ("1") under it.
-TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreABarNamedNone)
+// A ticket of today without a material or a customer is a group of its own, named by what it
+// lacks on every path the site reads it: the chart's bar, the table's row, the mailed page and the
+// print. An empty name drew the bar's number ("1") under it, and the row, mail and print were blank.
+TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreAGroupNamedByWhatTheyLack)
 {
     db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
-                  "material_code, item_qty, net) VALUES (300, :u, 800, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, NULL, 1, 1000)",
+                  "material_code, customer_id, item_qty, net) VALUES (300, :u, 800, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, NULL, "
+                  "'  ', 1, 1000)",
                   {QUuid::createUuid().toString()});
     screen->DataModule()->QueryTicket->refresh();
     QApplication::processEvents();
     const QStringList bars = screen->cxGridTotalsByDateDBChartView1->categories();
     EXPECT_TRUE(bars.contains("No Material ID")) << bars.join(", ").toStdString();
     EXPECT_FALSE(bars.contains(QString())) << bars.join(", ").toStdString();
+
+    if (screen->ActionViewChart->isChecked())
+        screen->ActionViewChart->trigger();
+    const SmtpSink sink;
+    SendMailToSink(sink);
+    const struct {
+        const char *grouping;
+        Ui::GridTableView *table;
+        const char *column;
+        const char *named;
+    } cases[] = {
+        {"Material", screen->cxGridTotalsByDateDBTableView1, "Group Name", "No Material ID"},
+        {"Customer", screen->cxGridTotalsByDateDBTableView2, "Group Name", "No Customer ID"},
+        {"Order", screen->cxGridTotalsByDateDBTableView3, "Group Name", "No Order ID"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grouping);
+        groupBy(QLatin1String(c.grouping));
+        QApplication::processEvents();
+        const Ui::GridColumn *column = c.table->findColumnByFieldName(QLatin1String(c.column));
+        ASSERT_NE(column, nullptr);
+        QStringList shown;
+        for (int row = 0; row < c.table->visibleRowCount(); ++row)
+            shown << c.table->displayText(row, column);
+        EXPECT_TRUE(shown.contains(QLatin1String(c.named))) << shown.join(", ").toStdString();
+        EXPECT_FALSE(shown.contains(QString())) << shown.join(", ").toStdString();
+        if (c.table == screen->cxGridTotalsByDateDBTableView1) {
+            screen->resize(1366, 768);
+            screen->show();
+            CustomizeTreeWords::keepScreenshot(QStringLiteral("daily-totals-no-material.png"));
+        }
+
+        const qsizetype before = sink.messages().size();
+        ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+        screen->PopupMenuItemEmailGridClick();
+        ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == before + 1; }, 5000));
+        const QString page = SmtpSink::partBody(sink.messages().back(), "text/html");
+        EXPECT_TRUE(page.contains(QLatin1String(c.named))) << "the mailed page: " << page.toStdString();
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath("totals.pdf");
+        PrintThePreviewTo(path, [&] { screen->ActionPrintTodaysTotals->trigger(); });
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+        EXPECT_TRUE(pdf.getAllText(0).text().contains(QLatin1String(c.named))) << pdf.getAllText(0).text().toStdString();
+    }
+    QFile::remove(TDMEmailSettings::SettingsFileName());
 }
 
 TEST_F(DailyTotalsTest, EachGroupingShowsItsLevelOrTheChart)
@@ -116,6 +167,21 @@ TEST_F(DailyTotalsTest, EachGroupingShowsItsLevelOrTheChart)
             EXPECT_EQ(header(), QStringList{c.header}) << c.item;
         }
     }
+}
+
+// The open screen's Email follows this computer's mail settings as the Email page stores them:
+// offered once mail is switched on, greyed once it is off, without opening the tile again.
+TEST_F(DailyTotalsTest, EmailFollowsTheMailSettingsWhileTheScreenIsOpen)
+{
+    SmtpSink sink;
+    QToolButton *email = screen->cxButtonDailyTotalsEmail;
+    SwitchMailOnTheEmailPage(false);
+    EXPECT_FALSE(email->isEnabled());
+    SwitchMailOnTheEmailPage(true, &sink);
+    EXPECT_TRUE(TDMEmailSettings().IsEmailEnabled());
+    EXPECT_TRUE(email->isEnabled());
+    SwitchMailOnTheEmailPage(false);
+    EXPECT_FALSE(email->isEnabled());
 }
 
 TEST_F(DailyTotalsTest, OnlyTheTicketListMakesThePrintAndEmailButtonsDropDowns)

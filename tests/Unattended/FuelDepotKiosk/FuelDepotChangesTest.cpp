@@ -64,9 +64,17 @@ TEST_P(FuelDepotChanges, EachOfTheTwentySevenMessagesReadsItsListAgainOrNothing)
     EXPECT_EQ(logEntries().size(), logged);
 }
 
-TEST_P(FuelDepotChanges, TheAlertShowsWhileTheDataSourceAsksForItAndTodaysTicketRunsTheArmedAction)
+// The alert stood over the driver's Next and Finish at every visit on a server (the kiosk's own
+// weigh-in and load number raise changes): it shows only when the kiosk asks for it.
+TEST_P(FuelDepotChanges, TheAlertShowsWhenTheKioskAndTheDataSourceAskForItAndTodaysTicketRunsTheArmedAction)
 {
     DMDatabase->EventAlerterNotificationEnabled = true;
+    int logged = logEntries().size();
+    post(767);
+    EXPECT_EQ(alertsShown().filter("record was"), QStringList());
+    EXPECT_EQ(logEntries().mid(logged), QStringList({"FDEventAlerterOnAlert()|QueryStation|updatelocation2|"}));
+
+    kiosk->ShowEventAlerts = true;
     post(701);
     EXPECT_EQ(alertsShown().filter("record was"), QStringList({"Database|A Customer record was updated|6"}));
     DMDatabase->EventAlerterNotificationEnabled = false;
@@ -79,7 +87,7 @@ TEST_P(FuelDepotChanges, TheAlertShowsWhileTheDataSourceAsksForItAndTodaysTicket
     QObject::connect(&action, &QAction::triggered, [&] { ++runs; });
     kiosk->TicketAddedAction = &action;
     const int inboundReads = reads.value("QueryTicketInbound");
-    const int logged = logEntries().size();
+    logged = logEntries().size();
     post(718);
     EXPECT_EQ(reads.value("QueryTicketInbound"), inboundReads + 1);
     EXPECT_EQ(alertsShown().filter("record was").last(), "Database|A Ticket record was added|5");
@@ -159,6 +167,7 @@ TEST_P(FuelDepotChanges, AChangeElsewhereLeavesTheDriversChoicesWhereHeMadeThem)
 TEST_P(FuelDepotChanges, ASecondChangeWhileTheAlertShowsEndsWithTheListReleased)
 {
     DMDatabase->EventAlerterNotificationEnabled = true;
+    kiosk->ShowEventAlerts = true;
     // No alert is open yet: the first change opens the window.
     FreeDMAlertWindowHelpers();
     DMAlertWindowHelpers = new TDMAlertWindowHelpers;

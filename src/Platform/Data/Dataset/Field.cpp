@@ -1,4 +1,5 @@
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/NullText.h"
 
 #include <QLocale>
 
@@ -103,7 +104,7 @@ QDateTime Field::asDateTime() const
 QString Field::displayTextOf(const QVariant &v) const
 {
     if (!v.isValid() || v.isNull())
-        return {};
+        return NullText(this);
     const FieldType t = m_def.type;
     if (t == FieldType::Boolean)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -126,7 +127,12 @@ QString Field::displayTextOf(const QVariant &v) const
             return dt.time().toString(QStringLiteral("HH:mm:ss"));
         return dt.toString(dt.time() == QTime(0, 0) ? dateFormat : dateFormat + QStringLiteral(" HH:mm:ss"));
     }
-    return v.toString();
+    QString text = v.toString();
+    // Blanks read as no value where the field names one.
+    if (IsStringType(t) && text.trimmed().isEmpty())
+        if (QString none = NullText(this); !none.isEmpty())
+            return none;
+    return text;
 }
 
 } // namespace Data

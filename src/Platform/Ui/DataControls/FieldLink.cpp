@@ -152,7 +152,11 @@ EditRepositoryItem *FieldLink::repositoryItem() const
 
 void FieldLink::setRepositoryItem(EditRepositoryItem *item)
 {
+    const bool renamed = LookupNameField(item) != LookupNameField(m_item);
     m_item = item;
+    // A list that now names its records beside their codes (or no longer does) shows its items so.
+    if (renamed && m_list)
+        refresh();
 }
 
 // Changes of the list come in bursts (a refresh, rows posted one by one): the items are built

@@ -1,6 +1,10 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QFileInfo>
 
 namespace Ui {
@@ -54,6 +58,18 @@ bool FileDialog::execute(QWidget *parent)
         emit typeChange(m_filterIndex);
         dialog.setDefaultSuffix(m_defaultExt);
     });
+    // The details' sizes, types and dates whole, the name taking the rest; room for them where
+    // the screen has it.
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        dialog.resize(QSize(860, 520).boundedTo(screen->availableSize() * 9 / 10));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = dialog.selectedFiles().constFirst();

@@ -21,6 +21,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/NullText.h"
 
 namespace Ui {
 
@@ -152,8 +153,9 @@ QStringList GridChartView::categories() const
     if (!category)
         return result;
     // Rows without the group's value (tickets without a material) are a group too, named by what
-    // they lack ("No Material ID"): an empty category is drawn as its number.
-    const QString none = QStringLiteral("No %1").arg(category->displayLabel());
+    // they lack as the table beside the chart names them ("No Material ID"): an empty category
+    // is drawn as its number.
+    const QString none = Data::NullText(category).isEmpty() ? Data::NoValueText(category->displayLabel()) : Data::NullText(category);
     for (int row = 0; row < rows->recordCount(); ++row) {
         const QString name = rows->valueAt(row, category).toString().trimmed();
         result << (name.isEmpty() ? none : name);

@@ -17,6 +17,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"
+#include "Platform/Data/Dataset/NullText.h"
 #include "Tickets/Screen/Data/DMTicketsPrintPrivate.h"
 #include "Tickets/ModuleParts/TodaysTotalsJoin.h"
 
@@ -539,6 +540,16 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
             rows.push_back(std::move(row));
         }
         fillTable(grouping.table, resultColumns, rows, grouping.captions);
+        // A group without its value (tickets without a material) reads by what it lacks ("No
+        // Material ID") in the table, its chart, its print and the mail alike; the day and the
+        // joined list's name stay blank.
+        for (const auto &[column, caption] : grouping.captions) {
+            const QLatin1String name(column);
+            const bool key = name != QLatin1String("c1") && name != QLatin1String("loads_today") && name != QLatin1String("quantity_today") &&
+                             !(grouping.joined && name == QLatin1String("c3"));
+            if (Data::Field *field = key ? grouping.table->findField(name) : nullptr)
+                Data::SetNullText(field, Data::NoValueText(field->displayLabel()));
+        }
         // The quantities are the tickets' net in the invoice unit (net_3, tons where the scale
         // weighs pounds): the caption names that unit, not the unit the scale weighs in.
         if (Data::Field *quantity = grouping.table->findField(QStringLiteral("quantity_today")); quantity && !DefaultInvoiceUnit.isEmpty())

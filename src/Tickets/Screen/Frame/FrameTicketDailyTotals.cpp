@@ -15,6 +15,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
+#include "Mail/Data/EmailSettingsNotices.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
@@ -218,7 +219,9 @@ void TFrameTicket::initDailyTotals()
         connect(cxButtonViewTicketImages, &QPushButton::clicked, dm->ActionViewTicketImages, &QAction::trigger);
         connect(cxButton3, &QPushButton::clicked, dm->ActionViewTicketAttachments, &QAction::trigger);
     }
+    // Offered while mail is set up, and from the moment it is, for a screen opened before.
     ActionEmailTodaysTotals->setEnabled(TDMEmailSettings().IsEmailEnabled());
+    connect(&EmailSettingsNotices::instance(), &EmailSettingsNotices::emailEnabledChanged, ActionEmailTodaysTotals, &QAction::setEnabled);
     cxGridTotalsByDateDBChartView1->setToolbox(ActionChartToolbox->isChecked(), ActionChartToolbox->isChecked(),
                                                Ui::GridChartView::DataLevelsInfo::Never);
     connect(cxDateEditDailyTotalsFilterDate, &QDateEdit::editingFinished, this, &TFrameTicket::cxDateEditFilterDatePropertiesCloseUp);

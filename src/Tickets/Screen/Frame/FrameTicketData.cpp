@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Database/Lookups/CompanyLookup.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMSource.h"
@@ -187,10 +188,7 @@ void TFrameTicket::bindHeaderLookups()
         BindTicketLookup(link(lookup.combo, field), lookup.combo, lookup.list, QLatin1String(lookup.key), lookup.item, DataSourceTicketScratchPad, field);
     }
     if (DMLookupTables) {
-        // The company by its code with its name beside it, as the shared company lookup shows it.
-        Ui::FieldLink *company = link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id"));
-        company->setRepositoryItem(DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxCompanyID);
-        company->setLookup(DMLookupTables->FDMemTableCompanyInfo, QStringLiteral("company_id"), QStringLiteral("company_id"));
+        LinkCompanyLookup(link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id")));
         link(cxDBLookupComboBoxUnitID, QStringLiteral("ticket_unit"))->setLookup(DMLookupTables->FDMemTableTicketUnit, QStringLiteral("unit_id"), QStringLiteral("description"));
         link(cxDBLookupComboBoxVehicleType, QStringLiteral("vehicle_type"))
             ->setLookup(DMLookupTables->FDMemTableVehicleType, QStringLiteral("vehicle_type"), QStringLiteral("vehicle_type"));

@@ -191,6 +191,15 @@ public:
 protected:
     void BuildStatusArea(Ui::LayoutGroup *root);
     void BuildInstructionsGroup(Ui::LayoutGroup *parent);
+    // The instruction file of the page shown in the panel beside the wizard, the panel hidden
+    // without one; the first page's file (the wait for zero) stands in that page's own text
+    // (zeroPageText) instead, with the panel hidden.
+    void ShowPageInstructions(Ui::MarkupLabel *zeroPageText);
+    // The instructions panel a fifth of the window wide at the most.
+    void FitInstructionsToWindow();
+    // The body below the status area: the wizard, its buttons of a finger's size and guarded
+    // against a second tap, with the instructions panel beside it.
+    Ui::WizardControl *BuildWizardBody(Ui::LayoutGroup *root);
     void BuildKeyboardGroup(Ui::LayoutGroup *root);
     // On a frame lower than 768 pixels the scale header folds away, so that a list with its find
     // panel and the keyboard fit.
@@ -292,6 +301,10 @@ protected:
     void StartIODevice();
     // All lamps off and the module closed, as the kiosk goes.
     void CloseIODevice(const QString &routine);
+    // As the station goes: its view settings stored, the keep-alive and the visit's timers
+    // stopped, the scale closed, the card reader let go of and disconnected, the lamps off with
+    // the I/O module closed, and the cameras (none where capture is off) let go of.
+    void CloseAsStationGoes(const QList<QTimer *> &visitTimers, TDMCardReader2 *reader, TFrameIPCamera *camera);
     // All lamps off, the module left open.
     void LampsOff();
     // Lights one lamp alone and shows its image; without an open module only the image
@@ -341,8 +354,10 @@ protected:
     // The next operation starts with no row kept.
     void ForgetStoredTicket();
 
-    // What the save path asks of the kiosk's screen.
-    virtual void SetSaveButtonsEnabled(bool enabled) = 0;
+    // What the save path asks of the kiosk's screen. The wizard's Cancel, Back, Next and Print
+    // on or off; a save that held the screen longer than a double tap lasts ends the wizard's
+    // guard against a second tap, so that the buttons take their state at once.
+    virtual void SetSaveButtonsEnabled(bool enabled);
     virtual void BeforeTicketWrite(int operation) { Q_UNUSED(operation) }
     virtual void ShowSaveCompleted(int operation) = 0;
     // The row was not stored (stored false), or it was and printing it failed.

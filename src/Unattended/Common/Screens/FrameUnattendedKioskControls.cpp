@@ -31,8 +31,10 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Screens/StationCameras.h"
 
 namespace {
 
@@ -183,6 +185,49 @@ int TFrameUnattendedKiosk::AskDriver(const QString &message, Ui::MsgDlgType type
     if (result == QDialog::Rejected)
         return (buttons & Ui::mbCancel) || !(buttons & Ui::mbNo) ? Ui::mrCancel : Ui::mrNo;
     return result;
+}
+
+Ui::WizardControl *TFrameUnattendedKiosk::BuildWizardBody(Ui::LayoutGroup *root)
+{
+    Ui::LayoutGroup *body = root->addGroup(QStringLiteral("dxLayoutGroupBody"), QString());
+    body->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    body->setCaptionVisible(false);
+    body->setShowBorder(false);
+    body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    auto *wizard = new Ui::WizardControl(this);
+    wizard->setObjectName(QStringLiteral("dxWizardControl1"));
+    wizard->setButtonSize(144, 50);
+    // A second tap meant for Next does not land on Print, which comes up in its place when the
+    // pages after it pass over.
+    wizard->setTapGuardMs(TapGuardMs);
+    body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), wizard)->setCaptionVisible(false);
+    BuildInstructionsGroup(body);
+    return wizard;
+}
+
+void TFrameUnattendedKiosk::ShowPageInstructions(Ui::MarkupLabel *zeroPageText)
+{
+    const int page = KioskWizard()->activePageIndex();
+    const std::optional<QString> text = ReadInstructionFile(page);
+    if (!text) {
+        dxLayoutLabeledItemInstructions->setMarkup(QString());
+        dxLayoutGroupInstructions->setVisible(false);
+        return;
+    }
+    if (page == 0) {
+        zeroPageText->setMarkup(*text);
+        dxLayoutGroupInstructions->setVisible(false);
+        return;
+    }
+    dxLayoutLabeledItemInstructions->setMarkup(*text);
+    FitInstructionsToWindow();
+    dxLayoutGroupInstructions->setVisible(true);
+}
+
+void TFrameUnattendedKiosk::FitInstructionsToWindow()
+{
+    if (!QCoreApplication::closingDown())
+        dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(window()->width() * 0.2)));
 }
 
 void TFrameUnattendedKiosk::BuildInstructionsGroup(Ui::LayoutGroup *parent)
@@ -366,6 +411,20 @@ void TFrameUnattendedKiosk::CloseCardReader(TDMCardReader2 *reader, const QStrin
     reader->NotifyWindow = nullptr;
     reader->PortDisconnect->trigger();
     SetCardReaderState(2, caption);
+}
+
+void TFrameUnattendedKiosk::CloseAsStationGoes(const QList<QTimer *> &visitTimers, TDMCardReader2 *reader, TFrameIPCamera *camera)
+{
+    cxPropertiesStore1->StoreToQuietly();
+    TimerKeepAlive->stop();
+    for (QTimer *timer : visitTimers)
+        timer->stop();
+    CloseScale();
+    reader->NotifyWindow = nullptr;
+    reader->PortDisconnect->trigger();
+    CloseIODevice(QStringLiteral("BeforeDestruction()"));
+    if (camera)
+        TStationCameras::Release(*this, camera);
 }
 
 bool TFrameUnattendedKiosk::WatchCardReader(TDMCardReader2 *reader, qint32 minimumWeight, QString &cardNumber)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QPushButton>
 #include <QScopeGuard>
 
 #include "Database/DMDatabase.h"
@@ -26,6 +27,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Printers/FirstPrintRow.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
@@ -124,6 +126,15 @@ bool TFrameUnattendedKiosk::ScaleHasWeight() const
 {
     // A frame without a number (dashes on the indicator) keeps the scale live but carries no weight.
     return (!FDMScale->NoData && FDMScale->HasWeight()) || FDMScale->IsManualWeight();
+}
+
+void TFrameUnattendedKiosk::SetSaveButtonsEnabled(bool enabled)
+{
+    Ui::WizardControl *wizard = KioskWizard();
+    using Button = Ui::WizardControl::Button;
+    for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
+        wizard->button(kind)->setEnabled(enabled);
+    wizard->endTapGuard();
 }
 
 void TFrameUnattendedKiosk::ForgetStoredTicket()

@@ -51,3 +51,12 @@ void TSelectionListViews::AddSwitchButtons(Ui::GridLayoutView *cards, Ui::GridTa
     toTable->setObjectName(cards->objectName() + QStringLiteral("TableButton"));
     cards->onNavigatorButtonClick = onCardsButton;
 }
+
+void TSelectionListViews::BindBoth(Ui::GridLayoutView *cards, Ui::GridTableView *table, Data::DataSource *source, const TWeighOutSettings &settings,
+                                   QObject *station, const FindPanelChanged &findPanelChanged, const ButtonClick &onTableButton,
+                                   const ButtonClick &onCardsButton)
+{
+    BindCards(cards, source, settings, station, findPanelChanged);
+    BindTable(table, source, station, findPanelChanged);
+    AddSwitchButtons(cards, table, onTableButton, onCardsButton);
+}

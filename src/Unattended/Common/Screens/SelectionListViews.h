@@ -30,4 +30,7 @@ public:
     // view with "TableButton") shows the table, its first is hidden. Each view's navigator taps go
     // to its handler.
     static void AddSwitchButtons(Ui::GridLayoutView *cards, Ui::GridTableView *table, const ButtonClick &onTableButton, const ButtonClick &onCardsButton);
+    // Both views bound to the list, with the buttons between them.
+    static void BindBoth(Ui::GridLayoutView *cards, Ui::GridTableView *table, Data::DataSource *source, const TWeighOutSettings &settings, QObject *station,
+                         const FindPanelChanged &findPanelChanged, const ButtonClick &onTableButton, const ButtonClick &onCardsButton);
 };

@@ -1,7 +1,5 @@
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 
-#include <string_view>
-
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/Support/LocalListCopy.h"
@@ -18,12 +16,12 @@ using namespace UnattendedLists;
 
 namespace {
 
-// The two lists split from the truck query: a vehicle type of "trailer" in any letter case of its
-// ASCII letters makes a trailer, any other type a truck, a vehicle without a type neither (the
-// lists' selects over the query, "lower(vehicle_type) = 'trailer'" and "<> 'trailer'", have it
-// so); a vehicle without owner is listed under "(Other)". Split here rather than through the
-// local SQL engine: copying the site's vehicles into it and reading them out again at every
-// truck change cost three times the read of the vehicles itself.
+// The two lists split from the truck query: a vehicle type of "trailer" in any letter case makes
+// a trailer, any other type a truck, a vehicle without a type neither (the lists' selects over
+// the query, "lower(vehicle_type) = 'trailer'" and "<> 'trailer'", have it so); a vehicle without
+// owner is listed under "(Other)". Split here rather than through the local SQL engine: copying
+// the site's vehicles into it and reading them out again at every truck change cost three times
+// the read of the vehicles itself.
 const QString otherOwner = QStringLiteral("(Other)");
 const std::vector<Data::MemTable::CopiedField> trailerListFields{
     {QStringLiteral("truck_id"), {}},     {QStringLiteral("owner"), otherOwner}, {QStringLiteral("description"), {}},
@@ -37,15 +35,7 @@ const std::vector<Data::MemTable::CopiedField> truckListFields = [] {
 
 bool namesATrailer(const QString &vehicleType)
 {
-    constexpr std::u16string_view trailer = u"trailer";
-    if (size_t(vehicleType.size()) != trailer.size())
-        return false;
-    for (size_t i = 0; i < trailer.size(); ++i) {
-        const char16_t c = vehicleType[qsizetype(i)].unicode();
-        if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != trailer[i])
-            return false;
-    }
-    return true;
+    return vehicleType.compare(QLatin1String("trailer"), Qt::CaseInsensitive) == 0;
 }
 
 // The places of the query's trucks and of its trailers.

@@ -54,6 +54,13 @@ public:
     bool LastWriteAlreadyCompleted() const { return FAlreadyCompleted; }
     void SetCustomerFields();
     void SetItemFields();
+    // Whether another computer's change is shown as an alert (with the data source's option on):
+    // off, since the alert stands over the driver's buttons, and the kiosk's own weigh-ins and
+    // load numbers raise such changes at every visit.
+    bool ShowEventAlerts = false;
+
+protected:
+    bool ShowsChangeAlert() const override { return ShowEventAlerts && TDMUnattendedBase::ShowsChangeAlert(); }
 
 public slots:
     void QueryTruckAfterOpen(Data::Dataset *dataset);

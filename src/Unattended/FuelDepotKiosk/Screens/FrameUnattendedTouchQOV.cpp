@@ -5,7 +5,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,8 +21,6 @@
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
-#include "Grids/InitQGrid.h"
-#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "FolderImport/Data/DMFolderMonitor.h"
 #include "Cameras/Screens/FrameIPCamera.h"
@@ -55,11 +52,16 @@
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/PrintPage.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
-#include "Unattended/Common/Screens/StationCameras.h"
+#include "Unattended/Common/Screens/VisitTimers.h"
+#include "Unattended/Common/Screens/StationProcessLog.h"
 #include "Unattended/Common/Screens/StationSettings.h"
+#include "Unattended/Common/Screens/StationStart.h"
 #include "Unattended/Common/Screens/StationTile.h"
+#include "Unattended/Common/Screens/StationZeroPage.h"
 
 static void initFuelDepotSignalResources()
 {
@@ -149,20 +151,7 @@ const QList<ListPage> &ListPages()
 
 int ListIndexOfPage(int page)
 {
-    const QList<ListPage> &pages = ListPages();
-    for (int i = 0; i < pages.size(); ++i)
-        if (pages.at(i).page == page)
-            return i;
-    return -1;
-}
-
-QLabel *BoldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
+    return TSelectionGrid::IndexOfPage(ListPages(), page);
 }
 
 } // namespace
@@ -221,13 +210,8 @@ void TFrameUnattendedTouchQOV::buildActions()
 
 void TFrameUnattendedTouchQOV::buildTimers()
 {
-    const auto timer = [this](const char *name, int interval, void (Q::*handler)()) { return TKioskNamedParts::Timer(this, name, interval, handler); };
-    TimerWaitForZero = timer("TimerWaitForZero", 1000, &Q::TimerWaitForZeroTimer);
-    TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &Q::TimerWaitForVehicleTimer);
-    TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &Q::TimerOperationTimeoutTimer);
-    TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &Q::TimerClearTicketPrintedTimer);
+    TVisitTimers::Make(this, {5000, 120000});
     TimerClearTicketPrinted->setSingleShot(true);
-    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &Q::TimerClearTareUpdatedTimer);
 }
 
 void TFrameUnattendedTouchQOV::buildLayout()
@@ -243,39 +227,18 @@ void TFrameUnattendedTouchQOV::buildLayout()
     Ui::LayoutGroup *root = dxLayoutControl1->root();
     BuildKeyboardGroup(root);
     connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this] { showTablesList(); });
-    dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
-    cxGridLogDBTableView1 = new Ui::GridTableView(this);
-    cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
-    cxGridLogDBTableView1->options.editing = false;
-    cxGridLogDBTableView1->options.deleting = false;
-    // The log takes the height the page above leaves it, a few lines at the least: asking for
-    // its full height it squeezed the Print page's selections on a 600 pixel screen.
-    cxGridLogDBTableView1->setSizePolicy(cxGridLogDBTableView1->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
-    cxGridLogDBTableView1->setMinimumHeight(120);
-    dxLayoutGroupLog->addItem(QStringLiteral("dxLayoutItemLog"), QString(), cxGridLogDBTableView1)->setCaptionVisible(false);
-    dxLayoutGroupLog->setVisible(false);
-    cxLabelProcessState = new QLabel(this);
-    cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
-    cxLabelProcessState->hide();
+    // The log takes the height the page above leaves it: asking for its full height it squeezed
+    // the Print page's selections on a 600 pixel screen.
+    const TStationProcessLog::Parts log = TStationProcessLog::Build(this, root, true);
+    dxLayoutGroupLog = log.group;
+    cxGridLogDBTableView1 = log.lines;
+    cxLabelProcessState = log.processState;
     dxLayoutControl1->endUpdate();
 }
 
 void TFrameUnattendedTouchQOV::buildWizard()
 {
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    Ui::LayoutGroup *body = root->addGroup(QStringLiteral("dxLayoutGroupBody"), QString());
-    body->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    body->setCaptionVisible(false);
-    body->setShowBorder(false);
-    body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
-    dxWizardControl1 = new Ui::WizardControl(this);
-    dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
-    dxWizardControl1->setButtonSize(144, 50);
-    // A second tap meant for Next does not land on Print, which comes up in its place when the
-    // pages after it pass over.
-    dxWizardControl1->setTapGuardMs(TapGuardMs);
-    body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
-    BuildInstructionsGroup(body);
+    dxWizardControl1 = BuildWizardBody(dxLayoutControl1->root());
 
     const QString zero = tr("Waiting for scale to return to zero, please move off scale...");
     dxWizardControl1->addPage(buildZeroPage(), zero);
@@ -302,31 +265,13 @@ void TFrameUnattendedTouchQOV::buildWizard()
 
 QWidget *TFrameUnattendedTouchQOV::buildZeroPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("dxWizardControlPageZero"));
-    auto *layout = new QVBoxLayout(page);
-    dxFormattedLabelPageZero1 = new Ui::MarkupLabel(page);
-    dxFormattedLabelPageZero1->setObjectName(QStringLiteral("dxFormattedLabelPageZero1"));
-    dxFormattedLabelPageZero1->setWordWrap(true);
-    dxFormattedLabelPageZero1->setMarkup(QStringLiteral(
-        "[B]The scale must return to zero before weighing operations can begin.[/B]\r\n\r\nA [I]flashing[/I] [COLOR=#008000][B]green[/B][/COLOR] "
-        "signal indicates that the scale has not returned to zero.\r\n\r\nPlease move off the scale and wait for the "
-        "[COLOR=#008000][B]green[/B][/COLOR] signal to stop flashing.\r\n\r\nIf the scale is equipped with a remote weight display, "
-        "you can wait for it to display 0.\r\n"));
-    dxFormattedLabelPageZero2 = new Ui::MarkupLabel(page);
-    dxFormattedLabelPageZero2->setObjectName(QStringLiteral("dxFormattedLabelPageZero2"));
-    dxFormattedLabelPageZero2->setWordWrap(true);
-    dxFormattedLabelPageZero2->setMarkup(QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!"));
-    dxFormattedLabelPageZero2->hide();
-    cxButtonZeroScale1 = new QPushButton(tr("Zero"), page);
-    cxButtonZeroScale1->setObjectName(QStringLiteral("cxButtonZeroScale1"));
-    cxButtonZeroScale1->setFixedSize(144, 50);
-    cxButtonZeroScale1->hide();
-    layout->addWidget(dxFormattedLabelPageZero1);
-    layout->addWidget(dxFormattedLabelPageZero2);
-    layout->addWidget(cxButtonZeroScale1);
-    layout->addStretch(1);
-    return page;
+    const TStationZeroPage::Parts zero = TStationZeroPage::Build(
+        this, "dxFormattedLabelPageZero1", "dxFormattedLabelPageZero2",
+        QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!"));
+    dxFormattedLabelPageZero1 = zero.instructions;
+    dxFormattedLabelPageZero2 = zero.completed;
+    cxButtonZeroScale1 = zero.zeroButton;
+    return zero.page;
 }
 
 QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
@@ -393,37 +338,17 @@ QWidget *TFrameUnattendedTouchQOV::buildSelectionPage(int page)
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     if (page == PageOperation)
-        layout->addWidget(BoldLabel(tr("Inbound:"), host));
-    auto *grid = new Ui::Grid(host);
-    const QString name = QString::fromLatin1(list.grid);
-    grid->setObjectName(name);
-    auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
-    cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
-    cards->records()->setObjectName(cards->objectName());
-    auto *table = new Ui::GridTableView(grid);
-    table->setObjectName(name + QStringLiteral("DBTableView1"));
-    for (const ListColumn &column : list.columns) {
-        Ui::GridColumn *item = cards->createItem();
-        item->fieldName = QString::fromLatin1(column.field);
-        item->caption = tr(column.caption);
-        item->visible = column.visible;
-        // Find looks for the typed text in every line the driver sees.
-        item->findPanelSearch = column.visible;
-        Ui::GridColumn *tableColumn = table->createColumn();
-        tableColumn->fieldName = item->fieldName;
-        tableColumn->caption = item->caption;
-        tableColumn->visible = column.visible;
-        tableColumn->findPanelSearch = column.visible;
-    }
-    cards->itemsChanged();
-    table->columnsChanged();
-    grid->addLevel(name + QStringLiteral("Level1"), cards);
-    grid->addLevel(name + QStringLiteral("Level2"), table);
-    grid->setLevelVisible(1, false);
-    layout->addWidget(grid, 1);
-    FGrids << grid;
-    FCardViews << cards;
-    FTableViews << table;
+        layout->addWidget(TPrintPage::BoldLabel(tr("Inbound:"), host));
+    // Both views show the same columns, and Find looks for the typed text in every line the
+    // driver sees.
+    QList<TSelectionGrid::Column> columns;
+    for (const ListColumn &column : list.columns)
+        columns.append({column.field, column.caption, column.visible, column.visible, column.visible});
+    const TSelectionGrid::Views views = TSelectionGrid::Make(host, QString::fromLatin1(list.grid), columns, true);
+    layout->addWidget(views.grid, 1);
+    FGrids << views.grid;
+    FCardViews << views.cards;
+    FTableViews << views.table;
     return host;
 }
 
@@ -461,17 +386,12 @@ Ui::GridLayoutView *TFrameUnattendedTouchQOV::CardViewOfPage(int page) const
 
 QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("dxWizardControlPagePrint"));
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    dxLayoutGroupSelections1 = new QWidget(page);
-    dxLayoutGroupSelections1->setObjectName(QStringLiteral("dxLayoutGroupSelections1"));
-    auto *selections = new QVBoxLayout(dxLayoutGroupSelections1);
     // Six rows, the heading and the instructions fit the page of the tile on a 1024 x 600
     // screen only without the group's own margins and with rows set close.
-    selections->setContentsMargins(0, 0, 0, 0);
-    selections->addWidget(BoldLabel(tr("You have made the following selections:"), dxLayoutGroupSelections1));
+    const TPrintPage::Parts print = TPrintPage::Begin(this, "dxLayoutGroupSelections1", true);
+    QWidget *page = print.page;
+    dxLayoutGroupSelections1 = print.selections;
+    QVBoxLayout *selections = print.selectionsLayout;
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
     const char *const captions[] = {"Trailer:", "Carrier/Owner:", "Truck ID:", "Customer ID:", "Order ID:", "Product:", "Load #", "Time In", "Ticket #", "Inbound:"};
@@ -479,13 +399,10 @@ QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
                                       "cxDBLabelItem",    "cxDBLabelStation",      "cxDBLabelTimeIn", "cxDBLabelTicketNumber", "cxDBLabelTare"};
     const int perColumn = 5;
     for (int i = 0; i < int(std::size(captions)); ++i) {
-        auto *caption = new QLabel(tr(captions[i]), dxLayoutGroupSelections1);
-        grid->addWidget(caption, i % perColumn, (i / perColumn) * 2);
-        FTareCaption = caption;
-        QLabel *value = BoldLabel(QString(), dxLayoutGroupSelections1);
-        value->setObjectName(QString::fromLatin1(labelNames[i]));
-        grid->addWidget(value, i % perColumn, (i / perColumn) * 2 + 1);
-        FPrintLabels << value;
+        const TPrintPage::Row row =
+            TPrintPage::AddRow(grid, i % perColumn, (i / perColumn) * 2, tr(captions[i]), QString::fromLatin1(labelNames[i]), dxLayoutGroupSelections1);
+        FTareCaption = row.caption;
+        FPrintLabels << row.value;
     }
     QLabel **named[] = {&cxLabelTrailer1, &cxLabelOwner, &cxLabelTruckID, &cxDBLabelCustomerID, &cxDBLabelOrderID,
                         &cxDBLabelItem,   &cxDBLabelStation, &cxDBLabelTimeIn, &cxDBLabelTicketNumber, &cxDBLabelTare};
@@ -513,34 +430,17 @@ QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
         message->setFont(font);
         message->setAlignment(Qt::AlignCenter);
     }
-    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupMsgSaveFailed), dxLayoutGroupSelections1, static_cast<QWidget *>(dxLayoutGroupMsgPrintComplete),
-                           static_cast<QWidget *>(dxLayoutGroupMsgWeighInComplete)}) {
-        group->hide();
-        layout->addWidget(group);
-    }
-    layout->addStretch(1);
+    TPrintPage::StackHidden(print.layout, {dxLayoutGroupMsgSaveFailed, dxLayoutGroupSelections1, dxLayoutGroupMsgPrintComplete, dxLayoutGroupMsgWeighInComplete});
     return page;
 }
 
 void TFrameUnattendedTouchQOV::AfterConstruction()
 {
     // 1. The lists behind the pages, in page order.
-    for (Data::DataSource *source : {FDMUnattended->DataSourceTicketInbound, FDMUnattended->DataSourceCategory, FDMUnattended->DataSourceCustomer,
-                                     FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceStation,
-                                     FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck, FDMUnattended->DataSourceTrailer1})
+    for (Data::DataSource *source : pageSources())
         FDatasets << source->dataSet();
-    // 2. Which view each grid showed.
-    for (Ui::Grid *grid : std::as_const(FGrids))
-        cxPropertiesStore1->addProperty(grid, QStringLiteral("Level2Visible"), [grid] { return QVariant(grid->activeLevel() == 1); },
-                                        [grid](const QVariant &value) {
-                                            const bool table = value.toBool();
-                                            grid->setLevelVisible(0, !table);
-                                            grid->setLevelVisible(1, table);
-                                        });
-    if (QFile::exists(SettingsFileName()))
-        cxPropertiesStore1->RestoreFrom();
-    // 3.
-    HideLayoutGroupBorders(dxLayoutControl1);
+    // 2, 3. Which view each grid showed.
+    TStationStart::RestoreViews(*this, FGrids, dxLayoutControl1);
     // 6. The settings.
     FZeroRange = FWeighOutSettings->ZeroRange;
     FMinimumWeight = FWeighOutSettings->MinimumWeight;
@@ -553,48 +453,32 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     // 9, 10.
     FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
     // 12.
-    LoadInstructions();
+    ShowPageInstructions(dxFormattedLabelPageZero1);
     // 13-16. The views of the lists, the pick boxes and the lists opened.
     bindViews();
     // 17.
-    dxWizardControl1->customButton(1)->setVisible(FWeighOutSettings->AllowReprint != 0);
-    cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
-    // 18. The cameras of this computer's scale.
-    if (FFrameIPCamera)
-        TStationCameras::Show(*this, FFrameIPCamera);
-    // 19. The card reader this kiosk uses, made when it has no definition yet.
-    if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
-        FDMCardReader2->GetSettings()->EnsureDevice(*reader);
-    // 20.
-    if (DMLog)
-        InitQGridFromFieldsPlain(this, cxGridLogDBTableView1, DMLog->DataSourceLog);
+    TStationStart::ShowSiteButtons(*this, dxWizardControl1, cxButtonWeighIn);
+    // 18-20. The cameras, the card reader this kiosk uses and the log.
+    TStationStart::StartDevices(*this, FFrameIPCamera, FDMCardReader2.get(), cxGridLogDBTableView1);
     // 21. The watched folders' import, made last.
     FFolderMonitor.reset(Ui::Create<TDMFolderMonitor>(nullptr));
 }
 
+QList<Data::DataSource *> TFrameUnattendedTouchQOV::pageSources() const
+{
+    return {FDMUnattended->DataSourceTicketInbound, FDMUnattended->DataSourceCategory, FDMUnattended->DataSourceCustomer,
+            FDMUnattended->DataSourceOrder,         FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceStation,
+            FDMUnattended->DataSourceOwner,         FDMUnattended->DataSourceTruck,     FDMUnattended->DataSourceTrailer1};
+}
+
 void TFrameUnattendedTouchQOV::bindViews()
 {
+    const QList<Data::DataSource *> sources = pageSources();
     for (int i = 0; i < FGrids.size(); ++i) {
-        Data::DataSource *source = nullptr;
-        switch (ListPages().at(i).page) {
-        case PageOperation: source = FDMUnattended->DataSourceTicketInbound; break;
-        case PageCategory: source = FDMUnattended->DataSourceCategory; break;
-        case PageCustomer: source = FDMUnattended->DataSourceCustomer; break;
-        case PageOrder: source = FDMUnattended->DataSourceOrder; break;
-        case PageOrderItem: source = FDMUnattended->DataSourceOrderItem; break;
-        case PageStation: source = FDMUnattended->DataSourceStation; break;
-        case PageOwner: source = FDMUnattended->DataSourceOwner; break;
-        case PageTruck: source = FDMUnattended->DataSourceTruck; break;
-        default: source = FDMUnattended->DataSourceTrailer1; break;
-        }
-        Ui::GridLayoutView *cards = FCardViews.at(i);
-        Ui::GridTableView *table = FTableViews.at(i);
-        const auto findPanelChanged = [this](bool visible) { FindPanelVisibilityChanged(visible); };
-        TSelectionListViews::BindCards(cards, source, *FWeighOutSettings, this, findPanelChanged);
-        TSelectionListViews::BindTable(table, source, this, findPanelChanged);
         const int page = ListPages().at(i).page;
-        TSelectionListViews::AddSwitchButtons(
-            cards, table, [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
+        TSelectionListViews::BindBoth(
+            FCardViews.at(i), FTableViews.at(i), sources.at(i), *FWeighOutSettings, this, [this](bool visible) { FindPanelVisibilityChanged(visible); },
+            [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
             [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); });
     }
     // A long press or right click on a card list offers the view modes.
@@ -696,22 +580,13 @@ void TFrameUnattendedTouchQOV::refreshPrintLabels()
 void TFrameUnattendedTouchQOV::BeforeDestruction()
 {
     FBeingDestroyed = true;
-    cxPropertiesStore1->StoreToQuietly();
-    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
-        timer->stop();
-    CloseScale();
-    FDMCardReader2->NotifyWindow = nullptr;
-    FDMCardReader2->PortDisconnect->trigger();
-    CloseIODevice(QStringLiteral("BeforeDestruction()"));
-    if (FFrameIPCamera)
-        TStationCameras::Release(*this, FFrameIPCamera);
+    CloseAsStationGoes({TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera);
 }
 
 void TFrameUnattendedTouchQOV::resizeEvent(QResizeEvent *event)
 {
     TFrameUnattendedKiosk::resizeEvent(event);
-    if (!QCoreApplication::closingDown())
-        dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(window()->width() * 0.2)));
+    FitInstructionsToWindow();
 }
 
 void TFrameUnattendedTouchQOV::ActionProcessLogVisibleExecute()

@@ -73,7 +73,6 @@ public:
     void OpenScale() override;
     void CloseScale() override;
     void SetWaitForZero(bool value) override;
-    void LoadInstructions();
     void SetLastSerialNumber(int serial);
 
     // The three save paths of Print: a weigh-in from the pick boxes, the completion of the
@@ -233,7 +232,6 @@ protected:
     Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
     TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
-    void SetSaveButtonsEnabled(bool enabled) override;
     void BeforeTicketWrite(int operation) override;
     void ShowSaveCompleted(int operation) override;
     void ShowSaveFailed(bool stored) override;
@@ -253,6 +251,8 @@ private:
     QWidget *buildPrintPage();
     QWidget *buildSelectionPage(int page);
     QComboBox *buildPickBox(QWidget *host, const char *name, const char *caption, Data::DataSource *source);
+    // The lists behind the list pages, in page order.
+    QList<Data::DataSource *> pageSources() const;
     void bindViews();
     void syncPickBox(QComboBox *box, Data::Dataset *list);
     void refreshPrintLabels();

@@ -152,25 +152,6 @@ void TFrameUnattendedTouchQOV::WMOnRestored()
     SetWaitForZero(true);
 }
 
-void TFrameUnattendedTouchQOV::LoadInstructions()
-{
-    const int page = dxWizardControl1->activePageIndex();
-    const std::optional<QString> text = ReadInstructionFile(page);
-    if (!text) {
-        dxLayoutLabeledItemInstructions->setMarkup(QString());
-        dxLayoutGroupInstructions->setVisible(false);
-        return;
-    }
-    if (page == PageZero) {
-        dxFormattedLabelPageZero1->setMarkup(*text);
-        dxLayoutGroupInstructions->setVisible(false);
-        return;
-    }
-    dxLayoutLabeledItemInstructions->setMarkup(*text);
-    dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(window()->width() * 0.2)));
-    dxLayoutGroupInstructions->setVisible(true);
-}
-
 void TFrameUnattendedTouchQOV::TimerClearTicketPrintedTimer()
 {
     TimerClearTicketPrinted->stop();

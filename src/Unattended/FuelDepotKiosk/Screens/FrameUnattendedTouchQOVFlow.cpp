@@ -73,7 +73,7 @@ void TFrameUnattendedTouchQOV::dxWizardControl1PageChanged()
     const int page = dxWizardControl1->activePageIndex();
     dxLayoutGroupKeyboard->setExpanded(false);
     setProcessState(FPageDescriptions.value(page));
-    LoadInstructions();
+    ShowPageInstructions(dxFormattedLabelPageZero1);
     // The card in front on the page before is the driver's choice there.
     if (page > PageOperation)
         FocusTopCard(GridOfPage(page - 1));

@@ -14,6 +14,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+#include "Unattended/Common/Screens/PrintPage.h"
 
 namespace {
 
@@ -108,15 +109,6 @@ int TFrameUnattendedTouchQOV::runSave(const QString &routine, int operation, con
     return serial;
 }
 
-void TFrameUnattendedTouchQOV::SetSaveButtonsEnabled(bool enabled)
-{
-    using Button = Ui::WizardControl::Button;
-    for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
-        dxWizardControl1->button(kind)->setEnabled(enabled);
-    // The save held the screen longer than a double tap lasts: the buttons take their state now.
-    dxWizardControl1->endTapGuard();
-}
-
 void TFrameUnattendedTouchQOV::BeforeTicketWrite(int operation)
 {
     if (operation == 1)
@@ -125,9 +117,7 @@ void TFrameUnattendedTouchQOV::BeforeTicketWrite(int operation)
 
 void TFrameUnattendedTouchQOV::showPrintMessage(QWidget *message)
 {
-    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupSelections1), static_cast<QWidget *>(dxLayoutGroupMsgPrintComplete),
-                           static_cast<QWidget *>(dxLayoutGroupMsgWeighInComplete), static_cast<QWidget *>(dxLayoutGroupMsgSaveFailed)})
-        group->setVisible(group == message);
+    TPrintPage::ShowOnly(message, {dxLayoutGroupSelections1, dxLayoutGroupMsgPrintComplete, dxLayoutGroupMsgWeighInComplete, dxLayoutGroupMsgSaveFailed});
 }
 
 void TFrameUnattendedTouchQOV::ShowSaveCompleted(int operation)

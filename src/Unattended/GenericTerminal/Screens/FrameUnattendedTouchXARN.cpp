@@ -43,8 +43,10 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
+#include "Unattended/Common/Screens/VisitTimers.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/SelectionGrid.h"
 
 static void initGenericKioskResources()
 {
@@ -71,14 +73,10 @@ const PageText PageTexts[] = {
 };
 
 // The list pages: grid name, columns shown on the cards.
-struct ListColumn {
-    const char *field;
-    const char *caption;
-};
 struct ListPage {
     int page;
     const char *grid;
-    QList<ListColumn> columns;
+    QList<TSelectionGrid::Column> columns;
 };
 const QList<ListPage> &ListPages()
 {
@@ -101,11 +99,7 @@ const QList<ListPage> &ListPages()
 
 int ListIndexOfPage(int page)
 {
-    const QList<ListPage> &pages = ListPages();
-    for (int i = 0; i < pages.size(); ++i)
-        if (pages.at(i).page == page)
-            return i;
-    return -1;
+    return TSelectionGrid::IndexOfPage(ListPages(), page);
 }
 
 // Which wizard buttons each page enables (Cancel, Back, Next, Finish, Refresh); -1 leaves the
@@ -266,14 +260,7 @@ void TFrameUnattendedTouchXARN::buildActions()
 
 void TFrameUnattendedTouchXARN::buildTimers()
 {
-    const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouchXARN::*handler)()) {
-        return TKioskNamedParts::Timer(this, name, interval, handler);
-    };
-    TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouchXARN::TimerWaitForZeroTimer);
-    TimerWaitForVehicle = timer("TimerWaitForVehicle", 1000, &TFrameUnattendedTouchXARN::TimerWaitForVehicleTimer);
-    TimerOperationTimeout = timer("TimerOperationTimeout", 60000, &TFrameUnattendedTouchXARN::TimerOperationTimeoutTimer);
-    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &TFrameUnattendedTouchXARN::TimerClearTareUpdatedTimer);
-    TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &TFrameUnattendedTouchXARN::TimerClearTicketPrintedTimer);
+    TVisitTimers::Make(this, {1000, 60000});
 }
 
 void TFrameUnattendedTouchXARN::buildLayout()
@@ -522,23 +509,10 @@ QWidget *TFrameUnattendedTouchXARN::buildSelectionPage(int page)
     host->setObjectName(QStringLiteral("dxWizardControlPage") + QString::fromLatin1(pageNames[page]));
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *grid = new Ui::Grid(host);
-    const QString name = QString::fromLatin1(list.grid);
-    grid->setObjectName(name);
-    auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
-    cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
-    cards->records()->setObjectName(cards->objectName());
-    for (const ListColumn &column : list.columns) {
-        Ui::GridColumn *item = cards->createItem();
-        item->fieldName = QString::fromLatin1(column.field);
-        item->caption = tr(column.caption);
-        item->findPanelSearch = true;
-    }
-    cards->itemsChanged();
-    grid->addLevel(name + QStringLiteral("Level1"), cards);
-    layout->addWidget(grid);
-    FGrids << grid;
-    FLayoutViews << cards;
+    const TSelectionGrid::Views views = TSelectionGrid::Make(host, QString::fromLatin1(list.grid), list.columns, false);
+    layout->addWidget(views.grid);
+    FGrids << views.grid;
+    FLayoutViews << views.cards;
     return host;
 }
 

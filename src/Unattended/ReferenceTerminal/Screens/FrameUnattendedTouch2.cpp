@@ -5,7 +5,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QFile>
 #include <QGridLayout>
 #include <QToolButton>
 #include <QHBoxLayout>
@@ -22,8 +21,6 @@
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
-#include "Grids/InitQGrid.h"
-#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -50,12 +47,17 @@
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/KioskWizardButtons.h"
+#include "Unattended/Common/Screens/PrintPage.h"
 #include "Unattended/Common/Screens/SelectionListViews.h"
+#include "Unattended/Common/Screens/SelectionGrid.h"
 #include "Unattended/Common/Screens/VisitActions.h"
+#include "Unattended/Common/Screens/VisitTimers.h"
 #include "Unattended/Common/Screens/KioskScaleHookup.h"
-#include "Unattended/Common/Screens/StationCameras.h"
+#include "Unattended/Common/Screens/StationProcessLog.h"
 #include "Unattended/Common/Screens/StationSettings.h"
+#include "Unattended/Common/Screens/StationStart.h"
 #include "Unattended/Common/Screens/StationTile.h"
+#include "Unattended/Common/Screens/StationZeroPage.h"
 
 static void initTerminalSignalResources()
 {
@@ -67,16 +69,10 @@ namespace {
 const char *const DefaultCancelMessage = "Are you sure you want to cancel this operation?\n\n";
 
 // One selection page: its grid, the list behind it and the columns it shows.
-struct SelectionColumn {
-    const char *field;
-    const char *caption;
-    bool searched;
-    bool inTableView;
-};
 struct SelectionPage {
     int page;
     const char *grid;
-    QList<SelectionColumn> columns;
+    QList<TSelectionGrid::Column> columns;
 };
 
 const QList<SelectionPage> &SelectionPages()
@@ -112,20 +108,7 @@ const QList<SelectionPage> &SelectionPages()
 
 int SelectionIndexOfPage(int page)
 {
-    const QList<SelectionPage> &pages = SelectionPages();
-    for (int i = 0; i < pages.size(); ++i)
-        if (pages.at(i).page == page)
-            return i;
-    return -1;
-}
-
-QLabel *BoldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
+    return TSelectionGrid::IndexOfPage(SelectionPages(), page);
 }
 
 } // namespace
@@ -183,14 +166,7 @@ void TFrameUnattendedTouch2::buildActions()
 
 void TFrameUnattendedTouch2::buildTimers()
 {
-    const auto timer = [this](const char *name, int interval, void (TFrameUnattendedTouch2::*handler)()) {
-        return TKioskNamedParts::Timer(this, name, interval, handler);
-    };
-    TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouch2::TimerWaitForZeroTimer);
-    TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &TFrameUnattendedTouch2::TimerWaitForVehicleTimer);
-    TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &TFrameUnattendedTouch2::TimerOperationTimeoutTimer);
-    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &TFrameUnattendedTouch2::TimerClearTareUpdatedTimer);
-    TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &TFrameUnattendedTouch2::TimerClearTicketPrintedTimer);
+    TVisitTimers::Make(this, {5000, 120000});
 }
 
 void TFrameUnattendedTouch2::buildLayout()
@@ -206,39 +182,20 @@ void TFrameUnattendedTouch2::buildLayout()
     Ui::LayoutGroup *root = dxLayoutControl1->root();
     BuildKeyboardGroup(root);
     dxLayoutSplitterLog = root->addSplitter(QStringLiteral("dxLayoutSplitterLog"));
-    dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
-    cxGridLogDBTableView1 = new Ui::GridTableView(this);
-    cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
-    cxGridLogDBTableView1->options.editing = false;
-    cxGridLogDBTableView1->options.deleting = false;
-    dxLayoutGroupLog->addItem(QStringLiteral("dxLayoutItemLog"), QString(), cxGridLogDBTableView1)->setCaptionVisible(false);
+    const TStationProcessLog::Parts log = TStationProcessLog::Build(this, root, false);
+    dxLayoutGroupLog = log.group;
+    cxGridLogDBTableView1 = log.lines;
+    cxLabelProcessState = log.processState;
     dxLayoutSplitterLog->setVisible(false);
-    dxLayoutGroupLog->setVisible(false);
-    cxLabelProcessState = new QLabel(this);
-    cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
-    cxLabelProcessState->hide();
     dxLayoutControl1->endUpdate();
 }
 
 
 void TFrameUnattendedTouch2::buildWizard()
 {
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    Ui::LayoutGroup *body = root->addGroup(QStringLiteral("dxLayoutGroupBody"), QString());
-    body->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    body->setCaptionVisible(false);
-    body->setShowBorder(false);
-    body->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
-    dxWizardControl1 = new Ui::WizardControl(this);
-    dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
+    dxWizardControl1 = BuildWizardBody(dxLayoutControl1->root());
     // Room for the list, the buttons and, on a 600 pixel high screen, the keyboard below.
     dxWizardControl1->setMinimumHeight(240);
-    dxWizardControl1->setButtonSize(144, 50);
-    // A second tap meant for Next does not land on Print, which comes up in its place when the
-    // pages after it pass over.
-    dxWizardControl1->setTapGuardMs(TapGuardMs);
-    body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
-    BuildInstructionsGroup(body);
 
     const struct {
         const char *title;
@@ -267,31 +224,12 @@ void TFrameUnattendedTouch2::buildWizard()
 
 QWidget *TFrameUnattendedTouch2::buildZeroPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("dxWizardControlPageZero"));
-    auto *layout = new QVBoxLayout(page);
-    dxLayoutLabeledItemZeroInstructions = new Ui::MarkupLabel(page);
-    dxLayoutLabeledItemZeroInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemZeroInstructions"));
-    dxLayoutLabeledItemZeroInstructions->setWordWrap(true);
-    dxLayoutLabeledItemZeroInstructions->setMarkup(QStringLiteral(
-        "[B]The scale must return to zero before weighing operations can begin.[/B]\r\n\r\nA [I]flashing[/I] [COLOR=#008000][B]green[/B][/COLOR] "
-        "signal indicates that the scale has not returned to zero.\r\n\r\nPlease move off the scale and wait for the "
-        "[COLOR=#008000][B]green[/B][/COLOR] signal to stop flashing.\r\n\r\nIf the scale is equipped with a remote weight display, "
-        "you can wait for it to display 0.\r\n"));
-    dxLayoutLabeledItemZeroComplete = new Ui::MarkupLabel(page);
-    dxLayoutLabeledItemZeroComplete->setObjectName(QStringLiteral("dxLayoutLabeledItemZeroComplete"));
-    dxLayoutLabeledItemZeroComplete->setWordWrap(true);
-    dxLayoutLabeledItemZeroComplete->setMarkup(FTexts.zeroComplete);
-    dxLayoutLabeledItemZeroComplete->hide();
-    cxButtonZeroScale1 = new QPushButton(tr("Zero"), page);
-    cxButtonZeroScale1->setObjectName(QStringLiteral("cxButtonZeroScale1"));
-    cxButtonZeroScale1->setFixedSize(144, 50);
-    cxButtonZeroScale1->hide();
-    layout->addWidget(dxLayoutLabeledItemZeroInstructions);
-    layout->addWidget(dxLayoutLabeledItemZeroComplete);
-    layout->addWidget(cxButtonZeroScale1);
-    layout->addStretch(1);
-    return page;
+    const TStationZeroPage::Parts zero =
+        TStationZeroPage::Build(this, "dxLayoutLabeledItemZeroInstructions", "dxLayoutLabeledItemZeroComplete", FTexts.zeroComplete);
+    dxLayoutLabeledItemZeroInstructions = zero.instructions;
+    dxLayoutLabeledItemZeroComplete = zero.completed;
+    cxButtonZeroScale1 = zero.zeroButton;
+    return zero.page;
 }
 
 QWidget *TFrameUnattendedTouch2::buildOperationPage()
@@ -338,27 +276,20 @@ QWidget *TFrameUnattendedTouch2::buildTareUpdatedPage()
 
 QWidget *TFrameUnattendedTouch2::buildPrintPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("dxWizardControlPagePrint"));
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    dxLayoutGroupPrintSelections = new QWidget(page);
-    dxLayoutGroupPrintSelections->setObjectName(QStringLiteral("dxLayoutGroupPrintSelections"));
-    auto *selections = new QVBoxLayout(dxLayoutGroupPrintSelections);
-    selections->addWidget(BoldLabel(tr("You have made the following selections:"), dxLayoutGroupPrintSelections));
+    const TPrintPage::Parts print = TPrintPage::Begin(this, "dxLayoutGroupPrintSelections", false);
+    QWidget *page = print.page;
+    dxLayoutGroupPrintSelections = print.selections;
     auto *columns = new QHBoxLayout;
     const char *const captions[] = {"Vehicle Type:", "Carrier/Owner:", "Truck ID:", "Last tared:", "Customer ID:", "Order ID:", "Item ID:", "Zone:"};
     for (int column = 0; column < 2; ++column) {
         auto *grid = new QGridLayout;
         for (int row = 0; row < 4; ++row) {
-            grid->addWidget(new QLabel(tr(captions[column * 4 + row]), dxLayoutGroupPrintSelections), row, 0);
-            QLabel *value = BoldLabel(QString(), dxLayoutGroupPrintSelections);
-            value->setObjectName(QStringLiteral("cxDBLabelPrint%1").arg(column * 4 + row));
-            grid->addWidget(value, row, 1);
-            FPrintLabels << value;
+            const int i = column * 4 + row;
+            FPrintLabels << TPrintPage::AddRow(grid, row, 0, tr(captions[i]), QStringLiteral("cxDBLabelPrint%1").arg(i), dxLayoutGroupPrintSelections).value;
         }
         columns->addLayout(grid);
     }
+    QVBoxLayout *selections = print.selectionsLayout;
     selections->addLayout(columns);
     auto *corrections = new Ui::MarkupLabel(FTexts.printInstruction.arg(tr("Print")), dxLayoutGroupPrintSelections);
     corrections->setObjectName(QStringLiteral("dxLayoutLabeledItemPrintInstructions"));
@@ -369,12 +300,8 @@ QWidget *TFrameUnattendedTouch2::buildPrintPage()
     dxLayoutGroupPrintWeighedIn->setObjectName(QStringLiteral("dxLayoutGroupPrintWeighedIn"));
     dxLayoutGroupPrintFailed = new Ui::MarkupLabel(QString(), page);
     dxLayoutGroupPrintFailed->setObjectName(QStringLiteral("dxLayoutGroupPrintFailed"));
-    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintFailed), dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn}) {
-        group->hide();
-        layout->addWidget(group);
-    }
-    layout->addStretch(1);
-    FPrintPageLayout = layout;
+    TPrintPage::StackHidden(print.layout, {dxLayoutGroupPrintFailed, dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn});
+    FPrintPageLayout = print.layout;
     return page;
 }
 
@@ -394,34 +321,11 @@ QWidget *TFrameUnattendedTouch2::buildSelectionPage(int page)
     host->setObjectName(QStringLiteral("dxWizardControlPage") + QString::fromLatin1(pageNames[page]));
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *grid = new Ui::Grid(host);
-    const QString name = QString::fromLatin1(selection.grid);
-    grid->setObjectName(name);
-    auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
-    cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
-    cards->records()->setObjectName(cards->objectName());
-    auto *table = new Ui::GridTableView(grid);
-    table->setObjectName(name + QStringLiteral("DBTableView1"));
-    for (const SelectionColumn &column : selection.columns) {
-        Ui::GridColumn *item = cards->createItem();
-        item->fieldName = QString::fromLatin1(column.field);
-        item->caption = tr(column.caption);
-        item->findPanelSearch = column.searched;
-        Ui::GridColumn *tableColumn = table->createColumn();
-        tableColumn->fieldName = item->fieldName;
-        tableColumn->caption = item->caption;
-        tableColumn->visible = column.inTableView;
-        tableColumn->findPanelSearch = column.searched;
-    }
-    cards->itemsChanged();
-    table->columnsChanged();
-    grid->addLevel(name + QStringLiteral("Level1"), cards);
-    grid->addLevel(name + QStringLiteral("Level2"), table);
-    grid->setLevelVisible(1, false);
-    layout->addWidget(grid);
-    FGrids << grid;
-    FLayoutViews << cards;
-    FTableViews << table;
+    const TSelectionGrid::Views views = TSelectionGrid::Make(host, QString::fromLatin1(selection.grid), selection.columns, true);
+    layout->addWidget(views.grid);
+    FGrids << views.grid;
+    FLayoutViews << views.cards;
+    FTableViews << views.table;
     return host;
 }
 
@@ -449,26 +353,10 @@ Data::Dataset *TFrameUnattendedTouch2::DatasetOfPage(int page) const
 void TFrameUnattendedTouch2::AfterConstruction()
 {
     // 1. The lists behind the pages.
-    Data::DataSource *sources[] = {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck,
-                                   FDMUnattended->DataSourceCustomer,    FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem,
-                                   FDMUnattended->DataSourceZone};
-    for (Data::DataSource *source : sources)
+    for (Data::DataSource *source : pageSources())
         FDatasets << source->dataSet();
-    // 2. Which view each grid showed.
-    for (int i = 0; i < FGrids.size(); ++i) {
-        Ui::Grid *grid = FGrids.at(i);
-        cxPropertiesStore1->addProperty(grid, QStringLiteral("Level2Visible"),
-                                        [grid] { return QVariant(grid->activeLevel() == 1); },
-                                        [grid](const QVariant &value) {
-                                            const bool table = value.toBool();
-                                            grid->setLevelVisible(0, !table);
-                                            grid->setLevelVisible(1, table);
-                                        });
-    }
-    if (QFile::exists(SettingsFileName()))
-        cxPropertiesStore1->RestoreFrom();
-    // 3.
-    HideLayoutGroupBorders(dxLayoutControl1);
+    // 2, 3. Which view each grid showed.
+    TStationStart::RestoreViews(*this, FGrids, dxLayoutControl1);
     // 4. On a 96-dpi monitor the menus take the application's font.
     QScreen *monitor = screen() ? screen() : QGuiApplication::primaryScreen();
     if (monitor && qRound(monitor->logicalDotsPerInch()) == 96)
@@ -487,7 +375,7 @@ void TFrameUnattendedTouch2::AfterConstruction()
     // 9, 10.
     FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
     // 12.
-    ShowInstructions();
+    ShowPageInstructions(dxLayoutLabeledItemZeroInstructions);
     // 13, 14. The views of the lists.
     bindSelectionViews();
     // 15.
@@ -497,42 +385,26 @@ void TFrameUnattendedTouch2::AfterConstruction()
                               FDMUnattended->QueryOrder, FDMUnattended->QueryOrderItem, FDMUnattended->QueryZone, FDMUnattended->QueryCompanyInfo})
         if (!list->isActive())
             list->open();
-    // 17.
-    dxWizardControl1->customButton(1)->setVisible(FWeighOutSettings->AllowReprint != 0);
-    // 19.
-    cxButtonWeighIn->setVisible(FWeighOutSettings->GetAllowInOut());
-    // 20. The cameras of this computer's scale.
-    if (FFrameIPCamera)
-        TStationCameras::Show(*this, FFrameIPCamera);
-    // 21. The card reader this terminal uses, made when it has no definition yet.
-    if (const std::optional<QString> reader = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); reader && !reader->isEmpty())
-        FDMCardReader2->GetSettings()->EnsureDevice(*reader);
-    // 22.
-    if (DMLog)
-        InitQGridFromFieldsPlain(this, cxGridLogDBTableView1, DMLog->DataSourceLog);
+    // 17, 19.
+    TStationStart::ShowSiteButtons(*this, dxWizardControl1, cxButtonWeighIn);
+    // 20-22. The cameras, the card reader this terminal uses and the log.
+    TStationStart::StartDevices(*this, FFrameIPCamera, FDMCardReader2.get(), cxGridLogDBTableView1);
+}
+
+QList<Data::DataSource *> TFrameUnattendedTouch2::pageSources() const
+{
+    return {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck, FDMUnattended->DataSourceCustomer,
+            FDMUnattended->DataSourceOrder,       FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceZone};
 }
 
 void TFrameUnattendedTouch2::bindSelectionViews()
 {
+    const QList<Data::DataSource *> sources = pageSources();
     for (int i = 0; i < FGrids.size(); ++i) {
-        Data::DataSource *source = nullptr;
-        switch (SelectionPages().at(i).page) {
-        case PageVehicleType: source = FDMUnattended->DataSourceVehicleType; break;
-        case PageOwner: source = FDMUnattended->DataSourceOwner; break;
-        case PageTruck: source = FDMUnattended->DataSourceTruck; break;
-        case PageCustomer: source = FDMUnattended->DataSourceCustomer; break;
-        case PageOrder: source = FDMUnattended->DataSourceOrder; break;
-        case PageOrderItem: source = FDMUnattended->DataSourceOrderItem; break;
-        default: source = FDMUnattended->DataSourceZone; break;
-        }
-        Ui::GridLayoutView *cards = FLayoutViews.at(i);
-        Ui::GridTableView *table = FTableViews.at(i);
-        const auto findPanelChanged = [this](bool visible) { FindPanelVisibilityChanged(visible); };
-        TSelectionListViews::BindCards(cards, source, *FWeighOutSettings, this, findPanelChanged);
-        TSelectionListViews::BindTable(table, source, this, findPanelChanged);
         const int page = SelectionPages().at(i).page;
-        TSelectionListViews::AddSwitchButtons(
-            cards, table, [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
+        TSelectionListViews::BindBoth(
+            FLayoutViews.at(i), FTableViews.at(i), sources.at(i), *FWeighOutSettings, this, [this](bool visible) { FindPanelVisibilityChanged(visible); },
+            [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); },
             [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); });
     }
 }
@@ -624,15 +496,7 @@ void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)
 void TFrameUnattendedTouch2::BeforeDestruction()
 {
     FBeingDestroyed = true;
-    cxPropertiesStore1->StoreToQuietly();
-    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
-        timer->stop();
-    CloseScale();
-    FDMCardReader2->NotifyWindow = nullptr;
-    FDMCardReader2->PortDisconnect->trigger();
-    CloseIODevice(QStringLiteral("BeforeDestruction()"));
-    if (FFrameIPCamera)
-        TStationCameras::Release(*this, FFrameIPCamera);
+    CloseAsStationGoes({TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera);
 }
 
 
@@ -672,18 +536,10 @@ Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const
     return GridOfPage(dxWizardControl1->activePageIndex());
 }
 
-void TFrameUnattendedTouch2::FrameResize()
-{
-    if (QCoreApplication::closingDown())
-        return;
-    QWidget *main = window();
-    dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(main->width() * 0.2)));
-}
-
 void TFrameUnattendedTouch2::resizeEvent(QResizeEvent *event)
 {
     TFrameUnattendedKiosk::resizeEvent(event);
-    FrameResize();
+    FitInstructionsToWindow();
 }
 
 void TFrameUnattendedTouch2::ActionProcessLogVisibleExecute()

@@ -99,7 +99,6 @@ public:
     // turns it green until the terminal opens again, and the scale is closed.
     void StopServing();
     void SetWaitForZero(bool value) override;
-    void ShowInstructions();
     bool ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value);
 
     TDMUnattended *DataModule() const { return FDMUnattended.get(); }
@@ -208,7 +207,6 @@ public slots:
     void ActionProcessLogVisibleExecute();
     void ActionToggleTouchKeyboardExecute();
     void dxLayoutGroupKeyboardExpanded() override;
-    void FrameResize();
 
 protected:
     // A kiosk of this design with its own name, folder, texts and data module.
@@ -254,7 +252,6 @@ protected:
     Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
     TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
-    void SetSaveButtonsEnabled(bool enabled) override;
     void BeforeTicketWrite(int operation) override;
     void ShowSaveCompleted(int operation) override;
     void ShowSaveFailed(bool stored) override;
@@ -270,6 +267,8 @@ private:
     QWidget *buildSelectionPage(int page);
     void buildActions();
     void buildTimers();
+    // The lists behind the selection pages, in page order.
+    QList<Data::DataSource *> pageSources() const;
     void bindSelectionViews();
     void bindPrintLabels();
     void refreshPrintLabels();

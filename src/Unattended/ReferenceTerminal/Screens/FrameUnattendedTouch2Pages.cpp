@@ -123,7 +123,7 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
         dxWizardControl1->setInfoPanelCaption(tr(PageDescriptions[page]).arg(dxWizardControl1->button(Ui::WizardControl::Button::Finish)->text()));
     else if (page >= 0 && page < PageCount)
         dxWizardControl1->setInfoPanelCaption(tr(PageDescriptions[page]));
-    ShowInstructions();
+    ShowPageInstructions(dxLayoutLabeledItemZeroInstructions);
     // A list whose page the driver sees is the driver's choice from now on.
     if (Data::Dataset *list = DatasetOfPage(page))
         FDMUnattended->SetUnchosen(list, false);
@@ -418,25 +418,6 @@ bool TFrameUnattendedTouch2::ProcessLookup(const QString &keyField, Data::Datase
 }
 
 
-
-void TFrameUnattendedTouch2::ShowInstructions()
-{
-    const int page = dxWizardControl1->activePageIndex();
-    const std::optional<QString> text = ReadInstructionFile(page);
-    if (!text) {
-        dxLayoutLabeledItemInstructions->setMarkup(QString());
-        dxLayoutGroupInstructions->setVisible(false);
-        return;
-    }
-    if (page == PageZero) {
-        dxLayoutLabeledItemZeroInstructions->setMarkup(*text);
-        dxLayoutGroupInstructions->setVisible(false);
-        return;
-    }
-    dxLayoutLabeledItemInstructions->setMarkup(*text);
-    FrameResize();
-    dxLayoutGroupInstructions->setVisible(true);
-}
 
 void TFrameUnattendedTouch2::TimerClearTareUpdatedTimer()
 {

@@ -18,6 +18,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/Common/Screens/PrintPage.h"
 
 namespace {
 
@@ -119,15 +120,6 @@ int TFrameUnattendedTouch2::finishPath(const QString &routine, int operation, co
     return FLastSerialNumber;
 }
 
-void TFrameUnattendedTouch2::SetSaveButtonsEnabled(bool enabled)
-{
-    using Button = Ui::WizardControl::Button;
-    for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
-        dxWizardControl1->button(kind)->setEnabled(enabled);
-    // The save held the screen longer than a double tap lasts: the buttons take their state now.
-    dxWizardControl1->endTapGuard();
-}
-
 void TFrameUnattendedTouch2::BeforeTicketWrite(int operation)
 {
     if (operation == 1)
@@ -136,9 +128,7 @@ void TFrameUnattendedTouch2::BeforeTicketWrite(int operation)
 
 void TFrameUnattendedTouch2::showPrintMessage(QWidget *message)
 {
-    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintSelections), dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn,
-                           static_cast<QWidget *>(dxLayoutGroupPrintFailed)})
-        group->setVisible(group == message);
+    TPrintPage::ShowOnly(message, {dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn, dxLayoutGroupPrintFailed});
 }
 
 void TFrameUnattendedTouch2::ShowSaveCompleted(int operation)

@@ -164,8 +164,8 @@ TEST_P(TicketsPrintLists, TodaysTotalsGroupTheCompleteTicketsOfEachDay)
 }
 
 // Each table shows its groups in the order of their keys, as a GROUP BY ... ORDER BY gives them:
-// a null key first, an empty text next, texts by their characters ("C10" before "C2"), whatever
-// the order the tickets come in the list.
+// a null key first, an empty text next (shown as no customer), texts by their characters ("C10"
+// before "C2"), whatever the order the tickets come in the list.
 TEST_P(TicketsPrintLists, TodaysTotalsComeInTheOrderOfTheirKeys)
 {
     const QDate today = QDate::currentDate();
@@ -181,11 +181,11 @@ TEST_P(TicketsPrintLists, TodaysTotalsComeInTheOrderOfTheirKeys)
     ASSERT_EQ(print->QueryTicket->recordCount(), 6);
     const QString d = QLocale().toString(today, QLocale::ShortFormat);
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByCustomer),
-              QStringList({d + "|-|-|1|4", d + "||-|1|5", d + "|C1|One Order|2|9", d + "|C10|-|1|2", d + "|C2|Two Orders|1|1"}));
+              QStringList({d + "|-|-|1|4", d + "|No Customer ID|-|1|5", d + "|C1|One Order|2|9", d + "|C10|-|1|2", d + "|C2|Two Orders|1|1"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({d + "|GRAVEL|Gravel|1|2", d + "|ROCK|Rock|2|9", d + "|SAND|Sand|3|10"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({d + "|T1|-|2|6", d + "|T10|-|1|5", d + "|T5|-|2|9", d + "|T9|-|1|1"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByOrder),
-              QStringList({d + "|-|O11|SAND|1|4", d + "||O11|SAND|1|5", d + "|C1|O11|ROCK|1|3", d + "|C1|O22|ROCK|1|6", d + "|C10|O22|GRAVEL|1|2",
+              QStringList({d + "|-|O11|SAND|1|4", d + "|No Customer ID|O11|SAND|1|5", d + "|C1|O11|ROCK|1|3", d + "|C1|O22|ROCK|1|6", d + "|C10|O22|GRAVEL|1|2",
                            d + "|C2|O21|SAND|1|1"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTotalByHour), QStringList({"9|2|8", "11|2|7", "14|2|6"}));
     EXPECT_EQ(print->FDMemTableTodaysTotalsByPlacedAt->recordCount(), 0) << "an empty Location 1 is no group";

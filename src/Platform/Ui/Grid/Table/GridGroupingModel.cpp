@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Platform/Data/Dataset/DatasetModel.h"
+#include "Platform/Data/Dataset/NullText.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridExpression.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -215,7 +216,9 @@ QString GridGroupingModel::groupValueText(int level, int record) const
         const QVariant value = dataset->valueAt(record, field);
         return value.isNull() ? QString() : QLocale().toString(value.toDateTime().date(), QLocale::ShortFormat);
     }
-    return dataset->displayTextAt(record, field);
+    const QString text = dataset->displayTextAt(record, field);
+    // Blanks are no value: one group with the rows that have none.
+    return text.trimmed().isEmpty() ? QString() : text;
 }
 
 QString GridGroupingModel::groupShownText(int level, int record, const QString &value) const
@@ -257,7 +260,11 @@ void GridGroupingModel::buildGroups()
             group.parent = level > 0 ? open[level - 1] : -1;
             group.begin = position;
             group.key = (group.parent >= 0 ? m_groups[group.parent].key + QChar(0x1f) : QString()) + value;
-            group.text = grouped[level]->shownCaption() + QStringLiteral(" : ") + groupShownText(level, record, value);
+            // The rows without the column's value are a group named by what they lack ("No
+            // Material"), as the totals, charts and reports name it.
+            const QString shown = groupShownText(level, record, value);
+            group.text = shown.trimmed().isEmpty() ? Data::NoValueText(grouped[level]->shownCaption())
+                                                   : grouped[level]->shownCaption() + QStringLiteral(" : ") + shown;
             const int id = int(m_groups.size());
             m_groups.push_back(group);
             if (group.parent >= 0)
