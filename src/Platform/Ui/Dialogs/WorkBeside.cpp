@@ -88,6 +88,11 @@ void showStepWindow()
         auto *dialog = new QProgressDialog(window.text, QString(), 0, 0, QApplication::activeWindow());
         dialog->setObjectName(QStringLiteral("ProgressStepsBeside"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // It asks nothing, so it takes no focus, and is never the window a message or a
+        // question belongs to: it closes the moment the steps end, and what it owned (the
+        // notice that follows the preparation) would go with it unanswered.
+        dialog->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        dialog->setAttribute(Qt::WA_ShowWithoutActivating);
         dialog->setCancelButton(nullptr);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setAutoClose(false);
