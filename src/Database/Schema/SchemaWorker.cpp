@@ -1,5 +1,6 @@
 #include "Database/Schema/SchemaWorker.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include "Platform/Data/Sql/Connection.h"
@@ -13,6 +14,13 @@ struct TSchemaWorker::Private {
     std::unique_ptr<Data::Connection> connection;
     const Data::Connection *servedConnection = nullptr;
     int servedGeneration = -1;
+    // The process that started the thread. A copy of the process made by fork (a test's death
+    // test, a crash handler) has the thread's state but not the thread: a step sent there would
+    // wait for ever, and so would closing or ending it.
+    qint64 startedBy = 0;
+
+    bool threadIsHere() const { return thread.isRunning() && startedBy == QCoreApplication::applicationPid(); }
+    bool threadIsElsewhere() const { return thread.isRunning() && startedBy != QCoreApplication::applicationPid(); }
 
     void closeOnThread()
     {
@@ -37,6 +45,12 @@ TSchemaWorker::TSchemaWorker(PrepareSession prepareSession) : d(std::make_unique
 
 TSchemaWorker::~TSchemaWorker()
 {
+    if (d->threadIsElsewhere()) {
+        // Ending a thread this copy of the process does not have would stop it for good; what the
+        // copy holds goes with it when it ends.
+        (void)d.release();
+        return;
+    }
     Close();
     d->thread.quit();
     d->thread.wait();
@@ -70,8 +84,13 @@ bool TSchemaWorker::Run(const Data::Connection &connection, const QString &text,
         d->context = std::make_unique<QObject>();
         d->context->moveToThread(&d->thread);
     }
-    if (!d->thread.isRunning())
+    // The copy of a process made by fork runs the scripts over the runner's own session.
+    if (d->threadIsElsewhere())
+        return false;
+    if (!d->thread.isRunning()) {
+        d->startedBy = QCoreApplication::applicationPid();
         d->thread.start();
+    }
     const Data::ConnectionParams params = connection.openParams();
     const QString driverName = connection.driverName();
     const Data::Connection *served = &connection;
@@ -105,7 +124,7 @@ bool TSchemaWorker::Run(const Data::Connection &connection, const QString &text,
 
 void TSchemaWorker::Close()
 {
-    if (!d->context || !d->thread.isRunning())
+    if (!d->context || !d->threadIsHere())
         return;
     QMetaObject::invokeMethod(d->context.get(), [this] { d->closeOnThread(); }, Qt::BlockingQueuedConnection);
 }
