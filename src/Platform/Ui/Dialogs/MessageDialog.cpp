@@ -159,12 +159,7 @@ void SetMessageDialogFormClass(MessageDialogFormClass factory)
     formClass() = std::move(factory);
 }
 
-namespace {
-
-// The window a message belongs to: the one the user works in. A window that takes no input (an
-// alert popping up in the corner) is no owner: it closes itself on a timer and would take the
-// unanswered message with it.
-QWidget *messageOwner()
+QWidget *DialogOwner()
 {
     QWidget *active = QApplication::activeWindow();
     if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
@@ -172,12 +167,10 @@ QWidget *messageOwner()
     return MainForm();
 }
 
-} // namespace
-
 MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, MsgDlgButtons buttons,
                                        unsigned defaultButton)
 {
-    QWidget *owner = messageOwner();
+    QWidget *owner = DialogOwner();
     MessageDialogForm *dialog = formClass() ? formClass()(owner, type, buttons, defaultButton)
                                             : new MessageDialogForm(owner, type, buttons, defaultButton);
     dialog->setMessage(message);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+
 namespace Ui {
 
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work)
@@ -29,7 +31,7 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
 
     // Application-modal: a second send, or closing the window under the work, waits for its end.
-    QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, QApplication::activeWindow());
+    QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());
     progress.setObjectName(QStringLiteral("ProgressWorkBeside"));
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::ApplicationModal);
@@ -85,7 +87,7 @@ void showStepWindow()
     if (window.running == 0)
         return;
     if (!window.dialog) {
-        auto *dialog = new QProgressDialog(window.text, QString(), 0, 0, QApplication::activeWindow());
+        auto *dialog = new QProgressDialog(window.text, QString(), 0, 0, DialogOwner());
         dialog->setObjectName(QStringLiteral("ProgressStepsBeside"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         // It asks nothing, so it takes no focus, and is never the window a message or a
