@@ -226,6 +226,7 @@ protected:
     void ShowScaleStatus(qint32 status) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     bool WaitsForCard() const override;
+    void CardReaderAvailabilityChanged() override;
     void resizeEvent(QResizeEvent *event) override;
     TDMUnattendedBase *KioskData() const override;
     Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }

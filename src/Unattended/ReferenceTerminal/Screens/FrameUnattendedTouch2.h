@@ -247,6 +247,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     bool WaitsForCard() const override;
+    void CardReaderAvailabilityChanged() override;
     TDMUnattendedBase *KioskData() const override;
     Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
     Ui::Grid *ActivePageGrid() const override;
