@@ -1,7 +1,6 @@
 #include "KioskRoad.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
@@ -80,10 +79,8 @@ void KioskRoad::startTheCardReader()
 
 void KioskRoad::unplugTheCardReader()
 {
+    // The simulator takes its link away as it ends, as the adapter's name goes with its cable.
     reader.reset();
-    // The reader's device goes with its cable: a terminal that opens the name again finds
-    // nothing, not the next pseudo-terminal that takes the freed number.
-    QFile::remove(home.filePath(QStringLiteral("ttyGate")));
 }
 
 bool KioskRoad::plugInTheCardReader()
