@@ -1,6 +1,7 @@
 #include "Unattended/Common/Screens/FrameUnattendedCardStation.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattendedBase.h"
 #include "Unattended/Common/Screens/StationProcessLog.h"
@@ -100,4 +102,34 @@ void TFrameUnattendedCardStation::ActionTicketAddedExecute()
 {
     TimerClearTicketPrinted->start();
     KioskData()->TicketAddedAction = nullptr;
+}
+
+void TFrameUnattendedCardStation::BeforeTicketWrite(int operation)
+{
+    if (operation == 1)
+        KioskData()->TicketAddedAction = ActionTicketAdded;
+}
+
+void TFrameUnattendedCardStation::TicketPrinted()
+{
+    ActionReprint->setEnabled(true);
+    dxWizardControl1->customButton(1)->setEnabled(true);
+}
+
+void TFrameUnattendedCardStation::KeepLastTicket(int serialNumber, const QString &tableName)
+{
+    if (serialNumber > 0) {
+        FLastSerialNumber = serialNumber;
+        FLastTicketTable = tableName;
+    }
+}
+
+void TFrameUnattendedCardStation::ActionReprintExecute()
+{
+    if (FLastSerialNumber < 1)
+        return;
+    ActionReprint->setEnabled(false);
+    dxWizardControl1->customButton(1)->setEnabled(false);
+    dxWizardControl1->repaint();
+    ReprintTicket(FLastTicketTable, FLastSerialNumber);
 }

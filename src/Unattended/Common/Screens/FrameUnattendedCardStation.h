@@ -101,6 +101,10 @@ public slots:
     void ActionTicketAddedExecute();
     // The staff's process log shown or hidden below the wizard, its columns fitted when shown.
     void ActionProcessLogVisibleExecute();
+    // The last stored ticket printed again from the table it went to, also when the register
+    // shows another. Re-print is off while it prints and comes back once a print runs through;
+    // a print that fails with an error leaves it off until the station offers it again.
+    void ActionReprintExecute();
 
 protected:
     // The station's card reader, whose failures the station shows; the data module that
@@ -125,6 +129,12 @@ protected:
     TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
     Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
     void resizeEvent(QResizeEvent *event) override;
+    // A weigh-in arms the data module's action for the ticket it adds.
+    void BeforeTicketWrite(int operation) override;
+    // Re-print is offered, as the action and as the wizard's button.
+    void TicketPrinted() override;
+    // The ticket a save stored (none when serialNumber is 0) is the one Re-print prints.
+    void KeepLastTicket(int serialNumber, const QString &tableName);
 
     std::unique_ptr<TDMCardReader2> FDMCardReader2;
     TFrameIPCamera *FFrameIPCamera = nullptr;

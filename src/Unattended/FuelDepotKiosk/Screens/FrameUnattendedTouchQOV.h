@@ -146,7 +146,6 @@ public slots:
     void ActionWeighInExecute();
     void ActionWeighOutExecute();
     void ActionPrintExecute();
-    void ActionReprintExecute();
 
 protected:
     void WMOnLost() override;
@@ -160,11 +159,9 @@ protected:
     TDMUnattendedBase *KioskData() const override;
     Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
-    void BeforeTicketWrite(int operation) override;
     void ShowSaveCompleted(int operation) override;
     void ShowSaveFailed(bool stored) override;
     void ShowWeighingNotice(const QString &text) override;
-    void TicketPrinted() override;
     QList<const Data::Dataset *> MailContactLists() const override;
     QString MailSummaryColumns() const override;
     void AddMailBodyLines(const Data::Dataset &ticket, QStringList &body) const override;

@@ -132,7 +132,6 @@ public slots:
     void ActionWeighOutExecute();
     void ActionPrintExecute();
     void ActionTareExecute();
-    void ActionReprintExecute();
     void ActionToggleTouchKeyboardExecute();
     void dxLayoutGroupKeyboardExpanded() override;
 
@@ -176,10 +175,8 @@ protected:
     TDMUnattendedBase *KioskData() const override;
     Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
-    void BeforeTicketWrite(int operation) override;
     void ShowSaveCompleted(int operation) override;
     void ShowSaveFailed(bool stored) override;
-    void TicketPrinted() override;
 
 private:
     void buildLayout();
