@@ -59,6 +59,27 @@ protected:
     }
 
     bool clickCard(const QString &text) { return click(Look::containing(text, MainWindowTitle())); }
+    // From the tile, the scale at zero, through T200's cards and Weigh Out at that weight with
+    // LOT-5, to the Print page.
+    void toT200sPrintPageAt(int pounds)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitFor(named(QStringLiteral("cxButtonZeroScale"))).has_value()) << screen.why().toStdString();
+        ASSERT_TRUE(indicator.playWeight(0));
+        ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+        for (const char *card : {"Vehicle Type: Tandem", "Owner: Granite Haulers", "Truck ID: T200"}) {
+            ASSERT_TRUE(clickCard(QString::fromUtf8(card))) << card << ": " << screen.why().toStdString();
+            ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+        }
+        ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(displayShows(QString::number(pounds), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
+        ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighOut")))) << screen.why().toStdString();
+        ASSERT_TRUE(clickCard(QStringLiteral("Lot Number: LOT-5"))) << screen.why().toStdString();
+        ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+        ASSERT_TRUE(showing(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    }
     QString pdfFolder;
 };
 
@@ -143,23 +164,7 @@ TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
 TEST_P(GenericKioskRoad, ARefusedNegativeNetLeavesTheButtonsAnswering)
 {
     ProbedScreen &screen = computer->screen();
-    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
-    ASSERT_TRUE(screen.waitFor(named(QStringLiteral("cxButtonZeroScale"))).has_value()) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(0));
-    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
-    ASSERT_TRUE(clickCard(QStringLiteral("Vehicle Type: Tandem"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(clickCard(QStringLiteral("Owner: Granite Haulers"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(clickCard(QStringLiteral("Truck ID: T200"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(12000));
-    ASSERT_TRUE(displayShows(QStringLiteral("12000"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighOut")))) << screen.why().toStdString();
-    ASSERT_TRUE(clickCard(QStringLiteral("Lot Number: LOT-5"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(showing(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(toT200sPrintPageAt(12000));
     ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish"))));
     ASSERT_TRUE(showing(QStringLiteral("Negative Net weight"))) << screen.why().toStdString();
     shot(QStringLiteral("negative-net"));
@@ -192,21 +197,7 @@ using GenericKioskThroughAnOutage = OnAServerOfItsOwn<GenericKioskRoad>;
 TEST_P(GenericKioskThroughAnOutage, PrintDuringAnOutageIsToldAndPrintOnceTheServerIsBackStoresOnce)
 {
     ProbedScreen &screen = computer->screen();
-    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
-    ASSERT_TRUE(screen.waitFor(named(QStringLiteral("cxButtonZeroScale"))).has_value()) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(0));
-    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
-    for (const char *card : {"Vehicle Type: Tandem", "Owner: Granite Haulers", "Truck ID: T200"}) {
-        ASSERT_TRUE(clickCard(QString::fromUtf8(card))) << card << ": " << screen.why().toStdString();
-        ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    }
-    ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(36000));
-    ASSERT_TRUE(displayShows(QStringLiteral("36000"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighOut")))) << screen.why().toStdString();
-    ASSERT_TRUE(clickCard(QStringLiteral("Lot Number: LOT-5"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(showing(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(toT200sPrintPageAt(36000));
 
     const auto tapPrint = [&] { ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish")))) << screen.why().toStdString(); };
     ASSERT_NO_FATAL_FAILURE(throughATenSecondOutage(
