@@ -4,12 +4,15 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
 namespace Ui {
 
-bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work)
+bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
+               int showAfterMs)
 {
     std::atomic_bool cancelled{false};
     std::exception_ptr failure;
@@ -30,7 +33,7 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumDuration(0);
+    progress.setMinimumDuration(std::max(0, showAfterMs));
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         cancelled = true;
         // Shown until the work has stopped: the connection it waits on is being given up.
@@ -38,9 +41,18 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
         progress.show();
     });
     thread->start();
-    progress.show();
-    if (!thread->isFinished())
+    if (showAfterMs > 0) {
+        QTimer later;
+        later.setSingleShot(true);
+        QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);
+        later.start(showAfterMs);
+        if (!thread->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!thread->isFinished()) {
+        progress.show();
         loop.exec();
+    }
     thread->wait();
     const bool wasCancelled = cancelled;
     // Closing the window says "cancel" too; the work is over by now.
