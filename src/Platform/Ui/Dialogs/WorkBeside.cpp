@@ -1,6 +1,7 @@
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
@@ -10,6 +11,11 @@
 #include <memory>
 
 namespace Ui {
+
+namespace {
+// Well below the second after which a window counts as not answering.
+constexpr int QuietWaitMs = 250;
+} // namespace
 
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
                int showAfterMs)
@@ -41,7 +47,11 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
         progress.show();
     });
     thread->start();
-    if (showAfterMs > 0) {
+    // Work that ends at once is waited for without running any event: the caller goes on as
+    // if it had done the work itself.
+    if (showAfterMs > 0)
+        thread->wait(QDeadlineTimer(std::min(showAfterMs, QuietWaitMs)));
+    if (showAfterMs > 0 && !thread->isFinished()) {
         QTimer later;
         later.setSingleShot(true);
         QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);

@@ -12,8 +12,9 @@ namespace Ui {
 // Cancel) says what is waited for. The work reads the flag and stops soon after it is set.
 //
 // Work that most often ends at once (a question to a server on this computer) can keep the
-// progress window back for showAfterMs: meanwhile the program paints and runs its timers, and
-// the user's clicks and keys wait until the work is over or the window shows.
+// progress window back for showAfterMs: work that ends within a quarter of a second is simply
+// waited for; after that the program paints and runs its timers, and the user's clicks and keys
+// wait until the work is over or the progress window shows.
 //
 // Returns true when the work ran to its end, false when it was cancelled; an exception the work
 // raised is raised again here, in the caller's thread. Nothing the work touches may be a widget.
