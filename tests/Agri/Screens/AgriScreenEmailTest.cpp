@@ -412,6 +412,33 @@ TEST_P(AgriScreenEmail, TheTotalsEmailOfAnOpenScreenFollowsTheMailSettings)
     EXPECT_FALSE(screen->ActionEmailTodaysTotals->isEnabled());
 }
 
+// Every grouping of the daily totals lays the panel out again: the Email button keeps the look of
+// its action through each, greyed while mail is off and offered while it is on, and a click does
+// what the look says (nothing, or the mail of the totals shown).
+TEST_P(AgriScreenEmail, TheTotalsEmailButtonLooksAsItsActionIsInEveryGrouping)
+{
+    storeTicket("grain_a", 7);
+    for (const bool on : {false, true}) {
+        SwitchMailOnTheEmailPage(on, &sink);
+        makeScreen();
+        screen->show();
+        QComboBox *groupings = screen->cxComboBoxDailyTotalsGroupByName;
+        QToolButton *email = screen->cxButtonDailyTotalsEmail;
+        for (int grouping = 0; grouping < groupings->count(); ++grouping) {
+            groupings->setCurrentIndex(grouping);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(screen->ActionEmailTodaysTotals->isEnabled(), on) << groupings->itemText(grouping).toStdString();
+            EXPECT_EQ(email->isEnabled(), on) << "mail " << (on ? "on" : "off") << ", " << groupings->itemText(grouping).toStdString();
+        }
+        groupings->setCurrentIndex(groupings->findText("Customer"));
+        QCoreApplication::processEvents();
+        const qsizetype before = sink.messages().size();
+        EXPECT_EQ(mailFromTotals(false).shown, on ? 1 : 0) << "mail " << (on ? "on" : "off");
+        EXPECT_EQ(sink.messages().size(), before) << "a mail put aside is not sent";
+        screen.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenEmail, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QGroupBox>
@@ -221,6 +222,69 @@ TEST(LayoutControl, ACaptionCheckBoxDisablesTheGroupsItemsWhileUnticked)
     EXPECT_FALSE(name->isEnabled());
     box->setChecked(true);
     EXPECT_TRUE(name->isEnabled());
+}
+
+// What a screen sets on a control itself outlives every build of the layout: a button bound to
+// an action that is off stays greyed, as does a box the screen made read-only, while a control
+// with nothing of its own is enabled again. Switching an item or its group off greys its control
+// whether it shows a caption or not; switching it on gives back only what the layout took.
+TEST(LayoutControl, AControlsOwnEnablingOutlivesEveryBuild)
+{
+    Ui::LayoutControl control;
+    Ui::LayoutGroup *bar = control.root()->addGroup("GroupBar", "Bar");
+    QAction mail("Email");
+    mail.setEnabled(false);
+    auto *email = new QToolButton;
+    email->setDefaultAction(&mail);
+    auto *shown = new QLineEdit;
+    shown->setEnabled(false);
+    auto *plain = new QToolButton;
+    struct Case {
+        const char *what;
+        QWidget *widget;
+        Ui::LayoutItem *item;
+    } cases[] = {
+        {"bare button of an action that is off", email, bar->addItem("ItemEmail", "", email)},
+        {"captioned box the screen disabled", shown, bar->addItem("ItemShown", "Shown", shown)},
+        {"bare button of its own", plain, bar->addItem("ItemPlain", "", plain)},
+    };
+    const auto expectEnabled = [&](std::initializer_list<bool> enabled, const char *when) {
+        auto wanted = enabled.begin();
+        for (const Case &c : cases)
+            EXPECT_EQ(c.widget->isEnabled(), *wanted++) << c.what << ", " << when;
+    };
+    control.show();
+    control.rebuildIfPending();
+    expectEnabled({false, false, true}, "first build");
+    control.rebuild();
+    expectEnabled({false, false, true}, "built again");
+
+    for (const Case &c : cases)
+        c.item->setEnabled(false);
+    control.rebuildIfPending();
+    expectEnabled({false, false, false}, "items off");
+    for (const Case &c : cases)
+        c.item->setEnabled(true);
+    control.rebuildIfPending();
+    expectEnabled({false, false, true}, "items on again");
+
+    bar->setEnabled(false);
+    control.rebuildIfPending();
+    expectEnabled({false, false, false}, "group off");
+    mail.setEnabled(true);
+    bar->setEnabled(true);
+    control.rebuildIfPending();
+    expectEnabled({true, false, true}, "group on, the action on");
+    // A click does what the look says.
+    int sent = 0;
+    QObject::connect(&mail, &QAction::triggered, [&] { ++sent; });
+    QTest::mouseClick(email, Qt::LeftButton);
+    EXPECT_EQ(sent, 1);
+    mail.setEnabled(false);
+    control.rebuild();
+    EXPECT_FALSE(email->isEnabled());
+    QTest::mouseClick(email, Qt::LeftButton);
+    EXPECT_EQ(sent, 1);
 }
 
 TEST(LayoutControl, AGroupWithAnExpandButtonCollapsesToItsCaptionAndKeepsItsHeight)

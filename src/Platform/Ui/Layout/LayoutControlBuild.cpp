@@ -35,6 +35,20 @@ namespace Ui {
 
 namespace {
 
+// The layout's part in the enabling of a control it places on its own, given as a group box gives
+// it to its children: an item or group switched off greys the control without making that the
+// control's own state, and the next build gives back only what it took. What the screen set on
+// the control itself (a button whose action is off, a box that only shows) stays, whatever the
+// layout is built again for. A control with a caption or a page of its own is greyed through that
+// row or page instead, which is the layout's.
+void setPlacedEnabled(QWidget *control, bool enabled)
+{
+    if (enabled || control->testAttribute(Qt::WA_ForceDisabled))
+        return;
+    control->setEnabled(false);
+    control->setAttribute(Qt::WA_ForceDisabled, false);
+}
+
 QLineEdit *lineEditOf(QWidget *widget)
 {
     if (auto *line = qobject_cast<QLineEdit *>(widget))
@@ -329,10 +343,10 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
             page = buildGroup(static_cast<LayoutGroup *>(child), tabs, enabled, true);
         } else {
             page = new QWidget(tabs);
+            page->setEnabled(enabled && child->isEnabled());
             auto *pageLayout = new QVBoxLayout(page);
             if (QWidget *control = static_cast<LayoutItem *>(child)->control()) {
                 control->setParent(page);
-                control->setEnabled(enabled && child->isEnabled());
                 pageLayout->addWidget(control);
                 control->show();
             }
@@ -515,7 +529,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
         if (!showCaption && control && !static_cast<LayoutItem *>(child)->m_imagePlace) {
             control->setParent(itemHolder);
-            control->setEnabled(enabled && child->isEnabled());
+            setPlacedEnabled(control, enabled && child->isEnabled());
             place(control);
             control->show();
             continue;
@@ -524,6 +538,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (flow && !control && !showCaption)
             continue;
         auto *row = new QWidget(itemHolder);
+        row->setEnabled(enabled && child->isEnabled());
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {
@@ -540,7 +555,6 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         }
         if (control) {
             control->setParent(row);
-            control->setEnabled(enabled && child->isEnabled());
             rowLayout->addWidget(control, 1);
             control->show();
         } else {
