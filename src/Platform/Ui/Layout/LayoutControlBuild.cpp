@@ -1,5 +1,6 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QCheckBox>
@@ -35,18 +36,18 @@ namespace Ui {
 
 namespace {
 
-// The layout's part in the enabling of a control it places on its own, given as a group box gives
-// it to its children: an item or group switched off greys the control without making that the
-// control's own state, and the next build gives back only what it took. What the screen set on
-// the control itself (a button whose action is off, a box that only shows) stays, whatever the
-// layout is built again for. A control with a caption or a page of its own is greyed through that
-// row or page instead, which is the layout's.
-void setPlacedEnabled(QWidget *control, bool enabled)
+// The enabling the layout gives a control it places: its item's and groups', and for a button
+// bound to an action (its default action, or the action named by the "boundAction" property of a
+// button that follows one by hand) also the action's, so that a build never shows a button as
+// offered while its action is off.
+void setLaidOutEnabled(QWidget *control, bool enabled)
 {
-    if (enabled || control->testAttribute(Qt::WA_ForceDisabled))
-        return;
-    control->setEnabled(false);
-    control->setAttribute(Qt::WA_ForceDisabled, false);
+    QAction *action = nullptr;
+    if (auto *tool = qobject_cast<QToolButton *>(control))
+        action = tool->defaultAction();
+    if (!action)
+        action = qobject_cast<QAction *>(control->property(LayoutControl::BoundActionProperty).value<QObject *>());
+    control->setEnabled(enabled && (!action || action->isEnabled()));
 }
 
 QLineEdit *lineEditOf(QWidget *widget)
@@ -343,10 +344,10 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
             page = buildGroup(static_cast<LayoutGroup *>(child), tabs, enabled, true);
         } else {
             page = new QWidget(tabs);
-            page->setEnabled(enabled && child->isEnabled());
             auto *pageLayout = new QVBoxLayout(page);
             if (QWidget *control = static_cast<LayoutItem *>(child)->control()) {
                 control->setParent(page);
+                setLaidOutEnabled(control, enabled && child->isEnabled());
                 pageLayout->addWidget(control);
                 control->show();
             }
@@ -529,7 +530,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
         if (!showCaption && control && !static_cast<LayoutItem *>(child)->m_imagePlace) {
             control->setParent(itemHolder);
-            setPlacedEnabled(control, enabled && child->isEnabled());
+            setLaidOutEnabled(control, enabled && child->isEnabled());
             place(control);
             control->show();
             continue;
@@ -538,7 +539,6 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (flow && !control && !showCaption)
             continue;
         auto *row = new QWidget(itemHolder);
-        row->setEnabled(enabled && child->isEnabled());
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {
@@ -555,6 +555,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         }
         if (control) {
             control->setParent(row);
+            setLaidOutEnabled(control, enabled && child->isEnabled());
             rowLayout->addWidget(control, 1);
             control->show();
         } else {
