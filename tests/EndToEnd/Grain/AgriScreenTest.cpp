@@ -159,7 +159,7 @@ TEST_P(AgriOverloadOnTheProgram, ATruckOverItsAllowedWeightShowsTheOverloadInRed
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("LabelNetWtValue")) == QLatin1String("32500"); }, 30000))
-        << "the scale is read; net " << shown(QStringLiteral("LabelNetWtValue")).toStdString();
+        << "the scale is read; net " << shown(QStringLiteral("LabelNetWtValue")).toStdString() << "; windows shown: " << screen.shownWindows().toStdString();
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("OV"), QStringLiteral("Tab")))
         << screen.why().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("LabelOverUnderValue")) == QLatin1String("+2500"); }, 15000))
