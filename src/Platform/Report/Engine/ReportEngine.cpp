@@ -4,8 +4,8 @@
 #include <QMetaMethod>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QApplication>
 #include <QPrinterInfo>
 
 #include "Platform/Report/Layout/LayoutReader.h"
@@ -14,6 +14,7 @@
 #include "Platform/Report/Engine/ReportBuilder.h"
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "Platform/Report/Preview/ReportPreview.h"
+#include "Platform/Ui/Print/PrintDialog.h"
 
 namespace Report {
 
@@ -338,11 +339,8 @@ bool ReportEngine::print(QPrinter *given)
     const QList<int> selected = SelectedPages(m_printOptions.pageNumbers, int(m_pages.size()));
     if (selected.isEmpty())
         return false;
-    if (m_printOptions.showDialog) {
-        QPrintDialog dialog(printer);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
+    if (m_printOptions.showDialog && !Ui::ExecPrintDialog(printer, QApplication::activeWindow()))
+        return false;
     emit printReport();
     printer->setFullPage(true);
     printer->setCopyCount(1);

@@ -76,10 +76,16 @@ public:
     QIcon image() const { return m_image; }
     void setImage(const QIcon &image);
 
+    // The caption stands above the control rather than before it, and the control has the
+    // row's whole width (a path, a long address).
+    bool isCaptionAbove() const { return m_captionAbove; }
+    void setCaptionAbove(bool above);
+
 private:
     friend class LayoutControl;
     QPointer<QWidget> m_widget;
     QIcon m_image;
+    bool m_captionAbove = false;
     bool m_imagePlace = false;
     QPointer<QLabel> m_imageLabel;
 };

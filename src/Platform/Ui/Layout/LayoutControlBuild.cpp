@@ -539,8 +539,11 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (flow && !control && !showCaption)
             continue;
         auto *row = new QWidget(itemHolder);
-        auto *rowLayout = new QHBoxLayout(row);
+        const bool above = static_cast<LayoutItem *>(child)->isCaptionAbove() && showCaption;
+        QBoxLayout *rowLayout = above ? static_cast<QBoxLayout *>(new QVBoxLayout(row)) : new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
+        if (above)
+            rowLayout->setSpacing(2);
         if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {
             item->m_imageLabel = new QLabel(row);
             item->m_imageLabel->setObjectName(child->objectName() + QStringLiteral("Image"));
@@ -556,7 +559,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (control) {
             control->setParent(row);
             setLaidOutEnabled(control, enabled && child->isEnabled());
-            rowLayout->addWidget(control, 1);
+            rowLayout->addWidget(control, above ? 0 : 1);
             control->show();
         } else {
             rowLayout->addStretch(1);
