@@ -247,6 +247,10 @@ private:
 class LayoutControl : public QScrollArea {
     Q_OBJECT
 public:
+    // A button that follows an action by hand (not as a tool button's default action) names it
+    // in this property (a QObject pointer): each build enables it only while the action is on.
+    static constexpr const char *BoundActionProperty = "boundAction";
+
     explicit LayoutControl(QWidget *parent = nullptr);
     ~LayoutControl() override;
 
