@@ -558,15 +558,16 @@ TEST_P(SaleCompletion, EachResultStaysOnTheStatusBarUntilTheNext)
     screen.reset();
 }
 
+// What a desktop shows does not hang on the engine: these run on the embedded one only.
+using SaleCompletionOnTheDesktop = SaleCompletion;
+
 // The counter in the main window on a 1366 x 768 and on a 1024 x 600 desktop, as its tile opens
 // it: what became of a sale printed with the Print button (its mail sent) stays on the status
 // bar, whole, after its alert has gone, until the next sale's result (filed as PDF, nobody to
 // mail) takes its place. The computer's figures make way for a note; the window keeps the
 // screen's width.
-TEST_P(SaleCompletion, OnASmallOrOfficeScreenEachResultStaysWholeOnTheStatusBarUntilTheNext)
+TEST_P(SaleCompletionOnTheDesktop, OnASmallOrOfficeScreenEachResultStaysWholeOnTheStatusBarUntilTheNext)
 {
-    if (GetParam() != TicketEngine::SQLite)
-        GTEST_SKIP() << "one engine is enough for the window";
     if (ScreenSize() != OfficeScreen && ScreenSize() != SmallScreen) {
         for (const QSize size : {OfficeScreen, SmallScreen}) {
             const ScreenSizeRun run = RunCurrentTestOnScreen(size);
@@ -635,10 +636,8 @@ TEST_P(SaleCompletion, OnASmallOrOfficeScreenEachResultStaysWholeOnTheStatusBarU
 // On an X11 desktop at 1366 x 768: the question for a sale without gross weight, answered Yes
 // with the Print button, the sale in the complete list afterwards with its printed file, and the
 // pictures of its line.
-TEST_P(SaleCompletion, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListedComplete)
+TEST_P(SaleCompletionOnTheDesktop, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListedComplete)
 {
-    if (GetParam() != TicketEngine::SQLite)
-        GTEST_SKIP() << "one engine is enough for the pictures";
     if (QGuiApplication::platformName() != "xcb") {
         const OnXRun run = RunCurrentTestOnX();
         EXPECT_TRUE(run.passed) << run.output.toStdString();
@@ -701,3 +700,4 @@ TEST_P(SaleCompletion, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListed
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletion, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletionOnTheDesktop, testing::Values(TicketEngine::SQLite), ticketEngineName);
