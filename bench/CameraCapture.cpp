@@ -23,7 +23,6 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"
-#include "Platform/Video/GstStreamSource.h"
 #include "Platform/Video/SampleImage.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
@@ -36,7 +35,7 @@ constexpr int Height = 480;
 
 GstSample *frameSample()
 {
-    Video::EnsureGStreamer();
+    gst_init(nullptr, nullptr);
     GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, Width, "height", G_TYPE_INT,
                                         Height, "framerate", GST_TYPE_FRACTION, 10, 1, nullptr);
     GstBuffer *buffer = gst_buffer_new_allocate(nullptr, size_t(Width) * Height * 4, nullptr);

@@ -11,6 +11,12 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPrinter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QWizard>
 
 #include "App/FormMain.h"
 #include "Mail/Screens/FormSendEmail.h"
@@ -29,8 +35,23 @@
 #include "ProgramOnANewSite.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Cameras/Data/DMRVMedia.h"
+#include "Cameras/Screens/FormIPCamera.h"
+#include "Cameras/Screens/FrameIPCamera.h"
+#include "Cameras/Screens/VdRVCameraView.h"
+#include "Cameras/Screens/WebCamCaptureDialog.h"
+#include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
+#include "MasterData/Users/UserAccountDialogs.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Report/Engine/ReportEngine.h"
+#include "Reports/Printers/PrinterChoice.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Data/Dialogs/DestinationTableDialog.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "support/Fakes/CameraSimulator.h"
 #include "support/Display/WindowFit.h"
-#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -55,7 +76,13 @@ protected:
     {
         if (ScreenSize() == GetParam())
             return false;
+        // A site's data folder lies in its user's home (/home/operator/.local/share/...), and
+        // its pages show its paths whole; the test's home lies as deep as a site's in the
+        // system's temporary folder, not deeper in the test run's own.
+        const QByteArray runsTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/tmp");
         const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam());
+        qputenv("TMPDIR", runsTemporary);
         EXPECT_TRUE(run.passed) << run.output.toStdString();
         return true;
     }
@@ -267,13 +294,6 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
     const QStringList pages{"About", "Appearance", "Folders", "Email", "System Information", "Print Tickets",
                             "Unattended Kiosk", "Scale", "Signature Pad", "Camera", "Card Reader", "SeaMAX eI/O",
                             "Connection", "Info", "Tools", "User Accounts"};
-    // These pages show folder and file paths within their rows' width, cut or scrolled in the
-    // field, as they are made to; the test's own folders lie deeper than a site's, as deep as
-    // the temporary folder the test runs in, and are cut where a site's are whole.
-    const QStringList sitePaths{"Folders", "Info", "Connection"};
-    const auto testsOwnPath = [](const QString &fault) {
-        return fault.contains(QLatin1String(": cut: ")) && fault.contains(QDir::tempPath() + QLatin1Char('/'));
-    };
     form->dxTileControl1ItemSettings->click();
     settle();
     auto *settings = form->findChild<TFrameSettings *>();
@@ -289,9 +309,7 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
             item->click();
             settle();
             seen << item->caption();
-            for (const QString &fault : lookAtEachTab(QStringLiteral("Settings / ") + item->caption(), settings))
-                if (!(sitePaths.contains(item->caption()) && testsOwnPath(fault)))
-                    faults << fault;
+            faults << lookAtEachTab(QStringLiteral("Settings / ") + item->caption(), settings);
         }
     }
     for (const QString &page : pages)
@@ -300,8 +318,8 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
 }
 
 // The dialogs and the parts of screens that the tiles' screens open: the Send Email window, the
-// report designer, the Customers' map beside the record, and each page of the Post Tickets
-// wizard with its date fields.
+// report designer, the Customers' map beside the record and the print preview of their list, and
+// each page of the Post Tickets wizard with its date fields.
 TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
 {
     if (ranOnAScreenOfItsSize())
@@ -354,6 +372,12 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     settle();
     faults << look(QStringLiteral("Customers with the map"));
     customers->FMapGroup->dxLayoutGroupFrameMap->setExpanded(false);
+    settle();
+    faults << look(QStringLiteral("Customers with the map closed again"));
+    // Print: the preview of the customers' list.
+    answers->setClosesOtherDialogs(false);
+    faults << lookAtTheDialogOf(QStringLiteral("Customers, Print"), [customers] { customers->ActionFilePrint->trigger(); });
+    answers->setClosesOtherDialogs(true);
     form->ActionHome->trigger();
     settle();
 
@@ -370,6 +394,168 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     }
     form->ActionHome->trigger();
     settle();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The weighing screen as a site with a camera at its scale opens it: the Cameras window beside
+// it, the split and axle weighing window, and the dialogs of its menus: Print > the ticket table
+// (the ticket's serial number to reprint) and Options > Enter Manual Weight.
+TEST_P(EveryWindowFits, TheWeighingScreensWindowsAndDialogs)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    CameraSimulator camera(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--label"), QString()});
+    ASSERT_TRUE(camera.running());
+    {
+        TDMRVMedia makesTheTable;
+    }
+    {
+        QSqlDatabase cameras = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fit-cameras"));
+        cameras.setDatabaseName(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("ip-camera-settings.sqlite")));
+        ASSERT_TRUE(cameras.open());
+        QSqlQuery add(cameras);
+        add.prepare(QStringLiteral("INSERT INTO ip_camera_general (name, device_type, url, enabled, capture_operation, description) "
+                                   "VALUES ('Gate', 5, ?, 1, 3, 'Gate')"));
+        add.addBindValue(camera.httpUrl());
+        ASSERT_TRUE(add.exec());
+        cameras.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fit-cameras"));
+    {
+        TWeighOutSettings settings;
+        settings.IPCameraCaptureEnabled = true;
+        settings.Save();
+    }
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    auto *screen = form->findChild<TFrameTicket *>();
+    ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
+    // The scale module comes with the screen's timer, about two seconds after it shows.
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
+    auto *cameras = form->findChild<TFormIPCamera *>();
+    ASSERT_TRUE(cameras && QTest::qWaitForWindowExposed(cameras, 5000)) << "the screen opened no Cameras window";
+    // Its camera's view with its switch and Capture button, once the camera answers.
+    EXPECT_TRUE(QTest::qWaitFor([cameras] {
+        return cameras->CameraFrame->Views.size() == 1 && cameras->CameraFrame->Views[0]->CaptureButton
+               && cameras->CameraFrame->Views[0]->CaptureButton->isEnabled();
+    }, 20000)) << "the Cameras window shows " << cameras->CameraFrame->Views.size() << " cameras, none live";
+    settle();
+    QStringList faults = look(QStringLiteral("Print Tickets with the Cameras window"));
+    const QRect screenArea(QPoint(0, 0), GetParam());
+    if (!screenArea.contains(cameras->frameGeometry()))
+        faults << QStringLiteral("the Cameras window stands off the screen: %1,%2 %3x%4")
+                      .arg(cameras->frameGeometry().x()).arg(cameras->frameGeometry().y())
+                      .arg(cameras->frameGeometry().width()).arg(cameras->frameGeometry().height());
+    screen->ActionEnableSplitWeighing->setChecked(true);
+    screen->ActionEnableSplitWeighing->trigger();
+    settle();
+    if (!screen->ActionEnableSplitWeighing->isChecked()) {
+        screen->ActionEnableSplitWeighing->trigger();
+        settle();
+    }
+    faults << look(QStringLiteral("Print Tickets with the split weighing window"));
+    screen->ActionEnableSplitWeighing->trigger();
+    settle();
+    answers->setClosesOtherDialogs(false);
+    ASSERT_FALSE(screen->ByNumberButtons.isEmpty()) << "the Print menu names no ticket table";
+    faults << lookAtTheDialogOf(QStringLiteral("Print Tickets, Print > ") + screen->ByNumberButtons.first()->text(),
+                                [screen] { screen->ByNumberButtons.first()->trigger(); });
+    faults << lookAtTheDialogOf(QStringLiteral("Print Tickets, Options > Enter Manual Weight"), [screen] { screen->ActionManualWeightEnter->trigger(); });
+    answers->setClosesOtherDialogs(true);
+    form->ActionHome->trigger();
+    settle();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The Tickets tile's dialogs: the date filter's Jump to date, and the table a ticket is moved to.
+TEST_P(EveryWindowFits, TheTicketEditorsDialogs)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    form->dxTileControl1ItemEditorTickets->click();
+    settle();
+    auto *tickets = form->findChild<TFrameEditorTicket *>();
+    ASSERT_NE(tickets, nullptr) << "the tile opened no ticket editor";
+    auto *jump = tickets->findChild<QAction *>(QStringLiteral("ActionFilterSelectDate"));
+    ASSERT_NE(jump, nullptr);
+    QStringList faults;
+    answers->setClosesOtherDialogs(false);
+    faults << lookAtTheDialogOf(QStringLiteral("Tickets, Jump to date"), [jump] { jump->trigger(); });
+    faults << lookAtTheDialogOf(QStringLiteral("Tickets, Move..."), [] { AskDestinationTable(); });
+    answers->setClosesOtherDialogs(true);
+    form->ActionHome->trigger();
+    settle();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The printing dialogs over the main window: the preview of the ticket layout, the printer
+// dialog a print asks first where the printer is to be chosen, and the choice of the ticket
+// printers of a ticket table with three.
+TEST_P(EveryWindowFits, ThePrintingDialogs)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    answers->setClosesOtherDialogs(false);
+    Report::ReportEngine engine;
+    ASSERT_TRUE(engine.loadFromFile(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3")));
+    engine.prepareReport();
+    faults << lookAtTheDialogOf(QStringLiteral("Print preview"), [&] { engine.showPreparedReport(form); });
+    faults << lookAtTheDialogOf(QStringLiteral("Printer setup"), [&] {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("ticket.pdf")));
+        engine.print(&printer);
+    });
+    Data::MemTable printers;
+    printers.addFieldDef("row_id", Data::FieldType::Integer);
+    printers.addFieldDef("printer_name", Data::FieldType::String, 254);
+    printers.addFieldDef("description", Data::FieldType::String, 254);
+    printers.addFieldDef("report_file_name", Data::FieldType::String, 255);
+    printers.addFieldDef("ticket_operation", Data::FieldType::Integer);
+    printers.createDataSet();
+    printers.appendRecord({7, "Office", "Office copy", "default_ticket-2025.fr3", 2});
+    printers.appendRecord({3, "Scale House", "Driver copy", "default_ticket-2025.fr3", 3});
+    printers.appendRecord({12, "Label", "Labels", "default_ticket-2025.fr3", 1});
+    printers.first();
+    Data::DataSource source(&printers);
+    faults << lookAtTheDialogOf(QStringLiteral("Ticket printers"), [&] { ChoosePrinters(&source, true); });
+    faults << lookAtTheDialogOf(QStringLiteral("Camera capture"), [this] {
+        TWebCamCaptureDialog capture(form);
+        capture.exec();
+    });
+    answers->setClosesOtherDialogs(true);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The new-user wizard of the User Accounts page, each of its pages with its rules and the rights
+// it grants: a name is typed to go on.
+TEST_P(EveryWindowFits, TheNewUserWizardsPages)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    answers->setClosesOtherDialogs(false);
+    const QStringList faults = lookAtTheDialogOf(QStringLiteral("Add New User"), [] {
+        NewUserWizardHook::call(DMDatabase->cxEditRepositoryDBMaskUserName, DMDatabase->cxEditRepositoryDBButtonEditPassword);
+    }, [this](QDialog *dialog) {
+        QStringList seen;
+        auto *wizard = qobject_cast<QWizard *>(dialog);
+        if (!wizard)
+            return QStringList{QStringLiteral("Add New User: not a wizard")};
+        auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("EditUserName"));
+        if (!name)
+            return QStringList{QStringLiteral("Add New User: no user name field")};
+        name->setText(QStringLiteral("weighmaster"));
+        for (int page = 1; page < wizard->pageIds().size(); ++page) {
+            wizard->next();
+            settle();
+            if (wizard->currentId() != wizard->pageIds().value(page))
+                return seen << QStringLiteral("Add New User: Next did not go to page %1").arg(page + 1);
+            seen << look(QStringLiteral("Add New User, ") + wizard->currentPage()->title());
+        }
+        return seen;
+    });
+    answers->setClosesOtherDialogs(true);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -1,7 +1,11 @@
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUdpSocket>
+#include <csignal>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "ToolProcess.h"
@@ -36,6 +40,37 @@ TEST(IndicatorTools, ProbeConnectsToATcpIndicatorThatAnswersReadCommands)
                                         + exampleMarkers);
     const QString line = probe.lineStarting(QStringLiteral("weight="), 10000);
     EXPECT_TRUE(line.startsWith(QStringLiteral("weight=-42 status=0x70 "))) << line.toStdString();
+}
+
+// A reader plugged in under a link: ended the ways a test ends it, the simulator takes its link
+// with it; a link a second simulator has moved to its own terminal since is left to that one.
+TEST(IndicatorTools, AnEndedSimulatorTakesItsLinkButNotOneMovedToAnotherSimulator)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString link = folder.filePath(QStringLiteral("ttyGate"));
+    const auto plugIn = [&] {
+        auto reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"),
+                                                                                  QStringLiteral("--once"), QStringLiteral("--link"), link});
+        const QString pty = reader->lineStarting(QStringLiteral("PTY "), 30000).mid(4);
+        return std::pair{std::move(reader), pty};
+    };
+    for (const int ending : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(ending);
+        auto [reader, pty] = plugIn();
+        ASSERT_FALSE(pty.isEmpty());
+        ASSERT_EQ(QFileInfo(link).symLinkTarget(), pty);
+        ASSERT_EQ(::kill(pid_t(reader->processId()), ending), 0);
+        ASSERT_TRUE(reader->waitForFinished(10000));
+        EXPECT_FALSE(QFileInfo(link).isSymLink()) << "the link still leads to " << QFileInfo(link).symLinkTarget().toStdString();
+    }
+
+    auto [first, firstPty] = plugIn();
+    auto [second, secondPty] = plugIn();
+    ASSERT_FALSE(secondPty.isEmpty());
+    ASSERT_NE(firstPty, secondPty);
+    first.reset();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), secondPty);
 }
 
 TEST(IndicatorTools, SimulatorSendsDatagramsAsGiven)

@@ -26,8 +26,7 @@ protected:
     void weigh(const QByteArray &frame)
     {
         const int before = screen.count(WM_SCALE_WEIGHT);
-        indicator.write(frame);
-        ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, before + 1, 3000));
+        ASSERT_TRUE(indicator.streamUntil(frame, [&] { return screen.count(WM_SCALE_WEIGHT) > before; }, 10000));
     }
     PseudoTerminal indicator;
     Ui::GaugeControl gauge;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <fcntl.h>
 #include <poll.h>
@@ -61,6 +62,22 @@ void AdapterName::pointAt(const QString &device)
 void AdapterName::remove()
 {
     QFile::remove(path());
+}
+
+bool PseudoTerminal::streamUntil(const QByteArray &frame, const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QElapsedTimer sent;
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        if (!sent.isValid() || sent.elapsed() >= 100) {
+            write(frame);
+            sent.start();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
 
 QByteArray PseudoTerminal::read(int atLeast, int timeoutMs)

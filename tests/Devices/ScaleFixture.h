@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -21,6 +22,10 @@ public:
     bool isOpen() const { return m_master >= 0; }
     QString slavePath() const { return m_slavePath; }
     void write(const QByteArray &bytes);
+    // A streaming indicator: the frame goes out every 100 ms until the condition holds, or the
+    // time is up. A single frame's weight ages out at the scale's time-out, and on a loaded
+    // machine it may come and go between two looks.
+    bool streamUntil(const QByteArray &frame, const std::function<bool()> &condition, int timeoutMs);
     // What the program has written so far, waiting up to the time for at least `atLeast` bytes.
     QByteArray read(int atLeast, int timeoutMs);
     // The indicator unplugged: this end closes, and the line hangs up under whoever holds it.

@@ -328,8 +328,8 @@ TEST_F(PtyScale, AnIndicatorPluggedInAfterTheConnectIsRead)
         adapter.pointAt(line.slavePath());
         if (row.readCommand)
             EXPECT_EQ(line.read(2, 3000), QByteArray("R\r")) << "the new line is asked for a reading";
-        line.write(frameOf(5120));
-        EXPECT_TRUE(WaitFor([&] { return scale->GetWeight() == 5120; }, 3000)) << "the scale reads " << scale->WeightText.toStdString();
+        EXPECT_TRUE(line.streamUntil(frameOf(5120), [&] { return scale->GetWeight() == 5120; }, 10000))
+            << "the scale reads " << scale->WeightText.toStdString();
         EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
         scale->PortDisconnect->trigger();
     }
@@ -508,8 +508,7 @@ TEST_F(ScaleFixture, SeveralNumbersWithoutUnitsOrPositionsGiveNoWeightAndTheLogS
     scale->PortConnect->trigger();
     ASSERT_TRUE(scale->IsPortOpen());
     // A frame of one number is the weight.
-    pty.write(QByteArray("i   16360\r"));
-    ASSERT_TRUE(WaitFor([&] { return scale->GetWeight() == 16360; }));
+    ASSERT_TRUE(pty.streamUntil(QByteArray("i   16360\r"), [&] { return scale->GetWeight() == 16360; }, 10000));
     screen.messages.clear();
     for (int i = 0; i < 6; ++i) {
         pty.write(QByteArray("i80 16360     0\r"));

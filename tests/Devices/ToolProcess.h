@@ -44,6 +44,7 @@ public:
         return QString();
     }
     bool waitForFinished(int ms) { return m_process.waitForFinished(ms); }
+    qint64 processId() const { return m_process.processId(); }
     // Writes a line to the tool's standard input.
     void writeLine(const QByteArray &line)
     {

@@ -144,3 +144,59 @@ TEST_F(DMEmailSettingsTest, EveryValueComesBackFromTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// Two copies of the program on one settings folder: this one read the settings with mail off,
+// then the other switched it on with its own server on its Email page. What this copy keeps
+// open goes without undoing that, and stores only what it changed itself.
+TEST_F(DMEmailSettingsTest, TwoCopiesOnOneSettingsFolderKeepEachOthersChanges)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TDMEmailSettings &)> mine;
+        QString from;
+    } cases[] = {
+        {"this copy changed nothing", {}, "scale@north.example"},
+        {"this copy changed the sender", [](TDMEmailSettings &s) { s.IdMessageSettings.FromAddress = "office@north.example"; }, "office@north.example"},
+    };
+    for (const Case &c : cases) {
+        editSettings([](TDMEmailSettings &s) {
+            s.IdSMTPSettings.Host = "smtp.old.example";
+            s.IdSMTPSettings.Tag = 0;
+            s.IdMessageSettings.FromAddress = "scale@north.example";
+        });
+        auto mine = std::make_unique<TDMEmailSettings>();
+        ASSERT_FALSE(mine->IsEmailEnabled()) << c.what;
+        {
+            TDMEmailSettings other;
+            other.IdSMTPSettings.Host = "mail.north.example";
+            other.IdSMTPSettings.Tag = 1;
+            other.Save();
+        }
+        EXPECT_TRUE(TDMEmailSettings::IsStoredEmailEnabled()) << c.what << ": the file says so at once";
+        if (c.mine)
+            c.mine(*mine);
+        mine.reset();
+        const TDMEmailSettings read;
+        EXPECT_TRUE(read.IsEmailEnabled()) << c.what;
+        EXPECT_EQ(read.IdSMTPSettings.Host, "mail.north.example") << c.what;
+        EXPECT_EQ(read.IdMessageSettings.FromAddress, c.from) << c.what;
+    }
+}
+
+// Asking what the file says writes nothing: no file is made, and one there is left as it is.
+TEST_F(DMEmailSettingsTest, AskingWhetherMailIsOnWritesNothing)
+{
+    ASSERT_FALSE(QFile::exists(TDMEmailSettings::SettingsFileName()));
+    EXPECT_TRUE(TDMEmailSettings::IsStoredEmailEnabled()) << "the default account";
+    EXPECT_FALSE(QFile::exists(TDMEmailSettings::SettingsFileName()));
+    Sys::IniFile stored;
+    stored.setValue("IdSMTPSettings", "Tag", "0");
+    ASSERT_TRUE(stored.save(TDMEmailSettings::SettingsFileName()));
+    const QString before = fileText();
+    EXPECT_FALSE(TDMEmailSettings::IsStoredEmailEnabled());
+    EXPECT_EQ(fileText(), before);
+}
+
+} // namespace

@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <memory>
 
+#include "Mail/Data/EmailSettingsNotices.h"
 #include "Mail/Screens/FrameSettingsEmail.h"
 #include "Mail/SmtpSink.h"
 #include "Platform/Ui/Core/Component.h"
@@ -24,4 +26,12 @@ inline void SwitchMailOnTheEmailPage(bool on, const SmtpSink *sink = nullptr)
     if (page->dxLayoutCheckBoxEmailEnabled->isChecked() != on)
         page->dxLayoutCheckBoxEmailEnabled->click();
     page->ActionEmailSaveServerSettings->trigger();
+}
+
+// The same switch made by another copy of the program on this computer: its Email page writes the
+// settings file of the same folder, and this copy hears of it only through that file.
+inline void SwitchMailInAnotherCopy(bool on, const SmtpSink *sink = nullptr)
+{
+    const QSignalBlocker notTold(&EmailSettingsNotices::instance());
+    SwitchMailOnTheEmailPage(on, sink);
 }

@@ -1,5 +1,7 @@
 #include "CupsScheduler.h"
 
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
@@ -111,8 +113,21 @@ CupsScheduler::CupsScheduler()
     cupsSetServer(server.constData());
 }
 
+void CupsScheduler::pause()
+{
+    if (m_scheduler.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_scheduler.processId()), SIGSTOP);
+}
+
+void CupsScheduler::resume()
+{
+    if (m_scheduler.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_scheduler.processId()), SIGCONT);
+}
+
 CupsScheduler::~CupsScheduler()
 {
+    resume();
     if (m_scheduler.state() != QProcess::NotRunning) {
         m_scheduler.terminate();
         if (!m_scheduler.waitForFinished(5000))

@@ -23,6 +23,10 @@ public:
     // The text values of a job's attribute, as the scheduler keeps them ("job-name",
     // "media-source" ...).
     QStringList jobAttribute(int jobId, const char *attribute) const;
+    // Stops the scheduler where it is (it keeps its connections and answers nothing), and lets
+    // it go on again.
+    void pause();
+    void resume();
 
 private:
     bool run(const QString &program, const QStringList &arguments);

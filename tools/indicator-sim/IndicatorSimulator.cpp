@@ -11,7 +11,10 @@
 // --pty the first line on standard output is "PTY <device>"; with --tcp-listen "LISTEN <port>".
 // With --link the pseudo-terminal is also reached through PATH, a symbolic link made (or moved)
 // to it, as a serial adapter keeps its name when it is plugged in again: a second simulator
-// with the same PATH plays the indicator coming back on the same device.
+// with the same PATH plays the indicator coming back on the same device. Ended (SIGTERM, SIGINT,
+// SIGHUP, or at the end of its strings), the simulator takes the link away before its line goes,
+// as an unplugged adapter's name goes with it: a link left behind points at a pseudo-terminal
+// number that the next program to open one is given.
 // With --control every line read on standard input replaces the strings by that one text (the
 // same escapes), so that a test or a person moves the weight without a new device; each change
 // is acknowledged with "STRING <text>" on standard output.
@@ -27,7 +30,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -77,6 +82,28 @@ bool splitHostPort(const QString &text, QString &host, quint16 &port)
     bool ok = false;
     port = quint16(text.mid(colon + 1).toUInt(&ok));
     return ok;
+}
+
+// The link and the pseudo-terminal it was made to, kept where a signal handler can read them.
+char linkPath[4096];
+char linkTarget[256];
+
+// Takes the link away while it still leads to this simulator's terminal (a second simulator
+// plugged in on the same name has moved it to its own, which stays). Safe in a signal handler.
+void dropLink()
+{
+    if (linkPath[0] == '\0')
+        return;
+    char target[sizeof linkTarget] = {};
+    const ssize_t length = ::readlink(linkPath, target, sizeof target - 1);
+    if (length > 0 && std::strcmp(target, linkTarget) == 0)
+        ::unlink(linkPath);
+}
+
+void unplugged(int)
+{
+    dropLink();
+    ::_exit(0);
 }
 
 void say(const QByteArray &line)
@@ -180,6 +207,14 @@ int main(int argc, char **argv)
             const QByteArray link = QFile::encodeName(parser.value(QStringLiteral("link")));
             const QByteArray made = link + ".new";
             ::unlink(made.constData());
+            if (size_t(link.size()) >= sizeof linkPath || std::strlen(name) >= sizeof linkTarget) {
+                std::fprintf(stderr, "link: the name is too long\n");
+                return 1;
+            }
+            std::memcpy(linkPath, link.constData(), size_t(link.size()) + 1);
+            std::memcpy(linkTarget, name, std::strlen(name) + 1);
+            for (const int ending : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(ending, unplugged);
             if (::symlink(name, made.constData()) != 0 || ::rename(made.constData(), link.constData()) != 0) {
                 std::perror("link");
                 return 1;
@@ -269,6 +304,7 @@ int main(int argc, char **argv)
         pace.start();
     }
     const int result = app.exec();
+    dropLink();
     if (master >= 0)
         ::close(master);
     if (slave >= 0)

@@ -19,7 +19,6 @@
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
-#include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/EmailSettingsNotices.h"
 #include "FolderImport/Data/DMRZVFolderMonitor.h"
 #include "Cameras/Screens/FrameDevExpressCamera.h"
@@ -121,9 +120,9 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
             &TFrameTicketAgri::cxLookupComboBoxDailyTotalsTableNamePropertiesChange);
     cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
     initTotalsViews();
-    // Offered while mail is set up, and from the moment it is, for a screen opened before.
-    ActionEmailTodaysTotals->setEnabled(TDMEmailSettings().IsEmailEnabled());
-    connect(&EmailSettingsNotices::instance(), &EmailSettingsNotices::emailEnabledChanged, ActionEmailTodaysTotals, &QAction::setEnabled);
+    // Offered while mail is set up, and from the moment it is (here or by another copy of the
+    // program), for a screen opened before.
+    EmailSettingsNotices::Follow(ActionEmailTodaysTotals);
     openCameraFrame();
     initWeighing();
     initTotals();

@@ -321,6 +321,7 @@ void TFrameTicketAgri::createControls()
     connect(ActionPrintWeighedInTicket, &QAction::changed, cxButtonWeighOut,
             [this] { cxButtonWeighOut->setEnabled(ActionPrintWeighedInTicket->isEnabled()); });
     cxButtonWeighOut->setEnabled(false);
+    cxButtonWeighOut->setProperty(Ui::LayoutControl::BoundActionProperty, QVariant::fromValue<QObject *>(ActionPrintWeighedInTicket));
     createTotalsGrid();
 
     cxGridContainer = Named(new TContainerGrid(this), "cxGridContainer");

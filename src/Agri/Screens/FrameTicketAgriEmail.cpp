@@ -230,6 +230,10 @@ void TFrameTicketAgri::EmailSelectedTickets()
 
 void TFrameTicketAgri::ActionEmailTodaysTotalsExecute()
 {
+    // The settings as they are when Email is pressed: another copy of the program may have
+    // switched mail off since this screen greyed or offered its button. Nothing is written then.
+    if (!TDMSendMail(this).SetUpOrTold())
+        return;
     if (cxGridTotalsByDate->activeView() == cxGridTotalsByDateDBTableView[TicketListLevel]) {
         CollectSelectedTickets();
         EmailSelectedTickets();

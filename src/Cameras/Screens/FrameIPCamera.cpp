@@ -283,6 +283,12 @@ QString TFrameIPCamera::watchCamera(TVdRVCameraView &view)
         return QStringLiteral("Back");
     }
     if (!view.LostTold) {
+        // The first start of the program's streaming support is no fault of the camera: its
+        // time begins once that is over.
+        if (view.Camera->waitsToStart()) {
+            view.PlayClock.start();
+            return QString();
+        }
         if (view.SincePlayMs() < StartGraceMs)
             return QString();
         const qint64 age = view.Camera->frameAgeMs();

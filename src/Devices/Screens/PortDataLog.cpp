@@ -18,6 +18,7 @@
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Print/PrintDialog.h"
 
 TPortDataLog::TPortDataLog(const QString &title, QWidget *parent) : QGroupBox(title, parent)
 {
@@ -138,6 +139,7 @@ void TPortDataLog::PrintLog(QWidget *parent, QPlainTextEdit *log, const QString 
     printer.setCreator(QStringLiteral("Vendrel"));
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, log, [log](QPrinter *p) { log->print(p); });
+    Ui::FitPrintPreview(&preview);
     preview.exec();
 }
 

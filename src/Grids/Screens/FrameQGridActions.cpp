@@ -24,6 +24,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Print/PrintDialog.h"
 
 namespace {
 
@@ -347,6 +348,7 @@ void TFrameQGrid::GridPrintExecute()
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [link](QPrinter *target) { link->print(target); });
+    Ui::FitPrintPreview(&preview);
     preview.exec();
 }
 

@@ -113,12 +113,27 @@ TDMEmailSettings::TDMEmailSettings(QObject *owner) : QObject(owner)
 
 TDMEmailSettings::~TDMEmailSettings()
 {
-    Save();
+    // Only what was changed here goes back: another copy of the program may have stored its own
+    // settings since this one read them, and those stay.
+    if (!m_readOnly && cxPropertiesStore1->StoreChangesQuietly())
+        tellIfSwitched();
 }
 
 void TDMEmailSettings::Save()
 {
     cxPropertiesStore1->StoreToQuietly();
+    tellIfSwitched();
+}
+
+bool TDMEmailSettings::IsStoredEmailEnabled()
+{
+    TDMEmailSettings settings;
+    settings.m_readOnly = true;
+    return settings.IsEmailEnabled();
+}
+
+void TDMEmailSettings::tellIfSwitched()
+{
     const bool enabled = IsEmailEnabled();
     if (enabled == m_storedEnabled)
         return;
@@ -192,10 +207,22 @@ void TDMEmailSettings::listStoredProperties()
     text("IdSMTPSettings", "Host", IdSMTPSettings.Host);
     store.addProperty(QStringLiteral("IdSMTPSettings"), QStringLiteral("IOHandler"), [] { return QVariant(QStringLiteral("IdSSLIOHandlerSocketOpenSSL1")); },
                       [](const QVariant &) {});
-    // The password never stands in the file in the clear.
+    // The password never stands in the file in the clear. Its protected text is made anew only
+    // for a new password: the one read stays as it was read, so that it counts as unchanged.
     store.addProperty(QStringLiteral("IdSMTPSettings"), QStringLiteral("Password"),
-                      [this] { return QVariant(IdSMTPSettings.Password.isEmpty() ? QString() : Sys::ProtectSecret(IdSMTPSettings.Password)); },
-                      [this](const QVariant &value) { IdSMTPSettings.Password = readPassword(value.toString()); });
+                      [this] {
+                          if (IdSMTPSettings.Password.isEmpty())
+                              return QVariant(QString());
+                          if (m_passwordText.first != IdSMTPSettings.Password)
+                              m_passwordText = {IdSMTPSettings.Password, Sys::ProtectSecret(IdSMTPSettings.Password)};
+                          return QVariant(m_passwordText.second);
+                      },
+                      [this](const QVariant &value) {
+                          IdSMTPSettings.Password = readPassword(value.toString());
+                          // One read in the clear is protected when it is written back.
+                          m_passwordText = Sys::IsProtectedSecret(value.toString()) ? std::pair{IdSMTPSettings.Password, value.toString()}
+                                                                                   : std::pair<QString, QString>();
+                      });
     store.addProperty(QStringLiteral("IdSMTPSettings"), QStringLiteral("Port"), [this] { return QVariant(int(IdSMTPSettings.Port)); },
                       [this](const QVariant &value) {
                           bool ok = false;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class QAction;
 namespace Data {
@@ -32,8 +33,8 @@ struct TSmtpAccountSettings {
 };
 
 // The outgoing-mail settings of this computer, kept in the settings file
-// "TDMEmailSettings_settings.ini" of the settings folder: read when an instance is made, written
-// when it goes. Also carries the three relay presets, the e-mail-via choice list of customer
+// "TDMEmailSettings_settings.ini" of the settings folder: read when an instance is made; what it
+// changed is written when it goes, over what other copies of the program stored meanwhile. Also carries the three relay presets, the e-mail-via choice list of customer
 // records and the probe that tells whether the computer reaches its mail server.
 //
 // The preset accounts (host, HELO name, user name, password, sender) are configuration of the
@@ -71,8 +72,11 @@ public:
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
     bool IsEmailEnabled() const;
+    // Whether sending is on as the settings file says now (whichever copy of the program wrote
+    // it); reads the file and writes nothing.
+    static bool IsStoredEmailEnabled();
     // Writes the settings to the file; when that switches sending on or off,
-    // EmailSettingsNotices tells so. The module also stores them as it goes.
+    // EmailSettingsNotices tells so. The module also stores what it changed as it goes.
     void Save();
     // Why a mail asked for cannot go while neither way of sending is on, in the user's words and
     // naming the setting that turns it on.
@@ -92,6 +96,11 @@ private:
     void createEmailViaTable();
     // Whether sending was on as the file was last read or written.
     bool m_storedEnabled = false;
+    // The password and its protected text as last read or made.
+    std::pair<QString, QString> m_passwordText;
+    // Made only to read the file: nothing is written back when it goes.
+    bool m_readOnly = false;
+    void tellIfSwitched();
     void listStoredProperties();
     void applyPreset(const QString &name, quint16 port, int useTls);
 };

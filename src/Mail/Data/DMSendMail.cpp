@@ -330,6 +330,14 @@ void TDMSendMail::ShowNotSent(const QString &reason)
         DMAlertWindowHelpers->ShowResult(QStringLiteral("Error"), text, TDMAlertWindowHelpers::ImageError);
 }
 
+bool TDMSendMail::SetUpOrTold()
+{
+    if (TDMEmailSettings::IsStoredEmailEnabled())
+        return true;
+    ShowNotSent(TDMEmailSettings::NotSetUpText());
+    return false;
+}
+
 QString TDMSendMail::DefaultClientStatusText(int exitCode)
 {
     switch (exitCode) {

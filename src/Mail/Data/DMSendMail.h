@@ -70,6 +70,10 @@ public:
     // A mail its caller could not send: the reason in the log ("Email", "Send") and before the
     // user, so that no send ends without "sent" or why not.
     void ShowNotSent(const QString &reason);
+    // Whether mail is set up as the settings file says at this moment (another copy of the
+    // program may have switched it since this one read it); when it is not, the user is told why
+    // as of a mail not sent, and the caller writes and sends nothing.
+    bool SetUpOrTold();
 
     // The status texts of a default-client send, by the exit code of xdg-email.
     static QString DefaultClientStatusText(int exitCode);

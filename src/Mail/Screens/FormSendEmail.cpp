@@ -32,6 +32,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Reports/Viewer/FramePDFViewer.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
@@ -203,11 +204,7 @@ void TFormSendEmail::AfterConstruction()
         cxPropertiesStore1->RestoreFrom();
         // Kept on a larger monitor, the window is made no larger than this one's work area
         // (with room for its title bar).
-        if (const QScreen *shown = screen()) {
-            const QSize room = shown->availableGeometry().size() - QSize(16, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
-            if (width() > room.width() || height() > room.height())
-                resize(size().boundedTo(room));
-        }
+        Ui::ResizeWithinWorkArea(this, size());
     } else {
         const QWidget *main = Ui::MainForm();
         if (main)

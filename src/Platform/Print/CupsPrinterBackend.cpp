@@ -1,10 +1,15 @@
 #include "Platform/Print/CupsPrinterBackend.h"
 
+#include <QApplication>
+#include <algorithm>
 #include <QHash>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cups/cups.h>
+
+#include "Platform/Print/PrintServer.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Print {
 
@@ -70,22 +75,44 @@ QString deviceUriOf(const QString &printerName)
 
 } // namespace
 
-CupsPrinterBackend::CupsPrinterBackend()
+CupsPrinterBackend::CupsPrinterBackend() = default;
+
+QList<PrinterEntry> CupsPrinterBackend::printers() const
 {
-    refresh();
+    if (!m_listed)
+        list();
+    return m_printers;
 }
 
 void CupsPrinterBackend::refresh()
 {
-    m_printers.clear();
-    const QList<QPrinterInfo> infos = QPrinterInfo::availablePrinters();
-    for (const QPrinterInfo &info : infos)
-        m_printers.append({info.makeAndModel(), info.printerName(), deviceUriOf(info.printerName())});
+    list();
+}
+
+void CupsPrinterBackend::list() const
+{
+    m_listed = true;
+    const PrintServer::Queues queues = PrintServer::AskQueues();
+    m_printers = queues.printers;
+    m_defaultName = queues.defaultName;
+    // A scheduler that stays silent is told once, not at every list.
+    const bool told = m_failure == queues.failure;
+    m_failure = queues.failure;
+    if (!m_failure.isEmpty() && !told && qobject_cast<QApplication *>(QCoreApplication::instance()))
+        Ui::MessageDlg(QStringLiteral("The printers could not be listed: %1.\n\nNo printer can be chosen or printed on until it answers.").arg(m_failure),
+                       Ui::MsgDlgType::Warning, Ui::mbOK);
+}
+
+bool CupsPrinterBackend::isListed(const QString &printerName) const
+{
+    return std::ranges::any_of(printers(), [&printerName](const PrinterEntry &entry) { return entry.device == printerName; });
 }
 
 QString CupsPrinterBackend::defaultPrinterName() const
 {
-    return QPrinterInfo::defaultPrinterName();
+    if (!m_listed)
+        list();
+    return m_defaultName;
 }
 
 int CupsPrinterBackend::BinNumberOfSlot(const QString &keyword, int position)
@@ -101,11 +128,16 @@ int CupsPrinterBackend::BinNumberOfSlot(const QString &keyword, int position)
 
 std::optional<DeviceCapability> CupsPrinterBackend::bins(const QString &printerName) const
 {
+    // Only the queues the scheduler listed are asked: one that did not answer is not waited on.
+    if (!isListed(printerName))
+        return std::nullopt;
     return inputSlotsOf(printerName);
 }
 
 std::optional<DeviceCapability> CupsPrinterBackend::papers(const QString &printerName) const
 {
+    if (!isListed(printerName))
+        return std::nullopt;
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
         return std::nullopt;
@@ -123,6 +155,8 @@ std::optional<DeviceCapability> CupsPrinterBackend::papers(const QString &printe
 
 PageGeometry CupsPrinterBackend::pageGeometry(const QString &printerName, int paperId) const
 {
+    if (!isListed(printerName))
+        return PageGeometry();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(printerName);
     if (paperId > 0)

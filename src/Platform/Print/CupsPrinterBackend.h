@@ -5,13 +5,16 @@
 namespace Print {
 
 // The printers of the CUPS scheduler that the process talks to (CUPS_SERVER, else the local
-// one): queues and papers as Qt's print support reports them, input slots ("media-source")
-// from the scheduler.
+// one): queues from the scheduler, asked beside the window (a progress window with Cancel shows
+// when the answer is slow; a scheduler that does not answer is told and lists nothing), papers
+// as Qt's print support reports them, input slots ("media-source") from the scheduler. Only
+// the queues of the last list are asked about their papers and slots.
 class CupsPrinterBackend : public PrinterBackend {
 public:
     CupsPrinterBackend();
     void refresh() override;
-    QList<PrinterEntry> printers() const override { return m_printers; }
+    // The first question to the back end lists the queues.
+    QList<PrinterEntry> printers() const override;
     QString defaultPrinterName() const override;
     std::optional<DeviceCapability> bins(const QString &printerName) const override;
     std::optional<DeviceCapability> papers(const QString &printerName) const override;
@@ -22,8 +25,18 @@ public:
     // position.
     static int BinNumberOfSlot(const QString &keyword, int position);
 
+    // Why the last list is empty though the scheduler may have queues ("the print server
+    // printhost:631 did not answer"); empty when it answered (or none runs).
+    QString failure() const { return m_failure; }
+
 private:
-    QList<PrinterEntry> m_printers;
+    void list() const;
+    bool isListed(const QString &printerName) const;
+
+    mutable bool m_listed = false;
+    mutable QList<PrinterEntry> m_printers;
+    mutable QString m_defaultName;
+    mutable QString m_failure;
 };
 
 } // namespace Print

@@ -1,6 +1,7 @@
 #include "Platform/Video/Camera.h"
 
 #include "Platform/Video/FrameSource.h"
+#include "Platform/Video/GStreamerStart.h"
 #include "Platform/Video/GstStreamSource.h"
 #include "Platform/Video/VideoDevices.h"
 
@@ -32,6 +33,13 @@ Camera::~Camera()
     abort();
 }
 
+void Camera::setSettings(const CameraSettings &settings)
+{
+    m_settings = settings;
+    if (m_settings.deviceType != int(DeviceType::WebCamera) && !m_settings.url.trimmed().isEmpty())
+        GStreamerStart::Instance().begin();
+}
+
 std::unique_ptr<FrameSource> Camera::makeSource() const
 {
     if (m_settings.deviceType == int(DeviceType::WebCamera)) {
@@ -43,6 +51,11 @@ std::unique_ptr<FrameSource> Camera::makeSource() const
     return std::make_unique<GstStreamSource>(m_settings);
 }
 
+bool Camera::waitsToStart() const
+{
+    return m_source && m_source->waitsToStart();
+}
+
 void Camera::play()
 {
     abort();
@@ -50,6 +63,10 @@ void Camera::play()
     connect(m_source.get(), &FrameSource::frameArrived, this, &Camera::takeFrame);
     connect(m_source.get(), &FrameSource::ended, this, [this] { finish(nullptr); });
     connect(m_source.get(), &FrameSource::failed, this, [this](const QString &message) { finish(&message); });
+    connect(m_source.get(), &FrameSource::progress, this, [this](const QString &note) {
+        m_note = note;
+        emit frameChanged();
+    });
     m_source->start();
 }
 
@@ -60,6 +77,7 @@ void Camera::abort()
         m_source->stop();
         m_source.reset();
     }
+    m_note.clear();
     m_streaming = false;
     if (!m_frame.isNull()) {
         m_frame = QImage();
@@ -93,6 +111,7 @@ void Camera::finish(const QString *failure)
     }
     const bool wasStreaming = m_streaming;
     m_streaming = false;
+    m_note.clear();
     m_frame = QImage();
     emit frameChanged();
     if (failure)

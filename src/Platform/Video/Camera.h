@@ -23,13 +23,17 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     const CameraSettings &settings() const { return m_settings; }
-    void setSettings(const CameraSettings &settings) { m_settings = settings; }
+    // A network camera begins the start of its streaming support at once, so that the first
+    // play finds it ready or well under way.
+    void setSettings(const CameraSettings &settings);
 
     // Starts the stream afresh; startVideoStream follows with the first frame.
     void play();
     // Stops the stream; no notification of the stopped run follows.
     void abort();
     bool isPlaying() const { return m_source != nullptr; }
+    // Whether the camera, playing, still waits for its streaming support to start.
+    bool waitsToStart() const;
     // Whether frames are arriving (between start and end of the stream).
     bool isStreaming() const { return m_streaming; }
 
@@ -37,6 +41,9 @@ public:
     QImage currentFrame() const { return m_frame; }
     // How long ago the newest frame came, in milliseconds; -1 without one. A camera that hangs
     // keeps its stream open and its last frame: only the age tells.
+    // What the camera is doing while it plays without a frame yet ("Starting the camera...");
+    // empty otherwise.
+    QString note() const { return m_source && m_frame.isNull() ? m_note : QString(); }
     qint64 frameAgeMs() const { return m_frame.isNull() || !m_frameClock.isValid() ? -1 : m_frameClock.elapsed(); }
 
 signals:
@@ -54,6 +61,7 @@ private:
     CameraSettings m_settings;
     std::unique_ptr<FrameSource> m_source;
     QImage m_frame;
+    QString m_note;
     QElapsedTimer m_frameClock;
     bool m_streaming = false;
 };

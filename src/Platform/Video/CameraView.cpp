@@ -29,6 +29,11 @@ void CameraView::paintEvent(QPaintEvent *)
     const QImage frame = m_camera ? m_camera->currentFrame() : QImage();
     if (frame.isNull()) {
         painter.fillRect(rect(), QColor(32, 32, 32));
+        const QString note = m_camera ? m_camera->note() : QString();
+        if (!note.isEmpty()) {
+            painter.setPen(QColor(220, 220, 220));
+            painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, note);
+        }
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

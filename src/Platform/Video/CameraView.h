@@ -7,8 +7,9 @@ namespace Video {
 
 class Camera;
 
-// Shows the newest frame of a camera stretched over the whole widget, or a plain dark area
-// when it shows no camera or the camera has no frame.
+// Shows the newest frame of a camera stretched over the whole widget, or a dark area when it
+// shows no camera or the camera has no frame, with what the camera is doing meanwhile
+// ("Starting the camera...").
 class CameraView : public QWidget {
     Q_OBJECT
 public:

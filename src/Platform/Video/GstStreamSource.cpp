@@ -4,8 +4,8 @@
 #include <QUrl>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
-#include <mutex>
 
+#include "Platform/Video/GStreamerStart.h"
 #include "Platform/Video/SampleImage.h"
 #include "Platform/Video/StreamThread.h"
 
@@ -125,24 +125,6 @@ GstElement *OpenPipeline(const CameraSettings &settings, GstStreamSource::Shared
 
 } // namespace
 
-bool EnsureGStreamer(QString *reason)
-{
-    static std::once_flag once;
-    static bool ready = false;
-    static QString failure;
-    std::call_once(once, [] {
-        GError *error = nullptr;
-        ready = gst_init_check(nullptr, nullptr, &error);
-        if (!ready)
-            failure = error ? QString::fromUtf8(error->message) : QStringLiteral("GStreamer could not be started.");
-        if (error)
-            g_error_free(error);
-    });
-    if (!ready && reason)
-        *reason = failure;
-    return ready;
-}
-
 GstStreamSource::GstStreamSource(const CameraSettings &settings, QObject *parent) : FrameSource(parent), m_settings(settings)
 {
     // Credentials written into the URL move to the login fields, so no URL handed on holds them.
@@ -193,10 +175,27 @@ void GstStreamSource::start()
 {
     stop();
     ++m_run;
-    // GStreamer starts once, on this (the window's) thread, before any stream's thread uses it.
-    QString reason;
-    if (!EnsureGStreamer(&reason)) {
-        failLater(reason);
+    // GStreamer starts once, beside this (the window's) thread; the stream opens when it is over.
+    GStreamerStart &gstreamer = GStreamerStart::Instance();
+    if (!gstreamer.isOver()) {
+        gstreamer.begin();
+        m_waitsForStart = true;
+        m_waitForStart = connect(&gstreamer, &GStreamerStart::over, this, [this, run = m_run] {
+            m_waitsForStart = false;
+            if (run == m_run)
+                openStream();
+        }, Qt::SingleShotConnection);
+        emit progress(QStringLiteral("Starting the camera..."));
+        return;
+    }
+    openStream();
+}
+
+void GstStreamSource::openStream()
+{
+    const GStreamerStart &gstreamer = GStreamerStart::Instance();
+    if (!gstreamer.isReady()) {
+        failLater(gstreamer.failure());
         return;
     }
     if (!m_thread)
@@ -204,6 +203,7 @@ void GstStreamSource::start()
     m_shared = std::make_shared<Shared>();
     m_shared->owner = this;
     m_shared->run = m_run;
+    emit progress(QStringLiteral("Connecting to the camera..."));
     // The opener holds the shared part as long as the pipeline whose callbacks are handed it runs.
     m_thread->open([settings = m_settings, shared = m_shared] { return OpenPipeline(settings, shared.get()); });
 }
@@ -211,6 +211,8 @@ void GstStreamSource::start()
 void GstStreamSource::stop()
 {
     ++m_run;
+    disconnect(m_waitForStart);
+    m_waitsForStart = false;
     if (!m_shared)
         return;
     {

@@ -18,7 +18,8 @@ class StreamThread;
 // Making, starting and ending a pipeline may wait (on the camera, on loading the decoders): that
 // is done on a thread of this source's own (StreamThread), never on the thread the source lives
 // on. start() and stop() return at once; what comes of them arrives as signals. GStreamer itself
-// is started on the source's thread at the first start.
+// is started beside the source's thread (GStreamerStart): a stream asked for meanwhile opens once
+// it is ready, and tells that it waits.
 class GstStreamSource : public FrameSource {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
 
     void start() override;
     void stop() override;
+    bool waitsToStart() const override { return m_waitsForStart; }
 
     // The pipeline description for the settings (no addresses or credentials in it).
     static QString PipelineDescription(const CameraSettings &settings);
@@ -42,6 +44,7 @@ public:
     void deliverFailure(quint64 run, const QString &message);
 
 private:
+    void openStream();
     void failLater(const QString &message);
     QString scrubbed(QString message) const;
 
@@ -50,9 +53,9 @@ private:
     StreamThread *m_thread = nullptr;
     std::shared_ptr<Shared> m_shared;
     quint64 m_run = 0;
+    // The wait of this run for GStreamer's start, if it waits.
+    QMetaObject::Connection m_waitForStart;
+    bool m_waitsForStart = false;
 };
-
-// Makes GStreamer ready once per process; false (with the reason) when it cannot be.
-bool EnsureGStreamer(QString *reason = nullptr);
 
 } // namespace Video

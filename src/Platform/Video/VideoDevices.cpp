@@ -2,22 +2,39 @@
 
 #include <QMediaDevices>
 
+#include "Platform/Video/GStreamerStart.h"
 #include "Platform/Video/MultimediaDeviceSource.h"
 
 namespace Video {
 
 namespace {
 
+// Qt Multimedia's device list starts GStreamer on the thread that first asks for it, where the
+// first start's scan of every plugin would hold the window: the list is asked for only once
+// GStreamer's own start (beside the window) is over, and it is told changed then. Until then this
+// computer shows no devices.
 class SystemVideoDevices : public VideoDeviceProvider {
 public:
     SystemVideoDevices()
     {
-        QObject::connect(&m_devices, &QMediaDevices::videoInputsChanged, &VideoDeviceChanges(), &VideoDeviceNotifier::notifyChanged);
+        GStreamerStart &gstreamer = GStreamerStart::Instance();
+        if (gstreamer.isOver()) {
+            follow();
+            return;
+        }
+        // Tied to this provider: one put in its place meanwhile hears nothing of it.
+        QObject::connect(&gstreamer, &GStreamerStart::over, &m_waiting, [this] {
+            follow();
+            VideoDeviceChanges().notifyChanged();
+        }, Qt::SingleShotConnection);
+        gstreamer.begin();
     }
 
     QStringList deviceNames() override
     {
         QStringList names;
+        if (!m_devices)
+            return names;
         for (const QCameraDevice &device : QMediaDevices::videoInputs())
             names << device.description();
         return names;
@@ -25,6 +42,8 @@ public:
 
     std::unique_ptr<FrameSource> openDevice(int index) override
     {
+        if (!m_devices)
+            return nullptr;
         const QList<QCameraDevice> devices = QMediaDevices::videoInputs();
         if (index < 0 || index >= devices.size())
             return nullptr;
@@ -32,7 +51,14 @@ public:
     }
 
 private:
-    QMediaDevices m_devices;
+    void follow()
+    {
+        m_devices = std::make_unique<QMediaDevices>();
+        QObject::connect(m_devices.get(), &QMediaDevices::videoInputsChanged, &VideoDeviceChanges(), &VideoDeviceNotifier::notifyChanged);
+    }
+
+    QObject m_waiting;
+    std::unique_ptr<QMediaDevices> m_devices;
 };
 
 std::unique_ptr<VideoDeviceProvider> &installed()

@@ -18,7 +18,6 @@
 #include <QPdfPageNavigator>
 #include <QPdfSelection>
 #include <QPdfView>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
@@ -34,6 +33,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Print/PrintDialog.h"
 
 namespace {
 
@@ -440,9 +440,7 @@ void TFramePDFViewer::ActionCloseExecute()
 void TFramePDFViewer::ActionPrintExecute()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Print"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Ui::ExecPrintDialog(&printer, this, QStringLiteral("Print")))
         return;
     PrintDocument(printer);
 }

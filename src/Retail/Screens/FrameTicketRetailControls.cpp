@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "MasterData/Editors/Base/DBCheckComboBox.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Controls/Gauge.h"
@@ -68,6 +69,8 @@ QPushButton *actionButton(const char *name, QAction *action, QWidget *parent)
     button->setText(action->text().remove(QLatin1Char('&')));
     button->setToolTip(action->toolTip());
     button->setEnabled(action->isEnabled());
+    // The layout, built again, keeps it as its action is.
+    button->setProperty(Ui::LayoutControl::BoundActionProperty, QVariant::fromValue<QObject *>(action));
     button->setCheckable(action->isCheckable());
     button->setChecked(action->isChecked());
     QObject::connect(button, &QPushButton::clicked, action, [action] {

@@ -48,8 +48,12 @@ void TFrameTicketRetail::openDeviceWindows()
         TrafficSignalWindow->show();
     }
     if (FWeighOutSettings->IPCameraCaptureEnabled) {
-        if (!CameraWindow)
+        if (!CameraWindow) {
             CameraWindow = new TFormIPCamera(this); // above the screen's window, not above every window
+            // The cameras of the scale the counter weighs on (those of every scale until its name
+            // is known, and where no scale is set up): not only once the scale is chosen.
+            CameraWindow->SetScaleName(FDMScale ? FDMScale->ScaleName : QString());
+        }
         CameraWindow->show();
         ActionTicketItemCaptureImage->setEnabled(true);
         FCameraSnapshots = std::make_unique<CameraWindowSnapshots>();

@@ -47,6 +47,16 @@ Ui::LayoutGroup *row(Ui::LayoutGroup *parent, const char *name)
     return group;
 }
 
+// Items one above the other, with no caption or border of their own: the rows a pair of them
+// becomes on a narrow counter, or the scale's name above its lock button.
+Ui::LayoutGroup *stack(Ui::LayoutGroup *parent, const char *name)
+{
+    Ui::LayoutGroup *group = plainGroup(parent, name, QStringLiteral("New Group"));
+    group->setCaptionVisible(false);
+    group->setShowBorder(false);
+    return group;
+}
+
 } // namespace
 
 TRetailMonitorLayout RetailMonitorLayout(qreal dotsPerInch, int widthPixels)
@@ -184,9 +194,7 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     dxLayoutGroupScale = plainGroup(top, "dxLayoutGroupScale", QStringLiteral("Scale"));
     // The scale's name above its lock button, no wider than the gauge below them: side by side they
     // made the top row wider than a 1024-pixel screen.
-    Ui::LayoutGroup *scaleRow = plainGroup(dxLayoutGroupScale, "dxLayoutGroupScaleRow", QStringLiteral("New Group"));
-    scaleRow->setCaptionVisible(false);
-    scaleRow->setShowBorder(false);
+    Ui::LayoutGroup *scaleRow = stack(dxLayoutGroupScale, "dxLayoutGroupScaleRow");
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
     scaleRow->addItem(QStringLiteral("dxLayoutItemScaleLockWeight"), QStringLiteral("Lock Weight"), cxButtonScaleLockWeight)->setCaptionVisible(false);
@@ -204,9 +212,7 @@ void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
 {
     // The sale's buttons, then the list's choices: on one row they are wider than a 1024-pixel
     // screen, so they stand one above the other there (see ApplyWidthLayout).
-    Ui::LayoutGroup *rows = dxLayoutGroupButtonRows = plainGroup(root, "dxLayoutGroupButtonRows", QStringLiteral("New Group"));
-    rows->setCaptionVisible(false);
-    rows->setShowBorder(false);
+    Ui::LayoutGroup *rows = dxLayoutGroupButtonRows = stack(root, "dxLayoutGroupButtonRows");
     Ui::LayoutGroup *buttons = row(rows, "dxLayoutGroupButtons");
     const std::tuple<const char *, const char *, QPushButton *> actions[] = {
         {"dxLayoutItemNew", "New", cxButton4}, {"dxLayoutItemSave", "Save", cxButton5},
@@ -235,9 +241,7 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
     // The payment and the sale's money on a row of their own: beside the navigator they pushed
     // the screen past a laptop's width once the side bar was open or the amounts grew.
     // The sale's totals, and how it is paid: on one row they are wider than a 1024-pixel screen.
-    dxLayoutGroupSalePricing = plainGroup(dxLayoutGroupTop, "dxLayoutGroupSalePricing", QStringLiteral("New Group"));
-    dxLayoutGroupSalePricing->setCaptionVisible(false);
-    dxLayoutGroupSalePricing->setShowBorder(false);
+    dxLayoutGroupSalePricing = stack(dxLayoutGroupTop, "dxLayoutGroupSalePricing");
     Ui::LayoutGroup *totals = row(dxLayoutGroupSalePricing, "dxLayoutGroupSaleTotals");
     totals->addItem(QStringLiteral("dxLayoutItemTicketSubTotal"), QStringLiteral("Sub-total:"), cxLabelTicketInboundSubTotal);
     totals->addItem(QStringLiteral("dxLayoutItemTicketTaxTotal"), QStringLiteral("Tax:"), cxLabelTicketInboundTaxTotal);
@@ -270,9 +274,7 @@ void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *root)
     bar->addItem(QStringLiteral("dxLayoutItemItemBarSpace"), QStringLiteral("Empty Space"), space)->setCaptionVisible(false);
     // The line's price, and what the line comes to: on one row they are wider than a 1024-pixel
     // screen.
-    dxLayoutGroupItemMoney = plainGroup(dxLayoutGroupTicketItems, "dxLayoutGroupItemMoney", QStringLiteral("New Group"));
-    dxLayoutGroupItemMoney->setCaptionVisible(false);
-    dxLayoutGroupItemMoney->setShowBorder(false);
+    dxLayoutGroupItemMoney = stack(dxLayoutGroupTicketItems, "dxLayoutGroupItemMoney");
     Ui::LayoutGroup *pricing = row(dxLayoutGroupItemMoney, "dxLayoutGroupItemPricing");
     pricing->addItem(QStringLiteral("dxLayoutItemItemRate"), QStringLiteral("Rate:"), cxDBTextEditItemRate);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscount"), QStringLiteral("Discount (%):"), cxDBTextEditItemDiscount);

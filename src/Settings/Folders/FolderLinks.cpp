@@ -21,15 +21,24 @@ QString escapedMarkup(const QString &text)
 
 const char *const ShownPathProperty = "vendrelShownPath";
 const char *const ShownAsLinkProperty = "vendrelShownAsLink";
+const char *const PathHintProperty = "vendrelPathHint";
 
-// Shows the label's path cut at its end to the width the label has, again each time that width
-// changes: a path never widens the page, however deep it lies.
+// Shows the label's path to the width the label has, again each time that width changes: a path
+// never widens the page, however deep it lies. A path too long for it keeps its start (the
+// drive, the share) and its end (the folder itself), the middle left out, and its tool tip
+// gives it whole.
 void showFitted(Ui::MarkupLabel *label)
 {
     const QString path = label->property(ShownPathProperty).toString();
+    const QString hint = label->property(PathHintProperty).toString();
     // The link's drawing measures a little wider than the plain text.
     const int room = label->contentsRect().width() - 4;
-    const QString shown = escapedMarkup(room > 0 ? label->fontMetrics().elidedText(path, Qt::ElideRight, room) : path);
+    const QString fitted = room > 0 ? label->fontMetrics().elidedText(path, Qt::ElideMiddle, room) : path;
+    if (fitted != path)
+        label->setToolTip(hint.isEmpty() ? path : path + QLatin1Char('\n') + hint);
+    else
+        label->setToolTip(hint);
+    const QString shown = escapedMarkup(fitted);
     label->setMarkup(label->property(ShownAsLinkProperty).toBool() ? QStringLiteral("[URL]") + shown + QStringLiteral("[/URL]") : shown);
 }
 
@@ -77,11 +86,11 @@ void SetPathLink(Ui::MarkupLabel *label, const QString &folder, const QString &s
 void SetFolderLink(const QString &text, Ui::MarkupLabel *label)
 {
     if (!text.isEmpty() && QFileInfo(text).isDir()) {
+        label->setProperty(PathHintProperty, QString());
         SetPathLink(label, text, text);
-        label->setToolTip(QString());
     } else {
         label->setProperty(FolderTargetProperty, QString());
+        label->setProperty(PathHintProperty, QStringLiteral("This folder is located on the Server"));
         showPath(label, text, false);
-        label->setToolTip(QStringLiteral("This folder is located on the Server"));
     }
 }

@@ -14,6 +14,7 @@ class MarkupLabel;
 void SetFolderLink(const QString &text, Ui::MarkupLabel *label);
 // Shows a link with the text `shown` that opens `folder`.
 //
-// Either way the text is cut at its end with an ellipsis to the width the label is given, and
-// again whenever that width changes: the label asks no width of its own for a long path.
+// Either way a path longer than the label's width loses its middle to an ellipsis, again
+// whenever that width changes, and the label's tool tip gives it whole: the label asks no width
+// of its own for a long path.
 void SetPathLink(Ui::MarkupLabel *label, const QString &folder, const QString &shown);

@@ -290,9 +290,12 @@ void TFrameSettingsDataSource::createConnectionView(Ui::LayoutGroup *top)
     cxButtonEditFastReportFolderName = folderEditor("cxButtonEditFastReportFolderName");
     dxLayoutItemCommonSQLFolderName = dxLayoutGroupDataSourceFolders->addItem(QStringLiteral("dxLayoutItemCommonSQLFolderName"), QStringLiteral("Common SQL:"), cxButtonEditCommonSQLFolderName);
     dxLayoutItemSQLFolderName = dxLayoutGroupDataSourceFolders->addItem(QStringLiteral("dxLayoutItemSQLFolderName"), QStringLiteral("Driver SQL:"), cxButtonEditSQLFolderName);
-    dxLayoutGroupDataSourceFolders->addItem(QStringLiteral("dxLayoutItemReportsFolderName"), QStringLiteral("Reports:"), cxButtonEditReportsFolderName);
-    dxLayoutGroupDataSourceFolders->addItem(QStringLiteral("dxLayoutItemChartsFolderName"), QStringLiteral("Charts:"), cxButtonEditChartsFolderName);
-    dxLayoutGroupDataSourceFolders->addItem(QStringLiteral("dxLayoutItemFastReportFolderName"), QStringLiteral("FastReports:"), cxButtonEditFastReportFolderName);
+    Ui::LayoutItem *reports = dxLayoutGroupDataSourceFolders->addItem(QStringLiteral("dxLayoutItemReportsFolderName"), QStringLiteral("Reports:"), cxButtonEditReportsFolderName);
+    Ui::LayoutItem *charts = dxLayoutGroupDataSourceFolders->addItem(QStringLiteral("dxLayoutItemChartsFolderName"), QStringLiteral("Charts:"), cxButtonEditChartsFolderName);
+    Ui::LayoutItem *fastReports = dxLayoutGroupDataSourceFolders->addItem(QStringLiteral("dxLayoutItemFastReportFolderName"), QStringLiteral("FastReports:"), cxButtonEditFastReportFolderName);
+    // Each folder's name above its field: a path has the group's whole width.
+    for (Ui::LayoutItem *folder : {dxLayoutItemCommonSQLFolderName, dxLayoutItemSQLFolderName, reports, charts, fastReports})
+        folder->setCaptionAbove(true);
 }
 
 void TFrameSettingsDataSource::AfterConstruction()

@@ -9,6 +9,7 @@
 
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Print/PrintDialog.h"
 
 Ui::LayoutControl *CreateSettingsPageLayout(QWidget *page, const QString &name, const QString &caption, QLabel **title)
 {
@@ -61,5 +62,6 @@ void PreviewPagePrint(QWidget *content, const QString &documentCaption, QWidget 
         painter.setWindow(picture.rect());
         painter.drawPixmap(0, 0, picture);
     });
+    Ui::FitPrintPreview(&preview);
     preview.exec();
 }

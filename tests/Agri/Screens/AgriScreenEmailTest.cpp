@@ -34,6 +34,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "support/Data/SmallTicketLayout.h"
+#include "support/Operator/Alerts.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -410,6 +411,53 @@ TEST_P(AgriScreenEmail, TheTotalsEmailOfAnOpenScreenFollowsTheMailSettings)
     EXPECT_FALSE(nextMail(before).isEmpty()) << "the totals went to the sink";
     SwitchMailOnTheEmailPage(false);
     EXPECT_FALSE(screen->ActionEmailTodaysTotals->isEnabled());
+}
+
+// Every grouping of the daily totals lays the panel out again: the Email button keeps the look of
+// its action through each, greyed while mail is off and offered while it is on, and a click does
+// what the look says (nothing, or the mail of the totals shown).
+TEST_P(AgriScreenEmail, TheTotalsEmailButtonLooksAsItsActionIsInEveryGrouping)
+{
+    storeTicket("grain_a", 7);
+    for (const bool on : {false, true}) {
+        SwitchMailOnTheEmailPage(on, &sink);
+        makeScreen();
+        screen->show();
+        QComboBox *groupings = screen->cxComboBoxDailyTotalsGroupByName;
+        QToolButton *email = screen->cxButtonDailyTotalsEmail;
+        for (int grouping = 0; grouping < groupings->count(); ++grouping) {
+            groupings->setCurrentIndex(grouping);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(screen->ActionEmailTodaysTotals->isEnabled(), on) << groupings->itemText(grouping).toStdString();
+            EXPECT_EQ(email->isEnabled(), on) << "mail " << (on ? "on" : "off") << ", " << groupings->itemText(grouping).toStdString();
+        }
+        groupings->setCurrentIndex(groupings->findText("Customer"));
+        QCoreApplication::processEvents();
+        const qsizetype before = sink.messages().size();
+        EXPECT_EQ(mailFromTotals(false).shown, on ? 1 : 0) << "mail " << (on ? "on" : "off");
+        EXPECT_EQ(sink.messages().size(), before) << "a mail put aside is not sent";
+        screen.reset();
+    }
+}
+
+// Another copy of the program switched mail off after this screen offered its Email: pressed
+// before this copy has heard of it, Email on the ticket list reads the settings as they are then,
+// says why no mail can go and writes no PDF; the button is greyed once the file is heard of.
+TEST_P(AgriScreenEmail, TheTotalsEmailPressedAfterAnotherCopySwitchedMailOffSaysWhyAndWritesNothing)
+{
+    storeTicket("grain_a", 7);
+    addPrinter({});
+    SwitchMailOnTheEmailPage(true, &sink);
+    makeScreen();
+    ASSERT_NO_FATAL_FAILURE(showTicketList());
+    QToolButton *email = screen->cxButtonDailyTotalsEmail;
+    ASSERT_TRUE(email->isEnabled());
+    SwitchMailInAnotherCopy(false);
+    const qsizetype alerts = ShownAlertTexts().size();
+    EXPECT_EQ(mailFromTotals(true).shown, 0);
+    EXPECT_EQ(ShownAlertTexts().mid(alerts), QStringList{"Error: Email has not been sent.\n\n" + TDMEmailSettings::NotSetUpText()});
+    EXPECT_EQ(QDir(dir.filePath("pdf")).entryList(QDir::Files), QStringList()) << "no copy is written for a mail that cannot go";
+    EXPECT_TRUE(WaitFor([&] { return !email->isEnabled(); }, 20000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenEmail, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -40,6 +40,17 @@ std::string AgriSiteName(const testing::TestParamInfo<AgriSite> &info)
            std::to_string(info.param.screen.height());
 }
 
+// Closes the inspector beside the weighed-in list: its close button is the topmost of the main
+// window's, clicked once it stays in place.
+bool closeTheInspector(ProbedScreen &screen, const QString &main)
+{
+    return screen.clickPicked(Look::showing(QStringLiteral("\u2715")).in(main), [](const QList<ShownThing> &closers) -> std::optional<ShownThing> {
+        if (closers.isEmpty())
+            return std::nullopt;
+        return *std::min_element(closers.begin(), closers.end(), [](const ShownThing &a, const ShownThing &b) { return a.rect.y() < b.rect.y(); });
+    });
+}
+
 class AgriScreenOnTheProgram : public testing::TestWithParam<AgriSite> {
 protected:
     void SetUp() override
@@ -148,7 +159,7 @@ TEST_P(AgriOverloadOnTheProgram, ATruckOverItsAllowedWeightShowsTheOverloadInRed
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("LabelNetWtValue")) == QLatin1String("32500"); }, 30000))
-        << "the scale is read; net " << shown(QStringLiteral("LabelNetWtValue")).toStdString();
+        << "the scale is read; net " << shown(QStringLiteral("LabelNetWtValue")).toStdString() << "; windows shown: " << screen.shownWindows().toStdString();
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("OV"), QStringLiteral("Tab")))
         << screen.why().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("LabelOverUnderValue")) == QLatin1String("+2500"); }, 15000))
@@ -257,10 +268,7 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDa
         EXPECT_GE(weighOut->rect.height(), 20) << "Weigh Out cut off at the edge of what shows";
     }
     // The inspector makes room for the list when it is closed.
-    const QList<ShownThing> closers = screen.probe().find(Look::showing(QStringLiteral("\u2715")).in(main));
-    ASSERT_FALSE(closers.isEmpty()) << screen.shownWindows().toStdString();
-    // The topmost is the inspector's.
-    screen.click(*std::min_element(closers.begin(), closers.end(), [](const ShownThing &a, const ShownThing &b) { return a.rect.y() < b.rect.y(); }));
+    ASSERT_TRUE(closeTheInspector(screen, main)) << screen.why().toStdString();
     // Entering the list reads it again, offers Weigh Out and fills the ticket from its row.
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("WeighedInGrid"), main))) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true)) << screen.why().toStdString();
@@ -337,9 +345,7 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignature
                                      "num_of_pages, report_path, report_file_name) VALUES (:t, '%', 'Grain_Printer', 'Office', 1, 1, :p, 'grain.fr3')"),
                       {table, home.path()});
     }
-    const QList<ShownThing> closers = screen.probe().find(Look::showing(QStringLiteral("\u2715")).in(main));
-    ASSERT_FALSE(closers.isEmpty()) << screen.shownWindows().toStdString();
-    screen.click(*std::min_element(closers.begin(), closers.end(), [](const ShownThing &a, const ShownThing &b) { return a.rect.y() < b.rect.y(); }));
+    ASSERT_TRUE(closeTheInspector(screen, main)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("WeighedInGrid"), main))) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true)) << screen.why().toStdString();
     // The net the weigh-out stores: 32,500 on the scale against 31,000 weighed in.

@@ -110,6 +110,14 @@ protected:
         return found.isEmpty() ? QStringLiteral("<not shown>") : found.first().text;
     }
 
+    // What the screen shows of the scale, and the windows over it, for a weight that does not come.
+    std::string scaleSeen()
+    {
+        return QStringLiteral("net %1, the scale's display \"%2\"; windows shown: %3")
+            .arg(shown("LabelNetWtValue"), shown("dxGaugeControl1"), computer->screen().shownWindows())
+            .toStdString();
+    }
+
     GrainSite grain{QStringLiteral("vendrel-agri-XXXXXX")};
     QTemporaryDir &home = grain.home;
     QString &shots = grain.shots;
@@ -177,7 +185,7 @@ TEST_P(AgriTicketComposing, AnOverloadedTruckIsAskedAboutAndItsStoredTicketIsPre
               .arg(table, home.path(), TDMDatabase::GetMachineID())})
         ASSERT_TRUE(site.exec(sql).isEmpty()) << sql.toStdString() << ": " << site.exec(sql).toStdString();
     ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LabelNetWtValue") == QLatin1String("41200"); }, 30000)) << shown("LabelNetWtValue").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LabelNetWtValue") == QLatin1String("41200"); }, 30000)) << scaleSeen();
 
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("OV"), QStringLiteral("Tab")))
         << screen.why().toStdString();
@@ -251,7 +259,7 @@ TEST_P(AgriWeighInOnTheProgram, ATruckWeighedInWithTwoContainersComesBackFromThe
         << "the two containers as trailer 1; " << shown("cxDBTextEditTrailer1Tare").toStdString();
     // The scale connects two seconds after the screen shows; the load is on it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LabelNetWtValue") == QLatin1String("29090"); }, 30000))
-        << "41200 on the scale less 12110 of tares; net " << shown("LabelNetWtValue").toStdString();
+        << "41200 on the scale less 12110 of tares; " << scaleSeen();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), main), 15000)) << screen.why().toStdString();
     SiteDatabase site(scratch.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.scalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_weighed_in WHERE truck_id = 'K7'")).toInt() == 1; },

@@ -54,7 +54,7 @@ void PostingWizard::prepare(const PostingRun &run)
         ASSERT_TRUE(QTest::qWaitFor([&] { return (item = screen.probe().cell(terms, window, QString(), term)).has_value(); }, 5000))
             << "no payment term \"Net 30 days\"";
         if (item->ticked != 1) {
-            screen.click(*item);
+            ASSERT_TRUE(screen.clickCell(terms, window, QString(), term)) << fails();
             ASSERT_TRUE(screen.keyIn(window, QStringLiteral("space"))) << fails();
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return (item = screen.probe().cell(terms, window, QString(), term)) && item->ticked == 1; }, 5000))
@@ -74,11 +74,8 @@ void PostingWizard::prepare(const PostingRun &run)
         };
         if (!shows()) {
             ASSERT_TRUE(screen.click(Look::named(combo, window))) << fails();
-            // The drop-down's list: the customer's line.
-            std::optional<ShownThing> line;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (line = screen.probe().cell(QString(), QString(), QString(), run.customer)).has_value(); }, 5000))
-                << "the customer list does not open";
-            screen.click(*line);
+            // The drop-down's list: the customer's line, once the list has opened in its place.
+            ASSERT_TRUE(screen.clickCell(QString(), QString(), QString(), run.customer)) << "the customer list does not open: " << fails();
         }
         ASSERT_TRUE(QTest::qWaitFor(shows, 5000)) << "customer " << run.customer.toStdString() << " is not chosen";
     }

@@ -133,6 +133,23 @@ bool ProbedScreen::clickIn(const Look &look, const QRect &area, int timeoutMs)
     return before ? fail(QStringLiteral("%1 keeps moving").arg(look.describe())) : false;
 }
 
+bool ProbedScreen::clickPicked(const Look &look, const std::function<std::optional<ShownThing>(const QList<ShownThing> &)> &pick, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    std::optional<ShownThing> before;
+    for (;;) {
+        QList<ShownThing> enabled = m_probe.find(look);
+        enabled.removeIf([](const ShownThing &thing) { return !thing.enabled; });
+        const std::optional<ShownThing> now = pick(enabled);
+        if (now && before && now->rect == before->rect)
+            return clickUncovered(*now, look);
+        if (deadline.hasExpired())
+            return fail(now ? QStringLiteral("%1 keeps moving").arg(look.describe()) : QStringLiteral("nothing %1 came").arg(look.describe()));
+        before = now;
+        QTest::qWait(PollMs);
+    }
+}
+
 bool ProbedScreen::coveredAt(const QPoint &point, const QString &window)
 {
     // The notes that come up over the windows without taking the focus: the program's alerts in
@@ -149,9 +166,18 @@ bool ProbedScreen::clickCell(const QString &view, const QString &window, const Q
                              const QString &besideHeader)
 {
     std::optional<ShownThing> cell;
-    if (!QTest::qWaitFor([&] { return (cell = m_probe.cell(view, window, header, shown, besideHeader)).has_value() && cell->inView; }, 15000))
-        return fail(QStringLiteral("no cell \"%1\" under \"%2\" in %3%4")
-                        .arg(shown, header, view, cell ? QStringLiteral(" in view") : QString()));
+    std::optional<ShownThing> before;
+    QDeadlineTimer deadline(15000);
+    for (;;) {
+        cell = m_probe.cell(view, window, header, shown, besideHeader);
+        if (cell && cell->inView && before && before->rect == cell->rect)
+            break;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("no cell \"%1\" under \"%2\" in %3%4")
+                            .arg(shown, header, view, !cell ? QString() : !cell->inView ? QStringLiteral(" (out of view)") : QStringLiteral(" (it keeps moving)")));
+        before = cell && cell->inView ? cell : std::nullopt;
+        QTest::qWait(PollMs);
+    }
     activate(window, 3000);
     if (!QTest::qWaitFor([&] { return !coveredAt(cell->center(), cell->window); }, 30000))
         return fail(QStringLiteral("the cell \"%1\" stays covered by another window").arg(shown));
@@ -292,8 +318,13 @@ std::optional<QString> ProbedScreen::answerBox(const QString &titlePattern, cons
 QString ProbedScreen::shownWindows()
 {
     QStringList shown;
-    for (const ShownThing &window : m_probe.windows())
-        shown << QStringLiteral("\"%1\" %2x%3%4").arg(window.text).arg(window.rect.width()).arg(window.rect.height()).arg(window.focus ? QStringLiteral(" (active)") : QString());
+    for (const ShownThing &window : m_probe.windows()) {
+        QString line = QStringLiteral("\"%1\" %2x%3%4").arg(window.text).arg(window.rect.width()).arg(window.rect.height()).arg(window.focus ? QStringLiteral(" (active)") : QString());
+        // A message box in a road's way is told by what it says, not only by its title.
+        if (window.className.endsWith(QLatin1String("MessageDialogForm")))
+            line += QStringLiteral(" saying \"%1\"").arg(boxText(QStringLiteral("^%1$").arg(QRegularExpression::escape(window.text))));
+        shown << line;
+    }
     if (!m_probe.isConnected())
         shown << QStringLiteral("(the probe is gone: %1)").arg(m_probe.lastError());
     return shown.join(QStringLiteral(", "));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "UiProbeClient.h"
@@ -32,8 +33,14 @@ public:
     void click(const ShownThing &thing);
     void doubleClick(const ShownThing &thing);
     void rightClick(const ShownThing &thing);
+    // Clicks the one thing that pick chooses among those of that look (the tab among things
+    // showing the same text, the topmost of several close buttons) once the one it chooses stays
+    // in one place and nothing covers it.
+    bool clickPicked(const Look &look, const std::function<std::optional<ShownThing>(const QList<ShownThing> &)> &pick,
+                     int timeoutMs = 15000);
     // Clicks the item in a view's row (the cell of that column showing that text), or, with
-    // besideHeader, the cell of that row under the other header (an inspector's value).
+    // besideHeader, the cell of that row under the other header (an inspector's value), once it
+    // is in view and stays there (a drop-down's list that is still opening moves its lines).
     bool clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice = false,
                    const QString &besideHeader = QString());
     // Clicks a point inside the thing, dx from its left edge (the first of several editors in a row).

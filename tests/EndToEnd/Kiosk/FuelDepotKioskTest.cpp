@@ -139,19 +139,53 @@ protected:
         ASSERT_TRUE(pageShown(QStringLiteral("Create an Inbound Ticket"))) << screen.why().toStdString();
         ASSERT_TRUE(displayShows(QString::number(pounds))) << "the display showed " << displaySeen.toStdString();
         ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
-        ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+        // Any alert over the kiosk while it stores and prints is noted (`alerted`).
+        ASSERT_TRUE(withoutAnAlert([&] { return told(QStringLiteral("Your Truck has been Weighed In."), 0); }, 30000)) << screen.why().toStdString();
     }
 
     // From the Zero page back loaded at that weight: the driver picks T1's weigh-in and Weigh Out.
     void weighOutT1(int pounds)
     {
         ProbedScreen &screen = computer->screen();
+        ASSERT_NO_FATAL_FAILURE(toTheOperationPageAt(pounds));
+        ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
+    }
+
+    // The depot with T3: stored tare 11,000 (switched off), trailer TR1, its card 0030303030 and
+    // no order; the kiosk opened at its Zero page.
+    void openWithT3()
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_NO_FATAL_FAILURE(seedDepot());
+        siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare, trailer_1) "
+                                "VALUES ('T3', 'Tandem', 'ACME', 11000, '0030303030', 0, 'TR1')"));
+        ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 30000).has_value()) << screen.why().toStdString();
+        ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    }
+    // From the Zero page to the Operation page, a truck of that weight on the scale.
+    void toTheOperationPageAt(int pounds)
+    {
+        ProbedScreen &screen = computer->screen();
         ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
         ASSERT_TRUE(indicator.playWeight(0));
         ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
         ASSERT_TRUE(indicator.playWeight(pounds));
-        ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000)) << screen.why().toStdString();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
+    }
+    // T3's card held to the open reader; the driver goes on through the pages the card filled to
+    // the page it leads to, the display at that weight.
+    void cardOfT3To(int pounds, const QString &page)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+        reader->writeLine("\\x020030303030\\r\\n");
+        ASSERT_TRUE(pageShown(QStringLiteral("Select a Carrier/Owner"))) << screen.why().toStdString();
+        for (int taps = 0; taps < 4 && !pageShown(page, 1500); ++taps)
+            ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)))
+                << screen.why().toStdString() << "; alert: " << alertShown().toStdString();
+        ASSERT_TRUE(pageShown(page)) << screen.why().toStdString();
+        ASSERT_TRUE(displayShows(QString::number(pounds))) << "the display showed " << displaySeen.toStdString();
     }
 
     std::function<QStringList()> pdfs;
@@ -253,7 +287,8 @@ TEST_P(FuelDepotKioskRoad, ADriverWeighsInAndOutAtTheKioskTheTileOpens)
 
 // A new depot: nobody opened the Ticket Printers tile, so this computer has no printer row. The
 // kiosk's first print makes it (the default queue, the shipped layout), prints on it, and the
-// driver reads that it printed.
+// driver reads that it printed; on a server, the new row's change event puts no alert over the
+// kiosk.
 TEST_P(FuelDepotKioskRoad, ANewDepotsFirstPrintMakesThisComputersPrinterRowAndPrints)
 {
     ProbedScreen &screen = computer->screen();
@@ -268,12 +303,16 @@ TEST_P(FuelDepotKioskRoad, ANewDepotsFirstPrintMakesThisComputersPrinterRowAndPr
 
     ASSERT_NO_FATAL_FAILURE(weighInT1(14000));
 
+    // The weigh-in's print made the row; on a server its change event comes back to this computer
+    // within the five seconds watched here.
+    withoutAnAlert([&] { return !alerted.isEmpty(); }, 5000);
     ASSERT_NO_FATAL_FAILURE(weighOutT1(36000));
     ASSERT_TRUE(pageShown(QStringLiteral("Complete the Ticket"))) << screen.why().toStdString();
-    QTest::qWait(600);
+    ASSERT_TRUE(displayShows(QStringLiteral("36000"))) << "the display showed " << displaySeen.toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
-    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    ASSERT_TRUE(withoutAnAlert([&] { return told(QStringLiteral("Your Ticket has been printed."), 0); }, 30000)) << screen.why().toStdString();
     shot(QStringLiteral("first-print"));
+    EXPECT_EQ(alerted, QString()) << "an alert stood over the kiosk at its first print";
     EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'shipment_ticket' "
                                        "AND printer_name = '%1' AND report_file_name = 'default_ticket-2025.fr3' AND machine_id = '%2' "
                                        "AND ticket_operation = 3")
@@ -283,54 +322,79 @@ TEST_P(FuelDepotKioskRoad, ANewDepotsFirstPrintMakesThisComputersPrinterRowAndPr
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the weigh-in and the completion";
 }
 
-// The Complete page against the row it stores, twice. T1 weighed in at 14,000 lb with TR1 for
-// C1 / O-17 / DIESEL / L1, its weigh-in the list's current row: T3's card (stored tare 11,000,
-// trailer TR1 of 6,000, no order) at 31,000 shows T3, no weigh-in weight, net 31,000 - 11,000 -
-// 6,000 = 14,000 and no customer, order, product or load number, and stores exactly that (it
-// showed 31,000 - 14,000 and T1's choices). Then T1 weighs out at 36,000: the page shows tare
-// 14,000, net 22,000 and L1, and so does the completed row.
-TEST_P(FuelDepotKioskRoad, TheCompletePageOfACardTruckAndOfAWeighOutShowsWhatIsStored)
+// A truck whose stored tare is off weighs twice by its card, and each Complete page shows what
+// is stored. T1 weighed in at 14,000 lb with TR1 for C1 / O-17 / DIESEL / L1, its weigh-in the
+// list's current row. T3 (stored tare 11,000, trailer TR1 of 6,000, stored tare off, no order)
+// drives on empty at 18,500: its card weighs it in at 18,500, no stored tare used and no ticket
+// completed. Back loaded at 45,000 its next card completes its own weigh-in: the page, the row
+// and the PDF show gross 45,000, tare 18,500, net 45,000 - 18,500 = 26,500 (not 45,000 -
+// 17,000 on the stored tares, nor 45,000 - 14,000 on T1's weigh-in), and T1's weigh-in stays
+// open. Then T1 weighs out at 36,000: page and row show tare 14,000, net 22,000 and L1.
+TEST_P(FuelDepotKioskRoad, ACardTruckWithoutItsStoredTareWeighsInAndItsNextCardCompletesItsOwnWeighIn)
 {
     ProbedScreen &screen = computer->screen();
-    ASSERT_NO_FATAL_FAILURE(seedDepot());
-    siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare, trailer_1) "
-                            "VALUES ('T3', 'Tandem', 'ACME', 11000, '0030303030', 0, 'TR1')"));
-    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
-    ASSERT_TRUE(screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 30000).has_value()) << screen.why().toStdString();
-    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openWithT3());
     ASSERT_NO_FATAL_FAILURE(weighInT1(14000));
     const int weighIn = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T1' AND parent_serial_number = -1")).toInt();
     ASSERT_GT(weighIn, 0);
 
-    // T3's card, T1's weigh-in the list's current row.
-    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(0));
-    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(31000));
-    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000).has_value()) << screen.why().toStdString();
-    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
-    reader->writeLine("\\x020030303030\\r\\n");
-    ASSERT_TRUE(pageShown(QStringLiteral("Select a Carrier/Owner"))) << screen.why().toStdString();
-    // The driver goes on through the pages the card filled.
-    for (int taps = 0; taps < 4 && !pageShown(QStringLiteral("Complete the Ticket"), 1500); ++taps)
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)))
-            << screen.why().toStdString() << "; alert: " << alertShown().toStdString();
-    const QList<Shown> onePass = {
+    // T3's card at the Operation page, T1's weigh-in the list's current row.
+    const auto cardTo = [&](int pounds, const QString &page) {
+        ASSERT_NO_FATAL_FAILURE(toTheOperationPageAt(pounds));
+        ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000).has_value()) << screen.why().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cardOfT3To(pounds, page));
+    };
+
+    // The first card: a weigh-in of T3's own at its in-weight.
+    ASSERT_NO_FATAL_FAILURE(cardTo(18500, QStringLiteral("Create an Inbound Ticket")));
+    EXPECT_EQ(onThePage("cxLabelTruckID"), "T3");
+    EXPECT_EQ(onThePage("dxFormattedLabelNet"), "") << "a weigh-in has no net yet";
+    shot(QStringLiteral("card-weigh-in"));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    const int ownWeighIn = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T3'")).toInt();
+    ASSERT_GT(ownWeighIn, 0);
+    EXPECT_EQ(stored(ownWeighIn, "parent_serial_number"), "-1") << "the card weighed T3 in";
+    EXPECT_EQ(stored(ownWeighIn, "tare").toInt(), 18500) << "its in-weight, not its stored tares";
+    EXPECT_EQ(stored(ownWeighIn, "trailer_1"), "TR1");
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3'")), 1) << "no ticket completed";
+    EXPECT_EQ(stored(weighIn, "parent_serial_number"), "-1") << "T1's weigh-in is left open";
+
+    // The next card, back loaded: T3's own weigh-in completed.
+    ASSERT_NO_FATAL_FAILURE(cardTo(45000, QStringLiteral("Complete the Ticket")));
+    const QList<Shown> completed = {
         {"cxLabelTruckID", "truck_id", QStringLiteral("T3")},       {"cxLabelTrailer1", "trailer_1", QStringLiteral("TR1")},
         {"cxDBLabelCustomerID", "customer_id", QString()},          {"cxDBLabelOrderID", "contract_id", QString()},
         {"cxDBLabelItem", "item", QString()},                       {"cxDBLabelStation", "station", QString()},
+        {"cxDBLabelTicketNumber", "ticket_number", stored(ownWeighIn, "ticket_number")},
     };
-    ASSERT_NO_FATAL_FAILURE(completePageShows(31000, 14000, onePass, QStringLiteral("complete-card-truck")));
+    ASSERT_NO_FATAL_FAILURE(completePageShows(45000, 26500, completed, QStringLiteral("complete-card-truck")));
+    EXPECT_EQ(onThePage("cxDBLabelTare"), "18500");
+    const QDateTime beforeCompletion = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
-    const int card = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T3'")).toInt();
-    ASSERT_GT(card, 0);
-    rowHolds(card, onePass);
-    EXPECT_EQ(stored(card, "parent_serial_number"), "-2");
-    EXPECT_EQ(stored(card, "gross").toInt(), 31000);
-    EXPECT_EQ(stored(card, "net").toInt(), 14000);
+    rowHolds(ownWeighIn, completed);
+    EXPECT_EQ(stored(ownWeighIn, "parent_serial_number"), "-2");
+    EXPECT_EQ(stored(ownWeighIn, "gross").toInt(), 45000);
+    EXPECT_EQ(stored(ownWeighIn, "tare").toInt(), 18500);
+    EXPECT_EQ(stored(ownWeighIn, "net").toInt(), 26500);
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3'")), 1) << "the weigh-in was completed, not doubled";
     EXPECT_EQ(stored(weighIn, "parent_serial_number"), "-1") << "T1's weigh-in is left open";
     EXPECT_EQ(stored(weighIn, "tare").toInt(), 14000);
+    // The completion's PDF (its file may be the weigh-in's, written again), read back.
+    QString ticket;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString folder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
+            for (const QFileInfo &pdf : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+                if (pdf.lastModified() > beforeCompletion && pdf.size() > 0)
+                    ticket = PdfText(pdf.filePath()).simplified();
+            return !ticket.isEmpty();
+        },
+        30000))
+        << "no PDF of the completion";
+    for (const char *words : {"T3", "Gross: 45,000 lb", "Tare: 18,500 lb", "Net: 26,500 lb"})
+        EXPECT_TRUE(ticket.contains(QLatin1String(words))) << words << " not in: " << ticket.toStdString();
 
     // T1 weighs out by touch.
     ASSERT_NO_FATAL_FAILURE(weighOutT1(36000));
@@ -350,6 +414,82 @@ TEST_P(FuelDepotKioskRoad, TheCompletePageOfACardTruckAndOfAWeighOutShowsWhatIsS
     EXPECT_EQ(stored(weighIn, "net").toInt(), 22000);
     EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 2);
 }
+
+// The card reader's cable pulled while T3 stands on the scale at the Operation page: the reader's
+// place says "Not available" and the message area that the reader is not available, and nothing
+// is stored; put back, the kiosk waits for a card again and T3's card weighs it in once, at
+// 18,500.
+TEST_P(FuelDepotKioskRoad, TheCardReaderUnpluggedIsToldAndPluggedInAgainTheNextCardWeighsIn)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(openWithT3());
+    ASSERT_NO_FATAL_FAILURE(toTheOperationPageAt(18500));
+    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+    ASSERT_TRUE(told(QStringLiteral("Waiting for user..."))) << screen.why().toStdString();
+
+    unplugTheCardReader();
+    ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Not available"), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_FALSE(screen.waitFor(Look::showing(QStringLiteral("Ready"), Kiosk), 500).has_value()) << "Ready beside a reader that is gone";
+    EXPECT_TRUE(told(QStringLiteral("The card reader is not available."))) << screen.why().toStdString();
+    EXPECT_FALSE(told(QStringLiteral("Waiting for user..."), 6000)) << "the kiosk waits for a card the reader cannot read";
+    EXPECT_TRUE(alertShown().isEmpty()) << alertShown().toStdString();
+    EXPECT_TRUE(pageShown(QStringLiteral("Select an Operation"), 1000)) << "the loss moved the wizard";
+    shot(QStringLiteral("reader-unplugged"));
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 0);
+
+    ASSERT_TRUE(plugInTheCardReader());
+    ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+    EXPECT_TRUE(told(QStringLiteral("Waiting for user..."))) << screen.why().toStdString();
+    EXPECT_FALSE(told(QStringLiteral("The card reader is not available."), 500)) << "the reader's loss is still told";
+    ASSERT_NO_FATAL_FAILURE(cardOfT3To(18500, QStringLiteral("Create an Inbound Ticket")));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 1);
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3' AND tare = 18500 AND parent_serial_number = -1")), 1);
+}
+
+// The depot on a PostgreSQL server of the road's own, which it stops for ten seconds.
+using FuelDepotKioskThroughAnOutage = OnAServerOfItsOwn<FuelDepotKioskRoad>;
+
+// T1 weighed in at 14,000 lb. Back loaded at 36,000, the server stops on its Complete page and
+// the driver taps Print: nothing is stored, and the kiosk says so in its message area with no
+// alert over its buttons. Ten seconds later the server is back: the kiosk tells the driver to
+// weigh again and waits for zero, T1's weigh-in still open. Weighed out again, the weigh-in is
+// completed once: 36,000 - 14,000 = 22,000.
+TEST_P(FuelDepotKioskThroughAnOutage, PrintDuringAnOutageStoresNothingSaysSoAndTheTruckWeighsOutOnceAfterIt)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(seedDepot());
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 30000).has_value()) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(weighInT1(14000));
+    const int weighIn = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T1' AND parent_serial_number = -1")).toInt();
+    ASSERT_GT(weighIn, 0);
+    const auto toTheCompletePage = [&] {
+        ASSERT_NO_FATAL_FAILURE(weighOutT1(36000));
+        ASSERT_TRUE(pageShown(QStringLiteral("Complete the Ticket"))) << screen.why().toStdString();
+        ASSERT_TRUE(displayShows(QStringLiteral("36000"))) << "the display showed " << displaySeen.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(toTheCompletePage());
+
+    const auto tapPrint = [&] { ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk))) << screen.why().toStdString(); };
+    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage(tapPrint, QStringLiteral("Waiting for scale to return to zero, please move off scale..."), Kiosk));
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 1);
+    EXPECT_EQ(stored(weighIn, "parent_serial_number"), "-1") << "the weigh-in was completed during the outage";
+    EXPECT_EQ(stored(weighIn, "tare").toInt(), 14000);
+
+    // The truck moves off and weighs out again: once.
+    ASSERT_NO_FATAL_FAILURE(toTheCompletePage());
+    EXPECT_FALSE(told(QStringLiteral("not stored"), 0)) << "the notice stays into the next visit";
+    ASSERT_NO_FATAL_FAILURE(tapPrint());
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_EQ(stored(weighIn, "parent_serial_number"), "-2");
+    EXPECT_EQ(stored(weighIn, "gross").toInt(), 36000);
+    EXPECT_EQ(stored(weighIn, "net").toInt(), 22000);
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskThroughAnOutage, testing::Values(KioskEngine::PostgreSQL), KioskEngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 

@@ -59,6 +59,27 @@ protected:
     }
 
     bool clickCard(const QString &text) { return click(Look::containing(text, MainWindowTitle())); }
+    // From the tile, the scale at zero, through T200's cards and Weigh Out at that weight with
+    // LOT-5, to the Print page.
+    void toT200sPrintPageAt(int pounds)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitFor(named(QStringLiteral("cxButtonZeroScale"))).has_value()) << screen.why().toStdString();
+        ASSERT_TRUE(indicator.playWeight(0));
+        ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+        for (const char *card : {"Vehicle Type: Tandem", "Owner: Granite Haulers", "Truck ID: T200"}) {
+            ASSERT_TRUE(clickCard(QString::fromUtf8(card))) << card << ": " << screen.why().toStdString();
+            ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+        }
+        ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(displayShows(QString::number(pounds), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
+        ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighOut")))) << screen.why().toStdString();
+        ASSERT_TRUE(clickCard(QStringLiteral("Lot Number: LOT-5"))) << screen.why().toStdString();
+        ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
+        ASSERT_TRUE(showing(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    }
     QString pdfFolder;
 };
 
@@ -143,23 +164,7 @@ TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
 TEST_P(GenericKioskRoad, ARefusedNegativeNetLeavesTheButtonsAnswering)
 {
     ProbedScreen &screen = computer->screen();
-    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
-    ASSERT_TRUE(screen.waitFor(named(QStringLiteral("cxButtonZeroScale"))).has_value()) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(0));
-    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
-    ASSERT_TRUE(clickCard(QStringLiteral("Vehicle Type: Tandem"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(clickCard(QStringLiteral("Owner: Granite Haulers"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(clickCard(QStringLiteral("Truck ID: T200"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(showing(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(12000));
-    ASSERT_TRUE(displayShows(QStringLiteral("12000"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighOut")))) << screen.why().toStdString();
-    ASSERT_TRUE(clickCard(QStringLiteral("Lot Number: LOT-5"))) << screen.why().toStdString();
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonNext"))));
-    ASSERT_TRUE(showing(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(toT200sPrintPageAt(12000));
     ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish"))));
     ASSERT_TRUE(showing(QStringLiteral("Negative Net weight"))) << screen.why().toStdString();
     shot(QStringLiteral("negative-net"));
@@ -181,6 +186,48 @@ TEST_P(GenericKioskRoad, ARefusedNegativeNetLeavesTheButtonsAnswering)
                   .toInt(),
               1);
 }
+
+// The yard on a PostgreSQL server of the road's own, which it stops for ten seconds.
+using GenericKioskThroughAnOutage = OnAServerOfItsOwn<GenericKioskRoad>;
+
+// T200 (stored tare 15,000) on the Print page of its weigh-out at 36,000 lb: the server stops and
+// the driver taps Print. Nothing is stored, and the terminal says so and to tap Print again in its
+// message area, with no alert over its buttons; the page and the choices stay. Once the server is
+// back ten seconds later, Print stores the ticket once: 36,000 - 15,000 = 21,000, LOT-5.
+TEST_P(GenericKioskThroughAnOutage, PrintDuringAnOutageIsToldAndPrintOnceTheServerIsBackStoresOnce)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(toT200sPrintPageAt(36000));
+
+    const auto tapPrint = [&] { ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish")))) << screen.why().toStdString(); };
+    ASSERT_NO_FATAL_FAILURE(throughATenSecondOutage(
+        tapPrint, MainWindowTitle(),
+        {QStringLiteral("Your Ticket was not stored: the connection to the server was lost. Please tap Print again in a moment.")}, {}));
+    EXPECT_EQ(alerted, QString()) << "an alert lay over the terminal's buttons";
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 0) << "a ticket was stored during the outage";
+    const std::optional<ShownThing> printButton = screen.waitFor(named(QStringLiteral("dxWizardControl1ButtonFinish")), 1000);
+    ASSERT_TRUE(printButton.has_value()) << "the outage moved the wizard: " << screen.why().toStdString();
+    EXPECT_TRUE(printButton->enabled) << "Print does not answer";
+    EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("LOT-5"), MainWindowTitle())).has_value()) << "the choices went";
+
+    // The program reconnects by itself: Print, again while the terminal still says to, stores once.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!showing(QStringLiteral("Ticket has been printed. Please move off scale."), 3000))
+                click(named(QStringLiteral("dxWizardControl1ButtonFinish")));
+            return showing(QStringLiteral("Ticket has been printed. Please move off scale."), 0);
+        },
+        60000))
+        << screen.why().toStdString();
+    EXPECT_EQ(alerted, QString()) << "an alert lay over the terminal's buttons";
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T200' AND gross = 36000 AND tare = 15000 "
+                                        "AND net = 21000 AND item = 'LOT-5'"))
+                  .toInt(),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskThroughAnOutage, testing::Values(KioskEngine::PostgreSQL), KioskEngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 

@@ -284,19 +284,62 @@ TEST_P(HalvenrowKioskRoad, TheReaderUnpluggedIsToldAndPluggedInAgainTheNextCardP
     ASSERT_TRUE(indicator.playWeight(40000));
     ASSERT_TRUE(cardReaderReady(MainWindowTitle())) << screen.why().toStdString();
 
+    const auto says = [&](const QString &words, int timeoutMs) {
+        return screen.waitFor(Look::containing(words, MainWindowTitle()), timeoutMs).has_value();
+    };
+    ASSERT_TRUE(says(QStringLiteral("Waiting for user..."), 15000)) << screen.why().toStdString();
     unplugTheCardReader();
     ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Not available"), MainWindowTitle()), 30000).has_value()) << screen.why().toStdString();
     EXPECT_FALSE(screen.waitFor(Look::showing(QStringLiteral("Ready"), MainWindowTitle()), 500).has_value()) << "Ready beside a reader that is gone";
+    // The message area says so, through the vehicle timer's ticks, instead of waiting for a card.
+    EXPECT_TRUE(says(QStringLiteral("The card reader is not available."), 15000)) << screen.why().toStdString();
+    EXPECT_FALSE(says(QStringLiteral("Waiting for user..."), 6000)) << "the kiosk waits for a card the reader cannot read";
     shot(QStringLiteral("reader-unplugged"));
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0);
 
     ASSERT_TRUE(plugInTheCardReader());
     ASSERT_TRUE(cardReaderReady(MainWindowTitle())) << screen.why().toStdString();
+    EXPECT_TRUE(says(QStringLiteral("Waiting for user..."), 15000)) << screen.why().toStdString();
+    EXPECT_FALSE(says(QStringLiteral("The card reader is not available."), 500)) << "the reader's loss is still told";
     reader->writeLine("\\x020012345678\\r\\n");
     ASSERT_TRUE(showing(QStringLiteral("The Ticket is printing"))) << screen.why().toStdString();
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
     EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND parent_serial_number = -2 AND gross = 40000 AND tare = 16000 AND net = 24000")), 1);
 }
+
+// The yard on a PostgreSQL server of the road's own, which it stops for ten seconds.
+using HalvenrowKioskThroughAnOutage = OnAServerOfItsOwn<HalvenrowKioskRoad>;
+
+// T200 weighs in by touch at 14,000 lb: on its Print page the server stops and the driver taps
+// Finish. Nothing is stored, and the kiosk says so in its message area with no alert over its
+// buttons; ten seconds later the server is back, the kiosk tells the driver to weigh again and
+// waits for zero. Weighed in again, one weigh-in is stored, tare 14,000.
+TEST_P(HalvenrowKioskThroughAnOutage, AWeighInDuringAnOutageStoresNothingSaysSoAndTheTruckWeighsInOnceAfterIt)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+    const auto toThePrintPage = [&] {
+        ASSERT_NO_FATAL_FAILURE(toT200sOperationPage());
+        ASSERT_TRUE(indicator.playWeight(14000));
+        ASSERT_TRUE(displayShows(QStringLiteral("14000"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
+        ASSERT_TRUE(click(named(QStringLiteral("cxButtonWeighIn")))) << screen.why().toStdString();
+        ASSERT_TRUE(showing(QStringLiteral("You have made the following selections:"))) << screen.why().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(toThePrintPage());
+    const auto tapFinish = [&] { ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish")))) << screen.why().toStdString(); };
+    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage(tapFinish, QStringLiteral("Waiting for scale to return to zero"), MainWindowTitle()));
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0) << "a ticket was stored during the outage";
+
+    // The truck moves off and weighs in again: once.
+    ASSERT_NO_FATAL_FAILURE(toThePrintPage());
+    EXPECT_FALSE(told(QStringLiteral("not stored"), 0, MainWindowTitle())) << "the notice stays into the next visit";
+    ASSERT_NO_FATAL_FAILURE(tapFinish());
+    ASSERT_TRUE(showing(QStringLiteral("Your Truck has been Weighed In"))) << screen.why().toStdString();
+    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T200' AND parent_serial_number = -1 AND tare = 14000")), 1);
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKioskThroughAnOutage, testing::Values(KioskEngine::PostgreSQL), KioskEngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 

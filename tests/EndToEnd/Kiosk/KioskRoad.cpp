@@ -79,6 +79,7 @@ void KioskRoad::startTheCardReader()
 
 void KioskRoad::unplugTheCardReader()
 {
+    // The simulator takes its link away as it ends, as the adapter's name goes with its cable.
     reader.reset();
 }
 
@@ -267,9 +268,50 @@ void KioskRoad::print()
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk))) << screen.why().toStdString();
 }
-bool KioskRoad::told(const QString &words, int timeoutMs)
+bool KioskRoad::told(const QString &words, int timeoutMs, const QString &window)
 {
-    return computer->screen().waitFor(Look::containing(words, Kiosk), timeoutMs).has_value();
+    return computer->screen().waitFor(Look::containing(words, window), timeoutMs).has_value();
+}
+bool KioskRoad::withoutAnAlert(const std::function<bool()> &condition, int timeoutMs)
+{
+    ProbedScreen &screen = computer->screen();
+    return QTest::qWaitFor(
+        [&] {
+            if (alerted.isEmpty() && screen.isShown(QStringLiteral("^(Error|Warning|Confirm)$")))
+                alerted = screen.shownWindows();
+            if (alerted.isEmpty())
+                alerted = alertShown();
+            return condition();
+        },
+        timeoutMs);
+}
+void KioskRoad::throughATenSecondOutage(const std::function<void()> &tapPrint, const QString &window, const QStringList &toldDuring,
+                                        const QStringList &toldAfter)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
+    QElapsedTimer away;
+    away.start();
+    ASSERT_NO_FATAL_FAILURE(tapPrint());
+    for (const QString &words : toldDuring)
+        EXPECT_TRUE(withoutAnAlert([&] { return told(words, 500, window); }, 30000)) << words.toStdString() << ": " << screen.why().toStdString();
+    shot(QStringLiteral("outage"));
+    withoutAnAlert([] { return false; }, int(std::max<qint64>(0, 10000 - away.elapsed())));
+    ASSERT_TRUE(server.restart()) << server.error.toStdString();
+    for (const QString &words : toldAfter)
+        EXPECT_TRUE(withoutAnAlert([&] { return told(words, 500, window) && !told(QStringLiteral("Lost connection to server."), 0, window); }, 60000))
+            << words.toStdString() << ": " << screen.why().toStdString();
+    shot(QStringLiteral("after-outage"));
+}
+void KioskRoad::throughAnOutageToTheZeroPage(const std::function<void()> &tapPrint, const QString &zeroPage, const QString &window)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(throughATenSecondOutage(tapPrint, window,
+                                                    {QStringLiteral("Your Ticket was not stored: the connection to the server was lost."),
+                                                     QStringLiteral("Lost connection to server.")},
+                                                    {QStringLiteral("Please move off the scale and weigh again.")}));
+    ASSERT_TRUE(withoutAnAlert([&] { return told(zeroPage, 500, window); }, 30000)) << screen.why().toStdString();
+    EXPECT_EQ(alerted, QString()) << "an alert lay over the station's buttons";
 }
 QString KioskRoad::alertShown()
 {

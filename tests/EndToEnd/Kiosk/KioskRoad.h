@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -103,10 +104,24 @@ protected:
     bool cardReaderReady(const QString &window = Kiosk);
     // The driver taps Print.
     void print();
-    // The kiosk tells the driver these words.
-    bool told(const QString &words, int timeoutMs = 15000);
+    // The kiosk tells the driver these words, in its own window or the one named.
+    bool told(const QString &words, int timeoutMs = 15000, const QString &window = Kiosk);
     // The texts of a desktop alert shown now (which stands over the station's buttons), or none.
     QString alertShown();
+    // Waits for the condition, noting in `alerted` the first desktop alert, or Error, Warning or
+    // Confirm box, that stood over the station meanwhile.
+    bool withoutAnAlert(const std::function<bool()> &condition, int timeoutMs);
+    QString alerted;
+    // A road on a server of its own: the server stops, the driver taps Print (`tapPrint`), the
+    // station in `window` tells each of `toldDuring`; ten seconds after the stop the server is
+    // back and the station tells each of `toldAfter`, the lost-connection words gone. No alert
+    // stands over the station's buttons all that time.
+    void throughATenSecondOutage(const std::function<void()> &tapPrint, const QString &window, const QStringList &toldDuring,
+                                 const QStringList &toldAfter);
+    // The same at a station that keeps nothing of a visit the outage broke: it says the ticket was
+    // not stored and the connection lost, then, back, to weigh again, and shows its Zero page
+    // (zeroPage, a text of it); no alert stood over its buttons.
+    void throughAnOutageToTheZeroPage(const std::function<void()> &tapPrint, const QString &zeroPage, const QString &window);
 
     const QString road;
     const QString Queue;
@@ -126,3 +141,9 @@ protected:
     std::unique_ptr<OfficeComputer> computer;
 };
 
+// A station's road on a PostgreSQL server of the road's own, which the road may stop.
+template <class Road>
+class OnAServerOfItsOwn : public Road {
+protected:
+    OnAServerOfItsOwn() { this->onAServerOfItsOwn = true; }
+};

@@ -494,9 +494,13 @@ TEST_P(UnattendedKioskRoad, TheReaderUnpluggedIsToldAndPluggedInAgainTheNextCard
     ASSERT_TRUE(indicator.playWeight(14000));
     ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
 
+    ASSERT_TRUE(told(QStringLiteral("Waiting for user..."))) << screen.why().toStdString();
     unplugTheCardReader();
     ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Not available"), Kiosk), 30000).has_value()) << screen.why().toStdString();
     EXPECT_FALSE(screen.waitFor(Look::showing(QStringLiteral("Ready"), Kiosk), 500).has_value()) << "Ready beside a reader that is gone";
+    // The message area says so, through the vehicle timer's ticks, instead of waiting for a card.
+    EXPECT_TRUE(told(QStringLiteral("The card reader is not available."))) << screen.why().toStdString();
+    EXPECT_FALSE(told(QStringLiteral("Waiting for user..."), 6000)) << "the station waits for a card the reader cannot read";
     shot(QStringLiteral("reader-unplugged"));
     ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
     EXPECT_TRUE(processLogShows(QStringLiteral("CardReader|Not available"))) << "the loss is not in the process log:\n"
@@ -506,6 +510,8 @@ TEST_P(UnattendedKioskRoad, TheReaderUnpluggedIsToldAndPluggedInAgainTheNextCard
 
     ASSERT_TRUE(plugInTheCardReader());
     ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+    EXPECT_TRUE(told(QStringLiteral("Waiting for user..."))) << screen.why().toStdString();
+    EXPECT_FALSE(told(QStringLiteral("The card reader is not available."), 500)) << "the reader's loss is still told";
     reader->writeLine("\\x020010210210\\r\\n");
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh In"), Kiosk))) << screen.why().toStdString();
@@ -555,10 +561,7 @@ TEST_P(UnattendedKioskRoad, ClosedMidVisitTheLightGoesOffAndAfterARestartTheTruc
 }
 
 // The terminal on a PostgreSQL server of the road's own, which it stops for ten seconds.
-class UnattendedKioskThroughAnOutage : public UnattendedKioskRoad {
-protected:
-    UnattendedKioskThroughAnOutage() { onAServerOfItsOwn = true; }
-};
+using UnattendedKioskThroughAnOutage = OnAServerOfItsOwn<UnattendedKioskRoad>;
 
 // The server stops on the Print page of T-102's one-pass ticket (22,000 lb on the scale) and the
 // driver taps Print: nothing is stored, and the terminal says so in its own words with no alert
@@ -569,37 +572,7 @@ TEST_P(UnattendedKioskThroughAnOutage, PrintDuringAnOutageStoresNothingSaysSoAnd
     ProbedScreen &screen = computer->screen();
     ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
     ASSERT_NO_FATAL_FAILURE(toWeighOutPrint(QStringLiteral("T-102"), 22000));
-    ASSERT_TRUE(server.stop()) << server.error.toStdString();
-    QElapsedTimer away;
-    away.start();
-    QString alerted;
-    const auto withoutAnAlert = [&](const std::function<bool()> &condition, int timeoutMs) {
-        return QTest::qWaitFor(
-            [&] {
-                if (alerted.isEmpty() && screen.isShown(QStringLiteral("^(Error|Warning|Confirm)$")))
-                    alerted = screen.shownWindows();
-                if (alerted.isEmpty())
-                    alerted = alertShown();
-                return condition();
-            },
-            timeoutMs);
-    };
-    print();
-    EXPECT_TRUE(withoutAnAlert([&] { return told(QStringLiteral("Your Ticket was not stored: the connection to the server was lost."), 500); }, 30000))
-        << screen.why().toStdString();
-    EXPECT_TRUE(withoutAnAlert([&] { return told(QStringLiteral("Lost connection to server."), 500); }, 30000)) << screen.why().toStdString();
-    shot(QStringLiteral("outage"));
-    // The outage lasts its ten seconds.
-    withoutAnAlert([] { return false; }, int(std::max<qint64>(0, 10000 - away.elapsed())));
-
-    ASSERT_TRUE(server.restart()) << server.error.toStdString();
-    EXPECT_TRUE(withoutAnAlert(
-        [&] { return told(QStringLiteral("Please move off the scale and weigh again."), 500) && !told(QStringLiteral("Lost connection to server."), 0); }, 60000))
-        << screen.why().toStdString();
-    ASSERT_TRUE(withoutAnAlert([&] { return pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 500); }, 30000))
-        << screen.why().toStdString();
-    shot(QStringLiteral("after-outage"));
-    EXPECT_EQ(alerted, QString()) << "an alert lay over the terminal's buttons";
+    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage([&] { print(); }, QStringLiteral("Waiting for scale to return to zero, please move off scale..."), Kiosk));
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0) << "a ticket was stored during the outage";
 
     // The truck moves off and weighs again: once.

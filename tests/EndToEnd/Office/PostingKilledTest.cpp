@@ -180,11 +180,19 @@ protected:
     }
 
     // Kills the program at the case's moment of the posting; false when the moment never came.
-    bool killAt(KilledAt at, FolderWatch &watch, const QString &placed)
+    bool killAt(KilledAt at, FolderWatch &watch, FolderWatch &data, const QString &placed)
     {
         bool came = false;
         switch (at) {
         case KilledAt::PostingOpen: {
+            // The data file's journal is made as the run's transaction writes: told by the
+            // folder's notifier, it is not missed when this process waits for a processor
+            // through all of the moments the transaction lasts. The kill may then come after the
+            // commit; every outcome is checked below.
+            if (!postgres()) {
+                came = !data.waitForFile(QStringLiteral("Vendrel.sqlite-journal"), 60000).isEmpty();
+                break;
+            }
             // Asked as fast as the database answers: the run's transaction lasts moments.
             QDeadlineTimer deadline(60000);
             while (!(came = postingOpen()) && !deadline.hasExpired())
@@ -199,11 +207,10 @@ protected:
         return came;
     }
 
-    // Whether a transaction of the program has written and not yet committed: the posting's.
+    // Whether a transaction of the program has written on the server and not yet committed: the
+    // posting's.
     bool postingOpen()
     {
-        if (!postgres())
-            return QFileInfo::exists(dataFolder + QStringLiteral("/Vendrel.sqlite-journal"));
         QSqlQuery query(books(QStringLiteral("killed-locks")));
         return query.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
                                          "AND pid <> pg_backend_pid() AND backend_xid IS NOT NULL"))
@@ -342,9 +349,10 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             const PostingRun run{QStringLiteral("all"), false, QString(), QStringLiteral("cxRadioButtonQuickBooks"), QString::number(first), QString()};
             ASSERT_NO_FATAL_FAILURE(wizard.prepare(run));
             FolderWatch watch(importFolder);
+            FolderWatch data(dataFolder);
             const QDate runDay = QDate::currentDate();
             wizard.pressPost();
-            ASSERT_TRUE(killAt(kill.at, watch, fileOf(first, last))) << "the moment never came; " << screen().shownWindows().toStdString();
+            ASSERT_TRUE(killAt(kill.at, watch, data, fileOf(first, last))) << "the moment never came; " << screen().shownWindows().toStdString();
 
             const QList<int> made = invoicesAfter(lastPosted);
             const bool posted = !made.isEmpty();

@@ -77,17 +77,15 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
     const QString layout = QString::fromLatin1(GetParam().layout);
     ASSERT_TRUE(screen.clickCell(QStringLiteral("cxGridFrameQGrid"), main, QStringLiteral("Ticket Format"), layout))
         << screen.why().toStdString();
-    std::optional<ShownThing> tab;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const ShownThing &thing : screen.probe().find(Look::showing(QStringLiteral("Ticket Format"), main)))
-                if (thing.kind == QLatin1String("tab"))
-                    return (tab = thing).has_value();
-            return false;
-        },
-        15000))
-        << screen.shownWindows().toStdString();
-    screen.click(*tab);
+    // The page's tab, not the column header of the same name.
+    ASSERT_TRUE(screen.clickPicked(Look::showing(QStringLiteral("Ticket Format"), main),
+                                   [](const QList<ShownThing> &shown) -> std::optional<ShownThing> {
+                                       for (const ShownThing &thing : shown)
+                                           if (thing.kind == QLatin1String("tab"))
+                                               return thing;
+                                       return std::nullopt;
+                                   }))
+        << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonReportDesigner"), main))) << screen.why().toStdString();
 
     const QString designer = QStringLiteral("^Report Designer - %1$").arg(QRegularExpression::escape(layout));

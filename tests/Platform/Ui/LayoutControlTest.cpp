@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QGroupBox>
@@ -221,6 +222,75 @@ TEST(LayoutControl, ACaptionCheckBoxDisablesTheGroupsItemsWhileUnticked)
     EXPECT_FALSE(name->isEnabled());
     box->setChecked(true);
     EXPECT_TRUE(name->isEnabled());
+}
+
+// A button bound to an action looks as its action is through every build of the layout: a tool
+// button of a default action, and a push button that follows its action by hand and names it.
+// Switching the item or its group off greys it as any control; on again, it is as its action is,
+// and a click does what the look says.
+TEST(LayoutControl, AButtonBoundToAnActionLooksAsItsActionIsThroughEveryBuild)
+{
+    Ui::LayoutControl control;
+    Ui::LayoutGroup *bar = control.root()->addGroup("GroupBar", "Bar");
+    QAction mail("Email");
+    mail.setEnabled(false);
+    auto *email = new QToolButton;
+    email->setDefaultAction(&mail);
+    auto *print = new QPushButton("Print");
+    QAction printing("Print");
+    printing.setEnabled(false);
+    print->setEnabled(false);
+    print->setProperty(Ui::LayoutControl::BoundActionProperty, QVariant::fromValue<QObject *>(&printing));
+    QObject::connect(&printing, &QAction::changed, print, [&] { print->setEnabled(printing.isEnabled()); });
+    QObject::connect(print, &QPushButton::clicked, &printing, &QAction::trigger);
+    auto *plain = new QToolButton;
+    struct Case {
+        const char *what;
+        QWidget *widget;
+        Ui::LayoutItem *item;
+    } cases[] = {
+        {"tool button of its action", email, bar->addItem("ItemEmail", "", email)},
+        {"push button following its action", print, bar->addItem("ItemPrint", "Print", print)},
+        {"button of no action", plain, bar->addItem("ItemPlain", "", plain)},
+    };
+    const auto expectEnabled = [&](std::initializer_list<bool> enabled, const char *when) {
+        auto wanted = enabled.begin();
+        for (const Case &c : cases)
+            EXPECT_EQ(c.widget->isEnabled(), *wanted++) << c.what << ", " << when;
+    };
+    control.show();
+    control.rebuildIfPending();
+    expectEnabled({false, false, true}, "first build");
+    control.rebuild();
+    expectEnabled({false, false, true}, "built again");
+
+    for (const Case &c : cases)
+        c.item->setEnabled(false);
+    control.rebuildIfPending();
+    expectEnabled({false, false, false}, "items off");
+    for (const Case &c : cases)
+        c.item->setEnabled(true);
+    control.rebuildIfPending();
+    expectEnabled({false, false, true}, "items on again");
+
+    bar->setEnabled(false);
+    control.rebuildIfPending();
+    mail.setEnabled(true);
+    printing.setEnabled(true);
+    bar->setEnabled(true);
+    control.rebuildIfPending();
+    expectEnabled({true, true, true}, "group on again, the actions on");
+    // A click does what the look says.
+    int sent = 0;
+    QObject::connect(&mail, &QAction::triggered, [&] { ++sent; });
+    QTest::mouseClick(email, Qt::LeftButton);
+    EXPECT_EQ(sent, 1);
+    mail.setEnabled(false);
+    printing.setEnabled(false);
+    control.rebuild();
+    expectEnabled({false, false, true}, "the actions off, built again");
+    QTest::mouseClick(email, Qt::LeftButton);
+    EXPECT_EQ(sent, 1);
 }
 
 TEST(LayoutControl, AGroupWithAnExpandButtonCollapsesToItsCaptionAndKeepsItsHeight)

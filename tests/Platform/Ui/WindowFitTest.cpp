@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -63,6 +64,20 @@ TEST(WindowFit, NamesEachFaultByItsWidgetAndText)
         {"a text the program shortened",
          [](QWidget *w) { Add<QLabel>(w, "cxLabelAddress", {10, 10, 300, 30})->setText(QStringLiteral("Address: 192.0.\u2026")); },
          {QStringLiteral("cut: cxLabelAddress \"Address: 192.0.\u2026\"")}},
+        {"a path shortened in its middle, whole in its tool tip",
+         [](QWidget *w) {
+             auto *label = Add<QLabel>(w, "cxLabelFolder", {10, 10, 300, 30});
+             label->setText(QStringLiteral("/srv/scales/\u2026/Reports"));
+             label->setToolTip(QStringLiteral("/srv/scales/north yard/2026/Reports\nThis folder is located on the Server"));
+         },
+         {}},
+        {"a path shortened in its middle whose tool tip is another's",
+         [](QWidget *w) {
+             auto *label = Add<QLabel>(w, "cxLabelFolder", {10, 10, 300, 30});
+             label->setText(QStringLiteral("/srv/scales/\u2026/Reports"));
+             label->setToolTip(QStringLiteral("/srv/scales/north yard/2026/Queries"));
+         },
+         {QStringLiteral("cut: cxLabelFolder \"/srv/scales/\u2026/Reports\"")}},
         {"a button too narrow for its caption",
          [](QWidget *w) { Add<QPushButton>(w, "cxButtonNet", {10, 10, 30, 30})->setText("Net Weight"); },
          {R"(cut: cxButtonNet "Net Weight")"}},
@@ -79,6 +94,25 @@ Grid")"}},
         {"a date cut in its field",
          [](QWidget *w) { Add<QLineEdit>(w, "cxEditDate", {10, 10, 60, 30})->setText("31 Dec 2026 11:21"); },
          {R"(cut: cxEditDate "31 Dec 2026 11:21")"}},
+        {"a folder cut under its field's buttons",
+         [](QWidget *w) {
+             auto *edit = Add<QLineEdit>(w, "cxButtonEditReports", {10, 10, 300, 30});
+             edit->setText(QStringLiteral("/home/operator/Reports"));
+             // Room for the text alone, not for it and the two buttons.
+             edit->resize(edit->fontMetrics().horizontalAdvance(edit->text()) + 24, 30);
+             edit->addAction(w->style()->standardIcon(QStyle::SP_DialogResetButton), QLineEdit::TrailingPosition);
+             edit->addAction(w->style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+         },
+         {R"(cut: cxButtonEditReports "/home/operator/Reports")"}},
+        {"a tool bar too short for its buttons",
+         [](QWidget *w) {
+             auto *bar = Add<QToolBar>(w, "PreviewToolBar", {10, 10, 70, 30});
+             bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+             for (const char *text : {"Print", "Export PDF", "Zoom In", "Close"})
+                 bar->addAction(QLatin1String(text));
+         },
+         {QStringLiteral("hidden: PreviewToolBar \"Export PDF\""), QStringLiteral("hidden: PreviewToolBar \"Zoom In\""),
+          QStringLiteral("hidden: PreviewToolBar \"Close\"")}},
         {"a choice cut in its box",
          [](QWidget *w) { Add<QComboBox>(w, "cxComboUnit", {10, 10, 70, 30})->addItem("Imperial (US)"); },
          {R"x(cut: cxComboUnit "Imperial (US)")x"}},

@@ -32,6 +32,7 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "RetailScreenFixture.h"
@@ -40,6 +41,7 @@
 #include "Media/Screens/Viewers/AttachmentViewers.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Display/RunOnX.h"
+#include "support/Display/WindowFit.h"
 #include "support/Operator/PreviewCloser.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/WaitFor.h"
@@ -556,13 +558,86 @@ TEST_P(SaleCompletion, EachResultStaysOnTheStatusBarUntilTheNext)
     screen.reset();
 }
 
+// What a desktop shows does not hang on the engine: these run on the embedded one only.
+using SaleCompletionOnTheDesktop = SaleCompletion;
+
+// The counter in the main window on a 1366 x 768 and on a 1024 x 600 desktop, as its tile opens
+// it: what became of a sale printed with the Print button (its mail sent) stays on the status
+// bar, whole, after its alert has gone, until the next sale's result (filed as PDF, nobody to
+// mail) takes its place. The computer's figures make way for a note; the window keeps the
+// screen's width.
+TEST_P(SaleCompletionOnTheDesktop, OnASmallOrOfficeScreenEachResultStaysWholeOnTheStatusBarUntilTheNext)
+{
+    if (ScreenSize() != OfficeScreen && ScreenSize() != SmallScreen) {
+        for (const QSize size : {OfficeScreen, SmallScreen}) {
+            const ScreenSizeRun run = RunCurrentTestOnScreen(size);
+            EXPECT_TRUE(run.passed) << size.width() << " x " << size.height() << ":\n" << run.output.toStdString();
+        }
+        return;
+    }
+    const QSize desktop = ScreenSize();
+    db()->execSQL("UPDATE vndrel30_ticket_number_printer SET enabled = 0");
+    DMLookupTables->LoadTicketPrinters();
+    openSale(71);
+    openSale(72);
+    db()->execSQL("UPDATE tickets_a SET shipto_contact_email = NULL WHERE serial_number = 72");
+    const std::unique_ptr<TFormMain> main(Ui::Create<TFormMain>());
+    main->showMaximized();
+    ASSERT_TRUE(waitUntil([&] { return main->frameGeometry().size() == desktop; }));
+    makeScreen();
+    Ui::TileItem *tile = main->dxTileControl1ItemTicket;
+    tile->setDetail(screen.get());
+    main->dxTileControl1->activateDetail(tile);
+    ASSERT_TRUE(waitUntil([&] { return screen->isVisible() && screen->cxButtonPrint->isVisible(); }));
+    const int width = main->width();
+    Ui::StatusBar *bar = main->dxStatusBar1;
+    Ui::StatusTextPanel *note = bar->textPanel(9);
+    ASSERT_NE(note, nullptr);
+    // Laid out again, and placed by the window manager, on its own time.
+    const auto settle = [] {
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(100);
+    };
+    const auto expectWhole = [&](const QString &text, const char *when) {
+        EXPECT_EQ(note->panelText().toStdString(), text.toStdString()) << when;
+        EXPECT_EQ(note->text().toStdString(), text.toStdString()) << when << ": shown whole, no ellipsis";
+        EXPECT_TRUE(note->isVisible()) << when;
+        EXPECT_GE(note->contentsRect().width(), note->fontMetrics().horizontalAdvance(text)) << when;
+        EXPECT_TRUE(bar->rect().contains(QRect(note->mapTo(bar, QPoint(0, 0)), note->size()))) << when;
+        EXPECT_EQ(main->width(), width) << when << ": the window keeps the screen's width";
+    };
+    EXPECT_EQ(screen->cxButtonEmail->isEnabled(), screen->ActionEmail->isEnabled()) << "the Email button looks as its action is";
+
+    const QString sent = QStringLiteral("Your email has been sent to: site@acme.example");
+    goToSale(71);
+    screen->cxButtonPrint->click();
+    ASSERT_EQ(state(71), -2);
+    ASSERT_TRUE(WaitFor([&] { return note->panelText() == sent; }, 20000)) << note->panelText().toStdString();
+    settle();
+    expectWhole(sent, "after the first sale");
+    shoot(main.get(), qPrintable(QStringLiteral("retail-result-note-%1.png").arg(desktop.width())));
+    ASSERT_TRUE(WaitFor([] { return DMAlertWindowHelpers->dxAlertWindowManager1->count() == 0; }, 20000)) << "the alerts go by themselves";
+    settle();
+    expectWhole(sent, "after its alert went");
+
+    goToSale(72);
+    screen->cxButtonPrint->click();
+    ASSERT_EQ(state(72), -2);
+    settle();
+    expectWhole("Ticket 72 has been filed as PDF (not printed on paper).", "after the next sale");
+    // The fixture owns the screen: the window gives it back before it goes.
+    tile->setDetail(nullptr);
+    screen->setParent(nullptr);
+}
+
 // On an X11 desktop at 1366 x 768: the question for a sale without gross weight, answered Yes
 // with the Print button, the sale in the complete list afterwards with its printed file, and the
 // pictures of its line.
-TEST_P(SaleCompletion, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListedComplete)
+TEST_P(SaleCompletionOnTheDesktop, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListedComplete)
 {
-    if (GetParam() != TicketEngine::SQLite)
-        GTEST_SKIP() << "one engine is enough for the pictures";
     if (QGuiApplication::platformName() != "xcb") {
         const OnXRun run = RunCurrentTestOnX();
         EXPECT_TRUE(run.passed) << run.output.toStdString();
@@ -625,3 +700,4 @@ TEST_P(SaleCompletion, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListed
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletion, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletionOnTheDesktop, testing::Values(TicketEngine::SQLite), ticketEngineName);

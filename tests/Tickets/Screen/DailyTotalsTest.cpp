@@ -35,6 +35,7 @@
 #include "Platform/Ui/Core/SkinController.h"
 #include "support/Operator/PreviewToPdf.h"
 #include "ScreenFixture.h"
+#include "support/Operator/Alerts.h"
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/WaitFor.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
@@ -182,6 +183,34 @@ TEST_F(DailyTotalsTest, EmailFollowsTheMailSettingsWhileTheScreenIsOpen)
     EXPECT_TRUE(email->isEnabled());
     SwitchMailOnTheEmailPage(false);
     EXPECT_FALSE(email->isEnabled());
+}
+
+// Another copy of the program on this computer switches mail on, then off, on its own Email page:
+// the open screen's Email follows the settings file, and an Email pressed before this copy has
+// heard of the switch off reads the settings as they are then: it says why no mail can go and
+// opens none.
+TEST_F(DailyTotalsTest, EmailFollowsTheMailSettingsAnotherCopyOfTheProgramStores)
+{
+    SmtpSink sink;
+    QToolButton *email = screen->cxButtonDailyTotalsEmail;
+    SwitchMailOnTheEmailPage(false);
+    ASSERT_FALSE(email->isEnabled());
+    SwitchMailInAnotherCopy(true, &sink);
+    ASSERT_TRUE(WaitFor([&] { return email->isEnabled(); }, 20000)) << "offered once the file says mail is on";
+    {
+        ComposeAnswer putAside(false);
+        email->click();
+        EXPECT_EQ(putAside.shown, 1) << "the totals' mail opens";
+    }
+
+    SwitchMailInAnotherCopy(false);
+    ASSERT_TRUE(email->isEnabled()) << "not heard of yet";
+    const qsizetype alerts = ShownAlertTexts().size();
+    ComposeAnswer none(false);
+    email->click();
+    EXPECT_EQ(none.shown, 0);
+    EXPECT_EQ(ShownAlertTexts().mid(alerts), QStringList{"Error: Email has not been sent.\n\n" + TDMEmailSettings::NotSetUpText()});
+    EXPECT_TRUE(WaitFor([&] { return !email->isEnabled(); }, 20000)) << "greyed once the file says mail is off";
 }
 
 TEST_F(DailyTotalsTest, OnlyTheTicketListMakesThePrintAndEmailButtonsDropDowns)

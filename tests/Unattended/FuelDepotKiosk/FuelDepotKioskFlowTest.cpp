@@ -348,15 +348,18 @@ TEST_P(FuelDepotKioskFlow, ACardFindsItsTruckByCardNumberOrTruckIdAndPreselectsT
     pointTheReader();
     frame->TimerWaitForVehicle->setInterval(100);
     weigh(0);
+    // A truck without a stored tare weighs twice: its card completes its own open weigh-in (T1
+    // has one), else weighs it in.
     const struct {
         const char *card;
         const char *logged;
         const char *truck;
         const char *owner;
+        int operation;
     } cases[] = {
-        {"card-1", "card-1", "T1", "ACME"},                                     // by card number
-        {"t2", "t2", "T2", "(Other)"},                                          // by truck ID, letter case aside
-        {"12345678901234567890EXTRA", "12345678901234567890", "T2", "(Other)"}, // cut to the column's size
+        {"card-1", "card-1", "T1", "ACME", 2},                                     // by card number
+        {"t2", "t2", "T2", "(Other)", 1},                                          // by truck ID, letter case aside
+        {"12345678901234567890EXTRA", "12345678901234567890", "T2", "(Other)", 1}, // cut to the column's size
     };
     TDMUnattendedQOV *data = frame->DataModule();
     for (const auto &c : cases) {
@@ -368,7 +371,7 @@ TEST_P(FuelDepotKioskFlow, ACardFindsItsTruckByCardNumberOrTruckIdAndPreselectsT
         holdCard(c.card);
         ASSERT_TRUE(logged(QStringLiteral("WMProcessCard()|Card Found|%1|").arg(QString::fromLatin1(c.logged)))) << frameLogText();
         EXPECT_EQ(page(), Page::PageOwner);
-        EXPECT_EQ(frame->CurrentOperation(), 0);
+        EXPECT_EQ(frame->CurrentOperation(), c.operation);
         EXPECT_EQ(current(data->QueryTruck, "truck_id"), c.truck);
         EXPECT_EQ(current(data->QueryOwner, "owner"), c.owner);
         EXPECT_EQ(current(data->QueryCustomer, "customer_id"), "C1");
@@ -443,12 +446,11 @@ TEST_P(FuelDepotKioskFlow, AStoredTareCardCompletesItsOwnWeighInOrWeighsItsOwnTr
 }
 
 // A card of a truck without a stored tare, read while another truck's weigh-in (14,000) is the
-// list's current row: the driver's Print makes the card's truck's one-pass ticket and leaves the
-// other ticket as it was. The Print page shows what is stored: the net against the truck's own
-// stored tare and its owner's trailer TR1 (31,000 - 11,000 - 6,000 = 14,000; it showed 31,000 -
-// 14,000 = 17,000), no customer, order,
-// product or load number the truck does not name (it showed and stored the lists' first rows),
-// and no load number on a one-pass ticket, which stores none.
+// list's current row: the truck weighs twice, and the other ticket is left as it was. Its first
+// card weighs it in at 31,000 (no net yet; no customer, order, product or load number the truck
+// does not name); its next card, the other weigh-in again the list's current row, completes its
+// own: the page shows its weigh-in's 31,000 and the net it stores, 45,000 - 31,000 = 14,000 (not
+// 45,000 - 14,000 against the other weigh-in, nor 45,000 - 11,000 - 6,000 on the stored tares).
 TEST_P(FuelDepotKioskFlow, ACardNeverCompletesAnotherTrucksWeighIn)
 {
     printerRow();
@@ -479,8 +481,9 @@ TEST_P(FuelDepotKioskFlow, ACardNeverCompletesAnotherTrucksWeighIn)
     weigh(31000);
     ASSERT_NO_FATAL_FAILURE(cardToPrint());
     EXPECT_EQ(frame->ChosenInboundSerial(), 0) << "T3 has no weigh-in of its own";
+    EXPECT_EQ(frame->CurrentOperation(), 1) << "T3 weighs in";
     EXPECT_EQ(frame->cxLabelTruckID->text(), "T3");
-    EXPECT_EQ(net(), "14000");
+    EXPECT_EQ(net(), "");
     for (QLabel *shown : {frame->cxDBLabelCustomerID, frame->cxDBLabelOrderID, frame->cxDBLabelItem, frame->cxDBLabelStation})
         EXPECT_EQ(shown->text(), "") << shown->objectName().toStdString();
     press(Button::Finish);
@@ -489,29 +492,28 @@ TEST_P(FuelDepotKioskFlow, ACardNeverCompletesAnotherTrucksWeighIn)
     for (const char *column : {"truck_id", "gross", "tare", "net", "parent_serial_number"})
         EXPECT_EQ(after.value(column), before.value(column)) << column;
     ASSERT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3'"), 1) << frameLogText();
-    const QVariantMap onePass = storedRow("shipment_ticket", count("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T3'"));
-    EXPECT_EQ(onePass.value("gross").toInt(), 31000);
-    EXPECT_EQ(onePass.value("net").toInt(), 14000);
+    const int own = count("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T3'");
+    const QVariantMap weighedIn = storedRow("shipment_ticket", own);
+    EXPECT_EQ(weighedIn.value("parent_serial_number").toInt(), -1);
+    EXPECT_EQ(weighedIn.value("tare").toInt(), 31000);
     for (const char *column : {"customer_id", "contract_id", "item", "material_code", "station"})
-        EXPECT_EQ(onePass.value(column).toString(), "") << column;
+        EXPECT_EQ(weighedIn.value(column).toString(), "") << column;
 
-    // With a weigh-in of its own (14,000) the card completes it: the page shows the weigh-in's
-    // weight and the net it stores, 45,000 - 14,000.
-    const int own = weighIn("shipment_ticket", "T3", -1);
-    frame->DataModule()->QueryTicketInbound->refresh();
+    // Its next card completes its own weigh-in.
     frame->SetWaitForZero(true);
     weigh(0);
     weigh(45000);
     ASSERT_NO_FATAL_FAILURE(cardToPrint());
     EXPECT_EQ(frame->ChosenInboundSerial(), own);
-    EXPECT_EQ(net(), "31000");
-    EXPECT_EQ(frame->cxDBLabelTare->text(), "14000");
+    EXPECT_EQ(net(), "14000");
+    EXPECT_EQ(frame->cxDBLabelTare->text(), "31000");
     press(Button::Finish);
     ASSERT_TRUE(WaitFor([&] { return storedRow("shipment_ticket", own).value("parent_serial_number").toInt() == -2; }, 10000)) << frameLogText();
     const QVariantMap done = storedRow("shipment_ticket", own);
     EXPECT_EQ(done.value("gross").toInt(), 45000);
-    EXPECT_EQ(done.value("tare").toInt(), 14000);
-    EXPECT_EQ(done.value("net").toInt(), 31000);
+    EXPECT_EQ(done.value("tare").toInt(), 31000);
+    EXPECT_EQ(done.value("net").toInt(), 14000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3'"), 1);
     EXPECT_EQ(storedRow("shipment_ticket", other).value("parent_serial_number").toInt(), -1);
 }
 

@@ -10,13 +10,13 @@ namespace {
 
 class FuelDepotKioskWeighing : public FuelDepotKioskFixture {
 protected:
-    // T1's card, of a truck without a stored tare, and the driver's taps on its owner ACME, T1
-    // and TR1 up to the Print page of a one-pass weighing.
-    void onePassCardToThePrintPage()
+    // T1's card, of a truck without a stored tare and with no weigh-in open, and the driver's
+    // taps on its owner ACME, T1 and TR1 up to the Print page of its weigh-in.
+    void cardWeighInToThePrintPage()
     {
         holdCard("T1");
         ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
-        ASSERT_EQ(frame->CurrentOperation(), 0) << "a one-pass weighing";
+        ASSERT_EQ(frame->CurrentOperation(), 1) << "a truck without a stored tare weighs in";
         for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
             ASSERT_EQ(page(), onPage);
             ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));
@@ -107,11 +107,10 @@ TEST_P(FuelDepotKioskWeighing, ADamagedFrameIsNoWeightToStore)
     EXPECT_EQ(storedRow("shipment_ticket", serial).value("tare").toInt(), 14000);
 }
 
-// A card's truck that keeps no stored tare for its weigh-ins is weighed in one pass against its
-// own and its trailer's stored tares (T1 15,000 + TR1 6,000 = 21,000 lb): a gross below them is
-// refused with the words the Generic terminal gives, and nothing is stored or printed; 21,500
-// stores a net of 500.
-TEST_P(FuelDepotKioskWeighing, AOnePassGrossBelowTheStoredTaresIsRefused)
+// A card's truck that keeps no stored tare weighs twice: with no weigh-in open, its card weighs
+// it in at the scale's 20,000 lb, its stored tares (T1 15,000 + TR1 6,000 = 21,000) unused: no
+// one-pass ticket, and no refusal of a gross below them.
+TEST_P(FuelDepotKioskWeighing, ACardTruckWithoutAStoredTareWeighsInAtTheScalesWeight)
 {
     db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
     db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0, customer_id = 'C1', contract_id = 'O-17', contract_item = 'DIESEL'");
@@ -122,31 +121,26 @@ TEST_P(FuelDepotKioskWeighing, AOnePassGrossBelowTheStoredTaresIsRefused)
     frame->TimerWaitForVehicle->setInterval(100);
     weigh(0);
     ASSERT_EQ(page(), Page::PageOperation);
-    ASSERT_NO_FATAL_FAILURE(onePassCardToThePrintPage());
+    ASSERT_NO_FATAL_FAILURE(cardWeighInToThePrintPage());
     const int before = ticketRows();
     weigh(20000);
     press(Button::Finish);
-    EXPECT_EQ(ticketRows(), before) << "no ticket with a net of -1,000";
-    EXPECT_EQ(printMessage(), "Negative Net weight");
-    EXPECT_TRUE(jobsSettleAt(0));
-    EXPECT_TRUE(button(Button::Finish)->isEnabled());
-
-    weigh(21500);
-    press(Button::Finish);
     ASSERT_EQ(ticketRows(), before + 1) << frameLogText();
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
     const QVariantMap row = storedRow("shipment_ticket", count("SELECT MAX(serial_number) FROM shipment_ticket"));
-    EXPECT_EQ(row.value("gross").toInt(), 21500);
-    EXPECT_EQ(row.value("tare").toInt(), 15000);
-    EXPECT_EQ(row.value("trailer_1_tare").toInt(), 6000);
-    EXPECT_EQ(row.value("net").toInt(), 500);
-    EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+    EXPECT_EQ(row.value("truck_id").toString(), "T1");
+    EXPECT_EQ(row.value("gross").toInt(), 0);
+    EXPECT_EQ(row.value("tare").toInt(), 20000);
+    EXPECT_EQ(row.value("trailer_1_tare").toInt(), 0);
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -1);
 }
 
-// A card's truck without a stored tare skips the category and product pages, so the category
-// list stands where the zero return ("Bulk", its first row) or the driver ("Joe's Fuels") left
-// it. The truck's customer, order and product are shown and stored all the same: Cole's DIESEL
+// A card's truck without a stored tare skips the category and product pages on its way to its
+// weigh-in, so the category list stands where the zero return ("Bulk", its first row) or the
+// driver ("Joe's Fuels") left it. The truck's customer, order and product are shown and stored
+// all the same: Cole's DIESEL
 // is a "Joe's Fuels" product of a customer listed under both categories; Dune buys only "Bulk".
-TEST_P(FuelDepotKioskWeighing, ACardOnePassStoresTheTrucksProductWhateverCategoryTheListStandsOn)
+TEST_P(FuelDepotKioskWeighing, ACardWeighInStoresTheTrucksProductWhateverCategoryTheListStandsOn)
 {
     db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
     db()->execSQL("UPDATE vndrel30_contract_item SET material_code = 'M-' || item");
@@ -164,6 +158,8 @@ TEST_P(FuelDepotKioskWeighing, ACardOnePassStoresTheTrucksProductWhateverCategor
     } cases[] = {{nullptr, "C1", "O-17", "DIESEL"}, {"Joe's Fuels", "C2", "O-18", "GAS"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.product);
+        // No weigh-in open: the card weighs the truck in.
+        db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
         db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0, customer_id = :c, contract_id = :o, contract_item = :i",
                       {QString::fromLatin1(c.customer), QString::fromLatin1(c.order), QString::fromLatin1(c.product)});
         frame->DataModule()->QueryTruck->close();
@@ -175,15 +171,15 @@ TEST_P(FuelDepotKioskWeighing, ACardOnePassStoresTheTrucksProductWhateverCategor
             QTest::mouseClick(frame->cxButtonWeighIn, Qt::LeftButton);
             ASSERT_NO_FATAL_FAILURE(tapCard(Page::PageCategory, QString::fromUtf8(c.categoryTapped)));
         }
-        ASSERT_NO_FATAL_FAILURE(onePassCardToThePrintPage());
+        ASSERT_NO_FATAL_FAILURE(cardWeighInToThePrintPage());
         EXPECT_EQ(frame->cxDBLabelCustomerID->text(), QString::fromLatin1(c.customer));
         EXPECT_EQ(frame->cxDBLabelOrderID->text(), QString::fromLatin1(c.order));
         EXPECT_EQ(frame->cxDBLabelItem->text(), QString::fromLatin1(c.product)) << "the Print page's Product";
-        EXPECT_EQ(frame->cxDBLabelStation->text(), "") << "a one-pass ticket stores no load number (it showed the product's first)";
+        EXPECT_EQ(frame->cxDBLabelStation->text(), "") << "the truck names no load number (it showed the product's first)";
         // With VENDREL_SCREENSHOT_DIR set, the whole screen as the driver sees the Print page.
         if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QDir().mkpath(shots)) {
             QTest::qWait(1500); // the page's slide in, for the picture only
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("one-pass-%1.png").arg(QString::fromLatin1(c.product))));
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("card-weigh-in-%1.png").arg(QString::fromLatin1(c.product))));
         }
         const int before = ticketRows();
         weigh(30000);
@@ -195,9 +191,8 @@ TEST_P(FuelDepotKioskWeighing, ACardOnePassStoresTheTrucksProductWhateverCategor
         EXPECT_EQ(row.value("item").toString(), QString::fromLatin1(c.product));
         EXPECT_EQ(row.value("material_code").toString(), QStringLiteral("M-") + QString::fromLatin1(c.product));
         EXPECT_EQ(row.value("ticket_unit").toString(), QStringLiteral("tn"));
-        // T1 15,000 + TR1 6,000 lb against 30,000.
-        EXPECT_EQ(row.value("net").toInt(), 9000);
-        EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+        EXPECT_EQ(row.value("tare").toInt(), 30000) << "the weigh-in's weight, not T1's and TR1's stored tares";
+        EXPECT_EQ(row.value("parent_serial_number").toInt(), -1);
     }
 }
 
@@ -456,7 +451,7 @@ TEST_P(FuelDepotKioskWeighing, ThePrintLoopTakesTheRowsOfTheTableAndOperationAnd
 }
 
 // Each kind of visit stores the weigher once, in weighed_by, and writes nothing into the note:
-// a weigh-in and a one-pass ticket carry none; a completion keeps what the office typed on the
+// a weigh-in by touch or by card carries none; a completion keeps what the office typed on the
 // weigh-in, and a weigh-in that names no weigher takes this one.
 TEST_P(FuelDepotKioskWeighing, EachVisitSignsItsWeigherOnceAndTheNoteKeepsWhatTheOfficeTyped)
 {
@@ -484,6 +479,8 @@ TEST_P(FuelDepotKioskWeighing, EachVisitSignsItsWeigherOnceAndTheNoteKeepsWhatTh
         bool newRow;
         int parent;
         const char *weigher, *note;
+        // T1's card, the truck without a stored tare and with no weigh-in open.
+        bool byCard = false;
     };
     const Visit visits[] = {
         {"weigh-in by touch", nullptr, nullptr,
@@ -494,14 +491,14 @@ TEST_P(FuelDepotKioskWeighing, EachVisitSignsItsWeigherOnceAndTheNoteKeepsWhatTh
          true, -1, nullptr, nullptr},
         {"weigh-out of a weigh-in that names no weigher", nullptr, nullptr, [&] { weighOut(36000); }, false, -2, nullptr, nullptr},
         {"weigh-out, weigher and note typed meanwhile", "Ann", "tarp torn", [&] { weighOut(37000); }, false, -2, "Ann", "tarp torn"},
-        {"one pass by card", nullptr, nullptr,
+        {"weigh-in by card", nullptr, nullptr,
          [&] {
              weigh(0);
              ASSERT_EQ(page(), Page::PageOperation);
-             ASSERT_NO_FATAL_FAILURE(onePassCardToThePrintPage());
+             ASSERT_NO_FATAL_FAILURE(cardWeighInToThePrintPage());
              weigh(30000);
          },
-         true, -2, nullptr, nullptr},
+         true, -1, nullptr, nullptr, true},
     };
     useCardReader();
     for (const Visit &visit : visits) {
@@ -510,8 +507,8 @@ TEST_P(FuelDepotKioskWeighing, EachVisitSignsItsWeigherOnceAndTheNoteKeepsWhatTh
                       {visit.typedWeigher ? QVariant(QString::fromLatin1(visit.typedWeigher)) : QVariant(),
                        visit.typedNote ? QVariant(QString::fromLatin1(visit.typedNote)) : QVariant(), openWeighIn});
         db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -1 WHERE serial_number = :s", {openWeighIn});
-        if (visit.newRow && visit.parent == -2) {
-            // T1's card makes a one-pass ticket: the truck has no stored tare and no weigh-in open.
+        if (visit.byCard) {
+            // T1's card weighs it in: the truck has no stored tare and no weigh-in open.
             db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
             db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
         }

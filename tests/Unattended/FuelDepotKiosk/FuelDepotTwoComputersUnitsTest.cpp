@@ -22,18 +22,15 @@ struct DepotSite {
     // The base unit's computer and the other one ("lb", "kg").
     const char *ownUnit;
     const char *otherUnit;
-    // The other computer's one-pass of T1 with TR1 (stored tares 15,000 + 6,000 in the base unit):
-    // the frame, what the display and the Print page's net show (the net of no listed weigh-in
-    // is the weight itself), the row in the base unit, the ticket in the other unit (gross, tare,
-    // total tare, net) and net_3.
     // TR1's card on the trailer page: its stored 6,000 in the display's unit.
     const char *trailerCardTare;
-    const char *onePassFrame;
-    const char *onePassShown;
-    const char *onePassNetShown;
-    int onePassGross, onePassNet;
-    int onePassTicket[4];
-    double onePassNet3;
+    // The other computer's weigh-in of T1 by its card (T1 keeps no stored tare): the frame, what
+    // the display shows, the weight the row stores in the base unit and the ticket's tare in the
+    // other unit.
+    const char *cardFrame;
+    const char *cardShown;
+    int cardStored;
+    int cardTicketTare;
     // The base unit's computer weighs T1 in, the other one weighs it out.
     const char *weighInFrame;
     int weighInStored;
@@ -49,25 +46,20 @@ struct DepotSite {
 const DepotSite Sites[] = {
     // TR1's card: 6,000 lb x 0.45359237 = 2,721.55, shown 2,722 kg; the weigh-in's card 14,000 lb,
     // shown 6,350 kg as the Print page shows it.
-    // 30,000 lb x 0.45359237 = 13,607.77, shown 13,608 kg; net 30,000 - 21,000 = 9,000 lb, on
-    // the Print page 9,000 x 0.45359237 = 4,082.33, shown 4,082 kg (it showed the gross). In
-    // kilograms cut then rounded to tens: gross 13,607 -> 13,610, tare 6,803.89 ->
-    // 6,800, trailer 2,721.55 -> 2,720, total 9,520, net 13,610 - 9,520 = 4,090; net_3 9,000 x
-    // 0.00045359237 = 4.08 tonnes. T1 in at 14,000 lb, out at 36,000 lb, shown 16,329.33 kg, its
+    // The card's weigh-in at 30,000 lb: x 0.45359237 = 13,607.77, shown 13,608 kg; the ticket's
+    // tare in kilograms cut then rounded to tens: 13,607 -> 13,610. T1 in at 14,000 lb, out at 36,000 lb, shown 16,329.33 kg, its
     // weigh-in 6,350.29 kg and net 22,000 lb 9,979.03 kg: the row in the weigh-in's pounds, net_3
     // 22,000 x 0.0005 = 11 tons.
-    {"ImperialDatabase", false, "lb", "kg", "Tare: 2722", "\\x02   30000lbG\\r", "13608", "4082", 30000, 9000, {13610, 6800, 9520, 4090}, 4.08,
+    {"ImperialDatabase", false, "lb", "kg", "Tare: 2722", "\\x02   30000lbG\\r", "13608", 30000, 13610,
      "\\x02   14000lbG\\r", 14000, "\\x02   36000lbG\\r", "16329", "6350", "9979", 36000, 22000, {36000, 14000, 22000}, 11.0},
     // TR1's card: 6,000 kg / 0.45359237 = 13,227.74, shown 13,228 lb; the weigh-in's card 14,000
     // kg, shown 30,865 lb.
-    // 66,000 lb x 0.45359237 = 29,937.10, stored 29,937 kg, shown again 29,937 / 0.45359237 =
-    // 65,999.87, that is 66,000 lb; net 29,937 - 21,000 = 8,937 kg, on the Print page 8,937 /
-    // 0.45359237 = 19,702.72, shown 19,703 lb. In pounds: gross 65,999.87 -> 65,999 -> 66,000, tare
-    // 33,069.34 -> 33,070, trailer 13,227.74 -> 13,230, total 46,300, net 19,700; net_3 8,937 x
-    // 0.001102311311 = 9.85 tons. T1 in at 14,000 kg, out at 80,000 lb = 36,287.39 kg, stored
+    // The card's weigh-in at 66,000 lb: x 0.45359237 = 29,937.10, stored 29,937 kg, shown again
+    // 29,937 / 0.45359237 = 65,999.87, that is 66,000 lb; the ticket's tare in pounds 65,999.87
+    // -> 65,999 -> 66,000. T1 in at 14,000 kg, out at 80,000 lb = 36,287.39 kg, stored
     // 36,287: net 22,287 kg, shown 49,134.43 lb, the weigh-in 30,864.72 lb. In the weigh-in's
     // kilograms: gross 36,290, tare 14,000, net 22,290; net_3 22,287 x 0.001 = 22.29 tonnes.
-    {"MetricDatabase", true, "kg", "lb", "Tare: 13228", "\\x02   66000lbG\\r", "66000", "19703", 29937, 8937, {66000, 33070, 46300, 19700}, 9.85,
+    {"MetricDatabase", true, "kg", "lb", "Tare: 13228", "\\x02   66000lbG\\r", "66000", 29937, 66000,
      "\\x02   14000kgG\\r", 14000, "\\x02   80000lbG\\r", "80000", "30865", "49134", 36287, 22287, {36290, 14000, 22290}, 22.29},
 };
 
@@ -134,9 +126,9 @@ protected:
     }
 };
 
-// The other computer's one-pass ticket: its display and Print page show its own unit, the row
-// keeps the base unit, the ticket, its PDF and its mail the other computer's unit.
-TEST_P(FuelDepotTwoComputersUnits, TheOtherComputersOnePassStoresTheBaseUnitAndTicketsItsOwn)
+// The other computer's weigh-in by card: its display and Print page show its own unit, the row
+// keeps the base unit, the ticket and its PDF the other computer's unit.
+TEST_P(FuelDepotTwoComputersUnits, TheOtherComputersCardWeighInStoresTheBaseUnitAndTicketsItsOwn)
 {
     for (const DepotSite &site : Sites) {
         SCOPED_TRACE(site.name);
@@ -167,30 +159,20 @@ TEST_P(FuelDepotTwoComputersUnits, TheOtherComputersOnePassStoresTheBaseUnitAndT
             ASSERT_NO_FATAL_FAILURE(press(Button::Next));
         }
         ASSERT_EQ(page(), Page::PagePrint);
-        ASSERT_NO_FATAL_FAILURE(show(site.onePassFrame, site.onePassShown));
+        EXPECT_EQ(frame->CurrentOperation(), 1) << "T1 keeps no stored tare: its card weighs it in";
+        ASSERT_NO_FATAL_FAILURE(show(site.cardFrame, site.cardShown));
         EXPECT_EQ(unitsLabel(), site.otherUnit);
-        EXPECT_EQ(netShown(), site.onePassNetShown) << "the net in the display's unit";
-        shoot(site, "one-pass");
+        shoot(site, "card-weigh-in");
         press(Button::Finish);
         ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText();
         const QVariantMap row = RowElsewhere(*db(), QStringLiteral("shipment_ticket"), frame->LastSerialNumber());
         EXPECT_EQ(row.value("ticket_unit").toString(), site.otherUnit);
-        expectColumns(row, {{"gross", site.onePassGross}, {"tare", 15000}, {"trailer_1_tare", 6000}, {"total_tare", 21000}, {"net", site.onePassNet},
-                            {"ticket_gross", site.onePassTicket[0]}, {"ticket_tare", site.onePassTicket[1]},
-                            {"ticket_total_tare", site.onePassTicket[2]}, {"ticket_net", site.onePassTicket[3]}});
-        EXPECT_DOUBLE_EQ(row.value("net_3").toDouble(), site.onePassNet3);
-        EXPECT_EQ(printMessage(), "Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
-        EXPECT_EQ(NewestPdfText(pdfFolder()), QStringLiteral("Gross %1 Tare %2 Net %3 %4")
-                                      .arg(site.onePassTicket[0])
-                                      .arg(site.onePassTicket[2])
-                                      .arg(site.onePassTicket[3])
-                                      .arg(QLatin1String(site.otherUnit)));
-        ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == mailsBefore + 1; }, 10000));
-        EXPECT_EQ(MailWeightLines(sink.messages().last()),
-                  QStringList({QStringLiteral("Gross: %1 %2").arg(site.onePassTicket[0]).arg(QLatin1String(site.otherUnit)),
-                               QStringLiteral("Tare: %1 %2").arg(site.onePassTicket[1]).arg(QLatin1String(site.otherUnit)),
-                               QStringLiteral("Net: %1 %2").arg(site.onePassTicket[3]).arg(QLatin1String(site.otherUnit))}))
-            << "the mail names the ticket's unit beside the ticket's weights";
+        expectColumns(row, {{"parent_serial_number", -1}, {"gross", 0}, {"tare", site.cardStored}, {"trailer_1_tare", 0},
+                            {"ticket_tare", site.cardTicketTare}, {"ticket_total_tare", site.cardTicketTare}});
+        EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+        // A weigh-in's ticket prints its tare alone.
+        EXPECT_EQ(NewestPdfText(pdfFolder()), QStringLiteral("Gross Tare %1 Net %2").arg(site.cardTicketTare).arg(QLatin1String(site.otherUnit)));
+        EXPECT_TRUE(WaitFor([&] { return sink.messages().size() == mailsBefore + 1; }, 10000)) << "the customer's mail of the weigh-in";
         frame.reset();
         reader.reset();
     }

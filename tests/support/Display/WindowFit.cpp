@@ -18,6 +18,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "support/Display/PrivateXServer.h"
@@ -49,6 +50,27 @@ QString ShownCaption(QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
     return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+// A text shortened in its middle, its start and end kept, whose tool tip gives it whole: the way
+// a path longer than its row is shown. Not cut: the user reads the path where it stands.
+bool WholeInItsToolTip(const QWidget *widget, const QString &text)
+{
+    QString shown = text;
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument document;
+        document.setHtml(text);
+        shown = document.toPlainText();
+    }
+    const qsizetype mark = shown.indexOf(Ellipsis);
+    if (mark <= 0 || mark >= shown.size() - 1 || shown.indexOf(Ellipsis, mark + 1) >= 0)
+        return false;
+    const QString head = shown.left(mark);
+    const QString tail = shown.mid(mark + 1);
+    for (const QString &line : widget->toolTip().split(QLatin1Char('\n')))
+        if (line.size() > head.size() + tail.size() && line.startsWith(head) && line.endsWith(tail))
+            return true;
+    return false;
 }
 
 int WidestLine(const QFontMetrics &metrics, const QString &text)
@@ -91,9 +113,10 @@ private:
 
     void cutUnless(const QWidget *widget, const QString &text, int needed, int room)
     {
-        if (text.contains(Ellipsis))
-            add(QStringLiteral("cut"), widget, text, QStringLiteral("shortened to fit"));
-        else if (needed > room)
+        if (text.contains(Ellipsis)) {
+            if (!WholeInItsToolTip(widget, text))
+                add(QStringLiteral("cut"), widget, text, QStringLiteral("shortened to fit"));
+        } else if (needed > room)
             add(QStringLiteral("cut"), widget, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
     }
 
@@ -119,6 +142,21 @@ private:
             checkHeader(header);
         else if (const auto *tile = qobject_cast<const Ui::TileItem *>(widget))
             checkTile(tile);
+        else if (const auto *bar = qobject_cast<const QToolBar *>(widget))
+            checkToolBar(bar);
+    }
+
+    // A tool bar too short for its buttons shows the rest only behind its extension arrow.
+    void checkToolBar(const QToolBar *bar)
+    {
+        const auto *more = bar->findChild<const QToolButton *>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+        if (!more || !more->isVisibleTo(bar))
+            return;
+        for (QAction *action : bar->actions()) {
+            const QWidget *button = bar->widgetForAction(action);
+            if (action->isVisible() && !action->isSeparator() && button && !button->isVisibleTo(bar))
+                add(QStringLiteral("hidden"), bar, ShownCaption(action->text()), QStringLiteral("behind the tool bar's extension arrow"));
+        }
     }
 
     void checkLabel(const QLabel *label)
@@ -202,7 +240,18 @@ private:
             return;
         const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
         const QMargins margins = edit->textMargins();
-        const int room = edit->width() - 2 * frame - margins.left() - margins.right() - 2 * 2;
+        // The buttons of the field's actions (clear, browse) stand inside it, beside the text.
+        int left = frame;
+        int right = edit->width() - frame;
+        for (const QToolButton *button : edit->findChildren<const QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!button->isVisibleTo(edit))
+                continue;
+            if (button->geometry().center().x() < edit->width() / 2)
+                left = std::max(left, button->geometry().right() + 1);
+            else
+                right = std::min(right, button->geometry().left());
+        }
+        const int room = right - left - margins.left() - margins.right() - 2 * 2;
         // The cursor stands after the last letter.
         cutUnless(edit, text, edit->fontMetrics().horizontalAdvance(text) + 1, room);
     }

@@ -13,9 +13,12 @@ class QWidget;
 //   cut        a caption or value wider than its widget: labels, buttons, check boxes, line
 //              edits (and so spin boxes and date fields), combo boxes, group-box titles, tab
 //              texts, header sections, tiles, and any text the program itself shortened with "…"
+//              (but for one shortened in its middle whose tool tip gives it whole, as a long
+//              path is shown)
 //   off screen a button (or tab) not wholly on the screen
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
-//              widgets around it, except where a page scrolls its content up and down
+//              widgets around it, except where a page scrolls its content up and down; or a
+//              tool bar's button left behind the bar's extension arrow
 //   scroll bar a sideways scroll bar on a page (an item view's or text box's own bars are its
 //              data's and allowed, as are those over a drawn surface such as a picture or a
 //              report page; content may scroll up and down)

@@ -136,7 +136,11 @@ void TEditorMapGroup::ApplyMapWidth()
     const auto direction = beside ? Ui::LayoutGroup::Direction::Horizontal : Ui::LayoutGroup::Direction::Vertical;
     if (root->direction() != direction)
         root->setDirection(direction);
-    if (beside)
+    // Closed, the group takes its caption's width again, as before the map first opened, and the
+    // editor the rest.
+    if (!dxLayoutGroupFrameMap->isExpanded())
+        dxLayoutSplitterItem1->setPosition(0);
+    else if (beside)
         dxLayoutSplitterItem1->setPosition(std::max(std::min(whole / 100 * 35, whole - editor), least));
     else
         dxLayoutSplitterItem1->setPosition(std::max(FFrameMap->minimumSizeHint().height(), FEditor->dxLayoutControl1->height() / 2));

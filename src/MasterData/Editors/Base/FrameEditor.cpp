@@ -20,7 +20,6 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Editors/Base/RefusedRecordKeeper.h"
-#include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/DMSendMail.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -986,12 +985,9 @@ void TFrameEditor::ApplicationEvents1SettingChange(int flag)
 
 bool TFrameEditor::mailSetUpOrTold()
 {
-    if (TDMEmailSettings().IsEmailEnabled())
-        return true;
     TDMSendMail mail(this);
     mail.UseMessageDialogs = true;
-    mail.ShowNotSent(TDMEmailSettings::NotSetUpText());
-    return false;
+    return mail.SetUpOrTold();
 }
 
 void TFrameEditor::emailChosen()

@@ -14,6 +14,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
+#include "Platform/Ui/Print/PrintDialog.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -300,6 +301,7 @@ bool TFrameEditor::printInspector()
     if (link.title.isEmpty() && data)
         link.title = data->objectName();
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&link](QPrinter *target) { link.print(target); });
+    Ui::FitPrintPreview(&preview);
     preview.exec();
     return true;
 }

@@ -39,9 +39,9 @@ TUserPassword::TUserPassword(QWidget *owner, Ui::EditRepositoryItem *passwordIte
     fields->addRow(QStringLiteral("Password:"), EditPassword);
     fields->addRow(QStringLiteral("Confirm password:"), EditConfirmPassword);
     layout->addLayout(fields);
-    dxFormattedLabel1 = new QLabel(QStringLiteral("Password can include letters (a-z, A-Z), numbers (0-9), underscores (_) and the "
-                                                  "symbols @, # and $.<br><br>The first character must be a letter or an underscore. "
-                                                  "Trailing blanks are removed automatically.<br>"),
+    // The password is kept exactly as typed (the statements quote it).
+    dxFormattedLabel1 = new QLabel(QStringLiteral("Password can include any letters, numbers, spaces and symbols, quotes and semicolons "
+                                                  "too, and begin with any of them. It is kept exactly as typed, blanks included."),
                                    this);
     dxFormattedLabel1->setObjectName(QStringLiteral("dxFormattedLabel1"));
     dxFormattedLabel1->setWordWrap(true);

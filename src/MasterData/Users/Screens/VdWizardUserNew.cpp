@@ -39,11 +39,9 @@ QLineEdit *makeEdit(Ui::EditRepositoryItem *item, QWidget *parent, const char *n
     return edit;
 }
 
-QLabel *helpLabel(const QString &first, QWidget *parent, const char *name)
+QLabel *helpLabel(const QString &text, QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(first + QStringLiteral("<br><br>The first character must be a letter or an underscore. Trailing blanks are "
-                                                    "removed automatically.<br>"),
-                             parent);
+    auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
     return label;
@@ -93,7 +91,8 @@ void TVdWizardUserNew::createPages(Ui::EditRepositoryItem *userNameItem, Ui::Edi
     MemoComment->setObjectName(QStringLiteral("MemoComment"));
     userLayout->addRow(QStringLiteral("Comment:"), MemoComment);
     dxFormattedLabel2 = helpLabel(QStringLiteral("User name can include letters (a-z, A-Z), numbers (0-9), spaces, underscores (_) and "
-                                                 "the symbols @, # and $."),
+                                                 "the symbols @, # and $.<br><br>The first character must be a letter or an underscore. "
+                                                 "Trailing blanks are removed automatically."),
                                   userPage, "dxFormattedLabel2");
     userLayout->addRow(dxFormattedLabel2);
     connect(EditUserName, &QLineEdit::textChanged, this, &TVdWizardUserNew::EditUserNamePropertiesChange);
@@ -114,8 +113,9 @@ void TVdWizardUserNew::createPages(Ui::EditRepositoryItem *userNameItem, Ui::Edi
     EditConfirmPassword = makeEdit(passwordItem, passwordPage, "EditConfirmPassword");
     EditConfirmPassword->setEnabled(false);
     passwordLayout->addRow(QStringLiteral("Confirm password:"), EditConfirmPassword);
-    dxFormattedLabel3 = helpLabel(QStringLiteral("Password can include letters (a-z, A-Z), numbers (0-9), underscores (_) and the symbols "
-                                                 "@, # and $."),
+    // The password is kept as typed but for its trailing blanks (the statements quote it).
+    dxFormattedLabel3 = helpLabel(QStringLiteral("Password can include any letters, numbers, spaces and symbols, quotes and semicolons "
+                                                 "too, and begin with any of them. Trailing blanks are removed automatically."),
                                   passwordPage, "dxFormattedLabel3");
     passwordLayout->addRow(dxFormattedLabel3);
     // Showing or hiding one password shows or hides both (after the item's own handler).

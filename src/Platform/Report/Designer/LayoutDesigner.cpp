@@ -28,6 +28,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
@@ -96,10 +97,7 @@ LayoutDesigner::LayoutDesigner(const QString &fileName, ReportEngine *engine, QW
     updateTitle();
     // As large as designed where the screen has the room; on a smaller one, as large as its
     // work area with room for the title bar (the splitter gives the canvas what is left).
-    if (const QScreen *shown = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QSize room = shown->availableGeometry().size() - QSize(16, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
-        resize(size().boundedTo(room));
-    }
+    Ui::ResizeWithinWorkArea(this, size());
 }
 
 void LayoutDesigner::addTools()

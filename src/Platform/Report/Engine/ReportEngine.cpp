@@ -1,28 +1,42 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QMetaMethod>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QApplication>
 #include <QPrinterInfo>
 
+#include "Platform/Print/PrintServer.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Layout/LayoutFileCache.h"
 #include "Platform/Report/Engine/PagePainter.h"
+#include "Platform/Report/Engine/QueueJob.h"
 #include "Platform/Report/Engine/ReportBuilder.h"
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "Platform/Report/Preview/ReportPreview.h"
+#include "Platform/Ui/Print/PrintDialog.h"
 
 namespace Report {
 
 namespace {
 
+// The scheduler is asked for its queues beside the window first: one that does not answer is
+// told, and never waited on in the window's thread.
 std::unique_ptr<QPrinter> systemPrinter(const QString &name)
 {
-    const QPrinterInfo info = name.isEmpty() || name == QLatin1String("Default") ? QPrinterInfo::defaultPrinter()
-                                                                                  : QPrinterInfo::printerInfo(name);
+    const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
+    const bool byDefault = name.isEmpty() || name == QLatin1String("Default");
+    const QString shown = byDefault ? QStringLiteral("Default") : name;
+    if (queues.cancelled)
+        throw LayoutError(QStringLiteral("Printing on \"%1\" was cancelled.").arg(shown));
+    if (!queues.failure.isEmpty())
+        throw LayoutError(QStringLiteral("The printer \"%1\" could not be reached: %2.").arg(shown, queues.failure));
+    const QString queue = byDefault ? queues.defaultName : name;
+    const bool listed = std::ranges::any_of(queues.printers, [&queue](const Print::PrinterEntry &entry) { return entry.device == queue; });
+    const QPrinterInfo info = listed ? QPrinterInfo::printerInfo(queue) : QPrinterInfo();
     if (info.isNull())
         return std::unique_ptr<QPrinter>();
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -338,16 +352,15 @@ bool ReportEngine::print(QPrinter *given)
     const QList<int> selected = SelectedPages(m_printOptions.pageNumbers, int(m_pages.size()));
     if (selected.isEmpty())
         return false;
-    if (m_printOptions.showDialog) {
-        QPrintDialog dialog(printer);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
+    if (m_printOptions.showDialog && !Ui::ExecPrintDialog(printer, QApplication::activeWindow()))
+        return false;
     emit printReport();
     printer->setFullPage(true);
     printer->setCopyCount(1);
     if (!m_reportName.isEmpty())
         printer->setDocName(m_reportName);
+    QueueJob job(*printer);
+    QPagedPaintDevice &target = job.target();
     QPainter painter;
     bool first = true;
     const int copies = std::max(1, m_printOptions.copies);
@@ -356,19 +369,19 @@ bool ReportEngine::print(QPrinter *given)
             PreparedPage &lead = m_pages[sheet.placements.front().page];
             for (const Placement &placement : sheet.placements)
                 emit printPage(&m_pages[placement.page], copy);
-            printer->setPageLayout(sheet.layout);
+            target.setPageLayout(sheet.layout);
             const int bin = first || lead.binOtherPages < 0 ? lead.bin : lead.binOtherPages;
             if (paperSourceSelector() && bin >= 0)
                 paperSourceSelector()(*printer, bin);
             if (first) {
-                if (!painter.begin(printer))
+                if (!painter.begin(&target))
                     throw LayoutError(QStringLiteral("The printer \"%1\" cannot print.").arg(m_printOptions.printer));
                 first = false;
-            } else if (!printer->newPage()) {
+            } else if (!target.newPage()) {
                 painter.end();
                 throw LayoutError(QStringLiteral("The printer \"%1\" cannot start a new page.").arg(m_printOptions.printer));
             }
-            const double dpi = printer->resolution();
+            const double dpi = job.resolution();
             for (const Placement &placement : sheet.placements) {
                 painter.save();
                 painter.translate(placement.offsetMm * dpi / 25.4);
@@ -378,6 +391,7 @@ bool ReportEngine::print(QPrinter *given)
         }
     }
     painter.end();
+    job.send();
     m_pagesPrinted = true;
     emit afterPrintReport();
     return true;

@@ -1,13 +1,19 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 
-#include <QPrinterInfo>
+#include "Platform/Print/PrintServer.h"
 
 namespace Report {
 
 namespace {
 
 struct PrinterList {
-    std::function<QStringList()> source = [] { return QPrinterInfo::availablePrinterNames(); };
+    // The scheduler's queues, asked for beside the window.
+    std::function<QStringList()> source = [] {
+        QStringList names;
+        for (const Print::PrinterEntry &entry : Print::PrintServer::AskQueues().printers)
+            names << entry.device;
+        return names;
+    };
     QStringList names;
     bool filled = false;
 };

@@ -91,7 +91,7 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // The find bar follows the tool bar on its line, or goes below it where the width is short.
-    auto *bars = new QWidget(this);
+    auto *bars = m_bars = new QWidget(this);
     bars->setObjectName(QStringLiteral("PreviewBars"));
     auto *barsLayout = new Ui::FlowLayout(bars);
     barsLayout->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +116,15 @@ PreviewControl::~PreviewControl()
 {
     if (m_engine && m_engine->previewControl() == this)
         m_engine->setPreviewControl(nullptr);
+}
+
+QToolBar *PreviewControl::addToolBar(const QString &objectName)
+{
+    auto *bar = new QToolBar(m_bars);
+    bar->setObjectName(objectName);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_bars->layout()->addWidget(bar);
+    return bar;
 }
 
 void PreviewControl::buildToolBar()

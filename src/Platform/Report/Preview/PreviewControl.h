@@ -62,6 +62,9 @@ public:
     QTreeWidget *outlineTree() const { return m_outline; }
     QListWidget *thumbnailList() const { return m_thumbnails; }
     QToolBar *toolBar() const { return m_toolBar; }
+    // A tool bar of the caller's own, on the line of the others: it goes on the next line, whole,
+    // where the preview is too narrow for it beside them.
+    QToolBar *addToolBar(const QString &objectName);
 
 signals:
     void pageChanged(int index);
@@ -89,6 +92,7 @@ private:
     const std::vector<PreparedPage> &pages() const;
     QToolBar *m_toolBar = nullptr;
     QToolBar *m_findBar = nullptr;
+    QWidget *m_bars = nullptr;
     QLabel *m_caption = nullptr;
     QLineEdit *m_findEdit = nullptr;
     QLabel *m_problems = nullptr;

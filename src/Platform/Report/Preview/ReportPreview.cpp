@@ -7,6 +7,7 @@
 
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "Platform/Report/Engine/ReportEngine.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 
 namespace Report {
 
@@ -15,8 +16,9 @@ ReportPreview::ReportPreview(ReportEngine *engine, QWidget *parent) : QDialog(pa
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(engine->reportName().isEmpty() ? tr("Preview") : tr("Preview - %1").arg(engine->reportName()));
     m_control = new PreviewControl(engine, this);
-    QToolBar *toolBar = m_control->toolBar();
-    toolBar->addSeparator();
+    // The zoom, the panes and Close are a bar of their own, which goes on the next line, whole,
+    // where the window is narrow: none of them behind the bar's extension arrow.
+    QToolBar *toolBar = m_control->addToolBar(QStringLiteral("PreviewWindowBar"));
     QAction *zoomIn = toolBar->addAction(tr("Zoom In"), this, [this] { setZoom(zoom() * 1.25); });
     zoomIn->setObjectName(QStringLiteral("ActionZoomIn"));
     QAction *zoomOut = toolBar->addAction(tr("Zoom Out"), this, [this] { setZoom(zoom() / 1.25); });
@@ -49,7 +51,8 @@ ReportPreview::ReportPreview(ReportEngine *engine, QWidget *parent) : QDialog(pa
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_control);
-    resize(900, 700);
+    // As large as designed where the screen has the room.
+    Ui::ResizeWithinWorkArea(this, QSize(900, 700));
 }
 
 int ReportPreview::currentPage() const

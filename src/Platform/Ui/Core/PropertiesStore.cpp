@@ -88,8 +88,22 @@ QString PropertiesStore::sectionOf(const Entry &entry) const
     return entry.componentName;
 }
 
+QString PropertiesStore::knownKey(const Entry &entry) const
+{
+    return sectionOf(entry) + QLatin1Char('\n') + entry.storedName;
+}
+
+void PropertiesStore::rememberCurrent()
+{
+    m_known.clear();
+    for (const Entry &entry : std::as_const(m_entries))
+        if (const QVariant value = entry.getter(); value.isValid())
+            m_known.insert(knownKey(entry), valueToText(value));
+}
+
 void PropertiesStore::RestoreFrom()
 {
+    m_known.clear();
     if (m_storageName.isEmpty() || !QFileInfo::exists(m_storageName))
         return;
     const Sys::IniFile ini = Sys::IniFile::load(m_storageName);
@@ -101,6 +115,7 @@ void PropertiesStore::RestoreFrom()
         const QVariant value = textToValue(ini.value(section, entry.storedName), current);
         if (value.isValid())
             entry.setter(value);
+        m_known.insert(knownKey(entry), ini.value(section, entry.storedName));
     }
 }
 
@@ -117,11 +132,49 @@ void PropertiesStore::StoreTo()
     // Some modules store their properties each time they close, and some close at every ticket:
     // a file that says the same already is left alone (reading it costs less than the write
     // with its syncs and rename).
-    if (QFile stored(m_storageName); stored.open(QIODevice::ReadOnly) && stored.readAll() == ini.toText())
+    if (QFile stored(m_storageName); stored.open(QIODevice::ReadOnly) && stored.readAll() == ini.toText()) {
+        rememberCurrent();
         return;
+    }
     QString error;
     if (!ini.save(m_storageName, &error))
         throw VdError(QStringLiteral("Cannot write the file \"%1\": %2").arg(m_storageName, error));
+    rememberCurrent();
+}
+
+bool PropertiesStore::StoreChangesQuietly() noexcept
+{
+    try {
+        if (m_storageName.isEmpty())
+            return true;
+        QList<std::pair<const Entry *, QString>> changed;
+        for (const Entry &entry : std::as_const(m_entries)) {
+            const QVariant value = entry.getter();
+            if (!value.isValid())
+                continue;
+            const QString text = valueToText(value);
+            const auto known = m_known.constFind(knownKey(entry));
+            if (known == m_known.cend() || *known != text)
+                changed.append({&entry, text});
+        }
+        if (changed.isEmpty())
+            return true;
+        Sys::IniFile ini = QFileInfo::exists(m_storageName) ? Sys::IniFile::load(m_storageName) : Sys::IniFile();
+        const QByteArray before = ini.toText();
+        for (const auto &[entry, text] : std::as_const(changed)) {
+            ini.setValue(sectionOf(*entry), entry->storedName, text);
+            m_known.insert(knownKey(*entry), text);
+        }
+        if (ini.toText() == before)
+            return true;
+        QString error;
+        if (!ini.save(m_storageName, &error))
+            throw VdError(QStringLiteral("Cannot write the file \"%1\": %2").arg(m_storageName, error));
+        return true;
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+        return false;
+    }
 }
 
 bool PropertiesStore::StoreToQuietly() noexcept

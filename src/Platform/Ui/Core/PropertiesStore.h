@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -42,6 +43,11 @@ public:
     void StoreTo();
     // For destruction paths, which cannot raise: false when the file could not be written.
     bool StoreToQuietly() noexcept;
+    // Writes only the properties changed here since the file was last read or written here, into
+    // the file as it stands now: what another program (another copy of this one) stored since
+    // stays. Nothing changed writes nothing. Never raises: false when the file could not be
+    // written.
+    bool StoreChangesQuietly() noexcept;
 
     // The text of a value as it stands in the file, and back.
     static QString valueToText(const QVariant &value);
@@ -57,8 +63,13 @@ private:
     };
     QString sectionOf(const Entry &entry) const;
 
+    // Each property's text as the file held it when last read or written here (section, then key).
+    QString knownKey(const Entry &entry) const;
+    void rememberCurrent();
+
     QString m_storageName;
     QList<Entry> m_entries;
+    QHash<QString, QString> m_known;
 };
 
 } // namespace Ui

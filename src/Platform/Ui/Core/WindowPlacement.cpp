@@ -1,6 +1,8 @@
 #include "Platform/Ui/Core/WindowPlacement.h"
 
+#include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace Ui {
@@ -69,6 +71,17 @@ void SizeToWorkArea(QWidget *window)
     const QScreen *monitor = window->screen();
     window->move(monitor->geometry().topLeft());
     window->resize(monitor->availableGeometry().size());
+}
+
+void ResizeWithinWorkArea(QWidget *window, QSize wanted)
+{
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QScreen *monitor = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (monitor) {
+        const QSize frame(16, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
+        wanted = wanted.boundedTo(monitor->availableGeometry().size() - frame);
+    }
+    window->resize(wanted);
 }
 
 QString WindowStateText(Qt::WindowStates state)

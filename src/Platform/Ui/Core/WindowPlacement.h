@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <Qt>
 
@@ -35,6 +36,11 @@ void RestorePlacement(QWidget *window, const WindowPlacement &placement);
 // work area, so a task bar at the top or left may cover the window's edge), as large as the work
 // area.
 void SizeToWorkArea(QWidget *window);
+
+// Resizes the window to the size wanted, made no larger than the work area of the monitor that
+// shows its owner (its own where it has none) with room left for its frame and title bar: a
+// window designed for a large monitor opens whole on a small one.
+void ResizeWithinWorkArea(QWidget *window, QSize wanted);
 
 // "Normal", "Minimized", "Maximized", "FullScreen".
 QString WindowStateText(Qt::WindowStates state);

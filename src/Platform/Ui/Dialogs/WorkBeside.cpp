@@ -1,12 +1,14 @@
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -16,7 +18,13 @@
 
 namespace Ui {
 
-bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work)
+namespace {
+// Well below the second after which a window counts as not answering.
+constexpr int QuietWaitMs = 250;
+} // namespace
+
+bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
+               int showAfterMs)
 {
     std::atomic_bool cancelled{false};
     std::exception_ptr failure;
@@ -37,7 +45,7 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumDuration(0);
+    progress.setMinimumDuration(std::max(0, showAfterMs));
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         cancelled = true;
         // Shown until the work has stopped: the connection it waits on is being given up.
@@ -45,9 +53,22 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
         progress.show();
     });
     thread->start();
-    progress.show();
-    if (!thread->isFinished())
+    // Work that ends at once is waited for without running any event: the caller goes on as
+    // if it had done the work itself.
+    if (showAfterMs > 0)
+        thread->wait(QDeadlineTimer(std::min(showAfterMs, QuietWaitMs)));
+    if (showAfterMs > 0 && !thread->isFinished()) {
+        QTimer later;
+        later.setSingleShot(true);
+        QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);
+        later.start(showAfterMs);
+        if (!thread->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!thread->isFinished()) {
+        progress.show();
         loop.exec();
+    }
     thread->wait();
     const bool wasCancelled = cancelled;
     // Closing the window says "cancel" too; the work is over by now.

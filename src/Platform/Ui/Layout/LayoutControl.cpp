@@ -310,6 +310,14 @@ LayoutItem::LayoutItem(LayoutControl *control, const QString &name, QWidget *wid
     }
 }
 
+void LayoutItem::setCaptionAbove(bool above)
+{
+    if (m_captionAbove == above)
+        return;
+    m_captionAbove = above;
+    layoutControl()->itemChanged();
+}
+
 void LayoutItem::setImage(const QIcon &image)
 {
     m_image = image;

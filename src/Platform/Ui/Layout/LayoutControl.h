@@ -76,10 +76,16 @@ public:
     QIcon image() const { return m_image; }
     void setImage(const QIcon &image);
 
+    // The caption stands above the control rather than before it, and the control has the
+    // row's whole width (a path, a long address).
+    bool isCaptionAbove() const { return m_captionAbove; }
+    void setCaptionAbove(bool above);
+
 private:
     friend class LayoutControl;
     QPointer<QWidget> m_widget;
     QIcon m_image;
+    bool m_captionAbove = false;
     bool m_imagePlace = false;
     QPointer<QLabel> m_imageLabel;
 };
@@ -241,6 +247,10 @@ private:
 class LayoutControl : public QScrollArea {
     Q_OBJECT
 public:
+    // A button that follows an action by hand (not as a tool button's default action) names it
+    // in this property (a QObject pointer): each build enables it only while the action is on.
+    static constexpr const char *BoundActionProperty = "boundAction";
+
     explicit LayoutControl(QWidget *parent = nullptr);
     ~LayoutControl() override;
 

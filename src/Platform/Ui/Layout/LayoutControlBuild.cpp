@@ -1,5 +1,6 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QCheckBox>
@@ -34,6 +35,20 @@
 namespace Ui {
 
 namespace {
+
+// The enabling the layout gives a control it places: its item's and groups', and for a button
+// bound to an action (its default action, or the action named by the "boundAction" property of a
+// button that follows one by hand) also the action's, so that a build never shows a button as
+// offered while its action is off.
+void setLaidOutEnabled(QWidget *control, bool enabled)
+{
+    QAction *action = nullptr;
+    if (auto *tool = qobject_cast<QToolButton *>(control))
+        action = tool->defaultAction();
+    if (!action)
+        action = qobject_cast<QAction *>(control->property(LayoutControl::BoundActionProperty).value<QObject *>());
+    control->setEnabled(enabled && (!action || action->isEnabled()));
+}
 
 QLineEdit *lineEditOf(QWidget *widget)
 {
@@ -332,7 +347,7 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
             auto *pageLayout = new QVBoxLayout(page);
             if (QWidget *control = static_cast<LayoutItem *>(child)->control()) {
                 control->setParent(page);
-                control->setEnabled(enabled && child->isEnabled());
+                setLaidOutEnabled(control, enabled && child->isEnabled());
                 pageLayout->addWidget(control);
                 control->show();
             }
@@ -515,7 +530,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
         if (!showCaption && control && !static_cast<LayoutItem *>(child)->m_imagePlace) {
             control->setParent(itemHolder);
-            control->setEnabled(enabled && child->isEnabled());
+            setLaidOutEnabled(control, enabled && child->isEnabled());
             place(control);
             control->show();
             continue;
@@ -524,8 +539,11 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (flow && !control && !showCaption)
             continue;
         auto *row = new QWidget(itemHolder);
-        auto *rowLayout = new QHBoxLayout(row);
+        const bool above = static_cast<LayoutItem *>(child)->isCaptionAbove() && showCaption;
+        QBoxLayout *rowLayout = above ? static_cast<QBoxLayout *>(new QVBoxLayout(row)) : new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
+        if (above)
+            rowLayout->setSpacing(2);
         if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {
             item->m_imageLabel = new QLabel(row);
             item->m_imageLabel->setObjectName(child->objectName() + QStringLiteral("Image"));
@@ -540,8 +558,8 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         }
         if (control) {
             control->setParent(row);
-            control->setEnabled(enabled && child->isEnabled());
-            rowLayout->addWidget(control, 1);
+            setLaidOutEnabled(control, enabled && child->isEnabled());
+            rowLayout->addWidget(control, above ? 0 : 1);
             control->show();
         } else {
             rowLayout->addStretch(1);

@@ -1,5 +1,7 @@
 #include "Platform/Ui/Navigation/StatusBar.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QFontMetricsF>
@@ -184,6 +186,7 @@ StatusTextPanel *StatusBar::addNotePanel(int minimumWidth)
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     panel->setEllipsis(StatusTextPanel::Ellipsis::End);
     panel->setMinimumWidth(minimumWidth);
+    m_noteMinimumWidth = minimumWidth;
     // The text asks for no width: the panel has what the others leave.
     panel->setSizePolicy(QSizePolicy::Ignored, panel->sizePolicy().verticalPolicy());
     panel->hide();
@@ -223,10 +226,11 @@ int StatusBar::neededWidth(const QWidget *shownToo) const
     int needed = isSizeGripEnabled() ? style()->pixelMetric(QStyle::PM_SizeGripSize, nullptr, this) + 8 : 8;
     for (QWidget *panel : m_panels) {
         if (panel == m_notePanel) {
-            // The note counts from the moment it has a text, before it shows, and only by its
-            // minimum: it is shortened rather than making the others give way past that.
+            // The note counts from the moment it has a text, before it shows, by its whole text:
+            // the panels that may make way do so for it. Past them it is shortened, never below
+            // its minimum.
             if (!m_notePanel->panelText().isEmpty())
-                needed += panel->minimumWidth() + spacing;
+                needed += std::max(m_notePanel->wholeTextWidth(), m_noteMinimumWidth) + spacing;
             continue;
         }
         if (panel->isHidden() && panel != shownToo)
@@ -241,9 +245,16 @@ int StatusBar::neededWidth(const QWidget *shownToo) const
 
 void StatusBar::giveWay()
 {
-    if (m_givingWay || m_giveWayOrder.isEmpty() || width() <= 0)
+    if (m_givingWay || width() <= 0)
         return;
     m_givingWay = true;
+    // A shorter note asks for no more than its text before anything comes back: the room it
+    // kept for a longer one would widen the window.
+    if (m_notePanel) {
+        const int most = std::max(m_notePanel->panelText().isEmpty() ? 0 : m_notePanel->wholeTextWidth(), m_noteMinimumWidth);
+        if (m_notePanel->minimumWidth() > most)
+            m_notePanel->setMinimumWidth(most);
+    }
     // Those that made way come back while there is room for them, last gone first back.
     // Measured before it shows: a panel shown lays the window out at once, and one that does not
     // fit would widen it, to stay wider after the panel goes again.
@@ -263,7 +274,24 @@ void StatusBar::giveWay()
             m_madeWay.append(panel);
         }
     }
+    keepNoteWhole();
     m_givingWay = false;
+}
+
+void StatusBar::keepNoteWhole()
+{
+    if (!m_notePanel)
+        return;
+    // The others are laid out at their set widths while there is room for those: the note asks
+    // for its whole text, as far as the room the others need for their own texts allows, and
+    // they shrink towards that instead of cutting it short.
+    int wanted = m_noteMinimumWidth;
+    if (!m_notePanel->panelText().isEmpty()) {
+        const int others = neededWidth() - std::max(m_notePanel->wholeTextWidth(), m_noteMinimumWidth);
+        wanted = std::clamp(m_notePanel->wholeTextWidth(), m_noteMinimumWidth, std::max(m_noteMinimumWidth, width() - others));
+    }
+    if (m_notePanel->minimumWidth() != wanted)
+        m_notePanel->setMinimumWidth(wanted);
 }
 
 } // namespace Ui

@@ -67,8 +67,9 @@ public:
                                   StatusTextPanel::Ellipsis ellipsis = StatusTextPanel::Ellipsis::End);
     QWidget *addContainerPanel(int width, QWidget *control);
     // A note at the start of the bar that takes the room the other panels leave, never less than
-    // minimumWidth: a longer text ends in an ellipsis, whole in the tooltip, and never widens the
-    // bar or its window. Hidden while it has no text.
+    // minimumWidth: the panels that may make way do so for its whole text; a text longer than
+    // the room then left ends in an ellipsis, whole in the tooltip, and never widens the bar or
+    // its window. Hidden while it has no text.
     StatusTextPanel *addNotePanel(int minimumWidth);
     // The note's text (none hides it). The panels that make way do so before the bar is laid out
     // again, so that the note's room is never taken from the window's width.
@@ -91,9 +92,12 @@ private:
     // bar's own room.
     int neededWidth(const QWidget *shownToo = nullptr) const;
     void giveWay();
+    // The note's minimum: its whole text where the others' texts leave the room for it.
+    void keepNoteWhole();
 
     QList<QWidget *> m_panels;
     StatusTextPanel *m_notePanel = nullptr;
+    int m_noteMinimumWidth = 0;
     QList<int> m_giveWayOrder;
     QList<QWidget *> m_madeWay;
     bool m_givingWay = false;

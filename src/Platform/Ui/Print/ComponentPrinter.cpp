@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "Platform/Ui/Print/ChartPrintLink.h"
+#include "Platform/Ui/Print/PrintDialog.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Pivot/PivotPrintLink.h"
 
@@ -55,6 +56,7 @@ void ComponentPrinter::preview(QWidget *parent)
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [link](QPrinter *target) { link->print(target); });
+    FitPrintPreview(&dialog);
     dialog.exec();
 }
 

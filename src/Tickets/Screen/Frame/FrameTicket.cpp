@@ -819,6 +819,9 @@ void TFrameTicket::ShowIPCameraForm()
             Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
             return;
         }
+        // The cameras of the scale the screen weighs on (those of every scale until its name is
+        // known, and where no scale is set up): not only once the scale is chosen.
+        IPCameraForm->SetScaleName(FDMScale ? FDMScale->ScaleName : QString());
     }
     IPCameraForm->show();
 }

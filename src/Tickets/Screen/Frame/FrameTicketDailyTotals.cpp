@@ -14,7 +14,6 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/SkinHelpers.h"
-#include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/EmailSettingsNotices.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -219,9 +218,9 @@ void TFrameTicket::initDailyTotals()
         connect(cxButtonViewTicketImages, &QPushButton::clicked, dm->ActionViewTicketImages, &QAction::trigger);
         connect(cxButton3, &QPushButton::clicked, dm->ActionViewTicketAttachments, &QAction::trigger);
     }
-    // Offered while mail is set up, and from the moment it is, for a screen opened before.
-    ActionEmailTodaysTotals->setEnabled(TDMEmailSettings().IsEmailEnabled());
-    connect(&EmailSettingsNotices::instance(), &EmailSettingsNotices::emailEnabledChanged, ActionEmailTodaysTotals, &QAction::setEnabled);
+    // Offered while mail is set up, and from the moment it is (here or by another copy of the
+    // program), for a screen opened before.
+    EmailSettingsNotices::Follow(ActionEmailTodaysTotals);
     cxGridTotalsByDateDBChartView1->setToolbox(ActionChartToolbox->isChecked(), ActionChartToolbox->isChecked(),
                                                Ui::GridChartView::DataLevelsInfo::Never);
     connect(cxDateEditDailyTotalsFilterDate, &QDateEdit::editingFinished, this, &TFrameTicket::cxDateEditFilterDatePropertiesCloseUp);

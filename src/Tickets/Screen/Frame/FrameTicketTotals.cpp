@@ -251,6 +251,10 @@ void TFrameTicket::PopupMenuItemEmailGridClick()
 
 void TFrameTicket::PopupMenuItemEmailTicketClick()
 {
+    // The settings as they are when Email is pressed: another copy of the program may have
+    // switched mail off since this screen greyed or offered its button.
+    if (!TDMSendMail(this).SetUpOrTold())
+        return;
     // The mailed tickets must be the list's: the register is moved to the list's table, and
     // nothing is mailed when that table is not registered.
     const QString tableName = GetLookupListTableName(cxLookupComboBoxDailyTotalsTableName);
@@ -266,6 +270,8 @@ void TFrameTicket::PopupMenuItemEmailTicketClick()
 // file or picture folder of the user's is written over or removed.
 void TFrameTicket::emailTotalsGrid()
 {
+    if (!TDMSendMail(this).SetUpOrTold())
+        return;
     QWidget *active = cxGridTotalsByDate->activeView();
     auto *view = qobject_cast<Ui::GridTableView *>(active);
     if (!view)

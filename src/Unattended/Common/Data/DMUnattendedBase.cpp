@@ -71,6 +71,16 @@ void ReturnTo(Data::Dataset *list, const QString &column, const QVariant &value,
         list->first();
 }
 
+int OpenWeighInOf(Data::Dataset *inbound, const QString &truckId)
+{
+    if (truckId.isEmpty() || !inbound->isActive() || inbound->isEmpty())
+        return 0;
+    if (CurrentValue(inbound, QStringLiteral("truck_id")).toString().compare(truckId, Qt::CaseInsensitive) != 0
+        && !inbound->locate(QStringLiteral("truck_id"), truckId, Data::LocateOption::CaseInsensitive))
+        return 0;
+    return CurrentValue(inbound, QStringLiteral("serial_number")).toInt();
+}
+
 } // namespace UnattendedLists
 
 using namespace UnattendedLists;

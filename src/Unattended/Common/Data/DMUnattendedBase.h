@@ -217,4 +217,7 @@ namespace UnattendedLists {
 QVariant CurrentValue(const Data::Dataset *list, const QString &column);
 // Moves the list back to the row whose column holds the value; the first row when it is gone.
 void ReturnTo(Data::Dataset *list, const QString &column, const QVariant &value, bool caseInsensitive = false);
+// The serial number of the truck's own open weigh-in among the open weigh-ins, the list left on
+// it; 0 when the truck has none. Never another truck's weigh-in that the list stands on.
+int OpenWeighInOf(Data::Dataset *inbound, const QString &truckId);
 }

@@ -325,6 +325,13 @@ protected:
     // does not open, hangs up (the reader unplugged) or a reader that is asked for its data stops
     // answering; and when it is back.
     void FollowCardReader(TDMCardReader2 *reader);
+    // The station's words while it waits at the card reader: with a vehicle on the scale and the
+    // reader gone, that the reader is not available (a card held to it is not read), else
+    // whether a vehicle stands on the scale.
+    QString ReaderWaitText(bool vehicle) const;
+    static QString ReaderNotAvailableText() { return QStringLiteral("The card reader is not available."); }
+    // The reader was lost or is back: a station that shows ReaderWaitText shows it anew.
+    virtual void CardReaderAvailabilityChanged() {}
     void SetIOLamps(Ui::Led *status, const QList<Ui::Led *> &inputs, Ui::ImageSlider *signal);
 
     // The instruction file of a page, "%d.bbcode" in the kiosk's folder under the common SQL

@@ -395,6 +395,7 @@ void TFrameUnattendedKiosk::cardReaderLost(const QString &why)
     FCardReaderLost = true;
     SetCardReaderState(0, tr("Not available"));
     Log(QStringLiteral("CardReader"), QStringLiteral("Not available"), why);
+    CardReaderAvailabilityChanged();
 }
 
 void TFrameUnattendedKiosk::cardReaderBack()
@@ -404,6 +405,14 @@ void TFrameUnattendedKiosk::cardReaderBack()
     FCardReaderLost = false;
     SetCardReaderState(1, tr("Ready"));
     Log(QStringLiteral("CardReader"), QStringLiteral("Available again"), FCardReader ? FCardReader->GetSettings()->GetPortName() : QString());
+    CardReaderAvailabilityChanged();
+}
+
+QString TFrameUnattendedKiosk::ReaderWaitText(bool vehicle) const
+{
+    if (!vehicle)
+        return tr("Waiting for vehicle...");
+    return FCardReaderLost ? ReaderNotAvailableText() : tr("Waiting for user...");
 }
 
 void TFrameUnattendedKiosk::CloseCardReader(TDMCardReader2 *reader, const QString &caption)

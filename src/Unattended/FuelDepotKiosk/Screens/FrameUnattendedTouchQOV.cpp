@@ -157,20 +157,12 @@ int ListIndexOfPage(int page)
 } // namespace
 
 TFrameUnattendedTouchQOV::TFrameUnattendedTouchQOV(QWidget *owner)
-    : TFrameUnattendedKiosk(owner, Profile{QStringLiteral("TFrameUnattendedTouchQOV"), QStringLiteral("DMUnattendedQOV")})
+    : TFrameUnattendedCardStation(owner, Profile{QStringLiteral("TFrameUnattendedTouchQOV"), QStringLiteral("DMUnattendedQOV")})
 {
     initFuelDepotSignalResources();
     // Not waiting until the scale opens: its opening then starts the wait with its timers.
     FWaitForZero = false;
-    // The tables the kiosk writes are made or brought up to date here, facing the driver.
-    const TQuietSchemaNotices quiet;
-    FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
-    // The card reader's failures are the station's to show: a driver meets no dialog of it.
-    FollowCardReader(FDMCardReader2.get());
-    FDMUnattended.reset(Ui::Create<TDMUnattendedQOV>(nullptr));
-    ShowListWeightsInDisplayedUnit(*FDMUnattended->ShownWeights);
-    if (FWeighOutSettings->IPCameraCaptureEnabled)
-        FFrameIPCamera = new TFrameIPCamera(nullptr);
+    MakeCardReaderDataAndCameras([this] { FDMUnattended.reset(Ui::Create<TDMUnattendedQOV>(nullptr)); });
     buildActions();
     buildTimers();
     buildLayout();
@@ -184,10 +176,8 @@ TFrameUnattendedTouchQOV::~TFrameUnattendedTouchQOV()
     FFolderMonitor.reset();
     FCardViews.clear();
     FTableViews.clear();
-    delete FFrameIPCamera;
-    FFrameIPCamera = nullptr;
     FDMUnattended.reset();
-    FDMCardReader2.reset();
+    ReleaseCamerasAndCardReader();
 }
 
 void TFrameUnattendedTouchQOV::buildActions()
@@ -216,23 +206,11 @@ void TFrameUnattendedTouchQOV::buildTimers()
 
 void TFrameUnattendedTouchQOV::buildLayout()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    dxLayoutControl1 = new Ui::LayoutControl(this);
-    dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
-    outer->addWidget(dxLayoutControl1);
-    dxLayoutControl1->beginUpdate();
-    BuildStatusArea(dxLayoutControl1->root());
-    buildWizard();
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    BuildKeyboardGroup(root);
+    Ui::LayoutGroup *root = BeginStationLayout([this] { buildWizard(); });
     connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this] { showTablesList(); });
     // The log takes the height the page above leaves it: asking for its full height it squeezed
     // the Print page's selections on a 600 pixel screen.
-    const TStationProcessLog::Parts log = TStationProcessLog::Build(this, root, true);
-    dxLayoutGroupLog = log.group;
-    cxGridLogDBTableView1 = log.lines;
-    cxLabelProcessState = log.processState;
+    BuildProcessLog(root, true);
     dxLayoutControl1->endUpdate();
 }
 
@@ -441,17 +419,8 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
         FDatasets << source->dataSet();
     // 2, 3. Which view each grid showed.
     TStationStart::RestoreViews(*this, FGrids, dxLayoutControl1);
-    // 6. The settings.
-    FZeroRange = FWeighOutSettings->ZeroRange;
-    FMinimumWeight = FWeighOutSettings->MinimumWeight;
-    TStationSettings::Apply(*this, dxWizardControl1, TimerOperationTimeout, TimerClearTicketPrinted);
-    // 7. The I/O module.
-    StartIODevice();
-    // 8. Without the switch another kiosk's ticket changes nothing here.
-    if (!Sys::FindCmdLineSwitchValue(QStringLiteral("bidirectional")))
-        disconnect(ActionTicketAdded, &QAction::triggered, this, &Q::ActionTicketAddedExecute);
-    // 9, 10.
-    FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
+    // 6-10. The settings, the I/O module, the switch of other kiosks' tickets, test mode.
+    ApplySiteSettings();
     // 12.
     ShowPageInstructions(dxFormattedLabelPageZero1);
     // 13-16. The views of the lists, the pick boxes and the lists opened.
@@ -577,31 +546,9 @@ void TFrameUnattendedTouchQOV::refreshPrintLabels()
     FTareCaption->setVisible(!lists);
 }
 
-void TFrameUnattendedTouchQOV::BeforeDestruction()
+void TFrameUnattendedTouchQOV::MakeRoomForProcessLog(bool shown)
 {
-    FBeingDestroyed = true;
-    CloseAsStationGoes({TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera);
-}
-
-void TFrameUnattendedTouchQOV::resizeEvent(QResizeEvent *event)
-{
-    TFrameUnattendedKiosk::resizeEvent(event);
-    FitInstructionsToWindow();
-}
-
-void TFrameUnattendedTouchQOV::ActionProcessLogVisibleExecute()
-{
-    const bool shown = ActionProcessLogVisible->isChecked();
-    dxLayoutGroupLog->setVisible(shown);
     FoldHeaderForProcessLog(shown);
-    if (shown)
-        cxGridLogDBTableView1->applyBestFit();
-}
-
-void TFrameUnattendedTouchQOV::ActionTicketAddedExecute()
-{
-    TimerClearTicketPrinted->start();
-    FDMUnattended->TicketAddedAction = nullptr;
 }
 
 void RegisterFuelDepotKioskScreen()

@@ -1,19 +1,14 @@
 #pragma once
 
-#include <QAction>
 #include <QList>
 #include <memory>
 
-#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/Screens/FrameUnattendedCardStation.h"
 #include "Unattended/Common/Screens/StationOutage.h"
 
-class QActionGroup;
 class QComboBox;
-class QMenu;
 class QLabel;
-class QPushButton;
-class QTimer;
-class TDMCardReader2;
+class QMenu;
 class TDMFolderMonitor;
 class TDMUnattendedQOV;
 namespace Data {
@@ -21,23 +16,12 @@ class DataSource;
 class Dataset;
 } // namespace Data
 namespace Ui {
-class ActivityIndicator;
 class EditRepository;
 class EditRepositoryItem;
-class GaugeControl;
-class GaugeScale;
 class Grid;
 class GridLayoutView;
 class GridTableView;
-class ImageSlider;
-class LayoutControl;
-class LayoutGroup;
-class LayoutItem;
-class Led;
 class MarkupLabel;
-class MessageDialogForm;
-class TouchKeyboard;
-class WizardControl;
 } // namespace Ui
 
 // The fuel-depot kiosk: a touch-screen wizard at which a driver, alone at the scale, weighs a
@@ -46,7 +30,7 @@ class WizardControl;
 // waits for the scale to return to zero between trucks, drives the traffic signal, keeps the
 // camera snapshots with the ticket, prints it on this computer's ticket printers with its PDF
 // copies and mail, and stops while the database connection is lost.
-class TFrameUnattendedTouchQOV : public TFrameUnattendedKiosk {
+class TFrameUnattendedTouchQOV : public TFrameUnattendedCardStation {
     Q_OBJECT
 public:
     // The wizard's pages, in order (the instruction files are numbered by them).
@@ -68,7 +52,6 @@ public:
     explicit TFrameUnattendedTouchQOV(QWidget *owner = nullptr);
     ~TFrameUnattendedTouchQOV() override;
     void AfterConstruction();
-    void BeforeDestruction();
 
     void OpenScale() override;
     void CloseScale() override;
@@ -85,22 +68,14 @@ public:
     static bool HasManualWeightRecord(TDMScale *scale);
 
     TDMUnattendedQOV *DataModule() const { return FDMUnattended.get(); }
-    TDMCardReader2 *CardReader() const { return FDMCardReader2.get(); }
-    TFrameIPCamera *CameraFrame() const { return FFrameIPCamera; }
     TDMFolderMonitor *FolderMonitor() const { return FFolderMonitor.get(); }
     int CurrentOperation() const { return FCurrentOperation; }
     bool MovingForward() const { return FMovingForward; }
-    int LastSerialNumber() const { return FLastSerialNumber; }
-    // The table the last stored ticket went to, from which Re-print reads it.
-    QString LastTicketTable() const { return FLastTicketTable; }
     // The weigh-in that Weigh Out chose; 0 when none.
     int ChosenInboundSerial() const { return FChosenInbound; }
     // How often the wait for a vehicle was started, for the frame's own checks.
     int VehicleTimerStarts() const { return FVehicleTimerStarts; }
-    bool OperationStarted() const { return FOperationStarted; }
-    QString CardNumber() const { return FCardNumber; }
     QString CancelPrompt() const { return FCancelPrompt; }
-    bool TestMode() const { return FTestMode; }
     // The grid, card view, table view and list of a list page (1 to 9); none elsewhere.
     Ui::Grid *GridOfPage(int page) const;
     Ui::GridLayoutView *CardViewOfPage(int page) const;
@@ -117,24 +92,13 @@ public:
     QString CancelQuestion() const;
 
     // Components.
-    Ui::LayoutControl *dxLayoutControl1;
-    Ui::LayoutGroup *dxLayoutGroupLog;
-    // The pages of this screen, one shown at a time.
-    Ui::WizardControl *dxWizardControl1;
-    QPushButton *cxButtonZeroScale1;
     Ui::MarkupLabel *dxFormattedLabelPageZero1;
     Ui::MarkupLabel *dxFormattedLabelPageZero2;
     // Whether the Zero page's wait text and completion text may show.
     bool FPageZero1Enabled = true;
     bool FPageZero2Enabled = false;
-    // The kiosk's log lines.
-    Ui::GridTableView *cxGridLogDBTableView1;
     // The ticket tables to choose from.
     Ui::GridTableView *cxGridTicketNumberDBTableView1;
-    QLabel *cxLabelProcessState;
-    QPushButton *cxButtonWeighIn;
-    QPushButton *cxButtonWeighOut;
-    QPushButton *cxButtonTare;
     QComboBox *cxLookupComboBoxOwner = nullptr;
     QComboBox *cxLookupComboBoxTruckID;
     QComboBox *cxLookupComboBoxTrailer1;
@@ -160,43 +124,11 @@ public:
     QLabel *cxDBLabelTicketNumber;
     QLabel *cxDBLabelTare;
     QLabel *FTareCaption;
-    QList<QLabel *> FPrintLabels;
     // The view-mode menu.
     QMenu *dxBarPopupMenu1;
     // The header description of each page, which the status line shows.
     QStringList FPageDescriptions;
-    QList<Ui::Grid *> FGrids;
     QList<Ui::GridLayoutView *> FCardViews;
-    QList<Ui::GridTableView *> FTableViews;
-
-
-    QTimer *TimerWaitForZero;
-    QTimer *TimerWaitForVehicle;
-    QTimer *TimerOperationTimeout;
-    QTimer *TimerClearTicketPrinted;
-    QTimer *TimerClearTareUpdated;
-
-    QAction *ActionCancel;
-    QAction *ActionRefresh;
-    QAction *ActionTare;
-    QAction *ActionToggleTouchKeyboard;
-    QAction *ActionlvvmSingleRecord;
-    QAction *ActionlvvmSingleRow;
-    QAction *ActionlvvmMultiRow;
-    QAction *ActionlvvmSingleColumn;
-    QAction *ActionlvvmMultiColumn;
-    QAction *ActionlvvmCarousel;
-    QActionGroup *ActionGroupViewMode;
-    QAction *ActionSignalStop;
-    QAction *ActionSignalEnter;
-    QAction *ActionReprint;
-    QAction *ActionWeighIn;
-    QAction *ActionWeighOut;
-    QAction *ActionPrint;
-    QAction *ActionTicketAdded;
-    QAction *ActionClearWaitForZero;
-    QAction *ActionProcessLogVisible;
-    QAction *ActionEnterManualWeight;
 
 public slots:
     void dxWizardControl1PageChanged();
@@ -214,9 +146,6 @@ public slots:
     void ActionWeighInExecute();
     void ActionWeighOutExecute();
     void ActionPrintExecute();
-    void ActionReprintExecute();
-    void ActionTicketAddedExecute();
-    void ActionProcessLogVisibleExecute();
 
 protected:
     void WMOnLost() override;
@@ -224,19 +153,16 @@ protected:
     // What the station's outage stops and starts again.
     TStationOutage::Station OutageParts() const;
     void ShowScaleStatus(qint32 status) override;
+    void MakeRoomForProcessLog(bool shown) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     bool WaitsForCard() const override;
-    void resizeEvent(QResizeEvent *event) override;
+    void CardReaderAvailabilityChanged() override;
     TDMUnattendedBase *KioskData() const override;
-    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
     Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
-    TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
-    void BeforeTicketWrite(int operation) override;
     void ShowSaveCompleted(int operation) override;
     void ShowSaveFailed(bool stored) override;
     void ShowWeighingNotice(const QString &text) override;
-    void TicketPrinted() override;
     QList<const Data::Dataset *> MailContactLists() const override;
     QString MailSummaryColumns() const override;
     void AddMailBodyLines(const Data::Dataset &ticket, QStringList &body) const override;
@@ -279,22 +205,12 @@ private:
     enum class SummarySource { None, Lists, Inbound };
     SummarySource FSummarySource = SummarySource::None;
 
-    std::unique_ptr<TDMCardReader2> FDMCardReader2;
     std::unique_ptr<TDMUnattendedQOV> FDMUnattended;
-    TFrameIPCamera *FFrameIPCamera = nullptr;
     std::unique_ptr<TDMFolderMonitor> FFolderMonitor;
-    QList<Data::Dataset *> FDatasets;
-    QString FCardNumber;
-    bool FTestMode = false;
-    bool FOperationStarted = false;
     bool FMovingForward = false;
     int FCurrentOperation = 0;
-    qint32 FMinimumWeight = 0;
-    int FLastSerialNumber = 0;
-    QString FLastTicketTable;
     int FChosenInbound = 0;
     int FVehicleTimerStarts = 0;
-    bool FBeingDestroyed = false;
     QString FCancelPrompt;
 };
 

@@ -333,7 +333,6 @@ void TFrameUnattendedTouchQOV::WMProcessCard()
     }
     positionListsFromTruck(trucks);
     if (useStoredTare == 0) {
-        FCurrentOperation = 0;
         // The owner's pages stand on the card's truck and its trailer, once the truck list is
         // read again under the owner (which fills the truck and trailer lists anew).
         const QString trailer = valueOf(trucks, "trailer_1");
@@ -344,9 +343,12 @@ void TFrameUnattendedTouchQOV::WMProcessCard()
             ProcessLookup(FDMUnattended->FDMemTableTrailer1, QStringLiteral("truck_id"), trailer);
         for (int page : {PageOwner, PageTruck, PageTrailer1})
             ShowCurrentCardInFront(GridOfPage(page));
-        // The weigh-in this card completes is its own truck's, never the one the list showed.
+        // A truck that uses no stored tare weighs twice: its card completes the truck's own open
+        // weigh-in (never the one the list showed), else it weighs the truck in.
         FChosenInbound = WeighInOfTruck(truckId);
+        FCurrentOperation = FChosenInbound > 0 ? 2 : 1;
         FSummarySource = FChosenInbound > 0 ? SummarySource::Inbound : SummarySource::Lists;
+        dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(FCurrentOperation == 1 ? tr("Finish") : tr("Print"));
         dxWizardControl1->setActivePageIndex(PageOwner);
         return;
     }
@@ -355,13 +357,7 @@ void TFrameUnattendedTouchQOV::WMProcessCard()
 
 int TFrameUnattendedTouchQOV::WeighInOfTruck(const QString &truckId) const
 {
-    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
-    if (truckId.isEmpty() || !inbound->isActive() || inbound->isEmpty())
-        return 0;
-    if (valueOf(inbound, "truck_id").compare(truckId, Qt::CaseInsensitive) != 0
-        && !inbound->locate(QStringLiteral("truck_id"), truckId, Data::LocateOption::CaseInsensitive))
-        return 0;
-    return UnattendedLists::CurrentValue(inbound, QStringLiteral("serial_number")).toInt();
+    return UnattendedLists::OpenWeighInOf(FDMUnattended->QueryTicketInbound, truckId);
 }
 
 // The truck's usual choices, in the order the lists follow one another, the category of its
@@ -455,8 +451,15 @@ void TFrameUnattendedTouchQOV::TimerWaitForVehicleTimer()
 {
     const bool vehicle = WatchCardReader(FDMCardReader2.get(), FMinimumWeight, FCardNumber);
     if (SeaMAXIsDeviceOpen())
-        setProcessState(vehicle ? tr("Waiting for user...") : tr("Waiting for vehicle..."));
+        setProcessState(ReaderWaitText(vehicle));
     HoldEnterLamp(QStringLiteral("TimerWaitForVehicleTimer()"));
+}
+
+void TFrameUnattendedTouchQOV::CardReaderAvailabilityChanged()
+{
+    // Told at once while the station waits at the reader, not at the vehicle timer's next tick.
+    if (TimerWaitForVehicle->isActive() && SeaMAXIsDeviceOpen())
+        setProcessState(ReaderWaitText(FWeight >= FMinimumWeight));
 }
 
 void TFrameUnattendedTouchQOV::TimerOperationTimeoutTimer()

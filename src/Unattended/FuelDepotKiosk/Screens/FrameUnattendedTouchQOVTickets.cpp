@@ -101,18 +101,9 @@ int TFrameUnattendedTouchQOV::runSave(const QString &routine, int operation, con
 {
     QString tableName;
     const int serial = RunSavePath(routine, operation, write, tableName);
-    if (serial > 0) {
-        FLastSerialNumber = serial;
-        FLastTicketTable = tableName;
-    }
+    KeepLastTicket(serial, tableName);
     ActionReprint->setEnabled(FLastSerialNumber > 0);
     return serial;
-}
-
-void TFrameUnattendedTouchQOV::BeforeTicketWrite(int operation)
-{
-    if (operation == 1)
-        FDMUnattended->TicketAddedAction = ActionTicketAdded;
 }
 
 void TFrameUnattendedTouchQOV::showPrintMessage(QWidget *message)
@@ -151,23 +142,6 @@ void TFrameUnattendedTouchQOV::ShowWeighingNotice(const QString &text)
     dxLayoutGroupMsgSaveFailed->setMarkup(text);
     showPrintMessage(dxLayoutGroupMsgSaveFailed);
     dxWizardControl1->setInfoPanelCaption(panelText(text));
-}
-
-void TFrameUnattendedTouchQOV::TicketPrinted()
-{
-    ActionReprint->setEnabled(true);
-    dxWizardControl1->customButton(1)->setEnabled(true);
-}
-
-void TFrameUnattendedTouchQOV::ActionReprintExecute()
-{
-    if (FLastSerialNumber < 1)
-        return;
-    ActionReprint->setEnabled(false);
-    dxWizardControl1->customButton(1)->setEnabled(false);
-    dxWizardControl1->repaint();
-    // The table the ticket went to, also when the register shows another.
-    ReprintTicket(FLastTicketTable, FLastSerialNumber);
 }
 
 QList<const Data::Dataset *> TFrameUnattendedTouchQOV::MailContactLists() const

@@ -120,18 +120,10 @@ TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner)
 }
 
 TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner, const Profile &profile, const Texts &texts, const DataModuleMaker &makeDataModule)
-    : TFrameUnattendedKiosk(owner, profile), FTexts(texts), FCancelMessage(QString::fromLatin1(DefaultCancelMessage))
+    : TFrameUnattendedCardStation(owner, profile), FTexts(texts), FCancelMessage(QString::fromLatin1(DefaultCancelMessage))
 {
     initTerminalSignalResources();
-    // The tables the terminal writes are made or brought up to date here, facing the driver.
-    const TQuietSchemaNotices quiet;
-    FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
-    // The card reader's failures are the station's to show: a driver meets no dialog of it.
-    FollowCardReader(FDMCardReader2.get());
-    FDMUnattended.reset(makeDataModule());
-    ShowListWeightsInDisplayedUnit(*FDMUnattended->ShownWeights);
-    if (FWeighOutSettings->IPCameraCaptureEnabled)
-        FFrameIPCamera = new TFrameIPCamera(nullptr);
+    MakeCardReaderDataAndCameras([this, &makeDataModule] { FDMUnattended.reset(makeDataModule()); });
     buildActions();
     buildTimers();
     buildLayout();
@@ -143,10 +135,8 @@ TFrameUnattendedTouch2::~TFrameUnattendedTouch2()
         BeforeDestruction();
     FLayoutViews.clear();
     FTableViews.clear();
-    delete FFrameIPCamera;
-    FFrameIPCamera = nullptr;
     FDMUnattended.reset();
-    FDMCardReader2.reset();
+    ReleaseCamerasAndCardReader();
 }
 
 void TFrameUnattendedTouch2::buildActions()
@@ -171,21 +161,9 @@ void TFrameUnattendedTouch2::buildTimers()
 
 void TFrameUnattendedTouch2::buildLayout()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    dxLayoutControl1 = new Ui::LayoutControl(this);
-    dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
-    outer->addWidget(dxLayoutControl1);
-    dxLayoutControl1->beginUpdate();
-    BuildStatusArea(dxLayoutControl1->root());
-    buildWizard();
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    BuildKeyboardGroup(root);
+    Ui::LayoutGroup *root = BeginStationLayout([this] { buildWizard(); });
     dxLayoutSplitterLog = root->addSplitter(QStringLiteral("dxLayoutSplitterLog"));
-    const TStationProcessLog::Parts log = TStationProcessLog::Build(this, root, false);
-    dxLayoutGroupLog = log.group;
-    cxGridLogDBTableView1 = log.lines;
-    cxLabelProcessState = log.processState;
+    BuildProcessLog(root, false);
     dxLayoutSplitterLog->setVisible(false);
     dxLayoutControl1->endUpdate();
 }
@@ -361,19 +339,8 @@ void TFrameUnattendedTouch2::AfterConstruction()
     QScreen *monitor = screen() ? screen() : QGuiApplication::primaryScreen();
     if (monitor && qRound(monitor->logicalDotsPerInch()) == 96)
         PopupMenuViewMode->setFont(QApplication::font());
-    // 6. The settings.
-    FZeroRange = FWeighOutSettings->ZeroRange;
-    FMinimumWeight = FWeighOutSettings->MinimumWeight;
-    TStationSettings::Apply(*this, dxWizardControl1, TimerOperationTimeout, TimerClearTicketPrinted);
-    // 7. The I/O module.
-    StartIODevice();
-    // 8. Without the switch another terminal's ticket changes nothing here.
-    if (!Sys::FindCmdLineSwitchValue(QStringLiteral("bidirectional")))
-        disconnect(ActionTicketAdded, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTicketAddedExecute);
-    else
-        connect(ActionTicketAdded, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTicketAddedExecute, Qt::UniqueConnection);
-    // 9, 10.
-    FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
+    // 6-10. The settings, the I/O module, the switch of other terminals' tickets, test mode.
+    ApplySiteSettings();
     // 12.
     ShowPageInstructions(dxLayoutLabeledItemZeroInstructions);
     // 13, 14. The views of the lists.
@@ -493,12 +460,6 @@ void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)
     JvLEDMotion->setOn(status & 0x01);
 }
 
-void TFrameUnattendedTouch2::BeforeDestruction()
-{
-    FBeingDestroyed = true;
-    CloseAsStationGoes({TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero}, FDMCardReader2.get(), FFrameIPCamera);
-}
-
 
 void TFrameUnattendedTouch2::ActionToggleTouchKeyboardExecute()
 {
@@ -536,25 +497,9 @@ Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const
     return GridOfPage(dxWizardControl1->activePageIndex());
 }
 
-void TFrameUnattendedTouch2::resizeEvent(QResizeEvent *event)
+void TFrameUnattendedTouch2::MakeRoomForProcessLog(bool shown)
 {
-    TFrameUnattendedKiosk::resizeEvent(event);
-    FitInstructionsToWindow();
-}
-
-void TFrameUnattendedTouch2::ActionProcessLogVisibleExecute()
-{
-    const bool shown = ActionProcessLogVisible->isChecked();
-    dxLayoutGroupLog->setVisible(shown);
     dxLayoutSplitterLog->setVisible(shown);
-    if (shown)
-        cxGridLogDBTableView1->applyBestFit();
-}
-
-void TFrameUnattendedTouch2::ActionTicketAddedExecute()
-{
-    TimerClearTicketPrinted->start();
-    FDMUnattended->TicketAddedAction = nullptr;
 }
 
 void RegisterUnattendedTerminalScreen()

@@ -1,44 +1,25 @@
 #pragma once
 
-#include <QAction>
 #include <QList>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
-#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/Screens/FrameUnattendedCardStation.h"
 #include "Unattended/Common/Screens/StationOutage.h"
 
-class QActionGroup;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QTimer;
 class QVBoxLayout;
-class TDMCardReader2;
 class TDMUnattended;
-class TFrameIPCamera;
 namespace Data {
 class DataSource;
 class Dataset;
 } // namespace Data
 namespace Ui {
-class ActivityIndicator;
-class GaugeControl;
-class GaugeScale;
 class Grid;
 class GridLayoutView;
 class GridTableView;
-class ImageSlider;
-class LayoutControl;
-class LayoutGroup;
-class LayoutItem;
 class LayoutSplitterItem;
-class Led;
 class MarkupLabel;
-class MessageDialogForm;
-class TouchKeyboard;
-class WizardControl;
 } // namespace Ui
 
 // The reference unattended terminal: a touch-screen wizard at which a driver, alone at the
@@ -47,7 +28,7 @@ class WizardControl;
 // the weight for the return to zero and for a vehicle, opens the card reader only while a
 // vehicle stands on the scale, drives the traffic light, cancels an operation nobody finishes
 // and stops while the database connection is lost.
-class TFrameUnattendedTouch2 : public TFrameUnattendedKiosk {
+class TFrameUnattendedTouch2 : public TFrameUnattendedCardStation {
     Q_OBJECT
 public:
     // The wizard's pages, in order.
@@ -91,7 +72,6 @@ public:
     explicit TFrameUnattendedTouch2(QWidget *owner = nullptr);
     ~TFrameUnattendedTouch2() override;
     void AfterConstruction();
-    void BeforeDestruction();
 
     void OpenScale() override;
     void CloseScale() override;
@@ -102,17 +82,9 @@ public:
     bool ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value);
 
     TDMUnattended *DataModule() const { return FDMUnattended.get(); }
-    TDMCardReader2 *CardReader() const { return FDMCardReader2.get(); }
-    TFrameIPCamera *CameraFrame() const { return FFrameIPCamera; }
     int Operation() const { return FOperation; }
-    bool OperationStarted() const { return FOperationStarted; }
     bool Forward() const { return FForward; }
-    bool TestMode() const { return FTestMode; }
     QString CancelMessage() const { return FCancelMessage; }
-    int LastSerialNumber() const { return FLastSerialNumber; }
-    // The table the last completed ticket went to, from which Re-print reads it.
-    QString LastTicketTable() const { return FLastTicketTable; }
-    QString CardNumber() const { return FCardNumber; }
 
     // The three completion paths of Print: a weigh-in, the completion of the truck's open
     // weigh-in and a one-pass ticket against its stored tare. Each gives the serial number of
@@ -133,59 +105,17 @@ public:
     QString CancelQuestion() const;
 
     // Components.
-    Ui::LayoutControl *dxLayoutControl1;
-    Ui::LayoutGroup *dxLayoutGroupLog;
     Ui::LayoutSplitterItem *dxLayoutSplitterLog;
-    // The pages of this screen, one shown at a time.
-    Ui::WizardControl *dxWizardControl1;
-    QPushButton *cxButtonZeroScale1;
     Ui::MarkupLabel *dxLayoutLabeledItemZeroInstructions;
     Ui::MarkupLabel *dxLayoutLabeledItemZeroComplete;
     bool FZeroInstructionsEnabled = true;
     bool FZeroCompleteEnabled = false;
-    // The kiosk's log lines.
-    Ui::GridTableView *cxGridLogDBTableView1;
-    QLabel *cxLabelProcessState;
     QWidget *dxLayoutGroupPrintSelections;
     QWidget *dxLayoutGroupPrintPrinted;
     QWidget *dxLayoutGroupPrintWeighedIn;
     Ui::MarkupLabel *dxLayoutGroupPrintFailed;
-    QPushButton *cxButtonWeighOut;
-    QPushButton *cxButtonWeighIn;
-    QPushButton *cxButtonTare;
-    QList<QLabel *> FPrintLabels;
-    QList<Ui::Grid *> FGrids;
     QList<Ui::GridLayoutView *> FLayoutViews;
-    QList<Ui::GridTableView *> FTableViews;
     QMenu *PopupMenuViewMode;
-
-    QTimer *TimerWaitForZero;
-    QTimer *TimerWaitForVehicle;
-    QTimer *TimerOperationTimeout;
-    QTimer *TimerClearTareUpdated;
-    QTimer *TimerClearTicketPrinted;
-
-    QAction *ActionSignalStop;
-    QAction *ActionSignalEnter;
-    QAction *ActionCancel;
-    QAction *ActionRefresh;
-    QAction *ActionReprint;
-    QAction *ActionWeighIn;
-    QAction *ActionWeighOut;
-    QAction *ActionTare;
-    QAction *ActionPrint;
-    QAction *ActionTicketAdded;
-    QAction *ActionClearWaitForZero;
-    QAction *ActionProcessLogVisible;
-    QAction *ActionEnterManualWeight;
-    QAction *ActionToggleTouchKeyboard;
-    QAction *ActionlvvmSingleRecord;
-    QAction *ActionlvvmSingleRow;
-    QAction *ActionlvvmMultiRow;
-    QAction *ActionlvvmSingleColumn;
-    QAction *ActionlvvmMultiColumn;
-    QAction *ActionlvvmCarousel;
-    QActionGroup *ActionGroupViewMode;
 
 public slots:
     void dxWizardControl1PageChanged();
@@ -200,11 +130,8 @@ public slots:
     void ActionRefreshExecute();
     void ActionWeighInExecute();
     void ActionWeighOutExecute();
-    void ActionTicketAddedExecute();
     void ActionPrintExecute();
     void ActionTareExecute();
-    void ActionReprintExecute();
-    void ActionProcessLogVisibleExecute();
     void ActionToggleTouchKeyboardExecute();
     void dxLayoutGroupKeyboardExpanded() override;
 
@@ -233,8 +160,6 @@ protected:
     // A visit ends: the lists, the card and what was taken from the last truck are let go.
     void StartVisitFromNothing();
 
-    QString FCardNumber;
-    bool FOperationStarted = false;
     int FOperation = 0;
 
     void WMOnLost() override;
@@ -242,20 +167,17 @@ protected:
     // What the station's outage stops and starts again.
     TStationOutage::Station OutageParts() const;
     void ShowScaleStatus(qint32 status) override;
+    void MakeRoomForProcessLog(bool shown) override;
     void ShowNoScaleWeight() override;
     void ShowWeighingNotice(const QString &text) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     bool WaitsForCard() const override;
+    void CardReaderAvailabilityChanged() override;
     TDMUnattendedBase *KioskData() const override;
-    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
     Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
-    TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
-    void BeforeTicketWrite(int operation) override;
     void ShowSaveCompleted(int operation) override;
     void ShowSaveFailed(bool stored) override;
-    void TicketPrinted() override;
 
 private:
     void buildLayout();
@@ -295,24 +217,16 @@ private:
     // The Print page names the button that prints, whatever its caption is now.
     void showPrintInstruction();
 
-    std::unique_ptr<TDMCardReader2> FDMCardReader2;
     std::unique_ptr<TDMUnattended> FDMUnattended;
-    TFrameIPCamera *FFrameIPCamera = nullptr;
     Texts FTexts;
     QString FSavePath;
     QString FCancelMessage;
-    bool FTestMode = false;
     qint32 FOverloadWeight = 0;
     qint32 FAllowedWeight = 0;
     bool FAllowOverloads = false;
-    qint32 FMinimumWeight = 0;
-    int FLastSerialNumber = 0;
-    QString FLastTicketTable;
     bool FForward = false;
     bool FCompletingWeighIn = false;
     bool FPageChanging = false;
-    bool FBeingDestroyed = false;
-    QList<Data::Dataset *> FDatasets;
     QVBoxLayout *FPrintPageLayout = nullptr;
 };
 

@@ -358,14 +358,7 @@ void TFrameUnattendedTouch2::setCompletingWeighIn(bool completing)
 
 int TFrameUnattendedTouch2::OwnWeighIn() const
 {
-    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
-    const QString truckId = TruckValue(FDMUnattended.get(), "truck_id");
-    if (truckId.isEmpty() || !inbound->isActive() || inbound->isEmpty())
-        return 0;
-    if (inbound->fieldByName(QStringLiteral("truck_id"))->asString().compare(truckId, Qt::CaseInsensitive) != 0
-        && !inbound->locate(QStringLiteral("truck_id"), truckId, Data::LocateOption::CaseInsensitive))
-        return 0;
-    return inbound->fieldByName(QStringLiteral("serial_number"))->asInteger();
+    return UnattendedLists::OpenWeighInOf(FDMUnattended->QueryTicketInbound, TruckValue(FDMUnattended.get(), "truck_id"));
 }
 
 void TFrameUnattendedTouch2::showWeighInChoices()

@@ -24,8 +24,15 @@ void TFrameUnattendedTouch2::TimerWaitForVehicleTimer()
 {
     const bool vehicle = WatchCardReader(FDMCardReader2.get(), FMinimumWeight, FCardNumber);
     if (SeaMAXIsDeviceOpen())
-        setProcessState(vehicle ? tr("Waiting for user...") : tr("Waiting for vehicle..."));
+        setProcessState(ReaderWaitText(vehicle));
     HoldEnterLamp(QStringLiteral("TimerWaitForVehicleTimer()"));
+}
+
+void TFrameUnattendedTouch2::CardReaderAvailabilityChanged()
+{
+    // Told at once while the station waits at the reader, not at the vehicle timer's next tick.
+    if (TimerWaitForVehicle->isActive() && SeaMAXIsDeviceOpen())
+        setProcessState(ReaderWaitText(FWeight >= FMinimumWeight));
 }
 
 void TFrameUnattendedTouch2::TimerOperationTimeoutTimer()

@@ -112,18 +112,9 @@ int TFrameUnattendedTouch2::finishPath(const QString &routine, int operation, co
     FSavePath = routine;
     const int serial = RunSavePath(routine, operation, write, tableName);
     FSavePath.clear();
-    if (serial > 0) {
-        FLastSerialNumber = serial;
-        FLastTicketTable = tableName;
-    }
+    KeepLastTicket(serial, tableName);
     ActionReprint->setEnabled(true);
     return FLastSerialNumber;
-}
-
-void TFrameUnattendedTouch2::BeforeTicketWrite(int operation)
-{
-    if (operation == 1)
-        FDMUnattended->TicketAddedAction = ActionTicketAdded;
 }
 
 void TFrameUnattendedTouch2::showPrintMessage(QWidget *message)
@@ -171,12 +162,6 @@ void TFrameUnattendedTouch2::ShowWeighingNotice(const QString &text)
     dxWizardControl1->setInfoPanelCaption(panelText(text));
 }
 
-void TFrameUnattendedTouch2::TicketPrinted()
-{
-    ActionReprint->setEnabled(true);
-    dxWizardControl1->customButton(1)->setEnabled(true);
-}
-
 bool TFrameUnattendedTouch2::CheckOverload()
 {
     if (FAllowedWeight == 0 || FOverloadWeight < 1)
@@ -217,15 +202,3 @@ void TFrameUnattendedTouch2::ActionTareExecute()
     }
 }
 
-
-void TFrameUnattendedTouch2::ActionReprintExecute()
-{
-    if (FLastSerialNumber < 1)
-        return;
-    ActionReprint->setEnabled(false);
-    dxWizardControl1->customButton(1)->setEnabled(false);
-    dxWizardControl1->repaint();
-    // The table the ticket went to, also when its item names none; Re-print stays off until the
-    // terminal next waits for zero when it fails.
-    ReprintTicket(FLastTicketTable, FLastSerialNumber);
-}

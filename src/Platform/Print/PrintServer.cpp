@@ -1,0 +1,148 @@
+#include "Platform/Print/PrintServer.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <cups/cups.h>
+
+#include "Platform/Ui/Dialogs/WorkBeside.h"
+
+namespace Print {
+
+namespace {
+
+constexpr int ConnectWaitMs = 5000;
+// The scheduler on this computer answers at once: the progress window shows only for one that
+// makes the asker wait.
+constexpr int ProgressAfterMs = 500;
+
+// Asked by CUPS each quarter of a second without an answer: go on waiting (1) until the asker
+// cancels or the time is up.
+struct Patience {
+    const std::atomic_bool &cancelled;
+    QDeadlineTimer deadline;
+};
+
+int keepWaiting(http_t *http, void *data)
+{
+    const auto *patience = static_cast<const Patience *>(data);
+    if (!patience->cancelled && !patience->deadline.hasExpired())
+        return 1;
+    // Given up: the connection is closed too, so that no further question of the same call
+    // (CUPS asks more than one) waits again.
+    httpShutdown(http);
+    return 0;
+}
+
+// A connection to the scheduler that gives up as the patience says; null when none could be
+// made (the scheduler refused it or is not there).
+http_t *connectTo(Patience &patience)
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectWaitMs, nullptr);
+    if (http)
+        httpSetTimeout(http, 0.25, keepWaiting, &patience);
+    return http;
+}
+
+} // namespace
+
+QString PrintServer::Name()
+{
+    const QString server = QString::fromUtf8(cupsServer());
+    if (server.startsWith(QLatin1Char('/')))
+        return QStringLiteral("of this computer");
+    return server.contains(QLatin1Char(':')) ? server : QStringLiteral("%1:%2").arg(server).arg(ippPort());
+}
+
+PrintServer::Queues PrintServer::ReadQueues(const std::atomic_bool &cancelled)
+{
+    Queues answer;
+    Patience patience{cancelled, QDeadlineTimer(AnswerWaitMs)};
+    http_t *http = connectTo(patience);
+    if (!http)
+        return answer;
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
+    const ipp_status_t status = cupsLastError();
+    for (int i = 0; i < count; ++i) {
+        const cups_dest_t &dest = dests[i];
+        if (dest.instance)
+            continue;
+        const auto option = [&dest](const char *name) {
+            const char *value = cupsGetOption(name, dest.num_options, dest.options);
+            return value ? QString::fromUtf8(value) : QString();
+        };
+        answer.printers.append({option("printer-make-and-model"), QString::fromUtf8(dest.name), option("device-uri")});
+        if (dest.is_default)
+            answer.defaultName = QString::fromUtf8(dest.name);
+    }
+    cupsFreeDests(count, dests);
+    httpClose(http);
+    if (cancelled) {
+        answer = Queues();
+        answer.cancelled = true;
+    } else if (count == 0 && status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND) {
+        answer.failure = QStringLiteral("the print server %1 did not answer").arg(Name());
+    }
+    return answer;
+}
+
+int PrintServer::SendJob(const QString &queue, const QString &file, const QString &title, const Options &options,
+                         const std::atomic_bool &cancelled, QString *failure)
+{
+    Patience patience{cancelled, QDeadlineTimer(JobWaitMs)};
+    http_t *http = connectTo(patience);
+    if (!http) {
+        *failure = QStringLiteral("the print server %1 cannot be reached").arg(Name());
+        return 0;
+    }
+    // The Print-Job request is made here: cupsPrintFile2 would first look the queue up on the
+    // thread's default connection, which waits on a silent scheduler without end.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", queue.toUtf8().constData());
+    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
+    cups_option_t *cupsOptions = nullptr;
+    int count = 0;
+    for (const auto &[name, value] : options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &cupsOptions);
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_JOB);
+    cupsFreeOptions(count, cupsOptions);
+    const QByteArray resource = "/printers/" + queue.toUtf8();
+    ipp_t *response = cupsDoFileRequest(http, request, resource.constData(), file.toLocal8Bit().constData());
+    int job = 0;
+    if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING)
+        if (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+            job = ippGetInteger(id, 0);
+    ippDelete(response);
+    const QString error = QString::fromUtf8(cupsLastErrorString());
+    const bool gaveUp = patience.deadline.hasExpired();
+    httpClose(http);
+    if (job > 0 || cancelled)
+        return job;
+    *failure = gaveUp ? QStringLiteral("the print server %1 did not answer").arg(Name())
+                      : QStringLiteral("the print server %1 refused the print (%2)").arg(Name(), error);
+    return 0;
+}
+
+
+PrintServer::Queues PrintServer::AskQueues()
+{
+    Queues queues;
+    const auto ask = [&queues](const std::atomic_bool &cancelled) { queues = ReadQueues(cancelled); };
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const std::atomic_bool never{false};
+        ask(never);
+        return queues;
+    }
+    if (!Ui::RunBeside(QStringLiteral("Printers"), QStringLiteral("Asking the print server %1 for its printers...").arg(Name()), ask,
+                       ProgressAfterMs)) {
+        queues = Queues();
+        queues.cancelled = true;
+    }
+    return queues;
+}
+
+} // namespace Print

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPdfWriter;
+class QPrinter;
+
+namespace Report {
+
+// A print on one of the scheduler's queues: its pages are drawn into a PDF file of its own, which
+// is handed to the scheduler beside the window once they are all drawn (Qt's own print engine
+// would hand it over in the window's thread, waiting there on the print server), with the
+// printer's paper, orientation and job options. A print on anything else (a PDF file, a test's
+// printer) is drawn on that printer as it is.
+class QueueJob {
+public:
+    explicit QueueJob(QPrinter &printer);
+    ~QueueJob();
+
+    // Where the pages are drawn, and at what resolution.
+    QPagedPaintDevice &target();
+    int resolution() const;
+    // After the painter has ended: hands the file to the queue. Raises LayoutError when the
+    // scheduler did not take it or the site cancelled.
+    void send();
+
+private:
+    QPrinter &m_printer;
+    QTemporaryDir m_folder;
+    // Written without asking the printing system anything (a QPrinter would ask the scheduler
+    // for its default printer as it is made).
+    std::unique_ptr<QPdfWriter> m_file;
+    QString m_queue;
+    QString m_title;
+};
+
+} // namespace Report
