@@ -136,7 +136,6 @@ protected:
     static QVariant scalar(Data::Connection *connection, const QString &sql) { return connection->execSQLScalar(sql); }
 
     static QStringList alertTexts() { return ShownAlertTexts(); }
-    static QStringList toldAlertTexts() { return ToldAlertTexts(); }
 
     // A statement run as the server's administrator.
     static void adminExec(ScratchDatabase::Engine engine, const QString &sql)

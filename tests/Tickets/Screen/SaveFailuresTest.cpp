@@ -237,7 +237,7 @@ TEST_P(OpeningTheScreen, ARegisterRowThatIsNoTableNameIsSkipped)
     const qsizetype dialogs = answerer->texts().size();
     screen.reset(Ui::Create<TFrameTicket>(nullptr));
     EXPECT_TRUE(module->TableExists(QStringLiteral("yard_a_attachment")));
-    EXPECT_EQ(ToldAlertTexts().filter(QStringLiteral("\"Yard A (old)\" is skipped")).size(), 1) << ToldAlertTexts().join('\n').toStdString();
+    EXPECT_EQ(ShownAlertTexts().filter(QStringLiteral("\"Yard A (old)\" is skipped")).size(), 1) << ShownAlertTexts().join('\n').toStdString();
     EXPECT_EQ(answerer->texts().mid(dialogs).join('\n').toStdString(), "");
     // The screen offers the other tables and stands on one of them.
     for (QComboBox *tables : {screen->cxLookupComboBoxTicketTable, screen->cxLookupComboBoxTicketInboundTableName, screen->cxLookupComboBoxDailyTotalsTableName}) {

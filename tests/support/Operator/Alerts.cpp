@@ -47,18 +47,6 @@ protected:
 
 QStringList ShownAlertTexts()
 {
-    QStringList texts;
-    if (!DMAlertWindowHelpers)
-        return texts;
-    Ui::AlertWindowManager *manager = DMAlertWindowHelpers->dxAlertWindowManager1;
-    for (int i = 0; i < manager->count(); ++i)
-        for (const Ui::AlertMessage &message : manager->window(i)->messages())
-            texts << message.caption + QStringLiteral(": ") + message.text;
-    return texts;
-}
-
-QStringList ToldAlertTexts()
-{
     QStringList texts = keptTexts();
     if (!DMAlertWindowHelpers)
         return texts;

@@ -132,8 +132,8 @@ TEST_P(AgriPrintConstruction, ARegisterRowThatIsNoTableNameIsToldOnceAndTheOther
     agri.reset();
     makeAgri();
     EXPECT_TRUE(module->TableExists("grain_a_container"));
-    const QStringList told = toldAlertTexts().filter("\"t x\"");
-    EXPECT_EQ(told.size(), 1) << toldAlertTexts().join('\n').toStdString();
+    const QStringList told = alertTexts().filter("\"t x\"");
+    EXPECT_EQ(told.size(), 1) << alertTexts().join('\n').toStdString();
 }
 
 TEST_P(AgriPrintConstruction, ATicketScriptWithoutItsMacroFailsTheConstruction)

@@ -121,8 +121,8 @@ TEST_P(TicketsPrintConstruction, ARegisterRowThatIsNoTableNameIsSkippedAndToldOn
     EXPECT_NO_THROW(makePrintModule());
     EXPECT_TRUE(module->TableExists("yard_a"));
     EXPECT_TRUE(module->TableExists("yard_c_attachment"));
-    const QStringList skipped = toldAlertTexts().filter("is skipped");
-    ASSERT_EQ(skipped.size(), 1) << toldAlertTexts().join('\n').toStdString();
+    const QStringList skipped = alertTexts().filter("is skipped");
+    ASSERT_EQ(skipped.size(), 1) << alertTexts().join('\n').toStdString();
     EXPECT_TRUE(skipped.front().contains("\"yard b; --\"")) << skipped.front().toStdString();
 }
 
