@@ -129,9 +129,7 @@ TEST_P(FolderOptionForms, PutTheFilesInTheNamedFolder)
     const QString todaysLog = logs + QDate::currentDate().toString(QStringLiteral("/yyyy-MM-dd")) + QStringLiteral(".csv");
     ASSERT_TRUE(appears(program.process(), todaysLog, 30000)) << everythingBelow(home.path()).join(' ').toStdString();
     program.process().terminate();
-    // The log starts before the new database's tables are made; a termination during that first
-    // preparation is carried out once its scripts have ended, which takes a while on a busy machine.
-    ASSERT_TRUE(program.process().waitForFinished(90000));
+    ASSERT_TRUE(program.process().waitForFinished(15000));
     EXPECT_TRUE(QFileInfo::exists(settings + QStringLiteral("/system.ini"))) << everythingBelow(settings).join(' ').toStdString();
     // The instance name names the main window's state file.
     EXPECT_TRUE(QFileInfo::exists(settings + QStringLiteral("/FormMain_north_settings.ini")))

@@ -179,6 +179,13 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
 
 int ExecMessageDialog(MessageDialogForm *dialog)
 {
+    // Once the program has begun to end nobody is there to answer: a question asked then (by
+    // work the ending waited for, such as the first connect's notice after its table scripts)
+    // goes as if cancelled, as one open at the ending does, instead of holding the program.
+    if (IsTerminating()) {
+        delete dialog;
+        return QDialog::Rejected;
+    }
     const QPointer<MessageDialogForm> shown(dialog);
     const int result = shown->exec();
     delete shown.data();
