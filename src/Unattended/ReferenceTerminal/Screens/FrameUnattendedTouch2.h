@@ -146,8 +146,6 @@ protected:
     void PrintCardTruckAtOnce(const QString &truckId);
     // Shows the page without its transition, for a save that follows at once.
     void ShowPageAtOnce(int page);
-    // Whether Print stores a one-pass ticket whatever the truck's weigh-ins, checked first.
-    virtual bool OnePassAtOnce() const { return false; }
     // Runs after a page's entry steps, before a single-row list is passed over.
     virtual void PageEntered(int page) { Q_UNUSED(page) }
     // A message group of a kiosk's own on the Print page, hidden until shown.
@@ -226,6 +224,9 @@ private:
     bool FAllowOverloads = false;
     bool FForward = false;
     bool FCompletingWeighIn = false;
+    // Weigh Out was tapped for a truck that has nothing to complete and no stored tare: the
+    // visit weighs it in, and the Print page says so.
+    bool FWeighOutWeighsIn = false;
     bool FPageChanging = false;
     QVBoxLayout *FPrintPageLayout = nullptr;
 };

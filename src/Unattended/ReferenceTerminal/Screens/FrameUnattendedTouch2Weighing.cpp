@@ -1,6 +1,6 @@
 // What the terminal does when the driver finishes: Print weighs the truck in, completes its open
-// weigh-in or writes a one-pass ticket; Update Tare stores the truck's tare; Re-print prints
-// the last ticket again.
+// weigh-in or writes a one-pass ticket, as the stations' shared rule says; Update Tare stores the
+// truck's tare; Re-print prints the last ticket again.
 #include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
 
 #include <QDateTime>
@@ -19,6 +19,7 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/PrintPage.h"
+#include "Unattended/Common/Screens/VisitSave.h"
 
 namespace {
 
@@ -62,15 +63,19 @@ void TFrameUnattendedTouch2::ActionPrintExecute()
     // A reading in motion is waited out; the settled reading prints.
     if (!WeightSettled(QStringLiteral("ActionPrintExecute()"), [this] { ActionPrintExecute(); }))
         return;
-    if (OnePassAtOnce())
-        FinishOnePass();
-    else if (FOperation == 1)
+    // Only the truck's own weigh-in is completed: a list that still shows another truck's
+    // completes nothing.
+    switch (VisitSave::Of(FOperation, OwnWeighIn(), VisitSave::TruckUsesStoredTare(FDMUnattended->QueryTruck))) {
+    case VisitSave::Kind::WeighIn:
         FinishWeighIn();
-    else if (OwnWeighIn() > 0)
-        // Only the truck's own weigh-in: a list that still shows another truck's completes nothing.
+        break;
+    case VisitSave::Kind::CompleteWeighIn:
         FinishWeighOut();
-    else
+        break;
+    case VisitSave::Kind::OnePass:
         FinishOnePass();
+        break;
+    }
 }
 
 int TFrameUnattendedTouch2::FinishWeighIn()
