@@ -150,6 +150,8 @@ protected:
     virtual void PageEntered(int page) { Q_UNUSED(page) }
     // A message group of a kiosk's own on the Print page, hidden until shown.
     void AddPrintMessage(QWidget *group);
+    // The Print page keeps the height of the messages and selections it shows now.
+    void KeepRoomForPrintPage();
     // The save path Print runs now ("FinishWeighIn()" ...), empty outside one.
     QString CurrentSavePath() const { return FSavePath; }
     // The serial number of the current truck's own weigh-in, the inbound list then standing on
@@ -205,6 +207,8 @@ private:
     int finishPath(const QString &routine, int operation, const TicketWrite &write);
     void preselectFromTruck();
     void showPrintMessage(QWidget *message);
+    // A notice on the Print page above the driver's selections, and in the information panel.
+    void showPrintNotice(const QString &text);
     // Weigh Out of a truck with its own weigh-in passes over the pages whose choices the
     // completion does not store.
     void setCompletingWeighIn(bool completing);

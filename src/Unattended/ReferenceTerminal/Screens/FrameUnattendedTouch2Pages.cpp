@@ -359,8 +359,10 @@ void TFrameUnattendedTouch2::ActionWeighOutExecute()
 void TFrameUnattendedTouch2::showPrintInstruction()
 {
     const QString caption = dxWizardControl1->button(Ui::WizardControl::Button::Finish)->text();
-    if (auto *instruction = findChild<Ui::MarkupLabel *>(QStringLiteral("dxLayoutLabeledItemPrintInstructions")))
+    if (auto *instruction = findChild<Ui::MarkupLabel *>(QStringLiteral("dxLayoutLabeledItemPrintInstructions"))) {
         instruction->setMarkup(FTexts.printInstruction.arg(caption));
+        instruction->show();
+    }
 }
 
 void TFrameUnattendedTouch2::setCompletingWeighIn(bool completing)

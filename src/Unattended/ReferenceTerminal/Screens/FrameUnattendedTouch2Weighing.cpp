@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
 #include "Devices/Scale/DMScale.h"
@@ -125,6 +126,26 @@ int TFrameUnattendedTouch2::finishPath(const QString &routine, int operation, co
 void TFrameUnattendedTouch2::showPrintMessage(QWidget *message)
 {
     TPrintPage::ShowOnly(message, {dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn, dxLayoutGroupPrintFailed});
+    KeepRoomForPrintPage();
+}
+
+void TFrameUnattendedTouch2::showPrintNotice(const QString &text)
+{
+    dxLayoutGroupPrintFailed->setMarkup(text);
+    showPrintMessage(dxLayoutGroupPrintFailed);
+    dxLayoutGroupPrintSelections->show();
+    // The notice says what to do now: the page's own instruction gives way to it.
+    if (auto *instruction = findChild<Ui::MarkupLabel *>(QStringLiteral("dxLayoutLabeledItemPrintInstructions")))
+        instruction->hide();
+    KeepRoomForPrintPage();
+    dxWizardControl1->setInfoPanelCaption(panelText(text));
+}
+
+void TFrameUnattendedTouch2::KeepRoomForPrintPage()
+{
+    // The page keeps the room of what it shows now, measured once its layout has taken it in.
+    FPrintPageLayout->activate();
+    KeepRoomForShownPage(dxWizardControl1);
 }
 
 void TFrameUnattendedTouch2::ShowSaveCompleted(int operation)
@@ -147,10 +168,7 @@ void TFrameUnattendedTouch2::ShowSaveFailed(bool stored)
                          : FDMUnattended->LastWriteLostConnection() ? OutageNotStoredText()
                          : FDMUnattended->LastWriteFoundCompleted() ? FTexts.alreadyCompleted
                                                                     : FTexts.notStored;
-    dxLayoutGroupPrintFailed->setMarkup(text);
-    showPrintMessage(dxLayoutGroupPrintFailed);
-    dxLayoutGroupPrintSelections->show();
-    dxWizardControl1->setInfoPanelCaption(panelText(text));
+    showPrintNotice(text);
 }
 
 void TFrameUnattendedTouch2::ShowNoScaleWeight()
@@ -161,10 +179,7 @@ void TFrameUnattendedTouch2::ShowNoScaleWeight()
 void TFrameUnattendedTouch2::ShowWeighingNotice(const QString &text)
 {
     FDMUnattended->TicketAddedAction = nullptr;
-    dxLayoutGroupPrintFailed->setMarkup(text);
-    showPrintMessage(dxLayoutGroupPrintFailed);
-    dxLayoutGroupPrintSelections->show();
-    dxWizardControl1->setInfoPanelCaption(panelText(text));
+    showPrintNotice(text);
 }
 
 bool TFrameUnattendedTouch2::CheckOverload()

@@ -61,6 +61,7 @@ void TFrameUnattendedTouchHalvenrow::ContinueAfterCard(int useStoredTare, const 
     dxLayoutGroupPrintWeighedIn->hide();
     dxLayoutImageItemProcessing->setMarkup(QStringLiteral("%1 Truck ID %2").arg(QStringLiteral("A new Ticket is being created for"), truckId));
     dxLayoutGroupMsgProcessing->show();
+    KeepRoomForPrintPage();
     // The driver reads it while the ticket is written and printed: the page is laid out and
     // painted now, before the event loop comes round again.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
