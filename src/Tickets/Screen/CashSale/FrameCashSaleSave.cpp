@@ -1,5 +1,6 @@
 // The cash-sale window's life: opening it for a ticket, Undo, and storing the cash sale with a
 // changed ticket quantity when it closes.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -83,7 +85,9 @@ bool TFrameCashSale::ShowCashSaleDialog(const QString &tableName, int serialNumb
         frame->AppendIfEmpty();
     if (!frame->HasCashSaleRow())
         return false;
-    std::unique_ptr<QDialog> window(CreateHostForm(frame.get()));
+    // Over the window the cash sale was asked from: the tickets list or the weighing screen.
+    QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : Ui::MainForm();
+    std::unique_ptr<QDialog> window(CreateHostForm(frame.get(), owner));
     window->setObjectName(QStringLiteral("FormCashSale"));
     window->setWindowTitle(QStringLiteral("Cash Sale"));
     window->installEventFilter(new CloseGuard(window.get(), frame.get()));
