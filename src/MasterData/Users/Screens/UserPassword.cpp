@@ -1,6 +1,5 @@
 #include "MasterData/Users/Screens/UserPassword.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +83,7 @@ void InstallUserPasswordDialog()
 {
     UserPasswordDialogHook::install([](Ui::EditRepositoryItem *password, Ui::EditRepositoryItem *confirmation) -> std::optional<QString> {
         // Over the window the password is asked from (the settings' User Accounts page).
-        TUserPassword dialog(QApplication::activeWindow() ? QApplication::activeWindow() : Ui::MainForm(), password, confirmation);
+        TUserPassword dialog(Ui::DialogOwner(), password, confirmation);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.GetPassword();

@@ -1,6 +1,5 @@
 #include "Media/Screens/Viewers/AttachmentViewers.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QScrollBar>
 #include <QGuiApplication>
@@ -28,7 +27,7 @@ namespace {
 void showModally(TFrameLayout *viewer, const QString &caption, Data::Dataset *dataset)
 {
     std::unique_ptr<TFrameLayout> frame(viewer);
-    QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : Ui::MainForm();
+    QWidget *owner = Ui::DialogOwner();
     std::unique_ptr<QDialog> window(CreateHostForm(frame.get(), owner));
     window->setObjectName(QStringLiteral("Form") + frame->objectName());
     window->setWindowTitle(caption);

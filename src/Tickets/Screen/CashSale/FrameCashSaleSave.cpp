@@ -1,6 +1,5 @@
 // The cash-sale window's life: opening it for a ticket, Undo, and storing the cash sale with a
 // changed ticket quantity when it closes.
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QComboBox>
@@ -86,8 +85,7 @@ bool TFrameCashSale::ShowCashSaleDialog(const QString &tableName, int serialNumb
     if (!frame->HasCashSaleRow())
         return false;
     // Over the window the cash sale was asked from: the tickets list or the weighing screen.
-    QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : Ui::MainForm();
-    std::unique_ptr<QDialog> window(CreateHostForm(frame.get(), owner));
+    std::unique_ptr<QDialog> window(CreateHostForm(frame.get(), Ui::DialogOwner()));
     window->setObjectName(QStringLiteral("FormCashSale"));
     window->setWindowTitle(QStringLiteral("Cash Sale"));
     window->installEventFilter(new CloseGuard(window.get(), frame.get()));
