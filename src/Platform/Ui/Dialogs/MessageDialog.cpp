@@ -159,14 +159,6 @@ void SetMessageDialogFormClass(MessageDialogFormClass factory)
     formClass() = std::move(factory);
 }
 
-QWidget *DialogOwner()
-{
-    QWidget *active = QApplication::activeWindow();
-    if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
-        return active;
-    return MainForm();
-}
-
 MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, MsgDlgButtons buttons,
                                        unsigned defaultButton)
 {

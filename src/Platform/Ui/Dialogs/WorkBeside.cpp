@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Ui {
