@@ -56,7 +56,7 @@ protected:
             QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')"),
             QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T-101', 'Tandem', 'Granite Haulers', 15000)"),
-            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T-102', 'Tandem', 'Granite Haulers', 15000)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, use_stored_tare) VALUES ('T-102', 'Tandem', 'Granite Haulers', 15000, 1)"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T-103', 'Tandem', 'Granite Haulers', 15000)"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('S-201', 'Semi', 'Ridge Transport', 16500)"),
         };
@@ -572,7 +572,7 @@ TEST_P(UnattendedKioskThroughAnOutage, PrintDuringAnOutageStoresNothingSaysSoAnd
     ProbedScreen &screen = computer->screen();
     ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
     ASSERT_NO_FATAL_FAILURE(toWeighOutPrint(QStringLiteral("T-102"), 22000));
-    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage([&] { print(); }, QStringLiteral("Waiting for scale to return to zero, please move off scale..."), Kiosk));
+    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), Kiosk));
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0) << "a ticket was stored during the outage";
 
     // The truck moves off and weighs again: once.

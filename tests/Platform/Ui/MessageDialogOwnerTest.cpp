@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
@@ -89,6 +90,31 @@ TEST(MessageDialogOwner, TheProgressWindowOfStepsThatEndsWhileAMessageIsOpenLeav
     EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Print the ticket?")}) << "the message went before the user saw it";
     EXPECT_EQ(result, Ui::mrYes) << "the user's answer, not one the closing progress window gave";
     EXPECT_TRUE(WaitFor([&] { return progress() == nullptr; })) << "the progress window goes once the steps are over";
+}
+
+} // namespace
+
+namespace {
+
+// A termination waits for the database's preparation; a question asked after the preparation,
+// on the way to the ending, would wait for an answer nobody gives.
+TEST(MessageDialogWhileEnding, AQuestionAskedOnceTheProgramEndsGoesAsCancelledWithoutShowing)
+{
+    Ui::SetTerminating(true);
+    const auto restore = qScopeGuard([] { Ui::SetTerminating(false); });
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget()) {
+            shown = true;
+            QApplication::activeModalWidget()->close();
+        }
+    });
+    watch.start(10);
+    EXPECT_EQ(Ui::MessageDlg(QStringLiteral("Keep the changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo), Ui::mrNo);
+    EXPECT_EQ(Ui::MessageDlg(QStringLiteral("The default measurement system is Metric."), Ui::MsgDlgType::Information, Ui::mbOK),
+              Ui::mrCancel);
+    EXPECT_FALSE(shown);
 }
 
 } // namespace

@@ -81,6 +81,14 @@ QWidget *MainForm()
     return state().mainForm;
 }
 
+QWidget *DialogOwner()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return active;
+    return MainForm();
+}
+
 void SetHelpFile(const QString &fileName)
 {
     state().helpFile = fileName;

@@ -159,14 +159,6 @@ void SetMessageDialogFormClass(MessageDialogFormClass factory)
     formClass() = std::move(factory);
 }
 
-QWidget *DialogOwner()
-{
-    QWidget *active = QApplication::activeWindow();
-    if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
-        return active;
-    return MainForm();
-}
-
 MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, MsgDlgButtons buttons,
                                        unsigned defaultButton)
 {
@@ -179,6 +171,13 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
 
 int ExecMessageDialog(MessageDialogForm *dialog)
 {
+    // Once the program has begun to end nobody is there to answer: a question asked then (by
+    // work the ending waited for, such as the first connect's notice after its table scripts)
+    // goes as if cancelled, as one open at the ending does, instead of holding the program.
+    if (IsTerminating()) {
+        delete dialog;
+        return QDialog::Rejected;
+    }
     const QPointer<MessageDialogForm> shown(dialog);
     const int result = shown->exec();
     delete shown.data();

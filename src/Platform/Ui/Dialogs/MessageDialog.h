@@ -82,11 +82,6 @@ using MessageDialogFormClass = std::function<MessageDialogForm *(QWidget *, MsgD
 
 // The form class that the dialog functions build; by default MessageDialogForm itself.
 void SetMessageDialogFormClass(MessageDialogFormClass formClass);
-// The window a message or a dialog belongs to: the one the user works in. A window that takes no
-// input (an alert popping up in the corner, the progress window of work beside the window's
-// thread) is no owner: it closes by itself and would take what it owned with it.
-QWidget *DialogOwner();
-
 MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, MsgDlgButtons buttons,
                                        unsigned defaultButton = 0);
 // Shows a dialog that CreateMessageDialog made modally, deletes it and returns what exec

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Platform/Data/Sql/ConnectWait.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Ui {
