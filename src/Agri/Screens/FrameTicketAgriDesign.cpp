@@ -129,6 +129,8 @@ void TFrameTicketAgri::createActions()
     ActionUpdateMaterial = update("ActionUpdateMaterial");
     ActionTicketNew = add("ActionTicketNew", QStringLiteral("New"), QStringLiteral("New"), "Ctrl+N");
     ActionEmailTodaysTotals = add("ActionEmailTodaysTotals", QStringLiteral("email..."), QStringLiteral("email..."));
+    // Its button beside the daily totals reads as the Print beside it and the other screens' do.
+    ActionEmailTodaysTotals->setIconText(QStringLiteral("Email"));
     ActionEmailTicket = add("ActionEmailTicket", QStringLiteral("email..."), QStringLiteral("Save and email Ticket"));
     // Nothing runs it: it shows disabled, as an action without a handler does.
     ActionPrintEmailTicket = add("ActionPrintEmailTicket", QStringLiteral("Print and email..."), QStringLiteral("Save, print and email Ticket"));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -119,6 +120,19 @@ TEST_P(AgriScreenConstruction, TareEditingStartsFromItsSettingWithTheTareEditsEn
     EXPECT_TRUE(screen->cxDBTextEditTare->isEnabled());
     screen->ActionEnableTareEditing->trigger();
     EXPECT_FALSE(screen->cxDBTextEditTare->isEnabled());
+}
+
+// The two buttons beside the daily totals read "Print" and "Email", as on the other screens; the
+// print drop-down keeps its own entries.
+TEST_P(AgriScreenConstruction, TheDailyTotalsButtonsReadPrintAndEmail)
+{
+    makeScreen();
+    EXPECT_EQ(screen->cxButtonDailyTotalsPrint->text(), "Print");
+    EXPECT_EQ(screen->cxButtonDailyTotalsEmail->text(), "Email");
+    QStringList entries;
+    for (const QAction *entry : screen->cxButtonPrint->menu()->actions())
+        entries << entry->text();
+    EXPECT_TRUE(entries.contains("email...")) << entries.join(", ").toStdString();
 }
 
 TEST_P(AgriScreenConstruction, TheRegisterStandsOnTheDefaultTableFoundWithoutRegardToCase)

@@ -293,6 +293,42 @@ TEST(LayoutControl, AButtonBoundToAnActionLooksAsItsActionIsThroughEveryBuild)
     EXPECT_EQ(sent, 1);
 }
 
+// A control its screen keeps off by hand (no action, its item on) stays off through every build:
+// built again, its item or its group switched off and on. Switched on by its screen, even while
+// its item is off, it is on once its item is; an item switched off still greys it.
+TEST(LayoutControl, AControlItsScreenSwitchedOffStaysOffThroughEveryBuild)
+{
+    Design design;
+    QWidget *name = design.name->control();
+    QWidget *city = design.city->control();
+    name->setEnabled(false); // before the first build, as a screen's design does
+    design.control.show();
+    design.control.rebuildIfPending();
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        bool name, city;
+    } steps[] = {
+        {"first build", [] {}, false, true},
+        {"built again", [&] { design.control.rebuild(); }, false, true},
+        {"its item off", [&] { design.name->setEnabled(false); }, false, true},
+        {"its item on again", [&] { design.name->setEnabled(true); }, false, true},
+        {"the group off", [&] { design.customer->setEnabled(false); }, false, false},
+        {"the group on again", [&] { design.customer->setEnabled(true); }, false, true},
+        {"the city switched off by hand, built again", [&] { city->setEnabled(false); design.control.rebuild(); }, false, false},
+        {"the name's item off, the name switched on by hand", [&] { design.name->setEnabled(false); name->setEnabled(true); }, false, false},
+        {"the name's item on again", [&] { design.name->setEnabled(true); }, true, false},
+        {"the city on by hand, its item off", [&] { city->setEnabled(true); design.city->setEnabled(false); }, true, false},
+        {"the city's item on again", [&] { design.city->setEnabled(true); }, true, true},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        design.control.rebuildIfPending();
+        EXPECT_EQ(name->isEnabled(), step.name) << "name, " << step.what;
+        EXPECT_EQ(city->isEnabled(), step.city) << "city, " << step.what;
+    }
+}
+
 TEST(LayoutControl, AGroupWithAnExpandButtonCollapsesToItsCaptionAndKeepsItsHeight)
 {
     Design design;

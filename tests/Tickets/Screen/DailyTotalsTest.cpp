@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QUuid>
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Dataset/DataSource.h"
@@ -38,6 +39,8 @@
 #include "support/Operator/Alerts.h"
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/WaitFor.h"
+#include "support/Data/SmallTicketLayout.h"
+#include "Database/DMDatabase.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 
 namespace {
@@ -211,6 +214,58 @@ TEST_F(DailyTotalsTest, EmailFollowsTheMailSettingsAnotherCopyOfTheProgramStores
     EXPECT_EQ(none.shown, 0);
     EXPECT_EQ(ShownAlertTexts().mid(alerts), QStringList{"Error: Email has not been sent.\n\n" + TDMEmailSettings::NotSetUpText()});
     EXPECT_TRUE(WaitFor([&] { return !email->isEnabled(); }, 20000)) << "greyed once the file says mail is off";
+}
+
+// The ticket list's Email, as its button and as the "Ticket..." entry of its drop-down, reads the
+// mail settings as they are when it is pressed: with mail on it opens the tickets' mail; after
+// another copy of the program switched mail off (not heard of here yet) it says why no mail can
+// go and writes no PDF.
+TEST_F(DailyTotalsTest, TheTicketListsEmailPressedAfterAnotherCopySwitchedMailOffSaysWhyAndWritesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteSmallTicketLayout(dir.filePath("ticket.fr3")));
+    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    db()->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, ticket_operation, enabled, "
+                  "pdf_write, pdf_email, pdf_folder, num_of_pages, report_path, report_file_name) "
+                  "VALUES ('shipment_ticket', :m, 'Office', 'Office', 2, 1, 1, 1, :f, 1, :rp, 'ticket.fr3')",
+                  {TDMDatabase::GetMachineID(), dir.filePath("pdf"), dir.path()});
+    screen->TicketPrinterList->close();
+    screen->TicketPrinterList->open();
+    const auto pdfs = [&] {
+        QStringList found;
+        for (QDirIterator files(dir.path(), {"*.pdf", "*.PDF"}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+            found << files.next();
+        return found;
+    };
+    SmtpSink sink;
+    SwitchMailOnTheEmailPage(true, &sink);
+    groupBy("Ticket List");
+    QApplication::processEvents();
+    ASSERT_TRUE(screen->cxGridTotalsByDateDBTableView5->dataSet()->locate("serial_number", 100));
+    QToolButton *email = screen->cxButtonDailyTotalsEmail;
+    ASSERT_TRUE(email->isEnabled());
+    {
+        ComposeAnswer putAside(false);
+        email->click();
+        EXPECT_EQ(putAside.shown, 1) << "mail on: the ticket's mail opens";
+    }
+    EXPECT_EQ(pdfs().size(), 1);
+    QDir(dir.filePath("pdf")).removeRecursively();
+
+    SwitchMailInAnotherCopy(false);
+    const std::pair<const char *, std::function<void()>> presses[] = {
+        {"the button", [&] { email->click(); }},
+        {"its Ticket... entry", [&] { screen->PopupMenuItemEmailTicket->trigger(); }},
+    };
+    for (const auto &[what, press] : presses) {
+        const qsizetype alerts = ShownAlertTexts().size();
+        ComposeAnswer none(false);
+        press();
+        EXPECT_EQ(none.shown, 0) << what;
+        EXPECT_EQ(ShownAlertTexts().mid(alerts).join("\n---\n"), "Error: Email has not been sent.\n\n" + TDMEmailSettings::NotSetUpText()) << what;
+        EXPECT_EQ(pdfs().join(", "), "") << what << ": no copy is written for a mail that cannot go";
+    }
+    EXPECT_EQ(sink.messages().size(), 0);
 }
 
 TEST_F(DailyTotalsTest, OnlyTheTicketListMakesThePrintAndEmailButtonsDropDowns)

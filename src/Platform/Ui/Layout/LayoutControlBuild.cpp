@@ -36,10 +36,17 @@ namespace Ui {
 
 namespace {
 
-// The enabling the layout gives a control it places: its item's and groups', and for a button
-// bound to an action (its default action, or the action named by the "boundAction" property of a
-// button that follows one by hand) also the action's, so that a build never shows a button as
-// offered while its action is off.
+// The enabling the layout gives a control it places: its item's and groups', the control's own
+// (what its screen last set on it), and for a button bound to an action (its default action, or
+// the action named by the "boundAction" property of a button that follows one by hand) also the
+// action's, so that a build never shows a button as offered while its action is off, nor offers a
+// control its screen keeps off.
+//
+// The control's own enabling is what the screen set on it: a state that differs from the one the
+// last build left is the screen's; a state the build left is kept as it was before that build.
+constexpr const char *OwnEnabledProperty = "layoutOwnEnabled";
+constexpr const char *LaidOutEnabledProperty = "layoutLaidOutEnabled";
+
 void setLaidOutEnabled(QWidget *control, bool enabled)
 {
     QAction *action = nullptr;
@@ -47,7 +54,15 @@ void setLaidOutEnabled(QWidget *control, bool enabled)
         action = tool->defaultAction();
     if (!action)
         action = qobject_cast<QAction *>(control->property(LayoutControl::BoundActionProperty).value<QObject *>());
-    control->setEnabled(enabled && (!action || action->isEnabled()));
+    const bool stated = !control->testAttribute(Qt::WA_ForceDisabled);
+    const QVariant laidOut = control->property(LaidOutEnabledProperty);
+    bool own = control->property(OwnEnabledProperty).toBool();
+    if (!laidOut.isValid() || laidOut.toBool() != stated)
+        own = stated;
+    const bool shown = enabled && own && (!action || action->isEnabled());
+    control->setProperty(OwnEnabledProperty, own);
+    control->setProperty(LaidOutEnabledProperty, shown);
+    control->setEnabled(shown);
 }
 
 QLineEdit *lineEditOf(QWidget *widget)
