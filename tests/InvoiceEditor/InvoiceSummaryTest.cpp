@@ -114,7 +114,8 @@ TEST_P(InvoiceSummaryTest, OneRowPerInvoiceAndAColumnPerCategoryWithTheQuantityU
 }
 
 // A retail site's invoices bill the sale items of their tickets: each invoice's row sums its
-// items under category 1, with their quantity, and its tax under the tax's own category.
+// items under category 1, with their quantity, and each tax under the tax's own category, as the
+// counter charged it: each tax of a line rounded on its own.
 TEST_P(InvoiceSummaryTest, ARetailSitesInvoicesAreSummedFromTheirSaleItems)
 {
     int industry = 0;
@@ -129,7 +130,7 @@ TEST_P(InvoiceSummaryTest, ARetailSitesInvoicesAreSummedFromTheirSaleItems)
         site.WeighOutViewType = industry;
         site.Save();
     });
-    setTaxes({{"GST", 0.05, 0, 0, "GST"}});
+    setTaxes({{"GST", 0.05, 0, 0, "GST"}, {"PST", 0.07, 0, 0, "PST"}});
     struct Line {
         int invoice;
         const char *material;
@@ -137,8 +138,12 @@ TEST_P(InvoiceSummaryTest, ARetailSitesInvoicesAreSummedFromTheirSaleItems)
         const char *taxes;
     };
     // 1000: 2 of gravel at 15.00 taxed 5 % (1.50) and 1 of sand at 8.00 untaxed; 1001: 3 of stone
-    // at 20.00 taxed (3.00).
-    const Line lines[] = {{1000, "GRAVEL", 2.0, 15.0, 30.0, ";3:GST"}, {1000, "SAND", 1.0, 8.0, 8.0, ""}, {1001, "STONE", 3.0, 20.0, 60.0, ";3:GST"}};
+    // at 20.00 taxed 5 % (3.00) and 4.5 of topsoil at 29.25 (131.625, billed 131.63) taxed 5 %
+    // (6.5815: 6.58) and 7 % (9.2141: 9.21), 15.79 together where their sum rounded is 15.80.
+    const Line lines[] = {{1000, "GRAVEL", 2.0, 15.0, 30.0, ";3:GST"},
+                          {1000, "SAND", 1.0, 8.0, 8.0, ""},
+                          {1001, "STONE", 3.0, 20.0, 60.0, ";3:GST"},
+                          {1001, "TOPSOIL", 4.5, 29.25, 131.63, ";3:GST;3:PST"}};
     for (int number : {1000, 1001}) {
         addInvoiceOn(number, March2);
         addLoad(number, "GRAVEL", 0);
@@ -151,13 +156,13 @@ TEST_P(InvoiceSummaryTest, ARetailSitesInvoicesAreSummedFromTheirSaleItems)
     }
     open();
     EXPECT_EQ(invoiceRows(), (QStringList{"1000", "1001"}));
-    EXPECT_EQ(categories(), (QStringList{"1", "5"}));
+    EXPECT_EQ(categories(), (QStringList{"1", "5", "6"}));
     struct Expected {
         const char *invoice, *category, *itemTotal, *quantity;
     };
     const Expected cases[] = {
         {"1000", "1", "$38.00", "3.00"}, {"1000", "5", "$1.50", ""}, {"1000", "", "$39.50", "<none>"},
-        {"1001", "1", "$60.00", "3.00"}, {"1001", "5", "$3.00", ""}, {"1001", "", "$63.00", "<none>"},
+        {"1001", "1", "$191.63", "7.50"}, {"1001", "5", "$9.58", ""}, {"1001", "6", "$9.21", ""}, {"1001", "", "$210.42", "<none>"},
     };
     for (const Expected &e : cases) {
         EXPECT_EQ(cell(e.invoice, e.category, 0), e.itemTotal) << e.invoice << " category " << e.category;

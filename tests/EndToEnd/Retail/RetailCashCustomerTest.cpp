@@ -1,5 +1,6 @@
 // A cash customer at the retail yard, on the built program: a load of two materials from the
-// customer's order, one of them at the order's price rule, both taxed, weighed in and out on the
+// customer's order, one of them at the order's price rule and under two taxes, the other under
+// one, weighed in and out on the
 // retail sale screen and paid in cash with change. Every amount the screen shows and stores
 // agrees to the cent with the books worked out here from the site's rows; the sale prints on the
 // ticket printer and the receipt roll, is in today's totals and, posted, on its invoice and in
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlQuery>
 #include <QTest>
 #include <iostream>
@@ -20,29 +22,33 @@ namespace {
 
 using OfficeBooks::Exact;
 
-// One line of the sale as the books bill it.
+// One line of the sale as the books bill it; each tax it carries by its name.
 struct BookLine {
     Exact quantity, price, subTotal, tax, total;
+    QMap<QString, Exact> taxes;
 };
 
 class RetailCashCustomer : public RetailYard {
 protected:
     // The counter's cash customer with an order of two materials: topsoil at the yard's price
-    // rule of 10 % off, mulch at its list price; both carry the 5 % goods and services tax.
+    // rule of 10 % off, mulch at its list price; both carry the 5 % goods and services tax, the
+    // topsoil also the 7 % provincial sales tax. Each tax of the topsoil's line is rounded on its
+    // own: 6.5815 and 9.2141 are 6.58 and 9.21, 15.79 together, where their sum rounded is 15.80.
     void enterTheYardsMasterData() override
     {
-        siteExec(QStringLiteral("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('GST', 'Goods and Services Tax', 0.05, 0, 0)"));
+        siteExec(QStringLiteral("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('GST', 'Goods and Services Tax', 0.05, 0, 0), "
+                                "('PST', 'Provincial Sales Tax', 0.07, 0, 0)"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_price_rule (rule_name, description, adjustment_type, adjustment_value) "
                                 "VALUES ('YARD10', 'Counter sales', 'Percent', 10)"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('CASH', 'Counter Cash Sales', 2)"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id, description) "
                                 "SELECT row_id, customer_id, 'O300', 'Counter' FROM vndrel30_customer WHERE customer_id = 'CASH'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, ticket_unit, invoice_unit, unit_price, taxes_payable) VALUES "
-                                "('TOPSOIL', 'Screened topsoil', 'lb', 'IT', 32.50, ';3:GST'), ('MULCH', 'Cedar mulch', 'lb', 'IT', 41.00, ';3:GST')"));
+                                "('TOPSOIL', 'Screened topsoil', 'lb', 'IT', 32.50, ';3:GST;3:PST'), ('MULCH', 'Cedar mulch', 'lb', 'IT', 41.00, ';3:GST')"));
         // The order item's discount is what the order editor writes from the rule it names.
         siteExec(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, ticket_unit, "
                                 "invoice_unit, unit_price, pr_rule_name, pct_discount, taxes_payable) "
-                                "SELECT row_id, contract_id, 'TOPSOIL', 'TOPSOIL', 'Screened topsoil', 'lb', 'IT', 32.50, 'YARD10', 10, ';3:GST' "
+                                "SELECT row_id, contract_id, 'TOPSOIL', 'TOPSOIL', 'Screened topsoil', 'lb', 'IT', 32.50, 'YARD10', 10, ';3:GST;3:PST' "
                                 "FROM vndrel30_contract WHERE contract_id = 'O300'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, ticket_unit, "
                                 "invoice_unit, unit_price, taxes_payable) "
@@ -84,8 +90,11 @@ protected:
         QSqlQuery rates(site());
         rates.exec(QStringLiteral("SELECT tax_id, rate FROM vndrel30_tax_rate WHERE type = 0"));
         while (rates.next())
-            if (taxes.contains(QString::number(rates.value(0).toString().size()) + QLatin1Char(':') + rates.value(0).toString()))
-                line.tax += (line.subTotal * Exact::fromValue(rates.value(1))).rounded(2);
+            if (taxes.contains(QString::number(rates.value(0).toString().size()) + QLatin1Char(':') + rates.value(0).toString())) {
+                const Exact charged = (line.subTotal * Exact::fromValue(rates.value(1))).rounded(2);
+                line.taxes.insert(rates.value(0).toString(), charged);
+                line.tax += charged;
+            }
         line.total = line.subTotal + line.tax;
         return line;
     }
@@ -166,10 +175,19 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     const BookLine topsoil = bookLine(sale, QStringLiteral("TOPSOIL"));
     const BookLine mulch = bookLine(sale, QStringLiteral("MULCH"));
     EXPECT_EQ(topsoil.price, Exact::parse(QStringLiteral("29.25"))) << "the rule's 10 % off 32.50";
+    EXPECT_EQ(topsoil.tax, Exact::parse(QStringLiteral("15.79"))) << "6.58 GST and 9.21 PST, each rounded on its own";
+    const Exact gst = topsoil.taxes.value(QStringLiteral("GST")) + mulch.taxes.value(QStringLiteral("GST"));
+    const Exact pst = topsoil.taxes.value(QStringLiteral("PST"));
     expectTheStoredLine(sale, QStringLiteral("TOPSOIL"), topsoil);
     expectTheStoredLine(sale, QStringLiteral("MULCH"), mulch);
     const Exact subTotal = topsoil.subTotal + mulch.subTotal;
     const Exact tax = topsoil.tax + mulch.tax;
+    // Worked by hand: 4.5 t x 29.25 = 131.625, billed 131.63; 2.25 t x 41.00 = 92.25; GST 6.58 and
+    // 4.61, PST 9.21.
+    EXPECT_EQ(subTotal, Exact::parse(QStringLiteral("223.88")));
+    EXPECT_EQ(gst, Exact::parse(QStringLiteral("11.19")));
+    EXPECT_EQ(pst, Exact::parse(QStringLiteral("9.21")));
+    EXPECT_EQ(subTotal + tax, Exact::parse(QStringLiteral("244.28")));
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundSubTotal"), money(subTotal))) << money(subTotal).toStdString();
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundTaxTotal"), money(tax))) << money(tax).toStdString();
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundTotal"), money(subTotal + tax))) << money(subTotal + tax).toStdString();
@@ -185,7 +203,8 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
         15000))
         << taxes.toStdString();
     shot(QStringLiteral("01-priced"));
-    std::cout << "[ FIGURE   ] the cash sale: sub-total " << subTotal.fixed(2).toStdString() << ", tax " << tax.fixed(2).toStdString() << ", total "
+    std::cout << "[ FIGURE   ] the cash sale: sub-total " << subTotal.fixed(2).toStdString() << ", tax " << tax.fixed(2).toStdString() << " (GST "
+              << gst.fixed(2).toStdString() << ", PST " << pst.fixed(2).toStdString() << "), total "
               << (subTotal + tax).fixed(2).toStdString() << std::endl;
 
     // Paid with "300", typed as the cashier types it: the counter shows the tender and the change
@@ -210,7 +229,7 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
         // The shipped receipt: the tender and the change, and each tax on a line of its own.
         const QString text = layoutText(ticket);
         for (const QString &figure : {QStringLiteral("Tendered $300.00"), QStringLiteral("Change $") + change.fixed(2),
-                                      QStringLiteral("GST $") + tax.fixed(2), QStringLiteral("@ 41.00 $")})
+                                      QStringLiteral("GST $") + gst.fixed(2), QStringLiteral("PST $") + pst.fixed(2), QStringLiteral("@ 41.00 $")})
             EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << " is not on the ticket:\n" << text.toStdString();
     }
     // The next sale starts with nothing tendered.
@@ -290,8 +309,9 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
         QStringLiteral("MULCH Cedar mulch %1").arg(mulch.quantity.fixed(2)),
         QStringLiteral("$") + mulch.subTotal.fixed(2),
         QStringLiteral("Sub-total $") + subTotal.fixed(2),
-        QStringLiteral("Goods and Services Tax TOPSOIL $") + topsoil.tax.fixed(2),
-        QStringLiteral("Goods and Services Tax MULCH $") + mulch.tax.fixed(2),
+        QStringLiteral("Goods and Services Tax TOPSOIL $") + topsoil.taxes.value(QStringLiteral("GST")).fixed(2),
+        QStringLiteral("Provincial Sales Tax TOPSOIL $") + topsoil.taxes.value(QStringLiteral("PST")).fixed(2),
+        QStringLiteral("Goods and Services Tax MULCH $") + mulch.taxes.value(QStringLiteral("GST")).fixed(2),
         QStringLiteral("Tax Total $") + tax.fixed(2),
         QStringLiteral("Invoice Total $") + (subTotal + tax).fixed(2),
     };
