@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "Database/Schema/SchemaRegister.h"
+
+class TSchemaWorker;
 
 namespace Data {
 class Connection;
@@ -40,6 +44,10 @@ struct TSchemaScript {
 // with its register row in one transaction, so a failed script leaves nothing behind. The
 // macros `table_name` (and the companion tables `table_name_item`, ...), `operation` ("CREATE"
 // or "ALTER"), `trigger_name` and `trigger_order` are set for every script.
+// The statements of a script, with its register row, run beside the window's thread over a
+// connection of the runner's own to the same database (TSchemaWorker), so that the window answers
+// however long the server takes; where no second connection can serve (an in-memory database, a
+// session inside a transaction) they run over the connection itself.
 class TSchemaRunner {
 public:
     using ShowError = std::function<void(const Data::DbError &)>;
@@ -52,6 +60,10 @@ public:
 
     TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister,
                   RegisterChanged registerChanged = {});
+    ~TSchemaRunner();
+
+    // Sets up the session of the connection the scripts run over as the runner's own is set up.
+    void SetPrepareSession(std::function<void(Data::Connection &)> prepareSession);
 
     TSchemaRegister &Register() { return m_register; }
     // The connection closed or another writer changed the register.
@@ -97,8 +109,21 @@ public:
 private:
     void runKind(const Kind &kind, const QString &folder, const QString &name, const QString &prefix);
     void runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName, bool again);
+    // The register row a script records with its statements.
+    struct RegisterRow {
+        QString tableName;
+        SchemaObjectType type;
+        QString objectName;
+        QString version;
+        QDateTime lastModified;
+        QString remarks;
+    };
     void execute(const QString &text, const QString &name, const std::function<QString(const QString &)> &macro,
-                 const std::function<void()> &afterStatements, bool dropSqliteObjectsFirst);
+                 const std::optional<RegisterRow> &row, bool dropSqliteObjectsFirst, const QString &progressText = {});
+    // The statements and the row over the connection, in one transaction where its DDL is
+    // transactional; the statement that failed (from 1) with the engine's message, 0 when all ran.
+    static int runStatements(Data::Connection &connection, const QStringList &statements, const std::optional<RegisterRow> &row,
+                             TSchemaRegister &schemaRegister, QString &engineMessage, bool &schemaChanged);
     void ensureRegister();
     [[noreturn]] void fail(const QString &engineMessage, const QString &scriptName, int statement);
 
@@ -109,6 +134,7 @@ private:
     EnsureRegister m_ensureRegister;
     RegisterChanged m_registerChanged;
     bool m_registerReady = false;
+    std::unique_ptr<TSchemaWorker> m_worker;
 
     struct Listing {
         QDateTime folderModified;
