@@ -3,6 +3,7 @@
 // with containers; the ticket fills in and the truck's record shows beside it. On a two-pass
 // site the load is weighed in with its containers and comes back from the weighed-in list.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Site/SiteDatabase.h"
 #include "EndToEnd/Site/SiteSetup.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Data/DataFolder.h"
 #include "support/Data/SmallTicketLayout.h"
@@ -110,11 +112,22 @@ protected:
         return found.isEmpty() ? QStringLiteral("<not shown>") : found.first().text;
     }
 
-    // What the screen shows of the scale, and the windows over it, for a weight that does not come.
+    // What the screen shows of the scale, the windows over it and what the program logged of its
+    // scales, for a weight that does not come.
     std::string scaleSeen()
     {
-        return QStringLiteral("net %1, the scale's display \"%2\"; windows shown: %3")
-            .arg(shown("LabelNetWtValue"), shown("dxGaugeControl1"), computer->screen().shownWindows())
+        QStringList logged;
+        const QDir logs(TDMFolderUtils().GetLogFolder());
+        for (const QString &name : logs.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
+            QFile file(logs.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+                    if (line.contains(QLatin1String("Scale")))
+                        logged << line.trimmed();
+        }
+        return QStringLiteral("net %1, the scale's display \"%2\"; windows shown: %3; the program's log of its scales: %4")
+            .arg(shown("LabelNetWtValue"), shown("dxGaugeControl1"), computer->screen().shownWindows(),
+                 logged.isEmpty() ? QStringLiteral("nothing") : logged.join(QStringLiteral(" | ")))
             .toStdString();
     }
 

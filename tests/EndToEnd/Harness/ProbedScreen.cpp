@@ -230,7 +230,12 @@ bool ProbedScreen::activate(const QString &titlePattern, int timeoutMs)
     const QRegularExpression title(titlePattern);
     QDeadlineTimer deadline(timeoutMs);
     do {
-        if (title.match(m_probe.activeWindow()).hasMatch())
+        // Active for the program and for the window manager alike: the program hears of its
+        // focus first, and a key the window manager binds (alt+F4) closes the window the window
+        // manager holds active.
+        qulonglong active = 0;
+        const bool programActive = title.match(m_probe.activeWindow(&active)).hasMatch();
+        if (programActive && active && m_x.activeWindow() == active)
             return true;
         for (const ShownThing &window : m_probe.windows()) {
             if (title.match(window.text).hasMatch()) {
@@ -240,7 +245,12 @@ bool ProbedScreen::activate(const QString &titlePattern, int timeoutMs)
         }
         QTest::qWait(PollMs);
     } while (!deadline.hasExpired());
-    return fail(QStringLiteral("the window /%1/ does not become active (active: \"%2\")").arg(titlePattern, m_probe.activeWindow()));
+    qulonglong active = 0;
+    const QString shown = m_probe.activeWindow(&active);
+    return fail(QStringLiteral("the window /%1/ does not become active (active: \"%2\", window %3; the window manager's: window %4)")
+                    .arg(titlePattern, shown)
+                    .arg(active)
+                    .arg(m_x.activeWindow()));
 }
 
 bool ProbedScreen::keyIn(const QString &titlePattern, const QString &keys)

@@ -189,6 +189,11 @@ void XDisplay::activate(qulonglong window) const
     run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
 }
 
+qulonglong XDisplay::activeWindow() const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, 5000).trimmed().toULongLong();
+}
+
 void XDisplay::move(qulonglong window, const QPoint &topLeft) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window), QString::number(topLeft.x()),

@@ -44,6 +44,9 @@ public:
     void key(const QString &keys, qulonglong window = 0) const;
     // Asks the window manager to make the window active, as a click on its frame would.
     void activate(qulonglong window) const;
+    // The window the window manager holds active (which its own keys, alt+F4 among them, act
+    // on); 0 when none.
+    qulonglong activeWindow() const;
     // Asks the window manager to move the window's top left corner to the point.
     void move(qulonglong window, const QPoint &topLeft) const;
     // A picture of the whole screen; true when the file was written.

@@ -472,8 +472,7 @@ TEST_P(FuelDepotKioskThroughAnOutage, PrintDuringAnOutageStoresNothingSaysSoAndT
     };
     ASSERT_NO_FATAL_FAILURE(toTheCompletePage());
 
-    const auto tapPrint = [&] { ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk))) << screen.why().toStdString(); };
-    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage(tapPrint, QStringLiteral("Waiting for scale to return to zero, please move off scale..."), Kiosk));
+    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), Kiosk));
     EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 1);
     EXPECT_EQ(stored(weighIn, "parent_serial_number"), "-1") << "the weigh-in was completed during the outage";
     EXPECT_EQ(stored(weighIn, "tare").toInt(), 14000);
@@ -481,7 +480,7 @@ TEST_P(FuelDepotKioskThroughAnOutage, PrintDuringAnOutageStoresNothingSaysSoAndT
     // The truck moves off and weighs out again: once.
     ASSERT_NO_FATAL_FAILURE(toTheCompletePage());
     EXPECT_FALSE(told(QStringLiteral("not stored"), 0)) << "the notice stays into the next visit";
-    ASSERT_NO_FATAL_FAILURE(tapPrint());
+    ASSERT_NO_FATAL_FAILURE(print());
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
     EXPECT_EQ(stored(weighIn, "parent_serial_number"), "-2");
     EXPECT_EQ(stored(weighIn, "gross").toInt(), 36000);

@@ -199,9 +199,8 @@ TEST_P(GenericKioskThroughAnOutage, PrintDuringAnOutageIsToldAndPrintOnceTheServ
     ProbedScreen &screen = computer->screen();
     ASSERT_NO_FATAL_FAILURE(toT200sPrintPageAt(36000));
 
-    const auto tapPrint = [&] { ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish")))) << screen.why().toStdString(); };
     ASSERT_NO_FATAL_FAILURE(throughATenSecondOutage(
-        tapPrint, MainWindowTitle(),
+        MainWindowTitle(),
         {QStringLiteral("Your Ticket was not stored: the connection to the server was lost. Please tap Print again in a moment.")}, {}));
     EXPECT_EQ(alerted, QString()) << "an alert lay over the terminal's buttons";
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 0) << "a ticket was stored during the outage";

@@ -326,14 +326,13 @@ TEST_P(HalvenrowKioskThroughAnOutage, AWeighInDuringAnOutageStoresNothingSaysSoA
         ASSERT_TRUE(showing(QStringLiteral("You have made the following selections:"))) << screen.why().toStdString();
     };
     ASSERT_NO_FATAL_FAILURE(toThePrintPage());
-    const auto tapFinish = [&] { ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish")))) << screen.why().toStdString(); };
-    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage(tapFinish, QStringLiteral("Waiting for scale to return to zero"), MainWindowTitle()));
+    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage(QStringLiteral("Waiting for scale to return to zero"), MainWindowTitle()));
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0) << "a ticket was stored during the outage";
 
     // The truck moves off and weighs in again: once.
     ASSERT_NO_FATAL_FAILURE(toThePrintPage());
     EXPECT_FALSE(told(QStringLiteral("not stored"), 0, MainWindowTitle())) << "the notice stays into the next visit";
-    ASSERT_NO_FATAL_FAILURE(tapFinish());
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish")))) << screen.why().toStdString();
     ASSERT_TRUE(showing(QStringLiteral("Your Truck has been Weighed In"))) << screen.why().toStdString();
     EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T200' AND parent_serial_number = -1 AND tare = 14000")), 1);
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);

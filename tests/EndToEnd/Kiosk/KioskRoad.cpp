@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <iostream>
 
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "EndToEnd/Harness/FirstStart.h"
@@ -285,14 +286,25 @@ bool KioskRoad::withoutAnAlert(const std::function<bool()> &condition, int timeo
         },
         timeoutMs);
 }
-void KioskRoad::throughATenSecondOutage(const std::function<void()> &tapPrint, const QString &window, const QStringList &toldDuring,
-                                        const QStringList &toldAfter)
+void KioskRoad::throughATenSecondOutage(const QString &window, const QStringList &toldDuring, const QStringList &toldAfter)
 {
     ProbedScreen &screen = computer->screen();
+    const Look printButton = Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), window);
+    ASSERT_TRUE(screen.waitFor(printButton, 15000, true).has_value()) << "no Print to tap: " << screen.why().toStdString();
     ASSERT_TRUE(server.stop()) << server.error.toStdString();
     QElapsedTimer away;
     away.start();
-    ASSERT_NO_FATAL_FAILURE(tapPrint());
+    // A station that follows the connection may learn of the stop first, through its listening
+    // session (an immediate shutdown ends it at once), and then no longer offers a tap that would
+    // store nothing; the driver taps Print only while it is offered, and is told the same either
+    // way.
+    const std::optional<ShownThing> offered = screen.waitFor(printButton, 15000);
+    ASSERT_TRUE(offered.has_value()) << "the stop took the Print page: " << screen.why().toStdString();
+    if (!offered->enabled || !screen.click(printButton, 5000)) {
+        const std::optional<ShownThing> after = screen.waitFor(printButton, 1000);
+        ASSERT_TRUE(after.has_value() && !after->enabled) << "Print was offered and did not take the tap: " << screen.why().toStdString();
+        std::cout << "[ NOTE     ] the station learned of the stop before the tap and took Print away" << std::endl;
+    }
     for (const QString &words : toldDuring)
         EXPECT_TRUE(withoutAnAlert([&] { return told(words, 500, window); }, 30000)) << words.toStdString() << ": " << screen.why().toStdString();
     shot(QStringLiteral("outage"));
@@ -303,10 +315,10 @@ void KioskRoad::throughATenSecondOutage(const std::function<void()> &tapPrint, c
             << words.toStdString() << ": " << screen.why().toStdString();
     shot(QStringLiteral("after-outage"));
 }
-void KioskRoad::throughAnOutageToTheZeroPage(const std::function<void()> &tapPrint, const QString &zeroPage, const QString &window)
+void KioskRoad::throughAnOutageToTheZeroPage(const QString &zeroPage, const QString &window)
 {
     ProbedScreen &screen = computer->screen();
-    ASSERT_NO_FATAL_FAILURE(throughATenSecondOutage(tapPrint, window,
+    ASSERT_NO_FATAL_FAILURE(throughATenSecondOutage(window,
                                                     {QStringLiteral("Your Ticket was not stored: the connection to the server was lost."),
                                                      QStringLiteral("Lost connection to server.")},
                                                     {QStringLiteral("Please move off the scale and weigh again.")}));

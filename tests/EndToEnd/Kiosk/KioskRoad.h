@@ -112,16 +112,15 @@ protected:
     // Confirm box, that stood over the station meanwhile.
     bool withoutAnAlert(const std::function<bool()> &condition, int timeoutMs);
     QString alerted;
-    // A road on a server of its own: the server stops, the driver taps Print (`tapPrint`), the
-    // station in `window` tells each of `toldDuring`; ten seconds after the stop the server is
-    // back and the station tells each of `toldAfter`, the lost-connection words gone. No alert
-    // stands over the station's buttons all that time.
-    void throughATenSecondOutage(const std::function<void()> &tapPrint, const QString &window, const QStringList &toldDuring,
-                                 const QStringList &toldAfter);
+    // A road on a server of its own: the server stops and the driver taps Print (the wizard's
+    // Finish in `window`) while it is offered; the station tells each of `toldDuring`; ten seconds
+    // after the stop the server is back and the station tells each of `toldAfter`, the
+    // lost-connection words gone. No alert stands over the station's buttons all that time.
+    void throughATenSecondOutage(const QString &window, const QStringList &toldDuring, const QStringList &toldAfter);
     // The same at a station that keeps nothing of a visit the outage broke: it says the ticket was
     // not stored and the connection lost, then, back, to weigh again, and shows its Zero page
     // (zeroPage, a text of it); no alert stood over its buttons.
-    void throughAnOutageToTheZeroPage(const std::function<void()> &tapPrint, const QString &zeroPage, const QString &window);
+    void throughAnOutageToTheZeroPage(const QString &zeroPage, const QString &window);
 
     const QString road;
     const QString Queue;

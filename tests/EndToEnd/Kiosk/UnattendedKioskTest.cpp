@@ -572,7 +572,7 @@ TEST_P(UnattendedKioskThroughAnOutage, PrintDuringAnOutageStoresNothingSaysSoAnd
     ProbedScreen &screen = computer->screen();
     ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
     ASSERT_NO_FATAL_FAILURE(toWeighOutPrint(QStringLiteral("T-102"), 22000));
-    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage([&] { print(); }, QStringLiteral("Waiting for scale to return to zero, please move off scale..."), Kiosk));
+    ASSERT_NO_FATAL_FAILURE(throughAnOutageToTheZeroPage(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), Kiosk));
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 0) << "a ticket was stored during the outage";
 
     // The truck moves off and weighs again: once.

@@ -106,7 +106,13 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
         EXPECT_TRUE(tableExists(QString::fromLatin1(GetParam().ownCompanion))) << GetParam().ownCompanion;
 
     ASSERT_TRUE(screen.keyIn(designer, QStringLiteral("alt+F4"))) << screen.why().toStdString();
-    EXPECT_TRUE(screen.waitUntilGone(designer, 15000)) << screen.shownWindows().toStdString();
+    if (!screen.waitUntilGone(designer, 15000)) {
+        // Whether the designer takes a close at all: the failure says if a second one did.
+        const QString shown = screen.shownWindows();
+        const bool second = screen.keyIn(designer, QStringLiteral("alt+F4")) && screen.waitUntilGone(designer, 15000);
+        ADD_FAILURE() << "alt+F4 did not close the designer; " << shown.toStdString() << "; a second alt+F4 "
+                      << (second ? "closed it" : "did not close it either");
+    }
     EXPECT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonReportDesigner"), main), 10000)) << screen.why().toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "support/Display/PrivateXServer.h"
@@ -22,6 +23,29 @@ namespace {
 QRect onScreen(const QWidget *widget)
 {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// On a busy machine the window manager frames and places a window, and the alerts answer the
+// dialog's place, a while after the window shows: each step waits for what it looks at.
+constexpr int SettleMs = 15000;
+
+// The alert's place once it stands in the screen's bottom right corner and stays there.
+std::optional<QPoint> inItsCorner(const QWidget *alert, const QRect &area)
+{
+    QPoint last(-1, -1);
+    bool held = false;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const QRect frame = alert->frameGeometry();
+            const bool inCorner = area.right() - frame.right() < 40 && area.bottom() - frame.bottom() < 40;
+            held = inCorner && alert->pos() == last;
+            last = alert->pos();
+            if (!held)
+                QTest::qWait(100);
+            return held;
+        },
+        SettleMs);
+    return settled ? std::optional<QPoint>(last) : std::nullopt;
 }
 
 // A wizard nearly as large as the small screen, its buttons in its bottom right corner.
@@ -86,29 +110,31 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsOnASmallScreen)
     alerts.setDisplayTime(60000);
     QPointer<Ui::AlertWindow> before = alerts.show(QStringLiteral("Database"), QStringLiteral("Preparing the database"), -1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(before));
-    QTest::qWait(500);
-    const QPoint corner = before->pos();
-    EXPECT_LT(area.right() - before->frameGeometry().right(), 40) << "the alert is not in the right corner";
-    EXPECT_LT(area.bottom() - before->frameGeometry().bottom(), 40) << "the alert is not in the bottom corner";
+    const std::optional<QPoint> placed = inItsCorner(before, area);
+    ASSERT_TRUE(placed.has_value()) << "the alert is not in the bottom right corner: " << before->frameGeometry().x() << ","
+                                    << before->frameGeometry().y() << " " << before->frameGeometry().width() << "x"
+                                    << before->frameGeometry().height();
+    const QPoint corner = *placed;
 
     Wizard wizard;
     wizard.dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard.dialog));
-    QTest::qWait(300);
     // The wizard reaches the alerts' corner: the test means something only when it does.
-    ASSERT_TRUE(wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())); }, SettleMs));
+    QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "the alert shown before the wizard";
 
     before->addMessage({QStringLiteral("Database"), QStringLiteral("Preparing the database"), -1});
     alerts.show(QStringLiteral("Truck"), QStringLiteral("Truck T1 added"), -1);
-    QTest::qWait(300);
-    EXPECT_EQ(alerts.count(), 2);
+    ASSERT_EQ(alerts.count(), 2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.window(1)));
+    QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "alerts shown while the wizard waits";
     for (int i = 0; i < alerts.count(); ++i)
         EXPECT_TRUE(area.contains(alerts.window(i)->frameGeometry())) << "alert " << i << " off the screen";
 
     wizard.dialog.accept();
-    QTest::qWait(500);
+    QTest::qWaitFor([&] { return !before.isNull() && before->pos() == corner; }, SettleMs);
     ASSERT_FALSE(before.isNull());
     EXPECT_EQ(before->pos(), corner) << "the first alert did not go back to its corner";
 }
@@ -131,16 +157,17 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsBeforeItHasTheFocu
     alerts.setDisplayTime(60000);
     QPointer<Ui::AlertWindow> shown = alerts.show(QStringLiteral("Database"), QStringLiteral("Preparing the database"), -1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
-    QTest::qWait(300);
-    const QPoint corner = shown->pos();
+    const std::optional<QPoint> placed = inItsCorner(shown, QGuiApplication::primaryScreen()->availableGeometry());
+    ASSERT_TRUE(placed.has_value()) << "the alert is not in the bottom right corner";
+    const QPoint corner = *placed;
     // The focus that the window manager gives the wizard is not heard: as if it came late.
     ASSERT_TRUE(QObject::disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, &alerts, nullptr));
 
     Wizard wizard;
     wizard.dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard.dialog));
-    QTest::qWait(500);
-    ASSERT_TRUE(wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())); }, SettleMs));
+    QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "");
 }
 
