@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 #include <QWizard>
 
 #include "App/FormMain.h"
+#include "Database/DMDatabase.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Mail/Screens/FormSendEmail.h"
 #include "MasterData/Editors/Base/EditorMapGroup.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"
@@ -52,6 +55,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "support/Fakes/CameraSimulator.h"
 #include "support/Display/WindowFit.h"
+#include "Unattended/Common/TouchScreenFit.h"
 
 namespace {
 
@@ -213,12 +217,35 @@ TEST_P(EveryWindowFits, TheRetailCounter)
 }
 
 // Each station as the unattended tile opens it in the main window, maximised and full screen
-// (the kiosk's way of standing), every page of its wizard: no value or caption cut, no button
-// cut or off the screen, no sideways scroll bar, and the weight display whole with its unit.
+// (the kiosk's way of standing), every page of its wizard with a yard's lists on its cards: no
+// value or caption cut, no button cut, off the screen or scrolled away, no scroll bar, and the
+// weight display whole with its unit.
 TEST_P(EveryWindowFits, EveryPageOfEachStationInTheUnattendedTile)
 {
     if (ranOnAScreenOfItsSize())
         return;
+    // A yard's lists, two rows or more on each page, so that each page shows its cards.
+    for (const char *module : {"DMVehicleType", "DMTruck", "DMCustomer", "DMOrder"})
+        UpdateModuleSchema(QString::fromLatin1(module));
+    for (const char *sql :
+         {"INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')",
+          "INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')",
+          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T100', 'Semi', 'ACME Fuels', 16000)",
+          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T101', 'Semi', 'ACME Fuels', 15500)",
+          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T200', 'Semi', 'Granite Haulers', 15000)",
+          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('TR1', 'Trailer', 'ACME Fuels', 6000)",
+          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('TR2', 'Trailer', 'ACME Fuels', 6500)",
+          "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C01', 'Northwest Aggregates and Haulage Co-operative')",
+          "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C02', 'Dune Sand')",
+          "INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C01'",
+          "INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) SELECT row_id, customer_id, 'O-18' FROM vndrel30_customer WHERE customer_id = 'C01'",
+          "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, parent_name) SELECT row_id, contract_id, 'DIESEL', 'DIESEL', 'Fuels' FROM vndrel30_contract WHERE contract_id = 'O-17'",
+          "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, parent_name) SELECT row_id, contract_id, 'KERO', 'KERO', 'Fuels' FROM vndrel30_contract WHERE contract_id = 'O-17'",
+          "INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) SELECT row_id, contract_id, 'Z1', 'Near' FROM vndrel30_contract WHERE contract_id = 'O-17'",
+          "INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) SELECT row_id, contract_id, 'Z2', 'Far' FROM vndrel30_contract WHERE contract_id = 'O-17'",
+          "INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) SELECT row_id, contract_id, 'DIESEL', 'L1' FROM vndrel30_contract WHERE contract_id = 'O-17'",
+          "INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) SELECT row_id, contract_id, 'DIESEL', 'L2' FROM vndrel30_contract WHERE contract_id = 'O-17'"})
+        DMDatabase->GetConnection()->execSQL(QString::fromLatin1(sql));
     const struct {
         int viewType;
         const char *name;
@@ -246,6 +273,9 @@ TEST_P(EveryWindowFits, EveryPageOfEachStationInTheUnattendedTile)
                 faults << QStringLiteral("%1, %2 | did not open in the tile").arg(placement, QString::fromLatin1(station.name));
                 continue;
             }
+            // The room the stations' own tests give a station in the tile.
+            if (GetParam() == SmallScreen && !fullScreen)
+                EXPECT_EQ(kiosk->size(), TouchScreenFit::TileRoomOnSmallScreen) << station.name;
             for (int page = 0; page < pages->pageCount(); ++page) {
                 pages->setActivePageIndex(page);
                 if (pages->activePageIndex() != page) {
@@ -259,6 +289,8 @@ TEST_P(EveryWindowFits, EveryPageOfEachStationInTheUnattendedTile)
                 settle();
                 const QString place = QStringLiteral("%1, %2, %3").arg(placement, QString::fromLatin1(station.name), pages->page(page)->objectName());
                 faults << look(place);
+                for (const QString &fault : TouchScreenFit::StationFaults(form, kiosk))
+                    faults << place + QStringLiteral(" | ") + fault;
                 if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
                     form->grab().save(QDir(shots).filePath(QStringLiteral("tile-%1-%2-%3x%4-%5.png")
                                                               .arg(station.viewType)
@@ -276,6 +308,10 @@ TEST_P(EveryWindowFits, EveryPageOfEachStationInTheUnattendedTile)
                                           .arg(shown.height())
                                           .arg(form->width())
                                           .arg(form->height());
+                // The weight's unit beside it, whole.
+                const QLabel *unit = kiosk->dxLayoutLabeledItemScaleUnits;
+                if (display->isVisibleTo(form) && (!unit || !unit->isVisible() || !form->rect().contains(QRect(unit->mapTo(form, QPoint(0, 0)), unit->size()))))
+                    faults << place + QStringLiteral(" | the weight shows no whole unit");
             }
             form->ActionHome->trigger();
             settle();

@@ -31,6 +31,17 @@ protected:
         weigh(0);
         ASSERT_EQ(page(), Page::PageOperation);
     }
+    // Open with the reader on its simulator, the vehicle timer ticking every 100 ms and the
+    // printed message held; the wait for zero is over.
+    void openWithTheReader()
+    {
+        ASSERT_NO_FATAL_FAILURE(useCardReader());
+        open();
+        pointTheReader();
+        frame->TimerWaitForVehicle->setInterval(100);
+        frame->TimerClearTicketPrinted->setInterval(600000);
+        weigh(0);
+    }
     bool visible(QWidget *widget) const { return widget->isVisibleTo(frame.get()); }
     bool logged(const QString &entry) { return WaitFor([&] { return frameLog("WMProcessCard()").contains(entry); }, 10000); }
     // The module's outputs after each of the next ticks of the timer.
@@ -93,7 +104,10 @@ TEST_P(FuelDepotKioskFlow, EachPageEnablesTheButtonsOfItsStep)
             EXPECT_EQ(module->coils(), 0x01) << "the customer page shows red";
     }
     EXPECT_FALSE(frame->dxWizardControl1->customButton(1)->isEnabled());
-    EXPECT_EQ(frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardTitle"))->text(), "Complete the Ticket");
+    // No operation chosen: the page says what Print does for the truck the Truck page stands on,
+    // which has no stored tare and no weigh-in of its own here.
+    EXPECT_EQ(frame->cxLabelTruckID->text().toStdString(), "T2");
+    EXPECT_EQ(frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardTitle"))->text().toStdString(), "Create an Inbound Ticket");
 
     // Two register rows show the ticket-table list; one hides it. Without weigh-ins there is
     // nothing to weigh out.
@@ -445,6 +459,35 @@ TEST_P(FuelDepotKioskFlow, AStoredTareCardCompletesItsOwnWeighInOrWeighsItsOwnTr
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = '0012345678' AND vehicle_type = 'NS' AND use_stored_tare = 1"), 1);
 }
 
+// A trailer's card leaves the truck to the driver: T3, whose stored tare is off and which has no
+// weigh-in, picked on the Truck page is weighed in at 27,000, as its own card would weigh it; not
+// a one-pass ticket on its and TR1's stored tares (11,000 + 6,000). The Print page says so.
+TEST_P(FuelDepotKioskFlow, ATruckWithoutItsStoredTarePickedAfterATrailersCardWeighsIn)
+{
+    printerRow();
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 1, payroll_code = 'card-tr1' WHERE truck_id = 'TR1'");
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, use_stored_tare) VALUES ('T3', 'TANDEM', 'ACME', 11000, 0)");
+    ASSERT_NO_FATAL_FAILURE(openWithTheReader());
+    weigh(27000);
+    holdCard("card-tr1");
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
+    ASSERT_EQ(frame->CurrentOperation(), 0);
+    ASSERT_NO_FATAL_FAILURE(press(Button::Next));
+    ASSERT_NO_FATAL_FAILURE(tapCard(Page::PageTruck, "T3"));
+    for (int taps = 0; page() != Page::PagePrint && taps < 3; ++taps)
+        ASSERT_NO_FATAL_FAILURE(press(Button::Next));
+    ASSERT_EQ(page(), Page::PagePrint);
+    EXPECT_EQ(frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardTitle"))->text(), "Create an Inbound Ticket");
+    EXPECT_EQ(button(Button::Finish)->text(), "Finish");
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return !printMessage().isEmpty(); }, 10000)) << frameLogText();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T3'"), 1) << frameLogText();
+    const QVariantMap row = storedRow("shipment_ticket", count("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T3'"));
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -1);
+    EXPECT_EQ(row.value("tare").toInt(), 27000);
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+}
+
 // A card of a truck without a stored tare, read while another truck's weigh-in (14,000) is the
 // list's current row: the truck weighs twice, and the other ticket is left as it was. Its first
 // card weighs it in at 31,000 (no net yet; no customer, order, product or load number the truck
@@ -459,12 +502,7 @@ TEST_P(FuelDepotKioskFlow, ACardNeverCompletesAnotherTrucksWeighIn)
     const int other = weighIn("shipment_ticket", "T1", -1);
     const QVariantMap before = storedRow("shipment_ticket", other);
     db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, use_stored_tare) VALUES ('T3', 'TANDEM', 'ACME', 11000, 0)");
-    useCardReader();
-    open();
-    pointTheReader();
-    frame->TimerWaitForVehicle->setInterval(100);
-    frame->TimerClearTicketPrinted->setInterval(600000);
-    weigh(0);
+    ASSERT_NO_FATAL_FAILURE(openWithTheReader());
     frame->DataModule()->QueryTruck->close();
     frame->DataModule()->QueryTruck->open();
     const auto cardToPrint = [&] {

@@ -32,6 +32,8 @@ TEST_P(FuelDepotKioskOutage, AWeighInDuringAnOutageStoresNothingTellsTheDriverAn
     EXPECT_FALSE(button(Button::Finish)->isEnabled());
     EXPECT_EQ(frameLogText("WMOnLost()"), "WMOnLost()|The visit stored nothing.|14000|");
     TouchScreenFit::Shoot(frame.get(), QStringLiteral("outage"), QStringLiteral("print-page-fuel-depot"));
+    // Told whole in the tile's room on a small screen, the buttons on the screen.
+    EXPECT_EQ(TouchScreenFit::FaultsInTileRoom(frame.get(), QStringLiteral("outage-print-page-fuel-depot")).join(QLatin1Char('\n')).toStdString(), "");
 
     ASSERT_TRUE(server.restart()) << server.error.toStdString();
     ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero && infoPanel().contains("Waiting for scale to return to zero"); }, 60000))
@@ -39,6 +41,7 @@ TEST_P(FuelDepotKioskOutage, AWeighInDuringAnOutageStoresNothingTellsTheDriverAn
     EXPECT_EQ(infoPanel(), "Your Ticket was not stored: the connection to the server was lost. Please move off the scale and weigh again. "
                            "Waiting for scale to return to zero...");
     TouchScreenFit::Shoot(frame.get(), QStringLiteral("outage"), QStringLiteral("zero-page-fuel-depot"));
+    EXPECT_EQ(TouchScreenFit::FaultsInTileRoom(frame.get(), QStringLiteral("outage-zero-page-fuel-depot")).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(ticketRows(), before);
     EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList{}) << "no alert over the driver's buttons";
 

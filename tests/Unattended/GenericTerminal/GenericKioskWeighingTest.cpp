@@ -402,6 +402,8 @@ TEST_P(GenericKioskOutage, APrintDuringAnOutageIsToldAndPrintOnceTheServerIsBack
     press(Button::Finish);
     EXPECT_EQ(panelOf(*frame), "Your Ticket was not stored: the connection to the server was lost. Please tap Print again in a moment.");
     TouchScreenFit::Shoot(frame.get(), QStringLiteral("outage"), QStringLiteral("print-page-generic"));
+    // Told whole in the tile's room on a small screen, the buttons on the screen.
+    EXPECT_EQ(TouchScreenFit::FaultsInTileRoom(frame.get(), QStringLiteral("outage-print-page-generic")).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_FALSE(printed());
     EXPECT_EQ(page(), Kiosk::PagePrint);
     EXPECT_TRUE(button(Button::Finish)->isEnabled());

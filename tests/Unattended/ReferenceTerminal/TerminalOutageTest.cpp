@@ -41,6 +41,8 @@ TEST_P(TerminalOutage, FinishDuringAnOutageStoresNothingTellsTheDriverAndTheNext
         EXPECT_FALSE(button(kind)->isEnabled()) << "a tap during the outage stores nothing: " << int(kind);
     EXPECT_EQ(frameLogText("WMOnLost()"), "WMOnLost()|The visit stored nothing.|30000|");
     TouchScreenFit::Shoot(frame.get(), QStringLiteral("outage"), QStringLiteral("print-page-") + kioskName());
+    // Told whole in the tile's room on a small screen, the buttons on the screen.
+    EXPECT_EQ(TouchScreenFit::FaultsInTileRoom(frame.get(), QStringLiteral("outage-print-page-") + kioskName()).join(QLatin1Char('\n')).toStdString(), "");
 
     // The server is back: the station starts again at the Zero page, the notice still there.
     ASSERT_TRUE(server.restart()) << server.error.toStdString();
@@ -49,6 +51,7 @@ TEST_P(TerminalOutage, FinishDuringAnOutageStoresNothingTellsTheDriverAndTheNext
     EXPECT_EQ(infoPanel(), "Your Ticket was not stored: the connection to the server was lost. Please move off the scale and weigh again. "
                            "Waiting for scale to return to zero...");
     TouchScreenFit::Shoot(frame.get(), QStringLiteral("outage"), QStringLiteral("zero-page-") + kioskName());
+    EXPECT_EQ(TouchScreenFit::FaultsInTileRoom(frame.get(), QStringLiteral("outage-zero-page-") + kioskName()).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(ticketRows(), 0);
     EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList{}) << "no alert over the driver's buttons";
 

@@ -4,6 +4,7 @@
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "Database/DMDatabase.h"
 #include "Devices/Scale/ManualWeight.h"
@@ -145,6 +146,28 @@ protected:
         ASSERT_TRUE(data->QueryVehicleType->locate("type", type));
         ASSERT_TRUE(data->QueryOwner->locate("owner", type == "QD" ? "BOLT" : "ACME"));
         ASSERT_TRUE(data->QueryTruck->locate("truck_id", truck));
+    }
+
+    // A weigh-in of the truck stored by another computer; its serial number.
+    int weighedInElsewhere(const QString &truck)
+    {
+        db()->execSQL("INSERT INTO tickets_a (truck_id, customer_id, contract_id, item, tare, gross, parent_serial_number, ml_uuid, "
+                      "ticket_date, ticket_date_date) VALUES (:t, 'C1', 'O1', 'M1', 14000, 0, -1, :u, CURRENT_TIMESTAMP, CURRENT_DATE)",
+                      {truck, QUuid::createUuid().toString(QUuid::WithoutBraces)});
+        return count("SELECT MAX(serial_number) FROM tickets_a");
+    }
+    // Every row of the truck in tickets_a, oldest first.
+    QList<QVariantMap> rowsOf(const QString &truck)
+    {
+        QList<QVariantMap> rows;
+        Data::Query query;
+        query.setConnection(db());
+        query.setSql("SELECT serial_number FROM tickets_a WHERE truck_id = :t ORDER BY serial_number");
+        query.paramByName("t").setValue(truck);
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            rows << storedRow("tickets_a", query.fieldByName("serial_number")->asInteger());
+        return rows;
     }
 
     int ticketRows(const QString &table = QStringLiteral("tickets_a")) { return count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)); }

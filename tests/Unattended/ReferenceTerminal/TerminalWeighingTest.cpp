@@ -57,6 +57,77 @@ TEST_P(TerminalWeighing, PrintWeighsInCompletesTheOpenWeighInOrWritesAOnePassTic
     EXPECT_TRUE(jobsSettleAt(1)) << "a completion is an outbound operation";
 }
 
+// Weigh Out by whether the truck is weighed on its stored tare and whether it has an open
+// weigh-in of its own (14,000), the scale at 30,000: a stored-tare truck (picked by touch, as its
+// card would print at once) without a weigh-in gets a one-pass ticket on its stored 12,000, net
+// 18,000; a truck with its own weigh-in has it completed, net 16,000, whatever its stored tare
+// says; a truck whose stored tare is off (its card leads to the Operation page) and that has no
+// weigh-in is weighed in at 30,000, and the Print page says so before Finish.
+TEST_P(TerminalWeighing, WeighOutGoesByTheTrucksStoredTareAndItsOwnWeighIn)
+{
+    printerRow();
+    useCardReader();
+    enum Outcome { OnePass, Completion, WeighIn };
+    const struct {
+        bool storedTare;
+        bool weighedIn;
+        Outcome outcome;
+    } cases[] = {{true, false, OnePass}, {true, true, Completion}, {false, false, WeighIn}, {false, true, Completion}};
+    for (const auto &c : cases) {
+        const std::string name = std::string(c.storedTare ? "stored tare on" : "stored tare off") + (c.weighedIn ? ", weighed in" : ", no weigh-in");
+        db()->execSQL("DELETE FROM tickets_a");
+        db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = :v WHERE truck_id = 'T2'", {c.storedTare ? 1 : 0});
+        const int ownWeighIn = c.weighedIn ? weighedInElsewhere("T2") : 0;
+        open();
+        pointTheReader();
+        frame->TimerWaitForVehicle->setInterval(100);
+        frame->TimerClearTicketPrinted->setInterval(600000);
+        weigh(0);
+        weigh(30000);
+        if (c.storedTare) {
+            ASSERT_NO_FATAL_FAILURE(toOperationPage("T2")) << name;
+        } else {
+            holdCard("card-2");
+            ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOperation; }, 10000)) << name << "\n" << frameLogText();
+        }
+        QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+        for (int taps = 0; page() != Page::PagePrint && taps < 6; ++taps)
+            ASSERT_NO_FATAL_FAILURE(press(Button::Next)) << name;
+        ASSERT_EQ(page(), Page::PagePrint) << name;
+        const bool weighsIn = c.outcome == WeighIn;
+        EXPECT_EQ(button(Button::Finish)->text().toStdString(), weighsIn ? "Finish" : "Print") << name;
+        EXPECT_EQ(infoPanel().toStdString(), weighsIn ? "Truck T2 has no weigh-in to complete: tap the Finish button to weigh it in"
+                                                      : "Tap the Print button to print a ticket")
+            << name;
+        press(Button::Finish);
+        ASSERT_TRUE(WaitFor([&] { return !printMessage().isEmpty(); }, 20000)) << name << "\n" << frameLogText();
+        const QList<QVariantMap> rows = rowsOf("T2");
+        ASSERT_EQ(rows.size(), 1) << name << "\n" << frameLogText();
+        const QVariantMap &row = rows.first();
+        switch (c.outcome) {
+        case OnePass:
+            EXPECT_EQ(row.value("parent_serial_number").toInt(), -2) << name;
+            EXPECT_EQ(row.value("gross").toInt(), 30000) << name;
+            EXPECT_EQ(row.value("tare").toInt(), 12000) << name;
+            EXPECT_EQ(row.value("net").toInt(), 18000) << name;
+            break;
+        case Completion:
+            EXPECT_EQ(row.value("serial_number").toInt(), ownWeighIn) << name;
+            EXPECT_EQ(row.value("parent_serial_number").toInt(), -2) << name;
+            EXPECT_EQ(row.value("gross").toInt(), 30000) << name;
+            EXPECT_EQ(row.value("tare").toInt(), 14000) << name;
+            EXPECT_EQ(row.value("net").toInt(), 16000) << name;
+            break;
+        case WeighIn:
+            EXPECT_EQ(row.value("parent_serial_number").toInt(), -1) << name;
+            EXPECT_EQ(row.value("tare").toInt(), 30000) << name;
+            break;
+        }
+        EXPECT_EQ(printMessage().toStdString(), (weighsIn ? weighedInText() : printedText()).toStdString()) << name;
+        frame.reset();
+    }
+}
+
 TEST_P(TerminalWeighing, OnlyACardIdentifiedStoredTareTruckWeighsInWithItsOwnItem)
 {
     if (halvenrow())

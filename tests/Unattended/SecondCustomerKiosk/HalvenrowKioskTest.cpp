@@ -2,7 +2,6 @@
 // instruction files, what a card of a stored-tare truck does, the one-pass ticket's CSV copy
 // and what a driver is told when a ticket cannot be stored.
 #include <QDir>
-#include <QUuid>
 
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
@@ -49,26 +48,6 @@ protected:
     void storedTare(const QString &truck, int value)
     {
         db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = :v WHERE truck_id = :t", {value, truck});
-    }
-    // A weigh-in of the truck stored by another computer; its serial number.
-    int weighedInElsewhere(const QString &truck)
-    {
-        db()->execSQL("INSERT INTO tickets_a (truck_id, customer_id, contract_id, item, tare, gross, parent_serial_number, ml_uuid, "
-                      "ticket_date, ticket_date_date) VALUES (:t, 'C1', 'O1', 'M1', 14000, 0, -1, :u, CURRENT_TIMESTAMP, CURRENT_DATE)",
-                      {truck, QUuid::createUuid().toString(QUuid::WithoutBraces)});
-        return count("SELECT MAX(serial_number) FROM tickets_a");
-    }
-    QList<QVariantMap> rowsOf(const QString &truck)
-    {
-        QList<QVariantMap> rows;
-        Data::Query query;
-        query.setConnection(db());
-        query.setSql("SELECT serial_number FROM tickets_a WHERE truck_id = :t ORDER BY serial_number");
-        query.paramByName("t").setValue(truck);
-        query.open();
-        for (query.first(); !query.eof(); query.next())
-            rows << storedRow("tickets_a", query.fieldByName("serial_number")->asInteger());
-        return rows;
     }
     // The card held and its ticket's path run to an end (a message on the Print page).
     void cardPrints(const QByteArray &card)

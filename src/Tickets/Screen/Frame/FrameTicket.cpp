@@ -514,6 +514,7 @@ void TFrameTicket::createControls()
     connect(cxButtonWeighOut, &QToolButton::clicked, ActionCompleteInboundTicket, &QAction::trigger);
     connect(ActionCompleteInboundTicket, &QAction::changed, cxButtonWeighOut,
             [this] { cxButtonWeighOut->setEnabled(ActionCompleteInboundTicket->isEnabled()); });
+    cxButtonWeighOut->setProperty(Ui::LayoutControl::BoundActionProperty, QVariant::fromValue<QObject *>(ActionCompleteInboundTicket));
     cxButtonWeighOut->setMenu(dxBarPopupMenuCompleteTicket);
     LabelIncompleteGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridIncomplete"), this), "LabelIncompleteGridPlace");
     LabelTransOutGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "LabelTransOutGridPlace");

@@ -5,6 +5,7 @@
 
 #include "Unattended/Common/Screens/FrameUnattendedCardStation.h"
 #include "Unattended/Common/Screens/StationOutage.h"
+#include "Unattended/Common/Screens/VisitSave.h"
 
 class QComboBox;
 class QLabel;
@@ -200,6 +201,8 @@ private:
     // The serial number of the truck's own open weigh-in, the inbound list then standing on it;
     // 0 when it has none.
     int WeighInOfTruck(const QString &truckId) const;
+    // What Print stores for the visit now; inbound: the weigh-in it would complete (0 for none).
+    VisitSave::Kind PrintSave(int &inbound) const;
     void printCardTruck(const QString &truckId);
     // What the Print page's bound labels read: the weigh-in's lists, or the chosen weigh-in.
     enum class SummarySource { None, Lists, Inbound };

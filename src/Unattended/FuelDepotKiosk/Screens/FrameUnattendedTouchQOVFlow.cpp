@@ -155,7 +155,9 @@ void TFrameUnattendedTouchQOV::setPageButtons(int page)
 // The header and instruction of the Print page say what Finish or Print will do.
 void TFrameUnattendedTouchQOV::setPrintTexts()
 {
-    const bool weighIn = FCurrentOperation == 1;
+    int inbound = 0;
+    const bool weighIn = PrintSave(inbound) == VisitSave::Kind::WeighIn;
+    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(weighIn ? tr("Finish") : tr("Print"));
     const QString description = weighIn ? tr("Tap the Finish button to create an Inbound Ticket") : tr("Tap the Print button to complete the Ticket");
     FPageDescriptions[PagePrint] = description;
     setProcessState(description);
@@ -346,7 +348,7 @@ void TFrameUnattendedTouchQOV::WMProcessCard()
         // A truck that uses no stored tare weighs twice: its card completes the truck's own open
         // weigh-in (never the one the list showed), else it weighs the truck in.
         FChosenInbound = WeighInOfTruck(truckId);
-        FCurrentOperation = FChosenInbound > 0 ? 2 : 1;
+        FCurrentOperation = VisitSave::Of(0, FChosenInbound, false) == VisitSave::Kind::WeighIn ? 1 : 2;
         FSummarySource = FChosenInbound > 0 ? SummarySource::Inbound : SummarySource::Lists;
         dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(FCurrentOperation == 1 ? tr("Finish") : tr("Print"));
         dxWizardControl1->setActivePageIndex(PageOwner);

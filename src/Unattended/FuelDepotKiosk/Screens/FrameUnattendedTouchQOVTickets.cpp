@@ -51,18 +51,36 @@ void TFrameUnattendedTouchQOV::ActionPrintExecute()
     // A reading in motion is waited out; the settled reading prints.
     if (!WeightSettled(QStringLiteral("ActionPrintExecute()"), [this] { ActionPrintExecute(); }))
         return;
-    if (FCurrentOperation == 1) {
+    int inbound = FChosenInbound;
+    switch (PrintSave(inbound)) {
+    case VisitSave::Kind::WeighIn:
         SaveInboundTicket();
-        return;
+        break;
+    case VisitSave::Kind::CompleteWeighIn:
+        FChosenInbound = inbound;
+        SaveCompletedInboundTicket();
+        break;
+    case VisitSave::Kind::OnePass:
+        SaveCompleteTicket();
+        break;
     }
+}
+
+VisitSave::Kind TFrameUnattendedTouchQOV::PrintSave(int &inbound) const
+{
+    inbound = FChosenInbound;
+    if (FCurrentOperation == 1)
+        return VisitSave::Kind::WeighIn;
     // Only a weigh-in chosen for this truck is completed: the one Weigh Out or the card picked,
     // else the chosen truck's own. Another truck's ticket that the list shows is never touched.
-    if (FChosenInbound == 0 && FCurrentOperation != 2)
-        FChosenInbound = WeighInOfTruck(cxLookupComboBoxTruckID->currentData().toString());
-    if (FChosenInbound > 0)
-        SaveCompletedInboundTicket();
-    else
-        SaveCompleteTicket();
+    const QString truckId = cxLookupComboBoxTruckID->currentData().toString();
+    if (inbound == 0 && FCurrentOperation != 2)
+        inbound = WeighInOfTruck(truckId);
+    // Only a truck known to weigh without its stored tare is weighed in for want of a weigh-in.
+    const bool storedTare =
+        truckId.isEmpty()
+        || VisitSave::UsesStoredTare(FDMUnattended->QueryTruck->lookup(QStringLiteral("truck_id"), truckId, QStringLiteral("use_stored_tare")));
+    return VisitSave::Of(FCurrentOperation, inbound, storedTare);
 }
 
 int TFrameUnattendedTouchQOV::SaveInboundTicket()

@@ -172,8 +172,6 @@ void TFrameUnattendedTouch2::buildLayout()
 void TFrameUnattendedTouch2::buildWizard()
 {
     dxWizardControl1 = BuildWizardBody(dxLayoutControl1->root());
-    // Room for the list, the buttons and, on a 600 pixel high screen, the keyboard below.
-    dxWizardControl1->setMinimumHeight(240);
 
     const struct {
         const char *title;
@@ -193,6 +191,10 @@ void TFrameUnattendedTouch2::buildWizard()
     };
     for (const auto &page : pages)
         dxWizardControl1->addPage(page.build(), tr(page.title));
+    // Room for the list, the buttons and, on a 600 pixel high screen, the keyboard below. The
+    // pages take the height the frame leaves them, as at the other stations: a page's preferred
+    // height never pushes the button row out of a low frame (the main window's tile at 600).
+    FitPagesToScreenHeight(dxWizardControl1, 240);
     TKioskWizardButtons::Set(dxWizardControl1, {tr("Refresh"), tr("Re-print"), tr("Keyboard")}, -1, [this](int i) { customButtonClicked(i); });
     dxWizardControl1->setInfoPanelCaption(tr("Please move off scale..."));
     connect(dxWizardControl1, &Ui::WizardControl::buttonClick, this,
@@ -257,6 +259,11 @@ QWidget *TFrameUnattendedTouch2::buildPrintPage()
     const TPrintPage::Parts print = TPrintPage::Begin(this, "dxLayoutGroupPrintSelections", false);
     QWidget *page = print.page;
     dxLayoutGroupPrintSelections = print.selections;
+    // The selections stand close under a notice: on a low frame the page has no height to spare.
+    {
+        const QMargins margins = print.selectionsLayout->contentsMargins();
+        print.selectionsLayout->setContentsMargins(margins.left(), 0, margins.right(), 0);
+    }
     auto *columns = new QHBoxLayout;
     const char *const captions[] = {"Vehicle Type:", "Carrier/Owner:", "Truck ID:", "Last tared:", "Customer ID:", "Order ID:", "Item ID:", "Zone:"};
     for (int column = 0; column < 2; ++column) {

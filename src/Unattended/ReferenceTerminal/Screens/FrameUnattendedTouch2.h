@@ -146,12 +146,12 @@ protected:
     void PrintCardTruckAtOnce(const QString &truckId);
     // Shows the page without its transition, for a save that follows at once.
     void ShowPageAtOnce(int page);
-    // Whether Print stores a one-pass ticket whatever the truck's weigh-ins, checked first.
-    virtual bool OnePassAtOnce() const { return false; }
     // Runs after a page's entry steps, before a single-row list is passed over.
     virtual void PageEntered(int page) { Q_UNUSED(page) }
     // A message group of a kiosk's own on the Print page, hidden until shown.
     void AddPrintMessage(QWidget *group);
+    // The Print page keeps the height of the messages and selections it shows now.
+    void KeepRoomForPrintPage();
     // The save path Print runs now ("FinishWeighIn()" ...), empty outside one.
     QString CurrentSavePath() const { return FSavePath; }
     // The serial number of the current truck's own weigh-in, the inbound list then standing on
@@ -207,6 +207,8 @@ private:
     int finishPath(const QString &routine, int operation, const TicketWrite &write);
     void preselectFromTruck();
     void showPrintMessage(QWidget *message);
+    // A notice on the Print page above the driver's selections, and in the information panel.
+    void showPrintNotice(const QString &text);
     // Weigh Out of a truck with its own weigh-in passes over the pages whose choices the
     // completion does not store.
     void setCompletingWeighIn(bool completing);
@@ -226,6 +228,9 @@ private:
     bool FAllowOverloads = false;
     bool FForward = false;
     bool FCompletingWeighIn = false;
+    // Weigh Out was tapped for a truck that has nothing to complete and no stored tare: the
+    // visit weighs it in, and the Print page says so.
+    bool FWeighOutWeighsIn = false;
     bool FPageChanging = false;
     QVBoxLayout *FPrintPageLayout = nullptr;
 };

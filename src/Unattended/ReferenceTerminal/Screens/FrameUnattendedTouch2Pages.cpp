@@ -19,6 +19,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/Common/Screens/VisitSave.h"
 
 namespace {
 
@@ -119,8 +120,11 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
         return;
     const int page = dxWizardControl1->activePageIndex();
     collapseKeyboard();
-    if (page == PagePrint)
-        dxWizardControl1->setInfoPanelCaption(tr(PageDescriptions[page]).arg(dxWizardControl1->button(Ui::WizardControl::Button::Finish)->text()));
+    if (page == PagePrint) {
+        const QString finish = dxWizardControl1->button(Ui::WizardControl::Button::Finish)->text();
+        dxWizardControl1->setInfoPanelCaption(FWeighOutWeighsIn ? VisitSave::WeighedInInsteadText(TruckValue(FDMUnattended.get(), "truck_id"), finish)
+                                                                : tr(PageDescriptions[page]).arg(finish));
+    }
     else if (page >= 0 && page < PageCount)
         dxWizardControl1->setInfoPanelCaption(tr(PageDescriptions[page]));
     ShowPageInstructions(dxLayoutLabeledItemZeroInstructions);
@@ -130,6 +134,7 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
     switch (page) {
     case PageZero:
         FOperation = 0;
+        FWeighOutWeighsIn = false;
         ForgetStoredTicket();
         FDMUnattended->ForgetUnchosen();
         for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintFailed), dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted,
@@ -156,6 +161,7 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
         break;
     case PageOperation:
         FOperation = 0;
+        FWeighOutWeighsIn = false;
         FocusTopCard(GridOfPage(PageTruck));
         ActionRefresh->setEnabled(false);
         ActionWeighIn->setEnabled(!FDMUnattended->QueryTicketInbound->isActive() || FDMUnattended->QueryTicketInbound->isEmpty());
@@ -318,6 +324,7 @@ void TFrameUnattendedTouch2::ActionWeighInExecute()
 {
     FOperationStarted = true;
     FOperation = 1;
+    FWeighOutWeighsIn = false;
     setCompletingWeighIn(false);
     dxWizardControl1->setPageVisible(PageTareUpdated, false);
     dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Finish"));
@@ -326,6 +333,13 @@ void TFrameUnattendedTouch2::ActionWeighInExecute()
 
 void TFrameUnattendedTouch2::ActionWeighOutExecute()
 {
+    // A truck with nothing to complete and no stored tare to weigh on is weighed in, as its
+    // card would weigh it: the visit goes on as a weigh-in from here.
+    if (VisitSave::Of(2, OwnWeighIn(), VisitSave::TruckUsesStoredTare(FDMUnattended->QueryTruck)) == VisitSave::Kind::WeighIn) {
+        ActionWeighInExecute();
+        FWeighOutWeighsIn = true;
+        return;
+    }
     FOperationStarted = true;
     FOperation = 2;
     dxWizardControl1->setPageVisible(PageTareUpdated, false);
@@ -345,8 +359,10 @@ void TFrameUnattendedTouch2::ActionWeighOutExecute()
 void TFrameUnattendedTouch2::showPrintInstruction()
 {
     const QString caption = dxWizardControl1->button(Ui::WizardControl::Button::Finish)->text();
-    if (auto *instruction = findChild<Ui::MarkupLabel *>(QStringLiteral("dxLayoutLabeledItemPrintInstructions")))
+    if (auto *instruction = findChild<Ui::MarkupLabel *>(QStringLiteral("dxLayoutLabeledItemPrintInstructions"))) {
         instruction->setMarkup(FTexts.printInstruction.arg(caption));
+        instruction->show();
+    }
 }
 
 void TFrameUnattendedTouch2::setCompletingWeighIn(bool completing)

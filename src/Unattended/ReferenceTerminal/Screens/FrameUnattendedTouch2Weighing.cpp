@@ -1,11 +1,12 @@
 // What the terminal does when the driver finishes: Print weighs the truck in, completes its open
-// weigh-in or writes a one-pass ticket; Update Tare stores the truck's tare; Re-print prints
-// the last ticket again.
+// weigh-in or writes a one-pass ticket, as the stations' shared rule says; Update Tare stores the
+// truck's tare; Re-print prints the last ticket again.
 #include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
 
 #include <QDateTime>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
 #include "Devices/Scale/DMScale.h"
@@ -19,6 +20,7 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/PrintPage.h"
+#include "Unattended/Common/Screens/VisitSave.h"
 
 namespace {
 
@@ -62,15 +64,19 @@ void TFrameUnattendedTouch2::ActionPrintExecute()
     // A reading in motion is waited out; the settled reading prints.
     if (!WeightSettled(QStringLiteral("ActionPrintExecute()"), [this] { ActionPrintExecute(); }))
         return;
-    if (OnePassAtOnce())
-        FinishOnePass();
-    else if (FOperation == 1)
+    // Only the truck's own weigh-in is completed: a list that still shows another truck's
+    // completes nothing.
+    switch (VisitSave::Of(FOperation, OwnWeighIn(), VisitSave::TruckUsesStoredTare(FDMUnattended->QueryTruck))) {
+    case VisitSave::Kind::WeighIn:
         FinishWeighIn();
-    else if (OwnWeighIn() > 0)
-        // Only the truck's own weigh-in: a list that still shows another truck's completes nothing.
+        break;
+    case VisitSave::Kind::CompleteWeighIn:
         FinishWeighOut();
-    else
+        break;
+    case VisitSave::Kind::OnePass:
         FinishOnePass();
+        break;
+    }
 }
 
 int TFrameUnattendedTouch2::FinishWeighIn()
@@ -120,6 +126,26 @@ int TFrameUnattendedTouch2::finishPath(const QString &routine, int operation, co
 void TFrameUnattendedTouch2::showPrintMessage(QWidget *message)
 {
     TPrintPage::ShowOnly(message, {dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn, dxLayoutGroupPrintFailed});
+    KeepRoomForPrintPage();
+}
+
+void TFrameUnattendedTouch2::showPrintNotice(const QString &text)
+{
+    dxLayoutGroupPrintFailed->setMarkup(text);
+    showPrintMessage(dxLayoutGroupPrintFailed);
+    dxLayoutGroupPrintSelections->show();
+    // The notice says what to do now: the page's own instruction gives way to it.
+    if (auto *instruction = findChild<Ui::MarkupLabel *>(QStringLiteral("dxLayoutLabeledItemPrintInstructions")))
+        instruction->hide();
+    KeepRoomForPrintPage();
+    dxWizardControl1->setInfoPanelCaption(panelText(text));
+}
+
+void TFrameUnattendedTouch2::KeepRoomForPrintPage()
+{
+    // The page keeps the room of what it shows now, measured once its layout has taken it in.
+    FPrintPageLayout->activate();
+    KeepRoomForShownPage(dxWizardControl1);
 }
 
 void TFrameUnattendedTouch2::ShowSaveCompleted(int operation)
@@ -142,10 +168,7 @@ void TFrameUnattendedTouch2::ShowSaveFailed(bool stored)
                          : FDMUnattended->LastWriteLostConnection() ? OutageNotStoredText()
                          : FDMUnattended->LastWriteFoundCompleted() ? FTexts.alreadyCompleted
                                                                     : FTexts.notStored;
-    dxLayoutGroupPrintFailed->setMarkup(text);
-    showPrintMessage(dxLayoutGroupPrintFailed);
-    dxLayoutGroupPrintSelections->show();
-    dxWizardControl1->setInfoPanelCaption(panelText(text));
+    showPrintNotice(text);
 }
 
 void TFrameUnattendedTouch2::ShowNoScaleWeight()
@@ -156,10 +179,7 @@ void TFrameUnattendedTouch2::ShowNoScaleWeight()
 void TFrameUnattendedTouch2::ShowWeighingNotice(const QString &text)
 {
     FDMUnattended->TicketAddedAction = nullptr;
-    dxLayoutGroupPrintFailed->setMarkup(text);
-    showPrintMessage(dxLayoutGroupPrintFailed);
-    dxLayoutGroupPrintSelections->show();
-    dxWizardControl1->setInfoPanelCaption(panelText(text));
+    showPrintNotice(text);
 }
 
 bool TFrameUnattendedTouch2::CheckOverload()

@@ -4,9 +4,6 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Data/Dataset/Field.h"
-#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
@@ -49,15 +46,6 @@ TFrameUnattendedTouchHalvenrow::TFrameUnattendedTouchHalvenrow(QWidget *owner)
     AddPrintMessage(dxLayoutGroupMsgProcessing);
 }
 
-int TFrameUnattendedTouchHalvenrow::truckUsesStoredTare() const
-{
-    const Data::Query *trucks = DataModule()->QueryTruck;
-    if (!trucks->isActive() || trucks->isEmpty())
-        return 0;
-    const Data::Field *field = trucks->findField(QStringLiteral("use_stored_tare"));
-    return field && !field->isNull() ? field->asInteger() : 0;
-}
-
 void TFrameUnattendedTouchHalvenrow::ContinueAfterCard(int useStoredTare, const QString &truckId)
 {
     // A truck with its own weigh-in completes it, whatever its stored tare says.
@@ -73,17 +61,13 @@ void TFrameUnattendedTouchHalvenrow::ContinueAfterCard(int useStoredTare, const 
     dxLayoutGroupPrintWeighedIn->hide();
     dxLayoutImageItemProcessing->setMarkup(QStringLiteral("%1 Truck ID %2").arg(QStringLiteral("A new Ticket is being created for"), truckId));
     dxLayoutGroupMsgProcessing->show();
+    KeepRoomForPrintPage();
     // The driver reads it while the ticket is written and printed: the page is laid out and
     // painted now, before the event loop comes round again.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     repaint();
     ActionPrint->setEnabled(true);
     ActionPrint->trigger();
-}
-
-bool TFrameUnattendedTouchHalvenrow::OnePassAtOnce() const
-{
-    return !FOperationStarted && FOperation == 2 && truckUsesStoredTare() == 1 && OwnWeighIn() == 0;
 }
 
 void TFrameUnattendedTouchHalvenrow::PageEntered(int page)

@@ -17,13 +17,9 @@ public:
 
 protected:
     void ContinueAfterCard(int useStoredTare, const QString &truckId) override;
-    bool OnePassAtOnce() const override;
     void PageEntered(int page) override;
     void ShowSaveCompleted(int operation) override;
     void ShowSaveFailed(bool stored) override;
-
-private:
-    int truckUsesStoredTare() const;
 };
 
 void RegisterHalvenrowKioskScreen();
