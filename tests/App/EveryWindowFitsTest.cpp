@@ -55,6 +55,16 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "support/Fakes/CameraSimulator.h"
 #include "support/Display/WindowFit.h"
+#include "Tickets/Data/DMAttachment.h"
+#include "Tickets/Data/DMTickets.h"
+#include "Tickets/Screen/CashSale/FrameCashSale.h"
+#include "Platform/Data/Sql/Query.h"
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRadioButton>
+#include <QWindow>
 #include "Unattended/Common/TouchScreenFit.h"
 
 namespace {
@@ -129,7 +139,8 @@ protected:
         return faults;
     }
     // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
-    // then closes it. Fails when none opens.
+    // then closes it. Fails when none opens, and when it does not stand over the main window it
+    // was opened from (a window of no owner can fall behind the maximised main window).
     QStringList lookAtTheDialogOf(const QString &place, const std::function<void()> &open,
                                   const std::function<QStringList(QDialog *)> &lookCloser = {})
     {
@@ -146,6 +157,10 @@ protected:
             QTest::qWaitForWindowExposed(dialog, 5000);
             settle();
             faults << lookAtEachTab(place + QStringLiteral(" | ") + dialog->windowTitle(), dialog);
+            const QWindow *owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+            if (owner != form->windowHandle())
+                faults << place + QStringLiteral(" | \"%1\" is not owned by the main window (its owner: %2)")
+                                      .arg(dialog->windowTitle(), owner ? owner->title() : QStringLiteral("none"));
             if (lookCloser)
                 faults << lookCloser(dialog);
             seen = true;
@@ -524,6 +539,124 @@ TEST_P(EveryWindowFits, TheTicketEditorsDialogs)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// The dialogs the Tickets tile opens for a stored ticket, each through its button or item with
+// the ticket chosen: Add and Edit Cash Sale, View Pictures and View Attachments (the ticket has
+// a picture and a document), Move... to another ticket table, and the list of deleted tickets
+// with Restore. Each dialog stands over the main window it was opened from.
+TEST_P(EveryWindowFits, TheDialogsOfAStoredTicket)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    form->dxTileControl1ItemEditorTickets->click();
+    settle();
+    auto *tickets = form->findChild<TFrameEditorTicket *>();
+    ASSERT_NE(tickets, nullptr) << "the tile opened no ticket editor";
+    TDMTickets *module = tickets->GetDMTickets();
+    Data::Query *list = module->QueryTicket;
+    // A ticket entered by hand, as the office does: New, the weights, Save.
+    tickets->ActionFileNew->trigger();
+    settle();
+    ASSERT_EQ(list->state(), Data::DatasetState::Insert) << "New began no ticket";
+    list->fieldByName(QStringLiteral("gross"))->setAsInteger(40000);
+    list->fieldByName(QStringLiteral("tare"))->setAsInteger(14000);
+    tickets->ActionFileSave->trigger();
+    settle();
+    ASSERT_EQ(list->state(), Data::DatasetState::Browse) << "Save did not store the ticket";
+    ASSERT_EQ(list->recordCount(), 1);
+    const int serial = list->fieldByName(QStringLiteral("serial_number"))->asInteger();
+    ASSERT_GT(serial, 0);
+    // A second truck, weighed in and not yet out, with the six figures of a site weighing in
+    // pounds and a ticket number of a site some years on: the lists show its values whole.
+    tickets->ActionFileNew->trigger();
+    settle();
+    ASSERT_EQ(list->state(), Data::DatasetState::Insert);
+    list->fieldByName(QStringLiteral("ticket_number"))->setAsInteger(1048576);
+    list->fieldByName(QStringLiteral("gross"))->setAsInteger(118640);
+    list->fieldByName(QStringLiteral("tare"))->setAsInteger(35120);
+    list->fieldByName(QStringLiteral("parent_serial_number"))->setAsInteger(-1);
+    tickets->ActionFileSave->trigger();
+    settle();
+    ASSERT_EQ(list->state(), Data::DatasetState::Browse) << "Save did not store the second ticket";
+    ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), serial));
+    settle();
+    {
+        // A picture from the scale's camera and a delivery note, as the weighing screen keeps them.
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer pngBuffer(&png);
+        pngBuffer.open(QIODevice::WriteOnly);
+        picture.save(&pngBuffer, "PNG");
+        QByteArray pdf;
+        QBuffer pdfBuffer(&pdf);
+        pdfBuffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter note(&pdfBuffer);
+            QPainter paint(&note);
+            paint.drawText(QPointF(100, 100), QStringLiteral("Delivery note"));
+        }
+        std::unique_ptr<TDMAttachment> attachments(Ui::Create<TDMAttachment>(nullptr));
+        attachments->TableName = tickets->GetFrameTicketDateFilter()->GetTicketTableName();
+        attachments->SetSerialNumber(serial);
+        attachments->SelectAttachments(true);
+        Data::Query *rows = attachments->QueryTicketAttachment;
+        for (const auto &[content, mimeType, name] : {std::tuple{png, "image/png", "gate-camera.png"}, std::tuple{pdf, "application/pdf", "delivery-note.pdf"}}) {
+            rows->append();
+            rows->fieldByName(QStringLiteral("mime_type"))->setAsString(QString::fromLatin1(mimeType));
+            rows->fieldByName(QStringLiteral("source_file_name"))->setAsString(QString::fromLatin1(name));
+            rows->fieldByName(QStringLiteral("attachment_data"))->setValue(content);
+            rows->post();
+        }
+        rows->applyUpdates(0);
+    }
+    QStringList faults;
+    answers->setClosesOtherDialogs(false);
+    faults << lookAtTheDialogOf(QStringLiteral("Tickets, Add Cash Sale"), [module] { module->ActionCashSaleAdd->trigger(); },
+                                [&](QDialog *dialog) {
+                                    QStringList seen;
+                                    // Stored, for Edit Cash Sale to open.
+                                    if (auto *sale = dialog->findChild<TFrameCashSale *>())
+                                        sale->ButtonOK->click();
+                                    else
+                                        seen << QStringLiteral("Tickets, Add Cash Sale: no cash sale in the window");
+                                    return seen;
+                                });
+    faults << lookAtTheDialogOf(QStringLiteral("Tickets, Edit Cash Sale"), [module] { module->ActionCashSaleEdit->trigger(); });
+    faults << lookAtTheDialogOf(QStringLiteral("Tickets, View Pictures"), [module] { module->ActionTicketViewImage->trigger(); });
+    faults << lookAtTheDialogOf(QStringLiteral("Tickets, View Attachments"), [module] { module->ActionTicketViewAttachment->trigger(); });
+    // Move... asks first (answered yes), then for the table.
+    faults << lookAtTheDialogOf(QStringLiteral("Tickets, Move..."), [tickets] { tickets->ActionFileMove->trigger(); });
+    answers->setClosesOtherDialogs(true);
+    // Deleted, the ticket is listed among the deleted ones, and Restore brings it back.
+    tickets->ActionFileDelete->trigger();
+    settle();
+    tickets->GetFrameTicketDateFilter()->RadioButtonDeleted->click();
+    settle();
+    faults << look(QStringLiteral("Tickets, the deleted tickets"));
+    EXPECT_EQ(list->recordCount(), 1) << "the deleted ticket is not listed";
+    EXPECT_TRUE(tickets->ActionFileRestore->isEnabled());
+    tickets->ActionFileRestore->trigger();
+    settle();
+    faults << look(QStringLiteral("Tickets, restored"));
+    form->ActionHome->trigger();
+    settle();
+    // The weighing screen's list of the trucks weighed in.
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    auto *screen = form->findChild<TFrameTicket *>();
+    ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([screen] {
+        const Data::DataSource *incomplete = screen->IncompleteGridSource();
+        return incomplete && incomplete->dataSet() && incomplete->dataSet()->isActive() && incomplete->dataSet()->recordCount() == 1;
+    }, 10000)) << "the list of incomplete tickets does not show the truck weighed in";
+    settle();
+    faults << look(QStringLiteral("Print Tickets with a truck weighed in"));
+    form->ActionHome->trigger();
+    settle();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 // The printing dialogs over the main window: the preview of the ticket layout, the printer
 // dialog a print asks first where the printer is to be chosen, and the choice of the ticket
 // printers of a ticket table with three.
@@ -589,6 +722,42 @@ TEST_P(EveryWindowFits, TheNewUserWizardsPages)
                 return seen << QStringLiteral("Add New User: Next did not go to page %1").arg(page + 1);
             seen << look(QStringLiteral("Add New User, ") + wizard->currentPage()->title());
         }
+        return seen;
+    });
+    answers->setClosesOtherDialogs(true);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The password dialog of the User Accounts page (its Edit Password): its rules whole, OK only
+// once a password long enough is typed the same twice, over the main window.
+TEST_P(EveryWindowFits, TheEditPasswordDialog)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    answers->setClosesOtherDialogs(false);
+    const QStringList faults = lookAtTheDialogOf(QStringLiteral("Edit Password"), [] {
+        UserPasswordDialogHook::call(DMDatabase->cxEditRepositoryDBButtonEditPassword, DMDatabase->cxEditRepositoryDBButtonEditPassword);
+    }, [this](QDialog *dialog) {
+        QStringList seen;
+        auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("EditPassword"));
+        auto *confirmation = dialog->findChild<QLineEdit *>(QStringLiteral("EditConfirmPassword"));
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("ButtonOk"));
+        if (!password || !confirmation || !ok)
+            return seen << QStringLiteral("Edit Password: no password fields or OK");
+        // The rule the dialog states is the rule OK keeps.
+        const struct {
+            const char *typed, *again;
+            bool accepted;
+        } cases[] = {{"ab", "ab", false}, {"abc", "abc", true}, {"abc", "abd", false}, {" 'a;\"", " 'a;\"", true}};
+        for (const auto &typed : cases) {
+            password->setText(QString::fromUtf8(typed.typed));
+            confirmation->setText(QString::fromUtf8(typed.again));
+            if (ok->isEnabled() != typed.accepted)
+                seen << QStringLiteral("Edit Password: \"%1\" / \"%2\": OK %3").arg(password->text(), confirmation->text(),
+                                                                                    ok->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+        settle();
+        seen << look(QStringLiteral("Edit Password, typed"));
         return seen;
     });
     answers->setClosesOtherDialogs(true);

@@ -66,16 +66,16 @@ int GetMonitorWidth(QWidget *window)
     return screen ? screen->geometry().width() : 0;
 }
 
-QDialog *CreateHostForm(QWidget *control)
+QDialog *CreateHostForm(QWidget *control, QWidget *owner)
 {
-    auto *form = new QDialog(nullptr, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+    auto *form = new QDialog(owner, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     form->setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     if (control)
         layout->addWidget(control);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    if (QScreen *screen = monitorOf(owner)) {
         form->adjustSize();
         form->move(screen->availableGeometry().center() - form->rect().center());
     }

@@ -27,10 +27,11 @@ int GetMonitorWidth(QWidget *window = nullptr);
 // does; a frame on no dialog is left alone.
 void CloseFormWithResult(QWidget *frame, int result);
 
-// A new top-level window without owner (centred, with system menu and maximise button, sizeable)
-// that holds the control over its whole client area. The caller shows it (exec() shows it
-// modally) and frees it.
-QDialog *CreateHostForm(QWidget *control);
+// A new window of its own over the owner (the window it is opened from: it stays above it, and a
+// maximised owner never hides it), centred on the owner's monitor, with system menu and maximise
+// button, sizeable, that holds the control over its whole client area. The caller shows it
+// (exec() shows it modally) and frees it.
+QDialog *CreateHostForm(QWidget *control, QWidget *owner);
 
 // The form's height (width) follows its width (height) in the proportions of its monitor,
 // truncated to whole pixels.

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/Printers/PrinterChoice.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
@@ -57,7 +58,7 @@ QStringList &TFormSelectPrinters::GetSelectedPrinters()
 void InstallPrinterChoiceDialog()
 {
     TPrinterChoiceDialog::install([](Data::DataSource *printers, bool multiSelect) {
-        std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
+        std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(Ui::DialogOwner()));
         dialog->SetDataSource(printers);
         if (!multiSelect)
             dialog->SetMultiSelect(false);

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -127,6 +128,42 @@ Grid")"}},
              table->setColumnWidth(0, 40);
          },
          {R"(cut: QHeaderView in cxGridIncomplete "Invoice Number")"}},
+        {"a value too wide for its column",
+         [](QWidget *w) {
+             auto *table = Add<QTableWidget>(w, "cxGridTickets", {10, 10, 400, 200});
+             table->setColumnCount(2);
+             table->setRowCount(1);
+             table->setHorizontalHeaderLabels({"No.", "Date"});
+             table->setItem(0, 0, new QTableWidgetItem("41"));
+             table->setItem(0, 1, new QTableWidgetItem("31 Dec 2026 11:21"));
+             table->setColumnWidth(0, 60);
+             table->setColumnWidth(1, 50);
+         },
+         {R"(cut: cxGridTickets "31 Dec 2026 11:21")"}},
+        {"values whole in their columns, a row hidden",
+         [](QWidget *w) {
+             auto *table = Add<QTableWidget>(w, "cxGridTickets", {10, 10, 400, 200});
+             table->setColumnCount(1);
+             table->setRowCount(2);
+             table->setHorizontalHeaderLabels({"Date"});
+             table->setItem(0, 0, new QTableWidgetItem("31 Dec"));
+             table->setItem(1, 0, new QTableWidgetItem("31 Dec 2026 11:21"));
+             table->setColumnWidth(0, table->fontMetrics().horizontalAdvance("31 Dec") + 20);
+             table->setRowHidden(1, true);
+         },
+         {}},
+        {"a name in a tree's first column, indented",
+         [](QWidget *w) {
+             auto *tree = Add<QTreeWidget>(w, "treeFolders", {10, 10, 400, 200});
+             tree->setHeaderLabels({"Name", "Size"});
+             auto *item = new QTreeWidgetItem(tree, {"default_ticket-2025.fr3", "12 KB"});
+             tree->addTopLevelItem(item);
+             // Room for the text and its margins, not for them and the indentation too.
+             tree->setColumnWidth(0, tree->fontMetrics().horizontalAdvance(item->text(0)) + 10);
+             // Its rows laid out, as a shown tree's are.
+             tree->doItemsLayout();
+         },
+         {R"(cut: treeFolders "default_ticket-2025.fr3")"}},
         {"a button beyond the right edge of the screen",
          [](QWidget *w) { Add<QPushButton>(w, "cxButtonNew", {980, 10, 100, 30})->setText("New"); },
          {R"(off screen: cxButtonNew "New")"}},

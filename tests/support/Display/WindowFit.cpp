@@ -20,6 +20,8 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTableView>
+#include <QTreeView>
 
 #include "support/Display/PrivateXServer.h"
 #include "support/Display/RunOnX.h"
@@ -142,6 +144,8 @@ private:
             checkHeader(header);
         else if (const auto *tile = qobject_cast<const Ui::TileItem *>(widget))
             checkTile(tile);
+        else if (qobject_cast<const QTableView *>(widget) || qobject_cast<const QTreeView *>(widget))
+            checkCells(static_cast<const QAbstractItemView *>(widget));
         else if (const auto *bar = qobject_cast<const QToolBar *>(widget))
             checkToolBar(bar);
     }
@@ -341,6 +345,47 @@ private:
                 needed += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
             if (needed > size)
                 add(QStringLiteral("cut"), header, text, QStringLiteral("column needs %1 px, has %2").arg(needed).arg(size));
+        }
+    }
+
+    // The values of a list's rows in view, each against its column's width: the row's text, its
+    // picture or check box and the cell's margins, as the list's delegate measures them.
+    void checkCells(const QAbstractItemView *view)
+    {
+        const QAbstractItemModel *model = view->model();
+        if (!model)
+            return;
+        const auto *table = qobject_cast<const QTableView *>(view);
+        const auto *tree = qobject_cast<const QTreeView *>(view);
+        const QModelIndex root = view->rootIndex();
+        const int columns = model->columnCount(root);
+        const QRect shown = view->viewport()->rect();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex first = model->index(row, 0, root);
+            const QRect place = view->visualRect(first);
+            if (place.top() > shown.bottom())
+                break;
+            if (place.bottom() < shown.top() || (table && table->isRowHidden(row)) || (tree && tree->isRowHidden(row, root)))
+                continue;
+            for (int column = 0; column < columns; ++column) {
+                if (table ? table->isColumnHidden(column) : tree->isColumnHidden(column))
+                    continue;
+                const QModelIndex cell = model->index(row, column, root);
+                const QString text = cell.data(Qt::DisplayRole).toString();
+                if (text.isEmpty() || !(model->flags(cell) & Qt::ItemIsEnabled))
+                    continue;
+                // A tree's cell starts after its row's indentation.
+                const int width = table ? table->columnWidth(column) : tree->visualRect(cell).width();
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                option.font = view->font();
+                option.fontMetrics = view->fontMetrics();
+                const int needed = view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+                if (needed > width)
+                    add(QStringLiteral("cut"), view, text,
+                        QStringLiteral("column \"%1\" needs %2 px, has %3")
+                            .arg(model->headerData(column, Qt::Horizontal).toString()).arg(needed).arg(width));
+            }
         }
     }
 

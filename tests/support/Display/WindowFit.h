@@ -12,7 +12,8 @@ class QWidget;
 // by the widget's object name (its class where it has none) and the text it shows.
 //   cut        a caption or value wider than its widget: labels, buttons, check boxes, line
 //              edits (and so spin boxes and date fields), combo boxes, group-box titles, tab
-//              texts, header sections, tiles, and any text the program itself shortened with "…"
+//              texts, header sections, the values of a table's or tree's rows in view (each
+//              against its column), tiles, and any text the program itself shortened with "…"
 //              (but for one shortened in its middle whose tool tip gives it whole, as a long
 //              path is shown)
 //   off screen a button (or tab) not wholly on the screen

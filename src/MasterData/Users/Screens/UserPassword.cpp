@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "MasterData/Users/UserAccountDialogs.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
@@ -29,9 +30,8 @@ TUserPassword::TUserPassword(QWidget *owner, Ui::EditRepositoryItem *passwordIte
     : QDialog(owner, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("UserPassword"));
-    setWindowTitle(QStringLiteral("Password"));
+    setWindowTitle(QStringLiteral("Edit Password"));
     setSizeGripEnabled(true);
-    resize(472, 301);
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QFormLayout;
     EditPassword = makeEdit(passwordItem, this, "EditPassword");
@@ -40,8 +40,9 @@ TUserPassword::TUserPassword(QWidget *owner, Ui::EditRepositoryItem *passwordIte
     fields->addRow(QStringLiteral("Confirm password:"), EditConfirmPassword);
     layout->addLayout(fields);
     // The password is kept exactly as typed (the statements quote it).
-    dxFormattedLabel1 = new QLabel(QStringLiteral("Password can include any letters, numbers, spaces and symbols, quotes and semicolons "
-                                                  "too, and begin with any of them. It is kept exactly as typed, blanks included."),
+    dxFormattedLabel1 = new QLabel(QStringLiteral("At least 3 characters, typed the same in both fields. Any letters, numbers, spaces "
+                                                  "and symbols may be used anywhere in it, quotes and semicolons too. The password is "
+                                                  "kept exactly as typed, blanks included."),
                                    this);
     dxFormattedLabel1->setObjectName(QStringLiteral("dxFormattedLabel1"));
     dxFormattedLabel1->setWordWrap(true);
@@ -62,6 +63,8 @@ TUserPassword::TUserPassword(QWidget *owner, Ui::EditRepositoryItem *passwordIte
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(EditPassword, &QLineEdit::textChanged, this, &TUserPassword::EditNewPasswordChange);
     connect(EditConfirmPassword, &QLineEdit::textChanged, this, &TUserPassword::EditNewPasswordChange);
+    // As wide as before, as high as its rule and buttons ask.
+    resize(472, heightForWidth(472) > 0 ? heightForWidth(472) : sizeHint().height());
 }
 
 QString TUserPassword::GetPassword()
@@ -79,7 +82,8 @@ void TUserPassword::EditNewPasswordChange()
 void InstallUserPasswordDialog()
 {
     UserPasswordDialogHook::install([](Ui::EditRepositoryItem *password, Ui::EditRepositoryItem *confirmation) -> std::optional<QString> {
-        TUserPassword dialog(nullptr, password, confirmation);
+        // Over the window the password is asked from (the settings' User Accounts page).
+        TUserPassword dialog(Ui::DialogOwner(), password, confirmation);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.GetPassword();

@@ -10,6 +10,7 @@
 #include <QWizardPage>
 
 #include "MasterData/Users/UserAccountDialogs.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
@@ -279,7 +280,7 @@ void TVdWizardUserNew::dxWizardControl1PageChanging(int newPage)
 void InstallNewUserWizard()
 {
     NewUserWizardHook::install([](Ui::EditRepositoryItem *userName, Ui::EditRepositoryItem *password) -> std::optional<TNewUserEntry> {
-        TVdWizardUserNew wizard(nullptr, userName, password);
+        TVdWizardUserNew wizard(Ui::DialogOwner(), userName, password);
         if (wizard.exec() != QDialog::Accepted)
             return std::nullopt;
         return wizard.Entry();

@@ -1,6 +1,7 @@
 #include "Media/Screens/Viewers/AttachmentViewers.h"
 
 #include <QDialog>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -12,22 +13,38 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 
-// Shows the viewer in a window of its own, modally, sized to the monitor of the main window;
-// a row still new when the window closes is stored, then window and viewer go.
+// Shows the viewer in a window of its own over the window it was opened from, modally, sized to
+// the monitor of that window, and as wide as the viewer's row of facts and its navigator where
+// the monitor has the room; a row still new when the window closes is stored, then window and
+// viewer go.
 void showModally(TFrameLayout *viewer, const QString &caption, Data::Dataset *dataset)
 {
     std::unique_ptr<TFrameLayout> frame(viewer);
-    std::unique_ptr<QDialog> window(CreateHostForm(frame.get()));
+    QWidget *owner = Ui::DialogOwner();
+    std::unique_ptr<QDialog> window(CreateHostForm(frame.get(), owner));
     window->setObjectName(QStringLiteral("Form") + frame->objectName());
     window->setWindowTitle(caption);
-    SetSizeToWorkAreaPercent(window.get(), 80, 60, Ui::MainForm());
-    if (QWidget *main = Ui::MainForm())
-        window->move(main->geometry().center() - window->rect().center());
+    SetSizeToWorkAreaPercent(window.get(), 80, 60, owner);
+    if (owner)
+        window->move(owner->geometry().center() - window->rect().center());
+    // As it is laid out: where its page scrolls sideways, the window takes the width missing, as
+    // far as the monitor has it, centred again.
+    QScrollBar *sideways = frame->dxLayoutControlFrameLayout->horizontalScrollBar();
+    QObject::connect(sideways, &QScrollBar::rangeChanged, window.get(), [window = window.get(), owner](int, int missing) {
+        const int before = window->width();
+        if (missing <= 0)
+            return;
+        Ui::ResizeWithinWorkArea(window, QSize(before + missing, window->height()));
+        if (owner && window->width() != before)
+            window->move(owner->geometry().center() - window->rect().center());
+    });
     window->exec();
     frame->setParent(nullptr);
     if (dataset && dataset->isActive() && dataset->state() == Data::DatasetState::Insert)
@@ -59,7 +76,7 @@ void showItemImages(Data::Dataset *dataset, const QString &imageFieldName)
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(viewer.get());
-    window.resize(800, 600);
+    Ui::ResizeWithinWorkArea(&window, QSize(800, 600));
     if (QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.exec();

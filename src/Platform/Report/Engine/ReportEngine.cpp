@@ -11,6 +11,7 @@
 
 #include "Platform/Print/PrintServer.h"
 #include "Platform/Report/Layout/LayoutReader.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Report/Layout/LayoutFileCache.h"
 #include "Platform/Report/Engine/PagePainter.h"
 #include "Platform/Report/Engine/QueueJob.h"
@@ -352,7 +353,7 @@ bool ReportEngine::print(QPrinter *given)
     const QList<int> selected = SelectedPages(m_printOptions.pageNumbers, int(m_pages.size()));
     if (selected.isEmpty())
         return false;
-    if (m_printOptions.showDialog && !Ui::ExecPrintDialog(printer, QApplication::activeWindow()))
+    if (m_printOptions.showDialog && !Ui::ExecPrintDialog(printer, Ui::DialogOwner()))
         return false;
     emit printReport();
     printer->setFullPage(true);

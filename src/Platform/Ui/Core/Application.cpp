@@ -81,6 +81,12 @@ QWidget *MainForm()
     return state().mainForm;
 }
 
+QWidget *DialogOwner()
+{
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : MainForm();
+}
+
 void SetHelpFile(const QString &fileName)
 {
     state().helpFile = fileName;

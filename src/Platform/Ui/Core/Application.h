@@ -29,6 +29,9 @@ void RunShowingErrors(const std::function<void()> &work);
 // The first form the program creates; view commands and dialogs act on it.
 void SetMainForm(QWidget *form);
 QWidget *MainForm();
+// The window a dialog opened now is to stand over: the active window (the one the user works
+// in), else the main form. A dialog of no owner can fall behind a maximised main window.
+QWidget *DialogOwner();
 
 void SetHelpFile(const QString &fileName);
 QString HelpFile();

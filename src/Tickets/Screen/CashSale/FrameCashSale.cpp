@@ -153,8 +153,8 @@ QWidget *TFrameCashSale::createHeader()
     auto *header = new QWidget(this);
     auto *layout = new QGridLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
-    dxFormattedLabel1 = named(new Ui::MarkupLabel(QStringLiteral("When [B]Net weight x Rate[/B] does not exceed Mimimum, the Mimimum amount will be "
-                                                                 "used. Net weight x Rate is compared to Minimum prior to applying a discount."),
+    dxFormattedLabel1 = named(new Ui::MarkupLabel(QStringLiteral("When [B]Net weight x Rate[/B] does not exceed the Minimum, the Minimum amount is "
+                                                                 "used. Net weight x Rate is compared to the Minimum before a discount is applied."),
                                                   header),
                               "dxFormattedLabel1");
     dxFormattedLabel1->setWordWrap(true);

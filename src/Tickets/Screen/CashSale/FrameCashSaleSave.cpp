@@ -15,6 +15,7 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -83,7 +84,8 @@ bool TFrameCashSale::ShowCashSaleDialog(const QString &tableName, int serialNumb
         frame->AppendIfEmpty();
     if (!frame->HasCashSaleRow())
         return false;
-    std::unique_ptr<QDialog> window(CreateHostForm(frame.get()));
+    // Over the window the cash sale was asked from: the tickets list or the weighing screen.
+    std::unique_ptr<QDialog> window(CreateHostForm(frame.get(), Ui::DialogOwner()));
     window->setObjectName(QStringLiteral("FormCashSale"));
     window->setWindowTitle(QStringLiteral("Cash Sale"));
     window->installEventFilter(new CloseGuard(window.get(), frame.get()));

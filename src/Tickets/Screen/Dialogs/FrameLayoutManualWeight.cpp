@@ -15,6 +15,7 @@
 
 #include "Devices/Scale/ManualWeight.h"
 #include "Helper/Ui/FormHelpers.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -115,7 +116,7 @@ int ShowManualWeightDialog(TManualWeight &manualWeight)
     frame->cxButtonOk->setEnabled(!frame->EditWeight->text().isEmpty());
 
     // The host is a dialog so that the frame's buttons can close it with their result.
-    QDialog host(nullptr, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    QDialog host(Ui::DialogOwner(), Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     host.setObjectName(QStringLiteral("FormManualWeight"));
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);

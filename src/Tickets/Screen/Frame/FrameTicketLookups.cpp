@@ -225,7 +225,7 @@ void TFrameTicket::ActionPrintTicketByNumberExecute()
     const QString tableName = ActionPrintTicketByNumber->data().toString();
     if (!FDMTicketsPrint || tableName.isEmpty())
         return;
-    TSerialNumber dialog;
+    TSerialNumber dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     try {
