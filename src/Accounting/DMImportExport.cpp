@@ -215,7 +215,7 @@ QWidget *TDMImportExport::DialogParent() const
 {
     if (FDialogParent)
         return FDialogParent;
-    return QApplication::activeWindow() ? QApplication::activeWindow() : Ui::MainForm();
+    return Ui::DialogOwner();
 }
 
 // ---- result lines ----

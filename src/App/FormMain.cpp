@@ -42,6 +42,7 @@
 #include "Platform/Ui/Dialogs/FontDialog.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
@@ -624,9 +625,8 @@ void TFormMain::FormShow()
         return;
     // The connect's own call of the road waits for this one, which comes before the tile.
     FFirstShowRoadQueued = runRoad;
-    QMetaObject::invokeMethod(
-        this,
-        [this, runRoad, tile] {
+    const auto road = [this, runRoad, tile] {
+        Ui::AfterStepsBeside(this, [this, runRoad, tile] {
             FFirstShowRoadQueued = false;
             if (!MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
                 return;
@@ -636,8 +636,9 @@ void TFormMain::FormShow()
                 tile->setEnabled(TileHasScreen(tile));
                 tile->click();
             }
-        },
-        Qt::QueuedConnection);
+        });
+    };
+    QMetaObject::invokeMethod(this, road, Qt::QueuedConnection);
 }
 
 Ui::TileItem *TFormMain::switchTile()
@@ -692,6 +693,12 @@ void TFormMain::EndSession()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    // Never from inside a wait of the database's preparation (its modules would go under it).
+    if (Ui::StepsBesideUnderWay()) {
+        event->ignore();
+        Ui::AfterStepsBeside(this, [this] { close(); });
+        return;
+    }
     if (FEndingSession) {
         // Nobody is there to answer a question; the open page still goes first.
         if (dxTileControl1->activeDetailItem())
@@ -833,13 +840,14 @@ void TFormMain::ActionDatabaseOnConnectExecute()
 
 // The road runs once the connect's own messages (queued before it) are handled: run inside the
 // wizard's modal loop, the lists' first load and the schema's change events held its pages (Next
-// did not answer) and raised their errors over it. A session that is already ending (a
+// did not answer) and raised their errors over it; nor inside the connect's preparation of the
+// database, whose waits beside the window run the queue. A session that is already ending (a
 // termination signal during the log-in) asks nothing.
 void TFormMain::queueFirstStartRoad()
 {
     if (FEndingSession)
         return;
-    QMetaObject::invokeMethod(this, &TFormMain::RunFirstStartRoad, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { Ui::AfterStepsBeside(this, [this] { RunFirstStartRoad(); }); }, Qt::QueuedConnection);
 }
 
 // Whichever connect made it, a new database (on every engine) gets the same road: the connect

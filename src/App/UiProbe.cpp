@@ -32,6 +32,7 @@
 #include <tuple>
 #include <utility>
 
+#include "App/ThreadDiskWait.h"
 #include "Platform/Ui/Controls/Gauge.h"
 
 namespace {
@@ -44,11 +45,14 @@ namespace {
 // the machine's, not the program's. The kernel counts per thread the time it ran and the time it
 // waited on a run queue (the first two figures of /proc/thread-self/schedstat); what is left of a
 // gap once the run-queue wait is taken off is the program's own: the window's thread at work, or
-// waiting for something (a server, the network, a file) without running. That figure counts only
-// from a tick at which the program showed a window (before the first one shows there is nothing to
-// answer). The run's worst own stall, and its worst wait without running, are kept for the whole
-// run, each with when it ended, so that a test can ask at its end whether the window ever stopped
-// answering.
+// waiting for something without running. Of that wait, the time the thread was found waiting on
+// the disk (ThreadDiskWait) is told apart from the rest, the waits on a server, the network or
+// another program: a shared disk under load (a serial port's lock file synced as the port opens)
+// holds it for a second and more where a site's computer takes no time at all. Those figures
+// count only from a tick at which the program showed a window (before the first one shows there
+// is nothing to answer). The run's worst own stall, its worst wait without running and its worst
+// wait on the disk are kept for the whole run, each with when it ended, so that a test can ask at
+// its end whether the window ever stopped answering.
 constexpr int TickMs = 50;
 
 struct Stall {
@@ -69,12 +73,19 @@ struct AnswerClock {
     qint64 longestOwnMs = 0;
     Stall worstOwn;
     Stall worstWait;
+    Stall worstDisk;
 };
 
 AnswerClock &answerClock()
 {
     static AnswerClock clock;
     return clock;
+}
+
+ThreadDiskWait &windowThreadDiskWait()
+{
+    static ThreadDiskWait watch;
+    return watch;
 }
 
 // Nanoseconds the calling thread has run and waited on a run queue so far; -1 where the kernel
@@ -123,11 +134,16 @@ void tick()
     const bool shownBefore = clock.windowShown;
     clock.windowShown = windowShown();
     const qint64 ownMs = shownBefore ? gapMs - machineMs : 0;
+    const qint64 diskMs = windowThreadDiskWait().TakeMs();
     clock.longestMs = std::max(clock.longestMs, gapMs);
     clock.longestOwnMs = std::max(clock.longestOwnMs, ownMs);
     note(clock.worstOwn, ownMs, clock);
-    if (known)
-        note(clock.worstWait, ownMs - ranMs, clock);
+    if (known && shownBefore) {
+        const qint64 offProcessorMs = ownMs - ranMs;
+        const qint64 onDiskMs = std::clamp<qint64>(diskMs, 0, std::max<qint64>(offProcessorMs, 0));
+        note(clock.worstWait, offProcessorMs - onDiskMs, clock);
+        note(clock.worstDisk, onDiskMs, clock);
+    }
 }
 
 QJsonObject stallObject(const Stall &stall)
@@ -144,6 +160,7 @@ QJsonObject worstStall()
 {
     QJsonObject worst = stallObject(answerClock().worstOwn);
     worst.insert(QStringLiteral("waiting"), stallObject(answerClock().worstWait));
+    worst.insert(QStringLiteral("disk"), stallObject(answerClock().worstDisk));
     return worst;
 }
 
@@ -567,6 +584,8 @@ bool UiProbe::Listen(const QString &path)
     answerClock().sinceTick.start();
     answerClock().sinceListen.start();
     std::tie(answerClock().ranNs, answerClock().waitedNs) = threadSchedule();
+    windowThreadDiskWait().WatchCallingThread();
+    windowThreadDiskWait().TakeMs();
     ticks->start();
     return true;
 }

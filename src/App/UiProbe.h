@@ -36,11 +36,12 @@ class QWidget;
 //                                         question (since the probe listened, the first time);
 //                                         O the same less the time the thread waited for a
 //                                         processor (the machine's load, not the program's work)
-// Every answer carries "worst": {"ms", "endedAtMs", "endedAt", "window", "waiting": {the same}},
-// the longest own stall since the probe listened while a window showed, when it ended (ms since
-// then, and the clock time "HH:mm:ss.zzz") and the title of the window then active; "waiting" the
-// longest time of a stall that the thread spent neither running nor waiting for a processor
-// (waiting on a server, the network or a file).
+// Every answer carries "worst": {"ms", "endedAtMs", "endedAt", "window", "waiting": {the same},
+// "disk": {the same}}, the longest own stall since the probe listened while a window showed, when
+// it ended (ms since then, and the clock time "HH:mm:ss.zzz") and the title of the window then
+// active; "waiting" the longest time of a stall that the thread spent neither running, nor waiting
+// for a processor, nor waiting on the disk (waiting on a server, the network, another program or
+// a thread of its own); "disk" the longest time of a stall it spent waiting on the disk.
 class UiProbe : public QObject {
     Q_OBJECT
 public:

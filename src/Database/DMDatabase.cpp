@@ -128,6 +128,15 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
             if (QuerySysTab->isActive())
                 QuerySysTab->refresh();
         });
+    // The scripts' own connection reads dates as this one does.
+    FSchemaRunner->SetPrepareSession([](Data::Connection &connection) {
+        if (connection.rdbmsKind() == Data::Engine::PostgreSQL) {
+            try {
+                SetPostgreSqlDateStyle(&connection);
+            } catch (const std::exception &) {
+            }
+        }
+    });
     FSchemaDropper = std::make_unique<TSchemaDropper>(*FDConnection1, [this](const QString &text) { showDatabaseAlert(text); });
     FEngineInfo = std::make_unique<TEngineInfo>(*FDConnection1);
 }

@@ -312,6 +312,8 @@ TEST_F(FormMainTilesTest, TheTerminalsOwnWindowClosesWithTheMainWindow)
         {"No to exit", [](TFormMain &form) { DialogAnswerer no(Ui::mbNo); form.close(); }, false},
     };
     for (const auto &c : cases) {
+        // Each case is a program of its own: the one before may have ended its session.
+        Ui::SetTerminating(false);
         auto form = makeForm();
         form->show();
         form->RefreshTileAvailability();

@@ -21,8 +21,12 @@
 #include <QTime>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "App/UiProbe.h"
 
@@ -354,11 +358,45 @@ TEST(UiProbeStall, KeepsTheRunsWorstOwnStallWithWhenItEndedInEveryAnswer)
     EXPECT_GE(worst.value(QStringLiteral("endedAtMs")).toInteger(), 1200);
     EXPECT_GE(worst.value(QStringLiteral("waiting")).toObject().value(QStringLiteral("ms")).toInteger(), 1100)
         << "a sleep is a wait without running";
+    EXPECT_LT(worst.value(QStringLiteral("disk")).toObject().value(QStringLiteral("ms")).toInteger(), 100)
+        << "a sleep is no wait on the disk";
     EXPECT_TRUE(QTime::fromString(worst.value(QStringLiteral("endedAt")).toString(), QStringLiteral("HH:mm:ss.zzz")).isValid());
     QTest::qWait(300);
     const QJsonObject later = ask();
     EXPECT_LT(later.value(QStringLiteral("longestOwnMs")).toInteger(), 500) << "read once, the figure since the question starts again";
     EXPECT_EQ(later.value(QStringLiteral("worst")).toObject(), worst) << "the run's worst stays";
+}
+
+// The window's thread held in the kernel's uninterruptible wait, the state of a thread that waits
+// on the disk (a lock file synced on a busy shared disk): told as a wait on the disk, and not as
+// a wait on a server, the network or another program. The uninterruptible wait is the one a
+// parent takes while the child it made by vfork has not yet gone (the child sleeps 1.2 s).
+TEST(UiProbeStall, TellsAWaitOnTheDiskApartFromOtherWaits)
+{
+    QTemporaryDir folder;
+    UiProbe probe;
+    ASSERT_TRUE(probe.Listen(folder.filePath(QStringLiteral("probe")))) << probe.ErrorText().toStdString();
+    const auto ask = [] { return UiProbe::Answer("{\"q\":\"stall\"}"); };
+    QWidget window;
+    window.show();
+    QTest::qWait(200);
+    ask();
+    const pid_t child = ::vfork();
+    if (child == 0) {
+        // Only system calls here: the child runs on the parent's memory until it ends.
+        const timespec held{1, 200'000'000};
+        ::syscall(SYS_nanosleep, &held, nullptr);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QTest::qWait(100);
+    const QJsonObject worst = ask().value(QStringLiteral("worst")).toObject();
+    EXPECT_GE(worst.value(QStringLiteral("ms")).toInteger(), 1100) << "the held thread is an own stall";
+    EXPECT_GE(worst.value(QStringLiteral("disk")).toObject().value(QStringLiteral("ms")).toInteger(), 900) << "a wait on the disk";
+    EXPECT_LT(worst.value(QStringLiteral("waiting")).toObject().value(QStringLiteral("ms")).toInteger(), 300)
+        << "not a wait on a server, the network or another program";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "App/FormMain.h"
 #include <QScopeGuard>
+#include <QTest>
 #include "App/MainFormDMDatabase.h"
 #include "DatabaseFixture.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -192,6 +193,10 @@ TEST_F(ProgramStartTest, TheFirstStartsWizardComesAfterTheConnectIsHandled)
     EXPECT_EQ(wizards, 0) << "not inside the first show";
     processPostedEvents();
     ASSERT_TRUE(DMDatabase && DMDatabase->IsConnected()) << alertTexts().join('\n').toStdString();
+    // The connect's scripts wait beside the window, whose queue runs meanwhile: the wizard comes
+    // from the queue once they are done.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wizards > 0; }, 10000));
+    QTest::qWait(200);
     EXPECT_EQ(wizards, 1);
     EXPECT_TRUE(listsLoaded) << "the lookup lists were loaded before the wizard";
     form.reset();

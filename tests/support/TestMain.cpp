@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "App/ScreenHooks.h"
+#include "support/Operator/Alerts.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vendrel"));
     // The screens the modules show through their hooks, as the program installs them.
     InstallScreenHooks();
+    RecordClosingAlerts();
     testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
     return RUN_ALL_TESTS();
 }

@@ -14,6 +14,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
+#include "Database/Schema/SchemaWorker.h"
 #include "Database/Schema/TableFamily.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/SqlDialect.h"
@@ -103,14 +104,22 @@ bool stampSettled(const QDateTime &modified, const QDateTime &takenAt)
 TSchemaRunner::TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister,
                              RegisterChanged registerChanged)
     : m_connection(connection), m_register(connection), m_showError(std::move(showError)), m_announce(std::move(announce)),
-      m_ensureRegister(std::move(ensureRegister)), m_registerChanged(std::move(registerChanged))
+      m_ensureRegister(std::move(ensureRegister)), m_registerChanged(std::move(registerChanged)), m_worker(std::make_unique<TSchemaWorker>())
 {
+}
+
+TSchemaRunner::~TSchemaRunner() = default;
+
+void TSchemaRunner::SetPrepareSession(std::function<void(Data::Connection &)> prepareSession)
+{
+    m_worker = std::make_unique<TSchemaWorker>(std::move(prepareSession));
 }
 
 void TSchemaRunner::Reset()
 {
     m_registerReady = false;
     m_register.Invalidate();
+    m_worker->Close();
 }
 
 bool TSchemaRunner::IsValidTableName(const QString &name)
@@ -284,7 +293,8 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
     bool readAgain = false;
     for (const QString &fileName : std::as_const(names)) {
         const bool fromCustom = customNames.contains(fileName);
-        const TSchemaScript &script = fromCustom ? cachedScript(customFolder + QLatin1Char('/') + fileName, QStringLiteral("Custom/") + fileName)
+        // A copy: while a script runs the window's events go on, and one of them may run scripts too.
+        const TSchemaScript script = fromCustom ? cachedScript(customFolder + QLatin1Char('/') + fileName, QStringLiteral("Custom/") + fileName)
                                                  : cachedScript(folder + QLatin1Char('/') + fileName, fileName);
         const QString objectName = kind.objectIsFileName ? fileName : fileName.left(fileName.size() - kind.tail.size());
         const QString registerName = name.isEmpty() ? objectName : name;
@@ -341,7 +351,7 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
         }
         return QString();
     };
-    const auto record = [&] { m_register.Record(name, kind.type, objectName, script.version, script.modified, script.fileName); };
+    const RegisterRow row{name, kind.type, objectName, script.version, script.modified, script.fileName};
     // An upgrade that reshapes a table (renames its columns) cannot run twice: it runs while the
     // table still has the column that marks the old layout, and is only recorded otherwise.
     const bool alter = kind.type == SchemaObjectType::AlterScript;
@@ -352,18 +362,19 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
     if ((!guardColumn.isEmpty() && !m_connection.database().record(name).contains(guardColumn))
         || (!missingColumn.isEmpty() && m_connection.database().record(name).contains(missingColumn))) {
         ensureRegister();
-        record();
+        m_register.Record(row.tableName, row.type, row.objectName, row.version, row.lastModified, row.remarks);
         return;
     }
     // Told in the site's words, not by the script's or the table's name (the register keeps both).
+    const QString upgrading = QStringLiteral("Updating the database to this version of the program");
     if (kind.announces && m_announce)
-        m_announce(QStringLiteral("Updating the database to this version of the program"));
-    execute(script.text, script.fileName, macro, record, recreate);
+        m_announce(upgrading);
+    execute(script.text, script.fileName, macro, row, recreate, kind.announces ? upgrading + QStringLiteral("...") : QString());
 }
 
 void TSchemaRunner::ExecuteScriptText(const QString &text, const QString &name)
 {
-    execute(text, name, {}, {}, false);
+    execute(text, name, {}, std::nullopt, false);
 }
 
 bool TSchemaRunner::CreateTableIfMissing(const QString &folder, const QString &tableName)
@@ -375,10 +386,9 @@ bool TSchemaRunner::CreateTableIfMissing(const QString &folder, const QString &t
     if (!QFileInfo(path).isFile())
         return false;
     ensureRegister();
-    const TSchemaScript &script = cachedScript(path, fileName);
-    execute(script.text, fileName, {}, [&] {
-        m_register.Record(tableName, SchemaObjectType::Table, tableName, script.version, script.modified, fileName);
-    }, false);
+    const TSchemaScript script = cachedScript(path, fileName);
+    execute(script.text, fileName, {}, RegisterRow{tableName, SchemaObjectType::Table, tableName, script.version, script.modified, fileName},
+            false);
     if (m_registerChanged)
         m_registerChanged();
     return ConnectionHasTable(&m_connection, tableName);
@@ -394,13 +404,12 @@ bool TSchemaRunner::CreateTableFromTemplate(const QString &folder, const QString
     if (!QFileInfo(path).isFile())
         return false;
     ensureRegister();
-    const TSchemaScript &script = cachedScript(path, scriptFileName);
+    const TSchemaScript script = cachedScript(path, scriptFileName);
     auto macro = [&](const QString &macroName) {
         return macroName.compare(QLatin1String("table_name"), Qt::CaseInsensitive) == 0 ? tableName : QString();
     };
-    execute(script.text, scriptFileName, macro, [&] {
-        m_register.Record(tableName, SchemaObjectType::Table, tableName, script.version, script.modified, scriptFileName);
-    }, false);
+    execute(script.text, scriptFileName, macro,
+            RegisterRow{tableName, SchemaObjectType::Table, tableName, script.version, script.modified, scriptFileName}, false);
     if (m_registerChanged)
         m_registerChanged();
     return ConnectionHasTable(&m_connection, tableName);
@@ -409,14 +418,53 @@ bool TSchemaRunner::CreateTableFromTemplate(const QString &folder, const QString
 void TSchemaRunner::fail(const QString &engineMessage, const QString &scriptName, int statement)
 {
     const QString where = statement > 0 ? QStringLiteral("%1, statement %2").arg(scriptName).arg(statement) : scriptName;
-    const Data::DbError error(engineMessage + QStringLiteral("\n\n") + where);
+    // What the site reads first; the engine's words and the step follow for whoever mends it.
+    const Data::DbError error(QStringLiteral("The database could not be prepared for this version of the program.\n\n") + engineMessage
+                              + QStringLiteral("\n\n") + where);
     if (m_showError)
         m_showError(error);
     throw error;
 }
 
+int TSchemaRunner::runStatements(Data::Connection &connection, const QStringList &statements, const std::optional<RegisterRow> &row,
+                                 TSchemaRegister &schemaRegister, QString &engineMessage, bool &schemaChanged)
+{
+    const bool transaction = Data::SqlDialect::of(connection.rdbmsKind()).transactionalDdl();
+    if (transaction)
+        connection.startTransaction();
+    try {
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            QSqlQuery query(connection.database());
+            query.setForwardOnly(true);
+            const bool ok = query.exec(statements.at(i));
+            schemaChanged = schemaChanged || Data::ChangesSchema(statements.at(i));
+            if (!ok) {
+                engineMessage = Data::EngineMessageOf(query.lastError());
+                if (transaction && connection.inTransaction())
+                    connection.rollback();
+                return int(i + 1);
+            }
+        }
+        if (row) {
+            schemaRegister.Record(row->tableName, row->type, row->objectName, row->version, row->lastModified, row->remarks);
+        }
+        if (transaction)
+            connection.commit();
+    } catch (...) {
+        if (transaction && connection.inTransaction()) {
+            try {
+                connection.rollback();
+            } catch (const std::exception &) {
+                // The error that ended the script is the one to report.
+            }
+        }
+        throw;
+    }
+    return 0;
+}
+
 void TSchemaRunner::execute(const QString &text, const QString &name, const std::function<QString(const QString &)> &macro,
-                            const std::function<void()> &afterStatements, bool dropCreatedObjectsFirst)
+                            const std::optional<RegisterRow> &row, bool dropCreatedObjectsFirst, const QString &progressText)
 {
     const Data::Engine engine = m_connection.rdbmsKind();
     Data::PreparedSql prepared;
@@ -434,33 +482,47 @@ void TSchemaRunner::execute(const QString &text, const QString &name, const std:
     if (dropCreatedObjectsFirst)
         statements = createdObjectDrops(statements) + statements;
 
-    const bool transaction = Data::SqlDialect::of(engine).transactionalDdl();
-    if (transaction)
-        m_connection.startTransaction();
-    try {
-        for (qsizetype i = 0; i < statements.size(); ++i) {
-            QSqlQuery query(m_connection.database());
-            query.setForwardOnly(true);
-            const bool ok = query.exec(statements.at(i));
-            // Statements prepared before a schema change are prepared again.
-            if (Data::ChangesSchema(statements.at(i)))
-                Data::NoteSchemaChange();
-            if (!ok)
-                fail(Data::EngineMessageOf(query.lastError()), name, int(i + 1));
+    QString engineMessage;
+    bool schemaChanged = false;
+    int failedAt = 0;
+    bool ranBeside = false;
+    if (TSchemaWorker::CanServe(m_connection)) {
+        const QString text = progressText.isEmpty() ? QStringLiteral("Preparing the database for this version of the program...") : progressText;
+        try {
+            ranBeside = m_worker->Run(m_connection, text, [&](Data::Connection &own) {
+                TSchemaRegister ownRegister(own);
+                failedAt = runStatements(own, statements, row, ownRegister, engineMessage, schemaChanged);
+            });
+        } catch (const std::exception &error) {
+            // What the worker's session refused (its register row, its transaction) is told
+            // here: its own connection has nobody to tell it.
+            m_register.Invalidate();
+            m_connection.refreshMetadataCache();
+            const auto *dbError = dynamic_cast<const Data::DbError *>(&error);
+            fail(dbError ? dbError->message() : QString::fromUtf8(error.what()), name, 0);
         }
-        if (afterStatements)
-            afterStatements();
-        if (transaction)
-            m_connection.commit();
-    } catch (...) {
-        if (transaction && m_connection.inTransaction()) {
-            try {
-                m_connection.rollback();
-            } catch (const std::exception &) {
-                // The error that ended the script is the one to report.
-            }
+        if (ranBeside) {
+            // The register and what this session knows of the tables were changed by another.
+            m_register.Invalidate();
+            if (schemaChanged)
+                m_connection.refreshMetadataCache();
         }
-        m_register.Invalidate();
-        throw;
     }
+    if (!ranBeside) {
+        // Statements prepared before a schema change are prepared again.
+        const auto noteChange = qScopeGuard([&] {
+            if (schemaChanged)
+                Data::NoteSchemaChange();
+        });
+        try {
+            failedAt = runStatements(m_connection, statements, row, m_register, engineMessage, schemaChanged);
+        } catch (...) {
+            m_register.Invalidate();
+            throw;
+        }
+        if (failedAt > 0)
+            m_register.Invalidate();
+    }
+    if (failedAt > 0)
+        fail(engineMessage, name, failedAt);
 }

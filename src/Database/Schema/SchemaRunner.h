@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "Database/Schema/SchemaRegister.h"
+
+class TSchemaWorker;
 
 namespace Data {
 class Connection;
@@ -42,6 +46,10 @@ struct TSchemaScript {
 // or "ALTER"), `trigger_name` and `trigger_order` are set for every script; `trigger_name` is the
 // table's name, "_" and the script's (ObjectName), and where that name, as the engine keeps it,
 // is another script's of the same table already, its hashed form.
+// The statements of a script, with its register row, run beside the window's thread over a
+// connection of the runner's own to the same database (TSchemaWorker), so that the window answers
+// however long the server takes; where no second connection can serve (an in-memory database, a
+// session inside a transaction) they run over the connection itself.
 class TSchemaRunner {
 public:
     using ShowError = std::function<void(const Data::DbError &)>;
@@ -54,6 +62,10 @@ public:
 
     TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister,
                   RegisterChanged registerChanged = {});
+    ~TSchemaRunner();
+
+    // Sets up the session of the connection the scripts run over as the runner's own is set up.
+    void SetPrepareSession(std::function<void(Data::Connection &)> prepareSession);
 
     TSchemaRegister &Register() { return m_register; }
     // The connection closed or another writer changed the register.
@@ -100,8 +112,21 @@ private:
     void runKind(const Kind &kind, const QString &folder, const QString &name, const QString &prefix);
     void runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName,
                    const QString &sqlObjectName, bool again);
+    // The register row a script records with its statements.
+    struct RegisterRow {
+        QString tableName;
+        SchemaObjectType type;
+        QString objectName;
+        QString version;
+        QDateTime lastModified;
+        QString remarks;
+    };
     void execute(const QString &text, const QString &name, const std::function<QString(const QString &)> &macro,
-                 const std::function<void()> &afterStatements, bool dropSqliteObjectsFirst);
+                 const std::optional<RegisterRow> &row, bool dropSqliteObjectsFirst, const QString &progressText = {});
+    // The statements and the row over the connection, in one transaction where its DDL is
+    // transactional; the statement that failed (from 1) with the engine's message, 0 when all ran.
+    static int runStatements(Data::Connection &connection, const QStringList &statements, const std::optional<RegisterRow> &row,
+                             TSchemaRegister &schemaRegister, QString &engineMessage, bool &schemaChanged);
     void ensureRegister();
     [[noreturn]] void fail(const QString &engineMessage, const QString &scriptName, int statement);
 
@@ -112,6 +137,7 @@ private:
     EnsureRegister m_ensureRegister;
     RegisterChanged m_registerChanged;
     bool m_registerReady = false;
+    std::unique_ptr<TSchemaWorker> m_worker;
 
     struct Listing {
         QDateTime folderModified;

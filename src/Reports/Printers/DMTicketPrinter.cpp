@@ -540,6 +540,9 @@ void TDMTicketPrinter::FDEventAlerterTicketPrinterAlert(QObject *, const QString
     } else {
         return;
     }
+    // Not open, it reads the table as it opens: nothing is owed.
+    if (!QueryTicketPrinter->isActive())
+        return;
     if (QueryTicketPrinter->state() != Data::DatasetState::Browse) {
         RefreshPending = true;
         return;

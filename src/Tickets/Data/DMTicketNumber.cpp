@@ -545,6 +545,9 @@ void TDMTicketNumber::FDEventAlerterTicketNumberAlert(Data::EventAlerter *, cons
     }
     if (!found)
         return;
+    // Not open, it reads the table as it opens: nothing is owed.
+    if (!QueryTicketNumber->isActive())
+        return;
     if (QueryTicketNumber->state() != Data::DatasetState::Browse) {
         FRefreshPending = true;
         return;

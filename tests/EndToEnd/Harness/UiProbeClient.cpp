@@ -87,18 +87,17 @@ UiProbeClient::~UiProbeClient()
 {
     takeWorstStall();
     std::cout << "[ FIGURE   ] the window's longest own stall on this road: " << m_worst.ms << " ms; its longest wait without running: "
-              << m_worstWait.ms << " ms" << std::endl;
-    // The wait is told here but not yet held to its second: the first connect to a new MariaDB
-    // database still runs its table scripts on the window's thread and waits on them for up to
-    // seven seconds, which would fail every road that makes one.
-    if (m_worstWait.ms > LongestWaitMs)
-        std::cout << "[ FIGURE   ] the program's window waited without running for " << m_worstWait.describe().toStdString() << std::endl;
-    EXPECT_LE(m_worst.ms, LongestWorkMs) << "The program's window did not answer for " << m_worst.describe().toStdString();
+              << m_worstWait.ms << " ms; on the disk: " << m_worstDisk.ms << " ms" << std::endl;
+    EXPECT_LE(m_worstWait.ms, LongestWaitMs) << "The program's window waited without running (time spent waiting for a processor or on "
+                                                "the disk left out) for "
+                                             << m_worstWait.describe().toStdString();
+    EXPECT_LE(m_worst.ms, LongestWorkMs) << "The program's window did not answer (time spent waiting for a processor left out) for "
+                                         << m_worst.describe().toStdString();
 }
 
 QString UiProbeClient::Stall::describe() const
 {
-    return QStringLiteral("%1 ms (time spent waiting for a processor left out), ending at %2, %3 s after the program "
+    return QStringLiteral("%1 ms, ending at %2, %3 s after the program "
                           "started, with the window \"%4\" active")
         .arg(ms)
         .arg(endedAt)
@@ -156,6 +155,7 @@ QJsonObject UiProbeClient::ask(const QJsonObject &request, int timeoutMs)
     };
     keep(m_worst, worst);
     keep(m_worstWait, worst.value(QStringLiteral("waiting")).toObject());
+    keep(m_worstDisk, worst.value(QStringLiteral("disk")).toObject());
     if (!answer.value(QStringLiteral("ok")).toBool())
         m_error = answer.value(QStringLiteral("error")).toString();
     return answer;

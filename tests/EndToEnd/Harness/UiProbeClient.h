@@ -66,8 +66,9 @@ struct Look {
 // Every answer also says how long, at the most, the program's window thread has ever run no
 // events of its own doing (the time it waited for a processor on a loaded machine left out). The
 // client keeps the worst of all the programs it spoke to, and when it goes, at the end of every
-// road, a worst own work above ten seconds fails the test with its length and when it
-// happened; the worst wait is told beside it.
+// road, a worst own stall above ten seconds, or a worst wait on a server, the network or another
+// program above one second, fails the test with its length and when it happened; the worst wait
+// on the disk is told beside them.
 class UiProbeClient {
 public:
     UiProbeClient() = default;
@@ -76,11 +77,14 @@ public:
     UiProbeClient &operator=(const UiProbeClient &) = delete;
 
     // A window must answer a person's click within a second. What the window's thread spends
-    // waiting on something outside it (a server, the network, a file) is held to that second.
-    // Its own work is held to ten: the roads run a debug build on a loaded machine, where a
-    // screen that builds in a fraction of a second on a site's computer took over three seconds
-    // of processor time (a station opening in its tile at load 40), and more than
-    // ten seconds of work without an event is a window that does not answer anywhere.
+    // waiting on something outside it (a server, the network, another program) is held to that
+    // second. Its own stall is held to ten: the roads run a debug build on a loaded machine,
+    // where a screen that builds in a fraction of a second on a site's computer took over three
+    // seconds of processor time (a station opening in its tile at load 40), and more than ten
+    // seconds without an event is a window that does not answer anywhere. A wait on the disk
+    // counts in the own stall only: this machine's disk is shared with the other builds and
+    // its /run/lock (a serial port's lock file, synced as the port opens) lies on it, where the
+    // same sync takes a second and more under their load and no time on a site's computer.
     static constexpr qint64 LongestWaitMs = 1000;
     static constexpr qint64 LongestWorkMs = 10000;
     struct Stall {
@@ -91,9 +95,11 @@ public:
         QString describe() const;
     };
     // The worst own stall of the programs this client spoke to, as far as their answers told,
-    // and the worst time of a stall spent waiting without running.
+    // the worst time of a stall spent waiting without running (the disk left out) and the worst
+    // spent waiting on the disk.
     Stall worstStall() const { return m_worst; }
     Stall worstWait() const { return m_worstWait; }
+    Stall worstDiskWait() const { return m_worstDisk; }
     // Asks the program now, so that its worst up to this moment is known (before it is closed).
     void takeWorstStall();
     // Connects, trying until the program listens or the time is up.
@@ -141,4 +147,5 @@ private:
     QString m_error;
     Stall m_worst;
     Stall m_worstWait;
+    Stall m_worstDisk;
 };

@@ -137,7 +137,7 @@ TEST_F(UserAccountsRoad, NewUserAndNewPasswordFromTheSettingsWindow)
     shot(QStringLiteral("page-two-users"));
     const QString hash = ask(QStringLiteral("SELECT password_hash FROM vndrel30_user_account WHERE user_name = ?"), clerk()).toString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("ButtonPasswordEdit"), MainWindowTitle()))) << screen.why().toStdString();
-    const QString dialog = QStringLiteral("^Password$");
+    const QString dialog = QStringLiteral("^Edit Password$");
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("EditPassword"), dialog), QStringLiteral("Weigh_Out_7"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("EditConfirmPassword"), dialog), QStringLiteral("Weigh_Out_7")))
         << screen.why().toStdString();

@@ -14,6 +14,10 @@ inline void FocusOn(QWidget *window, QWidget *field)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // A change of the active window still queued (a progress window that has gone) is over
+    // before the hand reaches the field: handled after the click, it gives the focus back to
+    // where the window had it.
+    QApplication::processEvents();
     field->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), field);

@@ -380,11 +380,21 @@ private:
                 option.initFrom(view);
                 option.font = view->font();
                 option.fontMetrics = view->fontMetrics();
-                const int needed = view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
-                if (needed > width)
+                // A table that wraps its words within rows as high as their text shows a long
+                // value over lines: whole while each word fits the column and the lines the row.
+                const bool wraps = table && table->wordWrap() && table->textElideMode() == Qt::ElideNone;
+                if (wraps) {
+                    option.features |= QStyleOptionViewItem::WrapText;
+                    option.rect = QRect(0, 0, width, table->rowHeight(row));
+                }
+                const QSize needed = view->itemDelegateForIndex(cell)->sizeHint(option, cell);
+                if (needed.width() > width)
                     add(QStringLiteral("cut"), view, text,
                         QStringLiteral("column \"%1\" needs %2 px, has %3")
-                            .arg(model->headerData(column, Qt::Horizontal).toString()).arg(needed).arg(width));
+                            .arg(model->headerData(column, Qt::Horizontal).toString()).arg(needed.width()).arg(width));
+                else if (wraps && needed.height() > table->rowHeight(row))
+                    add(QStringLiteral("cut"), view, text,
+                        QStringLiteral("row needs %1 px high, has %2").arg(needed.height()).arg(table->rowHeight(row)));
             }
         }
     }

@@ -2,5 +2,11 @@
 
 #include <QStringList>
 
-// The texts of every message in the program's alert windows, "caption: text", oldest first.
+// The texts of every message shown in an alert window since the test program started,
+// "caption: text", oldest first: those whose window has gone by itself too. A step run beside
+// the window turns the window's queue, and an alert's display time may end before the test
+// reads what the site was told.
 QStringList ShownAlertTexts();
+
+// Keeps the messages of each alert window as it closes; the test main installs it.
+void RecordClosingAlerts();

@@ -240,6 +240,10 @@ void TDMReferenceTable::ListAlert(TList &list, const QString &eventName)
     const TVerb verb = verbOf(eventName.toLower());
     if (verb.Text.isEmpty())
         return;
+    // A list that is not open owes nothing: it reads the table as it opens. A refresh owed from
+    // then would run inside the open, before the list's own opening work.
+    if (!list.Query->isActive())
+        return;
     // Changes that are not applied yet would be lost by a refresh: the event waits for them too.
     if (list.Query->state() != Data::DatasetState::Browse || list.Query->updatesPending()) {
         if (list.HoldsEvents)

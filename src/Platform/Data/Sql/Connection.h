@@ -137,6 +137,8 @@ public:
     QSqlDatabase database() const { return m_db; }
     // Goes up at every physical open; statements prepared before are gone.
     int generation() const { return m_generation; }
+    // The parameters the open session was made with (the login typed for it included).
+    const ConnectionParams &openParams() const { return m_openParams; }
 
     LocalSql *localSql() const { return m_localSql; }
 

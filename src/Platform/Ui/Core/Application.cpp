@@ -84,7 +84,9 @@ QWidget *MainForm()
 QWidget *DialogOwner()
 {
     QWidget *active = QApplication::activeWindow();
-    return active ? active : MainForm();
+    if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return active;
+    return MainForm();
 }
 
 void SetHelpFile(const QString &fileName)

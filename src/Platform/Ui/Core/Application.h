@@ -30,7 +30,10 @@ void RunShowingErrors(const std::function<void()> &work);
 void SetMainForm(QWidget *form);
 QWidget *MainForm();
 // The window a dialog opened now is to stand over: the active window (the one the user works
-// in), else the main form. A dialog of no owner can fall behind a maximised main window.
+// in), else the main form. A dialog of no owner can fall behind a maximised main window. A
+// window that takes no input (an alert popping up in the corner, the progress window of work
+// beside the window's thread) is no owner: it closes by itself and would take what it owned
+// with it.
 QWidget *DialogOwner();
 
 void SetHelpFile(const QString &fileName);

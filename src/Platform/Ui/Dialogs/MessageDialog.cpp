@@ -159,25 +159,10 @@ void SetMessageDialogFormClass(MessageDialogFormClass factory)
     formClass() = std::move(factory);
 }
 
-namespace {
-
-// The window a message belongs to: the one the user works in. A window that takes no input (an
-// alert popping up in the corner) is no owner: it closes itself on a timer and would take the
-// unanswered message with it.
-QWidget *messageOwner()
-{
-    QWidget *active = QApplication::activeWindow();
-    if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
-        return active;
-    return MainForm();
-}
-
-} // namespace
-
 MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, MsgDlgButtons buttons,
                                        unsigned defaultButton)
 {
-    QWidget *owner = messageOwner();
+    QWidget *owner = DialogOwner();
     MessageDialogForm *dialog = formClass() ? formClass()(owner, type, buttons, defaultButton)
                                             : new MessageDialogForm(owner, type, buttons, defaultButton);
     dialog->setMessage(message);
@@ -186,6 +171,13 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
 
 int ExecMessageDialog(MessageDialogForm *dialog)
 {
+    // Once the program has begun to end nobody is there to answer: a question asked then (by
+    // work the ending waited for, such as the first connect's notice after its table scripts)
+    // goes as if cancelled, as one open at the ending does, instead of holding the program.
+    if (IsTerminating()) {
+        delete dialog;
+        return QDialog::Rejected;
+    }
     const QPointer<MessageDialogForm> shown(dialog);
     const int result = shown->exec();
     delete shown.data();

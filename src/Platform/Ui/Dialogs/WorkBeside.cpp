@@ -2,13 +2,20 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Ui {
 
@@ -33,7 +40,7 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
 
     // Application-modal: a second send, or closing the window under the work, waits for its end.
-    QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, QApplication::activeWindow());
+    QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());
     progress.setObjectName(QStringLiteral("ProgressWorkBeside"));
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::ApplicationModal);
@@ -71,6 +78,172 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     if (failure && !wasCancelled)
         std::rethrow_exception(failure);
     return !wasCancelled;
+}
+
+namespace {
+
+// The one progress window of the steps under way, kept between steps on the window's thread.
+struct StepWindow {
+    QPointer<QProgressDialog> dialog;
+    QString title;
+    QString text;
+    int running = 0;
+    QElapsedTimer since; // since the first step of the run
+    std::unique_ptr<QTimer> showTimer;
+    // What waits for the steps' end, queued again once they have ended.
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> after;
+};
+
+StepWindow &stepWindow()
+{
+    static StepWindow window;
+    return window;
+}
+
+// Steps of less than this are left without a window: it would only flash.
+constexpr int StepWindowDelayMs = 300;
+
+void showStepWindow()
+{
+    StepWindow &window = stepWindow();
+    if (window.running == 0)
+        return;
+    if (!window.dialog) {
+        auto *dialog = new QProgressDialog(window.text, QString(), 0, 0, DialogOwner());
+        dialog->setObjectName(QStringLiteral("ProgressStepsBeside"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // It asks nothing, so it takes no focus, and is never the window a message or a
+        // question belongs to: it closes the moment the steps end, and what it owned (the
+        // notice that follows the preparation) would go with it unanswered.
+        dialog->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+        dialog->setCancelButton(nullptr);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        dialog->setMinimumDuration(0);
+        // Escape or the window's close box would only hide it while the work goes on.
+        QObject::connect(dialog, &QProgressDialog::canceled, dialog, [dialog] {
+            if (stepWindow().running > 0)
+                dialog->show();
+        });
+        window.dialog = dialog;
+    }
+    window.dialog->setWindowTitle(window.title);
+    window.dialog->setLabelText(window.text);
+    window.dialog->show();
+}
+
+void closeStepWindow()
+{
+    StepWindow &window = stepWindow();
+    if (window.running > 0)
+        return;
+    if (window.dialog) {
+        QObject::disconnect(window.dialog, &QProgressDialog::canceled, nullptr, nullptr);
+        window.dialog->close();
+    }
+    window.dialog = nullptr;
+    window.since.invalidate();
+}
+
+} // namespace
+
+bool StepsBesideUnderWay()
+{
+    return stepWindow().running > 0;
+}
+
+void AfterStepsBeside(QObject *context, const std::function<void()> &work)
+{
+    if (!StepsBesideUnderWay()) {
+        work();
+        return;
+    }
+    stepWindow().after.push_back({context, work});
+}
+
+void RunStepBeside(QObject *worker, const QString &title, const QString &text, const std::function<void()> &step)
+{
+    struct State {
+        QEventLoop *loop = nullptr;
+        bool finished = false;
+        std::exception_ptr failure;
+    };
+    const auto state = std::make_shared<State>();
+    QEventLoop loop;
+    state->loop = &loop;
+    QObject *home = QCoreApplication::instance();
+    const bool windowThread = qobject_cast<QApplication *>(home) && QThread::currentThread() == home->thread();
+    StepWindow &window = stepWindow();
+    if (windowThread) {
+        if (!window.showTimer) {
+            window.showTimer = std::make_unique<QTimer>();
+            window.showTimer->setSingleShot(true);
+            QObject::connect(window.showTimer.get(), &QTimer::timeout, [] { showStepWindow(); });
+        }
+        ++window.running;
+        window.title = title;
+        window.text = text;
+        if (window.dialog)
+            showStepWindow();
+        else if (!window.since.isValid() || !window.showTimer->isActive()) {
+            if (!window.since.isValid())
+                window.since.start();
+            window.showTimer->start(int(std::max<qint64>(0, StepWindowDelayMs - window.since.elapsed())));
+        }
+    }
+    // The step tells its end on the thread that waits, through the application object that lives
+    // there: the waiting side alone touches the loop.
+    QObject *waiter = home && QThread::currentThread() == home->thread() ? home : nullptr;
+    std::atomic_bool done{false};
+    QMetaObject::invokeMethod(
+        worker,
+        [state, step, waiter, &done] {
+            try {
+                step();
+            } catch (...) {
+                state->failure = std::current_exception();
+            }
+            if (waiter) {
+                QMetaObject::invokeMethod(
+                    waiter,
+                    [state] {
+                        state->finished = true;
+                        if (state->loop)
+                            state->loop->quit();
+                    },
+                    Qt::QueuedConnection);
+            } else {
+                done = true;
+            }
+        },
+        Qt::QueuedConnection);
+    if (waiter) {
+        while (!state->finished)
+            loop.exec();
+    } else {
+        while (!done)
+            QThread::msleep(5);
+    }
+    state->loop = nullptr;
+    if (windowThread) {
+        --window.running;
+        if (window.running == 0) {
+            // Closed at the next turn of the window's queue unless a further step has begun by
+            // then: it does not flicker between steps, nor stay over what comes after them.
+            QMetaObject::invokeMethod(home, [] { closeStepWindow(); }, Qt::QueuedConnection);
+            // Each runs from the queue, once what called these steps is over; a step under way
+            // by then (the queue ran inside a further step) puts it back.
+            for (auto &[context, work] : std::exchange(window.after, {})) {
+                if (context)
+                    QMetaObject::invokeMethod(context, [context = context.data(), work = work] { AfterStepsBeside(context, work); },
+                                              Qt::QueuedConnection);
+            }
+        }
+    }
+    if (state->failure)
+        std::rethrow_exception(state->failure);
 }
 
 } // namespace Ui

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <functional>
 
+class QObject;
+
 namespace Ui {
 
 // Work that waits on the network or a server (sending a mail, asking whether a server answers)
@@ -20,5 +22,22 @@ namespace Ui {
 // raised is raised again here, in the caller's thread. Nothing the work touches may be a widget.
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
                int showAfterMs = 0);
+
+// One step of a longer piece of work that keeps what it uses on a thread of its own between steps
+// (a connection to a database lives there): the step runs on the thread of `worker`, which runs
+// an event loop, while the window's thread goes on answering. One progress window without
+// Cancel tells the text of the step under way: it shows once steps have taken a moment, stays
+// while they follow one another and closes once the window's thread is idle again. An exception
+// the step raised is raised again here. Called away from the window's thread, or where the
+// program shows no windows, the caller waits without a progress window.
+void RunStepBeside(QObject *worker, const QString &title, const QString &text, const std::function<void()> &step);
+
+// Whether the window's thread waits on such a step: what its event queue runs meanwhile (a queued
+// call, a timer) runs in the middle of the work that waits.
+bool StepsBesideUnderWay();
+// Runs the work now when no step is under way, otherwise once the steps have ended (while the
+// context lives): what must come after the work that waits (the first start's wizard after the
+// connect's preparation of the database) does not run inside it.
+void AfterStepsBeside(QObject *context, const std::function<void()> &work);
 
 } // namespace Ui

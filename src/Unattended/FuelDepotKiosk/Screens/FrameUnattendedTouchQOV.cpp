@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -297,11 +299,15 @@ QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
     cxGridTicketNumberDBTableView1->columnsChanged();
     cxGridTicketNumberDBTableView1->options.editing = false;
     // A row is chosen with a tap: no navigator, which is wider than the buttons and would offer
-    // a driver to delete a table. A long table name is cut at the list's edge instead of
-    // widening the kiosk past the screen.
+    // a driver to delete a table. A long table name goes on over the lines of its row, whole,
+    // instead of being cut at the list's edge or widening the kiosk past the screen.
     cxGridTicketNumberDBTableView1->options.deleting = false;
     cxGridTicketNumberDBTableView1->options.columnAutoWidth = true;
     cxGridTicketNumberDBTableView1->optionsChanged();
+    QTableView *names = cxGridTicketNumberDBTableView1->table();
+    names->setWordWrap(true);
+    names->setTextElideMode(Qt::ElideNone);
+    names->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     cxGridTicketNumberDBTableView1->setNavigatorVisible(false);
     cxGridTicketNumberDBTableView1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     side->addWidget(cxGridTicketNumberDBTableView1, 1);
