@@ -420,8 +420,6 @@ void TFrameTicketRetail::CreateTicketGrid()
     view->options.groupByBox = false;
     view->optionsChanged();
     view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
-    // The sales' trucks, drivers and customers whole, again each time the list is read.
-    KeepGridColumnsFitted(view, FTicketGrid->LayoutFileName());
     FTicketGrid->RestoreLayout();
     FTicketGrid->HideCustomNavigatorButtons();
     dxLayoutItemTicketInboundGrid->replaceControl(FTicketGrid);
