@@ -187,7 +187,7 @@ void InstallConnectWaitBeside()
 }
 
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
-               int showAfterMs)
+               int showAfterMs, const std::function<void()> &onCancel)
 {
     std::atomic_bool cancelled{false};
     std::exception_ptr failure;
@@ -206,7 +206,9 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     prepareProgress(progress, title);
     progress.setMinimumDuration(std::max(0, showAfterMs));
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
-        cancelled = true;
+        const bool first = !cancelled.exchange(true);
+        if (first && onCancel)
+            onCancel();
         // Shown until the work has stopped: the connection it waits on is being given up.
         progress.setLabelText(QStringLiteral("Cancelling..."));
         progress.show();
