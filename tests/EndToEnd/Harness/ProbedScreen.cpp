@@ -325,6 +325,20 @@ std::optional<QString> ProbedScreen::answerBox(const QString &titlePattern, cons
     return text;
 }
 
+QString ProbedScreen::focusState(const QString &titlePattern)
+{
+    qulonglong active = 0;
+    const QString programActive = m_probe.activeWindow(&active);
+    QString state = QStringLiteral("active for the program: \"%1\" (window %2), for the window manager: window %3").arg(programActive).arg(active).arg(m_x.activeWindow());
+    const QRegularExpression title(titlePattern);
+    for (const ShownThing &window : m_probe.windows())
+        if (title.match(window.text).hasMatch()) {
+            state += QStringLiteral("; \"%1\" is window %2: %3").arg(window.text).arg(window.windowId).arg(m_x.managedState(window.windowId));
+            break;
+        }
+    return state;
+}
+
 QString ProbedScreen::shownWindows()
 {
     QStringList shown;

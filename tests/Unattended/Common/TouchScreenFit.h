@@ -69,6 +69,7 @@ inline void ExpectFits(const QWidget *frame, std::initializer_list<const QWidget
 // fault names the widget.
 inline QStringList StationFaults(const QWidget *window, const QWidget *station)
 {
+    SettlePendingLayouts();
     QStringList faults;
     const auto nameOf = [](const QWidget *widget) {
         return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
