@@ -440,6 +440,7 @@ TEST_P(RetailBooks, TheFilesThatBillOnlyASalesHeaderAreRefusedBeforeAnythingIsPo
         }
         for (QRadioButton *offered : {f->cxRadioButtonQuickBooks, f->cxRadioButtonSage50SalesOrder, f->cxRadioButtonSage50SalesInvoice})
             EXPECT_TRUE(offered->isEnabled()) << offered->text().toStdString();
+        shoot(f, QStringLiteral("post-tickets-retail-export-page-%1").arg(int(GetParam())));
         frame.reset();
     }
     for (const Case &c : cases) {
