@@ -25,7 +25,7 @@ constexpr int QuietWaitMs = 250;
 } // namespace
 
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
-               int showAfterMs)
+               int showAfterMs, const std::function<void()> &onCancel)
 {
     std::atomic_bool cancelled{false};
     std::exception_ptr failure;
@@ -48,7 +48,9 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     progress.setAutoReset(false);
     progress.setMinimumDuration(std::max(0, showAfterMs));
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
-        cancelled = true;
+        const bool first = !cancelled.exchange(true);
+        if (first && onCancel)
+            onCancel();
         // Shown until the work has stopped: the connection it waits on is being given up.
         progress.setLabelText(QStringLiteral("Cancelling..."));
         progress.show();

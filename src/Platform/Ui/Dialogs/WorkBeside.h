@@ -18,10 +18,14 @@ namespace Ui {
 // waited for; after that the program paints and runs its timers, and the user's clicks and keys
 // wait until the work is over or the progress window shows.
 //
+// Work that waits inside one call it cannot leave early (a statement on a row another computer
+// holds) gives onCancel, run on the window's thread when Cancel is pressed: it asks whatever the
+// work waits on to give up.
+//
 // Returns true when the work ran to its end, false when it was cancelled; an exception the work
 // raised is raised again here, in the caller's thread. Nothing the work touches may be a widget.
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
-               int showAfterMs = 0);
+               int showAfterMs = 0, const std::function<void()> &onCancel = {});
 
 // One step of a longer piece of work that keeps what it uses on a thread of its own between steps
 // (a connection to a database lives there): the step runs on the thread of `worker`, which runs
