@@ -57,11 +57,47 @@ bool TPostTicketsExport::IsRetailIndustry(int industry)
     return industryOf(industry) == Industry::Retail;
 }
 
+QString TPostTicketsExport::NoFileReason(TPostTicketsExportTarget target, int industry)
+{
+    using Target = TPostTicketsExportTarget;
+    if (industryOf(industry) != Industry::Retail)
+        return QString();
+    QString file;
+    switch (target) {
+    case Target::QuickBooks:
+    case Target::Sage50SalesOrder:
+    case Target::Sage50SalesInvoice:
+    case Target::Sage300InternalTransfer:
+        return QString();
+    case Target::QuickBooksOnline:
+        file = QStringLiteral("QuickBooks Online");
+        break;
+    case Target::Sage300:
+        file = QStringLiteral("Sage 300");
+        break;
+    case Target::Maestro:
+        file = QStringLiteral("maestro*");
+        break;
+    case Target::Custom:
+        file = QStringLiteral("Custom");
+        break;
+    case Target::SageExcel:
+        file = QStringLiteral("Sage Excel");
+        break;
+    }
+    return QStringLiteral("The %1 file is not written for a retail site: it would bill each sale by its header, without the materials "
+                          "and amounts of its lines.\n\nChoose QuickBooks or Sage 50, whose files carry every line of a sale with its "
+                          "taxes.")
+        .arg(file);
+}
+
 std::unique_ptr<TPostTicketsExport> TPostTicketsExport::Create(TPostTicketsExportTarget target, int industry,
                                                                const TPostTicketsExportInputs &in)
 {
     using Target = TPostTicketsExportTarget;
     const Industry kind = industryOf(industry);
+    if (!NoFileReason(target, industry).isEmpty())
+        return nullptr;
     std::unique_ptr<TPostTicketsExport> job(new TPostTicketsExport);
     auto fileOf = [](TExportModule *module) { return [module] { return QStringList{module->FileName}; }; };
 
