@@ -469,11 +469,17 @@ int TSchemaRunner::runStatements(Data::Connection &connection, const QStringList
 void TSchemaRunner::RunJobBeside(const std::function<void(Data::Connection &)> &job)
 {
     if (TSchemaWorker::CanServe(m_connection)) {
-        // What the job changed is read again, whatever became of it.
-        const auto refresh = qScopeGuard([this] { m_connection.refreshMetadataCache(); });
+        // What a job beside changed is read again, whatever became of it; one run on the session
+        // itself (below) needs no second reading.
+        bool ranBeside = true;
+        const auto refresh = qScopeGuard([&] {
+            if (ranBeside)
+                m_connection.refreshMetadataCache();
+        });
         try {
             if (m_worker->Run(m_connection, PreparingText, job))
                 return;
+            ranBeside = false;
         } catch (const Data::DbError &error) {
             // Told as the connection's own errors are: the runner's own connection has nobody to
             // tell it.
