@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Ui/Dialogs/WorkBeside.h"
-#include "support/Display/PrivateXServer.h"
 #include "support/Display/RunOnX.h"
 #include "support/WaitFor.h"
 
@@ -81,12 +80,7 @@ class WorkBesideFocus : public testing::TestWithParam<int> {};
 TEST_P(WorkBesideFocus, TheWindowUnderTheProgressWindowIsActiveAgainAndTakesItsKeysOnceTheWorkEnds)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const PrivateXServer x(PrivateXServer::WindowManager::Openbox);
-        ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        const OnXRun run = RunCurrentTestInChild(environment);
+        const OnXRun run = RunCurrentTestOnDesktop();
         EXPECT_TRUE(run.passed) << run.output.toStdString();
         return;
     }

@@ -11,7 +11,6 @@
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "support/Display/PrivateXServer.h"
 #include "support/Display/RunOnX.h"
 
 namespace {
@@ -82,12 +81,7 @@ TEST_F(TrafficSignalWindowTest, TheScreenKeepsOneWindowOnTheModuleAndAPressLight
 TEST_F(TrafficSignalWindowTest, TheWindowOpensBesideTheScreenWhichKeepsTheKeyboard)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const PrivateXServer x(PrivateXServer::WindowManager::Openbox);
-        ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        const OnXRun run = RunCurrentTestInChild(environment);
+        const OnXRun run = RunCurrentTestOnDesktop();
         EXPECT_TRUE(run.passed) << run.output.toStdString();
         return;
     }
