@@ -271,6 +271,11 @@ void Port::openSerial()
         }
         if (!m_unsentWhileOpening.isEmpty())
             m_serial->write(std::exchange(m_unsentWhileOpening, QByteArray()));
+        // The line is watched from the moment it came to this thread, which can be before this
+        // call: what the device sent meanwhile was read into the line's buffer with nobody
+        // listening, and no later signal tells of it until the device sends again.
+        if (m_serial->bytesAvailable() > 0)
+            deliver(m_serial->readAll());
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
