@@ -50,7 +50,7 @@ TEST(SerialLockFile, ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow)
         QProcess child;
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SerialLockFile.ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow")});
-        ASSERT_TRUE(child.waitForFinished(240000));
+        ASSERT_TRUE(child.waitForFinished(120000));
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
@@ -77,9 +77,7 @@ TEST(SerialLockFile, ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow)
     EXPECT_TRUE(port.write("R\r\n"));
     const QByteArray frame("\x02  4200lbG\r");
     indicator.write(frame);
-    // The lock file is written on this machine's own disk as well, which other programs' writes
-    // can hold for much longer than the two seconds of its sync: the line is waited for as long.
-    ASSERT_TRUE(WaitFor([&] { return received.contains(frame); }, 120000)) << received.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return received.contains(frame); }, 20000)) << received.toStdString();
     EXPECT_EQ(indicator.read(3, 5000), QByteArray("R\r\n"));
     const QString device = indicator.slavePath().mid(QStringLiteral("/dev/").size()).replace(QLatin1Char('/'), QLatin1Char('_'));
     EXPECT_EQ(locksOfThisProgram(), QStringList{QStringLiteral("LCK..") + device});
