@@ -266,6 +266,7 @@ void Port::openSerial()
         } catch (const PortError &error) {
             m_unsentWhileOpening.clear();
             emit openFailed(int(error.kind()), error.message());
+            emit openEnded(false);
             emit lineLost();
             return;
         }
@@ -276,6 +277,7 @@ void Port::openSerial()
         // listening, and no later signal tells of it until the device sends again.
         if (m_serial->bytesAvailable() > 0)
             deliver(m_serial->readAll());
+        emit openEnded(true);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
@@ -435,6 +437,7 @@ void Port::close()
 {
     m_reopenPending = false;
     m_clientConnected = false;
+    const bool wasOpening = bool(m_opening);
     m_opening.reset();
     m_unsentWhileOpening.clear();
     if (m_serial) {
@@ -468,6 +471,8 @@ void Port::close()
         m_server->deleteLater();
         m_server = nullptr;
     }
+    if (wasOpening)
+        emit openEnded(false);
 }
 
 bool Port::write(const QByteArray &bytes)
