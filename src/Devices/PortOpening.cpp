@@ -27,3 +27,10 @@ void OpenTellingFailure(Ports::Port *port, QObject *context, const std::function
         QObject::disconnect(*ended);
     });
 }
+
+void WhenOpenEnds(Ports::Port *port, QObject *context, const std::function<void(bool opened)> &then)
+{
+    if (!port->isOpening())
+        return;
+    QObject::connect(port, &Ports::Port::openEnded, context, then, Qt::SingleShotConnection);
+}

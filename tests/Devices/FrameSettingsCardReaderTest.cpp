@@ -178,7 +178,8 @@ TEST_F(CardReaderPage, AFailedOpenTurnsTheSwitchBackAndLeavesTheTransportOpenToC
     DialogAnswerer answerer;
     WriteRow(port(), {{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelGone")}});
     QTest::mouseClick(page->dxToggleSwitchPortOpenClose, Qt::LeftButton);
-    EXPECT_FALSE(page->dxToggleSwitchPortOpenClose->isChecked());
+    // At once, or when an open that waited on a busy disk ends.
+    EXPECT_TRUE(WaitFor([&] { return !page->dxToggleSwitchPortOpenClose->isChecked(); }, 20000));
     EXPECT_EQ(page->dxToggleSwitchPortOpenClose->text(), QStringLiteral("Closed"));
     EXPECT_TRUE(page->dxLayoutItemPortName->isEnabled());
     EXPECT_TRUE(page->dxLayoutItemDeviceType->isEnabled());
