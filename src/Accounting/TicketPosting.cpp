@@ -438,8 +438,7 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
     } catch (const Data::DbError &error) {
         rollBackQuietly();
         // The statement the server was asked to give up, whatever the engine called it.
-        if (CancelFlag && *CancelFlag)
-            throw TTicketPostingError(QString::fromLatin1(CancelledMessage), TTicketPostingError::Kind::Cancelled);
+        checkCancelled();
         // A lock another computer holds past the wait (a long report's read lock on SQLite at
         // the commit, a row lock on a ticket being changed): the engine's words mean nothing to
         // the clerk, and the same run posts once it is let go.

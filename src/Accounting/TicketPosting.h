@@ -55,7 +55,6 @@ public:
     enum class Kind { Refused, Busy, Cancelled };
     TTicketPostingError(const QString &message, Kind kind) : VdError(message), FKind(kind) {}
     bool Busy() const { return FKind == Kind::Busy; }
-    bool Cancelled() const { return FKind == Kind::Cancelled; }
 
 private:
     Kind FKind = Kind::Refused;

@@ -209,11 +209,17 @@ int TFrameLayoutPostTickets::runPostingOnce(const std::function<int(TTicketPosti
             post(posting);
         } else {
             TSideSession side(program);
-            // The server is asked again while the run goes on: a request that came between two
-            // statements stopped nothing.
+            // The server is asked again a few times: a request that came between two statements
+            // stopped nothing, and a statement started after the Cancel is refused by the run
+            // itself. Each request is a round trip of this thread to the server, so they end.
             QTimer cancelAgain;
             cancelAgain.setInterval(250);
-            connect(&cancelAgain, &QTimer::timeout, this, [&side] { side.CancelStatement(); });
+            int cancelsLeft = 8;
+            connect(&cancelAgain, &QTimer::timeout, this, [&] {
+                side.CancelStatement();
+                if (--cancelsLeft == 0)
+                    cancelAgain.stop();
+            });
             Ui::RunBeside(
                 QStringLiteral("Posting Tickets"), QStringLiteral("Posting the tickets of %1...").arg(cxLookupComboBoxTableName->currentText()),
                 [&](const std::atomic_bool &cancelled) {
