@@ -52,12 +52,14 @@ public:
     }
     ~RunLockWait()
     {
-        if (m_before < 0)
+        // A session lost with the run took its setting with it; a statement on it now would ask
+        // the clerk again whether to connect, after the clerk has answered.
+        if (m_before < 0 || m_connection.isSessionLost())
             return;
         try {
             m_connection.execSQL(m_setText.arg(m_before));
         } catch (const std::exception &) {
-            // A session lost with the run takes its setting with it.
+            // The session went just now: its setting went with it.
         }
     }
     RunLockWait(const RunLockWait &) = delete;
