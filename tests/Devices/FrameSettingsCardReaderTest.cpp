@@ -27,6 +27,7 @@
 #include "ToolProcess.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "SlowDisk.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -176,7 +177,7 @@ TEST_F(CardReaderPage, TheTransportShowsItsOwnItems)
 TEST_F(CardReaderPage, AFailedOpenTurnsTheSwitchBackAndLeavesTheTransportOpenToChange)
 {
     DialogAnswerer answerer;
-    WriteRow(port(), {{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelGone")}});
+    WriteRow(port(), {{QStringLiteral("port_name"), MissingSerialDevice()}});
     QTest::mouseClick(page->dxToggleSwitchPortOpenClose, Qt::LeftButton);
     // At once, or when an open that waited on a busy disk ends.
     EXPECT_TRUE(WaitFor([&] { return !page->dxToggleSwitchPortOpenClose->isChecked(); }, 20000));

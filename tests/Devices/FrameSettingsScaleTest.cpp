@@ -132,7 +132,7 @@ TEST_F(SettingsPage, DeviceFieldsFollowTheDeviceLayer)
 TEST_F(SettingsPage, AFailedOpenPutsTheSwitchBackToClosed)
 {
     page = std::make_unique<TFrameSettingsScale>();
-    writePort({{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelMissing")}});
+    writePort({{QStringLiteral("port_name"), MissingSerialDevice()}});
     DialogAnswerer answerer;
     page->dxToggleSwitchPortOpenClose->setChecked(true);
     // At once, or when an open that waited on a busy disk ends.

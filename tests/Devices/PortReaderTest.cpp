@@ -276,7 +276,7 @@ TEST_F(Readers, OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted)
         const char *text;
     };
     const Case cases[] = {
-        {"missing device, dialogs off", QStringLiteral("/dev/ttyVendrelGone"), false, "That port is no longer available."},
+        {"missing device, dialogs off", MissingSerialDevice(), false, "That port is no longer available."},
         {"held device, dialogs off", held.slavePath(), false, "That port is already in use by another application."},
         {"held device, dialogs on", held.slavePath(), true, "That port is already in use by another application."},
     };

@@ -291,14 +291,15 @@ TEST_F(PtyScale, DisconnectShowsTheIdleText)
 TEST_F(PtyScale, MissingSerialPortIsReported)
 {
     DialogAnswerer answerer;
-    setPort({{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelMissing")}});
+    const QString missing = MissingSerialDevice();
+    setPort({{QStringLiteral("port_name"), missing}});
     scale->PortConnect->trigger();
     // At once, or when an open that waited on a busy disk ends.
     ASSERT_TRUE(WaitFor([&] { return !answerer.texts().isEmpty(); }, 20000));
     EXPECT_FALSE(scale->IsPortOpen());
     ASSERT_EQ(answerer.texts().size(), 1);
     EXPECT_TRUE(answerer.texts().first().startsWith(
-        QStringLiteral("Pit is trying to use serial port /dev/ttyVendrelMissing.\n\nThat port is no longer available.")))
+        QStringLiteral("Pit is trying to use serial port %1.\n\nThat port is no longer available.").arg(missing)))
         << answerer.texts().first().toStdString();
     EXPECT_TRUE(screen.waitFor(WM_SCALE_CONNECTED, 1, 2000)) << "the connect goes on after the report";
 }

@@ -11,3 +11,8 @@ bool OnSlowDisk();
 
 // Runs the tests of the filter on the slow disk and expects each of them to pass.
 void ExpectPassOnSlowDisk(const QString &filter);
+
+// A serial device that is not there, under a name of this test program's own: the open makes
+// its lock file before it finds the device missing, and on the slow disk holds it for the sync's
+// two seconds, which would refuse other test programs the same name meanwhile.
+QString MissingSerialDevice();
