@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "Devices/PortOpening.h"
 #include "Platform/Ports/Port.h"
 
 LineReopener::LineReopener(Ports::Port *port, QObject *parent) : QObject(parent), m_port(port), m_pause(new QTimer(this))
@@ -39,6 +40,12 @@ bool LineReopener::reopenNow()
         m_port->open();
     } catch (const Ports::PortError &) {
         // Still gone or held by another program.
+    }
+    // An open that goes on beside the window is told when it ends: until then the line is not
+    // there, whatever the port counts it as. A failure there says lineLost, which tries again.
+    if (m_port->isOpening()) {
+        WhenOpenEnds(m_port, this, [this](bool opened) { emit attempted(opened); });
+        return true;
     }
     const bool opened = m_port->isOpen();
     emit attempted(opened);

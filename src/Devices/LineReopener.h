@@ -33,7 +33,8 @@ public:
     bool reopenNow();
 
 signals:
-    // Each try, and whether the line opened.
+    // Each try, and whether the line opened: when its open ends, for one that goes on beside
+    // the window.
     void attempted(bool opened);
 
 private:

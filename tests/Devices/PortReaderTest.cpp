@@ -179,9 +179,13 @@ TEST_F(Readers, AnAdapterBackAfterThePortsOwnReopenFailedIsReadAgain)
         QObject::connect(reader->SerialLineReopener, &LineReopener::attempted, &context, [&](bool ok) { ++(ok ? opened : failed); });
         adapter.remove();
         first.hangUp();
-        ASSERT_TRUE(WaitFor([&] { return failed >= 2; })) << "lost " << lost << ", failed tries " << failed;
-        EXPECT_EQ(lost, 1) << "the port's own reopening found nothing";
-        EXPECT_EQ(opened, 0);
+        ASSERT_TRUE(WaitFor([&] { return failed >= 2; }, 20000)) << "lost " << lost << ", failed tries " << failed;
+        // On a busy disk each try that fails beside the window says so too.
+        if (OnSlowDisk())
+            EXPECT_GE(lost, 1);
+        else
+            EXPECT_EQ(lost, 1) << "the port's own reopening found nothing";
+        EXPECT_EQ(opened, 0) << "a try was told as opened while the adapter was away";
         EXPECT_FALSE(reader->IsPortOpen());
 
         adapter.pointAt(second.slavePath());
@@ -199,6 +203,14 @@ TEST_F(Readers, AnAdapterBackAfterThePortsOwnReopenFailedIsReadAgain)
         EXPECT_EQ(failed + opened, tries);
         EXPECT_FALSE(reader->IsPortOpen());
     }
+}
+
+// The same adapter pulled and put back on a computer whose disk is busy as each serial lock file
+// is synced: no try counts as opened before its line is there (a station would say its reader is
+// ready while it is gone).
+TEST(ReadersOnABusyDisk, AnAdapterBackAfterThePortsOwnReopenFailedIsReadAgain)
+{
+    ExpectPassOnSlowDisk(QStringLiteral("Readers.AnAdapterBackAfterThePortsOwnReopenFailedIsReadAgain"));
 }
 
 TEST_F(Readers, ASerialRowNotConnectedOpensNothingButStillServesAndSaysConnected)

@@ -423,7 +423,13 @@ void TDMPort::PortConnectApdComPortExecute()
     // once, above).
     if (DeviceLayer == 0)
         SerialLineReopener->setWanted(true);
-    if (ApdWinsockPort1->isOpen())
+    // An open under way beside the window has no line yet: it is there when the open ends.
+    if (ApdWinsockPort1->isOpening())
+        WhenOpenEnds(ApdWinsockPort1, this, [this](bool opened) {
+            if (opened)
+                lineOpened();
+        });
+    else if (ApdWinsockPort1->isOpen())
         lineOpened();
 }
 
