@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -158,6 +161,37 @@ protected:
     }
 
     static void processPostedEvents() { QCoreApplication::sendPostedEvents(); }
+
+    // The progress window of work that waits beside the window, while one shows.
+    static QProgressDialog *shownProgress()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible())
+                return progress;
+        return nullptr;
+    }
+    // What it says, and whether its Cancel can be clicked.
+    struct ShownProgress {
+        QString title, text;
+        bool canCancel = false;
+    };
+    static ShownProgress progressShown()
+    {
+        ShownProgress shown;
+        if (QProgressDialog *progress = shownProgress()) {
+            shown.title = progress->windowTitle();
+            shown.text = progress->labelText();
+            const QPushButton *cancel = progress->findChild<QPushButton *>();
+            shown.canCancel = cancel && cancel->isVisible() && cancel->text() == "Cancel";
+        }
+        return shown;
+    }
+    static void clickProgressCancel()
+    {
+        if (QProgressDialog *progress = shownProgress())
+            if (QPushButton *cancel = progress->findChild<QPushButton *>())
+                QTest::mouseClick(cancel, Qt::LeftButton);
+    }
 
     QString dataFolder;
     QTemporaryDir scratchFolder;
