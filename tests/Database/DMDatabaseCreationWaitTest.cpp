@@ -81,18 +81,11 @@ protected:
 TEST_P(DMDatabaseCreationWaitTest, AMakingThatWaitsForAnotherSessionLeavesTheWindowAnsweringAndConnects)
 {
     hold();
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-    QWidget window;
-    window.show();
-    WindowAnswers::longestStallMs();
-    ShownProgress shown;
-    QTimer::singleShot(2000, [&] { shown = progressShown(); });
-    QTimer::singleShot(3000, [&] { release(); });
-    QElapsedTimer connecting;
-    connecting.start();
+    BesideWaitWatch watch([&] { release(); });
+    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
     connect();
-    const qint64 took = connecting.elapsed();
+    const qint64 took = watch.since.elapsed();
+    const ShownProgress &shown = watch.shown;
 
     ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
     EXPECT_GE(took, 2500) << "the making did not wait for the other session";

@@ -503,18 +503,11 @@ const char *const ReadingText = "Reading the lists of customers, materials, tick
 TEST_P(DMLookupTablesLockTest, AFirstLoadThatWaitsForAnotherComputersLockLeavesTheWindowAnswering)
 {
     holdMaterials();
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-    QWidget window;
-    window.show();
-    WindowAnswers::longestStallMs();
-    ShownProgress shown;
-    QTimer::singleShot(2000, [&] { shown = progressShown(); });
-    QTimer::singleShot(3000, [&] { release(); });
-    QElapsedTimer loading;
-    loading.start();
+    BesideWaitWatch watch([&] { release(); });
+    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
     lookups->Initialize();
-    const qint64 took = loading.elapsed();
+    const qint64 took = watch.since.elapsed();
+    const ShownProgress &shown = watch.shown;
 
     EXPECT_GE(took, 2500) << "the load did not wait for the lock";
     EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the server";

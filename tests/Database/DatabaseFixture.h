@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "support/Operator/Alerts.h"
 #include "support/Data/DataFolder.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -186,6 +188,28 @@ protected:
         }
         return shown;
     }
+    // Watches work that waits beside the window for another session: the program's measure of
+    // its window's answers over a window shown meanwhile, what the progress window says after two
+    // seconds, and the other session letting go after three.
+    struct BesideWaitWatch {
+        explicit BesideWaitWatch(const std::function<void()> &letGo)
+        {
+            window.show();
+            WindowAnswers::longestStallMs();
+            look.setSingleShot(true);
+            look.callOnTimeout([this] { shown = progressShown(); });
+            look.start(2000);
+            release.setSingleShot(true);
+            release.callOnTimeout(letGo);
+            release.start(3000);
+            since.start();
+        }
+        WindowAnswers answers;
+        QWidget window;
+        QTimer look, release;
+        ShownProgress shown;
+        QElapsedTimer since;
+    };
     static void clickProgressCancel()
     {
         if (QProgressDialog *progress = shownProgress())
