@@ -1,8 +1,10 @@
 #include "Database/ReadsBeside.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <utility>
 
@@ -69,8 +71,10 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
     // The server's number of the session beside, once it has one: Cancel stops its statement.
     std::atomic<qint64> session{0};
     bool opened = false;
+    std::atomic_bool ended{false};
     std::vector<std::unique_ptr<Data::MemTable>> read;
     const auto work = [&](const std::atomic_bool &cancelled) {
+        const auto markEnded = qScopeGuard([&] { ended = true; });
         Data::Connection own;
         own.setObjectName(QStringLiteral("ReadsBesideConnection"));
         own.setDriverName(driverName);
@@ -100,14 +104,23 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
     const auto stop = [&] {
         const qint64 id = session;
         const QString statement = dialect.cancelSessionStatement(id);
-        if (id <= 0 || statement.isEmpty())
+        if (ended || id <= 0 || statement.isEmpty())
             return;
         QSqlQuery cancel(m_connection.database());
         (void)cancel.exec(statement);
     };
+    // Asked again each second until the reads have ended: a stop that came between two
+    // statements stopped nothing, and the next one would wait again.
+    QTimer stopAgain;
+    stopAgain.setInterval(1000);
+    QObject::connect(&stopAgain, &QTimer::timeout, &stopAgain, stop);
+    const auto onCancel = [&] {
+        stop();
+        stopAgain.start();
+    };
     bool done = false;
     try {
-        done = Ui::RunBeside(title, text, work, ShowAfterMs, stop);
+        done = Ui::RunBeside(title, text, work, ShowAfterMs, onCancel);
     } catch (const Data::DbError &error) {
         rows = std::move(read);
         // Told as the connection's own errors are: the session beside has nobody to tell it.

@@ -1,6 +1,8 @@
 #include "Grids/QGridHelpers.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QPointer>
 #include <QWidget>
 
 #include "Database/DMDatabase.h"
@@ -202,6 +204,19 @@ void ApplyGridBestFit(QObject *view)
         table->applyBestFit();
     else if (auto *layout = qobject_cast<Ui::GridLayoutView *>(view))
         layout->applyBestFit();
+}
+
+void KeepGridColumnsFitted(Ui::GridTableView *view, const QString &layoutFile)
+{
+    ApplyGridBestFit(view);
+    Data::Dataset *rows = view->dataSet();
+    if (!rows)
+        return;
+    const QPointer<Ui::GridTableView> shown(view);
+    QObject::connect(rows, &Data::Dataset::rowsReset, view, [shown, layoutFile] {
+        if (shown && !QFile::exists(layoutFile))
+            ApplyGridBestFit(shown);
+    });
 }
 
 Data::DataSource *GetGridViewDataSource(QObject *view)

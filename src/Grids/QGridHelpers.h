@@ -58,6 +58,10 @@ Ui::GridSummaryItem &AddFooterCountItem(Ui::GridTableView *view, Ui::GridColumn 
 void ClearGrid(Ui::Grid *grid);
 // Best fit of a table, card or layout view; anything else (or nothing) is left alone.
 void ApplyGridBestFit(QObject *view);
+// A list whose rows come and go (trucks waiting, a terminal's transactions): its columns fit
+// their captions and values now and again each time its rows are read anew, unless the site
+// saved a layout of its own in the file (then its widths stay).
+void KeepGridColumnsFitted(Ui::GridTableView *view, const QString &layoutFile);
 // The data source a table, card or layout view is bound to; none for anything else.
 Data::DataSource *GetGridViewDataSource(QObject *view);
 // Whether deleting a row in a grid asks first: the connection's "ConfirmDelete" setting, on when

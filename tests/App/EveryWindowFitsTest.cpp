@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QSignalBlocker>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,12 +31,11 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
-#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Settings/Window/FrameSettings.h"
+#include "EveryWindowFits.h"
 #include "ProgramOnANewSite.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 #include "Cameras/Data/DMRVMedia.h"
 #include "Cameras/Screens/FormIPCamera.h"
 #include "Cameras/Screens/FrameIPCamera.h"
@@ -65,115 +63,8 @@
 #include <QPdfWriter>
 #include <QRadioButton>
 #include <QWindow>
-#include "Unattended/Common/TouchScreenFit.h"
 
 namespace {
-
-// The program's main window on the embedded default data source, as a new site first starts
-// it, maximised on a screen of the size the test runs on.
-class EveryWindowFits : public testing::TestWithParam<QSize>, public ProgramOnANewSite {
-protected:
-    void SetUp() override
-    {
-        if (ScreenSize() != GetParam())
-            return;
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        // Maximised by the window manager, on its own time.
-        QTest::qWaitFor([this] { return form->frameGeometry().size() == GetParam(); }, 5000);
-        settle();
-    }
-    void TearDown() override { stopProgram(); }
-    // On a screen of another size, runs the test again in a child on a screen of its size,
-    // checks that run and answers true; on a screen of its size answers false: the test does
-    // its work here.
-    bool ranOnAScreenOfItsSize() const
-    {
-        if (ScreenSize() == GetParam())
-            return false;
-        // A site's data folder lies in its user's home (/home/operator/.local/share/...), and
-        // its pages show its paths whole; the test's home lies as deep as a site's in the
-        // system's temporary folder, not deeper in the test run's own.
-        const QByteArray runsTemporary = qgetenv("TMPDIR");
-        qputenv("TMPDIR", "/tmp");
-        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam());
-        qputenv("TMPDIR", runsTemporary);
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
-        return true;
-    }
-    // The faults of every window shown, each led by the name of the place it was seen in.
-    QStringList look(const QString &place) const
-    {
-        // Each window as it is looked at, for the eye, where a folder is given for them.
-        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->isVisible() && window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup)
-                    window->grab().save(QDir(shots).filePath(QStringLiteral("%1x%2 %3 %4.png")
-                                                                  .arg(GetParam().width())
-                                                                  .arg(GetParam().height())
-                                                                  .arg(QString(place).replace(QLatin1Char('/'), QLatin1Char('-')))
-                                                                  .arg(window->objectName())));
-        QStringList faults;
-        for (const QString &fault : ShownWindowsFitFaults(QRect(QPoint(0, 0), GetParam())))
-            faults << place + QStringLiteral(" | ") + fault;
-        return faults;
-    }
-    // As look, and again with each other tab of every tab widget shown in the window chosen,
-    // as the user goes through them; the first tab is chosen again afterwards.
-    QStringList lookAtEachTab(const QString &place, QWidget *window) const
-    {
-        QStringList faults = look(place);
-        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
-            if (!tabs->isVisible())
-                continue;
-            const int shown = tabs->currentIndex();
-            for (int tab = 0; tab < tabs->count(); ++tab) {
-                if (tab == shown || !tabs->isTabVisible(tab) || !tabs->isTabEnabled(tab))
-                    continue;
-                tabs->setCurrentIndex(tab);
-                settle();
-                faults << look(place + QStringLiteral(" / ") + tabs->tabText(tab).remove(QLatin1Char('&')));
-            }
-            tabs->setCurrentIndex(shown);
-            settle();
-        }
-        return faults;
-    }
-    // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
-    // then closes it. Fails when none opens, and when it does not stand over the main window it
-    // was opened from (a window of no owner can fall behind the maximised main window).
-    QStringList lookAtTheDialogOf(const QString &place, const std::function<void()> &open,
-                                  const std::function<QStringList(QDialog *)> &lookCloser = {})
-    {
-        QStringList faults;
-        bool seen = false;
-        QTimer waiting;
-        waiting.setInterval(20);
-        QObject::connect(&waiting, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || qobject_cast<Ui::MessageDialogForm *>(dialog) || !dialog->isVisible())
-                return;
-            waiting.stop();
-            // Placed by the window manager, on its own time.
-            QTest::qWaitForWindowExposed(dialog, 5000);
-            settle();
-            faults << lookAtEachTab(place + QStringLiteral(" | ") + dialog->windowTitle(), dialog);
-            const QWindow *owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
-            if (owner != form->windowHandle())
-                faults << place + QStringLiteral(" | \"%1\" is not owned by the main window (its owner: %2)")
-                                      .arg(dialog->windowTitle(), owner ? owner->title() : QStringLiteral("none"));
-            if (lookCloser)
-                faults << lookCloser(dialog);
-            seen = true;
-            dialog->reject();
-        });
-        waiting.start();
-        open();
-        waiting.stop();
-        if (!seen)
-            faults << place + QStringLiteral(": no dialog opened");
-        return faults;
-    }
-};
 
 // The windows a newcomer opens from the start screen, each looked at as it first shows: the
 // start screen, then each tile's screen (the Settings tile opens the settings window). The
@@ -229,110 +120,6 @@ TEST_P(EveryWindowFits, TheRetailCounter)
         EXPECT_TRUE(lines->isVisible() && shown == lines->rect())
             << "the sale's lines show " << shown.width() << "x" << shown.height() << " of " << lines->width() << "x" << lines->height();
     }
-}
-
-// Each station as the unattended tile opens it in the main window, maximised and full screen
-// (the kiosk's way of standing), every page of its wizard with a yard's lists on its cards: no
-// value or caption cut, no button cut, off the screen or scrolled away, no scroll bar, and the
-// weight display whole with its unit.
-TEST_P(EveryWindowFits, EveryPageOfEachStationInTheUnattendedTile)
-{
-    if (ranOnAScreenOfItsSize())
-        return;
-    // A yard's lists, two rows or more on each page, so that each page shows its cards.
-    for (const char *module : {"DMVehicleType", "DMTruck", "DMCustomer", "DMOrder"})
-        UpdateModuleSchema(QString::fromLatin1(module));
-    for (const char *sql :
-         {"INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')",
-          "INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T100', 'Semi', 'ACME Fuels', 16000)",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T101', 'Semi', 'ACME Fuels', 15500)",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T200', 'Semi', 'Granite Haulers', 15000)",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('TR1', 'Trailer', 'ACME Fuels', 6000)",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('TR2', 'Trailer', 'ACME Fuels', 6500)",
-          "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C01', 'Northwest Aggregates and Haulage Co-operative')",
-          "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C02', 'Dune Sand')",
-          "INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C01'",
-          "INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) SELECT row_id, customer_id, 'O-18' FROM vndrel30_customer WHERE customer_id = 'C01'",
-          "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, parent_name) SELECT row_id, contract_id, 'DIESEL', 'DIESEL', 'Fuels' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, parent_name) SELECT row_id, contract_id, 'KERO', 'KERO', 'Fuels' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) SELECT row_id, contract_id, 'Z1', 'Near' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) SELECT row_id, contract_id, 'Z2', 'Far' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) SELECT row_id, contract_id, 'DIESEL', 'L1' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) SELECT row_id, contract_id, 'DIESEL', 'L2' FROM vndrel30_contract WHERE contract_id = 'O-17'"})
-        DMDatabase->GetConnection()->execSQL(QString::fromLatin1(sql));
-    const struct {
-        int viewType;
-        const char *name;
-    } stations[] = {{1, "reference terminal"}, {0, "Generic terminal"}, {7, "fuel-depot kiosk"}, {8, "second customer's kiosk"}};
-    QStringList faults;
-    for (const bool fullScreen : {false, true}) {
-        if (fullScreen) {
-            form->ActionViewFullScreen->trigger();
-            EXPECT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen() && form->frameGeometry().size() == GetParam(); }, 5000))
-                << "full screen: " << form->frameGeometry().width() << "x" << form->frameGeometry().height();
-            settle();
-        }
-        const QString placement = fullScreen ? QStringLiteral("full screen") : QStringLiteral("maximised");
-        for (const auto &station : stations) {
-            {
-                TWeighOutSettings settings;
-                settings.WeighOutViewType = station.viewType;
-                settings.UnattendedNewWindow = false;
-            }
-            form->dxTileControl1ItemUnattendedTouch2->click();
-            settle();
-            const TFrameUnattendedKiosk *kiosk = form->findChild<TFrameUnattendedKiosk *>();
-            Ui::WizardControl *pages = kiosk ? kiosk->findChild<Ui::WizardControl *>(QStringLiteral("dxWizardControl1")) : nullptr;
-            if (!pages) {
-                faults << QStringLiteral("%1, %2 | did not open in the tile").arg(placement, QString::fromLatin1(station.name));
-                continue;
-            }
-            // The room the stations' own tests give a station in the tile.
-            if (GetParam() == SmallScreen && !fullScreen)
-                EXPECT_EQ(kiosk->size(), TouchScreenFit::TileRoomOnSmallScreen) << station.name;
-            for (int page = 0; page < pages->pageCount(); ++page) {
-                pages->setActivePageIndex(page);
-                if (pages->activePageIndex() != page) {
-                    // The station passes over this page here (nothing chosen before it): it is
-                    // shown all the same, as it stands, without the station's turn of the page.
-                    const QSignalBlocker quiet(pages);
-                    pages->setActivePageIndex(page);
-                }
-                // The page's short transition and the layouts it set off are over.
-                QTest::qWait(400);
-                settle();
-                const QString place = QStringLiteral("%1, %2, %3").arg(placement, QString::fromLatin1(station.name), pages->page(page)->objectName());
-                faults << look(place);
-                for (const QString &fault : TouchScreenFit::StationFaults(form, kiosk))
-                    faults << place + QStringLiteral(" | ") + fault;
-                if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
-                    form->grab().save(QDir(shots).filePath(QStringLiteral("tile-%1-%2-%3x%4-%5.png")
-                                                              .arg(station.viewType)
-                                                              .arg(fullScreen ? QStringLiteral("full") : QStringLiteral("max"))
-                                                              .arg(GetParam().width())
-                                                              .arg(GetParam().height())
-                                                              .arg(pages->page(page)->objectName())));
-                const QWidget *display = kiosk->dxGaugeControl1;
-                const QRect shown(display->mapTo(form, QPoint(0, 0)), display->size());
-                if (display->isVisibleTo(form) && !form->rect().contains(shown))
-                    faults << place + QStringLiteral(" | the weight display is cut: %1,%2 %3x%4 in %5x%6")
-                                          .arg(shown.x())
-                                          .arg(shown.y())
-                                          .arg(shown.width())
-                                          .arg(shown.height())
-                                          .arg(form->width())
-                                          .arg(form->height());
-                // The weight's unit beside it, whole.
-                const QLabel *unit = kiosk->dxLayoutLabeledItemScaleUnits;
-                if (display->isVisibleTo(form) && (!unit || !unit->isVisible() || !form->rect().contains(QRect(unit->mapTo(form, QPoint(0, 0)), unit->size()))))
-                    faults << place + QStringLiteral(" | the weight shows no whole unit");
-            }
-            form->ActionHome->trigger();
-            settle();
-        }
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // The settings window's every page as the user chooses it in its side bar, and every tab of a
@@ -646,10 +433,7 @@ TEST_P(EveryWindowFits, TheDialogsOfAStoredTicket)
     auto *screen = form->findChild<TFrameTicket *>();
     ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
     ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([screen] {
-        const Data::DataSource *incomplete = screen->IncompleteGridSource();
-        return incomplete && incomplete->dataSet() && incomplete->dataSet()->isActive() && incomplete->dataSet()->recordCount() == 1;
-    }, 10000)) << "the list of incomplete tickets does not show the truck weighed in";
+    EXPECT_TRUE(listsTheWaiting(screen, 1)) << "the list of incomplete tickets does not show the truck weighed in";
     settle();
     faults << look(QStringLiteral("Print Tickets with a truck weighed in"));
     form->ActionHome->trigger();

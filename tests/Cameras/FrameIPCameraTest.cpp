@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "CameraFixture.h"
+#include "FirstMediaStart.h"
 #include "Database/Log/DMLog.h"
 #include "Cameras/Screens/CameraStatusNote.h"
 #include "Cameras/Screens/FrameIPCamera.h"
@@ -17,7 +18,7 @@
 #include "Platform/Video/Camera.h"
 #include "Platform/Video/CameraSettings.h"
 #include "Platform/Video/CameraView.h"
-#include "Platform/Video/GStreamerStart.h"
+#include "Platform/Sys/Media/GStreamerStart.h"
 #include "support/Fakes/FakeVideoDevices.h"
 #include "support/WaitFor.h"
 #include "support/Fakes/SilentServer.h"
@@ -382,39 +383,13 @@ TEST_F(CameraFrame, CamerasThatNeverAnswerAreWaitedForBesideTheWindowAndToldLost
     DMLog = nullptr;
 }
 
-// The first camera on a computer where the streaming support has never started (a registry file
-// of its own that is not there yet, so every plugin is scanned, by a scanner that takes its time
-// as on a busy computer): the scan runs beside the window, which goes on answering; the view says
-// the camera is starting, the camera is not told lost for the scan's time, and it then shows
-// live. The scan happens once per program, so the test runs in a program of its own: this test
-// program, run again on this test alone.
-constexpr char FirstStartChild[] = "VENDREL_FIRST_CAMERA_START_CHILD";
-
+// The first camera on a computer where the streaming support has never started (see
+// FirstMediaStart): the scan runs beside the window, which goes on answering; the view says the
+// camera is starting, the camera is not told lost for the scan's time, and it then shows live.
 TEST_F(CameraFrame, TheFirstCameraStartsBesideTheWindowAndSaysSoMeanwhile)
 {
-    if (!qEnvironmentVariableIsSet(FirstStartChild)) {
-        QTemporaryDir registryFolder;
-        const QString registry = registryFolder.filePath(QStringLiteral("registry.bin"));
-        const QString scanner = registryFolder.filePath(QStringLiteral("slow-scanner"));
-        QFile script(scanner);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nsleep 3\nexec " VENDREL_GST_PLUGIN_SCANNER " \"$@\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("GST_PLUGIN_SCANNER_1_0"), scanner);
-        environment.insert(QString::fromLatin1(FirstStartChild), QStringLiteral("1"));
-        environment.insert(QStringLiteral("GST_REGISTRY_1_0"), registry);
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=CameraFrame.TheFirstCameraStartsBesideTheWindowAndSaysSoMeanwhile")});
-        ASSERT_TRUE(child.waitForFinished(240000));
-        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-        const QString err = QString::fromLocal8Bit(child.readAllStandardError());
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
-        EXPECT_TRUE(QFile::exists(registry)) << "the plugins were scanned afresh";
+    if (!FirstMediaStart::InChild()) {
+        FirstMediaStart::RunTest("CameraFrame.TheFirstCameraStartsBesideTheWindowAndSaysSoMeanwhile");
         return;
     }
 
@@ -426,7 +401,7 @@ TEST_F(CameraFrame, TheFirstCameraStartsBesideTheWindowAndSaysSoMeanwhile)
     host->show();
     WindowAnswers::longestStallMs();
     TVdRVCameraView &gate = *frame->Views[0];
-    ASSERT_FALSE(Video::GStreamerStart::Instance().isOver()) << "the scan is still under way when the camera is switched on";
+    ASSERT_FALSE(Sys::GStreamerStart::Instance().isOver()) << "the scan is still under way when the camera is switched on";
     gate.OnOffSwitch->click();
     ASSERT_TRUE(gate.Active);
     EXPECT_EQ(gate.Camera->note(), QStringLiteral("Starting the camera..."));
@@ -438,7 +413,7 @@ TEST_F(CameraFrame, TheFirstCameraStartsBesideTheWindowAndSaysSoMeanwhile)
     EXPECT_TRUE(written) << "the dark view carries the note";
 
     ASSERT_TRUE(WaitFor([&] { return gate.CaptureButton->isEnabled(); }, 180000)) << gate.Camera->note().toStdString();
-    EXPECT_TRUE(Video::GStreamerStart::Instance().isReady());
+    EXPECT_TRUE(Sys::GStreamerStart::Instance().isReady());
     EXPECT_TRUE(gate.Camera->note().isEmpty());
     EXPECT_TRUE(near(gate.View->grab().toImage().pixelColor(60, 60), QColor("#c02020"))) << "the camera shows live";
     EXPECT_FALSE(notes.notes.join('|').contains(QStringLiteral("lost"))) << notes.notes.join('|').toStdString();

@@ -49,9 +49,8 @@ TEST(WebCameraPage, TheCountLabelSaysHowManyCamerasWereFound)
                           Case{{"Gate Cam", "Yard Cam"}, "2 cameras were found."},
                           Case{{"Gate Cam", "Yard Cam", "Dock Cam"}, "3 cameras were found."}}) {
         SCOPED_TRACE(c.label);
-        std::unique_ptr<FakeVideoDevices> devices;
-        if (!c.devices.isEmpty())
-            devices = std::make_unique<FakeVideoDevices>(c.devices);
+        // A computer without cameras, as one whose cameras have all been found.
+        FakeVideoDevices devices(c.devices);
         ShownPage shown;
         EXPECT_EQ(shown.page.cxLabel1->text(), QString::fromLatin1(c.label));
         EXPECT_EQ(shown.groupCaptions(), c.devices) << "one group per camera, captioned in device order";
@@ -90,3 +89,22 @@ TEST(WebCameraPage, UnpluggingACameraRefreshesThePageAndItsCount)
     EXPECT_EQ(shown.groupCaptions(), QStringList{"Gate Cam"});
     EXPECT_TRUE(shown.running(0));
 }
+
+// While the computer's cameras are still looked for (the first list comes once the media
+// support's first start is over), the page says so rather than that there are none, and shows
+// the cameras once they are found.
+TEST(WebCameraPage, WhileTheCamerasAreLookedForThePageSaysSoAndShowsThemWhenFound)
+{
+    FakeVideoDevices devices({QStringLiteral("Gate Cam"), QStringLiteral("Yard Cam")});
+    devices.lookForDevices();
+    ShownPage shown;
+    EXPECT_EQ(shown.page.cxLabel1->text(), QStringLiteral("Looking for cameras..."));
+    EXPECT_TRUE(shown.groupCaptions().isEmpty());
+    devices.devicesFound();
+    shown.page.dxLayoutControlCameraControls->rebuildIfPending();
+    EXPECT_EQ(shown.page.cxLabel1->text(), QStringLiteral("2 cameras were found."));
+    EXPECT_EQ(shown.groupCaptions(), QStringList({"Gate Cam", "Yard Cam"}));
+    ASSERT_EQ(shown.page.CameraControls.size(), 2u);
+    EXPECT_TRUE(shown.running(0) && shown.running(1));
+}
+

@@ -23,6 +23,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "PortDeviceFixture.h"
+#include "SimulatorLink.h"
 #include "ToolProcess.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/FileDialogAnswer.h"
@@ -54,6 +55,10 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
+    // A card reader's simulator, declared before the page: its pseudo-terminal stays until the
+    // page has let go of it.
+    SimulatorLink link;
+    std::unique_ptr<Tool> simulator;
     std::unique_ptr<TFrameSettingsCardReader2> page;
 };
 
@@ -78,9 +83,9 @@ TEST_F(CardReaderPage, ANewStoreShowsCardReader1WithThePinsAndTheirPictures)
 
 TEST_F(CardReaderPage, ACardReadFillsTheLogAndTheDeviceIdAndOtherMessagesDoNot)
 {
-    Tool simulator(VENDREL_INDICATOR_SIM, {QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 30000).mid(4);
-    ASSERT_FALSE(pty.isEmpty());
+    simulator = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")} + link.arguments());
+    ASSERT_FALSE(simulator->lineStarting(QStringLiteral("PTY "), 30000).isEmpty());
+    const QString pty = link.path();
     page->dxLayoutItemPortName->setEditText(pty);
     emit page->dxLayoutItemPortName->lineEdit()->editingFinished();
     ASSERT_EQ(reader()->GetSettings()->GetPortName(), pty);
@@ -89,7 +94,7 @@ TEST_F(CardReaderPage, ACardReadFillsTheLogAndTheDeviceIdAndOtherMessagesDoNot)
     EXPECT_EQ(page->dxToggleSwitchPortOpenClose->text(), QStringLiteral("Opened"));
     EXPECT_FALSE(page->dxLayoutItemPortName->isEnabled()) << "the transport is locked while open";
 
-    simulator.writeLine("\\x02000004D5F1B680\\r\\n");
+    simulator->writeLine("\\x02000004D5F1B680\\r\\n");
     ASSERT_TRUE(WaitFor([&] { return !page->PortDataLog->text().isEmpty(); }, 3000));
     EXPECT_EQ(page->PortDataLog->text(), QStringLiteral("^B'000004D5F1B680'^M^J\n"));
     EXPECT_EQ(page->dxFormattedLabelParsedStr->markup(), QStringLiteral("[b]000004D5F1B680[/b]"));

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QSerialPort>
 #include <QThread>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "support/Data/DataFolder.h"
+#include "support/WaitFor.h"
 
 PseudoTerminal::PseudoTerminal()
 {
@@ -51,6 +53,18 @@ void PseudoTerminal::hangUp()
     if (m_master >= 0)
         ::close(m_master);
     m_master = -1;
+}
+
+QSerialPort *OpenLineOf(const Ports::Port &port, int timeoutMs)
+{
+    QSerialPort *line = nullptr;
+    WaitFor([&] {
+        for (QSerialPort *candidate : port.findChildren<QSerialPort *>())
+            if (candidate->isOpen())
+                line = candidate;
+        return line != nullptr;
+    }, timeoutMs);
+    return line;
 }
 
 void AdapterName::pointAt(const QString &device)

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QSerialPort;
+
 #include "Devices/Scale/DMScale.h"
+#include "Platform/Ports/Port.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
@@ -36,6 +39,11 @@ private:
     int m_slave = -1; // held open so that the terminal stays while the port is closed
     QString m_slavePath;
 };
+
+// The serial line the port reads, once it is open (an open that waits on a busy disk goes on
+// beside the window): not a line of an earlier opening, which is on its way out. Null when none
+// opened within the time.
+QSerialPort *OpenLineOf(const Ports::Port &port, int timeoutMs = 10000);
 
 // The name a serial adapter is reached by (as /dev/serial/by-id/...): it goes when the adapter is
 // pulled, before the line does, and comes back on the new line when it is plugged in again.

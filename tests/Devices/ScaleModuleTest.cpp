@@ -114,10 +114,7 @@ TEST_F(PtyScale, AReadErrorLeavesThePortReadingTheNextFrames)
         OtherReader other(pty.slavePath(), c.lastCallFoundNothing);
         ASSERT_TRUE(other.isOpen());
         connectTo(60000);
-        QPointer<QSerialPort> line;
-        for (QSerialPort *candidate : scale->ApdWinsockPort1->findChildren<QSerialPort *>())
-            if (candidate->isOpen()) // not the line of the last connect, which is on its way out
-                line = candidate;
+        QPointer<QSerialPort> line = OpenLineOf(*scale->ApdWinsockPort1);
         ASSERT_TRUE(line);
         bool failed = false;
         QObject::connect(line, &QSerialPort::errorOccurred, [&](QSerialPort::SerialPortError error) {

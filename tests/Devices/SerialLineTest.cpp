@@ -21,9 +21,7 @@ class LineWatch {
 public:
     explicit LineWatch(Ports::Port &port)
     {
-        for (QSerialPort *candidate : port.findChildren<QSerialPort *>())
-            if (candidate->isOpen()) // not a line of an earlier opening, which is on its way out
-                m_line = candidate;
+        m_line = OpenLineOf(port);
         if (m_line)
             QObject::connect(m_line, &QSerialPort::errorOccurred, &m_context, [this](QSerialPort::SerialPortError error) {
                 if (error != QSerialPort::NoError)

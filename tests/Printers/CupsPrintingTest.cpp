@@ -1,17 +1,26 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QPageSize>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include "CupsScheduler.h"
+#include "Devices/Screens/PortDataLog.h"
 #include "Helper/System/PrintUtils.h"
 #include "Platform/Print/CupsPrinterBackend.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -20,6 +29,8 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Reports/Printers/DMPrinter.h"
+#include "Reports/Viewer/FramePDFViewer.h"
+#include "Settings/Pages/SettingsPageTitle.h"
 #include "support/Fakes/SilentServer.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/WindowAnswers.h"
@@ -83,6 +94,39 @@ public:
     }
     QStringList texts;
     bool cancelWhenShown = false;
+
+private:
+    QTimer m_timer;
+};
+
+// The print previews and print dialogs that open meanwhile: the printer each starts from (and a
+// preview's pages); a preview is closed at once, a print dialog is answered Print.
+class PrintWindowWatch {
+public:
+    PrintWindowWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget *shown : QApplication::topLevelWidgets()) {
+                if (!shown->isVisible())
+                    continue;
+                if (auto *preview = qobject_cast<QPrintPreviewDialog *>(shown)) {
+                    previews << preview->printer()->printerName();
+                    formats << preview->printer()->outputFormat();
+                    const auto *pages = preview->findChild<QPrintPreviewWidget *>();
+                    pageCounts << (pages ? pages->pageCount() : 0);
+                    preview->reject();
+                } else if (auto *dialog = qobject_cast<QPrintDialog *>(shown)) {
+                    dialogs << dialog->printer()->printerName();
+                    dialog->accept();
+                }
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList previews;
+    QList<QPrinter::OutputFormat> formats;
+    QList<int> pageCounts;
+    QStringList dialogs;
 
 private:
     QTimer m_timer;
@@ -210,6 +254,138 @@ TEST_F(CupsPrintingTest, AReportGoesToTheQueueBesideTheWindowAndASchedulerThatSt
     EXPECT_TRUE(progress.texts.contains(QStringLiteral("Sending the print to the printer \"Yard_Printer\"..."))) << progress.texts.join('|').toStdString();
     const qint64 stalled = WindowAnswers::longestStallMs();
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+}
+
+QString askingThe(const QString &server)
+{
+    return QStringLiteral("Asking the print server %1 for its printers...").arg(server);
+}
+
+// The previews start from the scheduler's default queue, asked for beside the window: a
+// scheduler that stops answering does not hold the window, the question can be cancelled, and
+// the preview then draws to a file.
+TEST_F(CupsPrintingTest, APreviewStartsFromTheDefaultQueueAskedBesideTheWindowAndCancelledItDrawsToAFile)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QPlainTextEdit log;
+    log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    QLabel page(QStringLiteral("Scale settings"));
+    page.resize(300, 200);
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } previews[] = {
+        {"the scale's data log", [&] { TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data")); }},
+        {"a settings page", [&] { PreviewPagePrint(&page, QStringLiteral("Scale"), &window); }},
+    };
+    for (const auto &preview : previews) {
+        SCOPED_TRACE(preview.name);
+        {
+            PrintWindowWatch shown;
+            preview.open();
+            EXPECT_EQ(shown.previews, QStringList{"Ticket_Printer"});
+            EXPECT_EQ(shown.formats.value(0), QPrinter::NativeFormat);
+        }
+        DialogAnswerer answerer;
+        ProgressWatch progress;
+        progress.cancelWhenShown = true;
+        PrintWindowWatch shown;
+        scheduler->pauseFor(20000);
+        WindowAnswers::longestStallMs();
+        QElapsedTimer clock;
+        clock.start();
+        preview.open();
+        EXPECT_LT(clock.elapsed(), 10000) << "the question was cancelled";
+        scheduler->resume();
+        EXPECT_EQ(shown.formats, QList<QPrinter::OutputFormat>{QPrinter::PdfFormat});
+        EXPECT_GE(shown.pageCounts.value(0), 1);
+        EXPECT_EQ(progress.texts.value(0), askingThe(Print::PrintServer::Name())) << progress.texts.join('|').toStdString();
+        EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join('|').toStdString();
+        const qint64 stalled = WindowAnswers::longestStallMs();
+        EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    }
+}
+
+// The report's print dialog lists the queues itself in the window's thread: it opens only once
+// the scheduler has answered beside the window, here after it stopped a while once the report's
+// printer was found; the print then reaches the queue.
+TEST_F(CupsPrintingTest, TheReportsPrintDialogWaitsBesideTheWindowForASchedulerThatStoppedAndThenPrints)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.show();
+    ProgressWatch progress;
+    PrintWindowWatch shown;
+    TicketReport ticket;
+    ticket.report.printOptions().showDialog = true;
+    Report::ReportEngine::setPrinterFactory([this](const QString &name) {
+        std::unique_ptr<QPrinter> printer = Print::PrintServer::ListedPrinter(Print::PrintServer::AskQueues(), name, QPrinter::HighResolution);
+        scheduler->pauseFor(4000);
+        return printer;
+    });
+    const auto restore = qScopeGuard([] { Report::ReportEngine::setPrinterFactory(nullptr); });
+    WindowAnswers::longestStallMs();
+    EXPECT_EQ(ticket.printOn(QStringLiteral("Yard_Printer")), QString());
+    EXPECT_EQ(shown.dialogs, QStringList{"Yard_Printer"});
+    EXPECT_EQ(progress.texts.value(0), askingThe(Print::PrintServer::Name())) << progress.texts.join('|').toStdString();
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Yard_Printer")) == 1; }, 60000));
+    EXPECT_EQ(scheduler->jobAttribute(1, "job-name"), QStringList{"Ticket 1001"});
+}
+
+// A scheduler that does not answer in time: the preview opens on a file printer and the site is
+// told once; the PDF viewer's Print, which asks for a printer, is told again and opens no dialog.
+// Once the scheduler answers, the viewer's print reaches the default queue.
+TEST_F(CupsPrintingTest, ASchedulerThatDoesNotAnswerIsToldThePreviewDrawsToAFileAndThePdfViewerOpensNoDialog)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("ticket.pdf"));
+    {
+        QPdfWriter pdf(file);
+        QPainter painter(&pdf);
+        painter.drawText(QPointF(200, 400), QStringLiteral("Ticket 1001"));
+    }
+    TFramePDFViewer viewer(&window, file);
+    QPlainTextEdit log;
+    log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    const QString told = QStringLiteral("The printers could not be listed: the print server %1 did not answer.\n\n"
+                                        "No printer can be chosen or printed on until it answers.")
+                             .arg(Print::PrintServer::Name());
+    DialogAnswerer answerer;
+    ProgressWatch progress;
+    PrintWindowWatch shown;
+    scheduler->pauseFor(Print::PrintServer::AnswerWaitMs * 3);
+    WindowAnswers::longestStallMs();
+    QElapsedTimer clock;
+    clock.start();
+    TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
+    EXPECT_LT(clock.elapsed(), Print::PrintServer::AnswerWaitMs + 8000) << "the question was given up";
+    EXPECT_EQ(shown.formats, QList<QPrinter::OutputFormat>{QPrinter::PdfFormat});
+    EXPECT_EQ(answerer.texts(), QStringList{told});
+
+    viewer.ActionPrint->trigger();
+    EXPECT_TRUE(shown.dialogs.isEmpty()) << shown.dialogs.join('|').toStdString();
+    EXPECT_EQ(answerer.texts(), (QStringList{told, told}));
+    EXPECT_EQ(progress.texts, QStringList{askingThe(Print::PrintServer::Name())});
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+
+    scheduler->resume();
+    viewer.ActionPrint->trigger();
+    EXPECT_EQ(shown.dialogs, QStringList{"Ticket_Printer"});
+    ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Ticket_Printer")) == 1; }, 60000));
+    EXPECT_EQ(answerer.texts().size(), 2) << "nothing more was told";
 }
 
 // A print server that takes the connection and never says a word: the questions to it wait

@@ -121,8 +121,36 @@ void CupsScheduler::pause()
 
 void CupsScheduler::resume()
 {
+    stopResumer();
     if (m_scheduler.state() != QProcess::NotRunning)
         ::kill(pid_t(m_scheduler.processId()), SIGCONT);
+}
+
+void CupsScheduler::pauseFor(int ms)
+{
+    stopResumer();
+    if (m_scheduler.state() == QProcess::NotRunning)
+        return;
+    const pid_t pid = pid_t(m_scheduler.processId());
+    ::kill(pid, SIGSTOP);
+    m_resumeNow = false;
+    m_resumer = std::thread([this, pid, ms] {
+        std::unique_lock lock(m_resumerMutex);
+        m_resumerWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_resumeNow; });
+        ::kill(pid, SIGCONT);
+    });
+}
+
+void CupsScheduler::stopResumer()
+{
+    if (!m_resumer.joinable())
+        return;
+    {
+        std::lock_guard lock(m_resumerMutex);
+        m_resumeNow = true;
+    }
+    m_resumerWake.notify_all();
+    m_resumer.join();
 }
 
 CupsScheduler::~CupsScheduler()

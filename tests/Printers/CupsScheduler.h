@@ -3,6 +3,9 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 // A CUPS scheduler of the test's own on a loopback port, with its configuration, spool and
 // output under a temporary folder, and queues that print to a file there. The process talks to
@@ -27,12 +30,21 @@ public:
     // it go on again.
     void pause();
     void resume();
+    // Stopped now and let go on after the time (or at once when the scheduler is freed or
+    // resumed before), whatever the test's own thread is doing meanwhile.
+    void pauseFor(int ms);
 
 private:
     bool run(const QString &program, const QStringList &arguments);
     QString writeDriver();
 
+    void stopResumer();
+
     QTemporaryDir m_folder;
+    std::thread m_resumer;
+    std::mutex m_resumerMutex;
+    std::condition_variable m_resumerWake;
+    bool m_resumeNow = false;
     QProcess m_scheduler;
     int m_port = 0;
     bool m_running = false;

@@ -98,9 +98,6 @@ TEST_P(ImportFixUps, CountersNeverFallBelowTheDeletedTickets)
 // the ones the catalogue names.
 TEST_P(ImportFixUps, TheLongestTableNameFindsItsOwnCounters)
 {
-    // MariaDB refuses the triggers of such a table: their names pass its 64 characters.
-    if (GetParam() == TicketEngine::MariaDB)
-        GTEST_SKIP() << "trigger names of a 40-character ticket table are too long for MariaDB";
     const QString table = "yard_tickets_of_the_north_gravel_pit_202";
     ASSERT_EQ(table.size(), 40);
     db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES (:t, 'North Pit', 1)", {table});

@@ -155,6 +155,8 @@ void TFrameTicketAgri::buildWeighedInList()
     view->options.groupByBox = false;
     view->options.deleting = true;
     view->optionsChanged();
+    // The loads' trucks, trailers and customers whole, again as trucks weigh in and out.
+    KeepGridColumnsFitted(view, WeighedInGrid->LayoutFileName());
     WeighedInGrid->RestoreLayout();
 }
 

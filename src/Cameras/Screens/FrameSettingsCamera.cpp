@@ -67,6 +67,9 @@ TFrameSettingsCamera::TFrameSettingsCamera(QWidget *owner) : QWidget(owner)
     connect(ActionCamerasRefresh, &QAction::triggered, this, &TFrameSettingsCamera::ActionCamerasRefreshExecute);
     // A camera unplugged: the page shows the cameras that remain.
     FDeviceLoss = new LocalCameras::DeviceLossRefresh(this, [this] { ActionCamerasRefresh->trigger(); });
+    // Cameras found (the first list on a computer comes once the media support has started) or
+    // plugged in: the page shows them.
+    connect(&Video::VideoDeviceChanges(), &Video::VideoDeviceNotifier::devicesChanged, this, [this] { ActionCamerasRefresh->trigger(); });
     ActionCamerasRefreshExecute();
 }
 
@@ -121,7 +124,9 @@ void TFrameSettingsCamera::LayoutCameraControls()
 void TFrameSettingsCamera::UpdateCountLabel()
 {
     const size_t count = CameraControls.size();
-    if (count == 0)
+    if (count == 0 && Video::VideoDevices().listing())
+        cxLabel1->setText(QStringLiteral("Looking for cameras..."));
+    else if (count == 0)
         cxLabel1->setText(QStringLiteral("No cameras have been found."));
     else if (count == 1)
         cxLabel1->setText(QStringLiteral("1 camera was found."));

@@ -104,7 +104,8 @@ void InstallWebCamCapture(Ui::DBImage *image)
 {
     if (!image)
         return;
-    if (Video::VideoDevices().deviceNames().isEmpty()) {
+    // While the cameras are still looked for, the dialog lists them as they are found.
+    if (Video::VideoDevices().deviceNames().isEmpty() && !Video::VideoDevices().listing()) {
         image->setWebCamHandler(nullptr);
         return;
     }

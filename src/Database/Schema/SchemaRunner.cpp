@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -250,6 +251,7 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
 {
     const QString head = kind.head + prefix;
     QStringList names = ScriptNames(folder, head, kind.tail);
+    const QStringList folderNames = names;
     QStringList customNames;
     const QString customFolder = folder + QStringLiteral("/Custom");
     if (kind.customFolder) {
@@ -269,6 +271,28 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
         if (recorded && m_registerChanged)
             m_registerChanged();
     });
+    // The name each script's `trigger_name` gives its object. An engine that cuts long names
+    // itself (PostgreSQL) would give two scripts of one table whose names agree up to its limit
+    // one object, and the second script would silently replace the first's: a script whose name
+    // is taken already gets the hashed form. The folder's own scripts claim their names before
+    // the Custom ones, so that a script added there never renames an object made earlier.
+    const Data::Engine engine = m_connection.rdbmsKind();
+    QHash<QString, QString> objectNames;
+    if (!name.isEmpty() && TableFamily::IsValidCompanionTableName(name)) {
+        QSet<QString> taken;
+        for (const bool custom : {false, true}) {
+            for (const QString &fileName : std::as_const(names)) {
+                if (folderNames.contains(fileName) == custom)
+                    continue;
+                const QString objectName = kind.objectIsFileName ? fileName : fileName.left(fileName.size() - kind.tail.size());
+                QString sqlName = ObjectName(engine, name, objectName);
+                if (taken.contains(sqlName.toLower()))
+                    sqlName = Data::SqlDialect::of(engine).hashedIdentifier(name + QLatin1Char('_') + objectName);
+                taken.insert(sqlName.toLower());
+                objectNames.insert(objectName, sqlName);
+            }
+        }
+    }
     bool readAgain = false;
     for (const QString &fileName : std::as_const(names)) {
         const bool fromCustom = customNames.contains(fileName);
@@ -286,19 +310,20 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
             entry = m_register.Find(registerName, kind.type, objectName);
         }
         if (!entry) {
-            runScript(kind, script, registerName, objectName, false);
+            runScript(kind, script, registerName, objectName, objectNames.value(objectName), false);
             recorded = true;
             continue;
         }
         const bool newerFile = entry->lastModified.isValid() && script.modified.toSecsSinceEpoch() > entry->lastModified.toSecsSinceEpoch();
         if (kind.rerunsWhenChanged && (newerFile || versionIsHigher(script.version, entry->version))) {
-            runScript(kind, script, registerName, objectName, true);
+            runScript(kind, script, registerName, objectName, objectNames.value(objectName), true);
             recorded = true;
         }
     }
 }
 
-void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName, bool again)
+void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName,
+                              const QString &sqlObjectName, bool again)
 {
     const Data::Engine engine = m_connection.rdbmsKind();
     const bool sqlite = engine == Data::Engine::SQLite;
@@ -319,7 +344,7 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
         if (key == QLatin1String("table_name"))
             return name;
         if (key == QLatin1String("trigger_name"))
-            return ObjectName(engine, name, objectName);
+            return sqlObjectName.isEmpty() ? ObjectName(engine, name, objectName) : sqlObjectName;
         // An index of the table: "&index_by_date" names the index <table>_by_date.
         if (key.startsWith(QLatin1String("index_")) && key.size() > 6)
             return ObjectName(engine, name, key.mid(6));
@@ -444,11 +469,17 @@ int TSchemaRunner::runStatements(Data::Connection &connection, const QStringList
 void TSchemaRunner::RunJobBeside(const std::function<void(Data::Connection &)> &job)
 {
     if (TSchemaWorker::CanServe(m_connection)) {
-        // What the job changed is read again, whatever became of it.
-        const auto refresh = qScopeGuard([this] { m_connection.refreshMetadataCache(); });
+        // What a job beside changed is read again, whatever became of it; one run on the session
+        // itself (below) needs no second reading.
+        bool ranBeside = true;
+        const auto refresh = qScopeGuard([&] {
+            if (ranBeside)
+                m_connection.refreshMetadataCache();
+        });
         try {
             if (m_worker->Run(m_connection, PreparingText, job))
                 return;
+            ranBeside = false;
         } catch (const Data::DbError &error) {
             // Told as the connection's own errors are: the runner's own connection has nobody to
             // tell it.

@@ -43,7 +43,9 @@ struct TSchemaScript {
 // run. A script is split into its statements; on engines whose DDL is transactional it runs
 // with its register row in one transaction, so a failed script leaves nothing behind. The
 // macros `table_name` (and the companion tables `table_name_item`, ...), `operation` ("CREATE"
-// or "ALTER"), `trigger_name` and `trigger_order` are set for every script.
+// or "ALTER"), `trigger_name` and `trigger_order` are set for every script; `trigger_name` is the
+// table's name, "_" and the script's (ObjectName), and where that name, as the engine keeps it,
+// is another script's of the same table already, its hashed form.
 // The statements of a script, with its register row, run beside the window's thread over a
 // connection of the runner's own to the same database (TSchemaWorker), so that the window answers
 // however long the server takes; where no second connection can serve (an in-memory database, a
@@ -115,7 +117,8 @@ public:
 
 private:
     void runKind(const Kind &kind, const QString &folder, const QString &name, const QString &prefix);
-    void runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName, bool again);
+    void runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName,
+                   const QString &sqlObjectName, bool again);
     // The register row a script records with its statements.
     struct RegisterRow {
         QString tableName;

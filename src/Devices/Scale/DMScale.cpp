@@ -37,6 +37,11 @@ TDMScale::TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logContr
     ApdWinsockPort1 = new Ports::Port(this);
     ApdWinsockPort1->setObjectName(QStringLiteral("ApdWinsockPort1"));
     SerialLineReopener = new LineReopener(ApdWinsockPort1, this);
+    // An open that went on beside the window and failed is told as the alert of a failed open;
+    // the line is then looked for again.
+    connect(ApdWinsockPort1, &Ports::Port::openFailed, this, [this](int kind) {
+        showNotice(ReaderCore::PortOpenErrorText(Ports::PortError::Kind(kind), Settings->GetScaleName(), Settings->GetPortName(), true));
+    });
     ApdWinsockPort1->setSocketPort(QStringLiteral("telnet"));
     UDPServer1 = new Ports::UdpServer(this);
     UDPServer1->setObjectName(QStringLiteral("UDPServer1"));

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Platform/Print/PrintServer.h"
 #include "Devices/Packethelpers.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
@@ -131,13 +132,13 @@ void TPortDataLog::SaveLogAs(QWidget *parent, Ui::FileDialog *dialog, const QPla
 
 void TPortDataLog::PrintLog(QWidget *parent, QPlainTextEdit *log, const QString &documentName)
 {
-    QPrinter printer;
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
-    printer.setDocName(documentName);
-    printer.setCreator(QStringLiteral("Vendrel"));
-    QPrintPreviewDialog preview(&printer, parent);
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::ScreenResolution);
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    printer->setDocName(documentName);
+    printer->setCreator(QStringLiteral("Vendrel"));
+    QPrintPreviewDialog preview(printer.get(), parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, log, [log](QPrinter *p) { log->print(p); });
     Ui::FitPrintPreview(&preview);
     preview.exec();

@@ -14,6 +14,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Print/PrintServer.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
@@ -344,8 +345,8 @@ void TFrameQGrid::GridPrintExecute()
         link->settings.pageHeaderLeft = {title};
     if (auto *table = qobject_cast<Ui::GridTableView *>(active))
         link->settings.filterBar = table->filterActive();
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(printer.get(), this);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [link](QPrinter *target) { link->print(target); });
     Ui::FitPrintPreview(&preview);

@@ -4,7 +4,9 @@
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <cerrno>
+#include <optional>
 #include <netdb.h>
 #include <poll.h>
 #include <utility>
@@ -57,7 +59,69 @@ QHostAddress hostAddressOf(const QString &text)
     return QHostAddress(address);
 }
 
+// A serial device opens within this time unless its lock file waits on a busy disk; well below
+// the second after which a window counts as not answering.
+constexpr unsigned long QuickOpenMs = 500;
+
 } // namespace
+
+// One open of a serial device on a thread of its own: the line's settings, then the open line
+// (handed to the window's thread) or why it could not be opened. A line nobody took is closed.
+struct Port::SerialOpening {
+    QString device;
+    int baudRate = 9600;
+    Parity parity = Parity::None;
+    int dataBits = 8;
+    StopBits stopBits = StopBits::One;
+    QSerialPort *line = nullptr;
+    std::optional<PortError> failure;
+    // The opening can end on the thread that opened the line (its port gone meanwhile); the line
+    // lives on the window's thread by then, and goes there.
+    ~SerialOpening()
+    {
+        if (line)
+            line->deleteLater();
+    }
+
+    void open(QThread *home);
+};
+
+void Port::SerialOpening::open(QThread *home)
+{
+    auto *serial = new QSerialPort;
+    serial->setPortName(device);
+    serial->setBaudRate(baudRate);
+    serial->setParity(qtParity(parity));
+    serial->setDataBits(qtDataBits(dataBits));
+    serial->setStopBits(qtStopBits(stopBits));
+    serial->setFlowControl(QSerialPort::NoFlowControl);
+    // The open writes the device's lock file where other programs look for it, and syncs it.
+    if (!serial->open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = serial->error();
+        const QString message = QStringLiteral("%1: %2").arg(device, serial->errorString());
+        delete serial;
+        if (error == QSerialPort::DeviceNotFoundError)
+            failure.emplace(PortError::Kind::BadId, message);
+        else if (error == QSerialPort::PermissionError)
+            failure.emplace(PortError::Kind::AlreadyOpen, message);
+        else
+            failure.emplace(PortError::Kind::Other, message);
+        return;
+    }
+    // The device lock goes by the name the port was opened under; a second name for the same
+    // device (a link such as /dev/serial/by-id/...) passes it. Two readers of one line split its
+    // strings between them and one of them soon reads nothing at all, so the device itself is
+    // locked too. Only a lock that another holder has refuses the port.
+    if (::flock(int(serial->handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        delete serial;
+        failure.emplace(PortError::Kind::AlreadyOpen, QStringLiteral("%1: the port is in use by another program").arg(device));
+        return;
+    }
+    // Some devices (pseudo-terminals) refuse one of the line settings; the port works anyway.
+    serial->clearError();
+    serial->moveToThread(home);
+    line = serial;
+}
 
 Port::Port(QObject *parent) : QObject(parent) {}
 
@@ -159,7 +223,7 @@ void Port::applyLineSettings()
 bool Port::isOpen() const
 {
     if (m_layer == DeviceLayer::Serial)
-        return m_serial && m_serial->isOpen();
+        return (m_serial && m_serial->isOpen()) || m_opening;
     if (m_mode == SocketMode::Server)
         return m_server && m_server->isListening();
     return m_client && m_client->state() != QAbstractSocket::UnconnectedState;
@@ -184,35 +248,47 @@ void Port::openSerial()
     if (m_serialDevice.isEmpty())
         throw PortError(PortError::Kind::BadId, QStringLiteral("No serial port is chosen"));
     delete m_serial;
-    m_serial = new QSerialPort(this);
-    m_serial->setPortName(m_serialDevice);
-    m_serial->setBaudRate(m_baudRate);
-    m_serial->setParity(qtParity(m_parity));
-    m_serial->setDataBits(qtDataBits(m_dataBits));
-    m_serial->setStopBits(qtStopBits(m_stopBits));
-    m_serial->setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_serial->open(QIODevice::ReadWrite)) {
-        const QSerialPort::SerialPortError error = m_serial->error();
-        const QString message = QStringLiteral("%1: %2").arg(m_serialDevice, m_serial->errorString());
-        delete m_serial;
-        m_serial = nullptr;
-        if (error == QSerialPort::DeviceNotFoundError)
-            throw PortError(PortError::Kind::BadId, message);
-        if (error == QSerialPort::PermissionError)
-            throw PortError(PortError::Kind::AlreadyOpen, message);
-        throw PortError(PortError::Kind::Other, message);
+    m_serial = nullptr;
+    auto opening = std::make_shared<SerialOpening>();
+    opening->device = m_serialDevice;
+    opening->baudRate = m_baudRate;
+    opening->parity = m_parity;
+    opening->dataBits = m_dataBits;
+    opening->stopBits = m_stopBits;
+    QThread *worker = QThread::create([opening, home = thread()] { opening->open(home); });
+    // Connected before it starts: an open that ends just after the wait below is not missed.
+    connect(worker, &QThread::finished, this, [this, opening] {
+        if (m_opening != opening)
+            return; // taken at once, or the port was closed meanwhile (the opening closes its line)
+        m_opening.reset();
+        try {
+            takeOpenedLine(*opening);
+        } catch (const PortError &error) {
+            m_unsentWhileOpening.clear();
+            emit openFailed(int(error.kind()), error.message());
+            emit lineLost();
+            return;
+        }
+        if (!m_unsentWhileOpening.isEmpty())
+            m_serial->write(std::exchange(m_unsentWhileOpening, QByteArray()));
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    if (worker->wait(QuickOpenMs)) {
+        takeOpenedLine(*opening);
+        return;
     }
-    // The device lock goes by the name the port was opened under; a second name for the same
-    // device (a link such as /dev/serial/by-id/...) passes it. Two readers of one line split its
-    // strings between them and one of them soon reads nothing at all, so the device itself is
-    // locked too. Only a lock that another holder has refuses the port.
-    if (::flock(int(m_serial->handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        const QString message = QStringLiteral("%1: the port is in use by another program").arg(m_serialDevice);
-        delete m_serial;
-        m_serial = nullptr;
-        throw PortError(PortError::Kind::AlreadyOpen, message);
-    }
-    // Some devices (pseudo-terminals) refuse one of the line settings; the port works anyway.
+    m_opening = opening;
+}
+
+void Port::takeOpenedLine(SerialOpening &opening)
+{
+    if (opening.failure)
+        throw *opening.failure;
+    m_serial = std::exchange(opening.line, nullptr);
+    m_serial->setParent(this);
+    // Settings changed while it opened.
+    applyLineSettings();
     m_serial->clearError();
     connect(m_serial, &QSerialPort::readyRead, this, [this] { deliver(m_serial->readAll()); });
     connect(m_serial, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
@@ -354,6 +430,8 @@ void Port::close()
 {
     m_reopenPending = false;
     m_clientConnected = false;
+    m_opening.reset();
+    m_unsentWhileOpening.clear();
     if (m_serial) {
         m_serial->disconnect(this);
         m_serial->close();
@@ -391,6 +469,11 @@ bool Port::write(const QByteArray &bytes)
 {
     if (!isOpen())
         return false;
+    if (m_layer == DeviceLayer::Serial && !m_serial) {
+        // Still opening: sent once the line is there.
+        m_unsentWhileOpening += bytes;
+        return true;
+    }
     if (m_layer == DeviceLayer::Serial)
         return m_serial->write(bytes) == bytes.size();
     if (m_mode == SocketMode::Client)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "Platform/Sys/Program/VdError.h"
 
@@ -39,6 +40,11 @@ enum class StopBits { OneAndHalf = 0, One = 1, Two = 2 };
 // A serial line that hangs up (the device unplugged) is closed at its first empty read and
 // opened again the same way; when that is left to the owner, or the device is not back yet,
 // the port stays closed and says lineLost.
+//
+// A serial port opens in a moment, unless its lock file (written and synced where other programs
+// look for it) waits on a busy disk: the open is waited for half a second, then goes on
+// beside the window's thread, the port counting as open meanwhile and keeping what is written
+// to it until the line is there. An open that fails then says openFailed and lineLost.
 class Port : public QObject {
     Q_OBJECT
 public:
@@ -72,7 +78,8 @@ public:
     quint16 socketPortNumber() const;
 
     // Raises PortError when the serial port is missing or held by another program, or the
-    // socket cannot be set up. A client socket counts as open while it connects.
+    // socket cannot be set up. A client socket counts as open while it connects, a serial port
+    // while it opens beside the window.
     void open();
     void close();
     bool isOpen() const;
@@ -96,9 +103,15 @@ signals:
     // A failed line was closed and the port did not open it again (gone, or failed again before
     // a byte came): only its owner opens it now.
     void lineLost();
+    // A serial open that went on beside the window failed (kind: a PortError::Kind, the
+    // message as PortError gives it); lineLost follows.
+    void openFailed(int kind, const QString &message);
 
 private:
+    struct SerialOpening;
     void openSerial();
+    // Takes the line an opening made, on the window's thread; raises its PortError.
+    void takeOpenedLine(SerialOpening &opening);
     void openClient();
     void openServer();
     void applyLineSettings();
@@ -122,6 +135,8 @@ private:
     SocketMode m_mode = SocketMode::Client;
 
     QSerialPort *m_serial = nullptr;
+    std::shared_ptr<SerialOpening> m_opening; // a serial open going on beside the window
+    QByteArray m_unsentWhileOpening;
     QTcpSocket *m_client = nullptr;
     QTcpServer *m_server = nullptr;
     QList<QPointer<QTcpSocket>> m_accepted;

@@ -1,6 +1,5 @@
 #include "Platform/Print/CupsPrinterBackend.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <QHash>
 #include <QPageSize>
@@ -9,7 +8,6 @@
 #include <cups/cups.h>
 
 #include "Platform/Print/PrintServer.h"
-#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Print {
 
@@ -95,12 +93,9 @@ void CupsPrinterBackend::list() const
     const PrintServer::Queues queues = PrintServer::AskQueues();
     m_printers = queues.printers;
     m_defaultName = queues.defaultName;
-    // A scheduler that stays silent is told once, not at every list.
-    const bool told = m_failure == queues.failure;
     m_failure = queues.failure;
-    if (!m_failure.isEmpty() && !told && qobject_cast<QApplication *>(QCoreApplication::instance()))
-        Ui::MessageDlg(QStringLiteral("The printers could not be listed: %1.\n\nNo printer can be chosen or printed on until it answers.").arg(m_failure),
-                       Ui::MsgDlgType::Warning, Ui::mbOK);
+    // A scheduler that stays silent is told once, not at every list.
+    PrintServer::TellFailure(queues);
 }
 
 bool CupsPrinterBackend::isListed(const QString &printerName) const
@@ -157,8 +152,11 @@ PageGeometry CupsPrinterBackend::pageGeometry(const QString &printerName, int pa
 {
     if (!isListed(printerName))
         return PageGeometry();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printerName);
+    // Made on the queue itself: a printer made without one would look for the default queue.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        return PageGeometry();
+    QPrinter printer(info, QPrinter::HighResolution);
     if (paperId > 0)
         printer.setPageSize(QPageSize(QPageSize::id(paperId)));
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPrinterInfo>
+#include <algorithm>
 #include <cups/cups.h>
 
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace Print {
@@ -14,6 +17,8 @@ constexpr int ConnectWaitMs = 5000;
 // The scheduler on this computer answers at once: the progress window shows only for one that
 // makes the asker wait.
 constexpr int ProgressAfterMs = 500;
+// A scheduler address that is refused at once: no local socket can live below a device file.
+constexpr const char *NoServer = "/dev/null/no-print-server";
 
 // Asked by CUPS each quarter of a second without an answer: go on waiting (1) until the asker
 // cancels or the time is up.
@@ -143,6 +148,56 @@ PrintServer::Queues PrintServer::AskQueues()
         queues.cancelled = true;
     }
     return queues;
+}
+
+void PrintServer::TellFailure(const Queues &queues, bool everyTime)
+{
+    // The failure told last, until the scheduler answers again (or another one fails).
+    static QString told;
+    if (queues.cancelled)
+        return;
+    const bool again = told == queues.failure;
+    told = queues.failure;
+    if (queues.failure.isEmpty() || (again && !everyTime) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    Ui::MessageDlg(QStringLiteral("The printers could not be listed: %1.\n\nNo printer can be chosen or printed on until it answers.").arg(queues.failure),
+                   Ui::MsgDlgType::Warning, Ui::mbOK);
+}
+
+std::unique_ptr<QPrinter> PrintServer::ListedPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode)
+{
+    if (!queues.failure.isEmpty() || queues.cancelled || queues.printers.isEmpty())
+        return nullptr;
+    QString name = queue.isEmpty() ? queues.defaultName : queue;
+    if (queue.isEmpty() && name.isEmpty())
+        name = queues.printers.first().device;
+    const bool listed = std::ranges::any_of(queues.printers, [&name](const PrinterEntry &entry) { return entry.device == name; });
+    // Given a queue, the printer does not look for the default one.
+    const QPrinterInfo info = listed ? QPrinterInfo::printerInfo(name) : QPrinterInfo();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, mode);
+}
+
+std::unique_ptr<QPrinter> PrintServer::FilePrinter(QPrinter::PrinterMode mode)
+{
+    // The thread's questions go to no scheduler while the printer is made: its search for a
+    // default queue is refused at once and finds none.
+    const QByteArray server = cupsServer();
+    cupsSetServer(NoServer);
+    auto printer = std::make_unique<QPrinter>(mode);
+    cupsSetServer(server.constData());
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    return printer;
+}
+
+std::unique_ptr<QPrinter> PrintServer::DefaultPrinter(QPrinter::PrinterMode mode)
+{
+    const Queues queues = AskQueues();
+    TellFailure(queues);
+    if (std::unique_ptr<QPrinter> printer = ListedPrinter(queues, QString(), mode))
+        return printer;
+    return FilePrinter(mode);
 }
 
 } // namespace Print

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QPrinter>
 #include <QString>
 #include <atomic>
+#include <memory>
 
 #include "Platform/Print/PrinterBackend.h"
 
@@ -33,6 +35,21 @@ public:
     // The same, asked beside the window's thread: a progress window with Cancel shows when the
     // answer is slow. Asked at once where there is no window.
     static Queues AskQueues();
+    // Tells the site that the scheduler did not answer: once for each failure in a row, or every
+    // time (where the site asked for a printer and gets none).
+    static void TellFailure(const Queues &queues, bool everyTime = false);
+
+    // The queue (the scheduler's default one when empty, else its first) as a printer, when
+    // the answer lists it; null otherwise.
+    static std::unique_ptr<QPrinter> ListedPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode);
+    // A printer that writes a PDF file, made without asking the scheduler anything: a QPrinter
+    // looks for the default queue as it is made, which waits without end on a scheduler that
+    // took the connection and says nothing.
+    static std::unique_ptr<QPrinter> FilePrinter(QPrinter::PrinterMode mode);
+    // The printer a preview, a print dialog or a page's set-up starts from: the scheduler's
+    // default queue, asked for beside the window; when it has none, did not answer (told once)
+    // or the question was cancelled, a printer that writes a PDF file.
+    static std::unique_ptr<QPrinter> DefaultPrinter(QPrinter::PrinterMode mode);
 
     // Hands the file (a PDF) to the queue as one job with the options (name and value); the
     // job's number (the job was taken, even if the asker cancelled meanwhile), or 0 with the

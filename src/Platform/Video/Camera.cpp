@@ -1,7 +1,7 @@
 #include "Platform/Video/Camera.h"
 
 #include "Platform/Video/FrameSource.h"
-#include "Platform/Video/GStreamerStart.h"
+#include "Platform/Sys/Media/GStreamerStart.h"
 #include "Platform/Video/GstStreamSource.h"
 #include "Platform/Video/VideoDevices.h"
 
@@ -37,7 +37,7 @@ void Camera::setSettings(const CameraSettings &settings)
 {
     m_settings = settings;
     if (m_settings.deviceType != int(DeviceType::WebCamera) && !m_settings.url.trimmed().isEmpty())
-        GStreamerStart::Instance().begin();
+        Sys::GStreamerStart::Instance().begin();
 }
 
 std::unique_ptr<FrameSource> Camera::makeSource() const

@@ -5,7 +5,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
-#include "Platform/Video/GStreamerStart.h"
+#include "Platform/Sys/Media/GStreamerStart.h"
 #include "Platform/Video/SampleImage.h"
 #include "Platform/Video/StreamThread.h"
 
@@ -176,11 +176,11 @@ void GstStreamSource::start()
     stop();
     ++m_run;
     // GStreamer starts once, beside this (the window's) thread; the stream opens when it is over.
-    GStreamerStart &gstreamer = GStreamerStart::Instance();
+    Sys::GStreamerStart &gstreamer = Sys::GStreamerStart::Instance();
     if (!gstreamer.isOver()) {
         gstreamer.begin();
         m_waitsForStart = true;
-        m_waitForStart = connect(&gstreamer, &GStreamerStart::over, this, [this, run = m_run] {
+        m_waitForStart = connect(&gstreamer, &Sys::GStreamerStart::over, this, [this, run = m_run] {
             m_waitsForStart = false;
             if (run == m_run)
                 openStream();
@@ -193,7 +193,7 @@ void GstStreamSource::start()
 
 void GstStreamSource::openStream()
 {
-    const GStreamerStart &gstreamer = GStreamerStart::Instance();
+    const Sys::GStreamerStart &gstreamer = Sys::GStreamerStart::Instance();
     if (!gstreamer.isReady()) {
         failLater(gstreamer.failure());
         return;

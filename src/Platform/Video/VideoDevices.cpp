@@ -2,7 +2,7 @@
 
 #include <QMediaDevices>
 
-#include "Platform/Video/GStreamerStart.h"
+#include "Platform/Sys/Media/GStreamerStart.h"
 #include "Platform/Video/MultimediaDeviceSource.h"
 
 namespace Video {
@@ -17,13 +17,13 @@ class SystemVideoDevices : public VideoDeviceProvider {
 public:
     SystemVideoDevices()
     {
-        GStreamerStart &gstreamer = GStreamerStart::Instance();
+        Sys::GStreamerStart &gstreamer = Sys::GStreamerStart::Instance();
         if (gstreamer.isOver()) {
             follow();
             return;
         }
         // Tied to this provider: one put in its place meanwhile hears nothing of it.
-        QObject::connect(&gstreamer, &GStreamerStart::over, &m_waiting, [this] {
+        QObject::connect(&gstreamer, &Sys::GStreamerStart::over, &m_waiting, [this] {
             follow();
             VideoDeviceChanges().notifyChanged();
         }, Qt::SingleShotConnection);
@@ -39,6 +39,8 @@ public:
             names << device.description();
         return names;
     }
+
+    bool listing() const override { return !m_devices; }
 
     std::unique_ptr<FrameSource> openDevice(int index) override
     {

@@ -18,6 +18,10 @@ public:
     virtual QStringList deviceNames() = 0;
     // A source of the device's frames, not started; null when there is no such device.
     virtual std::unique_ptr<FrameSource> openDevice(int index) = 0;
+    // Whether the devices are still being looked for (the system's, until the media support's
+    // first start is over): none is listed meanwhile, and the list is told changed when they
+    // have been found.
+    virtual bool listing() const { return false; }
 };
 
 // Tells that the list of devices changed: a camera was plugged in or unplugged.

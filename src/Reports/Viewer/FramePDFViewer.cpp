@@ -30,6 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Platform/Report/Engine/QueueJob.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
@@ -439,10 +440,10 @@ void TFramePDFViewer::ActionCloseExecute()
 
 void TFramePDFViewer::ActionPrintExecute()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!Ui::ExecPrintDialog(&printer, this, QStringLiteral("Print")))
+    const std::unique_ptr<QPrinter> printer = Ui::ChoosePrinter(this, QStringLiteral("Print"), QPrinter::HighResolution);
+    if (!printer)
         return;
-    PrintDocument(printer);
+    PrintDocument(*printer);
 }
 
 void TFramePDFViewer::PrintDocument(QPrinter &printer)
@@ -455,16 +456,19 @@ void TFramePDFViewer::PrintDocument(QPrinter &printer)
     };
     if (Document->pageCount() <= 0)
         return;
-    printer.setPageLayout(layoutFor(0));
+    // On a queue the pages go to a file that is handed to the print server beside the window.
+    Report::QueueJob job(printer);
+    QPagedPaintDevice &sheets = job.target();
+    sheets.setPageLayout(layoutFor(0));
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&sheets))
         throw VdError(QStringLiteral("The printer could not be started."));
     for (int page = 0; page < Document->pageCount(); ++page) {
         if (page > 0) {
-            printer.setPageLayout(layoutFor(page));
-            printer.newPage();
+            sheets.setPageLayout(layoutFor(page));
+            sheets.newPage();
         }
-        const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+        const QRect area = sheets.pageLayout().paintRectPixels(job.resolution());
         const QRect target(0, 0, area.width(), area.height());
         const QSizeF points = Document->pagePointSize(page);
         if (points.isEmpty())
@@ -475,11 +479,12 @@ void TFramePDFViewer::PrintDocument(QPrinter &printer)
         const QSizeF drawn = points * scale;
         const QRectF place(target.left() + (target.width() - drawn.width()) / 2, target.top() + (target.height() - drawn.height()) / 2,
                            drawn.width(), drawn.height());
-        const double pixelsPerPoint = qMin(double(printer.resolution()), double(PrintDotsPerInch)) / 72.0;
+        const double pixelsPerPoint = qMin(double(job.resolution()), double(PrintDotsPerInch)) / 72.0;
         const QImage image = Document->render(page, (points * pixelsPerPoint).toSize());
         painter.drawImage(place, image);
     }
     painter.end();
+    job.send();
 }
 
 QString TFramePDFViewer::AllText() const

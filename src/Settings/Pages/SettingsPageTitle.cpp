@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include "Platform/Print/PrintServer.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Print/PrintDialog.h"
@@ -44,12 +45,12 @@ void HideSettingsPageGroupFrames(Ui::LayoutControl *layoutControl)
 
 void PreviewPagePrint(QWidget *content, const QString &documentCaption, QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::HighResolution);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
                                       QPageLayout::Millimeter));
-    printer.setDocName(documentCaption);
-    printer.setCreator(QStringLiteral("Vendrel"));
-    QPrintPreviewDialog preview(&printer, parent);
+    printer->setDocName(documentCaption);
+    printer->setCreator(QStringLiteral("Vendrel"));
+    QPrintPreviewDialog preview(printer.get(), parent);
     // Large enough to read the page without a window manager's help.
     if (const QWidget *window = parent ? parent->window() : nullptr)
         preview.resize(window->size() * 0.8);

@@ -144,7 +144,6 @@ TEST_P(SchemaDropTest, ADropThatWaitsForAnotherComputersTransactionLeavesTheWind
     ASSERT_TRUE(hold.exec(QStringLiteral("INSERT INTO parent (id) VALUES (1)"))) << hold.lastError().text().toStdString();
     ASSERT_TRUE(hold.exec(QStringLiteral("SELECT COUNT(*) FROM tickets"))) << hold.lastError().text().toStdString();
     hold.finish(); // read to its end, as a list the other computer shows
-    QTimer::singleShot(3000, [&] { QSqlQuery(holder).exec(QStringLiteral("COMMIT")); });
 
     WindowAnswers answers;
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
@@ -157,13 +156,23 @@ TEST_P(SchemaDropTest, ADropThatWaitsForAnotherComputersTransactionLeavesTheWind
             if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible())
                 shownText = progress->windowTitle() + ": " + progress->labelText();
     });
+    // The other computer lets go three seconds into the drop, told by a precise timer of the
+    // window's thread (a coarse one may fire a twentieth early): it fires only while the drop
+    // still runs, so a drop that did not wait leaves it unfired.
+    bool releasedDuringTheDrop = false;
+    QTimer::singleShot(3000, Qt::PreciseTimer, &window, [&] {
+        QSqlQuery(holder).exec(QStringLiteral("COMMIT"));
+        releasedDuringTheDrop = true;
+    });
     QElapsedTimer dropping;
     dropping.start();
     module->DropTriggers("tickets");
     const qint64 took = dropping.elapsed();
     const qint64 longestStall = WindowAnswers::longestStallMs();
+    if (!releasedDuringTheDrop)
+        QSqlQuery(holder).exec(QStringLiteral("COMMIT"));
 
-    EXPECT_GE(took, 2900) << "the drop did not wait for the other transaction";
+    EXPECT_TRUE(releasedDuringTheDrop) << "the drop did not wait for the other transaction (it took " << took << " ms)";
     EXPECT_LT(longestStall, 1000) << "the window's thread waited for the other transaction (the drop took " << took << " ms)";
     EXPECT_EQ(shownText, "Database: Preparing the database for this version of the program...");
     EXPECT_EQ(triggers(), 0);

@@ -69,6 +69,9 @@ public:
 
     // The windows shown, as "title" wxh, for failure messages.
     QString shownWindows();
+    // Which window is active for the program and for the window manager, and what the first
+    // window of that title says of itself to the window manager, for failure messages.
+    QString focusState(const QString &titlePattern);
     QString why() const { return m_why; }
 
 private:

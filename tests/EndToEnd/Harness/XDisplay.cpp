@@ -194,6 +194,21 @@ qulonglong XDisplay::activeWindow() const
     return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, 5000).trimmed().toULongLong();
 }
 
+qulonglong XDisplay::inputFocus() const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")}, 5000).trimmed().toULongLong();
+}
+
+QString XDisplay::managedState(qulonglong window) const
+{
+    const QString state = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_PROTOCOLS"),
+                                                        QStringLiteral("_NET_WM_ALLOWED_ACTIONS"), QStringLiteral("_NET_WM_STATE"),
+                                                        QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR"),
+                                                        QStringLiteral("_MOTIF_WM_HINTS")},
+                              5000);
+    return state.isEmpty() ? m_error : state.trimmed().replace(QLatin1Char('\n'), QStringLiteral("; "));
+}
+
 void XDisplay::move(qulonglong window, const QPoint &topLeft) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window), QString::number(topLeft.x()),

@@ -108,7 +108,7 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
     ASSERT_TRUE(screen.keyIn(designer, QStringLiteral("alt+F4"))) << screen.why().toStdString();
     if (!screen.waitUntilGone(designer, 15000)) {
         // Whether the designer takes a close at all: the failure says if a second one did.
-        const QString shown = screen.shownWindows();
+        const QString shown = screen.shownWindows() + QStringLiteral("; ") + screen.focusState(designer);
         const bool second = screen.keyIn(designer, QStringLiteral("alt+F4")) && screen.waitUntilGone(designer, 15000);
         ADD_FAILURE() << "alt+F4 did not close the designer; " << shown.toStdString() << "; a second alt+F4 "
                       << (second ? "closed it" : "did not close it either");

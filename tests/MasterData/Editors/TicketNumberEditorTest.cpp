@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -472,5 +473,86 @@ TEST_P(TicketNumberEditorTest, LeavingWithAnUnsavedChangeAsksFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketNumberEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+// Ticket tables named to the full 40 characters the naming rule allows, made through the tile on
+// every engine (MariaDB refuses a name past 64 characters, PostgreSQL cuts one past 63 itself).
+class LongTicketTableEditorTest : public TicketNumberEditorTest {
+protected:
+    // A trigger of the site's own beside the shipped ones: it marks each new ticket's station.
+    // Its name agrees with the shipped weight trigger's up to PostgreSQL's 63 characters.
+    void writeSiteTrigger()
+    {
+        QString text;
+        switch (GetParam()) {
+        case TestEngine::SQLite:
+            text = "DROP TRIGGER IF EXISTS \"&trigger_name\";\n"
+                   "CREATE TRIGGER \"&trigger_name\" AFTER INSERT ON \"&table_name\" BEGIN\n"
+                   "    UPDATE \"&table_name\" SET station = 'North gate' WHERE serial_number = NEW.serial_number;\nEND;\n";
+            break;
+        case TestEngine::PostgreSQL:
+            text = "CREATE OR REPLACE FUNCTION site_ticket_station() RETURNS trigger AS $$\n"
+                   "BEGIN\n    NEW.station := 'North gate';\n    RETURN NEW;\nEND;\n$$ LANGUAGE plpgsql;\n"
+                   "DROP TRIGGER IF EXISTS \"&trigger_name\" ON \"&table_name\";\n"
+                   "CREATE TRIGGER \"&trigger_name\" BEFORE INSERT ON \"&table_name\" FOR EACH ROW EXECUTE FUNCTION site_ticket_station();\n";
+            break;
+        case TestEngine::MariaDB:
+            text = "DROP TRIGGER IF EXISTS \"&trigger_name\";\n"
+                   "CREATE TRIGGER \"&trigger_name\" BEFORE INSERT ON \"&table_name\" FOR EACH ROW SET NEW.station = 'North gate';\n";
+            break;
+        }
+        const QString folder = module->GetSQLFolderName() + "/DMTickets/Custom";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + "/trigger_iu_before_00_calc_station.sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    QVariant scalarOf(const QString &sql, const QVariantList &values) { return module->GetConnection()->execSQLScalar(sql, values); }
+    // The triggers on the table as the engine's catalogue lists them.
+    int triggersOn(const QString &table)
+    {
+        QFile listing(module->GetSQLFolderName() + "/DMDb/triggers_by_table_name.sql");
+        EXPECT_TRUE(listing.open(QIODevice::ReadOnly));
+        return scalarOf("SELECT COUNT(*) FROM (" + QString::fromUtf8(listing.readAll()) + ") listed", {table}).toInt();
+    }
+};
+
+// Two tables whose names differ in their last character only: every trigger each table's
+// scripts make is there and fires for its own table, the site's own trigger beside the
+// shipped one whose name it shares up to 63 characters.
+TEST_P(LongTicketTableEditorTest, TwoTablesBeginningAlikeEachKeepEveryTriggerTheirScriptsMake)
+{
+    REQUIRE_READY();
+    writeSiteTrigger();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    const qsizetype told = answerer->texts().size();
+    const QStringList tables{"yard_tickets_of_the_north_gravel_pit_202", "yard_tickets_of_the_north_gravel_pit_203"};
+    for (const QString &table : tables) {
+        ASSERT_EQ(table.size(), 40);
+        addTable(editor, table);
+        EXPECT_EQ(answerer->texts().size(), told) << answerer->texts().join('|').toStdString();
+    }
+    leaveTile(tile);
+    for (const QString &table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        for (const QString &suffix : familySuffixes)
+            EXPECT_TRUE(module->TableExists(table + suffix)) << suffix.toStdString();
+        const int scripts = scalarOf("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = :t AND object_type = 3", {table}).toInt();
+        EXPECT_GE(scripts, 5);
+        EXPECT_EQ(triggersOn(table), scripts) << "one trigger for each script that ran";
+        const QString key = GetParam() == TestEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString();
+        module->GetConnection()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, gross, tare, conversion_factor_1, conversion_factor_2) "
+                                                        "VALUES (:u, 30000, 10000, 1, 1)")
+                                             .arg(table),
+                                         {key});
+        const QString row = QStringLiteral("SELECT %2 FROM %1 WHERE ml_uuid = :u").arg(table);
+        EXPECT_EQ(scalarOf(row.arg("ticket_number"), {key}).toInt(), 1) << "the table's own number trigger";
+        EXPECT_EQ(scalarOf(row.arg("ticket_net"), {key}).toInt(), 20000) << "the shipped weight trigger";
+        EXPECT_EQ(scalarOf(row.arg("station"), {key}).toString(), "North gate") << "the site's own trigger";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LongTicketTableEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
 
 } // namespace

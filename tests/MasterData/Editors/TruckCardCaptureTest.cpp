@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QComboBox>
 
+#include "../../Devices/SimulatorLink.h"
 #include "../../Devices/ToolProcess.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
@@ -22,8 +23,10 @@ protected:
     {
         EditorFixture::SetUp();
         QFile::remove(TDMFolderUtils().GetDataFolder() + QStringLiteral("/cardreader2-settings.sqlite"));
-        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-        pty = reader->lineStarting(QStringLiteral("PTY "), 30000).mid(4);
+        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM,
+                                        QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")} + link.arguments());
+        if (!reader->lineStarting(QStringLiteral("PTY "), 30000).isEmpty())
+            pty = link.path();
         TDMCardReader2Settings settings;
         settings.Open();
         settings.EnsureDevice(QStringLiteral("Gate"));
@@ -32,10 +35,11 @@ protected:
         port->fieldByName(QStringLiteral("port_name"))->setValue(pty);
         port->post();
     }
+    // The reader's pseudo-terminal stays until the editors have let go of it.
     void TearDown() override
     {
-        reader.reset();
         EditorFixture::TearDown();
+        reader.reset();
     }
     void addTruck(const QString &id)
     {
@@ -65,6 +69,7 @@ protected:
                           << " port " << editor->CardReader()->GetSettings()->GetPortName().toStdString();
         return ok;
     }
+    SimulatorLink link;
     std::unique_ptr<Tool> reader;
     QString pty;
 };

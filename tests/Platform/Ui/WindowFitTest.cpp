@@ -224,6 +224,25 @@ Grid")"}},
     }
 }
 
+// A caption that changed just before the look is measured as the next paint shows it: laid
+// out again, not at the width of the words it had before.
+TEST(WindowFit, ACaptionChangedJustBeforeTheLookIsMeasuredLaidOut)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 600, 200);
+    auto *row = new QHBoxLayout(&window);
+    auto *caption = new QLabel(QStringLiteral("Closed"), &window);
+    caption->setObjectName(QStringLiteral("dxLayoutItemCardReaderCaption"));
+    row->addWidget(caption);
+    row->addStretch(1);
+    window.show();
+    QCoreApplication::processEvents();
+    caption->setText(QStringLiteral("Not available"));
+    const QStringList faults = WindowFitFaults(&window, Small);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+}
+
 // Tabs that the bar cannot show side by side are a fault, as a button off the window is.
 TEST(WindowFit, TabsBeyondTheirBarAreHidden)
 {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -155,6 +156,45 @@ TEST_P(CashSale, AWeightTicketHidesTheQuantity)
     EXPECT_FALSE(f->cxDBCalcEditItemQty->isVisibleTo(f));
     EXPECT_EQ(f->ItemWeight->text(), "10.00");
     EXPECT_EQ(f->ItemWeightUnit->text(), "t");
+}
+
+// What stands after "Rate ($):" and "Discount ($):" of each line: the unit the rate is per.
+struct RateUnitCase {
+    const char *name;
+    const char *itemUom;     // a quantity unit on the ticket, or none
+    bool ticketUnit;         // the ticket has its weight unit ("t")
+    const char *keptUnit;    // material_invoice_unit of a stored cash sale, or none (a new one)
+    const char *material, *delivery;
+};
+
+const RateUnitCase rateUnitCases[] = {
+    {"ANewSaleOfAWeighedLoadIsPerTheTicketUnit", nullptr, true, nullptr, "/ t", "/ t"},
+    {"MaterialSoldByQuantityIsPerItsUnit", "yd3", true, nullptr, "/ yd3", "/ t"},
+    {"TheUnitTheRowKeepsComesFirst", nullptr, true, "bag", "/ bag", "/ t"},
+    {"NoUnitAtAllShowsNoSlash", nullptr, false, nullptr, "", ""},
+};
+
+TEST_P(CashSale, EachRateIsFollowedByItsUnitOrByNothing)
+{
+    for (const RateUnitCase &c : rateUnitCases) {
+        SCOPED_TRACE(c.name);
+        const int serial = c.itemUom ? storeTicket(10000, QLatin1String(c.itemUom), 4.0) : storeTicket(10000);
+        if (!c.ticketUnit)
+            db()->execSQL("UPDATE tickets_a SET ticket_unit = NULL WHERE serial_number = :s", {serial});
+        if (c.keptUnit)
+            storeCashSale(serial, "material_unit_price, material_invoice_unit", QStringLiteral("5, '%1'").arg(QLatin1String(c.keptUnit)));
+        TFrameCashSale *f = openFrame(serial);
+        type(f->MaterialRate, "5");
+        EXPECT_EQ(f->cxDBLabel1->text(), QLatin1String(c.material));
+        EXPECT_EQ(f->cxDBLabel2->text(), QLatin1String(c.material));
+        EXPECT_EQ(f->cxDBLabel3->text(), QLatin1String(c.delivery));
+        EXPECT_EQ(f->cxDBLabel4->text(), QLatin1String(c.delivery));
+        // No caption of either line ends in a slash with nothing after it.
+        for (QGroupBox *group : {f->dxLayoutGroupMaterial, f->dxLayoutGroupDelivery})
+            for (const QLabel *label : group->findChildren<QLabel *>())
+                EXPECT_FALSE(label->text().trimmed().endsWith(QLatin1Char('/'))) << group->title().toStdString() << ": " << label->text().toStdString();
+        closeFrame();
+    }
 }
 
 TEST_P(CashSale, UndoOfANewRowStoresNothing)

@@ -54,7 +54,7 @@ std::unique_ptr<IndicatorSimulator> gateIndicator(const QString &frame)
 {
     auto indicator = std::make_unique<IndicatorSimulator>(QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--string"), frame,
                                                                       QStringLiteral("--interval"), QStringLiteral("50")});
-    const QString pty = indicator->announced(QStringLiteral("PTY "));
+    const QString pty = indicator->pseudoTerminal();
     if (pty.isEmpty())
         return nullptr;
     addSerialScale(pty);
@@ -63,13 +63,24 @@ std::unique_ptr<IndicatorSimulator> gateIndicator(const QString &frame)
 
 } // namespace
 
-using RetailScale = RetailScreenFixture;
+// The indicator outlives the screen: its pseudo-terminal stays until the screen's scale has let
+// go of it.
+class RetailScale : public RetailScreenFixture {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        indicator.reset();
+        RetailScreenFixture::TearDown();
+    }
+    std::unique_ptr<IndicatorSimulator> indicator;
+};
 
 TEST_P(RetailScale, TheScaleOpensAfterTheScreenShowsAndTheNetFollowsTheIndicator)
 {
-    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02 14000 kg\\r"),
-                                  QStringLiteral("--interval"), QStringLiteral("50")});
-    const QString pty = indicator.announced(QStringLiteral("PTY "));
+    indicator = std::make_unique<IndicatorSimulator>(QStringList{QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02 14000 kg\\r"),
+                                                                 QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator->pseudoTerminal();
     ASSERT_FALSE(pty.isEmpty());
     addSerialScale(pty);
     storeSale(121, -1, {1.00});
@@ -141,9 +152,9 @@ TEST_P(RetailScale, PrintReleasesALockedWeightAndLeavesAnUnlockedOneAlone)
 // priced on a weight below zero.
 TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
 {
-    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02   -500 lb\\r"),
-                                  QStringLiteral("--interval"), QStringLiteral("50")});
-    const QString pty = indicator.announced(QStringLiteral("PTY "));
+    indicator = std::make_unique<IndicatorSimulator>(QStringList{QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02   -500 lb\\r"),
+                                                                 QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator->pseudoTerminal();
     ASSERT_FALSE(pty.isEmpty());
     addSerialScale(pty);
     addConditions({{"Negative", "-"}});
@@ -174,7 +185,7 @@ TEST_P(RetailScale, AScaleBelowZeroStartsNoSaleAndGivesNoWeight)
 // either: the operator reads both units. The next whole frame in pounds starts one.
 TEST_P(RetailScale, ADamagedFrameOrAnotherUnitStartsNoSaleAndTheOperatorIsToldWhy)
 {
-    const std::unique_ptr<IndicatorSimulator> indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
+    indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
     ASSERT_TRUE(indicator);
     makeScreen();
     screen->TimerOpenScale->start();
@@ -211,7 +222,7 @@ TEST_P(RetailScale, ADamagedFrameOrAnotherUnitStartsNoSaleAndTheOperatorIsToldWh
 TEST_P(RetailScale, AFrameNamingNoUnitOnAPoundScaleOfAKilogramDatabaseStartsNoSale)
 {
     UseTheMetricUnitTable(*db());
-    const std::unique_ptr<IndicatorSimulator> indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
+    indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
     ASSERT_TRUE(indicator);
     makeScreen();
     screen->TimerOpenScale->start();
@@ -237,9 +248,9 @@ TEST_P(RetailScale, AFrameNamingNoUnitOnAPoundScaleOfAKilogramDatabaseStartsNoSa
 // sale's weight is read from it, as the weighing screens ask; No takes nothing.
 TEST_P(RetailScale, AReadingInMotionIsTakenOnlyWhenTheOperatorSaysSo)
 {
-    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02   14000lbGM\\r"),
-                                  QStringLiteral("--interval"), QStringLiteral("50")});
-    const QString pty = indicator.announced(QStringLiteral("PTY "));
+    indicator = std::make_unique<IndicatorSimulator>(QStringList{QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02   14000lbGM\\r"),
+                                                                 QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator->pseudoTerminal();
     ASSERT_FALSE(pty.isEmpty());
     addSerialScale(pty);
     addConditions({{"Gross", "G"}, {"Motion", "M"}});

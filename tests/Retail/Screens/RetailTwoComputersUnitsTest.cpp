@@ -69,7 +69,7 @@ protected:
     {
         indicator = std::make_unique<IndicatorSimulator>(QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--string"),
                                                                      frameOf(pounds), QStringLiteral("--interval"), QStringLiteral("50")});
-        const QString pty = indicator->announced(QStringLiteral("PTY "));
+        const QString pty = indicator->pseudoTerminal();
         ASSERT_FALSE(pty.isEmpty());
         {
             TDMScaleSettings settings;

@@ -5,19 +5,22 @@
 #include <QString>
 #include <QStringList>
 
+#include "Devices/SimulatorLink.h"
+
 #ifdef __linux__
 #include <csignal>
 #include <sys/prctl.h>
 #endif
 
 // The indicator simulator as a child process: it sends its strings over TCP (listening on a
-// port of its choosing) or a pseudo-terminal, and says where on its first line.
+// port of its choosing) or a pseudo-terminal, and says where on its first line. On a
+// pseudo-terminal the program is given a link to it (pseudoTerminal), which goes with the simulator.
 class IndicatorSimulator {
 public:
     explicit IndicatorSimulator(const QStringList &arguments)
     {
         m_process.setProgram(QStringLiteral(VENDREL_INDICATOR_SIM));
-        m_process.setArguments(arguments);
+        m_process.setArguments(arguments.contains(QStringLiteral("--pty")) ? arguments + m_link.arguments() : arguments);
 #ifdef __linux__
         // A test program that is killed (or kills itself, as the signature test's child does)
         // runs no destructor: the simulator ends with it instead of playing on.
@@ -50,6 +53,10 @@ public:
         return QString();
     }
 
+    // With --pty: the port name for the program, a link to the pseudo-terminal; empty when the
+    // simulator did not say it started.
+    QString pseudoTerminal(int timeoutMs = 5000) { return announced(QStringLiteral("PTY "), timeoutMs).isEmpty() ? QString() : m_link.path(); }
+
     // With --control: the simulator sends this text (its escapes) from now on in place of its
     // strings; true once it said so.
     bool play(const QString &text, int timeoutMs = 5000)
@@ -69,5 +76,6 @@ public:
     }
 
 private:
+    SimulatorLink m_link;
     QProcess m_process;
 };

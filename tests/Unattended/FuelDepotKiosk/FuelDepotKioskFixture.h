@@ -18,6 +18,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
+#include "Devices/SimulatorLink.h"
 #include "Devices/ToolProcess.h"
 #include "EndToEnd/Site/IndicatorProcess.h"
 #include "EndToEnd/Site/SiteSetup.h"
@@ -123,9 +124,10 @@ protected:
     // the kiosk is open.
     void useCardReader()
     {
-        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-        readerDevice = reader->lineStarting(QStringLiteral("PTY "), 30000).mid(4);
-        ASSERT_FALSE(readerDevice.isEmpty());
+        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM,
+                                        QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")} + readerLink.arguments());
+        ASSERT_FALSE(reader->lineStarting(QStringLiteral("PTY "), 30000).isEmpty());
+        readerDevice = readerLink.path();
         arguments << QStringLiteral("--cardreader-name") << QStringLiteral("Gate");
     }
     void pointTheReader()
@@ -287,6 +289,7 @@ protected:
     SmtpSink sink;
     IndicatorProcess indicator;
     std::unique_ptr<ModbusServerThread> module;
+    SimulatorLink readerLink;
     std::unique_ptr<Tool> reader;
     QString readerDevice;
     QStringList arguments;

@@ -14,6 +14,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
+#include "Devices/SimulatorLink.h"
 #include "Devices/ToolProcess.h"
 #include "EndToEnd/Site/IndicatorProcess.h"
 #include "EndToEnd/Site/SiteSetup.h"
@@ -103,9 +104,10 @@ protected:
     // The reader's simulator, sending each card once, and the terminal's reader on it.
     void useCardReader()
     {
-        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
-        readerDevice = reader->lineStarting(QStringLiteral("PTY "), 30000).mid(4);
-        ASSERT_FALSE(readerDevice.isEmpty());
+        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM,
+                                        QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")} + readerLink.arguments());
+        ASSERT_FALSE(reader->lineStarting(QStringLiteral("PTY "), 30000).isEmpty());
+        readerDevice = readerLink.path();
         arguments << QStringLiteral("--cardreader-name") << QStringLiteral("Gate");
     }
     void pointTheReader()
@@ -169,6 +171,7 @@ protected:
     std::string frameLogText(const QString &type = QString()) { return frameLog(type).join(QLatin1Char('\n')).toStdString(); }
 
     IndicatorProcess indicator;
+    SimulatorLink readerLink;
     std::unique_ptr<Tool> reader;
     QString readerDevice;
     std::unique_ptr<ModbusServerThread> module;

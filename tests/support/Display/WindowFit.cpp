@@ -466,8 +466,16 @@ private:
 
 } // namespace
 
+// A layout carried out can ask its parent's for another, hence a few rounds.
+void SettlePendingLayouts()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 QStringList WindowFitFaults(const QWidget *window, const QRect &screen)
 {
+    SettlePendingLayouts();
     return FitCheck(window, screen).faults();
 }
 

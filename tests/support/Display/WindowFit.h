@@ -28,6 +28,11 @@ class QWidget;
 // coordinates (QRect(0, 0, 1024, 600)); the window is looked at where it stands.
 QStringList WindowFitFaults(const QWidget *window, const QRect &screen);
 
+// Carries out the layouts asked for and not yet done. A text changed by the last event handled
+// asks for one, which Qt carries out before the next paint: a look measures the window as that
+// paint shows it, not at the size of the words it had before.
+void SettlePendingLayouts();
+
 // Every top-level window shown, looked at as above, each fault led by the window's title.
 QStringList ShownWindowsFitFaults(const QRect &screen);
 

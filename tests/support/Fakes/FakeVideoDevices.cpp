@@ -51,6 +51,8 @@ public:
     QStringList deviceNames() override
     {
         QStringList names;
+        if (m_listing)
+            return names;
         for (const FakeDevice &device : m_devices)
             names << device.name;
         return names;
@@ -64,6 +66,13 @@ public:
         m_open.append({given, source.get()});
         return source;
     }
+    bool listing() const override { return m_listing; }
+    void setListing(bool listing)
+    {
+        m_listing = listing;
+        if (!listing)
+            Video::VideoDeviceChanges().notifyChanged();
+    }
     void unplug(int given)
     {
         m_devices.removeIf([given](const FakeDevice &device) { return device.given == given; });
@@ -75,6 +84,7 @@ public:
 
 private:
     QSize m_size;
+    bool m_listing = false;
     QList<FakeDevice> m_devices;
     QList<QPair<int, QPointer<Video::FrameSource>>> m_open;
 };
@@ -102,4 +112,14 @@ QColor FakeVideoDevices::colourOf(int index)
 void FakeVideoDevices::unplug(int index)
 {
     m_provider->unplug(index);
+}
+
+void FakeVideoDevices::lookForDevices()
+{
+    m_provider->setListing(true);
+}
+
+void FakeVideoDevices::devicesFound()
+{
+    m_provider->setListing(false);
 }

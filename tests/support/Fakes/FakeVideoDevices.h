@@ -19,6 +19,10 @@ public:
     static QColor colourOf(int index);
     // The device that was given at `index`; the later ones move up in the list.
     void unplug(int index);
+    // The devices are still being looked for (as the system's are during the media support's
+    // first start): none is listed until they are found, and the list then says it changed.
+    void lookForDevices();
+    void devicesFound();
 
 private:
     class Provider;

@@ -14,6 +14,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
+#include "Platform/Print/PrintServer.h"
 #include "Platform/Ui/Print/PrintDialog.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -289,10 +290,10 @@ bool TFrameEditor::printInspector()
     QWidget *focused = QApplication::focusWidget();
     if (!focused || (focused != cxDBVerticalGridFrameEditor && !cxDBVerticalGridFrameEditor->isAncestorOf(focused)))
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::HighResolution);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
                                       QPageLayout::Millimeter));
-    QPrintPreviewDialog preview(&printer, this);
+    QPrintPreviewDialog preview(printer.get(), this);
     preview.setObjectName(QStringLiteral("InspectorPrintPreview"));
     Ui::VerticalGridPrintLink link(cxDBVerticalGridFrameEditor);
     // The record's table names the printout.

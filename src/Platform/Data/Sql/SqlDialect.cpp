@@ -579,7 +579,17 @@ bool SqlDialect::refusesLongIdentifiers() const
 QString SqlDialect::fittedIdentifier(const QString &name) const
 {
     const int limit = identifierLimit();
-    if (limit <= 0 || name.size() <= limit || !refusesLongIdentifiers())
+    if (limit <= 0 || name.size() <= limit)
+        return name;
+    if (!refusesLongIdentifiers())
+        return name.left(limit);
+    return hashedIdentifier(name);
+}
+
+QString SqlDialect::hashedIdentifier(const QString &name) const
+{
+    const int limit = identifierLimit();
+    if (limit <= 0 || name.size() <= limit)
         return name;
     // 32 bits of the whole name keep apart the names of one table, which share their start.
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));

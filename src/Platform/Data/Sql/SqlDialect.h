@@ -130,10 +130,15 @@ public:
     // itself, in the statement that makes the object and in every one that names it later.
     bool refusesLongIdentifiers() const;
     // The name under which the engine keeps an object the program names itself (a trigger, an
-    // index): a name that fits, or that the engine cuts itself, stays as it is, so existing
-    // databases keep their objects; a longer one is cut and ends in "_" and a short hash of the
-    // whole name, the same on every start and different for two long names that begin alike.
+    // index), so that the name the program writes is the one the catalogue lists: a name that
+    // fits stays as it is; a longer one is cut where the engine cuts it itself (the name it always
+    // kept, so existing databases keep their objects), and where the engine refuses it, cut and
+    // ended in "_" and a short hash of the whole name, the same on every start and different for
+    // two long names that begin alike.
     QString fittedIdentifier(const QString &name) const;
+    // A longer name cut and ended in the hash of the whole name on every engine with a limit: for
+    // a name whose plain cut another object of the table holds already. A name that fits stays.
+    QString hashedIdentifier(const QString &name) const;
 
     // The engine's own statement that gives a table a new name; both names are plain
     // identifiers, the table qualified by its schema where the engine keeps one ("dba").

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QApplication>
-#include <QPrinterInfo>
 
 #include "Platform/Print/PrintServer.h"
 #include "Platform/Report/Layout/LayoutReader.h"
@@ -36,11 +35,9 @@ std::unique_ptr<QPrinter> systemPrinter(const QString &name)
     if (!queues.failure.isEmpty())
         throw LayoutError(QStringLiteral("The printer \"%1\" could not be reached: %2.").arg(shown, queues.failure));
     const QString queue = byDefault ? queues.defaultName : name;
-    const bool listed = std::ranges::any_of(queues.printers, [&queue](const Print::PrinterEntry &entry) { return entry.device == queue; });
-    const QPrinterInfo info = listed ? QPrinterInfo::printerInfo(queue) : QPrinterInfo();
-    if (info.isNull())
+    if (queue.isEmpty())
         return std::unique_ptr<QPrinter>();
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    return Print::PrintServer::ListedPrinter(queues, queue, QPrinter::HighResolution);
 }
 
 ReportEngine::PrinterFactory &printerFactory()

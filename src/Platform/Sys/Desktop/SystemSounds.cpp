@@ -1,10 +1,14 @@
 #include "Platform/Sys/Desktop/SystemSounds.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QHash>
 #include <QMediaPlayer>
 #include <QStandardPaths>
 #include <QUrl>
+#include <utility>
+
+#include "Platform/Sys/Media/GStreamerStart.h"
 
 namespace Sys {
 namespace {
@@ -39,17 +43,13 @@ QString soundFileOf(const QString &alias)
     return {};
 }
 
-} // namespace
-
-bool PlaySystemSound(const QString &alias)
+void play(const QString &file)
 {
-    const QString file = soundFileOf(alias);
-    if (file.isEmpty())
-        return false;
-    auto *player = new QMediaPlayer;
+    // The player lives until its sound has played or failed.
+    auto *player = new QMediaPlayer(QCoreApplication::instance());
+    player->setObjectName(QStringLiteral("SystemSound"));
     auto *output = new QAudioOutput(player);
     player->setAudioOutput(output);
-    // The player lives until its sound has played or failed.
     QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [player](QMediaPlayer::PlaybackState state) {
         if (state == QMediaPlayer::StoppedState)
             player->deleteLater();
@@ -57,6 +57,33 @@ bool PlaySystemSound(const QString &alias)
     QObject::connect(player, &QMediaPlayer::errorOccurred, player, [player] { player->deleteLater(); });
     player->setSource(QUrl::fromLocalFile(file));
     player->play();
+}
+
+// The sound asked for while GStreamer starts; a later one takes its place.
+QString &waiting()
+{
+    static QString file;
+    return file;
+}
+
+} // namespace
+
+bool PlaySystemSound(const QString &alias)
+{
+    const QString file = soundFileOf(alias);
+    if (file.isEmpty())
+        return false;
+    // Qt Multimedia starts GStreamer in the thread that first plays: its first start's scan of
+    // every plugin would hold the window. The sound plays once the start beside it is over.
+    GStreamerStart &start = GStreamerStart::Instance();
+    if (start.isOver()) {
+        play(file);
+        return true;
+    }
+    if (waiting().isEmpty())
+        QObject::connect(&start, &GStreamerStart::over, &start, [] { play(std::exchange(waiting(), QString())); }, Qt::SingleShotConnection);
+    waiting() = file;
+    start.begin();
     return true;
 }
 

@@ -6,7 +6,8 @@
 // "MessageNudge" ...), taken from the freedesktop sound theme.
 namespace Sys {
 
-// Starts the sound and returns at once; false when the system has no such sound.
+// Starts the sound and returns at once; false when the system has no such sound. Asked while the
+// media support makes its first start, the sound plays once the start is over.
 bool PlaySystemSound(const QString &alias);
 
 } // namespace Sys

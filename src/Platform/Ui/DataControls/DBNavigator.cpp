@@ -171,11 +171,21 @@ void DBNavigator::fitButtons(int width)
         if (!it.value()->isHidden())
             named += namedWidth(it.key());
     }
-    const Qt::ToolButtonStyle style = width >= named ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
-    for (QToolButton *tool : std::as_const(m_buttons)) {
-        if (tool->icon().isNull() || tool->toolButtonStyle() == style)
-            continue;
-        tool->setToolButtonStyle(style);
+    const auto show = [this](Qt::ToolButtonStyle style) {
+        for (QToolButton *tool : std::as_const(m_buttons)) {
+            if (tool->icon().isNull() || tool->toolButtonStyle() == style)
+                continue;
+            tool->setToolButtonStyle(style);
+        }
+    };
+    const bool names = width >= named;
+    show(names ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    // The names as the style draws them may take more than they were reckoned at: where they
+    // and the count do not fit after all, the pictures take their place.
+    if (names && layout()) {
+        layout()->invalidate();
+        if (layout()->minimumSize().width() > width)
+            show(Qt::ToolButtonIconOnly);
     }
 }
 
@@ -280,10 +290,15 @@ void DBNavigator::click(Button button)
 void DBNavigator::update()
 {
     Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
+    const QString shown = m_info->text();
     if (!data || !data->isActive())
         m_info->clear();
     else
         m_info->setText(tr("Record %1 of %2").arg(data->recNo()).arg(data->recordCount()));
+    // A longer count ("Record 1 of 2" after none) takes room the names of the buttons had: they
+    // give it up for their pictures where the navigator is too narrow for both.
+    if (m_info->text().size() != shown.size())
+        fitButtons(width());
 }
 
 } // namespace Ui

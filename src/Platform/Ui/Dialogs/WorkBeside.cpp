@@ -187,7 +187,7 @@ void InstallConnectWaitBeside()
 }
 
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
-               int showAfterMs, const std::function<void()> &stop)
+               int showAfterMs, const std::function<void()> &onCancel)
 {
     std::atomic_bool cancelled{false};
     QObject *home = QCoreApplication::instance();
@@ -210,22 +210,13 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());
     prepareProgress(progress, title);
     progress.setMinimumDuration(std::max(0, showAfterMs));
-    QTimer stopAgain;
-    stopAgain.setInterval(1000);
-    if (stop)
-        QObject::connect(&stopAgain, &QTimer::timeout, &progress, [&] {
-            if (!thread->isFinished())
-                stop();
-        });
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         const bool first = !cancelled.exchange(true);
+        if (first && onCancel)
+            onCancel();
         // Shown until the work has stopped: the connection it waits on is being given up.
         progress.setLabelText(QStringLiteral("Cancelling..."));
         progress.show();
-        if (first && stop) {
-            stop();
-            stopAgain.start();
-        }
     });
     thread->start();
     // Work that ends at once is waited for without running any event: the caller goes on as

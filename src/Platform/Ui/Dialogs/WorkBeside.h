@@ -18,14 +18,16 @@ namespace Ui {
 // waited for; after that the program paints and runs its timers, and the user's clicks and keys
 // wait until the work is over or the progress window shows.
 //
+// Work that waits inside one call it cannot leave early (a statement on a row another computer
+// holds) gives onCancel, run on the window's thread when Cancel is pressed: it asks whatever the
+// work waits on to give up.
+//
 // Returns true when the work ran to its end, false when it was cancelled; an exception the work
 // raised is raised again here, in the caller's thread. Nothing the work touches may be a widget.
-// Work that waits where it cannot read the flag (a statement that waits on a server) is stopped
-// by `stop`, which runs on the caller's thread at Cancel, and again each second until the work
-// has ended (a stop that came between two statements finds the next one). Away from the window's
-// thread, or where the program shows no windows, the work simply runs in the caller's thread.
+// Away from the window's thread, or where the program shows no windows, the work simply runs in
+// the caller's thread.
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
-               int showAfterMs = 0, const std::function<void()> &stop = {});
+               int showAfterMs = 0, const std::function<void()> &onCancel = {});
 
 // Work that cannot stop once begun (a connect that waits on a server which does not answer, up to
 // its time-out): the same wait, but Cancel gives up waiting for it at once. The work then goes on

@@ -3,6 +3,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "Platform/Print/PrintServer.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Print/PrintDialog.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
@@ -46,14 +47,14 @@ void ComponentPrinter::preview(QWidget *parent)
     if (!link)
         return;
     emit beforePreview(link);
-    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::HighResolution);
     if (const std::optional<QPageLayout> layout = link->previewPageLayout())
-        printer.setPageLayout(*layout);
+        printer->setPageLayout(*layout);
     else
-        printer.setPageOrientation(link->orientation());
+        printer->setPageOrientation(link->orientation());
     if (!printTitle.isEmpty())
-        printer.setDocName(printTitle);
-    QPrintPreviewDialog dialog(&printer, parent);
+        printer->setDocName(printTitle);
+    QPrintPreviewDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [link](QPrinter *target) { link->print(target); });
     FitPrintPreview(&dialog);

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QPrinter>
 
+#include "Platform/Print/PrintServer.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 
 namespace Ui {
@@ -50,9 +51,22 @@ private:
     QPrintPreviewDialog *m_preview;
 };
 
-} // namespace
+// The dialog lists the scheduler's queues itself, in the window's thread, with no end to its
+// wait: it opens only when the scheduler has just answered the same question beside the window.
+// One that did not answer is told.
+bool schedulerAnswered(Print::PrintServer::Queues &queues)
+{
+    queues = Print::PrintServer::AskQueues();
+    if (queues.cancelled)
+        return false;
+    if (!queues.failure.isEmpty()) {
+        Print::PrintServer::TellFailure(queues, true);
+        return false;
+    }
+    return true;
+}
 
-bool ExecPrintDialog(QPrinter *printer, QWidget *owner, const QString &title)
+bool runDialog(QPrinter *printer, QWidget *owner, const QString &title)
 {
     QPrintDialog dialog(printer, owner);
     if (!title.isEmpty())
@@ -69,6 +83,27 @@ bool ExecPrintDialog(QPrinter *printer, QWidget *owner, const QString &title)
     }
     ResizeWithinWorkArea(&dialog, wanted);
     return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool ExecPrintDialog(QPrinter *printer, QWidget *owner, const QString &title)
+{
+    Print::PrintServer::Queues queues;
+    return schedulerAnswered(queues) && runDialog(printer, owner, title);
+}
+
+std::unique_ptr<QPrinter> ChoosePrinter(QWidget *owner, const QString &title, QPrinter::PrinterMode mode)
+{
+    Print::PrintServer::Queues queues;
+    if (!schedulerAnswered(queues))
+        return nullptr;
+    std::unique_ptr<QPrinter> printer = Print::PrintServer::ListedPrinter(queues, QString(), mode);
+    if (!printer)
+        printer = Print::PrintServer::FilePrinter(mode);
+    if (!runDialog(printer.get(), owner, title))
+        return nullptr;
+    return printer;
 }
 
 void FitPrintPreview(QPrintPreviewDialog *preview)

@@ -208,14 +208,12 @@ QGroupBox *TFrameCashSale::createLineGroup(const QString &title, const QString &
     QLabel *rateUnit = unitLabel(material ? "cxDBLabel1" : "cxDBLabel3");
     grid->addWidget(caption(QStringLiteral("Rate ($):")), row, 0);
     grid->addWidget(rate, row, 1);
-    grid->addWidget(caption(QStringLiteral("/")), row, 2);
-    grid->addWidget(rateUnit, row++, 3);
+    grid->addWidget(rateUnit, row++, 2, 1, 2);
     QLineEdit *unitDiscount = edit(QStringLiteral("UnitPriceDiscount"));
     QLabel *discountUnit = unitLabel(material ? "cxDBLabel2" : "cxDBLabel4");
     grid->addWidget(caption(QStringLiteral("Discount ($):")), row, 0);
     grid->addWidget(unitDiscount, row, 1);
-    grid->addWidget(caption(QStringLiteral("/")), row, 2);
-    grid->addWidget(discountUnit, row++, 3);
+    grid->addWidget(discountUnit, row++, 2, 1, 2);
     QLineEdit *pctDiscount = edit(QStringLiteral("PctDiscount"));
     grid->addWidget(caption(QStringLiteral("Discount (%):")), row, 0);
     grid->addWidget(pctDiscount, row++, 1);
@@ -349,10 +347,6 @@ void TFrameCashSale::bindEdits()
         };
         QObject::connect(source, &Data::DataSource::dataChange, label, show);
     };
-    showText(cxDBLabel1, DataSourceCashSale, QStringLiteral("material_invoice_unit"));
-    showText(cxDBLabel2, DataSourceCashSale, QStringLiteral("material_invoice_unit"));
-    showText(cxDBLabel3, DataSourceCashSale, QStringLiteral("delivery_invoice_unit"));
-    showText(cxDBLabel4, DataSourceCashSale, QStringLiteral("delivery_invoice_unit"));
     showText(cxDBLabelItemUOM, DataSourceTicket, QStringLiteral("item_uom_label_2"));
     showText(ItemWeight, DataSourceTicket, QStringLiteral("net_3"));
     showText(ItemWeightUnit, DataSourceTicket, QStringLiteral("ticket_unit_label_2"));

@@ -71,9 +71,9 @@ public:
     QLineEdit *cxDBCalcEditItemQty;
     QLabel *cxDBLabelItemUOM;
     QLineEdit *MaterialRate;
-    QLabel *cxDBLabel1; // the unit the material's rate is per
+    QLabel *cxDBLabel1; // "/ " and the unit the material's rate is per; empty without a unit
     QLineEdit *MaterialUnitPriceDiscount;
-    QLabel *cxDBLabel2; // the unit the material's unit-price discount is per
+    QLabel *cxDBLabel2; // the same after the material's unit-price discount
     QLineEdit *MaterialPctDiscount;
     TDBCheckComboBox *cxDBCheckComboBoxMaterialTaxes;
     QLineEdit *MaterialAdditionalFee;
@@ -85,9 +85,9 @@ public:
     QLabel *dxLayoutItemMaterialDiscount;
     QLabel *LabelMaterialDiscount;
     QLineEdit *DeliveryRate;
-    QLabel *cxDBLabel3; // the unit the delivery's rate is per
+    QLabel *cxDBLabel3; // the same for the delivery's rate
     QLineEdit *DeliveryUnitPriceDiscount;
-    QLabel *cxDBLabel4; // the unit the delivery's unit-price discount is per
+    QLabel *cxDBLabel4; // and for its unit-price discount
     QLineEdit *DeliveryPctDiscount;
     TDBCheckComboBox *cxDBCheckComboBoxDeliveryTaxes;
     QLineEdit *DeliveryAdditionalFee;
@@ -178,6 +178,7 @@ private:
     void ShowLineTax(const QString &taxes, TVdCashSaleItem &item, QLabel *taxLabel);
     void ShowTotalDue();
     void ShowChangeDue();
+    void ShowRateUnits();
     void ReadLineValues(const LineFields &fields, TVdCashSaleItem &item);
     void WriteLine(const LineFields &fields, const TVdCashSaleItem &item, bool minimumApplied);
     QString taxesOf(const QString &fieldName) const;

@@ -141,6 +141,29 @@ void TFrameCashSale::DataSourceTicketDataChange(Data::Field *field)
     // Delivery is always charged on the net weight in the ticket unit.
     FDelivery.Quantity = number("net_3");
     FDelivery.UnitLabel = text("ticket_unit_label_2");
+    ShowRateUnits();
+}
+
+// "/ t" after each rate and money discount: the unit the row keeps for its line, else the unit
+// the line's quantity is in (the one its rate is multiplied by). No slash without a unit.
+void TFrameCashSale::ShowRateUnits()
+{
+    const bool hasRow = QueryCashSale->isActive() && (!QueryCashSale->isEmpty() || QueryCashSale->isEditing());
+    const auto kept = [this, hasRow](const char *column) {
+        const Data::Field *field = hasRow ? QueryCashSale->findField(QLatin1String(column)) : nullptr;
+        return field ? field->asString().trimmed() : QString();
+    };
+    const auto per = [](QString unit, const QString &lineUnit) {
+        if (unit.isEmpty())
+            unit = lineUnit.trimmed();
+        return unit.isEmpty() ? QString() : QStringLiteral("/ ") + unit;
+    };
+    const QString material = per(kept("material_invoice_unit"), FMaterial.UnitLabel);
+    const QString delivery = per(kept("delivery_invoice_unit"), FDelivery.UnitLabel);
+    cxDBLabel1->setText(material);
+    cxDBLabel2->setText(material);
+    cxDBLabel3->setText(delivery);
+    cxDBLabel4->setText(delivery);
 }
 
 void TFrameCashSale::ReadLineValues(const LineFields &fields, TVdCashSaleItem &item)
@@ -172,6 +195,8 @@ void TFrameCashSale::DataSourceCashSaleDataChange(Data::Field *field)
             }
         }
     }
+    if (!field || field->fieldName().endsWith(QLatin1String("_invoice_unit")))
+        ShowRateUnits();
     ShowChangeDue();
 }
 

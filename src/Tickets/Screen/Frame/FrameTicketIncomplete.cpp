@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QPointer>
 #include <QLabel>
 
 #include "Grids/Screens/FrameQGrid.h"
@@ -116,15 +114,7 @@ void TFrameTicket::buildIncompleteGrid()
     view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
     // Its columns fit their captions and the tickets waiting ("Last Modified" with its time), and
     // again as trucks weigh in and out; a layout the site saved keeps its own widths.
-    ApplyGridBestFit(view);
-    if (Data::Dataset *waiting = view->dataSet()) {
-        const QPointer<Ui::GridTableView> shown(view);
-        const QString layoutFile = IncompleteGrid->LayoutFileName();
-        QObject::connect(waiting, &Data::Dataset::rowsReset, view, [shown, layoutFile] {
-            if (shown && !QFile::exists(layoutFile))
-                ApplyGridBestFit(shown);
-        });
-    }
+    KeepGridColumnsFitted(view, IncompleteGrid->LayoutFileName());
     IncompleteGrid->RestoreLayout();
     addStateMark(*IncompleteGrid);
 }

@@ -66,6 +66,9 @@ TransOutList BuildTransOutList(QWidget *screen, const QString &folder, Ui::Layou
     grid->SetDataSource(list.monitor->DataSourceTransOut);
     CreateColumnsFromFields(view, list.monitor->DataSourceTransOut);
     view->setGridMode(true);
+    // The terminal's ids and product names whole, in the columns of the transactions read so
+    // far and again as the terminal writes more.
+    KeepGridColumnsFitted(view, grid->LayoutFileName());
     grid->RestoreLayout();
     return list;
 }

@@ -71,8 +71,9 @@ struct GridTableViewOptions {
     GridLines gridLines = GridLines::Both;
     bool hideGroupedColumns = false;
     bool columnAutoWidth = false; // the columns share the view's width
-    // With columnAutoWidth: the view asks a layout for at least the room of its columns' best
-    // fit, so that it is squeezed below their contents only where there is no more room.
+    // With columnAutoWidth: the view asks a layout for the room of its columns' best fit (its
+    // width hint), and is squeezed below their contents, its columns then scrolling, only where
+    // there is no more room: a long value never widens the screen it stands on.
     bool columnAutoWidthKeepsContents = false;
     bool editButtonsForFocusedRecord = false;
     // Customize
@@ -95,6 +96,7 @@ class GridTableView : public QWidget {
 public:
     explicit GridTableView(QWidget *parent = nullptr);
     ~GridTableView() override;
+    QSize sizeHint() const override;
 
     // Columns, in the order they were created (the visual order is a layout matter).
     GridColumn *createColumn();
@@ -272,7 +274,7 @@ private:
     // Where the view fits its columns to its width: the columns that do not keep their width
     // share the room in the measure of their own widths.
     void fitColumnsToWidth();
-    // Where the view keeps its columns' contents: its minimum width from their best fit.
+    // Where the view keeps its columns' contents: its width hint from their best fit.
     void askForFittedWidth();
     void refreshFrozenColumns();
     void applyOptionsToTable();
@@ -320,6 +322,7 @@ private:
     bool m_syncing = false;
     bool m_headerPressed = false;
     bool m_fittingWidths = false;
+    int m_fittedWidth = 0; // the width its columns' best fit asks (askForFittedWidth), 0 when none
     bool m_findPanelShown = false;
     bool m_filterRowVisible = false;
     GridFindPanelDisplayMode m_findMode = GridFindPanelDisplayMode::Never;

@@ -3,6 +3,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -106,7 +107,21 @@ void GridTableView::askForFittedWidth()
     const QTableView *table = m_table;
     const int rowHeader = table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0;
     const int scrollBar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
-    m_table->setMinimumWidth(fitted + 2 * table->frameWidth() + rowHeader + scrollBar);
+    const int asked = fitted + 2 * table->frameWidth() + rowHeader + scrollBar;
+    if (asked != m_fittedWidth) {
+        m_fittedWidth = asked;
+        updateGeometry();
+    }
+}
+
+QSize GridTableView::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_fittedWidth > 0) {
+        const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+        hint.setWidth(std::max(hint.width(), m_fittedWidth + margins.left() + margins.right()));
+    }
+    return hint;
 }
 
 void GridTableView::fitColumnsToWidth()
@@ -132,7 +147,11 @@ void GridTableView::fitColumnsToWidth()
         shared.emplace_back(logical, width);
         given += width;
     }
-    const int room = m_table->viewport()->width() - kept;
+    int room = m_table->viewport()->width() - kept;
+    // A view that keeps its columns' contents, given less room than they need, keeps their
+    // fitted widths and scrolls them sideways rather than cutting its values.
+    if (options.columnAutoWidthKeepsContents)
+        room = std::max(room, given);
     if (shared.empty() || room <= 0)
         return;
     const QScopedValueRollback fitting(m_fittingWidths, true);

@@ -1,10 +1,10 @@
-#include "Platform/Video/GStreamerStart.h"
+#include "Platform/Sys/Media/GStreamerStart.h"
 
 #include <gst/gst.h>
 #include <mutex>
 #include <thread>
 
-namespace Video {
+namespace Sys {
 
 // Kept for the whole process and never destroyed: the start's thread may still be scanning
 // while the program ends.
@@ -73,4 +73,4 @@ QString GStreamerStart::failure() const
     return state().failure;
 }
 
-} // namespace Video
+} // namespace Sys

@@ -3,12 +3,14 @@
 #include <QObject>
 #include <QString>
 
-namespace Video {
+namespace Sys {
 
 // GStreamer made ready once per process, on a thread of its own. Its first start on a computer
 // (or after an update of its plugins) scans every plugin installed, which takes many seconds on a
 // busy computer: no window waits for it. Cameras begin the start as soon as their settings are
-// known and open their streams once it is over.
+// known and open their streams once it is over; Qt Multimedia (the local cameras' list, the
+// system sounds) is first used once it is over, since it starts GStreamer in the thread that
+// first uses it.
 //
 // The start's thread is never joined: a program that ends during the scan does not wait for it
 // (the scan writes its registry whole or not at all).
@@ -37,4 +39,4 @@ private:
     static State &state();
 };
 
-} // namespace Video
+} // namespace Sys

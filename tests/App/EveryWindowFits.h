@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "App/FormMain.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "ProgramOnANewSite.h"
+#include "support/Display/WindowFit.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+
+// The program's main window on the embedded default data source, as a new site first starts
+// it, maximised on a screen of the size the test runs on.
+class EveryWindowFits : public testing::TestWithParam<QSize>, public ProgramOnANewSite {
+protected:
+    void SetUp() override
+    {
+        if (ScreenSize() != GetParam())
+            return;
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        // Maximised by the window manager, on its own time.
+        QTest::qWaitFor([this] { return form->frameGeometry().size() == GetParam(); }, 5000);
+        settle();
+    }
+    void TearDown() override { stopProgram(); }
+    // On a screen of another size, runs the test again in a child on a screen of its size,
+    // checks that run and answers true; on a screen of its size answers false: the test does
+    // its work here.
+    bool ranOnAScreenOfItsSize() const
+    {
+        if (ScreenSize() == GetParam())
+            return false;
+        // A site's data folder lies in its user's home (/home/operator/.local/share/...), and
+        // its pages show its paths whole; the test's home lies as deep as a site's in the
+        // system's temporary folder, not deeper in the test run's own.
+        const QByteArray runsTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/tmp");
+        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam());
+        qputenv("TMPDIR", runsTemporary);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return true;
+    }
+    // The faults of every window shown, each led by the name of the place it was seen in.
+    QStringList look(const QString &place) const
+    {
+        // Each window as it is looked at, for the eye, where a folder is given for them.
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup)
+                    window->grab().save(QDir(shots).filePath(QStringLiteral("%1x%2 %3 %4.png")
+                                                                  .arg(GetParam().width())
+                                                                  .arg(GetParam().height())
+                                                                  .arg(QString(place).replace(QLatin1Char('/'), QLatin1Char('-')))
+                                                                  .arg(window->objectName())));
+        QStringList faults;
+        for (const QString &fault : ShownWindowsFitFaults(QRect(QPoint(0, 0), GetParam())))
+            faults << place + QStringLiteral(" | ") + fault;
+        return faults;
+    }
+    // Whether the weighing screen's list of the trucks weighed in comes to show them all.
+    static bool listsTheWaiting(const TFrameTicket *screen, int trucks)
+    {
+        return QTest::qWaitFor([screen, trucks] {
+            const Data::DataSource *waiting = screen->IncompleteGridSource();
+            return waiting && waiting->dataSet() && waiting->dataSet()->isActive() && waiting->dataSet()->recordCount() == trucks;
+        }, 10000);
+    }
+    // As look, and again with each other tab of every tab widget shown in the window chosen,
+    // as the user goes through them; the first tab is chosen again afterwards.
+    QStringList lookAtEachTab(const QString &place, QWidget *window) const
+    {
+        QStringList faults = look(place);
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                if (tab == shown || !tabs->isTabVisible(tab) || !tabs->isTabEnabled(tab))
+                    continue;
+                tabs->setCurrentIndex(tab);
+                settle();
+                faults << look(place + QStringLiteral(" / ") + tabs->tabText(tab).remove(QLatin1Char('&')));
+            }
+            tabs->setCurrentIndex(shown);
+            settle();
+        }
+        return faults;
+    }
+    // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
+    // then closes it. Fails when none opens, and when it does not stand over the main window it
+    // was opened from (a window of no owner can fall behind the maximised main window).
+    QStringList lookAtTheDialogOf(const QString &place, const std::function<void()> &open,
+                                  const std::function<QStringList(QDialog *)> &lookCloser = {})
+    {
+        QStringList faults;
+        bool seen = false;
+        QTimer waiting;
+        waiting.setInterval(20);
+        QObject::connect(&waiting, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || qobject_cast<Ui::MessageDialogForm *>(dialog) || !dialog->isVisible())
+                return;
+            waiting.stop();
+            // Placed by the window manager, on its own time.
+            QTest::qWaitForWindowExposed(dialog, 5000);
+            settle();
+            faults << lookAtEachTab(place + QStringLiteral(" | ") + dialog->windowTitle(), dialog);
+            const QWindow *owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+            if (owner != form->windowHandle())
+                faults << place + QStringLiteral(" | \"%1\" is not owned by the main window (its owner: %2)")
+                                      .arg(dialog->windowTitle(), owner ? owner->title() : QStringLiteral("none"));
+            if (lookCloser)
+                faults << lookCloser(dialog);
+            seen = true;
+            dialog->reject();
+        });
+        waiting.start();
+        open();
+        waiting.stop();
+        if (!seen)
+            faults << place + QStringLiteral(": no dialog opened");
+        return faults;
+    }
+};

@@ -1,0 +1,137 @@
+// The lists of a site some years on: customers, materials, trucks and carriers with names as
+// long as their fields take, a truck waiting to weigh out on the weighing screen, and
+// the terminal's transactions beside them. Every list is opened as the user opens it (its tile,
+// its button) and looked at whole, its cells included, at both screen sizes.
+#include <QFile>
+#include <QUuid>
+
+#include "Database/DMDatabase.h"
+#include "EveryWindowFits.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Navigation/TileControl.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+class ListsOfABusySite : public EveryWindowFits {
+protected:
+    Data::Connection *db() const { return DMDatabase->GetConnection(); }
+
+    // Names and ids as long as the fields keep them: the ids of a ticket are 20 characters.
+    void fillTheSitesLists()
+    {
+        for (const char *module : {"DMCustomer", "DMMaterial", "DMTruck", "DMCarrier", "DMOrder"})
+            UpdateModuleSchema(QString::fromLatin1(module));
+        for (const char *sql : {
+                 "INSERT INTO vndrel30_customer (customer_id, name, city) VALUES ('NORTHWESTAGGREGATE01', "
+                 "'Northwest Aggregates and Haulage Co-operative of the Valley', 'Saint-Jean-sur-Richelieu')",
+                 "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C2', 'Dune Sand')",
+                 "INSERT INTO vndrel30_material (material_code, description, parent_name, source) VALUES ('WASHEDCONCRETESAND01', "
+                 "'Washed concrete sand, three-eighths minus, screened twice and stockpiled', 'Sands and gravels of the north pit', 'NORTH PIT BENCH 4')",
+                 "INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('GRANITEHAULERSLTD001', "
+                 "'Granite Haulers and Heavy Equipment Transport Limited')",
+                 "INSERT INTO vndrel30_truck (truck_id, owner, driver, description, tare) VALUES ('TANDEMDUMPTRUCK40577', "
+                 "'GRANITEHAULERSLTD001', 'Maximilian Bartholomew-Fitzgerald', 'Tandem dump truck with pup trailer, blue', 16000)",
+             })
+            db()->execSQL(QString::fromLatin1(sql));
+    }
+    // A truck weighed in and not yet out, in the site's ticket table, with the long ids.
+    void weighInATruck(const QString &table = QStringLiteral("shipment_ticket"))
+    {
+        db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, time_in, "
+                                     "last_modified, truck_id, carrier_id, driver, customer_id, purchase_order, material_code, source, "
+                                     "gross, tare, weighed_by) VALUES (:u, 1048576, -1, :d, :dd, :d, :d, 'TANDEMDUMPTRUCK40577', "
+                                     "'GRANITEHAULERSLTD001', 'Maximilian Bartholomew-Fitzgerald', 'NORTHWESTAGGREGATE01', "
+                                     "'PO-2027-000418-NORTH-PIT-BENCH-4', 'WASHEDCONCRETESAND01', 'NORTH PIT BENCH 4', 118640, 35120, "
+                                     "'Weighmaster on the morning shift')")
+                          .arg(table),
+                      {QUuid::createUuid().toString(), QDateTime(QDate(2027, 1, 1), QTime(9, 39, 12)), QDate(2027, 1, 1)});
+    }
+    // The terminal's transactions in a folder of its own, named for the weighing screens.
+    QString terminalFolder()
+    {
+        const QString path = folder.filePath(QStringLiteral("RZV"));
+        QDir().mkpath(path);
+        QFile transactions(path + QStringLiteral("/Trans-Out.txt"));
+        if (transactions.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            transactions.write("\"E_TransactionNumber\";\"E_TransactionDate\";\"E_TransactionTime\";\"E_ScaleID\";\"E_TruckID\";\"E_CustomerID\";"
+                               "\"E_ProductID\";\"E_RunGrossWt_MTN\";\"E_RunTareWt_MTN\";\"E_RunNetWt_MTN\"\n"
+                               "\"1048576\";\"31.12.2026\";\"23:59:59\";\"SCALE-NORTH-2\";\"TANDEMDUMPTRUCK40577\";\"NORTHWESTAGGREGATE01\";"
+                               "\"WASHED CONCRETE SAND; 3/8 MINUS\";\"118640\";\"35120\";\"83520\"\n"
+                               "\"1002\";\"31.12.2026\";\"14:21:40\";\"S1\";\"T-221\";\"C2\";\"GRAVEL\";\"41020\";\"15100\";\"25920\"\n");
+        return path;
+    }
+    // The site's kind of weighing screen, weighing in and out, with the terminal's folder or none.
+    static void useView(int viewType, const QString &terminal = QString())
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = viewType;
+        settings.SetAllowInOut(true);
+        settings.RZVFServerFolder = terminal;
+        settings.Save();
+    }
+    // The rows a list shows once it has read them.
+    static bool shows(const TFrameQGrid *grid, int rows)
+    {
+        return QTest::qWaitFor([grid, rows] { return grid && grid->cxGridFrameQGridDBTableView1->visibleRowCount() == rows; }, 10000);
+    }
+    void home()
+    {
+        form->ActionHome->trigger();
+        settle();
+    }
+};
+
+// The lookup tiles' lists with the long names: each list whole, its every cell.
+TEST_P(ListsOfABusySite, TheLookupListsWithLongNames)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    QStringList faults;
+    for (Ui::TileItem *tile : {form->dxTileControl1ItemEditorCustomer, form->dxTileControl1ItemEditorMaterial,
+                               form->dxTileControl1ItemEditorTruck, form->dxTileControl1ItemEditorCarrier}) {
+        tile->click();
+        settle();
+        faults << look(tile->text() + QStringLiteral(" with long names"));
+        home();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The standard weighing screen with a truck waiting: its list of the trucks weighed in and the
+// terminal's transactions beside it.
+TEST_P(ListsOfABusySite, TheStandardScreensWaitingTrucksAndTheTerminalsTransactions)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    useView(1, terminalFolder());
+    // The screen makes the site's ticket table; the truck weighs in before it is opened again.
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    home();
+    weighInATruck();
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    auto *screen = form->findChild<TFrameTicket *>();
+    ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
+    EXPECT_TRUE(listsTheWaiting(screen, 1)) << "the incomplete list does not show the truck";
+    EXPECT_TRUE(shows(screen->TransOutGrid, 2)) << "the screen shows no transactions";
+    settle();
+    const QStringList faults = look(QStringLiteral("Print Tickets, a truck waiting and the transactions"));
+    home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ListsOfABusySite, testing::Values(SmallScreen, OfficeScreen),
+                         [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
+
+} // namespace

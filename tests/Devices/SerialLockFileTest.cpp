@@ -1,0 +1,104 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+
+#include "Platform/Ports/Port.h"
+#include "ScaleFixture.h"
+#include "support/Operator/WindowAnswers.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+// The serial ports' lock files as other programs read them (uucp's "LCK..<device>" in the
+// system's lock folder), those that name this program.
+QStringList locksOfThisProgram()
+{
+    QStringList names;
+    const QDir folder(QStringLiteral("/var/lock"));
+    for (const QString &name : folder.entryList({QStringLiteral("LCK..*")}, QDir::Files)) {
+        QFile lock(folder.filePath(name));
+        if (lock.open(QIODevice::ReadOnly) && lock.readLine().trimmed().toLongLong() == ::getpid())
+            names << name;
+    }
+    return names;
+}
+
+// The lock files are synced by a program whose disk is busy: the test runs in a program of its
+// own, this test program run again on this test alone with every lock file's sync made slow.
+constexpr char SlowDiskChild[] = "VENDREL_SLOW_DISK_CHILD";
+
+// The scale's serial port on a computer whose disk is busy as the port's lock file is written
+// and synced: the window goes on answering while the port opens, what is written to the port
+// meanwhile reaches the indicator once the line is there, the indicator's weight is read, and the
+// lock keeps its meaning for other programs: it names this program while the port is open, a
+// second opening of the device is refused, and it goes when the port closes.
+TEST(SerialLockFile, ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow)
+{
+    if (!qEnvironmentVariableIsSet(SlowDiskChild)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(SlowDiskChild), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VENDREL_SLOW_DISK));
+        // A sanitized program takes a library preloaded before its runtime.
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + (sanitizer.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SerialLockFile.ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+        return;
+    }
+
+    PseudoTerminal indicator;
+    ASSERT_TRUE(indicator.isOpen());
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    Ports::Port port;
+    port.setSerialDevice(indicator.slavePath());
+    QByteArray received;
+    QObject::connect(&port, &Ports::Port::dataReceived, [&](const QByteArray &bytes) { received += bytes; });
+    WindowAnswers::longestStallMs();
+    QElapsedTimer clock;
+    clock.start();
+    port.open();
+    EXPECT_LT(clock.elapsed(), 1000) << "the open went on beside the window";
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_TRUE(port.write("R\r\n"));
+    const QByteArray frame("\x02  4200lbG\r");
+    indicator.write(frame);
+    ASSERT_TRUE(WaitFor([&] { return received.contains(frame); }, 20000)) << received.toStdString();
+    EXPECT_EQ(indicator.read(3, 5000), QByteArray("R\r\n"));
+    const QString device = indicator.slavePath().mid(QStringLiteral("/dev/").size()).replace(QLatin1Char('/'), QLatin1Char('_'));
+    EXPECT_EQ(locksOfThisProgram(), QStringList{QStringLiteral("LCK..") + device});
+
+    Ports::Port second;
+    second.setSerialDevice(indicator.slavePath());
+    std::optional<Ports::PortError::Kind> refused;
+    QObject::connect(&second, &Ports::Port::openFailed, [&](int kind) { refused = Ports::PortError::Kind(kind); });
+    try {
+        second.open();
+    } catch (const Ports::PortError &error) {
+        refused = error.kind();
+    }
+    ASSERT_TRUE(WaitFor([&] { return refused.has_value(); }, 10000));
+    EXPECT_EQ(*refused, Ports::PortError::Kind::AlreadyOpen);
+    EXPECT_FALSE(second.isOpen());
+
+    port.close();
+    EXPECT_TRUE(WaitFor([] { return locksOfThisProgram().isEmpty(); }, 5000)) << locksOfThisProgram().join(',').toStdString();
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+}
+
+} // namespace
