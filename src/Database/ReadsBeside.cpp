@@ -8,7 +8,7 @@
 #include <atomic>
 #include <utility>
 
-#include "Database/Schema/SchemaWorker.h"
+#include "Database/SideSession.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
@@ -47,10 +47,7 @@ bool onTheWindowsThread()
 
 } // namespace
 
-TReadsBeside::TReadsBeside(Data::Connection &connection, PrepareSession prepareSession)
-    : m_connection(connection), m_prepareSession(std::move(prepareSession))
-{
-}
+TReadsBeside::TReadsBeside(Data::Connection &connection) : m_connection(connection) {}
 
 bool TReadsBeside::Run(const QString &title, const QString &text, const std::vector<Read> &reads,
                        std::vector<std::unique_ptr<Data::MemTable>> &rows) const
@@ -61,30 +58,26 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
             rows.push_back(readInto(m_connection, read));
         return true;
     };
-    if (!onTheWindowsThread() || !TSchemaWorker::CanServe(m_connection))
+    if (!onTheWindowsThread() || !TSideSession::CanServe(m_connection))
         return readHere();
 
-    const Data::ConnectionParams params = m_connection.openParams();
-    const QString driverName = m_connection.driverName();
     const Data::SqlDialect &dialect = m_connection.dialect();
     QThread *home = QThread::currentThread();
-    // The server's number of the session beside, once it has one: Cancel stops its statement.
+    TSideSession side(m_connection);
+    // The server's number of the session beside, once it has one: Cancel stops its statement
+    // where the session cannot be asked itself.
     std::atomic<qint64> session{0};
     bool opened = false;
     std::atomic_bool ended{false};
     std::vector<std::unique_ptr<Data::MemTable>> read;
     const auto work = [&](const std::atomic_bool &cancelled) {
         const auto markEnded = qScopeGuard([&] { ended = true; });
-        Data::Connection own;
-        own.setObjectName(QStringLiteral("ReadsBesideConnection"));
-        own.setDriverName(driverName);
-        own.params() = params;
+        const auto closer = qScopeGuard([&] { side.Close(); });
+        Data::Connection *own = nullptr;
         try {
-            own.open();
-            if (m_prepareSession)
-                m_prepareSession(own);
+            own = &side.Open();
             if (!dialect.sessionIdQuery().isEmpty())
-                session = own.execSQLScalar(dialect.sessionIdQuery()).toLongLong();
+                session = own->execSQLScalar(dialect.sessionIdQuery()).toLongLong();
         } catch (const std::exception &) {
             // The reads then run over the connection itself, as they did before.
             return;
@@ -93,18 +86,19 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
         for (const Read &each : reads) {
             if (cancelled)
                 break;
-            std::unique_ptr<Data::MemTable> table = readInto(own, each);
+            std::unique_ptr<Data::MemTable> table = readInto(*own, each);
             table->moveToThread(home);
             read.push_back(std::move(table));
         }
-        own.close();
     };
     // Run on the window's thread over the connection itself, which waits for nothing: its session
     // is idle while the reads wait beside.
     const auto stop = [&] {
+        if (ended || side.CancelStatement())
+            return;
         const qint64 id = session;
         const QString statement = dialect.cancelSessionStatement(id);
-        if (ended || id <= 0 || statement.isEmpty())
+        if (id <= 0 || statement.isEmpty())
             return;
         QSqlQuery cancel(m_connection.database());
         (void)cancel.exec(statement);

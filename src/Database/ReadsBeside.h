@@ -3,7 +3,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,10 +25,7 @@ public:
         QString sql;                           // in the query-script dialect
         QList<QPair<QString, QString>> params; // values of named parameters
     };
-    // Sets up the session of its own as the connection's was (date style, ...).
-    using PrepareSession = std::function<void(Data::Connection &)>;
-
-    TReadsBeside(Data::Connection &connection, PrepareSession prepareSession = {});
+    explicit TReadsBeside(Data::Connection &connection);
 
     // The rows of each read, in order, as tables on the caller's thread. False, with no rows,
     // when the user cancelled. Raises what a read raised (told as the connection's own errors),
@@ -39,5 +35,4 @@ public:
 
 private:
     Data::Connection &m_connection;
-    PrepareSession m_prepareSession;
 };

@@ -301,7 +301,7 @@ void TDMLookupTables::readEveryList(Data::Connection &connection)
         failure = std::current_exception();
     }
     std::vector<std::unique_ptr<Data::MemTable>> rows;
-    const TReadsBeside beside(connection, PrepareSessionBeside);
+    const TReadsBeside beside(connection);
     const QString what = QStringLiteral("the lists of customers, materials, ticket tables and the other choices");
     try {
         if (!beside.Run(QStringLiteral("Database"), QStringLiteral("Reading %1...").arg(what), reads, rows))
