@@ -67,7 +67,6 @@ protected:
         return rows;
     }
 
-
     QString databaseFile;
     QStringList written;
 };
