@@ -81,6 +81,21 @@ protected:
         EXPECT_TRUE(computer->display().screenshot(QDir(shots).filePath(QStringLiteral("held-db-%1-%2.png").arg(engine, name))));
     }
 
+    // The program, stopped after its first start, starts again while another computer's upgrade
+    // holds the materials table of the new database.
+    void startAgainWhileTheMaterialsAreHeld()
+    {
+        computer->stop();
+        computer.reset();
+        holder.close();
+        holder.setDatabaseName(newDatabase);
+        ASSERT_TRUE(holder.open()) << holder.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(pg() ? hold({QStringLiteral("BEGIN"), QStringLiteral("LOCK TABLE vndrel30_material IN ACCESS EXCLUSIVE MODE")}, QStringLiteral("ROLLBACK"))
+                                     : hold({QStringLiteral("LOCK TABLES vndrel30_material WRITE")}, QStringLiteral("UNLOCK TABLES")));
+        computer = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
+        ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    }
+
     // The progress window shows the text with its Cancel, the window answering meanwhile.
     void waitShown(const QString &text)
     {
@@ -131,15 +146,7 @@ TEST_P(DatabaseHeldByAnotherSession, TheWindowAnswersWhileTheDatabaseIsMadeAndWh
     expectTheWindowAnswered("on the first start");
 
     // Another computer's upgrade holds the materials table while the program starts again.
-    computer->stop();
-    computer.reset();
-    holder.close();
-    holder.setDatabaseName(newDatabase);
-    ASSERT_TRUE(holder.open()) << holder.lastError().text().toStdString();
-    ASSERT_NO_FATAL_FAILURE(pg() ? hold({QStringLiteral("BEGIN"), QStringLiteral("LOCK TABLE vndrel30_material IN ACCESS EXCLUSIVE MODE")}, QStringLiteral("ROLLBACK"))
-                                 : hold({QStringLiteral("LOCK TABLES vndrel30_material WRITE")}, QStringLiteral("UNLOCK TABLES")));
-    computer = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
-    ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startAgainWhileTheMaterialsAreHeld());
     ASSERT_NO_FATAL_FAILURE(waitShown(QStringLiteral("Reading the lists of customers, materials, ticket tables and the other choices...")));
     shot(QStringLiteral("reading-lists"));
     expectTheWindowAnswered("while the lists waited");
@@ -149,6 +156,43 @@ TEST_P(DatabaseHeldByAnotherSession, TheWindowAnswersWhileTheDatabaseIsMadeAndWh
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 30000)) << screen.shownWindows().toStdString();
     shot(QStringLiteral("home"));
     expectTheWindowAnswered("after the lists were read");
+}
+
+// The site gives up waiting for the lists: it is told why its choices are empty, the program goes
+// on to its home screen, and the next start, once the other computer has let go, reads them.
+TEST_P(DatabaseHeldByAnotherSession, ACancelledReadOfTheListsSaysWhyAndTheNextStartReadsThem)
+{
+    computer = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
+    ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
+    ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(WalkTheGettingStartedWizard(*computer, SiteSystem::Metric));
+    ASSERT_TRUE(computer->screen().waitFor(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 60000))
+        << computer->screen().shownWindows().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(startAgainWhileTheMaterialsAreHeld());
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(waitShown(QStringLiteral("Reading the lists of customers, materials, ticket tables and the other choices...")));
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Cancel"), QStringLiteral("^Database$")).ofClass(QStringLiteral("QPushButton"))))
+        << screen.why().toStdString();
+    // Told while the other computer still holds the table: the statement was given up.
+    ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Error$"), 10000)) << screen.shownWindows().toStdString();
+    shot(QStringLiteral("lists-cancelled"));
+    const std::optional<QString> told = screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("OK"));
+    ASSERT_TRUE(told.has_value()) << screen.why().toStdString();
+    EXPECT_EQ(told->simplified(), QStringLiteral("Reading the lists of customers, materials, ticket tables and the other choices was cancelled. "
+                                                 "They are read again at the next connect."));
+    EXPECT_TRUE(screen.waitUntilGone(QStringLiteral("^Database$"), 10000)) << screen.shownWindows().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 30000)) << screen.shownWindows().toStdString();
+    expectTheWindowAnswered("while the lists waited and were cancelled");
+
+    release();
+    computer->stop();
+    computer.reset();
+    computer = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
+    ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    ProbedScreen &again = computer->screen();
+    ASSERT_TRUE(again.waitFor(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 60000)) << again.shownWindows().toStdString();
+    EXPECT_FALSE(again.isShown(QStringLiteral("^(Error|Database)$"))) << again.shownWindows().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseHeldByAnotherSession, testing::Values(Engine::PostgreSQL, Engine::MariaDB),
