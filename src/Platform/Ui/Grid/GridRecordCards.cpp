@@ -439,8 +439,26 @@ void GridRecordCards::arrangeCarousel()
         // A smaller card keeps all its lines: its height follows its text at the smaller font.
         QRect place = p.place;
         QLayout *lines = frame->layout();
+        auto *text = frame->findChild<QLabel *>();
+        const auto pad = [&](bool tight) {
+            if (!lines || !text)
+                return;
+            if (tight)
+                lines->setContentsMargins(1, 1, 1, 1);
+            else
+                lines->unsetContentsMargins();
+            text->setMargin(tight ? 1 : 6);
+        };
+        pad(false);
         const auto heightFor = [&](int width) { return lines && lines->hasHeightForWidth() ? lines->totalHeightForWidth(width) : frame->sizeHint().height(); };
         int needed = heightFor(place.width());
+        // A front card still taller than the view at its smallest font (a list of six lines with
+        // the keyboard below it on a 600 pixel screen) gives up the room around its lines before
+        // it is cut.
+        if (p.depth < 0 && needed > viewport.height() - 2 * Gap) {
+            pad(true);
+            needed = heightFor(place.width());
+        }
         // A front card whose long lines wrap past the view's height widens into the room beside
         // it rather than be cut at the top and bottom.
         const int widest = qMin(2 * CardWidth, viewport.width() - 2 * Gap);

@@ -89,6 +89,11 @@ void TFrameUnattendedCardStation::resizeEvent(QResizeEvent *event)
     FitInstructionsToWindow();
 }
 
+void TFrameUnattendedCardStation::ShowProcessLogArea(bool shown)
+{
+    dxLayoutGroupLog->setVisible(shown);
+}
+
 void TFrameUnattendedCardStation::ActionProcessLogVisibleExecute()
 {
     const bool shown = ActionProcessLogVisible->isChecked();

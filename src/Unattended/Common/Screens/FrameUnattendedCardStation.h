@@ -121,6 +121,7 @@ protected:
     void BuildProcessLog(Ui::LayoutGroup *root, bool takesLeftoverHeight);
     // Where the process log takes its room from as it shows (shown) or gives it back.
     virtual void MakeRoomForProcessLog(bool shown) = 0;
+    void ShowProcessLogArea(bool shown) override;
     // The site's settings a visit follows (the zero band, the minimum weight, the time-outs, the
     // transition and lamps), the I/O module started, another station's tickets followed only with
     // the "bidirectional" switch, and the test mode.

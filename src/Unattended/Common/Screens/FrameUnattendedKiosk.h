@@ -154,8 +154,15 @@ public:
     Ui::LayoutGroup *dxLayoutGroupKeyboard = nullptr;
     // The on-screen keyboard.
     Ui::TouchKeyboard *TouchKeyboard1 = nullptr;
+    // The keyboard shown below the page, or folded and taken away: the one way the stations'
+    // keyboard buttons, actions, find panels and page turns open and close it. Opening it on a
+    // low frame folds the header; closing it puts the header back as it stood before (folded
+    // still while the process log shows).
+    void ShowKeyboard(bool shown);
+    // Shown when it is folded, folded when it is shown.
+    void ToggleKeyboard();
     virtual void dxLayoutGroupKeyboardExpanded();
-    void dxLayoutGroupKeyboardCollapsed();
+    virtual void dxLayoutGroupKeyboardCollapsed();
     void FindPanelVisibilityChanged(bool visible);
     void dxLayoutGroupInstructionsExpanded();
     void dxLayoutGroupInstructionsCollapsed();
@@ -207,7 +214,8 @@ protected:
     // The status area and the page title back, once folded.
     void UnfoldHeader();
     // On a low screen the status area folds away while the process log shows, so that the log
-    // fits below the wizard; it comes back with the log hidden unless the keyboard still shows.
+    // fits below the wizard; it comes back with the log hidden unless the keyboard still shows
+    // (then it comes back as the keyboard folds, and the log shows only then).
     void FoldHeaderForProcessLog(bool logShown);
     // The wizard's pages take the height the screen leaves them and ask for none: the kiosk's
     // frame scrolls to the height its contents ask for, and the tallest page (a list with its
@@ -218,6 +226,22 @@ protected:
     // The page shown keeps the room its own controls need (the others ask for none), so that a
     // log or keyboard below the wizard takes only what the page leaves.
     static void KeepRoomForShownPage(Ui::WizardControl *wizard);
+    // The header as it stood before the keyboard opened: folded (with its expand button) or
+    // not, and folded open again by the staff's tap on that button.
+    struct HeaderShape {
+        bool folded = false;
+        bool expanded = true;
+    };
+    HeaderShape FHeaderBeforeKeyboard;
+    // The list whose page showed as the keyboard opened.
+    QPointer<Ui::Grid> FKeyboardGrid;
+    void RestoreHeader(const HeaderShape &shape);
+    // Whether the staff have the process log shown. On a low frame the keyboard takes the log's
+    // place while it shows (there is no room for both below a page); the log comes back as the
+    // keyboard folds.
+    bool FProcessLogShown = false;
+    // The log's place below the page shown or hidden, as the station holds its log.
+    virtual void ShowProcessLogArea(bool shown) = 0;
     // The kiosk's wizard, and the grid of the list its page shows (none on a page without one).
     virtual Ui::WizardControl *KioskWizard() const = 0;
     virtual Ui::Grid *ActivePageGrid() const = 0;

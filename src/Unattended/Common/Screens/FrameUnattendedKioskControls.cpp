@@ -256,6 +256,8 @@ void TFrameUnattendedKiosk::BuildKeyboardGroup(Ui::LayoutGroup *root)
 {
     dxLayoutGroupKeyboard = root->addGroup(QStringLiteral("dxLayoutGroupKeyboard"), tr("Keyboard"));
     dxLayoutGroupKeyboard->setCaptionVisible(false);
+    // No frame: on a 600 pixel screen the keys and the page above them take the room it would.
+    dxLayoutGroupKeyboard->setShowBorder(false);
     TouchKeyboard1 = new Ui::TouchKeyboard(this);
     TouchKeyboard1->setObjectName(QStringLiteral("TouchKeyboard1"));
     TouchKeyboard1->setEnabled(false);
@@ -282,7 +284,7 @@ void TFrameUnattendedKiosk::FoldHeader()
 
 void TFrameUnattendedKiosk::UnfoldHeader()
 {
-    if (dxLayoutGroupTop->isExpanded())
+    if (!dxLayoutGroupTop->hasExpandButton() && dxLayoutGroupTop->isExpanded())
         return;
     dxLayoutGroupTop->setExpandButton(false);
     dxLayoutGroupTop->setShowBorder(false);
@@ -290,11 +292,31 @@ void TFrameUnattendedKiosk::UnfoldHeader()
     KioskWizard()->setHeaderVisible(true);
 }
 
+void TFrameUnattendedKiosk::RestoreHeader(const HeaderShape &shape)
+{
+    if (!shape.folded)
+        return UnfoldHeader();
+    dxLayoutGroupTop->setExpandButton(true);
+    dxLayoutGroupTop->setShowBorder(true);
+    dxLayoutGroupTop->setExpanded(shape.expanded);
+    KioskWizard()->setHeaderVisible(false);
+}
+
 void TFrameUnattendedKiosk::FoldHeaderForProcessLog(bool logShown)
 {
+    FProcessLogShown = logShown;
+    if (dxLayoutGroupKeyboard->isExpanded()) {
+        // The keyboard holds the header folded and the log's place; the log says how they
+        // come back.
+        const bool low = height() < 768;
+        FHeaderBeforeKeyboard = {logShown && low, !(logShown && low)};
+        if (low)
+            ShowProcessLogArea(false);
+        return;
+    }
     if (logShown)
         FoldHeader();
-    else if (!dxLayoutGroupKeyboard->isExpanded())
+    else
         UnfoldHeader();
 }
 
@@ -321,10 +343,25 @@ void TFrameUnattendedKiosk::KeepRoomForShownPage(Ui::WizardControl *wizard)
     }
 }
 
+void TFrameUnattendedKiosk::ShowKeyboard(bool shown)
+{
+    dxLayoutGroupKeyboard->setVisible(shown);
+    dxLayoutGroupKeyboard->setExpanded(shown);
+}
+
+void TFrameUnattendedKiosk::ToggleKeyboard()
+{
+    ShowKeyboard(!dxLayoutGroupKeyboard->isExpanded());
+}
+
 void TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded()
 {
     TouchKeyboard1->setEnabled(true);
+    FHeaderBeforeKeyboard = {dxLayoutGroupTop->hasExpandButton(), dxLayoutGroupTop->isExpanded()};
+    FKeyboardGrid = ActivePageGrid();
     FoldHeader();
+    if (FProcessLogShown && height() < 768)
+        ShowProcessLogArea(false);
 }
 
 void TFrameUnattendedKiosk::dxLayoutGroupKeyboardCollapsed()
@@ -333,19 +370,24 @@ void TFrameUnattendedKiosk::dxLayoutGroupKeyboardCollapsed()
     // (Next, Back, the Print page) leaves the next page the whole height.
     dxLayoutGroupKeyboard->setVisible(false);
     TouchKeyboard1->setEnabled(false);
-    UnfoldHeader();
-    if (Ui::Grid *grid = ActivePageGrid()) {
+    RestoreHeader(FHeaderBeforeKeyboard);
+    if (FProcessLogShown)
+        ShowProcessLogArea(true);
+    // The list the keyboard was opened over as well: a page turn folds the keyboard once the
+    // next page shows, and the search field left open there would take the next Find tap.
+    for (Ui::Grid *grid : {FKeyboardGrid.data(), ActivePageGrid()}) {
+        if (!grid)
+            continue;
         const QSignalBlocker quiet(grid->activeView());
         HideGridFindPanel(grid);
     }
+    FKeyboardGrid = nullptr;
 }
 
 void TFrameUnattendedKiosk::FindPanelVisibilityChanged(bool visible)
 {
-    if (!visible && dxLayoutGroupKeyboard->isExpanded()) {
-        dxLayoutGroupKeyboard->setExpanded(false);
-        dxLayoutGroupKeyboard->setVisible(false);
-    }
+    if (!visible && dxLayoutGroupKeyboard->isExpanded())
+        ShowKeyboard(false);
 }
 
 void TFrameUnattendedKiosk::dxLayoutGroupInstructionsExpanded()

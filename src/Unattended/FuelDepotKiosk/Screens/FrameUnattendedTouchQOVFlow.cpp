@@ -71,7 +71,7 @@ void TFrameUnattendedTouchQOV::dxWizardControl1PageChanged()
     if (!FDMUnattended)
         return;
     const int page = dxWizardControl1->activePageIndex();
-    dxLayoutGroupKeyboard->setExpanded(false);
+    ShowKeyboard(false);
     setProcessState(FPageDescriptions.value(page));
     ShowPageInstructions(dxFormattedLabelPageZero1);
     // The card in front on the page before is the driver's choice there.
@@ -188,7 +188,7 @@ void TFrameUnattendedTouchQOV::wizardButtonClick(int kind, bool &handled)
             SetWaitForZero(false);
         TimerWaitForVehicle->stop();
         ActionSignalStop->trigger();
-        dxLayoutGroupKeyboard->setExpanded(false);
+        ShowKeyboard(false);
         // Every move starts the full time-out anew; 0 minutes leaves it off.
         TimerOperationTimeout->stop();
         if (TimerOperationTimeout->interval() > 0)

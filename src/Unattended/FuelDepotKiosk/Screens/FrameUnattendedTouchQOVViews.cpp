@@ -88,26 +88,25 @@ void TFrameUnattendedTouchQOV::DBTableViewNavigatorButtonsButtonClick(int page, 
 
 void TFrameUnattendedTouchQOV::searchActivePage()
 {
+    // The keyboard is for a touch monitor; elsewhere the driver types on the keyboard he has.
+    // The keyboard folds the header itself and puts it back as it was when it closes.
+    const bool touch = IsFormOnTouchMonitor(window());
     TouchKeyboard1->setEnabled(true);
-    FoldHeader();
+    if (!touch)
+        FoldHeader();
     Ui::Grid *grid = GridOfPage(dxWizardControl1->activePageIndex());
     if (!grid)
         return;
     const bool visible = ToggleGridFindPanel(grid);
-    // The keyboard is for a touch monitor; elsewhere the driver types on the keyboard he has.
-    if (IsFormOnTouchMonitor(window())) {
-        dxLayoutGroupKeyboard->setVisible(visible);
-        dxLayoutGroupKeyboard->setExpanded(visible);
-    }
+    if (touch)
+        ShowKeyboard(visible);
 }
 
 void TFrameUnattendedTouchQOV::ActionToggleTouchKeyboardExecute()
 {
     if (!IsFormOnTouchMonitor(window()))
         return;
-    const bool shown = ActionToggleTouchKeyboard->isChecked();
-    dxLayoutGroupKeyboard->setVisible(shown);
-    dxLayoutGroupKeyboard->setExpanded(shown);
+    ShowKeyboard(ActionToggleTouchKeyboard->isChecked());
 }
 
 Ui::Grid *TFrameUnattendedTouchQOV::ActivePageGrid() const

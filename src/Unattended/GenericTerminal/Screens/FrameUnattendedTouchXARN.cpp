@@ -36,7 +36,6 @@
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/Led.h"
-#include "Platform/Ui/Controls/TouchKeyboard.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Shell/TileScreens.h"
@@ -286,23 +285,10 @@ void TFrameUnattendedTouchXARN::buildLayout()
     dxLayoutControl1->beginUpdate();
     buildStatusArea();
     buildWizard();
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    dxLayoutGroupKeyboard = root->addGroup(QStringLiteral("dxLayoutGroupKeyboard"), tr("Keyboard"));
-    dxLayoutGroupKeyboard->setCaptionVisible(false);
-    TouchKeyboard1 = new Ui::TouchKeyboard(this);
-    TouchKeyboard1->setObjectName(QStringLiteral("TouchKeyboard1"));
-    dxLayoutGroupKeyboard->addItem(QStringLiteral("dxLayoutItemKeyboard"), QString(), TouchKeyboard1)->setCaptionVisible(false);
-    dxLayoutGroupKeyboard->setVisible(false);
-    dxLayoutGroupKeyboard->setExpanded(false);
+    BuildKeyboardGroup(dxLayoutControl1->root());
     cxLabelProcessState = new QLabel(this);
     cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
     cxLabelProcessState->hide();
-    connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
-        if (expanded)
-            dxLayoutGroupKeyboardExpanded();
-        else
-            dxLayoutGroupKeyboardCollapsed();
-    });
     dxLayoutControl1->endUpdate();
 }
 
@@ -834,6 +820,11 @@ void TFrameUnattendedTouchXARN::SetLayoutViewMode(int mode)
     // The customer grid keeps its mode.
     for (int page : {int(PageVehicleType), int(PageTruck), int(PageOwner), int(PageOrder), int(PageOrderItem)})
         CardViewOfPage(page)->setViewMode(Ui::GridLayoutView::ViewMode(mode));
+}
+
+void TFrameUnattendedTouchXARN::ShowProcessLogArea(bool shown)
+{
+    dxLayoutItemProcessLog->setVisible(shown);
 }
 
 void TFrameUnattendedTouchXARN::ActionProcessLogVisibleExecute()

@@ -152,7 +152,8 @@ public slots:
     void ActionSignalEnterExecute();
     void ActionProcessLogVisibleExecute();
     void dxLayoutGroupKeyboardExpanded() override;
-    void dxLayoutGroupKeyboardCollapsed();
+    void dxLayoutGroupKeyboardCollapsed() override;
+    void ShowProcessLogArea(bool shown) override;
     void FindPanelVisibilityChanged(bool visible);
 
 protected:

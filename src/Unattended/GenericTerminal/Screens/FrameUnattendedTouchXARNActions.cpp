@@ -141,7 +141,7 @@ void TFrameUnattendedTouchXARN::dxWizardControl1ButtonClick(int kind, bool &hand
         handled = true;
         break;
     case Button::Next:
-        dxLayoutGroupKeyboard->setExpanded(false);
+        ShowKeyboard(false);
         break;
     case Button::Back:
     case Button::Help:
@@ -154,12 +154,7 @@ void TFrameUnattendedTouchXARN::customButtonClicked(int index)
     switch (index) {
     case ButtonRefresh: ActionRefresh->trigger(); break;
     case ButtonReprint: ActionReprint->trigger(); break;
-    case ButtonKeyboard: {
-        const bool expanded = dxLayoutGroupKeyboard->isExpanded();
-        dxLayoutGroupKeyboard->setVisible(!expanded);
-        dxLayoutGroupKeyboard->setExpanded(!expanded);
-        break;
-    }
+    case ButtonKeyboard: ToggleKeyboard(); break;
     default: break;
     }
 }
@@ -183,6 +178,5 @@ void TFrameUnattendedTouchXARN::dxLayoutGroupKeyboardCollapsed()
 // takes it away.
 void TFrameUnattendedTouchXARN::FindPanelVisibilityChanged(bool visible)
 {
-    dxLayoutGroupKeyboard->setVisible(visible);
-    dxLayoutGroupKeyboard->setExpanded(visible);
+    ShowKeyboard(visible);
 }

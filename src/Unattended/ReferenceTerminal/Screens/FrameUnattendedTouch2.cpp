@@ -475,21 +475,7 @@ void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)
 
 void TFrameUnattendedTouch2::ActionToggleTouchKeyboardExecute()
 {
-    const bool shown = ActionToggleTouchKeyboard->isChecked();
-    dxLayoutGroupKeyboard->setVisible(shown);
-    dxLayoutGroupKeyboard->setExpanded(shown);
-}
-
-void TFrameUnattendedTouch2::toggleKeyboard()
-{
-    const bool shown = !dxLayoutGroupKeyboard->isExpanded();
-    dxLayoutGroupKeyboard->setVisible(shown);
-    dxLayoutGroupKeyboard->setExpanded(shown);
-}
-
-void TFrameUnattendedTouch2::collapseKeyboard()
-{
-    dxLayoutGroupKeyboard->setExpanded(false);
+    ShowKeyboard(ActionToggleTouchKeyboard->isChecked());
 }
 
 void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
@@ -507,6 +493,12 @@ void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
 Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const
 {
     return GridOfPage(dxWizardControl1->activePageIndex());
+}
+
+void TFrameUnattendedTouch2::ShowProcessLogArea(bool shown)
+{
+    TFrameUnattendedCardStation::ShowProcessLogArea(shown);
+    dxLayoutSplitterLog->setVisible(shown);
 }
 
 void TFrameUnattendedTouch2::MakeRoomForProcessLog(bool shown)

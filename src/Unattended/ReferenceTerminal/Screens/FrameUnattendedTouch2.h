@@ -168,6 +168,7 @@ protected:
     TStationOutage::Station OutageParts() const;
     void ShowScaleStatus(qint32 status) override;
     void MakeRoomForProcessLog(bool shown) override;
+    void ShowProcessLogArea(bool shown) override;
     void ShowNoScaleWeight() override;
     void ShowWeighingNotice(const QString &text) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
@@ -196,8 +197,6 @@ private:
     void refreshPrintLabels();
     void dxWizardControl1ButtonClick(int kind, bool &handled);
     void customButtonClicked(int index);
-    void toggleKeyboard();
-    void collapseKeyboard();
     void setPageButtons(int page);
     void fitColumns(int page);
     void skipWhenSingle(int page);

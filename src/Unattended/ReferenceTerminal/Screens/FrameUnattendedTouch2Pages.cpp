@@ -119,7 +119,7 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
     if (!FDMUnattended)
         return;
     const int page = dxWizardControl1->activePageIndex();
-    collapseKeyboard();
+    ShowKeyboard(false);
     if (page == PagePrint) {
         const QString finish = dxWizardControl1->button(Ui::WizardControl::Button::Finish)->text();
         dxWizardControl1->setInfoPanelCaption(FWeighOutWeighsIn ? VisitSave::WeighedInInsteadText(TruckValue(FDMUnattended.get(), "truck_id"), finish)
@@ -270,7 +270,7 @@ void TFrameUnattendedTouch2::dxWizardControl1ButtonClick(int kind, bool &handled
             SetWaitForZero(false);
         TimerWaitForVehicle->stop();
         ActionSignalStop->trigger();
-        collapseKeyboard();
+        ShowKeyboard(false);
         // A press starts the full time-out anew; 0 minutes switches it off.
         TimerOperationTimeout->stop();
         if (TimerOperationTimeout->interval() > 0)
@@ -304,7 +304,7 @@ void TFrameUnattendedTouch2::customButtonClicked(int index)
     switch (index) {
     case 0: ActionRefresh->trigger(); break;
     case 1: ActionReprint->trigger(); break;
-    case 2: toggleKeyboard(); break;
+    case 2: ToggleKeyboard(); break;
     default: break;
     }
 }

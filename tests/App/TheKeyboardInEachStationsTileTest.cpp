@@ -1,0 +1,355 @@
+// The on-screen keyboard of each station in the unattended tile, on the small touch screen and an
+// office's monitor, driven as the driver drives it: opened with the station's own button, typed
+// on key by key, closed again. The list's current card and the field typed in stay in sight, the
+// page stays whole, and closing the keyboard puts the station back as it stood before (the
+// staff's process log shown or not).
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "EveryStationInTheTile.h"
+#include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/GridRecordCards.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+
+namespace {
+
+// What the site sees of the station around the page: the header with the weight and the page's
+// title, and the staff's process log.
+struct Around {
+    bool weight = false;
+    bool title = false;
+    bool log = false;
+    bool operator==(const Around &) const = default;
+};
+
+QString Told(const Around &around)
+{
+    return QStringLiteral("weight %1, page title %2, process log %3")
+        .arg(around.weight ? QStringLiteral("shown") : QStringLiteral("hidden"), around.title ? QStringLiteral("shown") : QStringLiteral("hidden"),
+             around.log ? QStringLiteral("shown") : QStringLiteral("hidden"));
+}
+
+// The way the keyboard is closed again.
+enum class Closing { KeyboardButton, FindPanelClose, PageTurned };
+QString Told(Closing closing)
+{
+    switch (closing) {
+    case Closing::KeyboardButton: return QStringLiteral("closed with its button");
+    case Closing::FindPanelClose: return QStringLiteral("closed with the search field's close button");
+    case Closing::PageTurned: return QStringLiteral("closed by turning the page");
+    }
+    return {};
+}
+
+class TheKeyboardInTheTile : public EveryStationInTheTileFits {
+protected:
+    void SetUp() override
+    {
+        EveryStationInTheTileFits::SetUp();
+        // The kiosk's touch monitor, where the fuel depot's Find brings the keyboard up.
+        QTest::createTouchDevice();
+    }
+    static QPushButton *keyboardButtonOf(const TFrameUnattendedKiosk *kiosk)
+    {
+        return kiosk->findChild<QPushButton *>(QStringLiteral("dxWizardControl1CustomButton2"));
+    }
+    static QAction *logActionOf(const TFrameUnattendedKiosk *kiosk)
+    {
+        return kiosk->findChild<QAction *>(QStringLiteral("ActionProcessLogVisible"));
+    }
+    static const QWidget *logOf(const TFrameUnattendedKiosk *kiosk)
+    {
+        if (const QWidget *lines = kiosk->findChild<QWidget *>(QStringLiteral("cxGridLogDBTableView1")))
+            return lines;
+        return kiosk->findChild<QWidget *>(QStringLiteral("cxMemoProcessLog"));
+    }
+    // The staff's shortcut, pressed on the station's window.
+    void pressLogShortcut(TFrameUnattendedKiosk *kiosk)
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QTest::keySequence(kiosk, logActionOf(kiosk)->shortcut());
+        waitForLayouts();
+    }
+    Around aroundOf(const TFrameUnattendedKiosk *kiosk) const
+    {
+        const QWidget *title = pagesOf(kiosk)->findChild<QWidget *>(QStringLiteral("WizardTitle"));
+        return {WhollyShown(form, kiosk->dxGaugeControl1), title && title->isVisible(), logOf(kiosk)->isVisible()};
+    }
+    // The station as the tile opens it, its window in front as the driver's first touch brings it.
+    TFrameUnattendedKiosk *openInFront(const TileStation &station)
+    {
+        TFrameUnattendedKiosk *kiosk = open(station);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        return kiosk;
+    }
+    static void tap(QWidget *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        waitForLayouts();
+    }
+    // The list pages where the station offers its keyboard (each shown in turn to ask).
+    static QList<int> listPagesWithTheKeyboard(TFrameUnattendedKiosk *kiosk)
+    {
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        QList<int> lists;
+        for (int page = 0; page < pages->pageCount(); ++page) {
+            const auto *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
+            if (!cards)
+                continue;
+            show(pages, page);
+            if (cards->isVisible() && keyboardButtonOf(kiosk)->isEnabled())
+                lists << page;
+        }
+        return lists;
+    }
+    // The keyboard open on the page: whole, with the page whole above it, the field the keys go
+    // to and the list's current card in sight.
+    QStringList keyboardFaults(const QString &place, const TFrameUnattendedKiosk *kiosk, const Ui::GridLayoutView *cards, const QString &shot)
+    {
+        QStringList faults = faultsOf(place, kiosk, shot);
+        if (!WhollyShown(form, kiosk->TouchKeyboard1))
+            faults << place + QStringLiteral(" | the keyboard is not whole: ") + PlaceIn(form, kiosk->TouchKeyboard1);
+        for (const QPushButton *key : kiosk->TouchKeyboard1->findChildren<QPushButton *>())
+            if (key->width() < key->fontMetrics().horizontalAdvance(key->text()))
+                faults << place + QStringLiteral(" | the key \"%1\" is cut").arg(key->text());
+        if (!cards)
+            return faults;
+        const QLineEdit *field = cards->findEdit();
+        if (!WhollyShown(form, field))
+            faults << place + QStringLiteral(" | the search field is not whole: ") + PlaceIn(form, field);
+        const int current = cards->records()->focusedRecordIndex();
+        if (current >= 0 && !WhollyShown(form, cards->records()->card(current)))
+            faults << place + QStringLiteral(" | the current card is hidden or cut: ") + PlaceIn(form, cards->records()->card(current));
+        return faults;
+    }
+    void typeOnEachListPage(const TileStation &station);
+    void closeEachWayOnEachPage(const TileStation &station);
+};
+
+// On each list page where a station offers the keyboard: its button opens the keyboard and the
+// search field; each key tapped shows in the field while the field, the current card, the keyboard
+// and the page stay whole; Backspace takes the last one back; the button closes both again.
+void TheKeyboardInTheTile::typeOnEachListPage(const TileStation &station)
+{
+    QStringList faults;
+    if (TFrameUnattendedKiosk *kiosk = openInFront(station)) {
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        QPushButton *keys = keyboardButtonOf(kiosk);
+        ASSERT_NE(keys, nullptr) << station.name;
+        const QList<int> lists = listPagesWithTheKeyboard(kiosk);
+        EXPECT_FALSE(lists.isEmpty()) << station.name << ": no list page offers the keyboard";
+        for (int page : lists) {
+            show(pages, page);
+            const QString name = pages->page(page)->objectName();
+            const QString place = QStringLiteral("%1, %2, with the keyboard").arg(QString::fromLatin1(station.name), name);
+            const Ui::GridLayoutView *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
+            const int current = cards->records()->focusedRecordIndex();
+            tap(keys);
+            if (!kiosk->TouchKeyboard1->isVisible() || !cards->isFindPanelVisible()) {
+                faults << place + QStringLiteral(" | the button opened no keyboard and search field");
+                continue;
+            }
+            const QLineEdit *field = cards->findEdit();
+            const QString shot = QStringLiteral("%1-keys-%2").arg(station.viewType).arg(name);
+            faults << keyboardFaults(place, kiosk, cards, shot);
+            // The start of the current card's first value, as the driver reads it on the card.
+            QString typing = QStringLiteral("ab");
+            if (current >= 0)
+                if (const QLabel *line = cards->records()->card(current)->findChild<QLabel *>()) {
+                    const QString value = line->text().section(QLatin1Char('\n'), 0, 0).section(QStringLiteral(": "), 1).toLower();
+                    QString typeable;
+                    for (const QChar c : value)
+                        if (kiosk->TouchKeyboard1->key(QString(c)) && typeable.size() < 3)
+                            typeable += c;
+                    if (!typeable.isEmpty())
+                        typing = typeable;
+                }
+            QString typed;
+            for (const QChar c : typing) {
+                tap(kiosk->TouchKeyboard1->key(QString(c)));
+                typed += c;
+                const QString after = place + QStringLiteral(", \"%1\" typed").arg(typed);
+                if (field->text() != typed)
+                    faults << after + QStringLiteral(" | the search field shows \"%1\"").arg(field->text());
+                if (cards->records()->focusedRecordIndex() != current)
+                    faults << after + QStringLiteral(" | the current row moved from %1 to %2").arg(current).arg(cards->records()->focusedRecordIndex());
+                faults << keyboardFaults(after, kiosk, cards, shot + QStringLiteral("-") + typed);
+            }
+            tap(kiosk->TouchKeyboard1->key(QStringLiteral("Backspace")));
+            typed.chop(1);
+            if (field->text() != typed)
+                faults << place + QStringLiteral(" | after Backspace the search field shows \"%1\", not \"%2\"").arg(field->text(), typed);
+            tap(keys);
+            if (kiosk->TouchKeyboard1->isVisible() || cards->isFindPanelVisible())
+                faults << place + QStringLiteral(" | the button did not close the keyboard and the search field");
+            faults << faultsOf(place + QStringLiteral(" closed again"), kiosk, shot + QStringLiteral("-closed"));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Every page that offers the keyboard (the list pages, the Generic terminal's other pages), with
+// the process log hidden and shown, the keyboard closed each way the driver closes it: the page
+// and the station around it are as they were before it opened, the header folded still while
+// the log shows.
+void TheKeyboardInTheTile::closeEachWayOnEachPage(const TileStation &station)
+{
+    QStringList faults;
+    if (TFrameUnattendedKiosk *kiosk = openInFront(station)) {
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        QPushButton *keys = keyboardButtonOf(kiosk);
+        ASSERT_NE(keys, nullptr) << station.name;
+        ASSERT_NE(logActionOf(kiosk), nullptr) << station.name;
+        for (const bool logShown : {false, true}) {
+            if (logShown)
+                pressLogShortcut(kiosk);
+            for (int page = 0; page < pages->pageCount(); ++page) {
+                show(pages, page);
+                if (!keys->isEnabled())
+                    continue;
+                const Ui::GridLayoutView *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
+                const bool list = cards && cards->isVisible();
+                // The page turned last (with Next, where the page offers it): the other ways leave
+                // the page as it is.
+                QPushButton *next = pages->button(Ui::WizardControl::Button::Next);
+                for (const Closing closing : {Closing::KeyboardButton, Closing::FindPanelClose, Closing::PageTurned}) {
+                    if (closing == Closing::FindPanelClose && !list)
+                        continue;
+                    if (closing == Closing::PageTurned && !(next->isVisible() && next->isEnabled()))
+                        continue;
+                    const QString name = pages->page(page)->objectName();
+                    const QString place = QStringLiteral("%1, %2, log %3, keyboard %4")
+                                              .arg(QString::fromLatin1(station.name), name, logShown ? QStringLiteral("shown") : QStringLiteral("hidden"), Told(closing));
+                    const Around before = aroundOf(kiosk);
+                    if (before.log != logShown)
+                        faults << place + QStringLiteral(" | before the keyboard: ") + Told(before);
+                    tap(keys);
+                    if (!kiosk->TouchKeyboard1->isVisible()) {
+                        faults << place + QStringLiteral(" | the button opened no keyboard");
+                        continue;
+                    }
+                    const QString shot = QStringLiteral("%1-%2-log%3-%4").arg(station.viewType).arg(name).arg(int(logShown)).arg(int(closing));
+                    faults << keyboardFaults(place + QStringLiteral(", open"), kiosk, list ? cards : nullptr, shot + QStringLiteral("-open"));
+                    // Below a page on a low frame the keyboard takes the log's place; on a higher
+                    // one both show.
+                    if (logShown && kiosk->height() >= 768 && !WhollyShown(form, logOf(kiosk)))
+                        faults << place + QStringLiteral(" | the keyboard took the log away: ") + PlaceIn(form, logOf(kiosk));
+                    switch (closing) {
+                    case Closing::KeyboardButton: tap(keys); break;
+                    case Closing::FindPanelClose: tap(cards->findChild<QToolButton *>(QStringLiteral("FindPanelClose"))); break;
+                    case Closing::PageTurned: tap(next); break;
+                    }
+                    if (kiosk->TouchKeyboard1->isVisible())
+                        faults << place + QStringLiteral(" | the keyboard stays");
+                    if (const Around after = aroundOf(kiosk); after != before)
+                        faults << place + QStringLiteral(" | before the keyboard: %1; after it: %2").arg(Told(before), Told(after));
+                    faults << faultsOf(place + QStringLiteral(", closed"), kiosk, shot + QStringLiteral("-closed"));
+                }
+            }
+            if (logShown)
+                pressLogShortcut(kiosk);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Each station on its own: a station's table of pages takes a minute or more on a loaded machine.
+TEST_P(TheKeyboardInTheTile, TypedOnAtTheReferenceTerminal)
+{
+    if (!ranOnAScreenOfItsSize())
+        typeOnEachListPage(TileStations[0]);
+}
+TEST_P(TheKeyboardInTheTile, TypedOnAtTheGenericTerminal)
+{
+    if (!ranOnAScreenOfItsSize())
+        typeOnEachListPage(TileStations[1]);
+}
+TEST_P(TheKeyboardInTheTile, TypedOnAtTheFuelDepot)
+{
+    if (!ranOnAScreenOfItsSize())
+        typeOnEachListPage(TileStations[2]);
+}
+TEST_P(TheKeyboardInTheTile, TypedOnAtTheSecondKiosk)
+{
+    if (!ranOnAScreenOfItsSize())
+        typeOnEachListPage(TileStations[3]);
+}
+TEST_P(TheKeyboardInTheTile, ClosedAtTheReferenceTerminal)
+{
+    if (!ranOnAScreenOfItsSize())
+        closeEachWayOnEachPage(TileStations[0]);
+}
+TEST_P(TheKeyboardInTheTile, ClosedAtTheGenericTerminal)
+{
+    if (!ranOnAScreenOfItsSize())
+        closeEachWayOnEachPage(TileStations[1]);
+}
+TEST_P(TheKeyboardInTheTile, ClosedAtTheFuelDepot)
+{
+    if (!ranOnAScreenOfItsSize())
+        closeEachWayOnEachPage(TileStations[2]);
+}
+TEST_P(TheKeyboardInTheTile, ClosedAtTheSecondKiosk)
+{
+    if (!ranOnAScreenOfItsSize())
+        closeEachWayOnEachPage(TileStations[3]);
+}
+
+// The staff show or hide the process log while the keyboard is open on a list: once the keyboard
+// closes the header is as the log alone leaves it (folded while the log shows).
+TEST_P(TheKeyboardInTheTile, TheLogShownOrHiddenWhileItIsOpen)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    for (const TileStation &station : TileStations) {
+        TFrameUnattendedKiosk *kiosk = openInFront(station);
+        if (!kiosk)
+            continue;
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        QPushButton *keys = keyboardButtonOf(kiosk);
+        ASSERT_NE(keys, nullptr) << station.name;
+        ASSERT_NE(logActionOf(kiosk), nullptr) << station.name;
+        const QList<int> lists = listPagesWithTheKeyboard(kiosk);
+        ASSERT_FALSE(lists.isEmpty()) << station.name;
+        show(pages, lists.first());
+        const Around without = aroundOf(kiosk);
+        pressLogShortcut(kiosk);
+        const Around with = aroundOf(kiosk);
+        pressLogShortcut(kiosk);
+        for (const bool shownMeanwhile : {true, false}) {
+            const QString place = QStringLiteral("%1, %2, the log %3 while the keyboard is open")
+                                      .arg(QString::fromLatin1(station.name), pages->page(lists.first())->objectName(),
+                                           shownMeanwhile ? QStringLiteral("shown") : QStringLiteral("hidden"));
+            if (!shownMeanwhile)
+                pressLogShortcut(kiosk);
+            tap(keys);
+            pressLogShortcut(kiosk);
+            tap(keys);
+            if (kiosk->TouchKeyboard1->isVisible())
+                faults << place + QStringLiteral(" | the keyboard stays");
+            const Around expected = shownMeanwhile ? with : without;
+            if (const Around after = aroundOf(kiosk); after != expected)
+                faults << place + QStringLiteral(" | after the keyboard: %1; the log alone gives: %2").arg(Told(after), Told(expected));
+            faults << faultsOf(place, kiosk, QStringLiteral("%1-log-meanwhile-%2").arg(station.viewType).arg(int(shownMeanwhile)));
+            if (shownMeanwhile)
+                pressLogShortcut(kiosk);
+        }
+        home();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TheKeyboardInTheTile, testing::Values(SmallScreen, OfficeScreen),
+                         [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
+
+} // namespace
