@@ -427,6 +427,7 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
         } else {
             if (BeforeCommit)
                 BeforeCommit(FConnection, FirstInvoiceNumber, LastInvoiceNumber);
+            checkCancelled();
             FConnection.commit();
         }
         return count;
@@ -436,6 +437,8 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
         throw TTicketPostingError(QString::fromLatin1(NotReconnectedMessage));
     } catch (const Data::DbError &error) {
         rollBackQuietly();
+        // The statement the server was asked to give up, whatever the engine called it.
+        checkCancelled();
         // A lock another computer holds past the wait (a long report's read lock on SQLite at
         // the commit, a row lock on a ticket being changed): the engine's words mean nothing to
         // the clerk, and the same run posts once it is let go.
@@ -526,6 +529,7 @@ bool TTicketPosting::switchTriggers(bool on, bool ignoreFailure)
 
 TTicketPosting::Selection TTicketPosting::select(const Lines &lines)
 {
+    checkCancelled();
     Data::Query query;
     query.setConnection(&FConnection);
     query.setSql(lines.text.join(QLatin1Char('\n')));
@@ -594,8 +598,15 @@ void TTicketPosting::writeNextNumber(int next)
     exec(QStringLiteral("UPDATE %1invoice_number SET next_invoice_number = :invoice_number").arg(dba), {{QStringLiteral("invoice_number"), next}});
 }
 
+void TTicketPosting::checkCancelled() const
+{
+    if (CancelFlag && *CancelFlag)
+        throw TTicketPostingError(QString::fromLatin1(CancelledMessage), TTicketPostingError::Kind::Cancelled);
+}
+
 int TTicketPosting::scalar(const QString &text)
 {
+    checkCancelled();
     Data::Query query;
     query.setConnection(&FConnection);
     query.setSql(text);
@@ -609,6 +620,7 @@ int TTicketPosting::scalar(const QString &text)
 
 int TTicketPosting::exec(const QString &text, const QList<QPair<QString, QVariant>> &params)
 {
+    checkCancelled();
     // One prepared command per text for the run: the statements of every invoice repeat.
     std::unique_ptr<Data::Query> &cached = FCommands[text];
     if (!cached) {

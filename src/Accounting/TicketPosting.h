@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,8 +50,9 @@ struct TTicketPostingChoices {
 class TTicketPostingError : public VdError {
 public:
     using VdError::VdError;
-    // What another computer holds: the same run may post once it lets go.
-    enum class Kind { Refused, Busy };
+    // What another computer holds: the same run may post once it lets go. Cancelled: the clerk
+    // stopped the run.
+    enum class Kind { Refused, Busy, Cancelled };
     TTicketPostingError(const QString &message, Kind kind) : VdError(message), FKind(kind) {}
     bool Busy() const { return FKind == Kind::Busy; }
 
@@ -73,6 +75,9 @@ public:
     // Inside the run's transaction, after its last invoice and before its commit: what must be
     // known together with the invoices or not at all (the import file they still owe).
     std::function<void(Data::Connection &connection, int firstInvoice, int lastInvoice)> BeforeCommit;
+    // Set from another thread to stop the run: it stops before its next statement (or at the
+    // statement the server was asked to give up) and writes nothing.
+    const std::atomic_bool *CancelFlag = nullptr;
 
     // The run the choices call for; the count of invoices created. Raises TTicketPostingError.
     int Run();
@@ -110,6 +115,7 @@ public:
     static constexpr const char *EmptyItemPriceMessage = "Ticket %1 has no price: item %2 of order %3 has an empty price.";
     static constexpr const char *EmptyMaterialPriceMessage = "Ticket %1 has no price: its material %2 has an empty price.";
     static constexpr const char *NothingPostedMessage = "Nothing was posted.";
+    static constexpr const char *CancelledMessage = "The posting was cancelled. Nothing was posted.";
 
 private:
     using Row = std::vector<QVariant>;
@@ -148,6 +154,7 @@ private:
     void checkNumbersFree(const QList<int> &numbers);
     void writeInvoiceRow(int number, const QString &isoDate);
     void writeNextNumber(int next);
+    void checkCancelled() const;
     int exec(const QString &text, const QList<QPair<QString, QVariant>> &params);
     int scalar(const QString &text);
 

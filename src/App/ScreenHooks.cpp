@@ -9,6 +9,7 @@
 #include "MasterData/Users/Screens/VdWizardUserNew.h"
 #include "Media/Screens/Viewers/AttachmentViewers.h"
 #include "Mail/Screens/FormSendEmail.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Media/Screens/SignaturePad/SignatureWidgetPad.h"
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
@@ -20,6 +21,7 @@
 
 void InstallScreenHooks()
 {
+    Ui::InstallConnectWaitBeside();
     InstallDatabaseLoginWindow();
     InstallInfoReportWindow();
     InstallMailComposeDialog();

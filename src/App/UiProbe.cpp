@@ -27,6 +27,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <tuple>
@@ -539,6 +540,12 @@ QJsonObject focus()
     if (const QWidget *active = QApplication::activeWindow()) {
         answer.insert(QStringLiteral("window"), active->windowTitle());
         answer.insert(QStringLiteral("windowId"), QString::number(active->effectiveWinId()));
+    }
+    // The window the platform last said has the keyboard; beside the active window above it tells
+    // a focus the program never heard of from one it heard of and lost.
+    if (const QWindow *window = QGuiApplication::focusWindow()) {
+        answer.insert(QStringLiteral("focusWindow"), window->title());
+        answer.insert(QStringLiteral("focusWindowId"), QString::number(window->winId()));
     }
     if (const QWidget *widget = QApplication::focusWidget())
         answer.insert(QStringLiteral("widget"), describeWidget(widget));

@@ -137,7 +137,9 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
             }
         }
     });
-    FSchemaDropper = std::make_unique<TSchemaDropper>(*FDConnection1, [this](const QString &text) { showDatabaseAlert(text); });
+    FSchemaDropper = std::make_unique<TSchemaDropper>(
+        *FDConnection1, [this](const QString &text) { showDatabaseAlert(text); },
+        [this](const std::function<void(Data::Connection &)> &job) { FSchemaRunner->RunJobBeside(job); });
     FEngineInfo = std::make_unique<TEngineInfo>(*FDConnection1);
 }
 

@@ -154,7 +154,14 @@ void TDMDatabase::reportFailedConnect(const QString &message)
         if (option.trimmed().startsWith(QLatin1String("port="), Qt::CaseInsensitive))
             port = option.section(QLatin1Char('='), 1).toInt();
     }
-    const QString where = db.hostName().isEmpty() ? db.databaseName() : QStringLiteral("%1:%2").arg(db.hostName()).arg(port);
+    QString where = db.hostName().isEmpty() ? db.databaseName() : QStringLiteral("%1:%2").arg(db.hostName()).arg(port);
+    // A server that did not answer the preparation before the open was never opened to.
+    if (where.isEmpty() && !ConnectionSettings->Server.isEmpty()) {
+        where = ConnectionSettings->Server;
+        for (const QString &option : ConnectionSettings->ODBCAdvanced.split(QLatin1Char(';')))
+            if (option.trimmed().startsWith(QLatin1String("port="), Qt::CaseInsensitive))
+                where += QLatin1Char(':') + option.section(QLatin1Char('='), 1).trimmed();
+    }
     try {
         DMLog->Add(QStringLiteral("Database"), QStringLiteral("Connection"), QStringLiteral("ActionDatabaseConnectExecute()"), where,
                    message);

@@ -369,10 +369,12 @@ TEST_P(ChartLoadSummary, AQueryPastTenSecondsIsStoppedWithTheTimeOutError)
     EXPECT_EQ(screen->cxGridFilterDBTableView1->filteredRecordCount(), 0);
 }
 
-TEST_P(ChartLoadSummary, ATicketSavedElsewhereRefreshesTheOpenChartOnly)
+// Another computer's save reaches this one as a server's event: SQLite raises its events on the
+// writer's own connection only.
+using ChartLoadSummaryOnPostgres = ChartLoadSummary;
+
+TEST_P(ChartLoadSummaryOnPostgres, ATicketSavedElsewhereRefreshesTheOpenChartOnly)
 {
-    if (QString::fromLatin1(GetParam()) != QLatin1String("PG"))
-        GTEST_SKIP() << "the other computer's session needs the server";
     AutoSelectFirstChart = false;
     open();
     QSqlDatabase other = scratchConnection(QStringLiteral("other computer"));
@@ -398,6 +400,8 @@ TEST_P(ChartLoadSummary, ATicketSavedElsewhereRefreshesTheOpenChartOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChartLoadSummary, testing::Values("SQLite", "PG"),
+                         [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, ChartLoadSummaryOnPostgres, testing::Values("PG"),
                          [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 // The chart's text may only read: each hostile chart file is refused by name, and neither the data

@@ -567,12 +567,10 @@ TEST_P(TicketPosting, ATicketLeftOutBySelectionStaysUnpostedThoughItSharesTheNum
     EXPECT_EQ(invoiceOf(inRange), -1);
 }
 
-// The group's day goes to the server as "yyyy-mm-dd": a day-first locale's "03/04/2023" read by
-// the server's month-first date style would be 4 March.
+// The group's day goes to the database as "yyyy-mm-dd": a day-first locale's "03/04/2023" read by
+// PostgreSQL's month-first date style would be 4 March, and SQLite and MariaDB would keep no day.
 TEST_P(TicketPosting, TicketDateGroupsKeepTheirDayUnderADayFirstLocale)
 {
-    if (kind() != Data::Engine::PostgreSQL)
-        GTEST_SKIP() << "the server's date style is PostgreSQL's";
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     const int april = addTicket({1, QStringLiteral("A"), "2023-04-03"});
@@ -584,7 +582,8 @@ TEST_P(TicketPosting, TicketDateGroupsKeepTheirDayUnderADayFirstLocale)
     ASSERT_EQ(posted, 2);
     EXPECT_EQ(invoiceOf(march), 500);
     EXPECT_EQ(invoiceOf(april), 501);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_invoice WHERE invoice_number = 501 AND invoice_date = DATE '2023-04-03'"), 1);
+    EXPECT_EQ(db()->execSQLScalar("SELECT invoice_date FROM vndrel30_invoice WHERE invoice_number = 501").toString().left(10), "2023-04-03");
+    EXPECT_EQ(db()->execSQLScalar("SELECT invoice_date FROM vndrel30_invoice WHERE invoice_number = 500").toString().left(10), "2023-03-04");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPosting, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

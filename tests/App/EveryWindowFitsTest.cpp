@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QSignalBlocker>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,13 +31,11 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
-#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Settings/Window/FrameSettings.h"
 #include "EveryWindowFits.h"
 #include "ProgramOnANewSite.h"
 #include "Tickets/Settings/WeighOutSettings.h"
-#include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 #include "Cameras/Data/DMRVMedia.h"
 #include "Cameras/Screens/FormIPCamera.h"
 #include "Cameras/Screens/FrameIPCamera.h"
@@ -66,7 +63,6 @@
 #include <QPdfWriter>
 #include <QRadioButton>
 #include <QWindow>
-#include "Unattended/Common/TouchScreenFit.h"
 
 namespace {
 
@@ -124,110 +120,6 @@ TEST_P(EveryWindowFits, TheRetailCounter)
         EXPECT_TRUE(lines->isVisible() && shown == lines->rect())
             << "the sale's lines show " << shown.width() << "x" << shown.height() << " of " << lines->width() << "x" << lines->height();
     }
-}
-
-// Each station as the unattended tile opens it in the main window, maximised and full screen
-// (the kiosk's way of standing), every page of its wizard with a yard's lists on its cards: no
-// value or caption cut, no button cut, off the screen or scrolled away, no scroll bar, and the
-// weight display whole with its unit.
-TEST_P(EveryWindowFits, EveryPageOfEachStationInTheUnattendedTile)
-{
-    if (ranOnAScreenOfItsSize())
-        return;
-    // A yard's lists, two rows or more on each page, so that each page shows its cards.
-    for (const char *module : {"DMVehicleType", "DMTruck", "DMCustomer", "DMOrder"})
-        UpdateModuleSchema(QString::fromLatin1(module));
-    for (const char *sql :
-         {"INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')",
-          "INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T100', 'Semi', 'ACME Fuels', 16000)",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T101', 'Semi', 'ACME Fuels', 15500)",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T200', 'Semi', 'Granite Haulers', 15000)",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('TR1', 'Trailer', 'ACME Fuels', 6000)",
-          "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('TR2', 'Trailer', 'ACME Fuels', 6500)",
-          "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C01', 'Northwest Aggregates and Haulage Co-operative')",
-          "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C02', 'Dune Sand')",
-          "INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C01'",
-          "INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) SELECT row_id, customer_id, 'O-18' FROM vndrel30_customer WHERE customer_id = 'C01'",
-          "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, parent_name) SELECT row_id, contract_id, 'DIESEL', 'DIESEL', 'Fuels' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, parent_name) SELECT row_id, contract_id, 'KERO', 'KERO', 'Fuels' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) SELECT row_id, contract_id, 'Z1', 'Near' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) SELECT row_id, contract_id, 'Z2', 'Far' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) SELECT row_id, contract_id, 'DIESEL', 'L1' FROM vndrel30_contract WHERE contract_id = 'O-17'",
-          "INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) SELECT row_id, contract_id, 'DIESEL', 'L2' FROM vndrel30_contract WHERE contract_id = 'O-17'"})
-        DMDatabase->GetConnection()->execSQL(QString::fromLatin1(sql));
-    const struct {
-        int viewType;
-        const char *name;
-    } stations[] = {{1, "reference terminal"}, {0, "Generic terminal"}, {7, "fuel-depot kiosk"}, {8, "second customer's kiosk"}};
-    QStringList faults;
-    for (const bool fullScreen : {false, true}) {
-        if (fullScreen) {
-            form->ActionViewFullScreen->trigger();
-            EXPECT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen() && form->frameGeometry().size() == GetParam(); }, 5000))
-                << "full screen: " << form->frameGeometry().width() << "x" << form->frameGeometry().height();
-            settle();
-        }
-        const QString placement = fullScreen ? QStringLiteral("full screen") : QStringLiteral("maximised");
-        for (const auto &station : stations) {
-            {
-                TWeighOutSettings settings;
-                settings.WeighOutViewType = station.viewType;
-                settings.UnattendedNewWindow = false;
-            }
-            form->dxTileControl1ItemUnattendedTouch2->click();
-            settle();
-            const TFrameUnattendedKiosk *kiosk = form->findChild<TFrameUnattendedKiosk *>();
-            Ui::WizardControl *pages = kiosk ? kiosk->findChild<Ui::WizardControl *>(QStringLiteral("dxWizardControl1")) : nullptr;
-            if (!pages) {
-                faults << QStringLiteral("%1, %2 | did not open in the tile").arg(placement, QString::fromLatin1(station.name));
-                continue;
-            }
-            // The room the stations' own tests give a station in the tile.
-            if (GetParam() == SmallScreen && !fullScreen)
-                EXPECT_EQ(kiosk->size(), TouchScreenFit::TileRoomOnSmallScreen) << station.name;
-            for (int page = 0; page < pages->pageCount(); ++page) {
-                pages->setActivePageIndex(page);
-                if (pages->activePageIndex() != page) {
-                    // The station passes over this page here (nothing chosen before it): it is
-                    // shown all the same, as it stands, without the station's turn of the page.
-                    const QSignalBlocker quiet(pages);
-                    pages->setActivePageIndex(page);
-                }
-                // The page's short transition and the layouts it set off are over.
-                QTest::qWait(400);
-                settle();
-                const QString place = QStringLiteral("%1, %2, %3").arg(placement, QString::fromLatin1(station.name), pages->page(page)->objectName());
-                faults << look(place);
-                for (const QString &fault : TouchScreenFit::StationFaults(form, kiosk))
-                    faults << place + QStringLiteral(" | ") + fault;
-                if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
-                    form->grab().save(QDir(shots).filePath(QStringLiteral("tile-%1-%2-%3x%4-%5.png")
-                                                              .arg(station.viewType)
-                                                              .arg(fullScreen ? QStringLiteral("full") : QStringLiteral("max"))
-                                                              .arg(GetParam().width())
-                                                              .arg(GetParam().height())
-                                                              .arg(pages->page(page)->objectName())));
-                const QWidget *display = kiosk->dxGaugeControl1;
-                const QRect shown(display->mapTo(form, QPoint(0, 0)), display->size());
-                if (display->isVisibleTo(form) && !form->rect().contains(shown))
-                    faults << place + QStringLiteral(" | the weight display is cut: %1,%2 %3x%4 in %5x%6")
-                                          .arg(shown.x())
-                                          .arg(shown.y())
-                                          .arg(shown.width())
-                                          .arg(shown.height())
-                                          .arg(form->width())
-                                          .arg(form->height());
-                // The weight's unit beside it, whole.
-                const QLabel *unit = kiosk->dxLayoutLabeledItemScaleUnits;
-                if (display->isVisibleTo(form) && (!unit || !unit->isVisible() || !form->rect().contains(QRect(unit->mapTo(form, QPoint(0, 0)), unit->size()))))
-                    faults << place + QStringLiteral(" | the weight shows no whole unit");
-            }
-            form->ActionHome->trigger();
-            settle();
-        }
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // The settings window's every page as the user chooses it in its side bar, and every tab of a

@@ -107,7 +107,7 @@ TEST_F(ConnectionDefBuilderTest, PostgreSqlLines)
     // The default advanced text of a PostgreSQL data source carries its own time-out.
     EXPECT_EQ(builder().PostgreSql().lines,
               (QStringList{"Server=db1", "Port=5432", "MetaDefSchema=public", "ExtendedMetadata=true", "GUIDEndian=Big", appLine,
-                           "PGAdvanced=keepalives=1;keepalives_idle=300;connect_timeout=30"}));
+                           "PGAdvanced=keepalives=1;keepalives_idle=300;connect_timeout=10"}));
     s.ODBCAdvanced.clear();
     s.Server.clear();
     EXPECT_EQ(builder(true, "Remote").PostgreSql().lines,

@@ -89,6 +89,9 @@ TEST_P(DMDatabaseFirstConnectTest, AScriptTheServerTakesSecondsOverLeavesTheWind
         holder = QSqlDatabase();
         QSqlDatabase::removeDatabase(holderName);
     });
+    bool connected = false;
+    bool releasedDuringTheConnect = false;
+    QObject releaseTimerOwner; // ends the timer with the test
     switch (GetParam()) {
     case Engine::SQLite: {
         writeModuleScript(QStringLiteral("vndrel30_zz_slow_Create.sql"), "CREATE TABLE vndrel30_zz_slow (id INTEGER);\n");
@@ -99,7 +102,11 @@ TEST_P(DMDatabaseFirstConnectTest, AScriptTheServerTakesSecondsOverLeavesTheWind
         ASSERT_TRUE(hold.exec(QStringLiteral("CREATE TABLE other_program (x INTEGER)")));
         ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
         ASSERT_TRUE(hold.exec(QStringLiteral("INSERT INTO other_program VALUES (1)"))) << hold.lastError().text().toStdString();
-        QTimer::singleShot(3000, [&] { QSqlQuery(holder).exec(QStringLiteral("COMMIT")); });
+        // A precise timer: a coarse one may fire a twentieth early.
+        QTimer::singleShot(3000, Qt::PreciseTimer, &releaseTimerOwner, [&] {
+            QSqlQuery(holder).exec(QStringLiteral("COMMIT"));
+            releasedDuringTheConnect = !connected;
+        });
         break;
     }
     case Engine::PostgreSQL:
@@ -126,11 +133,15 @@ TEST_P(DMDatabaseFirstConnectTest, AScriptTheServerTakesSecondsOverLeavesTheWind
     QElapsedTimer connecting;
     connecting.start();
     TDMDatabase *db = connect();
+    connected = true;
     const qint64 took = connecting.elapsed();
     ticks.stop();
 
     ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
-    EXPECT_GE(took, 2900) << "the script did not wait on the server";
+    if (GetParam() == Engine::SQLite)
+        EXPECT_TRUE(releasedDuringTheConnect) << "the script did not wait for the other program (the connect took " << took << " ms)";
+    else
+        EXPECT_GE(took, 2900) << "the script did not wait on the server";
     EXPECT_LT(longestGap, 1000) << "the window's thread waited on the server (the connect took " << took << " ms)";
     EXPECT_EQ(shownTitle, "Database");
     EXPECT_EQ(shownText, "Preparing the database for this version of the program...");

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QTest>
 #include <QPointer>
 #include <QRegularExpression>
@@ -7,6 +9,7 @@
 #include "Database/DMEventAlerter.h"
 #include "DatabaseFixture.h"
 #include "support/Fakes/LoopbackProxy.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -371,6 +374,54 @@ TEST_F(DMDatabaseRecoveryTest, AnUnattendedStationRecoversWithoutAQuestionOnceTh
     EXPECT_TRUE(WaitFor([&] { return !ownEvents.received.isEmpty() && !unitEvents.received.isEmpty(); }, 5000))
         << "own " << ownEvents.received.size() << ", unit " << unitEvents.received.size();
     EXPECT_FALSE(toldRecovered()) << "nobody at a terminal to read it";
+    db->RemoveUnattendedStation(&station);
+}
+
+// A server that hangs takes the reconnects and says nothing: each waits for it beside the window,
+// which goes on answering, says what it waits for, and gives up at the connect's time-out; once
+// the server answers again the session comes back by itself.
+TEST_F(DMDatabaseRecoveryTest, ReconnectsToAServerThatDoesNotAnswerLeaveTheWindowAnswering)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    TDMDatabase *db = connectThroughRelay();
+    ASSERT_NE(db, nullptr);
+    MessageRecorder window;
+    QObject station;
+    db->AddUnattendedStation(&station);
+    db->AddConnectionWindow(&window);
+
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget shownWindow;
+    shownWindow.show();
+    WindowAnswers::longestStallMs();
+    QStringList shown;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(top); progress && progress->isVisible() && !shown.contains(progress->labelText()))
+                shown << progress->labelText();
+    });
+    ticks.start(20);
+    relay->silence();
+    QElapsedTimer retrying;
+    retrying.start();
+    EXPECT_ANY_THROW(scalar(db->GetConnection(), QStringLiteral("SELECT 1")));
+    const qint64 retryTook = retrying.elapsed();
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_LOST); }, 10000));
+    // The watch finds the port open and tries again, and again waits in vain.
+    QTest::qWait(8000);
+    EXPECT_FALSE(window.received.contains(WM_DB_RESTORED));
+    ASSERT_TRUE(relay->restore());
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_RESTORED); }, 40000));
+    ticks.stop();
+    const qint64 longestStall = WindowAnswers::longestStallMs();
+
+    EXPECT_GE(retryTook, 4500) << "the retry did not wait for the server";
+    EXPECT_LT(retryTook, 9000) << "the retry waited past the connect's time-out";
+    EXPECT_LT(longestStall, 1000) << "the window's thread waited on the server";
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Connecting to the database server 127.0.0.1:%1...").arg(relay->port())});
+    EXPECT_EQ(scalar(db->GetConnection(), QStringLiteral("SELECT 41 + 1")).toInt(), 42);
     db->RemoveUnattendedStation(&station);
 }
 

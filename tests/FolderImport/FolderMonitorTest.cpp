@@ -14,6 +14,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
+#include "support/TestEnvironment.h"
 #include "support/ThreadNames.h"
 #include "support/WaitFor.h"
 
@@ -47,7 +48,7 @@ protected:
         if (GetParam() == Engine::SQLite)
             useFreshSqliteFile();
         else if (!useServer(ScratchDatabase::Engine::PostgreSQL))
-            GTEST_SKIP() << "no PostgreSQL server";
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         connect();
         ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
         dialogsBefore = answerer->texts().size();

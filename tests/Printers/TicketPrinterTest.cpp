@@ -13,6 +13,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/WaitFor.h"
 #include "MasterData/Modules/Support/DMReferenceTable.h"
+#include "support/TestEnvironment.h"
 #include <QScopeGuard>
 
 namespace {
@@ -511,7 +512,7 @@ TEST_P(TicketPrinterSchemaTest, TheTableIsMadeCleanOnAFreshDatabase)
     if (engine == "SQLite")
         useFreshSqliteFile();
     else if (!useServer(engine == "PG" ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB))
-        GTEST_SKIP() << "no test server for " << GetParam();
+        VENDREL_SERVER_NOT_AVAILABLE(std::string(": ") + GetParam());
     connectAndRegister();
     const QStringList before = alertTexts();
     auto printerModule = makePrinterModule();

@@ -54,7 +54,7 @@ TEST_F(ConnectionSettings, SwitchingTheDriverResetsAndAppliesTheEngineDefaults)
     EXPECT_EQ(settings.ChartsFolderName, dataFolder + QStringLiteral("/PG/Reports/Charts"));
     EXPECT_EQ(CurrentSQLFolder(), dataFolder + QStringLiteral("/PG"));
     EXPECT_TRUE(settings.EventAlerterEnabled && settings.EventAlerterNotificationEnabled);
-    EXPECT_EQ(settings.ODBCAdvanced, QStringLiteral("keepalives=1;keepalives_idle=300;connect_timeout=30"));
+    EXPECT_EQ(settings.ODBCAdvanced, QStringLiteral("keepalives=1;keepalives_idle=300;connect_timeout=10")) << "the connect time-out of every server engine";
     EXPECT_EQ(settings.CommonSQLFolderName, dataFolder + QStringLiteral("/SQL")) << "not reset";
 
     settings.HostName = QStringLiteral("db1");

@@ -16,6 +16,7 @@
 #include "Accounting/Exports/DMSage50.h"
 #include "Accounting/Exports/DMSage50Retail.h"
 #include "Accounting/Exports/DMSageExcel.h"
+#include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Database/DMDatabase.h"
 
 namespace {
@@ -57,11 +58,44 @@ bool TPostTicketsExport::IsRetailIndustry(int industry)
     return industryOf(industry) == Industry::Retail;
 }
 
+bool TPostTicketsExport::BillsEachSaleLine(TPostTicketsExportTarget target, int industry)
+{
+    using Target = TPostTicketsExportTarget;
+    if (industryOf(industry) != Industry::Retail)
+        return true;
+    switch (target) {
+    case Target::QuickBooks:
+    case Target::Sage50SalesOrder:
+    case Target::Sage50SalesInvoice:
+    case Target::Sage300InternalTransfer:
+        return true;
+    case Target::QuickBooksOnline:
+    case Target::Sage300:
+    case Target::Maestro:
+    case Target::Custom:
+    case Target::SageExcel:
+        break;
+    }
+    return false;
+}
+
+QString TPostTicketsExport::NoFileReason(TPostTicketsExportTarget target, int industry)
+{
+    if (BillsEachSaleLine(target, industry))
+        return QString();
+    return QStringLiteral("The %1 file is not written for a retail site: it would bill each sale by its header, without the materials "
+                          "and amounts of its lines.\n\nChoose QuickBooks or Sage 50, whose files carry every line of a sale with its "
+                          "taxes.")
+        .arg(PendingImportFiles::TargetName(target));
+}
+
 std::unique_ptr<TPostTicketsExport> TPostTicketsExport::Create(TPostTicketsExportTarget target, int industry,
                                                                const TPostTicketsExportInputs &in)
 {
     using Target = TPostTicketsExportTarget;
     const Industry kind = industryOf(industry);
+    if (!BillsEachSaleLine(target, industry))
+        return nullptr;
     std::unique_ptr<TPostTicketsExport> job(new TPostTicketsExport);
     auto fileOf = [](TExportModule *module) { return [module] { return QStringList{module->FileName}; }; };
 
@@ -69,7 +103,7 @@ std::unique_ptr<TPostTicketsExport> TPostTicketsExport::Create(TPostTicketsExpor
     case Target::QuickBooks:
     case Target::QuickBooksOnline: {
         const bool online = target == Target::QuickBooksOnline;
-        if (kind == Industry::Retail && !online) {
+        if (kind == Industry::Retail) { // QuickBooks Online bills no sale line (see BillsEachSaleLine)
             auto *module = new TDMQuickBooksRetail(nullptr);
             job->m_module.reset(module);
             setCommon(module, in);

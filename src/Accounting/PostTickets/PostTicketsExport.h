@@ -46,8 +46,6 @@ public:
     // What the wizard asks before writing over a file of the planned name.
     enum class ExistingFileCheck { None, Overwrite, ReadOnlyAndOverwrite };
 
-    // The module of the target for the industry setting (WeighOutViewType); none when the
-    // target has no module for that industry.
     // Whether the industry setting (WeighOutViewType) is a retail site's, whose files the retail
     // modules write from the sales' lines.
     static bool IsRetailIndustry(int industry);
@@ -55,6 +53,15 @@ public:
     // writable (its mode too, as for the superuser every folder is writable), or its disk full
     // (a probe of 64 KiB cannot be written); empty when the folder takes one.
     static QString FolderProblem(const QString &folder);
+    // Why a retail site's target writes no file, in the clerk's words; empty for a target that
+    // bills each sale line, and on other sites. A retail site's sales keep their materials and
+    // money on their lines: the files that bill a ticket by its header alone (Sage 300, maestro*,
+    // Sage Excel, Custom, QuickBooks Online) would bill each sale with no item and nothing to
+    // pay, so only the QuickBooks and Sage 50 files, which the retail modules write from the
+    // lines, are written there.
+    static QString NoFileReason(TPostTicketsExportTarget target, int industry);
+    // The module of the target for the industry setting (WeighOutViewType); none when the
+    // target has no module for that industry (NoFileReason says why).
     static std::unique_ptr<TPostTicketsExport> Create(TPostTicketsExportTarget target, int industry,
                                                       const TPostTicketsExportInputs &inputs);
     ~TPostTicketsExport();
@@ -76,6 +83,10 @@ public:
     bool NothingToWrite() const;
 
 private:
+    // Whether the target's file carries every line of a sale for the industry setting (on a
+    // retail site only the QuickBooks and Sage 50 files do; other sites' files bill their tickets
+    // as they stand).
+    static bool BillsEachSaleLine(TPostTicketsExportTarget target, int industry);
     TPostTicketsExport() = default;
 
     std::unique_ptr<QObject> m_module;

@@ -220,6 +220,8 @@ private:
     void fillCustomerCombos();
     void fillOrderCombo();
     void applyExportPageEntryRules();
+    // Greys the files the site's industry writes none of, each saying why on its tool tip.
+    void offerOnlyTheSitesFiles();
     QList<QRadioButton *> exportTargets() const;
     TTicketPostingChoices postingChoices() const;
     int runPosting(const std::function<int(TTicketPosting &)> &run);

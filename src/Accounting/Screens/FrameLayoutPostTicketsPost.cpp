@@ -11,16 +11,19 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Accounting/TicketPosting.h"
 #include "Database/DMDatabase.h"
+#include "Database/SideSession.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -126,9 +129,12 @@ int TFrameLayoutPostTickets::PostTicketsByOrder()
     return runPosting([](TTicketPosting &posting) { return posting.PostTicketsByOrder(); });
 }
 
-// The run blocks the screen; the page repaints after each invoice. A refused or failed run has
-// written nothing: its message is shown, and the count says so. A run that found its tickets in
-// use on another computer has written nothing either; the clerk may run it again at once.
+// The run goes on beside the window, over a session of its own: a ticket another computer holds
+// keeps the run waiting (up to the run's lock wait) while the window answers, the page's bar
+// follows its invoices, and a progress window offers Cancel, which stops the run with nothing
+// written. A refused or failed run has written nothing: its message is shown, and the count says
+// so. A run that found its tickets in use on another computer has written nothing either; the
+// clerk may run it again at once.
 int TFrameLayoutPostTickets::runPosting(const std::function<int(TTicketPosting &)> &run)
 {
     for (;;) {
@@ -145,48 +151,117 @@ int TFrameLayoutPostTickets::runPosting(const std::function<int(TTicketPosting &
 
 int TFrameLayoutPostTickets::runPostingOnce(const std::function<int(TTicketPosting &)> &run)
 {
-    TTicketPosting posting(*DMDatabase->GetConnection(), postingChoices());
-    posting.OnProgress = [this](int position, int maximum, int shown) {
+    // The page follows the run; a step told after the run was over changes nothing.
+    const auto over = std::make_shared<bool>(false);
+    const auto showProgress = [this, over](int position, int maximum, int shown) {
+        if (*over)
+            return;
         cxProgressBar1->setMaximum(maximum);
         cxProgressBar1->setValue(position);
         cxTextEditNextInvoiceNumber->setText(QString::number(shown));
         cxFormattedLabelInvoiceCount->setMarkup(countText(position));
         cxFormattedLabelInvoiceCount->show();
-        repaint();
     };
     // The file the run owes is known with its invoices, whatever happens before it is written.
+    std::function<void(Data::Connection &, int, int)> recordOwed;
     if (const std::optional<TPendingImportFile> owed = OwedImportFile())
-        posting.BeforeCommit = [owed](Data::Connection &connection, int first, int last) {
+        recordOwed = [owed](Data::Connection &connection, int first, int last) {
             TPendingImportFile file = *owed;
             file.Inputs.FirstInvoiceNumber = first;
             file.Inputs.LastInvoiceNumber = last;
             PendingImportFiles::Record(connection, file);
         };
+    const TTicketPostingChoices choices = postingChoices();
+    struct Outcome {
+        bool done = false;
+        int count = 0, first = 0, last = 0, next = 0;
+    } outcome;
+    const auto post = [&](TTicketPosting &posting) {
+        posting.BeforeCommit = recordOwed;
+        outcome.count = run(posting);
+        outcome.first = posting.FirstInvoiceNumber;
+        outcome.last = posting.LastInvoiceNumber;
+        outcome.next = posting.NextInvoiceNumber;
+        outcome.done = true;
+    };
     cxProgressBar1->setValue(0);
     const QString typed = cxTextEditNextInvoiceNumber->text();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    int count = 0;
+    const auto putBack = [&] {
+        *over = true;
+        cxTextEditNextInvoiceNumber->setText(typed);
+        cxProgressBar1->setValue(0);
+    };
+    Data::Connection &program = *DMDatabase->GetConnection();
     try {
         // Every failure of the run is told below, once, in its words: no alert beside it.
         const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-        count = run(posting);
+        if (!TSideSession::CanServe(program)) {
+            // A database only this session reaches (or its open transaction): the run waits here.
+            TTicketPosting posting(program, choices);
+            posting.OnProgress = [&](int position, int maximum, int shown) {
+                showProgress(position, maximum, shown);
+                repaint();
+            };
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const struct Restore {
+                ~Restore() { QApplication::restoreOverrideCursor(); }
+            } restore;
+            post(posting);
+        } else {
+            TSideSession side(program);
+            // The server is asked again a few times: a request that came between two statements
+            // stopped nothing, and a statement started after the Cancel is refused by the run
+            // itself. Each request is a round trip of this thread to the server, so they end.
+            QTimer cancelAgain;
+            cancelAgain.setInterval(250);
+            int cancelsLeft = 8;
+            connect(&cancelAgain, &QTimer::timeout, this, [&] {
+                side.CancelStatement();
+                if (--cancelsLeft == 0)
+                    cancelAgain.stop();
+            });
+            Ui::RunBeside(
+                QStringLiteral("Posting Tickets"), QStringLiteral("Posting the tickets of %1...").arg(cxLookupComboBoxTableName->currentText()),
+                [&](const std::atomic_bool &cancelled) {
+                    const struct Closer {
+                        TSideSession &side;
+                        ~Closer() { side.Close(); }
+                    } closer{side};
+                    TTicketPosting posting(side.Open(), choices);
+                    posting.CancelFlag = &cancelled;
+                    posting.OnProgress = [this, showProgress](int position, int maximum, int shown) {
+                        QMetaObject::invokeMethod(this, [showProgress, position, maximum, shown] { showProgress(position, maximum, shown); },
+                                                  Qt::QueuedConnection);
+                    };
+                    post(posting);
+                },
+                500,
+                [&] {
+                    side.CancelStatement();
+                    cancelAgain.start();
+                });
+        }
     } catch (const VdError &error) {
-        QApplication::restoreOverrideCursor();
-        cxTextEditNextInvoiceNumber->setText(typed);
-        cxProgressBar1->setValue(0);
+        putBack();
         if (const auto *posting = dynamic_cast<const TTicketPostingError *>(&error); posting && posting->Busy())
             throw;
         FRunFailed = true;
         Ui::ShowErrorMessage(error.message());
         return 0;
     }
-    QApplication::restoreOverrideCursor();
-    if (count > 0) {
-        FirstInvoiceNumber = posting.FirstInvoiceNumber;
-        LastInvoiceNumber = posting.LastInvoiceNumber;
-        cxProgressBar1->setMaximum(count);
-        cxProgressBar1->setValue(count);
-        cxTextEditNextInvoiceNumber->setText(QString::number(posting.NextInvoiceNumber));
+    // Cancelled before its commit: nothing was written, and the clerk knows why.
+    if (!outcome.done) {
+        putBack();
+        FRunFailed = true;
+        return 0;
     }
-    return count;
+    *over = true;
+    if (outcome.count > 0) {
+        FirstInvoiceNumber = outcome.first;
+        LastInvoiceNumber = outcome.last;
+        cxProgressBar1->setMaximum(outcome.count);
+        cxProgressBar1->setValue(outcome.count);
+        cxTextEditNextInvoiceNumber->setText(QString::number(outcome.next));
+    }
+    return outcome.count;
 }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
@@ -26,6 +27,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 Data::Engine TFrameLayoutPostTickets::EngineKind() const
 {
@@ -148,6 +150,24 @@ void TFrameLayoutPostTickets::applyExportPageEntryRules()
     cxLabelQuickBooksTaxCode->setEnabled(cxRadioButtonQuickBooks->isChecked());
     cxComboBoxQuickBooksTaxCode->setEnabled(cxRadioButtonQuickBooks->isChecked());
     cxCheckBoxSummarizeTaxByWeight->setEnabled(cxRadioButtonQuickBooks->isChecked() || cxRadioButtonQuickBooksOnline->isChecked());
+    offerOnlyTheSitesFiles();
+}
+
+void TFrameLayoutPostTickets::offerOnlyTheSitesFiles()
+{
+    using Target = TPostTicketsExportTarget;
+    const int industry = WeighOutSettings ? WeighOutSettings->WeighOutViewType : 1;
+    const std::pair<QRadioButton *, Target> targets[] = {
+        {cxRadioButtonQuickBooksOnline, Target::QuickBooksOnline}, {cxRadioButtonSage300, Target::Sage300},
+        {cxRadioButtonMaestro, Target::Maestro},                   {cxRadioButtonCustom, Target::Custom},
+        {cxRadioButtonSageExcel, Target::SageExcel},
+    };
+    for (const auto &[radio, target] : targets) {
+        const QString reason = TPostTicketsExport::NoFileReason(target, industry);
+        radio->setToolTip(reason.section(QLatin1Char('\n'), 0, 0));
+        if (!reason.isEmpty())
+            radio->setEnabled(false);
+    }
 }
 
 // The engines for "QuickBooks Online" differ from those of the page entry; both are kept.
@@ -166,6 +186,7 @@ void TFrameLayoutPostTickets::cxCheckBoxQuickBooksExportPropertiesChange()
     cxCheckBoxSummarizeTaxByWeight->setEnabled(cxRadioButtonQuickBooks->isChecked());
     dxFormattedLabelRequiresTransactionPro->setVisible(exporting);
     ButtonSettings->setVisible(cxRadioButtonCustom->isChecked());
+    offerOnlyTheSitesFiles();
 }
 
 void TFrameLayoutPostTickets::cxRadioButtonQuickBooksClick()

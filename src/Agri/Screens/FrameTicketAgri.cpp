@@ -451,7 +451,7 @@ void TFrameTicketAgri::ActionEnableTareEditingExecute()
 {
     const bool on = ActionEnableTareEditing->isChecked();
     for (QLineEdit *tare : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
-        tare->setEnabled(on);
+        Ui::LayoutControl::setControlEnabled(tare, on);
 }
 
 void TFrameTicketAgri::clickInspectorButton(int button)

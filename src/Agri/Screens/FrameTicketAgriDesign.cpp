@@ -241,7 +241,7 @@ void TFrameTicketAgri::createControls()
     cxCheckBoxManualScaleWeight = Named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
     cxCheckBoxManualScaleWeight->setToolTip(QStringLiteral("A=Auto, M=Manual"));
     cxCheckBoxManualScaleWeight->setFocusPolicy(Qt::NoFocus);
-    cxCheckBoxManualScaleWeight->setEnabled(false);
+    Ui::LayoutControl::setControlEnabled(cxCheckBoxManualScaleWeight, false);
 
     cxDBLookupComboBoxTruckID = MakeLookupCombo("cxDBLookupComboBoxTruckID", this);
     cxDBLookupComboBoxTrailer1 = MakeLookupCombo("cxDBLookupComboBoxTrailer1", this);
@@ -321,8 +321,8 @@ void TFrameTicketAgri::createControls()
     cxButtonWeighOut = Named(new QPushButton(ActionPrintWeighedInTicket->text(), this), "cxButtonWeighOut");
     connect(cxButtonWeighOut, &QPushButton::clicked, ActionPrintWeighedInTicket, &QAction::trigger);
     connect(ActionPrintWeighedInTicket, &QAction::changed, cxButtonWeighOut,
-            [this] { cxButtonWeighOut->setEnabled(ActionPrintWeighedInTicket->isEnabled()); });
-    cxButtonWeighOut->setEnabled(false);
+            [this] { Ui::LayoutControl::setControlEnabled(cxButtonWeighOut, ActionPrintWeighedInTicket->isEnabled()); });
+    Ui::LayoutControl::setControlEnabled(cxButtonWeighOut, false);
     cxButtonWeighOut->setProperty(Ui::LayoutControl::BoundActionProperty, QVariant::fromValue<QObject *>(ActionPrintWeighedInTicket));
     createTotalsGrid();
 

@@ -9,6 +9,7 @@
 
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/EngineFacts.h"
+#include "Platform/Data/Sql/ConnectWait.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Settings/Store/FDConnectionSettings.h"
 
@@ -98,6 +99,13 @@ bool TDatabaseCreator::CreatePostgreSqlDatabase(const ReportError &reportError) 
     Data::Connection &connection = maintenance.connection();
     try {
         connection.open();
+    } catch (const Data::NoAnswerError &) {
+        // A server that did not answer would keep the open of the data source's own database
+        // waiting as long again: the connect ends here, told by its caller. So does a user who
+        // gave up waiting.
+        throw;
+    } catch (const Data::AbortError &) {
+        throw;
     } catch (const std::exception &) {
         // Without the maintenance database (no right to it, no stored password yet) the open of
         // the data source's own database tells what is wrong.
@@ -126,6 +134,11 @@ void TDatabaseCreator::CreateMySqlDatabase(const QString &databaseName) const
     try {
         server.connection().open();
         server.connection().execSQL(MySqlCreateStatement(databaseName));
+    } catch (const Data::NoAnswerError &) {
+        // The open of the database would wait as long again for a server that did not answer.
+        throw;
+    } catch (const Data::AbortError &) {
+        throw;
     } catch (const std::exception &) {
         // The open of the database reports what is wrong.
     }
@@ -142,6 +155,11 @@ void TDatabaseCreator::CreateSqlServerDatabase(const QString &databaseName, cons
     try {
         server.connection().open();
         server.connection().execSQL(SqlServerCreateStatement(databaseName));
+    } catch (const Data::NoAnswerError &) {
+        // The open of the database would wait as long again for a server that did not answer.
+        throw;
+    } catch (const Data::AbortError &) {
+        throw;
     } catch (const std::exception &) {
         // The open of the database reports what is wrong.
     }

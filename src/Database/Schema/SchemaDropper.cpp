@@ -5,14 +5,25 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 
-QStringList TSchemaDropper::listObjects(const QString &listingScript, const QString &tableName)
+// The listing script's text, read on the caller's thread (the scripts' cache is the window's).
+QString TSchemaDropper::listingText(const QString &listingScript)
 {
     Data::Query query;
     query.setObjectName(listingScript);
     query.setConnection(&m_connection);
     LoadQuerySQL(DMDbModuleFolderName, &query);
-    if (query.sql().trimmed().isEmpty())
+    return query.sql();
+}
+
+QStringList TSchemaDropper::listObjects(Data::Connection &connection, const QString &listingScript, const QString &text,
+                                        const QString &tableName)
+{
+    if (text.trimmed().isEmpty())
         return {};
+    Data::Query query;
+    query.setObjectName(listingScript);
+    query.setConnection(&connection);
+    query.setSql(text);
     if (Data::Param *param = query.findParam(QStringLiteral("table_name")))
         param->setAsString(tableName);
     query.open();
@@ -27,8 +38,15 @@ void TSchemaDropper::drop(const QString &listingScript, SchemaObjectKind kind, c
 {
     if (m_announce)
         m_announce(alert);
-    for (const QString &name : listObjects(listingScript, tableName))
-        m_connection.execSQL(DropObjectStatement(m_connection.rdbmsKind(), kind, name, tableName));
+    const QString text = listingText(listingScript);
+    const auto job = [&](Data::Connection &connection) {
+        for (const QString &name : listObjects(connection, listingScript, text, tableName))
+            connection.execSQL(DropObjectStatement(connection.rdbmsKind(), kind, name, tableName));
+    };
+    if (m_runJob)
+        m_runJob(job);
+    else
+        job(m_connection);
 }
 
 void TSchemaDropper::DropTriggers(const QString &tableName)
@@ -57,5 +75,6 @@ void TSchemaDropper::DropForeignKeys(const QString &tableName)
 
 QStringList TSchemaDropper::IndexNames(const QString &tableName)
 {
-    return listObjects(QStringLiteral("indexes_by_table_name"), tableName);
+    const QString script = QStringLiteral("indexes_by_table_name");
+    return listObjects(m_connection, script, listingText(script), tableName);
 }

@@ -34,6 +34,9 @@ struct TSchemaRunner::Kind {
 
 namespace {
 
+// What the site is told while the database's tables are made or brought up to date.
+const QString PreparingText = QStringLiteral("Preparing the database for this version of the program...");
+
 using Kind = TSchemaRunner::Kind;
 
 const QString sqlExtension = QStringLiteral(".sql");
@@ -463,6 +466,30 @@ int TSchemaRunner::runStatements(Data::Connection &connection, const QStringList
     return 0;
 }
 
+void TSchemaRunner::RunJobBeside(const std::function<void(Data::Connection &)> &job)
+{
+    if (TSchemaWorker::CanServe(m_connection)) {
+        // What a job beside changed is read again, whatever became of it; one run on the session
+        // itself (below) needs no second reading.
+        bool ranBeside = true;
+        const auto refresh = qScopeGuard([&] {
+            if (ranBeside)
+                m_connection.refreshMetadataCache();
+        });
+        try {
+            if (m_worker->Run(m_connection, PreparingText, job))
+                return;
+            ranBeside = false;
+        } catch (const Data::DbError &error) {
+            // Told as the connection's own errors are: the runner's own connection has nobody to
+            // tell it.
+            emit m_connection.error(&m_connection, &m_connection, error);
+            throw;
+        }
+    }
+    job(m_connection);
+}
+
 void TSchemaRunner::execute(const QString &text, const QString &name, const std::function<QString(const QString &)> &macro,
                             const std::optional<RegisterRow> &row, bool dropCreatedObjectsFirst, const QString &progressText)
 {
@@ -487,7 +514,7 @@ void TSchemaRunner::execute(const QString &text, const QString &name, const std:
     int failedAt = 0;
     bool ranBeside = false;
     if (TSchemaWorker::CanServe(m_connection)) {
-        const QString text = progressText.isEmpty() ? QStringLiteral("Preparing the database for this version of the program...") : progressText;
+        const QString text = progressText.isEmpty() ? PreparingText : progressText;
         try {
             ranBeside = m_worker->Run(m_connection, text, [&](Data::Connection &own) {
                 TSchemaRegister ownRegister(own);

@@ -84,6 +84,13 @@ public:
     // The template of the folder with `table_name` set, when the table is missing.
     bool CreateTableFromTemplate(const QString &folder, const QString &scriptFileName, const QString &tableName);
 
+    // Runs a job of statements that change the schema (drops before a table is made over) beside
+    // the window as the scripts run and with their progress text, over the runner's own
+    // connection where one can serve, and over the connection itself where none can. What the
+    // session knows of the tables is read again afterwards; what the server refused beside is
+    // told as the connection's own errors are, and raised again.
+    void RunJobBeside(const std::function<void(Data::Connection &)> &job);
+
     // Runs the text's statements as they are (after its macros and engine blocks), in order,
     // stopping at the first that fails. The name says what failed in the error.
     void ExecuteScriptText(const QString &text, const QString &name);

@@ -75,7 +75,13 @@ struct Port::SerialOpening {
     StopBits stopBits = StopBits::One;
     QSerialPort *line = nullptr;
     std::optional<PortError> failure;
-    ~SerialOpening() { delete line; }
+    // The opening can end on the thread that opened the line (its port gone meanwhile); the line
+    // lives on the window's thread by then, and goes there.
+    ~SerialOpening()
+    {
+        if (line)
+            line->deleteLater();
+    }
 
     void open(QThread *home);
 };

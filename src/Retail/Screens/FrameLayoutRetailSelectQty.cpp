@@ -152,8 +152,8 @@ void TFrameLayoutRetailSelectQty::ActionListFrameLayoutUpdate()
 {
     const bool noneChosen = !ActionGrossToTare->isChecked() && !ActionTareToGross->isChecked() && !ActionNetToGross->isChecked()
                             && !ActionDoNotCopyWeights->isChecked();
-    dxLayoutCheckBoxGrossToGross->setEnabled(noneChosen);
-    dxLayoutCheckBoxTareToTare->setEnabled(noneChosen);
+    Ui::LayoutControl::setControlEnabled(dxLayoutCheckBoxGrossToGross, noneChosen);
+    Ui::LayoutControl::setControlEnabled(dxLayoutCheckBoxTareToTare, noneChosen);
 }
 
 static bool showRetailCopyValuesWindow(TRetailCopyChoice &choice)

@@ -53,7 +53,7 @@ TFrameTicketRetail::TFrameTicketRetail(QWidget *owner) : TFrameLayout(owner, QSt
         connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicketRetail::DataSourceTicketInboundDataChange);
         connect(_DataSourceCustomer, &Data::DataSource::dataChange, this, &TFrameTicketRetail::showCustomerName);
 
-        cxDateEdit1->setEnabled(false);
+        Ui::LayoutControl::setControlEnabled(cxDateEdit1, false);
         // The open sales of the module's ticket table, the first one current.
         Data::Query *inbound = FDMTicketsRetail->QueryTicketInbound;
         inbound->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE parent_serial_number = :parent_serial_number"));

@@ -285,7 +285,7 @@ void TFrameTicketRetail::createHeaderControls()
     cxDBTextEditPaymentReference = textEdit("cxDBTextEditPaymentReference", this);
     cxDBLookupComboBoxZone = lookupCombo("cxDBLookupComboBoxZone", this);
     cxDBLookupComboBoxOrderPaymentTerms = lookupCombo("cxDBLookupComboBoxOrderPaymentTerms", this);
-    cxDBLookupComboBoxOrderPaymentTerms->setEnabled(false);
+    Ui::LayoutControl::setControlEnabled(cxDBLookupComboBoxOrderPaymentTerms, false);
     cxDBTextEditPlacedAt = textEdit("cxDBTextEditPlacedAt", this);
     cxDBTextEditStation = textEdit("cxDBTextEditStation", this);
     cxDBTextEditShipToNote = textEdit("cxDBTextEditShipToNote", this);

@@ -117,7 +117,7 @@ void TFrameTicketRetail::ActionIncompleteTicketsExecute()
 {
     ActionIncompleteTickets->setChecked(true);
     dxLayoutGroupTop->setCaption(ActionIncompleteTickets->text());
-    cxDateEdit1->setEnabled(false);
+    Ui::LayoutControl::setControlEnabled(cxDateEdit1, false);
     ActionSaveTicket->trigger();
     if (FTicketGrid)
         setSelection(FTicketGrid->cxGridFrameQGridDBTableView1, false);
@@ -133,7 +133,7 @@ void TFrameTicketRetail::ActionCompleteTicketsExecute()
 {
     ActionCompleteTickets->setChecked(true);
     dxLayoutGroupTop->setCaption(ActionCompleteTickets->text());
-    cxDateEdit1->setEnabled(true);
+    Ui::LayoutControl::setControlEnabled(cxDateEdit1, true);
     ActionSaveTicket->trigger();
     const QDate day = cxDateEdit1->date();
     if (!day.isValid()) {

@@ -6,6 +6,7 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/System/VersionHelpers.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Sys/Desktop/OdbcDataSources.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Sys/Security/SecretProtection.h"
@@ -101,7 +102,8 @@ void TFDConnectionSettings::SetDriverID(const QString &driverID)
     } else if (driverID == QLatin1String("PG")) {
         EventAlerterNotificationEnabled = true;
         EventAlerterEnabled = true;
-        ODBCAdvanced = QStringLiteral("keepalives=1;keepalives_idle=300;connect_timeout=30");
+        // A server that does not answer is given the time-out of every server engine.
+        ODBCAdvanced = QStringLiteral("keepalives=1;keepalives_idle=300;connect_timeout=%1").arg(Data::SqlDialect::DefaultConnectTimeoutSeconds);
     }
     // A server that other computers share may go away while nobody uses the program: pinged
     // every few seconds, its loss is found (and the recovery offered) before the next click.

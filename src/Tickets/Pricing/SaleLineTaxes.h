@@ -14,8 +14,8 @@ class TVdTaxRate;
 //   difference as it stands, not the charged net that is never below 0;
 // - a tax on taxes (a non-zero tag) at its rate of the subtotal plus the taxes charged so far;
 // - any other tax at its rate of the subtotal.
-// Each tax is rounded to the cent on its own, an exact half to the even cent; the line's tax is
-// their sum.
+// Each tax is rounded to the cent on its own by the one rule of money (Data::RoundedMoney: an
+// exact half away from zero, so 5 % of 90.90 is 4.55); the line's tax is their sum.
 namespace SaleLineTaxes {
 
 struct Rate {

@@ -206,10 +206,11 @@ TEST_P(SageExcelExportTest, ScriptFoldersThatCannotMakeAWorkbookSayWhyAndWriteNo
     EXPECT_TRUE(QDir(outFolder.path()).isEmpty());
 }
 
-TEST_P(SageExcelExportTest, AYesNoFieldEndsTheExportAndNoWorkbookIsMade)
+// A comparison gives a yes/no field on PostgreSQL; SQLite has no such type (it gives 0 or 1).
+using SageExcelExportOnPostgres = SageExcelExportTest;
+
+TEST_P(SageExcelExportOnPostgres, AYesNoFieldEndsTheExportAndNoWorkbookIsMade)
 {
-    if (std::string(GetParam()) != "PG")
-        GTEST_SKIP() << "SQLite has no yes/no values";
     writeScript("DMSageExcel", "Invoices.sql", "SELECT invoice_number AS \"Invoice\", net > 20000 AS \"Heavy\" FROM &table_name");
     auto module = make();
     EXPECT_EQ(failure([&] { module->CreateImportFile(); }), "The field Heavy of the query Invoices is a yes/no field, which a sheet cannot hold.");
@@ -251,5 +252,6 @@ TEST_P(SageExcelExportTest, TheShippedScriptsGiveTheInvoicesAndTheirLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SageExcelExportTest, testing::Values("SQLite", "PG"), [](const auto &info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, SageExcelExportOnPostgres, testing::Values("PG"), [](const auto &info) { return std::string(info.param); });
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "support/Fakes/SmallDisk.h"
+#include "support/TestEnvironment.h"
 
 #include "PostTicketsWizardFixture.h"
 
@@ -28,7 +29,7 @@ protected:
     {
         PostTicketsWizardFixture::SetUp();
         if (!prepare(GetParam()))
-            GTEST_SKIP() << "no server for this engine";
+            VENDREL_SERVER_NOT_AVAILABLE("");
         answerer = std::make_unique<DialogAnswerer>();
     }
 

@@ -122,7 +122,8 @@ TEST_P(PostTicketsExport, TheIndustrySettingChoosesTheModuleOrNone)
         {5, &TFrameLayoutPostTickets::cxRadioButtonQuickBooks, "Yard A Invoice 500 to 500.csv", "DMQuickBooksRetail_settings.ini"},
         // The sales of this run have no item lines: the retail module says so and writes nothing.
         {5, &TFrameLayoutPostTickets::cxRadioButtonSage50SalesOrder, nullptr, "DMSage50Retail_settings.ini"},
-        {5, &TFrameLayoutPostTickets::cxRadioButtonQuickBooksOnline, nullptr, nullptr},
+        // (A retail site's QuickBooks Online, Sage 300, maestro*, Custom and Sage Excel files are
+        // refused before posting: RetailBooks.TheFilesThatBillOnlyASalesHeaderAreRefused...)
         {2, &TFrameLayoutPostTickets::cxRadioButtonQuickBooks, nullptr, nullptr},
         {7, &TFrameLayoutPostTickets::cxRadioButtonSage50SalesInvoice, nullptr, nullptr},
         {8, &TFrameLayoutPostTickets::cxRadioButtonQuickBooksOnline, nullptr, nullptr},

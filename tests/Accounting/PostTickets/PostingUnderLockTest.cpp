@@ -1,7 +1,11 @@
 #include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Sql/Connection.h"
+#include "support/Operator/ProgressBeside.h"
+#include "support/Operator/WindowAnswers.h"
 
 #include "PostTicketsWizardFixture.h"
 
@@ -129,6 +133,79 @@ TEST_P(PostingUnderLock, TheWaitingComputerIsToldWithinTenSeconds)
         EXPECT_EQ(db()->execSQLScalar("SELECT @@SESSION.innodb_lock_wait_timeout").toInt(), 50);
     if (GetParam() == TicketEngine::SQLite)
         EXPECT_EQ(db()->execSQLScalar("PRAGMA busy_timeout").toInt(), 10000);
+}
+
+// The run waits for the held tickets beside the window: the window goes on answering (the
+// program's own measure), a progress window says which tickets are being posted, and its Cancel
+// ends the wait (PostgreSQL gives up the statement at once; SQLite and MariaDB at the run's own
+// lock wait at the latest) with nothing posted and nothing told. Once the other computer lets go
+// the same run posts; on SQLite the program's own listeners hear of the posted tickets.
+TEST_P(PostingUnderLock, TheWaitGoesOnBesideTheWindowAndItsCancelPostsNothing)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    TFrameLayoutPostTickets *f = open();
+    host->show();
+    holdTheTickets();
+    answerer = std::make_unique<DialogAnswerer>(Ui::mbCancel);
+    QStringList progressTexts;
+    QElapsedTimer shownFor, sinceCancel;
+    int postedWhileShown = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog *progress = ShownProgressBeside();
+        if (!progress)
+            return;
+        if (!progressTexts.contains(progress->labelText()))
+            progressTexts << progress->labelText();
+        if (!shownFor.isValid()) {
+            shownFor.start();
+            // Read by the other computer: on SQLite the program's own session waits with the
+            // run while the run's commit waits for the report.
+            postedWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt();
+        }
+        // A moment of waiting, then Cancel.
+        if (shownFor.elapsed() > 1500 && !sinceCancel.isValid())
+            if (auto *cancel = progress->findChild<QPushButton *>()) {
+                sinceCancel.start();
+                cancel->click();
+            }
+    });
+    watch.start(50);
+    WindowAnswers::longestStallMs();
+    finish(QStringLiteral("500"));
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    watch.stop();
+    ASSERT_TRUE(sinceCancel.isValid()) << "no progress window while the run waited";
+    const qint64 cancelledIn = sinceCancel.elapsed();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the run waited";
+    EXPECT_EQ(progressTexts.value(0), "Posting the tickets of Yard A...") << progressTexts.join('|').toStdString();
+    EXPECT_EQ(postedWhileShown, 0);
+    EXPECT_LT(cancelledIn, GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000) << "Cancel took " << cancelledIn << " ms";
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]0[/b]");
+    EXPECT_EQ(f->cxTextEditNextInvoiceNumber->text(), "500");
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt(), 0);
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_invoice").toInt(), 0);
+
+    letGo();
+    // Back a page and on to Post again, as the clerk does after a run that posted nothing.
+    wizard()->setActivePageIndex(6);
+    QStringList heard;
+    db()->subscribe(QStringLiteral("UpdateTicket"));
+    const QMetaObject::Connection listening =
+        QObject::connect(db(), &Data::Connection::notification, [&](const QString &name, const QString &) { heard << name; });
+    finish(QStringLiteral("500"));
+    QTest::qWait(100);
+    QObject::disconnect(listening);
+    db()->unsubscribe(QStringLiteral("UpdateTicket"));
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]1[/b]");
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number = 500").toInt(), 2);
+    EXPECT_EQ(f->cxTextEditNextInvoiceNumber->text(), "501");
+    // PostgreSQL's run switches the table's triggers off; the others' triggers tell of the change.
+    if (GetParam() == TicketEngine::SQLite)
+        EXPECT_TRUE(heard.contains(QStringLiteral("UpdateTicket"))) << heard.join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

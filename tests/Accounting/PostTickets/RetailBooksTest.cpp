@@ -411,6 +411,62 @@ TEST_P(RetailBooks, ATicketTableAddedAtTheYardPrintsItsInvoicesWithTheRetailLayo
         << text.toStdString();
 }
 
+// The files that bill a ticket by its header alone would bill each sale with no item and nothing
+// to pay (Sage 300: item "" at quantity 0; maestro*: amounts 0; Custom: no line at all). On a
+// retail site the export page greys them, saying why; one still chosen (a choice kept from
+// before the site was retail) is refused before posting, saying which files carry the sales, and
+// nothing is posted; Sage 50 then posts and writes as before.
+TEST_P(RetailBooks, TheFilesThatBillOnlyASalesHeaderAreRefusedBeforeAnythingIsPosted)
+{
+    struct Case {
+        const char *file;
+        QRadioButton *TFrameLayoutPostTickets::*radio;
+    } cases[] = {
+        {"Sage 300", &TFrameLayoutPostTickets::cxRadioButtonSage300},
+        {"maestro*", &TFrameLayoutPostTickets::cxRadioButtonMaestro},
+        {"Custom", &TFrameLayoutPostTickets::cxRadioButtonCustom},
+        {"Sage Excel", &TFrameLayoutPostTickets::cxRadioButtonSageExcel},
+        {"QuickBooks Online", &TFrameLayoutPostTickets::cxRadioButtonQuickBooksOnline},
+    };
+    {
+        TFrameLayoutPostTickets *f = open();
+        wizard()->setActivePageIndex(6);
+        f->cxCheckBoxExport->click();
+        for (const Case &c : cases) {
+            EXPECT_FALSE((f->*c.radio)->isEnabled()) << c.file;
+            EXPECT_EQ((f->*c.radio)->toolTip(), QStringLiteral("The %1 file is not written for a retail site: it would bill each sale by its "
+                                                               "header, without the materials and amounts of its lines.")
+                                                    .arg(QLatin1String(c.file)));
+        }
+        for (QRadioButton *offered : {f->cxRadioButtonQuickBooks, f->cxRadioButtonSage50SalesOrder, f->cxRadioButtonSage50SalesInvoice})
+            EXPECT_TRUE(offered->isEnabled()) << offered->text().toStdString();
+        shoot(f, QStringLiteral("post-tickets-retail-export-page-%1").arg(int(GetParam())));
+        frame.reset();
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        answerer = std::make_unique<DialogAnswerer>();
+        answerer->setClosesOtherDialogs(true);
+        TFrameLayoutPostTickets *f = open();
+        f->cxCheckBoxGroupByTicket->setChecked(true);
+        chooseExport(f->*c.radio);
+        f->cxTextEditFileName->setText(QStringLiteral("yard.csv"));
+        finish(QStringLiteral("500"), QDate(2026, 4, 30));
+        EXPECT_EQ(answerer->texts(),
+                  QStringList{QStringLiteral("The %1 file is not written for a retail site: it would bill each sale by its header, without "
+                                             "the materials and amounts of its lines.\n\nChoose QuickBooks or Sage 50, whose files carry "
+                                             "every line of a sale with its taxes.\n\nNothing has been posted.")
+                                  .arg(QLatin1String(c.file))});
+        EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt(), 0);
+        EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_invoice").toInt(), 0);
+        EXPECT_TRUE(frame->CreatedFiles.isEmpty());
+        EXPECT_EQ(QDir(outFolder.path()).entryList(QDir::Files), QStringList());
+    }
+    answerer = std::make_unique<DialogAnswerer>();
+    post();
+    EXPECT_EQ(frame->CreatedFiles, QStringList{out(QStringLiteral("Yard A Sales Invoice 9001 to 9002.imp"))});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RetailBooks, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 

@@ -483,11 +483,12 @@ TEST_P(AgriTicketReport, TheMailExportTakesTheEmailSettingsOfItsConstruction)
     QFile::remove(TDMEmailSettings::SettingsFileName());
 }
 
+// The preview window, the same whatever the engine: on SQLite alone.
+class AgriTicketReportWindow : public AgriTicketReport {};
+
 // The preview as the operator meets it on an X11 desktop with a window manager.
-TEST_P(AgriTicketReport, AListPreviewShowsThumbnailsAndASingleTicketsDoesNot)
+TEST_P(AgriTicketReportWindow, AListPreviewShowsThumbnailsAndASingleTicketsDoesNot)
 {
-    if (GetParam() != TicketEngine::SQLite)
-        GTEST_SKIP() << "the window, not the engine";
     if (QGuiApplication::platformName() != "xcb") {
         const OnXRun run = RunCurrentTestOnX();
         EXPECT_TRUE(run.passed) << run.output.toStdString();
@@ -526,5 +527,6 @@ TEST_P(AgriTicketReport, AListPreviewShowsThumbnailsAndASingleTicketsDoesNot)
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketReport,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketReportWindow, testing::Values(TicketEngine::SQLite), ticketEngineName);
 
 } // namespace

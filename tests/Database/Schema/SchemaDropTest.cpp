@@ -1,6 +1,12 @@
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QWidget>
+
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Database/DatabaseFixture.h"
+#include "support/Operator/WindowAnswers.h"
 
 namespace {
 
@@ -113,6 +119,66 @@ TEST_P(SchemaDropTest, TheDropServicesRemoveWhatBelongsToTheTableOnly)
     EXPECT_TRUE(alertTexts().contains("Database: Dropping Views for the tickets Table"));
     // The table works after its adoption-style clean-up.
     c->execSQL("INSERT INTO tickets (id, gross) VALUES (1, 10)");
+}
+
+// A drop waits for every other session that holds the table (another computer's transaction
+// that read or wrote it): the window answers meanwhile and says what is under way.
+TEST_P(SchemaDropTest, ADropThatWaitsForAnotherComputersTransactionLeavesTheWindowAnswering)
+{
+    const QString holderName = QStringLiteral("other-computer");
+    QSqlDatabase holder;
+    const auto dropHolder = qScopeGuard([&] {
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(holderName);
+    });
+    if (GetParam() == Engine::SQLite) {
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(module->GetConnectionSettings()->DatabaseFile);
+        ASSERT_TRUE(holder.open());
+    } else {
+        holder = scratchConnection(holderName);
+    }
+    QSqlQuery hold(holder);
+    const char *begin = GetParam() == Engine::SQLite ? "BEGIN IMMEDIATE" : GetParam() == Engine::PostgreSQL ? "BEGIN" : "START TRANSACTION";
+    ASSERT_TRUE(hold.exec(QLatin1String(begin))) << hold.lastError().text().toStdString();
+    ASSERT_TRUE(hold.exec(QStringLiteral("INSERT INTO parent (id) VALUES (1)"))) << hold.lastError().text().toStdString();
+    ASSERT_TRUE(hold.exec(QStringLiteral("SELECT COUNT(*) FROM tickets"))) << hold.lastError().text().toStdString();
+    hold.finish(); // read to its end, as a list the other computer shows
+
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.show();
+    WindowAnswers::longestStallMs();
+    QString shownText;
+    QTimer::singleShot(1500, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible())
+                shownText = progress->windowTitle() + ": " + progress->labelText();
+    });
+    // The other computer lets go three seconds into the drop, told by a precise timer of the
+    // window's thread (a coarse one may fire a twentieth early): it fires only while the drop
+    // still runs, so a drop that did not wait leaves it unfired.
+    bool releasedDuringTheDrop = false;
+    QTimer::singleShot(3000, Qt::PreciseTimer, &window, [&] {
+        QSqlQuery(holder).exec(QStringLiteral("COMMIT"));
+        releasedDuringTheDrop = true;
+    });
+    QElapsedTimer dropping;
+    dropping.start();
+    module->DropTriggers("tickets");
+    const qint64 took = dropping.elapsed();
+    const qint64 longestStall = WindowAnswers::longestStallMs();
+    if (!releasedDuringTheDrop)
+        QSqlQuery(holder).exec(QStringLiteral("COMMIT"));
+
+    EXPECT_TRUE(releasedDuringTheDrop) << "the drop did not wait for the other transaction (it took " << took << " ms)";
+    EXPECT_LT(longestStall, 1000) << "the window's thread waited for the other transaction (the drop took " << took << " ms)";
+    EXPECT_EQ(shownText, "Database: Preparing the database for this version of the program...");
+    EXPECT_EQ(triggers(), 0);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM parent").toInt(), 1) << "the other computer's row is kept";
+    // The session knows the table as it is now.
+    c->execSQL("INSERT INTO tickets (id, gross) VALUES (2, 20)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaDropTest, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB), engineName);

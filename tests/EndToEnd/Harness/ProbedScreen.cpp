@@ -247,10 +247,17 @@ bool ProbedScreen::activate(const QString &titlePattern, int timeoutMs)
     } while (!deadline.hasExpired());
     qulonglong active = 0;
     const QString shown = m_probe.activeWindow(&active);
-    return fail(QStringLiteral("the window /%1/ does not become active (active: \"%2\", window %3; the window manager's: window %4)")
+    QStringList ids;
+    for (const ShownThing &window : m_probe.windows())
+        ids << QStringLiteral("\"%1\" is window %2").arg(window.text).arg(window.windowId);
+    return fail(QStringLiteral("the window /%1/ does not become active (active: \"%2\", window %3; the program's keyboard window: %4; "
+                               "the window manager's: window %5; the X server's input focus: window %6; %7)")
                     .arg(titlePattern, shown)
                     .arg(active)
-                    .arg(m_x.activeWindow()));
+                    .arg(m_probe.keyboardWindow())
+                    .arg(m_x.activeWindow())
+                    .arg(m_x.inputFocus())
+                    .arg(ids.join(QStringLiteral(", "))));
 }
 
 bool ProbedScreen::keyIn(const QString &titlePattern, const QString &keys)
@@ -329,7 +336,12 @@ QString ProbedScreen::focusState(const QString &titlePattern)
 {
     qulonglong active = 0;
     const QString programActive = m_probe.activeWindow(&active);
-    QString state = QStringLiteral("active for the program: \"%1\" (window %2), for the window manager: window %3").arg(programActive).arg(active).arg(m_x.activeWindow());
+    QString state = QStringLiteral("active for the program: \"%1\" (window %2), its keyboard window: %3, for the window manager: window %4, the X server's input focus: window %5")
+                        .arg(programActive)
+                        .arg(active)
+                        .arg(m_probe.keyboardWindow())
+                        .arg(m_x.activeWindow())
+                        .arg(m_x.inputFocus());
     const QRegularExpression title(titlePattern);
     for (const ShownThing &window : m_probe.windows())
         if (title.match(window.text).hasMatch()) {

@@ -185,6 +185,14 @@ QString UiProbeClient::activeWindow(qulonglong *windowId)
     return answer.value(QStringLiteral("window")).toString();
 }
 
+QString UiProbeClient::keyboardWindow()
+{
+    const QJsonObject answer = ask({{QStringLiteral("q"), QStringLiteral("focus")}});
+    if (!answer.contains(QStringLiteral("focusWindowId")))
+        return QStringLiteral("none");
+    return QStringLiteral("\"%1\" (window %2)").arg(answer.value(QStringLiteral("focusWindow")).toString(), answer.value(QStringLiteral("focusWindowId")).toString());
+}
+
 std::optional<ShownThing> UiProbeClient::focusWidget()
 {
     const QJsonObject answer = ask({{QStringLiteral("q"), QStringLiteral("focus")}});

@@ -111,6 +111,8 @@ public:
     // The active window's title and the widget with the focus.
     QString activeWindow(qulonglong *windowId = nullptr);
     std::optional<ShownThing> focusWidget();
+    // The window the platform last gave the keyboard to, as "title" (window id); "none".
+    QString keyboardWindow();
     // A cell of the item view named (or shown inside the widget named; no name: the open
     // drop-down's list), the column by its header text (none: the first column) and the row by
     // the text shown in that column.

@@ -194,6 +194,11 @@ qulonglong XDisplay::activeWindow() const
     return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, 5000).trimmed().toULongLong();
 }
 
+qulonglong XDisplay::inputFocus() const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")}, 5000).trimmed().toULongLong();
+}
+
 QString XDisplay::managedState(qulonglong window) const
 {
     const QString state = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_PROTOCOLS"),

@@ -47,6 +47,9 @@ public:
     // The window the window manager holds active (which its own keys, alt+F4 among them, act
     // on); 0 when none.
     qulonglong activeWindow() const;
+    // The window the X server sends the keys to (which may differ from the one the window
+    // manager says is active); 0 when none.
+    qulonglong inputFocus() const;
     // What the window says of itself to the window manager, for failure messages: the close
     // requests it takes, the actions the window manager allows it, its state, whom it belongs to.
     QString managedState(qulonglong window) const;

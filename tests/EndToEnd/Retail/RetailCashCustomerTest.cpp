@@ -34,6 +34,8 @@ protected:
     // rule of 10 % off, mulch at its list price; both carry the 5 % goods and services tax, the
     // topsoil also the 7 % provincial sales tax. Each tax of the topsoil's line is rounded on its
     // own: 6.5815 and 9.2141 are 6.58 and 9.21, 15.79 together, where their sum rounded is 15.80.
+    // The mulch's tax is an exact half cent (5 % of 90.90 is 4.545), which every path rounds away
+    // from zero to 4.55 (to the even cent it would be 4.54).
     void enterTheYardsMasterData() override
     {
         siteExec(QStringLiteral("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('GST', 'Goods and Services Tax', 0.05, 0, 0), "
@@ -44,7 +46,7 @@ protected:
         siteExec(QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id, description) "
                                 "SELECT row_id, customer_id, 'O300', 'Counter' FROM vndrel30_customer WHERE customer_id = 'CASH'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, ticket_unit, invoice_unit, unit_price, taxes_payable) VALUES "
-                                "('TOPSOIL', 'Screened topsoil', 'lb', 'IT', 32.50, ';3:GST;3:PST'), ('MULCH', 'Cedar mulch', 'lb', 'IT', 41.00, ';3:GST')"));
+                                "('TOPSOIL', 'Screened topsoil', 'lb', 'IT', 32.50, ';3:GST;3:PST'), ('MULCH', 'Cedar mulch', 'lb', 'IT', 40.40, ';3:GST')"));
         // The order item's discount is what the order editor writes from the rule it names.
         siteExec(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, ticket_unit, "
                                 "invoice_unit, unit_price, pr_rule_name, pct_discount, taxes_payable) "
@@ -52,7 +54,7 @@ protected:
                                 "FROM vndrel30_contract WHERE contract_id = 'O300'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, ticket_unit, "
                                 "invoice_unit, unit_price, taxes_payable) "
-                                "SELECT row_id, contract_id, 'MULCH', 'MULCH', 'Cedar mulch', 'lb', 'IT', 41.00, ';3:GST' "
+                                "SELECT row_id, contract_id, 'MULCH', 'MULCH', 'Cedar mulch', 'lb', 'IT', 40.40, ';3:GST' "
                                 "FROM vndrel30_contract WHERE contract_id = 'O300'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('T300', 'Walk-in pickup')"));
         // The counter's receipt roll: a printer of its own with an 80 mm layout, beside the
@@ -176,18 +178,19 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     const BookLine mulch = bookLine(sale, QStringLiteral("MULCH"));
     EXPECT_EQ(topsoil.price, Exact::parse(QStringLiteral("29.25"))) << "the rule's 10 % off 32.50";
     EXPECT_EQ(topsoil.tax, Exact::parse(QStringLiteral("15.79"))) << "6.58 GST and 9.21 PST, each rounded on its own";
+    EXPECT_EQ(mulch.tax, Exact::parse(QStringLiteral("4.55"))) << "the half cent of 4.545 goes away from zero";
     const Exact gst = topsoil.taxes.value(QStringLiteral("GST")) + mulch.taxes.value(QStringLiteral("GST"));
     const Exact pst = topsoil.taxes.value(QStringLiteral("PST"));
     expectTheStoredLine(sale, QStringLiteral("TOPSOIL"), topsoil);
     expectTheStoredLine(sale, QStringLiteral("MULCH"), mulch);
     const Exact subTotal = topsoil.subTotal + mulch.subTotal;
     const Exact tax = topsoil.tax + mulch.tax;
-    // Worked by hand: 4.5 t x 29.25 = 131.625, billed 131.63; 2.25 t x 41.00 = 92.25; GST 6.58 and
-    // 4.61, PST 9.21.
-    EXPECT_EQ(subTotal, Exact::parse(QStringLiteral("223.88")));
-    EXPECT_EQ(gst, Exact::parse(QStringLiteral("11.19")));
+    // Worked by hand: 4.5 t x 29.25 = 131.625, billed 131.63; 2.25 t x 40.40 = 90.90; GST 6.58 and
+    // 4.55 (4.545), PST 9.21.
+    EXPECT_EQ(subTotal, Exact::parse(QStringLiteral("222.53")));
+    EXPECT_EQ(gst, Exact::parse(QStringLiteral("11.13")));
     EXPECT_EQ(pst, Exact::parse(QStringLiteral("9.21")));
-    EXPECT_EQ(subTotal + tax, Exact::parse(QStringLiteral("244.28")));
+    EXPECT_EQ(subTotal + tax, Exact::parse(QStringLiteral("242.87")));
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundSubTotal"), money(subTotal))) << money(subTotal).toStdString();
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundTaxTotal"), money(tax))) << money(tax).toStdString();
     EXPECT_TRUE(labelShows(QStringLiteral("cxLabelTicketInboundTotal"), money(subTotal + tax))) << money(subTotal + tax).toStdString();
@@ -221,7 +224,10 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     const QString cashRow = QStringLiteral("FROM vndrel30_ticket_cash_sale WHERE ticket_table = 'shipment_ticket' AND serial_number = %1").arg(sale);
     EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT amount_tendered ") + cashRow)), Exact::parse(QStringLiteral("300")));
     EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT payment_total ") + cashRow)), subTotal + tax);
-    EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT amount_tendered - payment_total ") + cashRow)), change);
+    // The change as the row keeps it: the tender less the total, each stored to the cent.
+    EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT amount_tendered ") + cashRow)) -
+                  Exact::fromValue(siteValue(QStringLiteral("SELECT payment_total ") + cashRow)),
+              change);
     EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT payment_amount FROM shipment_ticket_payment WHERE serial_number = %1").arg(sale))),
               subTotal + tax);
     EXPECT_EQ(siteValue(QStringLiteral("SELECT payment_method FROM shipment_ticket_payment WHERE serial_number = %1").arg(sale)).toString(), "Cash");
@@ -229,7 +235,7 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
         // The shipped receipt: the tender and the change, and each tax on a line of its own.
         const QString text = layoutText(ticket);
         for (const QString &figure : {QStringLiteral("Tendered $300.00"), QStringLiteral("Change $") + change.fixed(2),
-                                      QStringLiteral("GST $") + gst.fixed(2), QStringLiteral("PST $") + pst.fixed(2), QStringLiteral("@ 41.00 $")})
+                                      QStringLiteral("GST $") + gst.fixed(2), QStringLiteral("PST $") + pst.fixed(2), QStringLiteral("@ 40.40 $")})
             EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << " is not on the ticket:\n" << text.toStdString();
     }
     // The next sale starts with nothing tendered.
@@ -265,7 +271,7 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
         keepBesideTheScreenshots(receipts.last(), QStringLiteral("receipt.pdf"));
         const QString receipt = pdfText(receipts.last());
         const QString figures[] = {QStringLiteral("Screened topsoil"), topsoil.total.fixed(2), QStringLiteral("4.50 t at 32.50, discount 10 %"),
-                                   QStringLiteral("Cedar mulch"), mulch.total.fixed(2), QStringLiteral("2.25 t at 41.00, discount 0 %"),
+                                   QStringLiteral("Cedar mulch"), mulch.total.fixed(2), QStringLiteral("2.25 t at 40.40, discount 0 %"),
                                    QStringLiteral("Sub-total"), subTotal.fixed(2), QStringLiteral("Tax"), tax.fixed(2),
                                    QStringLiteral("Total"), (subTotal + tax).fixed(2), QStringLiteral("Paid by Cash")};
         for (const QString &figure : figures)
@@ -319,6 +325,7 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
         EXPECT_TRUE(printed.contains(figure)) << figure.toStdString() << " is not on the invoice:\n" << printed.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RetailCashCustomer, testing::Values(RetailEngine::SQLite, RetailEngine::PostgreSQL), RetailEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, RetailCashCustomer, testing::Values(RetailEngine::SQLite, RetailEngine::PostgreSQL, RetailEngine::MariaDB),
+                         RetailEngineName);
 
 } // namespace

@@ -34,7 +34,20 @@ const QString lineGrid = QStringLiteral("FFrameQGridTicketItem");
 
 std::string RetailEngineName(const testing::TestParamInfo<RetailEngine> &info)
 {
-    return info.param == RetailEngine::SQLite ? "SQLite" : "PostgreSQL";
+    switch (info.param) {
+    case RetailEngine::PostgreSQL:
+        return "PostgreSQL";
+    case RetailEngine::MariaDB:
+        return "MariaDB";
+    case RetailEngine::SQLite:
+        break;
+    }
+    return "SQLite";
+}
+
+QString RetailYard::engineName() const
+{
+    return QString::fromStdString(RetailEngineName(testing::TestParamInfo<RetailEngine>(GetParam(), 0)));
 }
 
 QString RetailYard::mainWindow()
@@ -49,6 +62,10 @@ void RetailYard::SetUp()
     if (postgres()) {
         VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
         scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
+        UseTheServerDatabase(*scratch);
+    } else if (GetParam() == RetailEngine::MariaDB) {
+        VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+        scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::MariaDB, *TestEnvironment::mariadb());
         UseTheServerDatabase(*scratch);
     }
     ASSERT_TRUE(cups.isRunning()) << cups.error().toStdString();
@@ -518,7 +535,7 @@ QString RetailYard::shot(const QString &name)
     // A window that has just come up paints a moment after the probe sees it.
     QTest::qWait(400);
     const QString road = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()).section(QLatin1Char('/'), -1);
-    const QString path = QDir(shots).filePath(QStringLiteral("%1-%2-%3.png").arg(road, postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"), name));
+    const QString path = QDir(shots).filePath(QStringLiteral("%1-%2-%3.png").arg(road, engineName(), name));
     EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
     return path;
 }
@@ -526,7 +543,7 @@ QString RetailYard::shot(const QString &name)
 void RetailYard::keepBesideTheScreenshots(const QString &file, const QString &name)
 {
     const QString road = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()).section(QLatin1Char('/'), -1);
-    const QString copy = QDir(shots).filePath(QStringLiteral("%1-%2-%3").arg(road, postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"), name));
+    const QString copy = QDir(shots).filePath(QStringLiteral("%1-%2-%3").arg(road, engineName(), name));
     QFile::remove(copy);
     EXPECT_TRUE(QFile::copy(file, copy)) << file.toStdString();
 }

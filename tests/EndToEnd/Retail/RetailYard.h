@@ -16,20 +16,22 @@
 #include "support/Fakes/CameraSimulator.h"
 #include "support/Data/ScratchDatabase.h"
 
-enum class RetailEngine { SQLite, PostgreSQL };
+enum class RetailEngine { SQLite, PostgreSQL, MariaDB };
 std::string RetailEngineName(const testing::TestParamInfo<RetailEngine> &info);
 
 // A retail yard's scale house (industry setting 5: the ticket tile opens the retail sale screen):
 // the computer's private home with an indicator on a pseudo-terminal, an IP camera (the camera
 // simulator on loopback) that takes the sale's pictures, a ticket printer queue of a CUPS
 // scheduler that prints into a file, and the site's database (the embedded SQLite file or a new
-// database on the PostgreSQL test server). The steps a road shares are members.
+// database on the PostgreSQL or MariaDB test server). The steps a road shares are members.
 class RetailYard : public testing::TestWithParam<RetailEngine> {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     bool postgres() const { return GetParam() == RetailEngine::PostgreSQL; }
+    // The engine's name, as the screenshots and kept files are named.
+    QString engineName() const;
     // Whether the site is a retail one before the program's first start (else the road makes it
     // one on the Print Tickets page after the first start).
     virtual bool retailBeforeTheFirstStart() const { return true; }

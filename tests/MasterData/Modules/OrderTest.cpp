@@ -324,13 +324,14 @@ TEST_P(OrderTest, ANewOrderZoneTakesTheOrdersTermsAndItsZoneAndTypeFindTheZoneRa
     EXPECT_EQ(zones, QStringList({"NORTH", "north"}));
 }
 
+// The engines whose tables raise change events (MariaDB's raise none).
+class OrderTestWithEvents : public OrderTest {};
+
 // A change made elsewhere re-reads the items at once while they are browsed and waits for the
 // post while one is being edited.
-TEST_P(OrderTest, AnItemChangeEventReReadsTheItemsOrWaitsForTheEdit)
+TEST_P(OrderTestWithEvents, AnItemChangeEventReReadsTheItemsOrWaitsForTheEdit)
 {
     REQUIRE_READY();
-    if (GetParam() == TestEngine::MariaDB)
-        GTEST_SKIP() << "MariaDB tables raise no change events";
     chooseCustomer("ACME");
     exec("INSERT INTO vndrel30_company_info (company_id) VALUES ('C1')");
     postOrder("PO-1");
@@ -409,5 +410,6 @@ TEST_P(OrderTest, NewLocationsTakeTheOrderAndTheCurrentItemAndTheFilterFollowsTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OrderTestWithEvents, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 } // namespace

@@ -111,6 +111,9 @@ TEST_P(ImageViewer, AnEmptySelectionIsToldAndTheStripSaysSo)
 // Append offers exactly the three ways to a new picture; the camera only where there is one.
 TEST_P(ImageViewer, AppendOffersPasteLoadAndTheCameraAndALoadedPngIsTypedSizedAndStored)
 {
+    // A computer without cameras whose search for them is over: the system's own list may still
+    // be looked for while the media support makes its first start.
+    FakeVideoDevices noCameras({});
     QTemporaryDir dir;
     const QString path = dir.filePath("plate.png");
     QImage picture(40, 30, QImage::Format_RGB32);

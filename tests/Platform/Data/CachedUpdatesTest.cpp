@@ -204,14 +204,26 @@ TEST_P(CachedUpdates, AVersionFieldThatMovedMeanwhileRefusesTheUpdateAndTheDelet
 // next update of the same row from the same list is not taken for someone else's change.
 TEST_P(CachedUpdates, AVersionFieldMovedByATriggerIsReadBack)
 {
-    if (GetParam() != TestEngine::SQLite)
-        GTEST_SKIP() << "the trigger is written for SQLite";
     connection->execSQL(QStringLiteral("ALTER TABLE vndrel30_ticket ADD COLUMN edit_count INTEGER DEFAULT 0"));
-    connection->execSQL(QStringLiteral("CREATE TRIGGER count_edits AFTER UPDATE OF net ON vndrel30_ticket BEGIN "
-                                       "UPDATE vndrel30_ticket SET edit_count = edit_count + 1 WHERE serial_number = NEW.serial_number; END"));
+    // Each engine counts the edits of net as its triggers can.
+    switch (GetParam()) {
+    case TestEngine::SQLite:
+        connection->execSQL(QStringLiteral("CREATE TRIGGER count_edits AFTER UPDATE OF net ON vndrel30_ticket BEGIN "
+                                           "UPDATE vndrel30_ticket SET edit_count = edit_count + 1 WHERE serial_number = NEW.serial_number; END"));
+        break;
+    case TestEngine::PostgreSQL:
+        connection->execSQL(QStringLiteral("CREATE FUNCTION count_edits() RETURNS trigger AS $$ BEGIN NEW.edit_count = OLD.edit_count + 1; "
+                                           "RETURN NEW; END $$ LANGUAGE plpgsql"));
+        connection->execSQL(QStringLiteral("CREATE TRIGGER count_edits BEFORE UPDATE OF net ON vndrel30_ticket FOR EACH ROW EXECUTE FUNCTION count_edits()"));
+        break;
+    case TestEngine::MariaDB:
+        connection->execSQL(QStringLiteral("CREATE TRIGGER count_edits BEFORE UPDATE ON vndrel30_ticket FOR EACH ROW "
+                                           "SET NEW.edit_count = IF(NEW.net <=> OLD.net, OLD.edit_count, OLD.edit_count + 1)"));
+        break;
+    }
     query.close();
-    // The table changed under the statement the fixture prepared; Qt's SQLite driver keeps the
-    // column list of the first prepare, so the query prepares afresh, as after a reconnect.
+    // The table changed under the statement the fixture prepared (Qt's SQLite driver keeps the
+    // column list of the first prepare): the query prepares afresh, as after a reconnect.
     query.setConnection(nullptr);
     query.setConnection(connection.get());
     query.updateOptions().versionFields = QStringLiteral("edit_count");

@@ -19,8 +19,6 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        if (GetParam() != TestEngine::PostgreSQL)
-            GTEST_SKIP() << "PostgreSQL's prepared statements";
         MakeCanary(*connection);
         query.setConnection(connection.get());
         query.setSelectOnly(true);
@@ -168,6 +166,7 @@ TEST_P(KeptStatements, AConnectionOpenedAgainPreparesTheTextAgain)
     EXPECT_EQ(told, QStringList());
 }
 
-VENDREL_ALL_ENGINES(KeptStatements);
+// The statements the session keeps are PostgreSQL's: the other engines keep none.
+INSTANTIATE_TEST_SUITE_P(Engines, KeptStatements, testing::Values(TestEngine::PostgreSQL), EngineName);
 
 } // namespace

@@ -106,12 +106,13 @@ TEST_P(ReadOnlyGuard, AQueryRunsWithItsValuesAndLeavesTheSessionAsItWas)
     }
 }
 
+// What PostgreSQL's server and its kept statements do behind the check.
+using ReadOnlyGuardOnPostgres = ReadOnlyGuard;
+
 // Behind the check, PostgreSQL itself takes one statement only, with or without values, whether
 // prepared alone or in the trip that begins the read-only transaction.
-TEST_P(ReadOnlyGuard, ThePostgresServerRefusesASecondStatementItself)
+TEST_P(ReadOnlyGuardOnPostgres, ThePostgresServerRefusesASecondStatementItself)
 {
-    if (GetParam() != TestEngine::PostgreSQL)
-        GTEST_SKIP() << "PostgreSQL only";
     for (const char *sql : {"SELECT 1 AS n; DELETE FROM canary", "SELECT ? AS n; DELETE FROM canary"}) {
         Data::PostgresPrepared prepared(connection->database());
         try {
@@ -137,10 +138,8 @@ TEST_P(ReadOnlyGuard, ThePostgresServerRefusesASecondStatementItself)
 // On PostgreSQL a read-only query's transaction ends in the trip that runs it: a text the server
 // takes and then refuses as it runs (a function that writes, a division by zero), with a value or
 // without, changes nothing, and leaves neither its transaction nor its statement behind.
-TEST_P(ReadOnlyGuard, AQueryRefusedAsItRunsLeavesTheDataAndTheSessionAsTheyWere)
+TEST_P(ReadOnlyGuardOnPostgres, AQueryRefusedAsItRunsLeavesTheDataAndTheSessionAsTheyWere)
 {
-    if (GetParam() != TestEngine::PostgreSQL)
-        GTEST_SKIP() << "PostgreSQL only";
     connection->execSQL(QStringLiteral("CREATE FUNCTION vd_adds_a_row() RETURNS integer AS $$ INSERT INTO canary (n) VALUES (9) RETURNING n $$ "
                                        "LANGUAGE sql"));
     const QStringList before = SessionState(*connection);
@@ -167,10 +166,11 @@ TEST_P(ReadOnlyGuard, AQueryRefusedAsItRunsLeavesTheDataAndTheSessionAsTheyWere)
 
 // A session lost before a read-only query is recovered before the query begins, once, and the
 // query then runs in the new session; told not to recover, the query fails as lost.
-TEST_P(ReadOnlyGuard, ASessionLostBeforeTheQueryIsRecoveredOnceAndTheQueryRuns)
+// The engines with a server's session, which another session can end.
+using ReadOnlyGuardOnAServer = ReadOnlyGuard;
+
+TEST_P(ReadOnlyGuardOnAServer, ASessionLostBeforeTheQueryIsRecoveredOnceAndTheQueryRuns)
 {
-    if (GetParam() == TestEngine::SQLite)
-        GTEST_SKIP() << "a server's session";
     auto killer = secondConnection();
     connection->setAutoReconnect(true);
     int asked = 0;
@@ -206,5 +206,7 @@ TEST_P(ReadOnlyGuard, ASessionLostBeforeTheQueryIsRecoveredOnceAndTheQueryRuns)
 }
 
 VENDREL_ALL_ENGINES(ReadOnlyGuard);
+INSTANTIATE_TEST_SUITE_P(Engines, ReadOnlyGuardOnPostgres, testing::Values(TestEngine::PostgreSQL), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ReadOnlyGuardOnAServer, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 } // namespace

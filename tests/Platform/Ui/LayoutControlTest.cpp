@@ -329,6 +329,44 @@ TEST(LayoutControl, AControlItsScreenSwitchedOffStaysOffThroughEveryBuild)
     }
 }
 
+// A screen that switches a control through the layout is obeyed whatever the layout was when it
+// did: switched off while its item or its group is off, the control stays off when they come
+// back; switched on while they are off, it comes back on with them; switched while they are on, it
+// follows at once, without a build.
+TEST(LayoutControl, AControlSwitchedByItsScreenWhileItsItemIsOffComesBackAsTheScreenLeftIt)
+{
+    Design design;
+    QWidget *name = design.name->control();
+    QWidget *city = design.city->control();
+    design.control.show();
+    design.control.rebuildIfPending();
+    const auto screen = [](QWidget *control, bool on) { Ui::LayoutControl::setControlEnabled(control, on); };
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        bool name, city;
+    } steps[] = {
+        {"first build", [] {}, true, true},
+        {"the name off by its screen", [&] { screen(name, false); }, false, true},
+        {"the name on by its screen", [&] { screen(name, true); }, true, true},
+        {"the name's item off, then the name off by its screen", [&] { design.name->setEnabled(false); design.control.rebuildIfPending(); screen(name, false); }, false, true},
+        {"the name's item on again", [&] { design.name->setEnabled(true); }, false, true},
+        {"built again", [&] { design.control.rebuild(); }, false, true},
+        {"the group off, then the city off by its screen", [&] { design.customer->setEnabled(false); design.control.rebuildIfPending(); screen(city, false); }, false, false},
+        {"the group on again", [&] { design.customer->setEnabled(true); }, false, false},
+        {"the name's item off, then the name on by its screen", [&] { design.name->setEnabled(false); design.control.rebuildIfPending(); screen(name, true); }, false, false},
+        {"the name's item on again", [&] { design.name->setEnabled(true); }, true, false},
+        {"the city on by its screen, the group off", [&] { screen(city, true); design.customer->setEnabled(false); }, false, false},
+        {"the group on again", [&] { design.customer->setEnabled(true); }, true, true},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        design.control.rebuildIfPending();
+        EXPECT_EQ(name->isEnabled(), step.name) << "name, " << step.what;
+        EXPECT_EQ(city->isEnabled(), step.city) << "city, " << step.what;
+    }
+}
+
 TEST(LayoutControl, AGroupWithAnExpandButtonCollapsesToItsCaptionAndKeepsItsHeight)
 {
     Design design;

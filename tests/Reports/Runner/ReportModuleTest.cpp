@@ -358,10 +358,12 @@ TEST_P(ReportModule, PrintSendsThePreparedLayoutToThePrinter)
     EXPECT_EQ(jobs, QStringList{"Default"});
 }
 
-TEST_P(ReportModule, ATicketChangedOnAnotherComputerRefreshesTheOpenPreview)
+// Another computer's ticket events reach this one by PostgreSQL's LISTEN/NOTIFY only: SQLite
+// raises them on the writer's own connection.
+class ReportModuleOnPostgres : public ReportModule {};
+
+TEST_P(ReportModuleOnPostgres, ATicketChangedOnAnotherComputerRefreshesTheOpenPreview)
 {
-    if (GetParam() != TicketEngine::PostgreSQL)
-        GTEST_SKIP() << "ticket events arrive by LISTEN/NOTIFY";
     addTicket(1, "C1");
     const QString layout = writeLayout("loads.fr3", LoadsBand);
     makeRunner();
@@ -385,5 +387,6 @@ TEST_P(ReportModule, ATicketChangedOnAnotherComputerRefreshesTheOpenPreview)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportModule, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ReportModuleOnPostgres, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

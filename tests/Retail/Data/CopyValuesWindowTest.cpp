@@ -4,6 +4,7 @@
 
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "RetailFixture.h"
+#include "support/Operator/LayoutRebuilds.h"
 
 namespace {
 
@@ -66,6 +67,49 @@ TEST_P(CopyValuesWindow, ChoicesAndTheirBoxes)
     EXPECT_EQ(line("tare")->asInteger(), 0);
     lines()->post();
     EXPECT_EQ(storedLines(123), 2);
+}
+
+// The two boxes open only while none of the four choices is ticked, clicked one by one as the
+// operator does, and keep that through every rebuild of the window's layout after each click.
+TEST_P(CopyValuesWindow, TheTwoBoxesKeepTheirStateThroughEveryRebuild)
+{
+    makeRetail();
+    storeSale(123, 20000, 8000);
+    openSales();
+    lines()->append();
+    lines()->post();
+
+    int steps = 0;
+    CopyValuesAnswer answer([&](TFrameLayoutRetailSelectQty &f) {
+        struct Step {
+            const char *what;
+            QCheckBox *clicked;
+            bool open;
+        } table[] = {
+            {"offered with Tare to Gross", nullptr, false},
+            {"Tare to Gross unticked", f.dxLayoutCheckBoxTareToGross, true},
+            {"Net to Gross ticked", f.dxLayoutCheckBoxNetToGross, false},
+            {"Gross to Tare ticked", f.dxLayoutCheckBoxGrossToTare, false},
+            {"Gross to Tare unticked", f.dxLayoutCheckBoxGrossToTare, true},
+            {"Do not copy ticked", f.dxLayoutCheckBoxDoNotCopyWeights, false},
+            {"Do not copy unticked", f.dxLayoutCheckBoxDoNotCopyWeights, true},
+        };
+        for (const Step &step : table) {
+            if (step.clicked)
+                CopyValuesAnswer::click(step.clicked);
+            LayOutPending(&f);
+            ++steps;
+            SCOPED_TRACE(step.what);
+            ExpectStateThroughRebuilds(&f,
+                                       {{"Gross to Gross", f.dxLayoutCheckBoxGrossToGross, [&] { return step.open; }},
+                                        {"Tare to Tare", f.dxLayoutCheckBoxTareToTare, [&] { return step.open; }}},
+                                       OperatorLayoutRebuilds());
+        }
+    });
+    lines()->append();
+    ASSERT_EQ(answer.shown(), 1);
+    EXPECT_EQ(steps, 7) << "every step ran in the window";
+    lines()->post();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CopyValuesWindow, testing::Values(TicketEngine::SQLite), ticketEngineName);

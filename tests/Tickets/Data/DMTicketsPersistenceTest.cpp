@@ -202,10 +202,12 @@ TEST_P(DMTicketsPersistence, TwoComputersSavingAtOnceEachFindTheirOwnTickets)
     EXPECT_EQ(count("SELECT COUNT(DISTINCT ticket_number) FROM tickets_a"), 100);
 }
 
-TEST_P(DMTicketsPersistence, ChangeFromElsewhereDuringAnEditWaitsForTheEditToEnd)
+// The engines whose triggers raise database events: MariaDB has none, and its lists follow the
+// change table at each save instead (ListsFollowOtherComputers).
+class DMTicketsPersistenceWithEvents : public DMTicketsPersistence {};
+
+TEST_P(DMTicketsPersistenceWithEvents, ChangeFromElsewhereDuringAnEditWaitsForTheEditToEnd)
 {
-    if (GetParam() == TicketEngine::MariaDB)
-        GTEST_SKIP() << "MySQL raises no database events";
     module->EventAlerterNotificationEnabled = true;
     openTickets();
     query()->append();
@@ -248,5 +250,7 @@ TEST_P(DMTicketsPersistence, ChangeFromElsewhereDuringAnEditWaitsForTheEditToEnd
 
 INSTANTIATE_TEST_SUITE_P(Engines, DMTicketsPersistence,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DMTicketsPersistenceWithEvents, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL),
+                         ticketEngineName);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "WindowFixture.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/LayoutRebuilds.h"
 
 namespace {
 
@@ -138,6 +139,31 @@ TEST_F(FormSplitWeighTest, SwitchingModesClearsAndTheWeighCaptionCountsAxles)
     window->cxButton2->click();
     EXPECT_EQ(window->WeightCount(), 0);
     EXPECT_EQ(window->Total(), 0);
+}
+
+// The list of weights is display only: switched off by the window, it stays off as weights are
+// taken, the mode is switched and the list cleared, and through every rebuild of the window's
+// layout after each of those.
+TEST_F(FormSplitWeighTest, TheListOfWeightsStaysDisplayOnlyThroughEveryRebuild)
+{
+    auto window = makeWindow();
+    window->show();
+    DialogAnswerer answerer(Ui::mbNo);
+    ExpectStepsThroughRebuilds("the list of weights", window->cxListBox1,
+                               {
+                                   {"opened", [] {}, false},
+                                   {"a weight taken", [&] { window->AddWeight(QStringLiteral("12000")); }, false},
+                                   {"Axle Weigh chosen", [&] { window->dxLayoutRadioButtonAxleWeigh->click(); }, false},
+                                   {"Split Weigh chosen, a weight taken",
+                                    [&] {
+                                        window->dxLayoutRadioButtonSplitWeigh->click();
+                                        window->AddWeight(QStringLiteral("9000"));
+                                    },
+                                    false},
+                                   {"cleared", [&] { window->cxButton2->click(); }, false},
+                               },
+                               DialogLayoutRebuilds(window->dxLayoutControl1));
+    EXPECT_EQ(window->WeightCount(), 0) << "Clear empties the list";
 }
 
 } // namespace

@@ -32,6 +32,8 @@ protected:
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
             VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
+        if (GetParam() == TicketEngine::MariaDB && !TestEnvironment::mariadb())
+            VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
         // The order side the program gives every weighing screen.
         InstallOrderModuleLists();
         makeScreen(GetParam());
@@ -345,16 +347,31 @@ TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)
         << answerer->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
+// The saves of a screen whose lists get no database events and follow each save instead: on
+// SQLite (its events stay on the writer's own connection), on MariaDB (it raises none) and on
+// PostgreSQL with the alerter stopped (a server or pooler that takes no LISTEN). With the alerter
+// the lists follow the server's events, which arrive after the commit by themselves.
+class SavingTicketsWithoutEvents : public SavingTickets {
+protected:
+    void SetUp() override
+    {
+        SavingTickets::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        DMDatabase->ActivateEventAlerter(false);
+        ASSERT_FALSE(DMDatabase->IsEventAlerterActive());
+        // Read again without it, as on a server that never took the LISTEN: a list read while
+        // the alerter listened is read whole at the next save, for what it may have missed.
+        screen->DataModule()->QueryTicket->refresh();
+    }
+};
+
 // A save's transaction holds only the ticket's own rows: the lists and today's totals take the
 // saved ticket once it is committed (on SQLite the file stays write-locked until then), and they
 // read that ticket again rather than every ticket of the day.
-TEST_P(SavingTickets, TheListsTakeTheSavedTicketOnlyOnceItIsCommitted)
+TEST_P(SavingTicketsWithoutEvents, TheListsTakeTheSavedTicketOnlyOnceItIsCommitted)
 {
     TDMTicketsPrint *module = screen->DataModule();
-    // With the event alerter (PostgreSQL's notifications) the lists follow the server's events,
-    // which arrive after the commit by themselves.
-    if (DMDatabase->IsEventAlerterActive())
-        GTEST_SKIP() << "the lists follow the event alerter";
     Data::Query *tickets = module->QueryTicket;
     Data::Query *inbound = module->QueryTicketInbound;
     inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
@@ -417,11 +434,9 @@ TEST_P(SavingTickets, TheListsTakeTheSavedTicketOnlyOnceItIsCommitted)
 // The read of a saved ticket stays ready from one save to the next, and it follows the list:
 // once the list shows other tickets (its condition changed, as the date filter changes it), a
 // save reads with the new condition. Today's totals keep counting what the list shows.
-TEST_P(SavingTickets, ASavedTicketIsReadWithTheListsConditionOfTheMoment)
+TEST_P(SavingTicketsWithoutEvents, ASavedTicketIsReadWithTheListsConditionOfTheMoment)
 {
     TDMTicketsPrint *module = screen->DataModule();
-    if (DMDatabase->IsEventAlerterActive())
-        GTEST_SKIP() << "the lists follow the event alerter";
     addTruck(QStringLiteral("T2"), 11000);
     Data::Query *tickets = module->QueryTicket;
     const auto save = [&](const char *truck, int tare) {
@@ -465,11 +480,9 @@ TEST_P(SavingTickets, ASavedTicketIsReadWithTheListsConditionOfTheMoment)
 
 // A save adds its ticket to today's totals without counting the day again; what each table then
 // shows, row by row, is what a count of the whole list shows.
-TEST_P(SavingTickets, TheTotalsAfterEachSaveAreThoseOfACountOfTheWholeList)
+TEST_P(SavingTicketsWithoutEvents, TheTotalsAfterEachSaveAreThoseOfACountOfTheWholeList)
 {
     TDMTicketsPrint *module = screen->DataModule();
-    if (DMDatabase->IsEventAlerterActive())
-        GTEST_SKIP() << "the lists follow the event alerter";
     addTruck(QStringLiteral("T0"), 11000);
     const auto tables = [module] {
         QStringList shown;
@@ -536,6 +549,8 @@ TEST_P(SavingTickets, TheCustomerListAndItsInspectorComeFromTheOrderModule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SavingTickets, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SavingTicketsWithoutEvents, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 // Saves one after the other through one screen, into two ticket tables: each row is the
 // ticket of its own save, in its table, and the list holds each saved ticket once.

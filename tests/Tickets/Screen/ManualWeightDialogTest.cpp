@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "WindowFixture.h"
+#include "support/Operator/LayoutRebuilds.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -123,6 +125,32 @@ TEST_F(ManualWeightDialogTest, TheButtonsStandAtTheFootOfTheWindow)
         EXPECT_GE(topOf(frame->EditWeight) - bottomOf(frame->dxFormattedLabelInstructions), 0);
         frame->cxButtonCancel->click();
     });
+}
+
+// OK is switched on and off by hand as the weight is typed and rubbed out, and keeps that state
+// through every rebuild of the dialog's layout after each keystroke: the operator's layout commands
+// (the dialog is a layout frame) and its own items hidden and shown again.
+TEST_F(ManualWeightDialogTest, OkFollowsTheTypedWeightThroughEveryRebuildOfTheLayout)
+{
+    TManualWeight record;
+    record.Weight = QString();
+    bool ran = false;
+    runDialog(record, [&](TFrameLayoutManualWeight *frame) {
+        QList<LayoutRebuild> rebuilds = OperatorLayoutRebuilds();
+        rebuilds += DialogLayoutRebuilds(frame->dxLayoutControlFrameLayout);
+        QLineEdit *weight = frame->EditWeight;
+        ExpectStepsThroughRebuilds("OK", frame->cxButtonOk,
+                                   {
+                                       {"opened with no weight", [] {}, false},
+                                       {"12000 typed", [&] { QTest::keyClicks(weight, QStringLiteral("12000")); }, true},
+                                       {"the weight rubbed out", [&] { weight->selectAll(); QTest::keyClick(weight, Qt::Key_Backspace); }, false},
+                                       {"7 typed", [&] { QTest::keyClicks(weight, QStringLiteral("7")); }, true},
+                                   },
+                                   rebuilds, frame);
+        ran = true;
+        frame->cxButtonCancel->click();
+    });
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

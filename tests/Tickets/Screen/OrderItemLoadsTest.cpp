@@ -24,7 +24,7 @@ protected:
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
             VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         if (GetParam() == TicketEngine::MariaDB && !TestEnvironment::mariadb())
-            GTEST_SKIP() << "no MariaDB test server";
+            VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
         InstallOrderModuleLists();
         makeScreen(GetParam());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");

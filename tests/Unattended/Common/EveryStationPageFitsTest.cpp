@@ -1,6 +1,7 @@
 // Every page of every station, on the touch screens sites have (1366 x 768 and 1024 x 600), full
-// screen under a window manager as a kiosk stands: no value or caption cut, no button cut or
-// off the screen, no sideways scroll bar, and the weight display whole with its unit.
+// screen under a window manager as a kiosk stands: no value or caption cut, no button cut,
+// scrolled away or off the screen, no scroll bar, no text squeezed, and the weight display whole
+// with its unit.
 #include <QDir>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -114,6 +115,10 @@ protected:
         const QString title = QStringLiteral("page %1 (%2)").arg(page).arg(wizard()->page(page)->objectName());
         QStringList faults;
         for (const QString &fault : WindowFitFaults(frame.get(), QRect(QPoint(0, 0), GetParam().screen)))
+            faults << title + QStringLiteral(" | ") + fault;
+        // Nothing of the station scrolled, clipped or squeezed: the window's own look lets a
+        // page scroll up and down.
+        for (const QString &fault : TouchScreenFit::StationFaults(frame.get(), frame.get()))
             faults << title + QStringLiteral(" | ") + fault;
         const Ui::GaugeControl *display = frame->dxGaugeControl1;
         if (display && display->isVisibleTo(frame.get()) && !TouchScreenFit::WholeIn(frame.get(), display))

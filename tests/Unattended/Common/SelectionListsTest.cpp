@@ -161,10 +161,10 @@ TEST_P(SelectionLists, TicketEventsReReadTheInboundListAndTodaysAddsRunTheArmedA
 
 // The database's own change events: from a second session on PostgreSQL; SQLite raises them on
 // the program's own connection only; MariaDB has none.
-TEST_P(SelectionLists, TheDatabasesChangeEventsReachTheLists)
+class SelectionListsWithEvents : public SelectionLists {};
+
+TEST_P(SelectionListsWithEvents, TheDatabasesChangeEventsReachTheLists)
 {
-    if (GetParam() == TicketEngine::MariaDB)
-        GTEST_SKIP() << "MariaDB raises no change events";
     ASSERT_TRUE(terminal->EventsHeard());
     choose("TT", "ACME", "T1", "C2", "O3", "M3");
     std::unique_ptr<OtherComputer> other;
@@ -182,5 +182,8 @@ TEST_P(SelectionLists, TheDatabasesChangeEventsReachTheLists)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SelectionLists, EveryEngineAndModule(), unattendedCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, SelectionListsWithEvents,
+                         EveryEngineAndModule({UnattendedModule::Reference, UnattendedModule::Halvenrow}, {TicketEngine::SQLite, TicketEngine::PostgreSQL}),
+                         unattendedCaseName);
 
 } // namespace

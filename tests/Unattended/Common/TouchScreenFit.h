@@ -80,8 +80,15 @@ inline QStringList StationFaults(const QWidget *window, const QWidget *station)
                 return true;
         return false;
     };
+    // A card view's own scroll areas (its cards, its single record) scroll its data.
+    const auto ofCards = [](const QWidget *widget) {
+        for (const QWidget *above = widget->parentWidget(); above; above = above->parentWidget())
+            if (above->inherits("Ui::GridLayoutView") || above->inherits("Ui::GridRecordCards"))
+                return true;
+        return false;
+    };
     for (const QScrollArea *page : window->findChildren<QScrollArea *>()) {
-        if (!page->isVisible())
+        if (!page->isVisible() || ofCards(page))
             continue;
         for (const QScrollBar *bar : {page->horizontalScrollBar(), page->verticalScrollBar()})
             if (bar->isVisible())

@@ -71,11 +71,13 @@ inline std::string unattendedCaseName(const testing::TestParamInfo<UnattendedCas
     return info.param.Module == UnattendedModule::Reference ? engine : engine + "_" + moduleName(info.param.Module);
 }
 
-// Every engine with the modules given (by default the two that share the terminal's lists).
-inline auto EveryEngineAndModule(std::initializer_list<UnattendedModule> modules = {UnattendedModule::Reference, UnattendedModule::Halvenrow})
+// The engines given (by default every one) with the modules given (by default the two that share
+// the terminal's lists).
+inline auto EveryEngineAndModule(std::initializer_list<UnattendedModule> modules = {UnattendedModule::Reference, UnattendedModule::Halvenrow},
+                                 std::initializer_list<TicketEngine> engines = {TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB})
 {
     std::vector<UnattendedCase> cases;
-    for (TicketEngine engine : {TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB})
+    for (TicketEngine engine : engines)
         for (UnattendedModule module : modules)
             cases.emplace_back(engine, module);
     return testing::ValuesIn(cases);

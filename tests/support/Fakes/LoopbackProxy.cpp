@@ -12,6 +12,9 @@ public:
 
     quint16 listen(quint16 port)
     {
+        m_silent = false;
+        if (m_server && m_server->isListening())
+            return m_server->serverPort();
         if (!m_server) {
             m_server = new QTcpServer(this);
             connect(m_server, &QTcpServer::newConnection, this, &LoopbackProxyWorker::relayNew);
@@ -31,12 +34,26 @@ public:
         m_sockets.clear();
     }
 
+    // The relayed sessions end; the port stays open.
+    void silence()
+    {
+        m_silent = true;
+        for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets))
+            if (socket)
+                socket->abort();
+        m_sockets.clear();
+    }
+
 private:
     void relayNew()
     {
         while (QTcpSocket *client = m_server->nextPendingConnection()) {
-            auto *upstream = new QTcpSocket(this);
             client->setParent(this);
+            if (m_silent) {
+                m_sockets << client;
+                continue;
+            }
+            auto *upstream = new QTcpSocket(this);
             m_sockets << client << upstream;
             // What the client sends before the server is reached waits in the client socket.
             connect(upstream, &QTcpSocket::connected, client, [client, upstream] { upstream->write(client->readAll()); });
@@ -60,6 +77,7 @@ private:
 
     quint16 m_targetPort;
     QTcpServer *m_server = nullptr;
+    bool m_silent = false;
     QList<QPointer<QTcpSocket>> m_sockets;
 };
 
@@ -83,6 +101,11 @@ LoopbackProxy::~LoopbackProxy()
 void LoopbackProxy::cut()
 {
     QMetaObject::invokeMethod(m_worker, [this] { m_worker->cut(); }, Qt::BlockingQueuedConnection);
+}
+
+void LoopbackProxy::silence()
+{
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->silence(); }, Qt::BlockingQueuedConnection);
 }
 
 bool LoopbackProxy::restore()

@@ -9,7 +9,8 @@ class LoopbackProxyWorker;
 // A TCP relay on loopback in front of a server, with its own thread (the program under test
 // blocks in its database client while the relay must go on): cut() ends every relayed session
 // and refuses new ones, as a server outage or a pulled cable does; restore() takes connections
-// again on the same port.
+// again on the same port; silence() ends every relayed session and takes new ones without a word,
+// as a server that hangs does (restore() relays again).
 class LoopbackProxy {
 public:
     explicit LoopbackProxy(quint16 targetPort);
@@ -20,6 +21,7 @@ public:
     // The port the program is pointed at; 0 when the relay could not listen.
     quint16 port() const { return m_port; }
     void cut();
+    void silence();
     // False when the port could not be taken again.
     bool restore();
 

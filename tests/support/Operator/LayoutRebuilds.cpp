@@ -27,6 +27,15 @@ Ui::LayoutItem *anotherShownItem(Ui::LayoutControl *layout, const QWidget *contr
     return nullptr;
 }
 
+void hideAndShowIn(Ui::LayoutControl *layout, Ui::LayoutItem *item)
+{
+    ASSERT_NE(item, nullptr);
+    layout->setItemVisible(item, false);
+    layout->rebuildIfPending();
+    layout->setItemVisible(item, true);
+    layout->rebuildIfPending();
+}
+
 void hideAndShow(TFrameLayout *screen, Ui::LayoutItem *item)
 {
     ASSERT_NE(item, nullptr);
@@ -70,6 +79,30 @@ void ExpectStateThroughRebuilds(TFrameLayout *screen, const QList<HandSwitchedCo
         for (const LayoutRebuild &rebuild : rebuilds) {
             rebuild.run(screen, control.widget);
             EXPECT_EQ(control.widget->isEnabled(), control.enabled()) << control.what << " after " << rebuild.name.toStdString();
+        }
+    }
+}
+
+QList<LayoutRebuild> DialogLayoutRebuilds(Ui::LayoutControl *layout)
+{
+    return {
+        {QStringLiteral("its item hidden and shown again"), [layout](TFrameLayout *, QWidget *control) { hideAndShowIn(layout, itemOf(layout, control)); }},
+        {QStringLiteral("another item hidden and shown again"),
+         [layout](TFrameLayout *, QWidget *control) { hideAndShowIn(layout, anotherShownItem(layout, control)); }},
+        {QStringLiteral("built again"), [layout](TFrameLayout *, QWidget *) { layout->rebuild(); }},
+    };
+}
+
+void ExpectStepsThroughRebuilds(const char *control, QWidget *widget, const QList<OperatorStep> &steps, const QList<LayoutRebuild> &rebuilds,
+                                TFrameLayout *frame)
+{
+    for (const OperatorStep &step : steps) {
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widget->isEnabled(), step.enabled) << control << ", " << step.what;
+        for (const LayoutRebuild &rebuild : rebuilds) {
+            rebuild.run(frame, widget);
+            EXPECT_EQ(widget->isEnabled(), step.enabled) << control << ", " << step.what << ", then " << rebuild.name.toStdString();
         }
     }
 }

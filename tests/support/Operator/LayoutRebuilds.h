@@ -6,6 +6,9 @@
 
 class QWidget;
 class TFrameLayout;
+namespace Ui {
+class LayoutControl;
+}
 
 // The rebuilds of a screen's layout an operator makes with the layout commands every screen
 // offers, each laid out before it returns: the control's own item hidden and shown again (as the
@@ -28,3 +31,19 @@ struct HandSwitchedControl {
 
 // Each control shows its state as the screen opens and after each rebuild, run in turn.
 void ExpectStateThroughRebuilds(TFrameLayout *screen, const QList<HandSwitchedControl> &controls, const QList<LayoutRebuild> &rebuilds);
+
+// The rebuilds of a dialog's own layout (one the operator does not customise): the control's item
+// hidden and shown again, another shown item hidden and shown again, the whole layout built again.
+// Their screen argument is not used.
+QList<LayoutRebuild> DialogLayoutRebuilds(Ui::LayoutControl *layout);
+
+// A step of the operator's in a dialog, and whether the control is on after it.
+struct OperatorStep {
+    const char *what;
+    std::function<void()> act;
+    bool enabled;
+};
+
+// Each step in turn; after it the control shows the step's state, and again after each rebuild.
+void ExpectStepsThroughRebuilds(const char *control, QWidget *widget, const QList<OperatorStep> &steps, const QList<LayoutRebuild> &rebuilds,
+                                TFrameLayout *frame = nullptr);

@@ -61,9 +61,17 @@ std::optional<TPostTicketsExportTarget> TFrameLayoutPostTickets::ChosenExportTar
     return std::nullopt;
 }
 
-// A Custom file needs a name; asked before anything is posted, so a refusal loses nothing.
+// A Custom file needs a name, and the file chosen must be one the site's industry writes; asked
+// before anything is posted, so a refusal loses nothing.
 bool TFrameLayoutPostTickets::CheckExportChoices()
 {
+    if (const std::optional<TPostTicketsExportTarget> target = ChosenExportTarget(); cxCheckBoxExport->isChecked() && target) {
+        const QString reason = TPostTicketsExport::NoFileReason(*target, WeighOutSettings->WeighOutViewType);
+        if (!reason.isEmpty()) {
+            Ui::MessageDlg(reason + QStringLiteral("\n\nNothing has been posted."), Ui::MsgDlgType::Information, Ui::mbOK);
+            return false;
+        }
+    }
     if (cxCheckBoxExport->isChecked() && cxRadioButtonCustom->isChecked() && cxTextEditFileName->text().trimmed().isEmpty()) {
         Ui::MessageDlg(CustomFileNameMissingMessage, Ui::MsgDlgType::Information, Ui::mbOK);
         return false;

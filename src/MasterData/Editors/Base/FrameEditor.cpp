@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
-#include <QToolButton>
 
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
@@ -256,23 +255,6 @@ void TFrameEditor::NavigatorButtonClick(QObject *, int, bool &) {}
 void TFrameEditor::InitInspectorFromFields()
 {
     InitVerticalGridFromFields(cxDBVerticalGridFrameEditor, FDataSource);
-}
-
-void TFrameEditor::AddToolButton(QAction *action)
-{
-    auto *button = new QToolButton(this);
-    button->setDefaultAction(action);
-    // Glyph only where the action has one; else its caption at its own width, never clipped.
-    if (action->icon().isNull()) {
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setFixedHeight(25);
-    } else {
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setFixedSize(25, 25);
-    }
-    Ui::LayoutItem *item = dxLayoutGroupUserButtons->addItem(
-        QStringLiteral("dxLayoutItemUserButton%1").arg(dxLayoutGroupUserButtons->count() + 1), action->text(), button);
-    item->setCaptionVisible(false);
 }
 
 void TFrameEditor::CommitFocusedEditor()

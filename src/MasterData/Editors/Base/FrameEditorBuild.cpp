@@ -1,4 +1,5 @@
-// How the record editor makes its parts: components, actions, the layout, menus and handlers.
+// How the record editor makes its parts: components, actions, the layout, the tool bar's
+// buttons, menus and handlers.
 #include "MasterData/Editors/Base/FrameEditor.h"
 
 #include <QAction>
@@ -29,12 +30,12 @@ QString captionOf(const QAction *action)
     return QString(action->text()).remove(QLatin1Char('&'));
 }
 
-QToolButton *viewButton(QWidget *parent, QAction *action)
+// A button of the editor's tool bar that runs the action: its glyph alone, 25 pixels square,
+// where the action has one; else its caption at the caption's own width, never clipped.
+QToolButton *actionButton(QWidget *parent, QAction *action)
 {
     auto *button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("cxButton") + action->objectName().mid(int(qstrlen("Action"))));
     button->setDefaultAction(action);
-    // Glyph only where the shared images have one; else the caption, at its own width.
     if (action->icon().isNull()) {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setFixedHeight(25);
@@ -42,6 +43,14 @@ QToolButton *viewButton(QWidget *parent, QAction *action)
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(25, 25);
     }
+    return button;
+}
+
+// A button of the editor's own views and commands, flat until the pointer is over it.
+QToolButton *viewButton(QWidget *parent, QAction *action)
+{
+    QToolButton *button = actionButton(parent, action);
+    button->setObjectName(QStringLiteral("cxButton") + action->objectName().mid(int(qstrlen("Action"))));
     button->setAutoRaise(true);
     return button;
 }
@@ -392,4 +401,11 @@ void TFrameEditor::connectHandlers()
     cxPropertiesStore1->addProperty(ActionLayoutVisibleGrid, QStringLiteral("ActionLayoutVisibleGrid.Checked"), "checked");
     cxPropertiesStore1->addProperty(ActionLayoutVisibleGrid, QStringLiteral("ActionLayoutVisibleGrid.Hint"), "toolTip");
     cxPropertiesStore1->addProperty(cxCheckBoxHideGroupedColumns, QStringLiteral("Checked"), "checked");
+}
+
+void TFrameEditor::AddToolButton(QAction *action)
+{
+    Ui::LayoutItem *item = dxLayoutGroupUserButtons->addItem(
+        QStringLiteral("dxLayoutItemUserButton%1").arg(dxLayoutGroupUserButtons->count() + 1), action->text(), actionButton(this, action));
+    item->setCaptionVisible(false);
 }

@@ -4,6 +4,10 @@
 #include "Platform/Data/Sql/SqliteFunctions.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <memory>
+#include <mutex>
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -11,6 +15,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include "Platform/Data/Sql/ConnectWait.h"
 #include "Platform/Data/Sql/Query.h"
 
 namespace Data {
@@ -61,6 +66,74 @@ Engine engineOfDbms(QSqlDriver::DbmsType type)
     default: return Engine::Unknown;
     }
 }
+
+// A value among PostgreSQL's further parameters (which the client library reads after the plain
+// ones), else the plain parameter.
+QString settingOf(Engine engine, const ConnectionParams &p, const QString &plainKey, const QString &advancedKey)
+{
+    if (engine == Engine::PostgreSQL)
+        for (const auto &[name, value] : ConnectionParams::items(p.value(QStringLiteral("PGAdvanced"))))
+            if (name.trimmed().compare(advancedKey, Qt::CaseInsensitive) == 0 && !value.trimmed().isEmpty())
+                return value.trimmed();
+    return p.value(plainKey).trimmed();
+}
+
+// The seconds an open waits for its server: the data source's own, else the program's.
+int connectTimeoutOf(Engine engine, const ConnectionParams &p)
+{
+    const int own = settingOf(engine, p, QStringLiteral("LoginTimeout"), QStringLiteral("connect_timeout")).toInt();
+    return own > 0 ? own : SqlDialect::DefaultConnectTimeoutSeconds;
+}
+
+// The server an open goes to, as the site wrote it; empty for a file.
+QString serverOf(Engine engine, const ConnectionParams &p)
+{
+    const QString host = settingOf(engine, p, QStringLiteral("Server"), QStringLiteral("host"));
+    switch (engine) {
+    case Engine::PostgreSQL:
+    case Engine::MySQL: {
+        const QString port = settingOf(engine, p, QStringLiteral("Port"), QStringLiteral("port"));
+        const QString shown = host.isEmpty() ? QStringLiteral("localhost") : host;
+        return port.isEmpty() ? shown : shown + QLatin1Char(':') + port;
+    }
+    case Engine::MSSQL:
+    case Engine::ASA: return host;
+    case Engine::Other: return p.value(QStringLiteral("DataSource")).trimmed();
+    case Engine::SQLite:
+    case Engine::Unknown: break;
+    }
+    return {};
+}
+
+// What an open waits for, in the site's words.
+QString connectText(Engine engine, const ConnectionParams &p)
+{
+    if (engine == Engine::SQLite)
+        return QStringLiteral("Opening the database %1...").arg(QDir::toNativeSeparators(p.value(QStringLiteral("Database"))));
+    const QString server = serverOf(engine, p);
+    return server.isEmpty() ? QStringLiteral("Connecting to the database...")
+                            : QStringLiteral("Connecting to the database server %1...").arg(server);
+}
+
+// One open of the driver, shared by the connection and the thread that runs it. A user who gives
+// up waiting leaves it: whichever side comes last closes what was opened and lets the QtSql
+// connection go.
+struct DriverOpen {
+    std::mutex mutex;
+    QSqlDatabase db;
+    bool opened = false;
+    QSqlError failure;
+    bool done = false;
+    bool left = false;
+
+    void letGo()
+    {
+        const QString name = db.connectionName();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+};
 
 } // namespace
 
@@ -115,9 +188,10 @@ Connection::~Connection()
         query->connectionGone();
     dropSpares();
     if (m_db.isValid()) {
+        const QString name = m_db.connectionName();
         m_db.close();
         m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_qtName);
+        QSqlDatabase::removeDatabase(name);
     }
 }
 
@@ -181,26 +255,24 @@ void Connection::openPhysical(const ConnectionParams &params)
         throw DbError(QStringLiteral("The database driver \"%1\" is not supported.").arg(name), {}, DbError::Kind::ConnectFailed);
     }
     const QString qtDriver = SqlDialect::of(engine).qtDriver();
+    if (!QSqlDatabase::isDriverAvailable(qtDriver))
+        throw DbError(QStringLiteral("The Qt SQL driver %1 is not installed.").arg(qtDriver), {}, DbError::Kind::ConnectFailed);
     if (!m_db.isValid() || m_db.driverName() != qtDriver) {
         if (m_db.isValid()) {
+            const QString name = m_db.connectionName();
             m_db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_qtName);
+            QSqlDatabase::removeDatabase(name);
         }
-        m_db = QSqlDatabase::addDatabase(qtDriver, m_qtName);
+        // A name of its own for each QtSql connection: one left to a connect given up on is
+        // let go when that connect ends.
+        m_db = QSqlDatabase::addDatabase(qtDriver, QStringLiteral("%1-%2").arg(m_qtName).arg(++m_qtNameUses));
         if (!m_db.isValid())
             throw DbError(QStringLiteral("The Qt SQL driver %1 is not installed.").arg(qtDriver), {}, DbError::Kind::ConnectFailed);
     }
     dropSpares();
     m_db.close();
-    configureDatabase(engine, params);
-    if (!m_db.open()) {
-        const DbError error = DbError::fromSqlError(m_db.lastError(), DbError::Kind::ConnectFailed);
-        // SQLite's own text ("unable to open database file") does not say which file.
-        if (engine == Engine::SQLite)
-            throw DbError(error.message() + QStringLiteral("\n") + QDir::toNativeSeparators(m_db.databaseName()), error.nativeCode(),
-                          DbError::Kind::ConnectFailed);
-        throw error;
-    }
+    configureDatabase(m_db, engine, params);
+    openDriver(engine, params);
     ++m_generation;
     m_openEngine = engine;
     m_detectedEngine = engine == Engine::Other ? engineOfDbms(m_db.driver()->dbmsType()) : Engine::Unknown;
@@ -212,18 +284,69 @@ void Connection::openPhysical(const ConnectionParams &params)
     }
 }
 
-void Connection::configureDatabase(Engine engine, const ConnectionParams &p)
+void Connection::openDriver(Engine engine, const ConnectionParams &params)
 {
-    const QString timeout = p.value(QStringLiteral("LoginTimeout"));
+    const auto open = std::make_shared<DriverOpen>();
+    open->db = m_db;
+    QElapsedTimer waited;
+    waited.start();
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
+    const bool ended = WaitForConnect(connectText(engine, params), [open] {
+        const bool ok = open->db.open();
+        std::lock_guard lock(open->mutex);
+        open->opened = ok;
+        if (!ok)
+            open->failure = open->db.lastError();
+        open->done = true;
+        if (open->left)
+            open->letGo();
+    });
+    if (!ended) {
+        std::lock_guard lock(open->mutex);
+        open->left = true;
+        // The next open starts on a QtSql connection of its own.
+        m_db = QSqlDatabase();
+        if (open->done)
+            open->letGo();
+        throw AbortError();
+    }
+    const bool ok = open->opened;
+    const QSqlError failure = open->failure;
+    open->db = QSqlDatabase();
+    if (ok)
+        return;
+    const DbError error = DbError::fromSqlError(failure, DbError::Kind::ConnectFailed);
+    // SQLite's own text ("unable to open database file") does not say which file.
+    if (engine == Engine::SQLite)
+        throw DbError(error.message() + QStringLiteral("\n") + QDir::toNativeSeparators(m_db.databaseName()), error.nativeCode(),
+                      DbError::Kind::ConnectFailed);
+    // A server that took the whole time-out did not answer: said so first, the engine's own
+    // words (which differ per engine and client library) after.
+    const int timeout = connectTimeoutOf(engine, params);
+    if (waited.elapsed() >= qint64(timeout) * 1000 - 500) {
+        const QString server = serverOf(engine, params);
+        throw NoAnswerError(QStringLiteral("The database server %1 did not answer within %2 seconds.\n\n%3")
+                          .arg(server.isEmpty() ? QStringLiteral("of the data source") : server)
+                          .arg(timeout)
+                          .arg(error.message()),
+                      error.nativeCode(), DbError::Kind::ConnectFailed);
+    }
+    throw error;
+}
+
+void Connection::configureDatabase(QSqlDatabase &db, Engine engine, const ConnectionParams &p)
+{
     QStringList options;
+    const QString timeout = SqlDialect::of(engine).connectTimeoutOption(connectTimeoutOf(engine, p));
     // SQLite has no login; the ODBC engines get theirs inside the connection string.
     const bool ownLogin = engine == Engine::PostgreSQL || engine == Engine::MySQL;
-    m_db.setUserName(ownLogin ? p.value(QStringLiteral("User_Name")) : QString());
-    m_db.setPassword(ownLogin ? p.value(QStringLiteral("Password")) : QString());
+    db.setUserName(ownLogin ? p.value(QStringLiteral("User_Name")) : QString());
+    db.setPassword(ownLogin ? p.value(QStringLiteral("Password")) : QString());
     switch (engine) {
     case Engine::SQLite: {
         const QString file = p.value(QStringLiteral("Database"));
-        m_db.setDatabaseName(file.isEmpty() ? QStringLiteral(":memory:") : file);
+        db.setDatabaseName(file.isEmpty() ? QStringLiteral(":memory:") : file);
         const QString busy = p.value(QStringLiteral("BusyTimeout"));
         options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy.toInt() > 0 ? busy.toInt() : 10000);
         if (p.value(QStringLiteral("OpenMode")).compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0)
@@ -231,11 +354,10 @@ void Connection::configureDatabase(Engine engine, const ConnectionParams &p)
         break;
     }
     case Engine::PostgreSQL: {
-        m_db.setHostName(p.value(QStringLiteral("Server")));
-        m_db.setPort(p.contains(QStringLiteral("Port")) ? p.value(QStringLiteral("Port")).toInt() : 5432);
-        m_db.setDatabaseName(p.value(QStringLiteral("Database")));
-        if (timeout.toInt() > 0)
-            options << QStringLiteral("connect_timeout=%1").arg(timeout.toInt());
+        db.setHostName(p.value(QStringLiteral("Server")));
+        db.setPort(p.contains(QStringLiteral("Port")) ? p.value(QStringLiteral("Port")).toInt() : 5432);
+        db.setDatabaseName(p.value(QStringLiteral("Database")));
+        options << timeout;
         const QString appName = p.value(QStringLiteral("ApplicationName"));
         if (!appName.isEmpty())
             options << QStringLiteral("application_name=") + pgValue(appName);
@@ -245,26 +367,24 @@ void Connection::configureDatabase(Engine engine, const ConnectionParams &p)
         break;
     }
     case Engine::MySQL:
-        m_db.setHostName(p.value(QStringLiteral("Server")));
-        m_db.setPort(p.contains(QStringLiteral("Port")) ? p.value(QStringLiteral("Port")).toInt() : 3306);
-        m_db.setDatabaseName(p.value(QStringLiteral("Database")));
+        db.setHostName(p.value(QStringLiteral("Server")));
+        db.setPort(p.contains(QStringLiteral("Port")) ? p.value(QStringLiteral("Port")).toInt() : 3306);
+        db.setDatabaseName(p.value(QStringLiteral("Database")));
         // Rows "affected" by an UPDATE are the rows found, also when no value changed.
         options << QStringLiteral("CLIENT_FOUND_ROWS=1");
-        if (timeout.toInt() > 0)
-            options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeout.toInt());
+        options << timeout;
         if (p.value(QStringLiteral("Compress")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             options << QStringLiteral("CLIENT_COMPRESS=1");
         break;
     case Engine::MSSQL:
     case Engine::ASA:
     case Engine::Other:
-        m_db.setDatabaseName(OdbcConnectionString(engine, p));
-        if (timeout.toInt() > 0)
-            options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout.toInt());
+        db.setDatabaseName(OdbcConnectionString(engine, p));
+        options << timeout;
         break;
     case Engine::Unknown: break;
     }
-    m_db.setConnectOptions(options.join(QLatin1Char(';')));
+    db.setConnectOptions(options.join(QLatin1Char(';')));
 }
 
 void Connection::setupSession(Engine engine, const ConnectionParams &p)

@@ -195,7 +195,10 @@ private:
     ConnectionParams resolvedParams() const;
     Engine driverEngine(const ConnectionParams &params) const;
     void openPhysical(const ConnectionParams &params);
-    void configureDatabase(Engine engine, const ConnectionParams &params);
+    static void configureDatabase(QSqlDatabase &db, Engine engine, const ConnectionParams &params);
+    // The driver's open, waited for beside the caller's thread (Data::WaitForConnect); raises
+    // AbortError when the user gave up waiting.
+    void openDriver(Engine engine, const ConnectionParams &params);
     void setupSession(Engine engine, const ConnectionParams &params);
     void registerSqliteFunctions();
     bool resubscribe();
@@ -256,7 +259,10 @@ private:
     RecoverHandler m_recoverHandler;
 
     QString m_qtName;
+    int m_qtNameUses = 0;
     QSqlDatabase m_db;
+    // The driver's open is under way on another thread: nothing else may touch the session.
+    bool m_opening = false;
     Engine m_openEngine = Engine::Unknown;
     Engine m_detectedEngine = Engine::Unknown;
     bool m_connected = false;

@@ -11,6 +11,9 @@ bool Connection::ping()
 {
     if (!m_connected)
         return false;
+    // A reconnect under way tells its own end.
+    if (m_opening)
+        return true;
     QSqlError failure;
     if (probe(&failure))
         return true;
@@ -34,6 +37,9 @@ bool Connection::probe(QSqlError *failure)
 
 void Connection::checkConnected() const
 {
+    // The session is being opened beside the window (what its event queue runs meanwhile).
+    if (m_opening)
+        throw DbError(QStringLiteral("The database connection is being opened."), {}, DbError::Kind::ConnectionLost);
     if (!m_connected)
         throw DbError(QStringLiteral("The database connection is not open."), {}, DbError::Kind::ConnectionLost);
 }
@@ -117,7 +123,7 @@ void Connection::reportLost()
 bool Connection::recover(const DbError &e, QObject *initiator)
 {
     m_lossSeen = false;
-    if (!m_connected || !isLostSession(e))
+    if (!m_connected || m_opening || !isLostSession(e))
         return false;
     m_lossSeen = true;
     if (!m_autoReconnect) {
@@ -151,6 +157,10 @@ bool Connection::restoreSession()
     try {
         openPhysical(m_openParams);
     } catch (const DbError &) {
+        reportLost();
+        return false;
+    } catch (const AbortError &) {
+        // The user gave up waiting for the server: the session stays lost.
         reportLost();
         return false;
     }

@@ -337,6 +337,20 @@ QString SqlDialect::dateLiteralFormat() const
     return {};
 }
 
+QString SqlDialect::connectTimeoutOption(int seconds) const
+{
+    switch (m_engine) {
+    case Engine::PostgreSQL: return QStringLiteral("connect_timeout=%1").arg(seconds);
+    case Engine::MySQL: return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(seconds);
+    case Engine::MSSQL:
+    case Engine::ASA:
+    case Engine::Other: return QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(seconds);
+    case Engine::SQLite:
+    case Engine::Unknown: break;
+    }
+    return {};
+}
+
 QString SqlDialect::pingStatement() const
 {
     return QStringLiteral("SELECT 1");

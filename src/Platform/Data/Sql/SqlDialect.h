@@ -59,6 +59,11 @@ public:
     static QString odbcTypeName(const QString &type);
 
     QString pingStatement() const;
+    // How long a connect waits for a server that does not answer, the same on every server
+    // engine unless the data source says otherwise, and the driver option that says so (empty
+    // where the engine has no server).
+    static constexpr int DefaultConnectTimeoutSeconds = 10;
+    QString connectTimeoutOption(int seconds) const;
     // The form in which the program writes a date for the engine to read as a date literal
     // (the letters of the engines' own formats: "yyyy-mm-dd"), whatever the user's regional
     // settings; empty where the connection tells its own (SQL Anywhere) or the engine is not known.

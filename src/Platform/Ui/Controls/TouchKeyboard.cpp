@@ -22,6 +22,9 @@ TouchKeyboard::TouchKeyboard(QWidget *parent) : QWidget(parent)
             m_editor = now;
     });
     auto *grid = new QGridLayout(this);
+    // The group that holds the keyboard gives it its margin; on a low screen every pixel of
+    // height goes to the keys and the page above them.
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
     int row = 0;
     for (const char *keys : Rows) {
@@ -39,6 +42,10 @@ TouchKeyboard::TouchKeyboard(QWidget *parent) : QWidget(parent)
         }
         ++row;
     }
+    // Every column as wide as the others: a wide key (Backspace, Enter) spans two of them, also
+    // where no narrow key stands below its second column.
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnStretch(column, 1);
 }
 
 QPushButton *TouchKeyboard::key(const QString &caption) const

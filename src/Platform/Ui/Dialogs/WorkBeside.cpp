@@ -6,14 +6,20 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "Platform/Data/Sql/ConnectWait.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -22,10 +28,166 @@ namespace Ui {
 namespace {
 // Well below the second after which a window counts as not answering.
 constexpr int QuietWaitMs = 250;
+// A connect to a server that answers is over long before: no window flashes for it.
+constexpr int ConnectShowAfterMs = 500;
+
+// Work that a Cancel left to go on: ended before the application object goes, for what the work
+// lets go of at its end (a connection it was opening) belongs to libraries that end with it.
+std::mutex leftWorkMutex;
+std::vector<std::thread> &leftWork()
+{
+    struct Threads {
+        std::vector<std::thread> threads;
+        // The program ends without its application object: nothing is waited for then.
+        ~Threads()
+        {
+            for (std::thread &thread : threads)
+                if (thread.joinable())
+                    thread.detach();
+        }
+    };
+    static Threads left;
+    return left.threads;
+}
+
+void waitForLeftWork()
+{
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(leftWorkMutex);
+        threads.swap(leftWork());
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+void leaveWork(std::thread thread)
+{
+    static const bool waitAtEnd = [] {
+        qAddPostRoutine(waitForLeftWork);
+        return true;
+    }();
+    (void)waitAtEnd;
+    std::lock_guard lock(leftWorkMutex);
+    leftWork().push_back(std::move(thread));
+}
+
+// Waits of RunBesideUntilCancelled under way on the window's thread: they count as steps under
+// way (StepsBesideUnderWay), and what waits for the steps' end waits for them too.
+int besideWaits = 0;
+void releaseAfterSteps();
+
+// The progress window of work beside, with its Cancel: application-modal, so that nothing else is
+// begun meanwhile, and kept until the work is over.
+void prepareProgress(QProgressDialog &progress, const QString &title)
+{
+    progress.setObjectName(QStringLiteral("ProgressWorkBeside"));
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+}
+
+struct UntilCancelled {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    bool left = false;
+    std::exception_ptr failure;
+    QEventLoop *loop = nullptr; // the window's thread alone touches it
+};
 } // namespace
 
+bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs)
+{
+    QObject *home = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(home) || QThread::currentThread() != home->thread()) {
+        work();
+        return true;
+    }
+    const auto run = std::make_shared<UntilCancelled>();
+    std::thread thread([run, work, home] {
+        try {
+            work();
+        } catch (...) {
+            run->failure = std::current_exception();
+        }
+        std::lock_guard lock(run->mutex);
+        run->finished = true;
+        run->ended.notify_all();
+        // Work left behind tells nobody: the one who waited has gone on.
+        if (!run->left)
+            QMetaObject::invokeMethod(
+                home,
+                [run] {
+                    if (run->loop)
+                        run->loop->quit();
+                },
+                Qt::QueuedConnection);
+    });
+    const auto finished = [&run] {
+        std::lock_guard lock(run->mutex);
+        return run->finished;
+    };
+    {
+        std::unique_lock lock(run->mutex);
+        run->ended.wait_for(lock, std::chrono::milliseconds(std::min(std::max(0, showAfterMs), QuietWaitMs)),
+                            [&run] { return run->finished; });
+    }
+    QEventLoop loop;
+    run->loop = &loop;
+    ++besideWaits;
+    const auto counted = qScopeGuard([] {
+        if (--besideWaits == 0)
+            releaseAfterSteps();
+    });
+    if (!finished() && showAfterMs > QuietWaitMs) {
+        QTimer later;
+        later.setSingleShot(true);
+        QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);
+        later.start(showAfterMs - QuietWaitMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    bool cancelled = false;
+    if (!finished()) {
+        QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());
+        prepareProgress(progress, title);
+        progress.setMinimumDuration(0);
+        QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+            cancelled = true;
+            loop.quit();
+        });
+        progress.show();
+        while (!cancelled && !finished())
+            loop.exec();
+        QObject::disconnect(&progress, &QProgressDialog::canceled, nullptr, nullptr);
+        progress.close();
+    }
+    run->loop = nullptr;
+    if (cancelled) {
+        std::unique_lock lock(run->mutex);
+        if (!run->finished) {
+            run->left = true;
+            lock.unlock();
+            leaveWork(std::move(thread));
+            return false;
+        }
+    }
+    thread.join();
+    if (run->failure)
+        std::rethrow_exception(run->failure);
+    return true;
+}
+
+void InstallConnectWaitBeside()
+{
+    Data::SetConnectWaiter([](const QString &text, const std::function<void()> &work) {
+        return RunBesideUntilCancelled(QStringLiteral("Database"), text, work, ConnectShowAfterMs);
+    });
+}
+
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
-               int showAfterMs)
+               int showAfterMs, const std::function<void()> &onCancel)
 {
     std::atomic_bool cancelled{false};
     std::exception_ptr failure;
@@ -41,14 +203,12 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
 
     // Application-modal: a second send, or closing the window under the work, waits for its end.
     QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());
-    progress.setObjectName(QStringLiteral("ProgressWorkBeside"));
-    progress.setWindowTitle(title);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    prepareProgress(progress, title);
     progress.setMinimumDuration(std::max(0, showAfterMs));
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
-        cancelled = true;
+        const bool first = !cancelled.exchange(true);
+        if (first && onCancel)
+            onCancel();
         // Shown until the work has stopped: the connection it waits on is being given up.
         progress.setLabelText(QStringLiteral("Cancelling..."));
         progress.show();
@@ -147,11 +307,24 @@ void closeStepWindow()
     window.since.invalidate();
 }
 
+// Each runs from the queue, once what called the steps is over; a step under way by then (the
+// queue ran inside a further step) puts it back.
+void releaseAfterSteps()
+{
+    if (stepWindow().running > 0 || besideWaits > 0)
+        return;
+    for (auto &[context, work] : std::exchange(stepWindow().after, {})) {
+        if (context)
+            QMetaObject::invokeMethod(context, [context = context.data(), work = work] { AfterStepsBeside(context, work); },
+                                      Qt::QueuedConnection);
+    }
+}
+
 } // namespace
 
 bool StepsBesideUnderWay()
 {
-    return stepWindow().running > 0;
+    return stepWindow().running > 0 || besideWaits > 0;
 }
 
 void AfterStepsBeside(QObject *context, const std::function<void()> &work)
@@ -233,13 +406,7 @@ void RunStepBeside(QObject *worker, const QString &title, const QString &text, c
             // Closed at the next turn of the window's queue unless a further step has begun by
             // then: it does not flicker between steps, nor stay over what comes after them.
             QMetaObject::invokeMethod(home, [] { closeStepWindow(); }, Qt::QueuedConnection);
-            // Each runs from the queue, once what called these steps is over; a step under way
-            // by then (the queue ran inside a further step) puts it back.
-            for (auto &[context, work] : std::exchange(window.after, {})) {
-                if (context)
-                    QMetaObject::invokeMethod(context, [context = context.data(), work = work] { AfterStepsBeside(context, work); },
-                                              Qt::QueuedConnection);
-            }
+            releaseAfterSteps();
         }
     }
     if (state->failure)

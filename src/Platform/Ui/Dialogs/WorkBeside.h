@@ -18,10 +18,25 @@ namespace Ui {
 // waited for; after that the program paints and runs its timers, and the user's clicks and keys
 // wait until the work is over or the progress window shows.
 //
+// Work that waits inside one call it cannot leave early (a statement on a row another computer
+// holds) gives onCancel, run on the window's thread when Cancel is pressed: it asks whatever the
+// work waits on to give up.
+//
 // Returns true when the work ran to its end, false when it was cancelled; an exception the work
 // raised is raised again here, in the caller's thread. Nothing the work touches may be a widget.
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
-               int showAfterMs = 0);
+               int showAfterMs = 0, const std::function<void()> &onCancel = {});
+
+// Work that cannot stop once begun (a connect that waits on a server which does not answer, up to
+// its time-out): the same wait, but Cancel gives up waiting for it at once. The work then goes on
+// to its end on its own thread, unwatched, so it may hold nothing of the caller's but what it
+// shares with it. Returns true when the work ended, false when it was cancelled; an exception the
+// work raised is raised again here. Away from the window's thread, or where the program shows no
+// windows, the work simply runs in the caller's thread.
+bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs);
+
+// Makes every database connect of the program wait as RunBesideUntilCancelled does.
+void InstallConnectWaitBeside();
 
 // One step of a longer piece of work that keeps what it uses on a thread of its own between steps
 // (a connection to a database lives there): the step runs on the thread of `worker`, which runs

@@ -139,7 +139,9 @@ void GridLayoutView::setScrollBars(int scrollBars)
     const auto policy = [scrollBars](int bit) { return (scrollBars & bit) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; };
     m_records->setScrollBarPolicies(policy(1), policy(2));
     m_scroll->setHorizontalScrollBarPolicy(policy(1));
-    m_scroll->setVerticalScrollBarPolicy(policy(2));
+    // A single record taller than its room scrolls down to its last field, whatever bars the
+    // views of several records have: its lower fields are never cut away unreachably.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void GridLayoutView::setCarouselOptions(int recordCount, int startScale, int endScale, int alphaLevel)

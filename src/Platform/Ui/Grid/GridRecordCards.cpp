@@ -25,6 +25,13 @@ namespace {
 constexpr int Gap = 8;
 constexpr int CardWidth = 300;
 
+// The height a card needs at the cards' width: a long value wraps onto more lines there than
+// the card's preferred shape shows.
+int heightAtCardWidth(const QWidget *card)
+{
+    return card->hasHeightForWidth() ? qMax(card->sizeHint().height(), card->heightForWidth(CardWidth)) : card->sizeHint().height();
+}
+
 } // namespace
 
 // The surface the cards sit on; it counts its paints for the views that must not repaint more
@@ -350,7 +357,7 @@ void GridRecordCards::arrangeFlow()
         frame->setFont(font());
         frame->setMinimumSize(0, 0);
         frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        size.setHeight(qMax(size.height(), frame->sizeHint().height()));
+        size.setHeight(qMax(size.height(), heightAtCardWidth(frame)));
     }
     const QSize viewport = m_scroll->viewport()->size();
     const int count = int(m_cards.size());

@@ -251,6 +251,13 @@ public:
     // in this property (a QObject pointer): each build enables it only while the action is on.
     static constexpr const char *BoundActionProperty = "boundAction";
 
+    // Switches a control on or off as its screen wants it (a display-only box, a button that
+    // follows an action by hand, a field a setting opens). While the control sits in a layout it
+    // shows on only while its item, the groups around it and its bound action are on too, and a
+    // build never switches it on against what its screen last set here, whatever the layout was
+    // at the time the screen set it.
+    static void setControlEnabled(QWidget *control, bool enabled);
+
     explicit LayoutControl(QWidget *parent = nullptr);
     ~LayoutControl() override;
 

@@ -42,28 +42,64 @@ namespace {
 // action's, so that a build never shows a button as offered while its action is off, nor offers a
 // control its screen keeps off.
 //
-// The control's own enabling is what the screen set on it: a state that differs from the one the
-// last build left is the screen's; a state the build left is kept as it was before that build.
+// The control's own enabling is what its screen set through LayoutControl::setControlEnabled.
+// A control its screen switches by plain setEnabled is read instead: a state that differs from the
+// one the last build left is the screen's; a state the build left is kept as it was before that
+// build (so a control switched off by plain setEnabled while its item is off cannot be told from
+// the build's own greying: screens switch such controls through setControlEnabled).
+constexpr const char *ScreenEnabledProperty = "layoutScreenEnabled";
 constexpr const char *OwnEnabledProperty = "layoutOwnEnabled";
 constexpr const char *LaidOutEnabledProperty = "layoutLaidOutEnabled";
+constexpr const char *PlacedEnabledProperty = "layoutPlacedEnabled";
 
-void setLaidOutEnabled(QWidget *control, bool enabled)
+QAction *boundActionOf(QWidget *control)
 {
     QAction *action = nullptr;
     if (auto *tool = qobject_cast<QToolButton *>(control))
         action = tool->defaultAction();
     if (!action)
         action = qobject_cast<QAction *>(control->property(LayoutControl::BoundActionProperty).value<QObject *>());
-    const bool stated = !control->testAttribute(Qt::WA_ForceDisabled);
-    const QVariant laidOut = control->property(LaidOutEnabledProperty);
-    bool own = control->property(OwnEnabledProperty).toBool();
-    if (!laidOut.isValid() || laidOut.toBool() != stated)
-        own = stated;
-    const bool shown = enabled && own && (!action || action->isEnabled());
+    return action;
+}
+
+void applyEnabling(QWidget *control, bool placed, bool own)
+{
+    const QAction *action = boundActionOf(control);
+    const bool shown = placed && own && (!action || action->isEnabled());
     control->setProperty(OwnEnabledProperty, own);
+    control->setProperty(PlacedEnabledProperty, placed);
     control->setProperty(LaidOutEnabledProperty, shown);
     control->setEnabled(shown);
 }
+
+void setLaidOutEnabled(QWidget *control, bool enabled)
+{
+    const QVariant screen = control->property(ScreenEnabledProperty);
+    bool own = control->property(OwnEnabledProperty).toBool();
+    if (screen.isValid()) {
+        own = screen.toBool();
+    } else {
+        const bool stated = !control->testAttribute(Qt::WA_ForceDisabled);
+        const QVariant laidOut = control->property(LaidOutEnabledProperty);
+        if (!laidOut.isValid() || laidOut.toBool() != stated)
+            own = stated;
+    }
+    applyEnabling(control, enabled, own);
+}
+
+} // namespace
+
+void LayoutControl::setControlEnabled(QWidget *control, bool enabled)
+{
+    control->setProperty(ScreenEnabledProperty, enabled);
+    const QVariant placed = control->property(PlacedEnabledProperty);
+    if (placed.isValid())
+        applyEnabling(control, placed.toBool(), enabled);
+    else
+        control->setEnabled(enabled);
+}
+
+namespace {
 
 QLineEdit *lineEditOf(QWidget *widget)
 {

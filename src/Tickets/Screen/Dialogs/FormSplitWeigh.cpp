@@ -83,7 +83,7 @@ TFormSplitWeigh::TFormSplitWeigh(QWidget *owner)
 
     cxListBox1 = new QListWidget(this);
     cxListBox1->setObjectName(QStringLiteral("cxListBox1"));
-    cxListBox1->setEnabled(false);
+    Ui::LayoutControl::setControlEnabled(cxListBox1, false);
     cxListBox1->setFocusPolicy(Qt::NoFocus);
     cxListBox1->setFont(weightFont());
     cxListBox1->setUniformItemSizes(true);

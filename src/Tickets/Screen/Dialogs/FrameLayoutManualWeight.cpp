@@ -105,7 +105,7 @@ void TFrameLayoutManualWeight::EditWeightPropertiesChange(QObject *sender)
     const bool typed = editor && !editor->text().isEmpty();
     cxButtonCancel->setDefault(!typed);
     cxButtonOk->setDefault(typed);
-    cxButtonOk->setEnabled(typed);
+    Ui::LayoutControl::setControlEnabled(cxButtonOk, typed);
 }
 
 int ShowManualWeightDialog(TManualWeight &manualWeight)
@@ -113,7 +113,7 @@ int ShowManualWeightDialog(TManualWeight &manualWeight)
     auto *frame = Ui::Create<TFrameLayoutManualWeight>(nullptr);
     frame->EditWeight->setText(manualWeight.Weight);
     frame->cxCheckBoxManual->setChecked(manualWeight.RecordAsManual);
-    frame->cxButtonOk->setEnabled(!frame->EditWeight->text().isEmpty());
+    Ui::LayoutControl::setControlEnabled(frame->cxButtonOk, !frame->EditWeight->text().isEmpty());
 
     // The host is a dialog so that the frame's buttons can close it with their result.
     QDialog host(Ui::DialogOwner(), Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

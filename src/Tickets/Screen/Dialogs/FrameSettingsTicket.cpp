@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "Database/DMDatabase.h"
+#include "Platform/Data/Dataset/Money.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMCustomer.h"
@@ -676,8 +677,8 @@ QString TFrameSettingsTicket::RoundToExampleText(int power)
 {
     if (power < -RoundToLimit || power > RoundToLimit)
         return QStringLiteral("The range must lie between %1 and %2.").arg(-RoundToLimit).arg(RoundToLimit);
-    // Halves go to the even neighbour, as the rounding of retail totals does.
-    const double rounded = Data::Decimal::fromDouble(RoundToExampleValue).rounded(-power, Data::RoundingMode::HalfEven).toDouble();
+    // By the rule the counter rounds its line totals with (halves away from zero).
+    const double rounded = Data::RoundedMoney(Data::Decimal::fromDouble(RoundToExampleValue), -power).toDouble();
     return QString::asprintf("Example: %0.4f -> %0.4f", RoundToExampleValue, rounded);
 }
 

@@ -447,7 +447,7 @@ void TFrameTicket::createControls()
     cxButtonScaleLockWeight->setCheckable(true);
     cxCheckBoxManualScaleWeight = Named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
     cxCheckBoxManualScaleWeight->setToolTip(QStringLiteral("A=Auto, M=Manual"));
-    cxCheckBoxManualScaleWeight->setEnabled(false);
+    Ui::LayoutControl::setControlEnabled(cxCheckBoxManualScaleWeight, false);
     cxLabelUnits = Named(new QLabel(QStringLiteral("Unit"), this), "cxLabelUnits");
     cxLabelNoData = Named(new QLabel(QStringLiteral("No data"), this), "cxLabelNoData");
     cxLabelNoData->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
@@ -513,7 +513,7 @@ void TFrameTicket::createControls()
     cxButtonWeighOut->setText(QStringLiteral("Complete Ticket"));
     connect(cxButtonWeighOut, &QToolButton::clicked, ActionCompleteInboundTicket, &QAction::trigger);
     connect(ActionCompleteInboundTicket, &QAction::changed, cxButtonWeighOut,
-            [this] { cxButtonWeighOut->setEnabled(ActionCompleteInboundTicket->isEnabled()); });
+            [this] { Ui::LayoutControl::setControlEnabled(cxButtonWeighOut, ActionCompleteInboundTicket->isEnabled()); });
     cxButtonWeighOut->setProperty(Ui::LayoutControl::BoundActionProperty, QVariant::fromValue<QObject *>(ActionCompleteInboundTicket));
     cxButtonWeighOut->setMenu(dxBarPopupMenuCompleteTicket);
     LabelIncompleteGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridIncomplete"), this), "LabelIncompleteGridPlace");

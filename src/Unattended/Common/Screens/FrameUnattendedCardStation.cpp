@@ -94,8 +94,9 @@ void TFrameUnattendedCardStation::ActionProcessLogVisibleExecute()
     const bool shown = ActionProcessLogVisible->isChecked();
     dxLayoutGroupLog->setVisible(shown);
     MakeRoomForProcessLog(shown);
+    // The columns fit the lines in sight once the table has its height below the page.
     if (shown)
-        cxGridLogDBTableView1->applyBestFit();
+        QTimer::singleShot(0, cxGridLogDBTableView1, [lines = cxGridLogDBTableView1] { lines->applyBestFit(); });
 }
 
 void TFrameUnattendedCardStation::ActionTicketAddedExecute()

@@ -329,6 +329,9 @@ void TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded()
 
 void TFrameUnattendedKiosk::dxLayoutGroupKeyboardCollapsed()
 {
+    // Folded, the group keeps no room below the page: a keyboard folded as the page turns
+    // (Next, Back, the Print page) leaves the next page the whole height.
+    dxLayoutGroupKeyboard->setVisible(false);
     TouchKeyboard1->setEnabled(false);
     UnfoldHeader();
     if (Ui::Grid *grid = ActivePageGrid()) {

@@ -10,6 +10,9 @@ TStationProcessLog::Parts TStationProcessLog::Build(QWidget *owner, Ui::LayoutGr
 {
     Parts parts;
     parts.group = root->addGroup(QStringLiteral("dxLayoutGroupLog"), QObject::tr("Process Log"));
+    // The table's columns say what it is; on a low screen the caption's row goes to its lines
+    // and to the page above.
+    parts.group->setCaptionVisible(false);
     parts.lines = new Ui::GridTableView(owner);
     parts.lines->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
     parts.lines->options.editing = false;

@@ -9,6 +9,7 @@
 #include "Grids/InitQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -37,6 +38,10 @@ void TStationStart::StartDevices(TFrameUnattendedKiosk &kiosk, TFrameIPCamera *c
         TStationCameras::Show(kiosk, camera);
     if (const std::optional<QString> name = Sys::FindCmdLineSwitchValue(QStringLiteral("cardreader-name")); name && !name->isEmpty())
         reader->GetSettings()->EnsureDevice(*name);
-    if (DMLog)
+    if (DMLog) {
         InitQGridFromFieldsPlain(&kiosk, logLines, DMLog->DataSourceLog);
+        // The log's few lines below the pages get its room, not a box for grouping it.
+        logLines->options.groupByBox = false;
+        logLines->optionsChanged();
+    }
 }

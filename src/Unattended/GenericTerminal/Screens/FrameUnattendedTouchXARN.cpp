@@ -55,6 +55,16 @@ static void initGenericKioskResources()
 
 namespace {
 
+// The page holds its controls in its middle, whatever room the frame leaves it, and asks for
+// their room: a page that the keyboard or the process log shortens never cuts them.
+void CentreOnPage(QWidget *page, std::initializer_list<QWidget *> controls)
+{
+    auto *layout = new QGridLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *control : controls)
+        layout->addWidget(control, 0, 0, Qt::AlignCenter);
+}
+
 struct PageText {
     const char *title;
     const char *description;
@@ -418,6 +428,7 @@ QWidget *TFrameUnattendedTouchXARN::buildZeroPage()
     cxButtonZeroScale = new QPushButton(tr("Zero"), page);
     cxButtonZeroScale->setObjectName(QStringLiteral("cxButtonZeroScale"));
     cxButtonZeroScale->setFixedSize(144, 50);
+    CentreOnPage(page, {cxButtonZeroScale});
     return page;
 }
 
@@ -443,7 +454,7 @@ QWidget *TFrameUnattendedTouchXARN::buildOperationPage()
     cxButtonWeighOut = big("cxButtonWeighOut", ActionWeighOut);
     layout->addWidget(cxButtonTare);
     layout->addWidget(cxButtonWeighOut);
-    cxGroupBoxOperation->adjustSize();
+    CentreOnPage(page, {cxGroupBoxOperation});
     return page;
 }
 
@@ -458,7 +469,7 @@ QWidget *TFrameUnattendedTouchXARN::buildTareUpdatedPage()
     auto *text = new QLabel(tr("Tare weight has been updated. Please move off scale."), cxGroupBoxTareUpdated);
     text->setObjectName(QStringLiteral("cxLabelTareUpdated"));
     layout->addWidget(text, 0, Qt::AlignHCenter);
-    cxGroupBoxTareUpdated->adjustSize();
+    CentreOnPage(page, {cxGroupBoxTareUpdated});
     return page;
 }
 
@@ -496,8 +507,7 @@ QWidget *TFrameUnattendedTouchXARN::buildPrintPage()
     cxLabelTicketPrinted->setObjectName(QStringLiteral("cxLabelTicketPrinted"));
     printed->addWidget(cxLabelTicketPrinted, 0, Qt::AlignHCenter);
     cxGroupBoxTicketPrinted->hide();
-    cxGroupBoxTicketPreview->adjustSize();
-    cxGroupBoxTicketPrinted->adjustSize();
+    CentreOnPage(page, {cxGroupBoxTicketPreview, cxGroupBoxTicketPrinted});
     return page;
 }
 
@@ -701,13 +711,10 @@ void TFrameUnattendedTouchXARN::dxWizardControl1PageChanged()
         cxGroupBoxTicketPreview->show();
         dxWizardControl1->customButton(ButtonReprint)->setEnabled(false);
         ActionPrint->setEnabled(true);
-        FrameResize();
         break;
     default:
         break;
     }
-    // A page laid out for the first time centres its box now.
-    FrameResize();
     // The page that shows now (an advance may have moved on) decides the time-out; every change
     // starts it anew.
     const int shown = dxWizardControl1->activePageIndex();
@@ -820,28 +827,6 @@ void TFrameUnattendedTouchXARN::TimerKeepAliveTimer()
 void TFrameUnattendedTouchXARN::AddProcessLog(const QString &text)
 {
     cxMemoProcessLog->appendPlainText(LogStamp() + text);
-}
-
-void TFrameUnattendedTouchXARN::FrameResize()
-{
-    if (!dxWizardControl1 || dxWizardControl1->pageCount() == 0)
-        return;
-    const auto centre = [](QWidget *control) {
-        QWidget *page = control->parentWidget();
-        control->adjustSize();
-        control->move((page->width() - control->width()) / 2, (page->height() - control->height()) / 2);
-    };
-    for (QWidget *control : {static_cast<QWidget *>(cxButtonZeroScale), cxGroupBoxOperation, cxGroupBoxTareUpdated,
-                             static_cast<QWidget *>(cxGroupBoxTicketPreview), static_cast<QWidget *>(cxGroupBoxTicketPrinted)})
-        centre(control);
-}
-
-void TFrameUnattendedTouchXARN::resizeEvent(QResizeEvent *event)
-{
-    TFrameUnattendedKiosk::resizeEvent(event);
-    FrameResize();
-    // The pages take their size once the layout has run.
-    QTimer::singleShot(0, this, &TFrameUnattendedTouchXARN::FrameResize);
 }
 
 void TFrameUnattendedTouchXARN::SetLayoutViewMode(int mode)

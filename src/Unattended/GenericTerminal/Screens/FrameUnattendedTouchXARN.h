@@ -154,7 +154,6 @@ public slots:
     void dxLayoutGroupKeyboardExpanded() override;
     void dxLayoutGroupKeyboardCollapsed();
     void FindPanelVisibilityChanged(bool visible);
-    void FrameResize();
 
 protected:
     // The weight is the text the gauge shows, as a whole number; 0 when it is none.
@@ -171,7 +170,6 @@ protected:
     void ShowSaveCompleted(int) override {}
     void ShowSaveFailed(bool) override {}
     void ShowWeighingNotice(const QString &text) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildActions();

@@ -115,7 +115,6 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
         // The driver reads what became of the print, not that it printed whatever happened.
         cxLabelTicketPrinted->setText(PrintedText());
         cxGroupBoxTicketPrinted->show();
-        FrameResize();
         dxWizardControl1->setInfoPanelCaption(cxLabelTicketPrinted->text());
         TimerClearTicketPrinted->start();
     } catch (const std::exception &error) {

@@ -163,7 +163,9 @@ void TFrameUnattendedTouch2::buildLayout()
 {
     Ui::LayoutGroup *root = BeginStationLayout([this] { buildWizard(); });
     dxLayoutSplitterLog = root->addSplitter(QStringLiteral("dxLayoutSplitterLog"));
-    BuildProcessLog(root, false);
+    // Below the pages the log takes the height they leave it, so that on a low screen the pages
+    // and their buttons stay whole above it.
+    BuildProcessLog(root, true);
     dxLayoutSplitterLog->setVisible(false);
     dxLayoutControl1->endUpdate();
 }
@@ -416,6 +418,9 @@ void TFrameUnattendedTouch2::bindPrintLabels()
     for (Data::DataSource *source : {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceTruck, FDMUnattended->DataSourceCustomer,
                                      FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceZone})
         connect(source, &Data::DataSource::dataChange, this, &TFrameUnattendedTouch2::refreshPrintLabels);
+    // The lists start as cards: a right click over them offers the view modes from the start,
+    // until a list's navigator switches to its table.
+    dxLayoutControl1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dxLayoutControl1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenuViewMode->popup(dxLayoutControl1->mapToGlobal(at)); });
     refreshPrintLabels();
@@ -507,6 +512,7 @@ Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const
 void TFrameUnattendedTouch2::MakeRoomForProcessLog(bool shown)
 {
     dxLayoutSplitterLog->setVisible(shown);
+    FoldHeaderForProcessLog(shown);
 }
 
 void RegisterUnattendedTerminalScreen()
