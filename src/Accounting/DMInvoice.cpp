@@ -4,9 +4,13 @@
 #include <QDir>
 
 #include "Database/DMDatabase.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/SideSessionWork.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -49,12 +53,16 @@ TDMInvoice::TDMInvoice(QObject *owner) : QObject(owner)
     QueryInvoice->setCachedUpdates(true);
     QueryInvoice->updateOptions().enableInsert = false;
     QueryInvoice->updateOptions().keyFields = QStringLiteral("row_id");
-    // The list reads the invoice rows through a derived table that takes the date filter's clause.
-    QueryInvoice->updateOptions().updateTableName = QStringLiteral("vndrel30_invoice");
+    // The list reads the invoice rows through a derived table (t2) that takes the date filter's
+    // clause; MySQL names that table as the columns' own, the others the invoice table.
+    QueryInvoice->updateOptions().updateTableName = QStringLiteral("vndrel30_invoice t2");
     DataSourceInvoice = new Data::DataSource(QueryInvoice, this);
     DataSourceInvoice->setObjectName(QStringLiteral("DataSourceInvoice"));
     QueryInvoice->setUpdateRecordHandler(
         [this](Data::Query &query, Data::UpdateKind kind) { return QueryInvoiceUpdateRecord(query, kind); });
+    // The change is read while its row is the list's record; it is written after the post.
+    connect(QueryInvoice, &Data::Dataset::beforePost, this, [this] { FChange = ChangeOfRecord(Data::UpdateKind::Modify); });
+    connect(QueryInvoice, &Data::Dataset::beforeDelete, this, [this] { FChange = ChangeOfRecord(Data::UpdateKind::Delete); });
     connect(QueryInvoice, &Data::Dataset::afterOpen, this, &TDMInvoice::QueryInvoiceAfterOpen);
     connect(QueryInvoice, &Data::Dataset::afterPost, this, &TDMInvoice::QueryInvoiceAfterPost);
     connect(QueryInvoice, &Data::Dataset::afterDelete, this, &TDMInvoice::QueryInvoiceAfterDelete);
@@ -114,73 +122,162 @@ QString TDMInvoice::ListedTableName() const
 
 bool TDMInvoice::QueryInvoiceUpdateRecord(Data::Query &query, Data::UpdateKind kind)
 {
-    switch (kind) {
-    case Data::UpdateKind::Modify: RenumberInvoice(query); return true;
-    case Data::UpdateKind::Delete: DeleteInvoice(query); return true;
-    default: return false;
-    }
+    if (kind != Data::UpdateKind::Modify && kind != Data::UpdateKind::Delete)
+        return false;
+    // Written already, in a transaction of its own.
+    if (FWrittenBeside)
+        return true;
+    // Runs inside the apply's transaction: a failure of any statement rolls them all back.
+    static const std::atomic_bool never{false};
+    Write(*query.connection(), ChangeOfRecord(kind), never);
+    return true;
 }
 
-// Runs inside the apply's transaction: a failure of either statement rolls both back.
-void TDMInvoice::RenumberInvoice(Data::Query &query)
+TDMInvoice::Change TDMInvoice::ChangeOfRecord(Data::UpdateKind kind) const
 {
-    const int number = query.fieldByName(QStringLiteral("invoice_number"))->asInteger();
-    const int oldNumber = query.fieldByName(QStringLiteral("invoice_number"))->oldValue().toInt();
-    const QVariant date = query.fieldByName(QStringLiteral("invoice_date"))->value();
-    const QString tableName = ListedTableName();
+    Change change;
+    change.Kind = kind;
+    const Data::Field *number = QueryInvoice->fieldByName(QStringLiteral("invoice_number"));
+    change.OldNumber = number->oldValue().toInt();
+    change.Number = kind == Data::UpdateKind::Delete ? change.OldNumber : number->asInteger();
+    change.Date = QueryInvoice->fieldByName(QStringLiteral("invoice_date"))->value();
+    change.TableName = ListedTableName();
+    return change;
+}
+
+bool TDMInvoice::ApplyChange(Data::Dataset *dataset)
+{
+    Data::Connection *program = QueryInvoice->connection();
+    if (!FChange || !program) {
+        ApplyAndCommitUpdates(dataset, 0);
+        return !dataset->updatesPending();
+    }
+    const Change change = *FChange;
+    FChange.reset();
+    const bool deleting = change.Kind == Data::UpdateKind::Delete;
+    const QString done = deleting ? QStringLiteral("deleted") : QStringLiteral("changed");
+    bool written = false;
+    QString told;
+    try {
+        // A failure is told below, once, in the clerk's words.
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+        RunOnSideSession(*program, QStringLiteral("Invoices"),
+                         (deleting ? QStringLiteral("Deleting invoice %1...") : QStringLiteral("Changing invoice %1...")).arg(change.OldNumber),
+                         [&](TSideWork &work) {
+                             Data::Connection &connection = work.Connection;
+                             const TLockWait wait(connection, connection.rdbmsKind());
+                             connection.startTransaction();
+                             try {
+                                 Write(connection, change, work.Cancelled);
+                                 if (work.Cancelled)
+                                     throw Data::AbortError();
+                                 connection.commit();
+                             } catch (...) {
+                                 try {
+                                     if (connection.inTransaction())
+                                         connection.rollback();
+                                 } catch (const VdError &) {
+                                     // Gone with its session: nothing is left to undo.
+                                 }
+                                 throw;
+                             }
+                             written = true;
+                         });
+    } catch (const Data::AbortError &) {
+        // The clerk said No to connecting again: the change went with its session.
+        told = QString::fromLatin1(SessionLostMessage).arg(change.OldNumber).arg(done);
+    } catch (const Data::DbError &error) {
+        if (TLockWait::IsLockTimeout(error))
+            told = QString::fromLatin1(InUseMessage).arg(change.OldNumber).arg(done);
+        else if (error.kind() == Data::DbError::Kind::ConnectionLost)
+            told = QString::fromLatin1(SessionLostMessage).arg(change.OldNumber).arg(done);
+        else
+            told = Data::RefusalText(dataset, error);
+    } catch (const VdError &error) {
+        told = error.message();
+    }
+    if (!written) {
+        // Cancelled (told nothing: the clerk pressed Cancel), refused or failed: the row as before.
+        dataset->cancelUpdates();
+        if (!told.isEmpty())
+            Ui::MessageDlg(told, Ui::MsgDlgType::Error, Ui::mbOK);
+        return false;
+    }
+    FWrittenBeside = true;
+    const struct Restore {
+        bool &flag;
+        ~Restore() { flag = false; }
+    } restore{FWrittenBeside};
+    ApplyAndCommitUpdates(dataset, 0);
+    return !dataset->updatesPending();
+}
+
+void TDMInvoice::Write(Data::Connection &connection, const Change &change, const std::atomic_bool &cancelled)
+{
+    if (cancelled)
+        throw Data::AbortError();
+    if (change.Kind == Data::UpdateKind::Delete)
+        DeleteInvoice(connection, change);
+    else
+        RenumberInvoice(connection, change);
+}
+
+void TDMInvoice::RenumberInvoice(Data::Connection &connection, const Change &change)
+{
     Data::Query statement;
-    statement.setConnection(query.connection());
+    statement.setConnection(&connection);
+    if (const QString wait = TLockWait::InTransaction(connection.rdbmsKind()); !wait.isEmpty() && connection.inTransaction())
+        connection.execSQL(wait);
     // Two invoices of one table never share a number: the change would merge them.
-    if (number != oldNumber) {
+    if (change.Number != change.OldNumber) {
         statement.setSql(QStringLiteral("SELECT COUNT(*) FROM %1\"vndrel30_invoice\" WHERE \"invoice_number\" = :invoice_number "
                                         "AND \"table_name\" = :table_name")
                              .arg(Prefix));
-        statement.paramByName(QStringLiteral("invoice_number")).setAsInteger(number);
-        statement.paramByName(QStringLiteral("table_name")).setAsString(tableName);
+        statement.paramByName(QStringLiteral("invoice_number")).setAsInteger(change.Number);
+        statement.paramByName(QStringLiteral("table_name")).setAsString(change.TableName);
         statement.open();
         const bool taken = statement.fields().first()->asInteger() > 0;
         statement.close();
         if (taken)
-            throw Data::DbError(QStringLiteral("Invoice %1 already exists.").arg(number));
+            throw Data::DbError(QStringLiteral("Invoice %1 already exists.").arg(change.Number));
     }
     statement.setSql(QStringLiteral("UPDATE %1\"&table_name\" SET \"invoice_number\" = :invoice_number WHERE \"invoice_number\" = "
                                     ":old_invoice_number")
                          .arg(Prefix));
-    statement.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    statement.paramByName(QStringLiteral("invoice_number")).setAsInteger(number);
-    statement.paramByName(QStringLiteral("old_invoice_number")).setAsInteger(oldNumber);
+    statement.macroByName(QStringLiteral("table_name")).setAsIdentifier(change.TableName);
+    statement.paramByName(QStringLiteral("invoice_number")).setAsInteger(change.Number);
+    statement.paramByName(QStringLiteral("old_invoice_number")).setAsInteger(change.OldNumber);
     statement.execute();
 
     statement.setSql(QStringLiteral("UPDATE %1\"vndrel30_invoice\" SET \"invoice_number\" = :invoice_number, \"invoice_date\" = "
                                     ":invoice_date WHERE \"invoice_number\" = :old_invoice_number AND \"table_name\" = :table_name")
                          .arg(Prefix));
-    statement.paramByName(QStringLiteral("invoice_number")).setAsInteger(number);
-    statement.paramByName(QStringLiteral("invoice_date")).setValue(date);
-    statement.paramByName(QStringLiteral("old_invoice_number")).setAsInteger(oldNumber);
-    statement.paramByName(QStringLiteral("table_name")).setAsString(tableName);
+    statement.paramByName(QStringLiteral("invoice_number")).setAsInteger(change.Number);
+    statement.paramByName(QStringLiteral("invoice_date")).setValue(change.Date);
+    statement.paramByName(QStringLiteral("old_invoice_number")).setAsInteger(change.OldNumber);
+    statement.paramByName(QStringLiteral("table_name")).setAsString(change.TableName);
     statement.execute();
 }
 
-// Runs inside the apply's transaction; the triggers are switched on again whatever happens.
-void TDMInvoice::DeleteInvoice(Data::Query &query)
+// The triggers are switched on again whatever happens.
+void TDMInvoice::DeleteInvoice(Data::Connection &connection, const Change &change)
 {
-    Data::Connection *connection = query.connection();
-    const int number = query.fieldByName(QStringLiteral("invoice_number"))->oldValue().toInt();
-    const QString tableName = ListedTableName();
-    const TriggerSwitch triggers = triggerSwitch(connection->rdbmsKind());
+    const TriggerSwitch triggers = triggerSwitch(connection.rdbmsKind());
+    if (const QString wait = TLockWait::InTransaction(connection.rdbmsKind()); !wait.isEmpty() && connection.inTransaction())
+        connection.execSQL(wait);
     Data::Query statement;
-    statement.setConnection(connection);
+    statement.setConnection(&connection);
     auto run = [&](const QString &line) {
         statement.setSql(withoutSeparator(line));
         if (Data::Macro *macro = statement.findMacro(QStringLiteral("table_name")))
-            macro->setAsIdentifier(tableName);
+            macro->setAsIdentifier(change.TableName);
         if (Data::Param *param = statement.findParam(QStringLiteral("invoice_number")))
-            param->setAsInteger(number);
+            param->setAsInteger(change.OldNumber);
         if (Data::Param *param = statement.findParam(QStringLiteral("table_name")))
-            param->setAsString(tableName);
+            param->setAsString(change.TableName);
         statement.execute();
     };
-    const QStringList lines = DeleteScriptLines(connection->rdbmsKind());
+    const QStringList lines = DeleteScriptLines(connection.rdbmsKind());
     try {
         for (const QString &line : lines)
             run(line);
@@ -204,15 +301,14 @@ void TDMInvoice::QueryInvoiceAfterOpen(Data::Dataset *dataset)
 
 void TDMInvoice::QueryInvoiceAfterPost(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    if (!dataset->updatesPending())
+    // The row as the database now holds it.
+    if (ApplyChange(dataset))
         dataset->refreshRecord();
 }
 
 void TDMInvoice::QueryInvoiceAfterDelete(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    if (!dataset->updatesPending())
+    if (ApplyChange(dataset))
         dataset->refresh();
 }
 

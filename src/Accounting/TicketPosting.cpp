@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/LockWait.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -22,63 +23,6 @@ QString isoDate(const QVariant &value)
         return value.toDateTime().date().toString(Qt::ISODate);
     return value.toString().left(10);
 }
-
-// Whether an error is a lock that could not be had in time: SQLite's busy database,
-// PostgreSQL's lock time-out, MySQL's lock wait time-out.
-bool isLockTimeout(const Data::DbError &error)
-{
-    if (error.kind() == Data::DbError::Kind::Locked)
-        return true;
-    const QString &code = error.nativeCode();
-    return code == QLatin1String("5") || code == QLatin1String("55P03") || code == QLatin1String("1205")
-           || error.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
-}
-
-// How long a run waits for a lock another computer holds before the clerk is told: within 10 s
-// on every engine (MySQL and MariaDB wait 50 s for a row lock out of the box, SQLite the
-// connection's busy time of 10 s).
-constexpr int RunLockWaitSeconds = 8;
-
-// The run's lock wait on the session, the session's own put back afterwards (a shorter one a site
-// set is kept). PostgreSQL's is set within the run's transaction (SET LOCAL) by lockRun.
-class RunLockWait {
-public:
-    RunLockWait(Data::Connection &connection, Data::Engine engine) : m_connection(connection)
-    {
-        if (engine == Data::Engine::MySQL)
-            set(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"), QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1);
-        else if (engine == Data::Engine::SQLite)
-            set(QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), 1000);
-    }
-    ~RunLockWait()
-    {
-        if (m_before < 0)
-            return;
-        try {
-            m_connection.execSQL(m_setText.arg(m_before));
-        } catch (const std::exception &) {
-            // A session lost with the run takes its setting with it.
-        }
-    }
-    RunLockWait(const RunLockWait &) = delete;
-    RunLockWait &operator=(const RunLockWait &) = delete;
-
-private:
-    void set(const QString &read, const QString &setText, int unitsPerSecond)
-    {
-        const int before = m_connection.execSQLScalar(read).toInt();
-        const int wait = RunLockWaitSeconds * unitsPerSecond;
-        if (before > 0 && before <= wait)
-            return;
-        m_before = before;
-        m_setText = setText;
-        m_connection.execSQL(setText.arg(wait));
-    }
-
-    Data::Connection &m_connection;
-    int m_before = -1;
-    QString m_setText;
-};
 
 // A failure of a statement tells the statement: the operator (or whoever reads the log) sees
 // what the server refused.
@@ -410,12 +354,12 @@ int TTicketPosting::postGrouped(Lines lines)
 
 int TTicketPosting::inTransaction(const std::function<int()> &work)
 {
-    const RunLockWait wait(FConnection, engine());
+    const TLockWait wait(FConnection, engine());
     try {
         FConnection.startTransaction();
     } catch (const Data::DbError &error) {
         // SQLite takes its write lock as the transaction starts, waiting out the busy time.
-        if (isLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error))
             throw TTicketPostingError(QString::fromLatin1(LockedMessage), TTicketPostingError::Kind::Busy);
         throw;
     }
@@ -442,7 +386,7 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
         // A lock another computer holds past the wait (a long report's read lock on SQLite at
         // the commit, a row lock on a ticket being changed): the engine's words mean nothing to
         // the clerk, and the same run posts once it is let go.
-        if (isLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error))
             throw TTicketPostingError(QString::fromLatin1(TicketsInUseMessage), TTicketPostingError::Kind::Busy);
         // The server dropped the whole run with the session: the statement it was running says
         // nothing to the clerk.
@@ -467,8 +411,8 @@ void TTicketPosting::rollBackQuietly() noexcept
 
 void TTicketPosting::lockRun()
 {
-    if (engine() == Data::Engine::PostgreSQL)
-        exec(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(RunLockWaitSeconds), {});
+    if (const QString wait = TLockWait::InTransaction(engine()); !wait.isEmpty())
+        exec(wait, {});
     // A write to the one row: the row lock on PostgreSQL and MySQL, the write lock on SQLite
     // (taken already by the transaction's start). A second run waits here until the first
     // has committed.
@@ -480,7 +424,7 @@ void TTicketPosting::lockRun()
         if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1invoice_number").arg(dba)) == 0)
             exec(QStringLiteral("INSERT INTO %1invoice_number (next_invoice_number) VALUES (NULL)").arg(dba), {});
     } catch (const Data::DbError &error) {
-        if (isLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error))
             throw TTicketPostingError(QString::fromLatin1(LockedMessage), TTicketPostingError::Kind::Busy);
         throw;
     }
@@ -506,7 +450,7 @@ bool TTicketPosting::switchTriggers(bool on, bool ignoreFailure)
         try {
             exec(text, {});
         } catch (const Data::DbError &error) {
-            if (isLockTimeout(error))
+            if (TLockWait::IsLockTimeout(error))
                 throw TTicketPostingError(QString::fromLatin1(TableInUseMessage), TTicketPostingError::Kind::Busy);
             throw;
         }
@@ -521,7 +465,7 @@ bool TTicketPosting::switchTriggers(bool on, bool ignoreFailure)
         if (FConnection.isSessionLost())
             throw;
         FConnection.rollback();
-        if (isLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error))
             throw TTicketPostingError(QString::fromLatin1(TableInUseMessage), TTicketPostingError::Kind::Busy);
         return false;
     }

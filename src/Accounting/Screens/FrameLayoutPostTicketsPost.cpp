@@ -2,7 +2,6 @@
 // shows.
 #include "Accounting/Screens/FrameLayoutPostTickets.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,13 +10,12 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Accounting/TicketPosting.h"
 #include "Database/DMDatabase.h"
-#include "Database/SideSession.h"
+#include "Database/SideSessionWork.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Ui/Core/Application.h"
@@ -195,52 +193,24 @@ int TFrameLayoutPostTickets::runPostingOnce(const std::function<int(TTicketPosti
     try {
         // Every failure of the run is told below, once, in its words: no alert beside it.
         const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-        if (!TSideSession::CanServe(program)) {
-            // A database only this session reaches (or its open transaction): the run waits here.
-            TTicketPosting posting(program, choices);
-            posting.OnProgress = [&](int position, int maximum, int shown) {
-                showProgress(position, maximum, shown);
-                repaint();
-            };
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const struct Restore {
-                ~Restore() { QApplication::restoreOverrideCursor(); }
-            } restore;
-            post(posting);
-        } else {
-            TSideSession side(program);
-            // The server is asked again a few times: a request that came between two statements
-            // stopped nothing, and a statement started after the Cancel is refused by the run
-            // itself. Each request is a round trip of this thread to the server, so they end.
-            QTimer cancelAgain;
-            cancelAgain.setInterval(250);
-            int cancelsLeft = 8;
-            connect(&cancelAgain, &QTimer::timeout, this, [&] {
-                side.CancelStatement();
-                if (--cancelsLeft == 0)
-                    cancelAgain.stop();
-            });
-            Ui::RunBeside(
-                QStringLiteral("Posting Tickets"), QStringLiteral("Posting the tickets of %1...").arg(cxLookupComboBoxTableName->currentText()),
-                [&](const std::atomic_bool &cancelled) {
-                    const struct Closer {
-                        TSideSession &side;
-                        ~Closer() { side.Close(); }
-                    } closer{side};
-                    TTicketPosting posting(side.Open(), choices);
-                    posting.CancelFlag = &cancelled;
+        RunOnSideSession(
+            program, QStringLiteral("Posting Tickets"), QStringLiteral("Posting the tickets of %1...").arg(cxLookupComboBoxTableName->currentText()),
+            [&](TSideWork &work) {
+                TTicketPosting posting(work.Connection, choices);
+                posting.CancelFlag = &work.Cancelled;
+                if (work.Beside) {
                     posting.OnProgress = [this, showProgress](int position, int maximum, int shown) {
                         QMetaObject::invokeMethod(this, [showProgress, position, maximum, shown] { showProgress(position, maximum, shown); },
                                                   Qt::QueuedConnection);
                     };
-                    post(posting);
-                },
-                500,
-                [&] {
-                    side.CancelStatement();
-                    cancelAgain.start();
-                });
-        }
+                } else {
+                    posting.OnProgress = [&](int position, int maximum, int shown) {
+                        showProgress(position, maximum, shown);
+                        repaint();
+                    };
+                }
+                post(posting);
+            });
     } catch (const VdError &error) {
         putBack();
         if (const auto *posting = dynamic_cast<const TTicketPostingError *>(&error); posting && posting->Busy())

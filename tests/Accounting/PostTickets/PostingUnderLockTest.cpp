@@ -5,6 +5,7 @@
 
 #include "Platform/Data/Sql/Connection.h"
 #include "support/Operator/ProgressBeside.h"
+#include "support/SecondSession.h"
 #include "support/Operator/WindowAnswers.h"
 
 #include "PostTicketsWizardFixture.h"
@@ -29,12 +30,7 @@ protected:
         // PostgreSQL's is the posting's own 10 s, SQLite's the connection's busy time-out.
         if (GetParam() == TicketEngine::MariaDB)
             db()->execSQL("SET SESSION innodb_lock_wait_timeout = 3");
-        other = std::make_unique<Data::Connection>();
-        const Data::Connection &program = *db();
-        other->setDriverName(program.driverName());
-        other->setConnectionDefName(program.connectionDefName());
-        other->params() = program.params();
-        other->open();
+        other = OpenSecondSession(*db());
     }
     void TearDown() override
     {
@@ -148,38 +144,20 @@ TEST_P(PostingUnderLock, TheWaitGoesOnBesideTheWindowAndItsCancelPostsNothing)
     host->show();
     holdTheTickets();
     answerer = std::make_unique<DialogAnswerer>(Ui::mbCancel);
-    QStringList progressTexts;
-    QElapsedTimer shownFor, sinceCancel;
     int postedWhileShown = -1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QProgressDialog *progress = ShownProgressBeside();
-        if (!progress)
-            return;
-        if (!progressTexts.contains(progress->labelText()))
-            progressTexts << progress->labelText();
-        if (!shownFor.isValid()) {
-            shownFor.start();
-            // Read by the other computer: on SQLite the program's own session waits with the
-            // run while the run's commit waits for the report.
-            postedWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt();
-        }
-        // A moment of waiting, then Cancel.
-        if (shownFor.elapsed() > 1500 && !sinceCancel.isValid())
-            if (auto *cancel = progress->findChild<QPushButton *>()) {
-                sinceCancel.start();
-                cancel->click();
-            }
+    // Read by the other computer: on SQLite the program's own session waits with the run while
+    // the run's commit waits for the report. A moment of waiting, then Cancel.
+    CancelProgressBesideAfter clerk(1500, [&] {
+        postedWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt();
     });
-    watch.start(50);
     WindowAnswers::longestStallMs();
     finish(QStringLiteral("500"));
     const qint64 stalled = WindowAnswers::longestStallMs();
-    watch.stop();
-    ASSERT_TRUE(sinceCancel.isValid()) << "no progress window while the run waited";
-    const qint64 cancelledIn = sinceCancel.elapsed();
+    clerk.stop();
+    ASSERT_TRUE(clerk.cancelled()) << "no progress window while the run waited";
+    const qint64 cancelledIn = clerk.sinceCancelMs();
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the run waited";
-    EXPECT_EQ(progressTexts.value(0), "Posting the tickets of Yard A...") << progressTexts.join('|').toStdString();
+    EXPECT_EQ(clerk.texts().value(0), "Posting the tickets of Yard A...") << clerk.texts().join('|').toStdString();
     EXPECT_EQ(postedWhileShown, 0);
     EXPECT_LT(cancelledIn, GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000) << "Cancel took " << cancelledIn << " ms";
     EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 // The progress window of work that runs beside the window, while it shows; null otherwise.
 inline QProgressDialog *ShownProgressBeside()
@@ -13,3 +16,49 @@ inline QProgressDialog *ShownProgressBeside()
             return progress;
     return nullptr;
 }
+
+// The user who waits a moment at the progress window of work beside the window and then presses
+// its Cancel: while it runs, the texts the progress window showed, how often the window's timers
+// ran while it showed, and the time since Cancel. firstShown runs once, when the window first
+// shows (what the user sees then).
+class CancelProgressBesideAfter {
+public:
+    explicit CancelProgressBesideAfter(int waitMs, std::function<void()> firstShown = {}) : m_waitMs(waitMs), m_firstShown(std::move(firstShown))
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this] { look(); });
+        m_watch.start(50);
+    }
+    void stop() { m_watch.stop(); }
+    const QStringList &texts() const { return m_texts; }
+    int ticksWhileShown() const { return m_ticks; }
+    bool cancelled() const { return m_sinceCancel.isValid(); }
+    qint64 sinceCancelMs() const { return m_sinceCancel.elapsed(); }
+
+private:
+    void look()
+    {
+        QProgressDialog *progress = ShownProgressBeside();
+        if (!progress)
+            return;
+        ++m_ticks;
+        if (!m_texts.contains(progress->labelText()))
+            m_texts << progress->labelText();
+        if (!m_shownFor.isValid()) {
+            m_shownFor.start();
+            if (m_firstShown)
+                m_firstShown();
+        }
+        if (m_shownFor.elapsed() > m_waitMs && !m_sinceCancel.isValid())
+            if (auto *cancel = progress->findChild<QPushButton *>()) {
+                m_sinceCancel.start();
+                cancel->click();
+            }
+    }
+
+    int m_waitMs;
+    std::function<void()> m_firstShown;
+    QTimer m_watch;
+    QStringList m_texts;
+    int m_ticks = 0;
+    QElapsedTimer m_shownFor, m_sinceCancel;
+};

@@ -1,0 +1,50 @@
+#include "Database/Helpers/LockWait.h"
+
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
+
+TLockWait::TLockWait(Data::Connection &connection, Data::Engine engine) : m_connection(connection)
+{
+    if (engine == Data::Engine::MySQL)
+        set(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"), QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1);
+    else if (engine == Data::Engine::SQLite)
+        set(QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), 1000);
+}
+
+TLockWait::~TLockWait()
+{
+    // A session lost with the work took its setting with it; a statement on it now would ask
+    // the user again whether to connect, after the user has answered.
+    if (m_before < 0 || m_connection.isSessionLost())
+        return;
+    try {
+        m_connection.execSQL(m_setText.arg(m_before));
+    } catch (const std::exception &) {
+        // The session went just now: its setting went with it.
+    }
+}
+
+QString TLockWait::InTransaction(Data::Engine engine)
+{
+    return engine == Data::Engine::PostgreSQL ? QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(Seconds) : QString();
+}
+
+bool TLockWait::IsLockTimeout(const Data::DbError &error)
+{
+    if (error.kind() == Data::DbError::Kind::Locked)
+        return true;
+    const QString &code = error.nativeCode();
+    return code == QLatin1String("5") || code == QLatin1String("55P03") || code == QLatin1String("1205")
+           || error.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+void TLockWait::set(const QString &read, const QString &setText, int unitsPerSecond)
+{
+    const int before = m_connection.execSQLScalar(read).toInt();
+    const int wait = Seconds * unitsPerSecond;
+    if (before > 0 && before <= wait)
+        return;
+    m_before = before;
+    m_setText = setText;
+    m_connection.execSQL(setText.arg(wait));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include "Platform/Data/Sql/SqlDialect.h"
+
+namespace Data {
+class Connection;
+class DbError;
+} // namespace Data
+
+// How long work that changes rows another computer may hold (a ticket being changed, a report
+// still reading) waits for them before the user is told: within 10 s on every engine (MySQL and
+// MariaDB wait 50 s for a row lock out of the box, SQLite the connection's busy time of 10 s).
+// Set on the session for the work's life and the session's own put back afterwards (a shorter
+// one a site set is kept); PostgreSQL's is set within the work's transaction (InTransaction).
+class TLockWait {
+public:
+    static constexpr int Seconds = 8;
+
+    TLockWait(Data::Connection &connection, Data::Engine engine);
+    ~TLockWait();
+    TLockWait(const TLockWait &) = delete;
+    TLockWait &operator=(const TLockWait &) = delete;
+
+    // The statement that sets the wait for the transaction under way; empty where the session's
+    // setting already holds.
+    static QString InTransaction(Data::Engine engine);
+    // Whether an error is a lock that could not be had in time: SQLite's busy database,
+    // PostgreSQL's lock time-out, MySQL's lock wait time-out.
+    static bool IsLockTimeout(const Data::DbError &error);
+
+private:
+    void set(const QString &read, const QString &setText, int unitsPerSecond);
+
+    Data::Connection &m_connection;
+    int m_before = -1;
+    QString m_setText;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace Data {
+class Connection;
+} // namespace Data
+
+// What work on the database that may wait on rows another computer holds is given: the session
+// it runs over, the Cancel flag it reads before each statement, and whether it runs beside the
+// window (what it tells the window then goes by queued calls) or, where no session of its own
+// can serve, on the program's connection in the window's thread.
+struct TSideWork {
+    Data::Connection &Connection;
+    const std::atomic_bool &Cancelled;
+    bool Beside;
+};
+
+// Runs the work over a session of its own beside the window: the window goes on answering while
+// the work waits, a progress window with the title and text shows after showAfterMs, and its
+// Cancel asks the server to give up the statement under way (again a few times: a request that
+// came between two statements stops nothing; the work refuses the next statement itself). Where
+// no such session can serve (a database only the program's session reaches, or its open
+// transaction) the work runs on the program's connection, with the wait cursor.
+// Returns false once Cancel was pressed (what the work raised then is dropped: it was told to
+// stop), true otherwise; an exception the work raised is raised again here. Work whose end can
+// come with a late Cancel (a commit) records its end itself. The work holds its changes in one
+// transaction of its own.
+bool RunOnSideSession(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
+                      int showAfterMs = 500);
