@@ -580,28 +580,47 @@ protected:
     }
 };
 
-// The session dies part-way and the clerk answers No to connecting again: the run says what was
-// and was not posted and what to do, not "Operation aborted"; nothing is posted, and the clerk
-// is asked once.
-TEST_P(TicketPostingSessionEnds, NoToConnectingAgainSaysNothingWasPostedAndWhatToDo)
+// The session dies part-way and the clerk is asked once whether to connect again. No: the run
+// says what was and was not posted and what to do, not "Operation aborted". Yes: the run says
+// it was lost, and the connection made again posts the tickets at the next try. Nothing is
+// posted by the run that lost its session.
+TEST_P(TicketPostingSessionEnds, ConnectingAgainOrNotTheRunSaysNothingWasPostedAndWhatToDo)
 {
     addTicket({1, QStringLiteral("A")});
     addTicket({2, QStringLiteral("B")});
-    QSqlDatabase other = scratchConnection("posting-killer-no");
+    QSqlDatabase other = scratchConnection("posting-killer");
+    struct Answer {
+        const char *name;
+        Data::RecoverAction action;
+        const char *message;
+    } answers[] = {
+        {"No", Data::RecoverAction::OfflineAbort, TTicketPosting::NotReconnectedMessage},
+        {"Yes", Data::RecoverAction::Retry, TTicketPosting::SessionLostMessage},
+    };
     db()->setAutoReconnect(true);
-    int asked = 0;
-    db()->setRecoverHandler([&](Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &action) {
-        ++asked;
-        action = Data::RecoverAction::OfflineAbort;
-    });
-    TTicketPosting posting(*db(), choices());
-    EXPECT_EQ(failedWhenTheSessionEnds(posting, other), TTicketPosting::NotReconnectedMessage);
-    EXPECT_EQ(asked, 1);
+    for (const Answer &answer : answers) {
+        SCOPED_TRACE(answer.name);
+        int asked = 0;
+        db()->setRecoverHandler([&](Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &action) {
+            ++asked;
+            action = answer.action;
+        });
+        {
+            TTicketPosting posting(*db(), choices());
+            EXPECT_EQ(failedWhenTheSessionEnds(posting, other), answer.message);
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(written(other), "0 0 7");
+        if (answer.action == Data::RecoverAction::OfflineAbort) {
+            db()->close();
+            db()->open();
+            db()->setAutoReconnect(true);
+        }
+    }
     db()->setRecoverHandler({});
     db()->setAutoReconnect(false);
-    EXPECT_EQ(written(other), "0 0 7");
-    db()->close();
-    db()->open();
+    EXPECT_EQ(post(choices()), 2);
+    EXPECT_EQ(written(other), "2 2 502");
 }
 
 // The session dies part-way: the run fails and the server has dropped all of it, the
