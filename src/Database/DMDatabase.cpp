@@ -129,14 +129,7 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
                 QuerySysTab->refresh();
         });
     // The scripts' own connection reads dates as this one does.
-    FSchemaRunner->SetPrepareSession([](Data::Connection &connection) {
-        if (connection.rdbmsKind() == Data::Engine::PostgreSQL) {
-            try {
-                SetPostgreSqlDateStyle(&connection);
-            } catch (const std::exception &) {
-            }
-        }
-    });
+    FSchemaRunner->SetPrepareSession(PrepareSessionBeside);
     FSchemaDropper = std::make_unique<TSchemaDropper>(
         *FDConnection1, [this](const QString &text) { showDatabaseAlert(text); },
         [this](const std::function<void(Data::Connection &)> &job) { FSchemaRunner->RunJobBeside(job); });

@@ -126,6 +126,16 @@ void SetPostgreSqlDateStyle(Data::Connection *connection, const QString &shortDa
     }
 }
 
+void PrepareSessionBeside(Data::Connection &connection)
+{
+    if (connection.rdbmsKind() != Data::Engine::PostgreSQL)
+        return;
+    try {
+        SetPostgreSqlDateStyle(&connection);
+    } catch (const std::exception &) {
+    }
+}
+
 bool LocaleUsesUSMeasurement()
 {
     return GetLocaleInfoString(QLocale(), LocaleInfoType::MeasurementSystem) != QLatin1String("0");

@@ -47,6 +47,9 @@ QString ShortDateFormatOf(const QLocale &locale);
 // user, once a run, that the format is not supported.
 void SetPostgreSqlDateStyle(Data::Connection *connection);
 void SetPostgreSqlDateStyle(Data::Connection *connection, const QString &shortDateFormat);
+// Sets up a second session to the database (work beside the window) as the database module's own
+// is set up: it reads dates as that one does.
+void PrepareSessionBeside(Data::Connection &connection);
 
 // Whether the user's locale measures in other units than metric.
 bool LocaleUsesUSMeasurement();

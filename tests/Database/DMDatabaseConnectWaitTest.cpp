@@ -38,13 +38,6 @@ protected:
 
     QString server() const { return QStringLiteral("127.0.0.1:%1").arg(silent.port()); }
 
-    static QProgressDialog *shownProgress()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible())
-                return progress;
-        return nullptr;
-    }
 
     SilentServer silent;
 };
@@ -54,18 +47,8 @@ TEST_P(DMDatabaseConnectWaitTest, AServerThatDoesNotAnswerIsToldAtTheTimeOutWhil
     pointAtSilentServer();
     TDMLog log;
     DMLog = &log;
-    struct Shown {
-        QString title, text;
-        bool canCancel = false;
-    } shown;
-    QTimer::singleShot(2000, [&] {
-        if (QProgressDialog *progress = shownProgress()) {
-            shown.title = progress->windowTitle();
-            shown.text = progress->labelText();
-            const QPushButton *cancel = progress->findChild<QPushButton *>();
-            shown.canCancel = cancel && cancel->isVisible() && cancel->text() == "Cancel";
-        }
-    });
+    ShownProgress shown;
+    QTimer::singleShot(2000, [&] { shown = progressShown(); });
     // The program's own measure of its window's answers, over a window shown meanwhile.
     WindowAnswers answers;
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
@@ -108,9 +91,7 @@ TEST_P(DMDatabaseConnectWaitTest, CancelGivesTheConnectUpAtOnceAndTheNextConnect
         for (const QString &name : QSqlDatabase::connectionNames())
             if (!namesBefore.contains(name))
                 leftNames << name;
-        if (QProgressDialog *progress = shownProgress())
-            if (QPushButton *cancel = progress->findChild<QPushButton *>())
-                QTest::mouseClick(cancel, Qt::LeftButton);
+        clickProgressCancel();
     });
     QElapsedTimer connecting;
     connecting.start();

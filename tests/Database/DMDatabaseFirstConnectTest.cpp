@@ -67,14 +67,6 @@ protected:
         return rows;
     }
 
-    static QProgressDialog *shownProgress()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible())
-                return progress;
-        return nullptr;
-    }
-
     QString databaseFile;
     QStringList written;
 };

@@ -1,4 +1,11 @@
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "DatabaseFixture.h"
@@ -8,6 +15,7 @@
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -432,5 +440,125 @@ TEST_F(DMLookupTablesTest, CopiesAndListColumnsFollowTheLists)
     EXPECT_EQ(customers->findListColumn(QStringLiteral("name"))->width, 40 * 7);
     GridAverageCharWidth = 0;
 }
+
+// The first load of the lists on a server where another computer holds a table they read (its
+// upgrade under way): the load waits beside the window, which goes on answering, says what it
+// reads with a Cancel, and takes the rows once the lock goes; Cancel ends the wait at once, stops
+// the statement on the server and says that the lists were not read.
+enum class Server { PostgreSQL, MariaDB };
+
+class DMLookupTablesLockTest : public DMLookupTablesTest, public testing::WithParamInterface<Server> {
+protected:
+    bool pg() const { return GetParam() == Server::PostgreSQL; }
+
+    void SetUp() override
+    {
+        DMLookupTablesTest::SetUp();
+        ASSERT_TRUE(useServer(pg() ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
+        connectWithTables(QStringLiteral("shipment_ticket"));
+        holder = scratchConnection(QStringLiteral("other-pc"));
+    }
+
+    void TearDown() override
+    {
+        release();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other-pc"));
+        DMLookupTablesTest::TearDown();
+    }
+
+    // Another computer's session holds the materials table against every reader.
+    void holdMaterials()
+    {
+        QSqlQuery query(holder);
+        if (pg()) {
+            ASSERT_TRUE(query.exec(QStringLiteral("BEGIN"))) << query.lastError().text().toStdString();
+            ASSERT_TRUE(query.exec(QStringLiteral("LOCK TABLE vndrel30_material IN ACCESS EXCLUSIVE MODE")))
+                << query.lastError().text().toStdString();
+        } else {
+            ASSERT_TRUE(query.exec(QStringLiteral("LOCK TABLES vndrel30_material WRITE"))) << query.lastError().text().toStdString();
+        }
+    }
+    void release()
+    {
+        if (holder.isOpen())
+            QSqlQuery(holder).exec(pg() ? QStringLiteral("ROLLBACK") : QStringLiteral("UNLOCK TABLES"));
+    }
+    // Sessions of the server that wait for a lock on a table.
+    int waitingSessions()
+    {
+        QSqlQuery query(holder);
+        const QString sql = pg() ? QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")
+                                 : QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist "
+                                                  "WHERE state = 'Waiting for table metadata lock'");
+        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+    }
+
+
+    QSqlDatabase holder;
+};
+
+const char *const ReadingText = "Reading the lists of customers, materials, ticket tables and the other choices...";
+
+TEST_P(DMLookupTablesLockTest, AFirstLoadThatWaitsForAnotherComputersLockLeavesTheWindowAnswering)
+{
+    holdMaterials();
+    BesideWaitWatch watch([&] { release(); });
+    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
+    lookups->Initialize();
+    const qint64 took = watch.since.elapsed();
+    const ShownProgress &shown = watch.shown;
+
+    EXPECT_GE(took, 2500) << "the load did not wait for the lock";
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the server";
+    EXPECT_EQ(shown.title, "Database");
+    EXPECT_EQ(shown.text, ReadingText);
+    EXPECT_TRUE(shown.canCancel);
+    ASSERT_TRUE(lookups->IsInitialized());
+    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
+    EXPECT_EQ(column(lookups->FDMemTableCustomer, "customer_id"), (QStringList{"C1", "C2"}));
+    EXPECT_EQ(lookups->TicketTableNames, QStringList{"shipment_ticket"});
+    EXPECT_EQ(lookups->GetCompanyID(), QStringLiteral("ORV"));
+    ASSERT_EQ(lookups->TaxRateList.size(), 3u);
+    // The labels of the lists' scripts came with the rows.
+    EXPECT_EQ(lookups->FDMemTableVehicleType->fieldByName(QStringLiteral("type"))->displayLabel(), QStringLiteral("Vehicle Type"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownProgress() == nullptr; }, 2000)) << "the progress window stays after the load";
+    // The lists follow their change events on the module's session, as after any load.
+    EXPECT_EQ(LookupEventAlerter->GetConnection(), module->GetConnection());
+}
+
+TEST_P(DMLookupTablesLockTest, CancelEndsTheWaitStopsTheStatementAndTheNextConnectReadsTheLists)
+{
+    holdMaterials();
+    QTimer::singleShot(1500, [] { clickProgressCancel(); });
+    QElapsedTimer loading;
+    loading.start();
+    QString told;
+    try {
+        lookups->Initialize();
+        ADD_FAILURE() << "the load ended as if the lists were read";
+    } catch (const VdError &error) {
+        told = error.message();
+    }
+    EXPECT_LT(loading.elapsed(), 5000) << "Cancel did not end the wait";
+    EXPECT_EQ(told, QStringLiteral("Reading the lists of customers, materials, ticket tables and the other choices was cancelled. "
+                                   "They are read again at the next connect."));
+    EXPECT_FALSE(lookups->IsInitialized());
+    EXPECT_EQ(lookups->FDMemTableMaterial->recordCount(), 0);
+    // Nothing of the load is left waiting on the server, though the lock is still held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waitingSessions() == 0; }, 3000)) << waitingSessions();
+    // Nor was the stopped statement told as a failure of the database.
+    EXPECT_TRUE(alertTexts().filter(QRegularExpression(QStringLiteral("cancel|interrupt"), QRegularExpression::CaseInsensitiveOption)).isEmpty())
+        << alertTexts().join('\n').toStdString();
+
+    release();
+    lookups->Initialize();
+    ASSERT_TRUE(lookups->IsInitialized());
+    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
+    EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer")).toInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DMLookupTablesLockTest, testing::Values(Server::PostgreSQL, Server::MariaDB),
+                         [](const testing::TestParamInfo<Server> &info) { return info.param == Server::PostgreSQL ? "PostgreSQL" : "MariaDB"; });
 
 } // namespace

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,6 +34,7 @@
 #include "support/Operator/Alerts.h"
 #include "support/Data/DataFolder.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/Data/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -158,6 +163,59 @@ protected:
     }
 
     static void processPostedEvents() { QCoreApplication::sendPostedEvents(); }
+
+    // The progress window of work that waits beside the window, while one shows.
+    static QProgressDialog *shownProgress()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible())
+                return progress;
+        return nullptr;
+    }
+    // What it says, and whether its Cancel can be clicked.
+    struct ShownProgress {
+        QString title, text;
+        bool canCancel = false;
+    };
+    static ShownProgress progressShown()
+    {
+        ShownProgress shown;
+        if (QProgressDialog *progress = shownProgress()) {
+            shown.title = progress->windowTitle();
+            shown.text = progress->labelText();
+            const QPushButton *cancel = progress->findChild<QPushButton *>();
+            shown.canCancel = cancel && cancel->isVisible() && cancel->text() == "Cancel";
+        }
+        return shown;
+    }
+    // Watches work that waits beside the window for another session: the program's measure of
+    // its window's answers over a window shown meanwhile, what the progress window says after two
+    // seconds, and the other session letting go after three.
+    struct BesideWaitWatch {
+        explicit BesideWaitWatch(const std::function<void()> &letGo)
+        {
+            window.show();
+            WindowAnswers::longestStallMs();
+            look.setSingleShot(true);
+            look.callOnTimeout([this] { shown = progressShown(); });
+            look.start(2000);
+            release.setSingleShot(true);
+            release.callOnTimeout(letGo);
+            release.start(3000);
+            since.start();
+        }
+        WindowAnswers answers;
+        QWidget window;
+        QTimer look, release;
+        ShownProgress shown;
+        QElapsedTimer since;
+    };
+    static void clickProgressCancel()
+    {
+        if (QProgressDialog *progress = shownProgress())
+            if (QPushButton *cancel = progress->findChild<QPushButton *>())
+                QTest::mouseClick(cancel, Qt::LeftButton);
+    }
 
     QString dataFolder;
     QTemporaryDir scratchFolder;

@@ -3,11 +3,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QTimer>
+#include <exception>
 #include <utility>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Log/DMLog.h"
+#include "Database/ReadsBeside.h"
+#include "Database/EngineFacts.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"
@@ -235,6 +238,16 @@ void TDMLookupTables::createEditRepository()
 
 // ---- loading ----
 
+namespace {
+
+const QString CustomerSql = QStringLiteral(
+    "SELECT customer_id, name FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_customer ORDER BY customer_id");
+const QString MaterialSql = QStringLiteral(
+    "SELECT material_code, description, parent_name, source, ticket_unit, invoice_unit, ticket_table, "
+    "taxes_payable FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_material ORDER BY material_code");
+
+} // namespace
+
 void TDMLookupTables::Initialize()
 {
     if (!DMDatabase)
@@ -243,18 +256,7 @@ void TDMLookupTables::Initialize()
     // A new session may be another database: what the lists hold is then another's.
     if (MessageWindow && FLoadedConnection == connection && FLoadedGeneration == connection->generation())
         return;
-    LoadCompanyInfo();
-    LoadCustomers();
-    LoadMaterials();
-    LoadMeasurementUnits();
-    CopyUnitLookups();
-    LoadPaymentMethods();
-    LoadPaymentTerms();
-    LoadSources();
-    LoadTaxRates();
-    LoadTicketTables();
-    LoadTicketPrinters();
-    LoadVehicleTypes();
+    readEveryList(*connection);
     FLoadedConnection = connection;
     FLoadedGeneration = connection->generation();
     if (!MessageWindow) {
@@ -264,6 +266,62 @@ void TDMLookupTables::Initialize()
         MessageWindow = window;
     }
     listenForChanges(connection);
+}
+
+// Every list is read at once, beside the window: a server that takes its time (another
+// computer's upgrade holding a table) leaves the window answering, and the site may give up.
+void TDMLookupTables::readEveryList(Data::Connection &connection)
+{
+    struct List {
+        const char *queryName;
+        const char *moduleFolder;
+        QString fixedSql;
+        bool hasMachineParam;
+        void (TDMLookupTables::*take)(Data::Dataset *);
+        bool unitListsAfter;
+    };
+    const List lists[] = {
+        {"QueryCompanyInfo", "DMCompanyInfo", {}, false, &TDMLookupTables::SetCompanyInfo, false},
+        {"QueryCustomer", "DMCustomer", CustomerSql, false, &TDMLookupTables::SetCustomers, false},
+        {"QueryMaterial", "DMMaterial", MaterialSql, false, &TDMLookupTables::SetMaterials, false},
+        {"QueryMeasurementUnit", "DMMeasurementUnit", {}, false, &TDMLookupTables::SetMeasurementUnits, true},
+        {"QuerySource", "DMSource", {}, false, &TDMLookupTables::SetSources, false},
+        {"QueryTaxRate", "DMTaxRate", {}, false, &TDMLookupTables::SetTaxRates, false},
+        {"QueryTicketNumber", "DMTicketNumber", {}, false, &TDMLookupTables::takeTicketTables, false},
+        {"QueryTicketPrinter", "DMTicketPrinter", {}, true, &TDMLookupTables::SetTicketPrinters, false},
+        {"QueryVehicleType", "DMVehicleType", {}, false, &TDMLookupTables::SetVehicleTypes, false},
+    };
+    // A list that cannot be read ends the load with its error, the lists before it taken.
+    std::exception_ptr failure;
+    std::vector<TReadsBeside::Read> reads;
+    try {
+        for (const List &list : lists)
+            reads.push_back(readOf(QLatin1String(list.queryName), QLatin1String(list.moduleFolder), list.fixedSql, list.hasMachineParam));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::vector<std::unique_ptr<Data::MemTable>> rows;
+    const TReadsBeside beside(connection);
+    const QString what = QStringLiteral("the lists of customers, materials, ticket tables and the other choices");
+    try {
+        if (!beside.Run(QStringLiteral("Database"), QStringLiteral("Reading %1...").arg(what), reads, rows))
+            throw VdError(QStringLiteral("Reading %1 was cancelled. They are read again at the next connect.").arg(what));
+    } catch (const Data::DbError &) {
+        failure = std::current_exception();
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString folder = QLatin1String(lists[i].moduleFolder);
+        LoadFieldLabels(rows[i].get(), folder);
+        LoadFieldSettings(rows[i].get(), folder);
+        (this->*lists[i].take)(rows[i].get());
+        if (lists[i].unitListsAfter) {
+            CopyUnitLookups();
+            LoadPaymentMethods();
+            LoadPaymentTerms();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TDMLookupTables::listenForChanges(Data::Connection *connection)
@@ -281,25 +339,38 @@ void TDMLookupTables::listenForChanges(Data::Connection *connection)
     DMDatabase->AddConnectionWindow(MessageWindow);
 }
 
-std::unique_ptr<Data::Query> TDMLookupTables::openLoaderQuery(const QString &queryName, const QString &moduleFolder,
-                                                              const QString &fixedSql, bool hasMachineParam)
+TReadsBeside::Read TDMLookupTables::readOf(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
+                                           bool hasMachineParam)
 {
     if (!DMDatabase)
         throw VdError(QStringLiteral("The lookup lists need the database module."));
+    TReadsBeside::Read read{queryName, fixedSql, {}};
+    if (fixedSql.isEmpty()) {
+        Data::Query script;
+        script.setObjectName(queryName);
+        LoadQuerySQL(moduleFolder, &script);
+        read.sql = script.sql();
+    }
+    if (read.sql.trimmed().isEmpty())
+        throw VdError(QStringLiteral("The query script %1.sql of the folder %2 was found in no SQL folder.").arg(queryName, moduleFolder));
+    if (hasMachineParam)
+        read.params << qMakePair(QStringLiteral("machine_id"),
+                                 DMDatabase->IsNetworkServer() ? DMDatabase->GetMachineID() : QStringLiteral("%"));
+    return read;
+}
+
+std::unique_ptr<Data::Query> TDMLookupTables::openLoaderQuery(const QString &queryName, const QString &moduleFolder,
+                                                              const QString &fixedSql, bool hasMachineParam)
+{
+    const TReadsBeside::Read read = readOf(queryName, moduleFolder, fixedSql, hasMachineParam);
     auto query = std::make_unique<Data::Query>();
     query->setObjectName(queryName);
     query->setConnection(DMDatabase->GetConnection());
     query->updateOptions().readOnly = true;
-    if (fixedSql.isEmpty())
-        LoadQuerySQL(moduleFolder, query.get());
-    else
-        query->setSql(fixedSql);
-    if (query->sql().trimmed().isEmpty())
-        throw VdError(QStringLiteral("The query script %1.sql of the folder %2 was found in no SQL folder.").arg(queryName, moduleFolder));
-    if (hasMachineParam) {
-        if (Data::Param *machine = query->findParam(QStringLiteral("machine_id")))
-            machine->setAsString(DMDatabase->IsNetworkServer() ? DMDatabase->GetMachineID() : QStringLiteral("%"));
-    }
+    query->setSql(read.sql);
+    for (const auto &[name, value] : read.params)
+        if (Data::Param *param = query->findParam(name))
+            param->setAsString(value);
     query->open();
     LoadFieldLabels(query.get(), moduleFolder);
     LoadFieldSettings(query.get(), moduleFolder);
@@ -320,17 +391,12 @@ void TDMLookupTables::LoadCompanyInfo()
 
 void TDMLookupTables::LoadCustomers()
 {
-    loadList(QStringLiteral("QueryCustomer"), QStringLiteral("DMCustomer"),
-             QStringLiteral("SELECT customer_id, name FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_customer ORDER BY customer_id"),
-             &TDMLookupTables::SetCustomers);
+    loadList(QStringLiteral("QueryCustomer"), QStringLiteral("DMCustomer"), CustomerSql, &TDMLookupTables::SetCustomers);
 }
 
 void TDMLookupTables::LoadMaterials()
 {
-    loadList(QStringLiteral("QueryMaterial"), QStringLiteral("DMMaterial"),
-             QStringLiteral("SELECT material_code, description, parent_name, source, ticket_unit, invoice_unit, ticket_table, "
-                            "taxes_payable FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_material ORDER BY material_code"),
-             &TDMLookupTables::SetMaterials);
+    loadList(QStringLiteral("QueryMaterial"), QStringLiteral("DMMaterial"), MaterialSql, &TDMLookupTables::SetMaterials);
 }
 
 void TDMLookupTables::LoadMeasurementUnits()
@@ -364,9 +430,14 @@ void TDMLookupTables::LoadTicketTables()
 {
     const std::unique_ptr<Data::Query> query =
         openLoaderQuery(QStringLiteral("QueryTicketNumber"), QStringLiteral("DMTicketNumber"), QString(), false);
+    takeTicketTables(query.get());
+}
+
+void TDMLookupTables::takeTicketTables(Data::Dataset *source)
+{
     if (FDMemTableTicketNumber->isActive() && !FDMemTableTicketNumber->isEmpty())
         FDMemTableTicketNumber->emptyDataSet();
-    FDMemTableTicketNumber->copyDataSet(query.get(), CopyWhole);
+    FDMemTableTicketNumber->copyDataSet(source, CopyWhole);
     TicketTableNames.clear();
     Data::Field *tableName = FDMemTableTicketNumber->fieldByName(QStringLiteral("table_name"));
     // A register row whose name is no table name (written by SQL, an import or an older

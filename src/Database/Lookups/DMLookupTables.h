@@ -10,6 +10,7 @@
 
 #include "Database/DMEventAlerter.h"
 #include "Database/LookupMessages.h"
+#include "Database/ReadsBeside.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Pricing/SaleLineTaxes.h"
 #include "Tickets/Pricing/VdTaxRate.h"
@@ -200,6 +201,12 @@ private:
     // Runs the module's query script (or the fixed text) and hands the rows to the setter.
     void loadList(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
                   void (TDMLookupTables::*setter)(Data::Dataset *));
+    void readEveryList(Data::Connection &connection);
+    // What a loader reads: the module's query script (or the fixed text) and its parameters.
+    static TReadsBeside::Read readOf(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
+                                     bool hasMachineParam);
+    // The ticket-table list from the rows of the register, without rows that name no table.
+    void takeTicketTables(Data::Dataset *source);
     std::unique_ptr<Data::Query> openLoaderQuery(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
                                                  bool hasMachineParam);
     static void replaceList(Data::MemTable *list, Data::Dataset *source);

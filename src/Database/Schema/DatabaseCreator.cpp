@@ -5,12 +5,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-#include <QUuid>
 
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Data/Sql/ConnectWait.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
@@ -21,15 +21,14 @@ QString quoted(const QString &text)
     return QLatin1Char('\'') + inner.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-// A connection of its own through a private definition that is removed again afterwards.
+// A connection of its own, on the definition's parameters (no registered definition: the
+// connection may be made and used on a thread beside the window's).
 class ShortLivedConnection {
 public:
     ShortLivedConnection(const QString &driverID, const TConnectionDefinition &definition, const QString &database)
-        : m_defName(QStringLiteral("%1_%2").arg(driverID, QUuid::createUuid().toString(QUuid::Id128).toUpper()))
     {
-        Data::ConnectionDefs::add(m_defName, driverID, definition.lines);
         m_connection.setDriverName(driverID);
-        m_connection.setConnectionDefName(m_defName);
+        m_connection.params() = Data::ConnectionParams::fromLines(definition.lines);
         m_connection.params().setValue(QStringLiteral("Database"), database);
         m_connection.params().setValue(QStringLiteral("User_Name"), definition.userName);
         m_connection.params().setValue(QStringLiteral("Password"), definition.password);
@@ -40,14 +39,59 @@ public:
             m_connection.close();
         } catch (const std::exception &) {
         }
-        DeleteConnectionDefIfExists(m_defName);
     }
     Data::Connection &connection() { return m_connection; }
 
 private:
-    QString m_defName;
     Data::Connection m_connection;
 };
+
+bool hasDatabase(Data::Connection &server, const QString &databaseName)
+{
+    return server.execSQLScalar(server.dialect().databaseExistsQuery(), {databaseName}).toInt() > 0;
+}
+
+// A statement that makes a database most often ends at once: no window flashes for it.
+constexpr int MakeShowAfterMs = 500;
+// How long the statement waits for a lock at a time: Cancel is taken within it.
+constexpr int LockWaitStepMs = 1000;
+
+// Runs the statement that makes a database beside the window, over a session of its own to the
+// server that answered `connected` just now: the statement may wait for what another session
+// holds (a copy of the template database, the server's global read lock) or take its time on a
+// busy server. Its session waits for a lock a second at a time, so that a Cancel is taken within
+// a second and nothing is made after it. False when the user cancelled; raises what the server
+// refused.
+bool makeBeside(const QString &driverID, const TConnectionDefinition &definition, const QString &database,
+                const Data::Connection &connected, const QString &databaseName, const QString &statement)
+{
+    QString server = connected.serverHost();
+    if (!server.isEmpty() && connected.serverPort() > 0)
+        server += QLatin1Char(':') + QString::number(connected.serverPort());
+    const QString text = server.isEmpty() ? QStringLiteral("Making the database %1...").arg(databaseName)
+                                          : QStringLiteral("Making the database %1 on the server %2...").arg(databaseName, server);
+    return Ui::RunBeside(
+        QStringLiteral("Database"), text,
+        [&](const std::atomic_bool &cancelled) {
+            ShortLivedConnection own(driverID, definition, database);
+            Data::Connection &connection = own.connection();
+            connection.open();
+            const Data::SqlDialect &dialect = connection.dialect();
+            const QString stepWait = dialect.lockWaitSetting(LockWaitStepMs);
+            if (!stepWait.isEmpty())
+                connection.execSQL(stepWait);
+            while (!cancelled) {
+                try {
+                    connection.execSQL(statement);
+                    return;
+                } catch (const Data::DbError &error) {
+                    if (!dialect.isLockTimeout(error.nativeCode(), error.message()))
+                        throw;
+                }
+            }
+        },
+        MakeShowAfterMs);
+}
 
 } // namespace
 
@@ -112,12 +156,14 @@ bool TDatabaseCreator::CreatePostgreSqlDatabase(const ReportError &reportError) 
         return true;
     }
     try {
-        const QVariant count = connection.execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :database_name"),
-                                                        {m_settings.Database});
-        if (count.toInt() > 0)
+        if (hasDatabase(connection, m_settings.Database))
             return true;
-        connection.execSQL(PostgreSqlCreateStatement(m_settings.Database, m_settings.User_Name));
+        if (!makeBeside(QStringLiteral("PG"), builder.PostgreSql(), QStringLiteral("postgres"), connection, m_settings.Database,
+                        PostgreSqlCreateStatement(m_settings.Database, m_settings.User_Name)))
+            throw Data::AbortError();
         return true;
+    } catch (const Data::AbortError &) {
+        throw;
     } catch (const std::exception &error) {
         if (reportError)
             reportError(QString::fromUtf8(error.what()));
@@ -133,7 +179,10 @@ void TDatabaseCreator::CreateMySqlDatabase(const QString &databaseName) const
     ShortLivedConnection server(QStringLiteral("MySQL"), builder.MySql(), QString());
     try {
         server.connection().open();
-        server.connection().execSQL(MySqlCreateStatement(databaseName));
+        if (!hasDatabase(server.connection(), databaseName)
+            && !makeBeside(QStringLiteral("MySQL"), builder.MySql(), QString(), server.connection(), databaseName,
+                        MySqlCreateStatement(databaseName)))
+            throw Data::AbortError();
     } catch (const Data::NoAnswerError &) {
         // The open of the database would wait as long again for a server that did not answer.
         throw;
@@ -154,7 +203,10 @@ void TDatabaseCreator::CreateSqlServerDatabase(const QString &databaseName, cons
     ShortLivedConnection server(QStringLiteral("MSSQL"), definition, QStringLiteral("master"));
     try {
         server.connection().open();
-        server.connection().execSQL(SqlServerCreateStatement(databaseName));
+        if (!hasDatabase(server.connection(), databaseName)
+            && !makeBeside(QStringLiteral("MSSQL"), definition, QStringLiteral("master"), server.connection(), databaseName,
+                        SqlServerCreateStatement(databaseName)))
+            throw Data::AbortError();
     } catch (const Data::NoAnswerError &) {
         // The open of the database would wait as long again for a server that did not answer.
         throw;

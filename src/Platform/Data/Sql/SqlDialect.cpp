@@ -419,6 +419,44 @@ bool SqlDialect::isStatementTimeout(const QString &nativeCode) const
     }
 }
 
+QString SqlDialect::sessionIdQuery() const
+{
+    switch (m_engine) {
+    case Engine::PostgreSQL: return QStringLiteral("SELECT pg_backend_pid()");
+    case Engine::MySQL: return QStringLiteral("SELECT CONNECTION_ID()");
+    default: return {};
+    }
+}
+
+QString SqlDialect::cancelSessionStatement(qint64 sessionId) const
+{
+    switch (m_engine) {
+    case Engine::PostgreSQL: return QStringLiteral("SELECT pg_cancel_backend(%1)").arg(sessionId);
+    case Engine::MySQL: return QStringLiteral("KILL QUERY %1").arg(sessionId);
+    default: return {};
+    }
+}
+
+QString SqlDialect::lockWaitSetting(int milliseconds) const
+{
+    switch (m_engine) {
+    case Engine::PostgreSQL: return QStringLiteral("SET lock_timeout = %1").arg(milliseconds);
+    case Engine::MySQL: return QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(std::max(1, (milliseconds + 999) / 1000));
+    case Engine::MSSQL: return QStringLiteral("SET LOCK_TIMEOUT %1").arg(milliseconds);
+    default: return {};
+    }
+}
+
+QString SqlDialect::databaseExistsQuery() const
+{
+    switch (m_engine) {
+    case Engine::PostgreSQL: return QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :database_name");
+    case Engine::MySQL: return QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :database_name");
+    case Engine::MSSQL: return QStringLiteral("SELECT COUNT(*) FROM sys.databases WHERE name = :database_name");
+    default: return {};
+    }
+}
+
 ReadBack SqlDialect::readBack() const
 {
     switch (m_engine) {

@@ -83,6 +83,19 @@ public:
     // Whether the engine's error code (DbError::nativeCode) says that a statement was stopped by
     // its time-out.
     bool isStatementTimeout(const QString &nativeCode) const;
+    // The query that gives the server's number of the current session, and the statement that,
+    // run over another session, stops the statement that session runs (a read waiting on a lock
+    // another computer holds); both empty where the engine has no such thing (SQLite's waits end
+    // at its busy time-out).
+    QString sessionIdQuery() const;
+    QString cancelSessionStatement(qint64 sessionId) const;
+    // The statement that makes the session's statements wait at most that long for a lock another
+    // session holds (a lock time-out then, isLockTimeout); empty where the engine has none.
+    // MariaDB counts whole seconds: at least one.
+    QString lockWaitSetting(int milliseconds) const;
+    // Catalogue query: 1 when the server has the database named by the parameter
+    // :database_name, else 0; empty where the engine keeps a database in a file.
+    QString databaseExistsQuery() const;
     ReadBack readBack() const;
     QString lastInsertIdQuery() const; // empty: ask the driver
     // Whether statements that change the schema take part in a transaction (elsewhere each of

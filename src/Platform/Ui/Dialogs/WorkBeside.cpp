@@ -190,6 +190,11 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
                int showAfterMs, const std::function<void()> &onCancel)
 {
     std::atomic_bool cancelled{false};
+    QObject *home = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(home) || QThread::currentThread() != home->thread()) {
+        work(cancelled);
+        return true;
+    }
     std::exception_ptr failure;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         try {

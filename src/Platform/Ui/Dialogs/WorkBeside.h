@@ -24,6 +24,8 @@ namespace Ui {
 //
 // Returns true when the work ran to its end, false when it was cancelled; an exception the work
 // raised is raised again here, in the caller's thread. Nothing the work touches may be a widget.
+// Away from the window's thread, or where the program shows no windows, the work simply runs in
+// the caller's thread.
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
                int showAfterMs = 0, const std::function<void()> &onCancel = {});
 

@@ -1,0 +1,133 @@
+#include "Database/ReadsBeside.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <utility>
+
+#include "Database/SideSession.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
+
+namespace {
+
+// A read that most often ends at once shows no window.
+constexpr int ShowAfterMs = 500;
+
+constexpr auto CopyWhole = Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
+                                                        Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart);
+
+std::unique_ptr<Data::MemTable> readInto(Data::Connection &over, const TReadsBeside::Read &read)
+{
+    Data::Query query;
+    query.setObjectName(read.name);
+    query.setConnection(&over);
+    query.updateOptions().readOnly = true;
+    query.setSql(read.sql);
+    for (const auto &[name, value] : read.params)
+        if (Data::Param *param = query.findParam(name))
+            param->setAsString(value);
+    query.open();
+    auto rows = std::make_unique<Data::MemTable>();
+    rows->setObjectName(read.name);
+    rows->copyDataSet(&query, CopyWhole);
+    return rows;
+}
+
+bool onTheWindowsThread()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    return qobject_cast<QApplication *>(application) && QThread::currentThread() == application->thread();
+}
+
+} // namespace
+
+TReadsBeside::TReadsBeside(Data::Connection &connection) : m_connection(connection) {}
+
+bool TReadsBeside::Run(const QString &title, const QString &text, const std::vector<Read> &reads,
+                       std::vector<std::unique_ptr<Data::MemTable>> &rows) const
+{
+    rows.clear();
+    const auto readHere = [&] {
+        for (const Read &read : reads)
+            rows.push_back(readInto(m_connection, read));
+        return true;
+    };
+    if (!onTheWindowsThread() || !TSideSession::CanServe(m_connection))
+        return readHere();
+
+    const Data::SqlDialect &dialect = m_connection.dialect();
+    QThread *home = QThread::currentThread();
+    TSideSession side(m_connection);
+    // The server's number of the session beside, once it has one: Cancel stops its statement
+    // where the session cannot be asked itself.
+    std::atomic<qint64> session{0};
+    bool opened = false;
+    std::atomic_bool ended{false};
+    std::vector<std::unique_ptr<Data::MemTable>> read;
+    const auto work = [&](const std::atomic_bool &cancelled) {
+        const auto markEnded = qScopeGuard([&] { ended = true; });
+        const auto closer = qScopeGuard([&] { side.Close(); });
+        Data::Connection *own = nullptr;
+        try {
+            own = &side.Open();
+            if (!dialect.sessionIdQuery().isEmpty())
+                session = own->execSQLScalar(dialect.sessionIdQuery()).toLongLong();
+        } catch (const std::exception &) {
+            // The reads then run over the connection itself, as they did before.
+            return;
+        }
+        opened = true;
+        for (const Read &each : reads) {
+            if (cancelled)
+                break;
+            std::unique_ptr<Data::MemTable> table = readInto(*own, each);
+            table->moveToThread(home);
+            read.push_back(std::move(table));
+        }
+    };
+    // Run on the window's thread over the connection itself, which waits for nothing: its session
+    // is idle while the reads wait beside.
+    const auto stop = [&] {
+        if (ended || side.CancelStatement())
+            return;
+        const qint64 id = session;
+        const QString statement = dialect.cancelSessionStatement(id);
+        if (id <= 0 || statement.isEmpty())
+            return;
+        QSqlQuery cancel(m_connection.database());
+        (void)cancel.exec(statement);
+    };
+    // Asked again each second until the reads have ended: a stop that came between two
+    // statements stopped nothing, and the next one would wait again.
+    QTimer stopAgain;
+    stopAgain.setInterval(1000);
+    QObject::connect(&stopAgain, &QTimer::timeout, &stopAgain, stop);
+    const auto onCancel = [&] {
+        stop();
+        stopAgain.start();
+    };
+    bool done = false;
+    try {
+        done = Ui::RunBeside(title, text, work, ShowAfterMs, onCancel);
+    } catch (const Data::DbError &error) {
+        rows = std::move(read);
+        // Told as the connection's own errors are: the session beside has nobody to tell it.
+        emit m_connection.error(&m_connection, &m_connection, error);
+        throw;
+    } catch (...) {
+        rows = std::move(read);
+        throw;
+    }
+    if (!done)
+        return false;
+    if (!opened)
+        return readHere();
+    rows = std::move(read);
+    return true;
+}
