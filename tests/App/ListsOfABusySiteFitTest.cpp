@@ -3,8 +3,10 @@
 // the terminal's transactions beside them. Every list is opened as the user opens it (its tile,
 // its button) and looked at whole, its cells included, at both screen sizes.
 #include <QFile>
+#include <QPushButton>
 #include <QUuid>
 
+#include "Agri/Screens/FrameTicketAgri.h"
 #include "Database/DMDatabase.h"
 #include "EveryWindowFits.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -13,6 +15,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -126,6 +129,61 @@ TEST_P(ListsOfABusySite, TheStandardScreensWaitingTrucksAndTheTerminalsTransacti
     EXPECT_TRUE(shows(screen->TransOutGrid, 2)) << "the screen shows no transactions";
     settle();
     const QStringList faults = look(QStringLiteral("Print Tickets, a truck waiting and the transactions"));
+    home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The agricultural weighing screen with a load weighed in: its list of the loads, the day's
+// totals with the load's long material, and the terminal's transactions.
+TEST_P(ListsOfABusySite, TheAgriculturalScreensLoadsAndTheTerminalsTransactions)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    useView(2, terminalFolder());
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    home();
+    // A load of the day in the totals, and one weighed in and not yet out.
+    weighInATruck();
+    db()->execSQL("INSERT INTO vndrel30_weighed_in (truck_id, tare, trailer_1, weight_in, time_in, ml_uuid, customer_id, contract_id, "
+                  "purchase_order, item, material_code, source, zone, placed_at, station, weighed_by, ticket_table) VALUES ("
+                  "'TANDEMDUMPTRUCK40577', 16000, 'PUPTRAILER-77-BLUE-2', 118640, :t, :u, 'NORTHWESTAGGREGATE01', "
+                  "'NORTH-PIT-2027-ANNUAL-SUPPLY', 'PO-2027-000418-NORTH-PIT-BENCH-4', 'WASHEDCONCRETESAND01', 'WASHEDCONCRETESAND01', "
+                  "'NORTH PIT BENCH 4', 'ZONE 12 BEYOND RIVER', 'Saint-Jean-sur-Richelieu east yard, gate 3', 'Silo 14 of the co-operative', "
+                  "'Weighmaster on the morning shift', 'shipment_ticket')",
+                  {QDateTime(QDate(2027, 1, 1), QTime(9, 39, 12)), QUuid::createUuid().toString()});
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    auto *agri = form->findChild<TFrameTicketAgri *>();
+    ASSERT_NE(agri, nullptr) << "the tile opened no agricultural screen";
+    EXPECT_TRUE(shows(agri->WeighedInGrid, 1)) << "the screen does not list the load weighed in";
+    EXPECT_TRUE(shows(agri->TransOutGrid, 2)) << "the screen shows no transactions";
+    settle();
+    const QStringList faults = look(QStringLiteral("Print Tickets (agricultural), a load weighed in and the transactions"));
+    home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The retail counter's list of the sales waiting (Incomplete), with a truck weighed in.
+TEST_P(ListsOfABusySite, TheRetailCountersIncompleteSales)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    useView(5);
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    auto *counter = form->findChild<TFrameTicketRetail *>();
+    ASSERT_NE(counter, nullptr) << "the tile opened no retail screen";
+    weighInATruck();
+    counter->cxButtonIncomplete->click();
+    settle();
+    EXPECT_TRUE(shows(counter->TicketGrid(), 1)) << "the counter's Incomplete list does not show the sale";
+    settle();
+    const QStringList faults = look(QStringLiteral("Print Tickets (retail), Incomplete"));
     home();
     useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

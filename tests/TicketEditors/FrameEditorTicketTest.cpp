@@ -18,6 +18,7 @@
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "support/Display/WindowFit.h"
 
 namespace {
 
@@ -345,6 +346,30 @@ TEST_P(TicketEditorPage, FitsTheSmallScreensWithTheFilterPanelOpenOrClosed)
         EXPECT_TRUE(editor->dxLayoutControlFrameEditorSplitterItem1->isVisible()) << "expanded: the handler shows it";
         EXPECT_TRUE(editor->GetFrameTicketDateFilter()->isVisible());
 
+        closeEditor();
+    }
+}
+
+// The tool bar's buttons show their glyphs, or where the program has none for them their
+// captions whole: "Grid Layout", and Print's and Email's ("Ticket") beside their menus' arrows.
+TEST_P(TicketEditorPage, TheToolBarsButtonsShowTheirGlyphsOrTheirCaptionsWhole)
+{
+    for (const bool glyphs : {true, false}) {
+        const std::string shown = glyphs ? "with glyphs: " : "with captions: ";
+        if (!glyphs) {
+            delete images;
+            images = nullptr;
+            MenuImages = nullptr;
+        }
+        openOn({1366, 720});
+        for (const char *name : {"cxButtonQGridLayout", "cxButtonFilePrint", "cxButtonEmail"}) {
+            auto *button = editor->findChild<QToolButton *>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(button->isVisible()) << shown << name;
+            EXPECT_EQ(button->toolButtonStyle() == Qt::ToolButtonIconOnly, glyphs) << shown << name;
+        }
+        const QStringList cut = WindowFitFaults(mainWindow.get(), QRect(0, 0, 1366, 768)).filter(QStringLiteral("cut: cxButton"));
+        EXPECT_TRUE(cut.isEmpty()) << shown << cut.join('\n').toStdString();
         closeEditor();
     }
 }

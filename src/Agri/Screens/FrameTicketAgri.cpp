@@ -44,6 +44,7 @@
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
@@ -141,7 +142,22 @@ void TFrameTicketAgri::AfterConstruction()
         dxLayoutGroupWeighedIn->setExpanded(true);
     // A panel closed, folded or opened changes what the column needs.
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, &TFrameTicketAgri::fitLeftColumnSoon);
+    // Its lists and the ticket need about 1,100 pixels side by side: on a narrower page (a
+    // 1024-pixel monitor) the ticket comes first, whole with its buttons, and the lists below it.
+    FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight);
+    connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, [this] {
+        if (!Ui::IsTerminating() && FSides)
+            FSides->arrange();
+    });
     FrameResize();
+}
+
+void TFrameTicketAgri::BeforeDestruction()
+{
+    // The layout is kept as designed or customised, not as a narrow page arranged it.
+    if (FSides)
+        FSides->stop();
+    TFrameLayout::BeforeDestruction();
 }
 
 TFrameTicketAgri::~TFrameTicketAgri()
@@ -360,6 +376,8 @@ void TFrameTicketAgri::FrameResize()
         layout->setContentsMargins(FSideOffset, margins.top(), FSideOffset, margins.bottom());
     }
     alignOrderItemSpacer();
+    if (FSides)
+        FSides->arrange();
     fitLeftColumnSoon();
 }
 

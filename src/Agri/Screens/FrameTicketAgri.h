@@ -33,6 +33,7 @@ class TDMSendMail;
 class TDMTicketsAgriPrint;
 class TDMWeighedIn;
 class TFrameQGrid;
+class TSidesToTheWidth;
 class TSignatureCapture;
 class TWeighOutSettings;
 
@@ -85,6 +86,7 @@ public:
     explicit TFrameTicketAgri(QWidget *owner = nullptr);
     ~TFrameTicketAgri() override;
     void AfterConstruction() override;
+    void BeforeDestruction() override;
 
     TDMTicketsAgriPrint *DataModule() const { return FDMTicketsAgriPrint.get(); }
     TDMWeighedIn *WeighedInModule() const { return FDMWeighedIn.get(); }
@@ -551,4 +553,6 @@ private:
     std::unique_ptr<TDMScale> FDMScale;
     QList<Ui::FieldLink *> FFieldLinks;
     int FSideOffset = 0;
+    // The lists beside the ticket, or below it on a narrow page.
+    std::unique_ptr<TSidesToTheWidth> FSides;
 };

@@ -176,9 +176,7 @@ void TFrameEditorInvoice::makeSplitButton(const QString &buttonName, QMenu *menu
     auto *button = findChild<QToolButton *>(buttonName);
     if (!button)
         return;
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-    button->setFixedWidth(40);
+    SetToolButtonMenu(button, menu, QToolButton::MenuButtonPopup, 40);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(button, &QWidget::customContextMenuRequested, menu, [button, menu](const QPoint &at) { menu->popup(button->mapToGlobal(at)); });
 }

@@ -49,9 +49,7 @@ TTicketEditorMenus AddTicketEditorMenus(TFrameEditor *editor, const std::functio
         auto *button = editor->findChild<QToolButton *>(QString::fromLatin1(name));
         if (!button)
             continue;
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        button->setFixedWidth(40);
+        TFrameEditor::SetToolButtonMenu(button, menu, QToolButton::MenuButtonPopup, 40);
     }
     return menus;
 }

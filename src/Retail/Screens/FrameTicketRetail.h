@@ -269,6 +269,7 @@ public:
 
     // Layout
     Ui::LayoutGroup *dxLayoutGroupCustomer;
+    Ui::LayoutGroup *dxLayoutGroupCustomerVendor = nullptr;
     Ui::LayoutGroup *dxLayoutGroupTruck;
     Ui::LayoutGroup *dxLayoutGroupScale;
     Ui::LayoutGroup *dxLayoutGroupTop;

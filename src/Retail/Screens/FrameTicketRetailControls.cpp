@@ -22,6 +22,8 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Controls/WidthForValue.h"
+#include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
@@ -47,7 +49,6 @@ QLineEdit *textEdit(const char *name, QWidget *parent)
 {
     auto *edit = named(new QLineEdit(parent), name);
     edit->setMinimumWidth(70);
-    edit->setMaximumWidth(200);
     return edit;
 }
 
@@ -190,6 +191,9 @@ void TFrameTicketRetail::createHeaderControls()
 {
     cxDBLookupComboBoxCustomerID = lookupCombo("cxDBLookupComboBoxCustomerID", this);
     cxDBLabelCustomerName = named(new QLabel(this), "cxDBLabelCustomerName");
+    // A long name goes on in a second line rather than widening the page.
+    cxDBLabelCustomerName->setWordWrap(true);
+    Ui::WrappedHeight::keep(cxDBLabelCustomerName);
     cxDBLookupComboBoxContractID = lookupCombo("cxDBLookupComboBoxContractID", this);
     cxDBTextEditPurchaseOrder = textEdit("cxDBTextEditPurchaseOrder", this);
     cxDBTextEditShipToName = textEdit("cxDBTextEditShipToName", this);
@@ -224,6 +228,15 @@ void TFrameTicketRetail::createHeaderControls()
     cxDBLookupComboBoxCarrierTrailer1 = lookupCombo("cxDBLookupComboBoxCarrierTrailer1", this);
     cxDBLookupComboBoxTrailer2 = lookupCombo("cxDBLookupComboBoxTrailer2", this);
     cxDBLookupComboBoxCarrierTrailer2 = lookupCombo("cxDBLookupComboBoxCarrierTrailer2", this);
+    // The sale's customer, order, truck and the rest take the width their group has, and at least
+    // what their values need: a site's long ids and names, which the clerk reads whole.
+    for (QComboBox *sale : {cxDBLookupComboBoxCustomerID, cxDBLookupComboBoxContractID, cxDBLookupComboBoxTruckID, cxDBLookupComboBoxCarrierID,
+                            cxDBLookupComboBoxDriver, cxDBLookupComboBoxTrailer1, cxDBLookupComboBoxCarrierTrailer1, cxDBLookupComboBoxTrailer2,
+                            cxDBLookupComboBoxCarrierTrailer2}) {
+        sale->setMaximumWidth(QWIDGETSIZE_MAX);
+        Ui::WidthForValue::keep(sale);
+    }
+    Ui::WidthForValue::keep(cxDBTextEditPurchaseOrder);
     cxLookupComboBoxScaleName = lookupCombo("cxLookupComboBoxScaleName", this);
     // Beside the lock button above the gauge: no wider than the gauge leaves room for.
     cxLookupComboBoxScaleName->setMaximumWidth(110);

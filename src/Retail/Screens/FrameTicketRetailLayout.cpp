@@ -97,6 +97,14 @@ void TFrameTicketRetail::ApplyWidthLayout(int widthPixels)
         if (pairs->direction() != direction)
             pairs->setDirection(direction);
     }
+    // On a narrow counter the sale's customer and truck fields have their captions above them
+    // and the group's whole width below: beside their captions the top row was wider than a
+    // 1024-pixel screen, and the long ids were cut.
+    const bool above = direction == Ui::LayoutGroup::Direction::Vertical;
+    for (Ui::LayoutGroup *fields : {dxLayoutGroupCustomerVendor, dxLayoutGroupTruck})
+        for (Ui::LayoutItemBase *shown : fields->items())
+            if (auto *item = qobject_cast<Ui::LayoutItem *>(shown); item && item->isCaptionAbove() != above)
+                item->setCaptionAbove(above);
 }
 
 void TFrameTicketRetail::FrameResize()
@@ -155,7 +163,7 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     dxLayoutGroupCustomer->setTabbed(true);
     // The counter's clerk sees every page of the customer at once, on the smallest screen too.
     dxLayoutGroupCustomer->setShowsTabsWhole(true);
-    Ui::LayoutGroup *customer = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupCustomerVendor", QStringLiteral("Customer/Vendor"));
+    Ui::LayoutGroup *customer = dxLayoutGroupCustomerVendor = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupCustomerVendor", QStringLiteral("Customer/Vendor"));
     customer->addItem(QStringLiteral("dxLayoutItemCustomerID"), QStringLiteral("Customer:"), cxDBLookupComboBoxCustomerID);
     customer->addItem(QStringLiteral("dxLayoutItemCustomerName"), QStringLiteral("Name:"), cxDBLabelCustomerName);
     customer->addItem(QStringLiteral("dxLayoutItemContractID"), QStringLiteral("Order:"), cxDBLookupComboBoxContractID);

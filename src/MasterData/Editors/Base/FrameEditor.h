@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFrame>
 #include <QPointer>
+#include <QToolButton>
 
 class QAction;
 class QCheckBox;
@@ -70,6 +71,10 @@ public:
     void InitInspectorFromFields();
     void InitGridFromFields();
     void AddToolButton(QAction *action);
+    // Gives a button of the tool bar its menu. Showing its glyph, the glyph and the menu's arrow
+    // keep to glyphWidth pixels; showing its caption (no glyph), it is as wide as the caption and
+    // the arrow need, its caption changed later included.
+    static void SetToolButtonMenu(QToolButton *button, QMenu *menu, QToolButton::ToolButtonPopupMode mode, int glyphWidth);
 
     // Whether this user may open a report designer: a member of an administrators group, or
     // else a program that runs elevated. Decided by each editor once, after construction; tests

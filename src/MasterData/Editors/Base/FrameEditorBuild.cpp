@@ -274,8 +274,7 @@ void TFrameEditor::createLayout()
     gridLayout->setText(QStringLiteral("Grid Layout"));
     gridLayout->setIcon(ActionQGridLayout->icon());
     gridLayout->setToolButtonStyle(gridLayout->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    gridLayout->setFixedSize(44, 25);
-    gridLayout->setPopupMode(QToolButton::InstantPopup);
+    SetToolButtonMenu(gridLayout, gridLayout->menu(), QToolButton::InstantPopup, 44);
     gridLayout->setToolTip(QStringLiteral("Grid Layout"));
     addItem(QStringLiteral("dxLayoutItemQGridLayout"), QStringLiteral("Grid Layout"), gridLayout);
     for (QAction *action : {ActionQGridExport, ActionFilePrint, ActionEmail})
@@ -294,6 +293,22 @@ void TFrameEditor::createLayout()
     dxLayoutItemImportExportProgress = nav->addItem(QStringLiteral("dxLayoutItemImportExportProgress"),
                                                     QStringLiteral("Import/export progress:"), cxLabelImportExportProgress);
     dxLayoutItemImportExportProgress->setVisible(false);
+}
+
+void TFrameEditor::SetToolButtonMenu(QToolButton *button, QMenu *menu, QToolButton::ToolButtonPopupMode mode, int glyphWidth)
+{
+    button->setMenu(menu);
+    button->setPopupMode(mode);
+    button->setFixedHeight(25);
+    if (button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+        button->setFixedWidth(glyphWidth);
+        return;
+    }
+    // The button's own size hint measures its caption and, for a button split in two, the
+    // arrow's half; a menu that drops at any click draws its arrow at the caption's end.
+    button->setMaximumWidth(QWIDGETSIZE_MAX);
+    button->setMinimumWidth(mode == QToolButton::InstantPopup ? button->sizeHint().width() + button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button) : 0);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void TFrameEditor::createMenus()

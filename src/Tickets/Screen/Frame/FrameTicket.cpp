@@ -42,6 +42,7 @@
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -156,9 +157,7 @@ void TFrameTicket::BeforeDestruction()
 {
     // The layout is kept as designed or customised, not as a narrow page arranged it; the page
     // is not arranged again on its way out.
-    FSidesArrangedToTheWidth = false;
-    if (sidesStacked())
-        stackSides(false);
+    sides().stop();
     TFrameLayout::BeforeDestruction();
 }
 

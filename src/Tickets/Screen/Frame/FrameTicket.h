@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
@@ -16,6 +17,7 @@ class QLineEdit;
 class TDMRZVFolderMonitor;
 class TFormIPCamera;
 class TDMScale;
+class TSidesToTheWidth;
 class TDMTicketsPrint;
 class TFrameQGrid;
 class ShownWeightUnit;
@@ -366,11 +368,9 @@ private:
     void applyMargins();
     void applyLayoutProportions();
     // Side by side where the page is wide enough for both sides, else the ticket's side (the
-    // scale, its buttons and fields) above the lists; see FrameTicketState.cpp.
+    // scale, its buttons and fields) above the lists (TSidesToTheWidth).
     void arrangeSidesToTheWidth();
-    bool sidesArrangeable() const;
-    bool sidesStacked() const;
-    void stackSides(bool stacked);
+    TSidesToTheWidth &sides();
     void setTicketNumberCaption(const QString &text);
     void toggleItemVisible(QAction *action, Ui::LayoutItemBase *item);
     void takeFieldReferences();
@@ -399,9 +399,7 @@ private:
     QList<Ui::FieldLink *> FFieldLinks;
     QHash<const Ui::LayoutItemBase *, int> FItemImages;
     int FItemsMaterialsTab = 1;
-    // The width the two sides took side by side when last laid out so.
-    int FSideBySideWidth = 0;
-    bool FSidesArrangedToTheWidth = true;
+    std::unique_ptr<TSidesToTheWidth> FSides;
     bool FInboundDataChangeAttached = false;
     // The weigh-in on the screen that the list let go (another computer completed or deleted
     // it): the screen kept it instead of loading the list's next row.

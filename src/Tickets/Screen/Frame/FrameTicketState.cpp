@@ -24,6 +24,7 @@
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 int WholeNumberOf(const Data::Field *field)
@@ -512,45 +513,17 @@ void TFrameTicket::FrameResize()
 
 // The lists (incomplete tickets, inspector, daily totals) beside the ticket need about 1,250
 // pixels: on a narrower page (a 1024 px monitor) the ticket's side comes first, whole with its
-// Weigh In, Tare, New and Print, and the lists follow below it, the page scrolling up and down
-// instead of sideways. The width the sides need is the one measured while they stood side by
-// side, so that the page does not go back and forth as it changes. A layout the operator
-// customised into another arrangement is left as it is.
+// Weigh In, Tare, New and Print, and the lists follow below it.
 void TFrameTicket::arrangeSidesToTheWidth()
 {
-    Ui::LayoutControl *layout = dxLayoutControlFrameLayout;
-    QWidget *content = layout->widget();
-    if (!content || !FSidesArrangedToTheWidth || layout->isCustomization() || !sidesArrangeable())
-        return;
-    const bool stacked = sidesStacked();
-    if (!stacked && dxLayoutGroupMain->direction() == Ui::LayoutGroup::Direction::Horizontal)
-        FSideBySideWidth = qMax(content->minimumSizeHint().width(), content->layout() ? content->layout()->minimumSize().width() : 0);
-    const bool narrow = FSideBySideWidth > layout->contentsRect().width();
-    if (narrow != stacked && (stacked || dxLayoutGroupMain->direction() == Ui::LayoutGroup::Direction::Horizontal))
-        stackSides(narrow);
+    sides().arrange();
 }
 
-bool TFrameTicket::sidesArrangeable() const
+TSidesToTheWidth &TFrameTicket::sides()
 {
-    // The compact screen has its own one column of pages.
-    return dxLayoutGroupLeft->parentGroup() == dxLayoutGroupMain && dxLayoutGroupRight->parentGroup() == dxLayoutGroupMain &&
-           dxLayoutGroupLeft->isVisible() && !dxLayoutGroupMain->isTabbed();
-}
-
-bool TFrameTicket::sidesStacked() const
-{
-    return sidesArrangeable() && dxLayoutGroupMain->direction() == Ui::LayoutGroup::Direction::Vertical && dxLayoutGroupRight->index() < dxLayoutGroupLeft->index();
-}
-
-void TFrameTicket::stackSides(bool stacked)
-{
-    Ui::LayoutControl *layout = dxLayoutControlFrameLayout;
-    layout->beginUpdate();
-    layout->setGroupDirection(dxLayoutGroupMain, stacked ? Ui::LayoutGroup::Direction::Vertical : Ui::LayoutGroup::Direction::Horizontal);
-    layout->moveItem(stacked ? dxLayoutGroupRight : dxLayoutGroupLeft, dxLayoutGroupMain, 0);
-    layout->endUpdate();
-    // An arrangement of the page's width, not an operator's change: nothing to undo.
-    layout->clearUndoHistory();
+    if (!FSides)
+        FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight);
+    return *FSides;
 }
 
 void TFrameTicket::ActionLayoutKeepCenteredExecute()
