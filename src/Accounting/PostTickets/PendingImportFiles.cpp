@@ -72,6 +72,19 @@ QString TPendingImportFile::Description() const
     return QStringLiteral("%1 of %2: the %3 import file").arg(range, table, PendingImportFiles::TargetName(Target));
 }
 
+QString TPendingImportFile::WhyNotWritable() const
+{
+    return TPostTicketsExport::WhyNoFile(Target, Industry);
+}
+
+QString TPendingImportFile::Listed() const
+{
+    const QString why = WhyNotWritable();
+    if (why.isEmpty())
+        return Description();
+    return QStringLiteral("%1 cannot be written. %2 Create Import Files takes it off this list.").arg(Description(), why);
+}
+
 namespace PendingImportFiles {
 
 QString TargetName(TPostTicketsExportTarget target)
@@ -221,16 +234,61 @@ bool Owes(Data::Connection &connection, const TPendingImportFile &file)
     return false;
 }
 
+void DropUnwritable(Data::Connection &connection, const TPendingImportFile &file)
+{
+    if (DMDatabase && DMDatabase->TableExists(TableName))
+        connection.execSQL(scriptText(connection, "DeleteUnwritableImportFile"), {file.RowId});
+}
+
+namespace {
+
+// What the clerk does about invoices whose file can never be written.
+const QString UnwritableAdvice =
+    QStringLiteral("Their invoices stay posted as they are, with their tickets: enter them in your accounting package by hand (the "
+                   "Invoices tile lists them), and post the next runs with a file the Post Tickets wizard offers for the site.");
+
+QStringList describedWithWhy(const QList<TPendingImportFile> &files)
+{
+    QStringList lines;
+    for (const TPendingImportFile &file : files)
+        lines << QStringLiteral("- %1. %2").arg(file.Description(), file.WhyNotWritable());
+    return lines;
+}
+
+} // namespace
+
+QString DroppedNotice(const QList<TPendingImportFile> &dropped)
+{
+    if (dropped.isEmpty())
+        return QString();
+    QStringList lines{QStringLiteral("Cannot be written, taken off the list:")};
+    lines << describedWithWhy(dropped) << QString() << UnwritableAdvice;
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString Notice(const QList<TPendingImportFile> &files)
 {
-    if (files.isEmpty())
-        return QString();
-    QStringList lines{files.size() == 1 ? QStringLiteral("Posted invoices are still without their accounting import file:")
-                                        : QStringLiteral("Posted invoices of %1 runs are still without their accounting import files:")
-                                              .arg(files.size())};
+    QList<TPendingImportFile> owed, unwritable;
     for (const TPendingImportFile &file : files)
-        lines << QStringLiteral("- ") + file.Description();
-    lines << QString() << QStringLiteral("Open the Invoices tile and click Create Import Files to write them.");
+        (file.WhyNotWritable().isEmpty() ? owed : unwritable) << file;
+    QStringList lines;
+    if (!owed.isEmpty()) {
+        lines << (owed.size() == 1 ? QStringLiteral("Posted invoices are still without their accounting import file:")
+                                   : QStringLiteral("Posted invoices of %1 runs are still without their accounting import files:")
+                                         .arg(owed.size()));
+        for (const TPendingImportFile &file : std::as_const(owed))
+            lines << QStringLiteral("- ") + file.Description();
+        lines << QString() << QStringLiteral("Open the Invoices tile and click Create Import Files to write them.");
+    }
+    if (!unwritable.isEmpty()) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << (unwritable.size() == 1 ? QStringLiteral("The accounting import file of a posting run can never be written:")
+                                         : QStringLiteral("The accounting import files of %1 posting runs can never be written:")
+                                               .arg(unwritable.size()));
+        lines << describedWithWhy(unwritable) << QString() << UnwritableAdvice
+              << QStringLiteral("Create Import Files in the Invoices tile takes them off the list.");
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

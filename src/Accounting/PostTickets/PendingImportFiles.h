@@ -22,6 +22,12 @@ struct TPendingImportFile {
 
     // "Invoices 1000 to 1002 of Yard A: the QuickBooks import file".
     QString Description() const;
+    // Why the file can never be written (its target writes no file for the run's site, as a
+    // retail site's Sage 300 file); empty for a file that can be.
+    QString WhyNotWritable() const;
+    // The file as the lists show it: its description, and for one that can never be written
+    // why, and that Create Import Files takes it off the list.
+    QString Listed() const;
 };
 
 namespace PendingImportFiles {
@@ -53,7 +59,14 @@ QString Make(Data::Connection &connection, const TPendingImportFile &file);
 QString EarlierFile(const TPendingImportFile &file);
 // Whether the listed run still owes its file.
 bool Owes(Data::Connection &connection, const TPendingImportFile &file);
-// The words the program says about the files still owed; empty when none is.
+// Takes a file that can never be written off the list (its run's invoices and tickets stay as
+// they are). Called once the clerk is told why (WhyNotWritable).
+void DropUnwritable(Data::Connection &connection, const TPendingImportFile &file);
+// What the clerk is told of the files taken off the list: each with why, and what to do about
+// their invoices; empty when none is.
+QString DroppedNotice(const QList<TPendingImportFile> &dropped);
+// The words the program says about the files still owed, those that can be written and those
+// that never can (each with why); empty when none is.
 QString Notice(const QList<TPendingImportFile> &files);
 
 // The name the files are shown by.

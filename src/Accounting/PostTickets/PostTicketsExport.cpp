@@ -79,14 +79,21 @@ bool TPostTicketsExport::BillsEachSaleLine(TPostTicketsExportTarget target, int 
     return false;
 }
 
-QString TPostTicketsExport::NoFileReason(TPostTicketsExportTarget target, int industry)
+QString TPostTicketsExport::WhyNoFile(TPostTicketsExportTarget target, int industry)
 {
     if (BillsEachSaleLine(target, industry))
         return QString();
     return QStringLiteral("The %1 file is not written for a retail site: it would bill each sale by its header, without the materials "
-                          "and amounts of its lines.\n\nChoose QuickBooks or Sage 50, whose files carry every line of a sale with its "
-                          "taxes.")
+                          "and amounts of its lines.")
         .arg(PendingImportFiles::TargetName(target));
+}
+
+QString TPostTicketsExport::NoFileReason(TPostTicketsExportTarget target, int industry)
+{
+    const QString why = WhyNoFile(target, industry);
+    if (why.isEmpty())
+        return QString();
+    return why + QStringLiteral("\n\nChoose QuickBooks or Sage 50, whose files carry every line of a sale with its taxes.");
 }
 
 std::unique_ptr<TPostTicketsExport> TPostTicketsExport::Create(TPostTicketsExportTarget target, int industry,

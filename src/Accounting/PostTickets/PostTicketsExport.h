@@ -60,6 +60,9 @@ public:
     // pay, so only the QuickBooks and Sage 50 files, which the retail modules write from the
     // lines, are written there.
     static QString NoFileReason(TPostTicketsExportTarget target, int industry);
+    // The same reason without the advice of what to choose instead: "The Sage 300 file is not
+    // written for a retail site: ...".
+    static QString WhyNoFile(TPostTicketsExportTarget target, int industry);
     // The module of the target for the industry setting (WeighOutViewType); none when the
     // target has no module for that industry (NoFileReason says why).
     static std::unique_ptr<TPostTicketsExport> Create(TPostTicketsExportTarget target, int industry,

@@ -48,7 +48,7 @@ void TFrameEditorInvoice::RefreshOwedImportFiles()
         files = PendingImportFiles::List(*DMDatabase->GetConnection());
     QStringList lines;
     for (const TPendingImportFile &file : files)
-        lines << Ui::EscapeMarkup(file.Description());
+        lines << Ui::EscapeMarkup(file.Listed());
     cxLabelOwedImportFiles->setMarkup(lines.join(QLatin1Char('\n')));
     dxLayoutGroupOwedImportFiles->setVisible(!files.isEmpty());
 }
@@ -76,16 +76,29 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
     if (!DMDatabase || !DMDatabase->IsConnected())
         return;
     Data::Connection &connection = *DMDatabase->GetConnection();
-    QList<TPendingImportFile> files = PendingImportFiles::List(connection);
-    if (files.isEmpty())
+    QList<TPendingImportFile> files, unwritable;
+    for (const TPendingImportFile &file : PendingImportFiles::List(connection))
+        (file.WhyNotWritable().isEmpty() ? files : unwritable) << file;
+    if (files.isEmpty() && unwritable.isEmpty())
         return;
     // Where the files go: the clerk chooses, starting in the folder the first run named (which may
-    // be gone on this computer).
-    if (!ActionChooseImportFileFolder->Choose(files.first().Inputs.FolderName))
+    // be gone on this computer). A cancel writes nothing and takes nothing off the list.
+    if (!files.isEmpty() && !ActionChooseImportFileFolder->Choose(files.first().Inputs.FolderName))
         return;
     for (TPendingImportFile &file : files)
         file.Inputs.FolderName = ActionChooseImportFileFolder->Folder;
+    // A file that can never be written (the list says why) goes off the list, told once more.
+    QList<TPendingImportFile> dropped;
     QStringList written, notWritten;
+    for (const TPendingImportFile &file : std::as_const(unwritable)) {
+        try {
+            PendingImportFiles::DropUnwritable(connection, file);
+            dropped << file;
+        } catch (const std::exception &error) {
+            // A database that cannot take it now keeps it listed, with its reason.
+            notWritten << QStringLiteral("%1: %2").arg(file.Description(), QString::fromUtf8(error.what()));
+        }
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const TPendingImportFile &file : std::as_const(files)) {
         QString name;
@@ -115,7 +128,9 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
         told << QStringLiteral("Written:\n%1").arg(written.join(QLatin1Char('\n')));
     if (!notWritten.isEmpty())
         told << QStringLiteral("Not written, still owed:\n%1").arg(notWritten.join(QLatin1Char('\n')));
+    if (!dropped.isEmpty())
+        told << PendingImportFiles::DroppedNotice(dropped);
     if (!told.isEmpty())
-        Ui::MessageDlg(told.join(QStringLiteral("\n\n")), notWritten.isEmpty() ? Ui::MsgDlgType::Information : Ui::MsgDlgType::Warning,
-                       Ui::mbOK);
+        Ui::MessageDlg(told.join(QStringLiteral("\n\n")),
+                       notWritten.isEmpty() && dropped.isEmpty() ? Ui::MsgDlgType::Information : Ui::MsgDlgType::Warning, Ui::mbOK);
 }

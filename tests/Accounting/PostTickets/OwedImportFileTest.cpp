@@ -495,6 +495,123 @@ TEST_P(OwedImportFile, AFullDiskWritesNoFileAndKeepsTheRunOwed)
     EXPECT_FALSE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
 }
 
+// The runs a retail site posted into files that write nothing there (Sage 300, maestro*, Custom,
+// Sage Excel, QuickBooks Online: each would bill every sale by its header alone) can never have
+// their file. Beside a QuickBooks file a standard run owes, the start's notice and the Invoices
+// tile say which file, why and what to do; a cancel of the folder takes nothing off the list;
+// Create Import Files writes the QuickBooks file and takes the others off the list, telling them
+// again, and the tickets and invoices are as they were. With only such files listed no folder is
+// asked for.
+TEST_P(OwedImportFile, AFileThatCanNeverBeWrittenIsToldWithWhyAndTakenOffTheListLosingNothing)
+{
+    using Target = TPostTicketsExportTarget;
+    const struct {
+        Target target;
+        int invoice;
+        const char *name;
+    } refused[] = {{Target::Sage300, 501, "Sage 300"},
+                   {Target::Maestro, 502, "maestro*"},
+                   {Target::Custom, 503, "Custom"},
+                   {Target::SageExcel, 504, "Sage Excel"},
+                   {Target::QuickBooksOnline, 505, "QuickBooks Online"}};
+    PendingImportFiles::PrepareTable();
+    const auto post = [&](int ticket, int invoice, Target target, int industry) {
+        const int serial = addSale(ticket, "ACME", "2026-04-03");
+        db()->execSQL("UPDATE tickets_a SET invoice_number = :i WHERE serial_number = :s", {invoice, serial});
+        db()->execSQL("INSERT INTO vndrel30_invoice (invoice_number, invoice_date, table_name) VALUES (:i, '2026-04-30', 'tickets_a')",
+                      {invoice});
+        TPendingImportFile owed;
+        owed.Target = target;
+        owed.Industry = industry;
+        owed.Inputs.TableName = QStringLiteral("tickets_a");
+        owed.Inputs.TableDescription = QStringLiteral("Yard A");
+        owed.Inputs.FirstInvoiceNumber = owed.Inputs.LastInvoiceNumber = invoice;
+        owed.Inputs.InvoiceDateValue = QDate(2026, 4, 30);
+        owed.Inputs.FolderName = outFolder.path();
+        PendingImportFiles::Record(*db(), owed);
+    };
+    post(11, 500, Target::QuickBooks, 1);
+    for (const auto &r : refused)
+        post(r.invoice - 480, r.invoice, r.target, 5);
+    const auto rows = [this] {
+        QStringList seen;
+        for (const char *sql : {"SELECT serial_number, ticket_number, invoice_number, item_total FROM tickets_a ORDER BY serial_number",
+                                "SELECT invoice_number, invoice_date, table_name FROM vndrel30_invoice ORDER BY invoice_number"}) {
+            QSqlQuery query(db()->database());
+            EXPECT_TRUE(query.exec(QString::fromLatin1(sql)));
+            while (query.next())
+                seen << query.value(0).toString() + '|' + query.value(1).toString() + '|' + query.value(2).toString();
+        }
+        return seen;
+    };
+    const QStringList before = rows();
+    ASSERT_EQ(before.size(), 12);
+
+    const auto why = [](const char *name) {
+        return QStringLiteral("The %1 file is not written for a retail site: it would bill each sale by its header, without the materials "
+                              "and amounts of its lines.")
+            .arg(QLatin1String(name));
+    };
+    const QString advice = QStringLiteral("Their invoices stay posted as they are, with their tickets: enter them in your accounting package "
+                                          "by hand (the Invoices tile lists them), and post the next runs with a file the Post Tickets "
+                                          "wizard offers for the site.");
+    const QString quickBooks = QStringLiteral("Invoice 500 of Yard A: the QuickBooks import file");
+    QStringList told, listed{quickBooks};
+    for (const auto &r : refused) {
+        const QString file = QStringLiteral("Invoice %1 of Yard A: the %2 import file").arg(r.invoice).arg(QLatin1String(r.name));
+        told << QStringLiteral("- %1. %2").arg(file, why(r.name));
+        listed << QStringLiteral("%1 cannot be written. %2 Create Import Files takes it off this list.").arg(file, why(r.name));
+    }
+    EXPECT_EQ(PendingImportFiles::Notice(PendingImportFiles::List(*db())).toStdString(),
+              ("Posted invoices are still without their accounting import file:\n- " + quickBooks +
+               "\n\nOpen the Invoices tile and click Create Import Files to write them.\n\n"
+               "The accounting import files of 5 posting runs can never be written:\n" +
+               told.join('\n') + "\n\n" + advice + "\nCreate Import Files in the Invoices tile takes them off the list.")
+                  .toStdString());
+
+    std::unique_ptr<QObject> module;
+    std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
+    shoot(invoices.get(), QStringLiteral("invoices-tile-import-files-that-cannot-be-written"), 740);
+    EXPECT_TRUE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+    EXPECT_EQ(invoices->cxLabelOwedImportFiles->markup().toStdString(), listed.join('\n').toStdString());
+
+    // The clerk cancels the folder: nothing is written, nothing goes off the list.
+    invoices->ActionChooseImportFileFolder->Prompt = [](QString &) { return false; };
+    invoices->cxButtonCreateOwedImportFiles->click();
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(PendingImportFiles::List(*db()).size(), 6);
+    EXPECT_EQ(invoices->cxLabelOwedImportFiles->markup().toStdString(), listed.join('\n').toStdString());
+
+    invoices->ActionChooseImportFileFolder->Prompt = [](QString &) { return true; };
+    invoices->cxButtonCreateOwedImportFiles->click();
+    const QString written = out(QStringLiteral("Yard A Invoice 500 to 500.csv"));
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_EQ(answerer->texts().last().toStdString(), ("Written:\n" + QDir::toNativeSeparators(written) +
+                                                       "\n\nCannot be written, taken off the list:\n" + told.join('\n') + "\n\n" + advice)
+                                                          .toStdString());
+    EXPECT_EQ(bytesOf(written), directExport(500, 500));
+    EXPECT_EQ(QDir(outFolder.path()).entryList(QDir::Files), QStringList{QFileInfo(written).fileName()}) << "no other file was made";
+    EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    EXPECT_FALSE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+    EXPECT_EQ(PendingImportFiles::Notice(PendingImportFiles::List(*db())), QString()) << "the next start tells nothing";
+    EXPECT_EQ(rows(), before) << "a ticket or an invoice changed";
+
+    // Only a file that cannot be written listed: Create Import Files asks for no folder.
+    post(30, 506, Target::Sage300, 5);
+    invoices->RefreshOwedImportFiles();
+    EXPECT_TRUE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+    bool asked = false;
+    invoices->ActionChooseImportFileFolder->Prompt = [&asked](QString &) { return asked = true; };
+    answerer = std::make_unique<DialogAnswerer>();
+    invoices->cxButtonCreateOwedImportFiles->click();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(answerer->texts().join('\n').toStdString(),
+              ("Cannot be written, taken off the list:\n- Invoice 506 of Yard A: the Sage 300 import file. " + why("Sage 300") + "\n\n" + advice)
+                  .toStdString());
+    EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    EXPECT_FALSE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OwedImportFile, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 

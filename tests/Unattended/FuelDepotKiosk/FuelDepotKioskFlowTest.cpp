@@ -11,6 +11,8 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "support/Operator/LayoutRebuilds.h"
+#include "Unattended/Common/TouchScreenFit.h"
 
 namespace {
 
@@ -122,6 +124,54 @@ TEST_P(FuelDepotKioskFlow, EachPageEnablesTheButtonsOfItsStep)
     EXPECT_FALSE(visible(frame->cxGridTicketNumberDBTableView1));
     EXPECT_FALSE(frame->ActionWeighOut->isEnabled());
     EXPECT_FALSE(frame->cxButtonWeighOut->isEnabled());
+}
+
+// Weigh Out as the driver finds it on the Operation page: greyed while the depot has no weigh-in
+// open, a tap on it then doing nothing, and so after every build of the kiosk's layout; once a
+// weigh-in is open (another computer's, seen when the driver comes back to the page) it is on and
+// takes the driver to the Print page of that weigh-in.
+TEST_P(FuelDepotKioskFlow, WeighOutIsGreyedAndDoesNothingUntilAWeighInIsOpen)
+{
+    db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2");
+    const int tickets = count("SELECT COUNT(*) FROM shipment_ticket");
+    openAtOperation();
+    QPushButton *weighOut = frame->cxButtonWeighOut;
+    const QList<LayoutRebuild> rebuilds = DialogLayoutRebuilds(frame->dxLayoutControl1).mid(1);
+    const auto expectTheButton = [&](bool on, const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(visible(weighOut));
+        EXPECT_EQ(weighOut->text().toStdString(), "Weigh Out");
+        EXPECT_EQ(weighOut->isEnabled(), on);
+        for (const LayoutRebuild &rebuild : rebuilds) {
+            rebuild.run(nullptr, weighOut);
+            EXPECT_EQ(weighOut->isEnabled(), on) << "after the layout's " << rebuild.name.toStdString();
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(expectTheButton(false, "no weigh-in open"));
+    TouchScreenFit::Shoot(frame.get(), QStringLiteral("fuel-depot"), QStringLiteral("operation-weigh-out-off"));
+    QTest::mouseClick(weighOut, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page(), Page::PageOperation) << "a tap on the greyed button took the driver on";
+    EXPECT_EQ(frame->CurrentOperation(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), tickets);
+
+    const int inbound = betaWeighIn();
+    frame->DataModule()->QueryTicketInbound->refresh();
+    {
+        DialogAnswerer yes(Ui::mbYes);
+        press(Button::Cancel);
+    }
+    ASSERT_EQ(page(), Page::PageZero);
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageOperation);
+    ASSERT_NO_FATAL_FAILURE(expectTheButton(true, "T9's weigh-in open"));
+    TouchScreenFit::Shoot(frame.get(), QStringLiteral("fuel-depot"), QStringLiteral("operation-weigh-out-on"));
+    ASSERT_NO_FATAL_FAILURE(tapCard(Page::PageOperation, "T9"));
+    QTest::mouseClick(weighOut, Qt::LeftButton);
+    ASSERT_EQ(page(), Page::PagePrint);
+    EXPECT_EQ(frame->CurrentOperation(), 2);
+    EXPECT_EQ(button(Button::Finish)->text(), "Print");
+    EXPECT_EQ(parentOf(inbound), -1) << "nothing is written before Print";
 }
 
 TEST_P(FuelDepotKioskFlow, TheZeroPageThanksTheDriverAfterAnOperationAndAsksToWaitAfterACancel)

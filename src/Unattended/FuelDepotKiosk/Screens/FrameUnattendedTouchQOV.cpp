@@ -274,7 +274,8 @@ QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
     connect(cxButtonWeighIn, &QPushButton::clicked, ActionWeighIn, &QAction::trigger);
     connect(cxButtonWeighOut, &QPushButton::clicked, ActionWeighOut, &QAction::trigger);
     connect(cxButtonTare, &QPushButton::clicked, ActionTare, &QAction::trigger);
-    connect(ActionWeighOut, &QAction::changed, cxButtonWeighOut, [this] { cxButtonWeighOut->setEnabled(ActionWeighOut->isEnabled()); });
+    connect(ActionWeighOut, &QAction::changed, cxButtonWeighOut,
+            [this] { Ui::LayoutControl::setControlEnabled(cxButtonWeighOut, ActionWeighOut->isEnabled()); });
     cxButtonWeighIn->hide();
     // The inbound cards take the page's height, so that the front card of a weigh-in, ten lines
     // and more at the cards' font, shows whole on a low screen too; the buttons stand beside

@@ -447,7 +447,7 @@ QWidget *TFrameUnattendedTouchXARN::buildOperationPage()
         font.setPointSizeF(font.pointSizeF() * 1.6);
         button->setFont(font);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        connect(action, &QAction::changed, button, [button, action] { Ui::LayoutControl::setControlEnabled(button, action->isEnabled()); });
         return button;
     };
     cxButtonTare = big("cxButtonTare", ActionTare);

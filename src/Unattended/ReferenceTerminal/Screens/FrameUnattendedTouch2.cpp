@@ -228,7 +228,7 @@ QWidget *TFrameUnattendedTouch2::buildOperationPage()
         button->setFont(font);
         QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
         QObject::connect(action, &QAction::changed, button, [button, action] {
-            button->setEnabled(action->isEnabled());
+            Ui::LayoutControl::setControlEnabled(button, action->isEnabled());
             button->setText(action->text());
         });
         return button;
