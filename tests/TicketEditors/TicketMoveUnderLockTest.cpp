@@ -22,7 +22,7 @@ protected:
             serials << addTicket(number, QStringLiteral("2024-03-05 %1:00:00").arg(number - 290));
         db()->execSQL("INSERT INTO vndrel30_ticket_cash_sale (serial_number, ticket_table, payment_total) VALUES (:s, 'shipment_ticket', 12.5)",
                       {serials.at(1)});
-        other = OpenSecondSession(*db());
+        other = std::make_unique<HeldByOtherComputer>(*db());
         openEditor();
         mainWindow->show();
         TDMTickets::DestinationChooser() = [](TDMTickets &) { return QStringLiteral("tickets_b"); };
@@ -32,32 +32,11 @@ protected:
     void TearDown() override
     {
         TDMTickets::DestinationChooser() = nullptr;
-        if (other)
-            letGo();
         other.reset();
         EditorFixture::TearDown();
     }
-    bool sqlite() const { return GetParam() == TicketEngine::SQLite; }
-    void hold()
-    {
-        if (sqlite()) {
-            other->execSQL("BEGIN IMMEDIATE");
-        } else {
-            other->startTransaction();
-            other->execSQLScalar("SELECT COUNT(*) FROM (SELECT ticket_number FROM shipment_ticket WHERE ticket_number = 302 FOR UPDATE) held");
-        }
-        holding = true;
-    }
-    void letGo()
-    {
-        if (!holding)
-            return;
-        holding = false;
-        if (sqlite())
-            other->execSQL("ROLLBACK");
-        else
-            other->rollback();
-    }
+    void hold() { other->hold("SELECT ticket_number FROM shipment_ticket WHERE ticket_number = 302"); }
+    void letGo() { other->letGo(); }
     void moveAll()
     {
         view()->selectRecords({0, 1, 2});
@@ -80,8 +59,7 @@ protected:
         EXPECT_FALSE(db()->inTransaction());
     }
 
-    std::unique_ptr<Data::Connection> other;
-    bool holding = false;
+    std::unique_ptr<HeldByOtherComputer> other;
     QList<int> serials;
     qsizetype asked = 0;
 };
@@ -95,7 +73,7 @@ TEST_P(TicketMoveUnderLock, TheMoveWaitsBesideTheWindowAndCancelMovesNothing)
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
     hold();
     int movedWhileShown = -1;
-    CancelProgressBesideAfter clerk(1500, [&] { movedWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(); });
+    CancelProgressBesideAfter clerk(1500, [&] { movedWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(); });
     WindowAnswers::longestStallMs();
     moveAll();
     const qint64 stalled = WindowAnswers::longestStallMs();
