@@ -29,6 +29,11 @@ void LineReopener::setWanted(bool wanted)
 bool LineReopener::reopenNow()
 {
     m_pause->stop();
+    // An open still under way (its lock file waiting on a busy disk) is left to end: closing it
+    // now would start the wait again at every try, and the line would never come. Its failure
+    // comes as lineLost, and the tries go on from there.
+    if (m_port->isOpening())
+        return true;
     m_port->close();
     try {
         m_port->open();

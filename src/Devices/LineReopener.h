@@ -27,8 +27,9 @@ public:
     void setWanted(bool wanted);
     bool isWanted() const { return m_wanted; }
 
-    // Closes the line and opens it now; true when it opened. A failure is tried again after the
-    // pause while the device is wanted, and is not reported: the owner shows the silence.
+    // Closes the line and opens it now; true when it opened (or its open is still under way,
+    // which is left to end). A failure is tried again after the pause while the device is
+    // wanted, and is not reported: the owner shows the silence.
     bool reopenNow();
 
 signals:

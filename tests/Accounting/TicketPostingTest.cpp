@@ -1,5 +1,6 @@
 #include <QLocale>
 #include <QSet>
+#include <QSqlError>
 #include <gtest/gtest.h>
 
 #include "PostingFixture.h"
@@ -277,75 +278,6 @@ TEST_P(TicketPosting, AFailedInsertRollsBackTheWholeRunAndTellsTheStatement)
     EXPECT_FALSE(db()->inTransaction());
 }
 
-// Runs the posting, its session ended from `other` as the run reaches its first invoice: the
-// message the run fails with.
-QString failedWhenTheSessionEnds(TTicketPosting &posting, int backend, QSqlDatabase other)
-{
-    posting.OnProgress = [&](int position, int, int) {
-        if (position == 1)
-            QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
-    };
-    try {
-        posting.Run();
-    } catch (const VdError &error) {
-        return error.message();
-    }
-    return QStringLiteral("posted");
-}
-
-// The session dies part-way and the clerk answers No to connecting again: the run says what was
-// and was not posted and what to do, not "Operation aborted"; nothing is posted.
-TEST_P(TicketPosting, NoToConnectingAgainSaysNothingWasPostedAndWhatToDo)
-{
-    if (kind() != Data::Engine::PostgreSQL)
-        GTEST_SKIP() << "ends the session from the server";
-    addTicket({1, QStringLiteral("A")});
-    addTicket({2, QStringLiteral("B")});
-    const int backend = db()->execSQLScalar("SELECT pg_backend_pid()").toInt();
-    QSqlDatabase other = scratchConnection("posting-killer-no");
-    db()->setAutoReconnect(true);
-    db()->setRecoverHandler([](Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &action) {
-        action = Data::RecoverAction::OfflineAbort;
-    });
-    TTicketPosting posting(*db(), choices());
-    EXPECT_EQ(failedWhenTheSessionEnds(posting, backend, other), TTicketPosting::NotReconnectedMessage);
-    db()->setRecoverHandler({});
-    db()->setAutoReconnect(false);
-    QSqlQuery q(other);
-    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
-    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM vndrel30_invoice") && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
-    db()->close();
-    db()->open();
-}
-
-// The session dies part-way: the run fails and the server has dropped all of it, the
-// switched-off triggers included; nothing is replayed in a new session.
-TEST_P(TicketPosting, ALostSessionFailsTheRunAndLeavesNothing)
-{
-    if (kind() != Data::Engine::PostgreSQL)
-        GTEST_SKIP() << "ends the session from the server";
-    addTicket({1, QStringLiteral("A")});
-    addTicket({2, QStringLiteral("B")});
-    addTicket({3, QStringLiteral("C")});
-    const int backend = db()->execSQLScalar("SELECT pg_backend_pid()").toInt();
-    QSqlDatabase other = scratchConnection("posting-killer");
-    TTicketPosting posting(*db(), choices());
-    // Plain words, never the statement the server was running.
-    EXPECT_EQ(failedWhenTheSessionEnds(posting, backend, other), TTicketPosting::SessionLostMessage);
-    EXPECT_FALSE(db()->inTransaction());
-    QSqlQuery q(other);
-    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
-    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM vndrel30_invoice") && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
-    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = 'tickets_a'::regclass AND NOT tgisinternal AND tgenabled <> 'O'") && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
-    ASSERT_TRUE(q.exec("SELECT next_invoice_number FROM invoice_number") && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 7);
-}
-
 TEST_P(TicketPosting, ANumberAlreadyUsedInThisTableIsRefusedBeforeAnythingIsWritten)
 {
     addTicket({1, QStringLiteral("A")});
@@ -588,5 +520,136 @@ TEST_P(TicketPosting, TicketDateGroupsKeepTheirDayUnderADayFirstLocale)
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPosting, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// The posting's session ended from the server part-way, as a restarted server or a cut network
+// ends it: on the two server engines.
+class TicketPostingSessionEnds : public TicketPosting {
+protected:
+    // The server's id of the program's session.
+    QString session()
+    {
+        return db()->execSQLScalar(kind() == Data::Engine::PostgreSQL ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()").toString();
+    }
+
+    // Runs the posting, its session ended from `other` as the run reaches its first invoice: the
+    // message the run fails with.
+    QString failedWhenTheSessionEnds(TTicketPosting &posting, QSqlDatabase other)
+    {
+        // PostgreSQL waits until the session is gone; MariaDB's kill has closed it on return.
+        const QString end = kind() == Data::Engine::PostgreSQL ? QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(session())
+                                                               : QStringLiteral("KILL CONNECTION %1").arg(session());
+        bool ended = false;
+        posting.OnProgress = [&](int position, int, int) {
+            if (position == 1)
+                ended = QSqlQuery(other).exec(end);
+        };
+        QString message = QStringLiteral("posted");
+        try {
+            posting.Run();
+        } catch (const VdError &error) {
+            message = error.message();
+        }
+        EXPECT_TRUE(ended) << end.toStdString();
+        return message;
+    }
+
+    // The table's triggers that fire for every computer: on PostgreSQL those switched on, on
+    // MariaDB (which switches none off) those defined.
+    static QStringList firingTriggers(QSqlDatabase other, Data::Engine engine)
+    {
+        QSqlQuery q(other);
+        q.exec(engine == Data::Engine::PostgreSQL
+                   ? "SELECT tgname FROM pg_trigger WHERE tgrelid = 'tickets_a'::regclass AND NOT tgisinternal AND tgenabled = 'O' ORDER BY tgname"
+                   : "SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = 'tickets_a' "
+                     "ORDER BY TRIGGER_NAME");
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+
+    // What the other computer sees written: tickets numbered, invoice rows, the next number.
+    static QString written(QSqlDatabase other)
+    {
+        QSqlQuery q(other);
+        QStringList seen;
+        for (const char *sql : {"SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL", "SELECT COUNT(*) FROM vndrel30_invoice",
+                                "SELECT next_invoice_number FROM invoice_number"})
+            seen << (q.exec(sql) && q.next() ? q.value(0).toString() : q.lastError().text());
+        return seen.join(QLatin1Char(' '));
+    }
+};
+
+// The session dies part-way and the clerk is asked once whether to connect again. No: the run
+// says what was and was not posted and what to do, not "Operation aborted". Yes: the run says
+// it was lost, and the connection made again posts the tickets at the next try. Nothing is
+// posted by the run that lost its session.
+TEST_P(TicketPostingSessionEnds, ConnectingAgainOrNotTheRunSaysNothingWasPostedAndWhatToDo)
+{
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    QSqlDatabase other = scratchConnection("posting-killer");
+    struct Answer {
+        const char *name;
+        Data::RecoverAction action;
+        const char *message;
+    } answers[] = {
+        {"No", Data::RecoverAction::OfflineAbort, TTicketPosting::NotReconnectedMessage},
+        {"Yes", Data::RecoverAction::Retry, TTicketPosting::SessionLostMessage},
+    };
+    db()->setAutoReconnect(true);
+    for (const Answer &answer : answers) {
+        SCOPED_TRACE(answer.name);
+        int asked = 0;
+        db()->setRecoverHandler([&](Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &action) {
+            ++asked;
+            action = answer.action;
+        });
+        {
+            TTicketPosting posting(*db(), choices());
+            EXPECT_EQ(failedWhenTheSessionEnds(posting, other), answer.message);
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(written(other), "0 0 7");
+        if (answer.action == Data::RecoverAction::OfflineAbort) {
+            db()->close();
+            db()->open();
+            db()->setAutoReconnect(true);
+        }
+    }
+    db()->setRecoverHandler({});
+    db()->setAutoReconnect(false);
+    EXPECT_EQ(post(choices()), 2);
+    EXPECT_EQ(written(other), "2 2 502");
+}
+
+// The session dies part-way: the run fails and the server has dropped all of it, the
+// switched-off triggers included; nothing is replayed in a new session. Once the connection is
+// back, the same run posts every ticket, as the message says.
+TEST_P(TicketPostingSessionEnds, ALostSessionFailsTheRunAndLeavesNothing)
+{
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    addTicket({3, QStringLiteral("C")});
+    QSqlDatabase other = scratchConnection("posting-killer");
+    const QStringList triggers = firingTriggers(other, kind());
+    ASSERT_FALSE(triggers.isEmpty());
+    {
+        TTicketPosting posting(*db(), choices());
+        // Plain words, never the statement the server was running.
+        EXPECT_EQ(failedWhenTheSessionEnds(posting, other), TTicketPosting::SessionLostMessage);
+    }
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(written(other), "0 0 7");
+    EXPECT_EQ(firingTriggers(other, kind()), triggers);
+
+    db()->close();
+    db()->open();
+    EXPECT_EQ(post(choices()), 3);
+    EXPECT_EQ(written(other), "3 3 503");
+    EXPECT_EQ(firingTriggers(other, kind()), triggers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPostingSessionEnds, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

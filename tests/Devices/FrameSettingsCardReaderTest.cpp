@@ -27,6 +27,7 @@
 #include "ToolProcess.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "SlowDisk.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -176,9 +177,10 @@ TEST_F(CardReaderPage, TheTransportShowsItsOwnItems)
 TEST_F(CardReaderPage, AFailedOpenTurnsTheSwitchBackAndLeavesTheTransportOpenToChange)
 {
     DialogAnswerer answerer;
-    WriteRow(port(), {{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelGone")}});
+    WriteRow(port(), {{QStringLiteral("port_name"), MissingSerialDevice()}});
     QTest::mouseClick(page->dxToggleSwitchPortOpenClose, Qt::LeftButton);
-    EXPECT_FALSE(page->dxToggleSwitchPortOpenClose->isChecked());
+    // At once, or when an open that waited on a busy disk ends.
+    EXPECT_TRUE(WaitFor([&] { return !page->dxToggleSwitchPortOpenClose->isChecked(); }, 20000));
     EXPECT_EQ(page->dxToggleSwitchPortOpenClose->text(), QStringLiteral("Closed"));
     EXPECT_TRUE(page->dxLayoutItemPortName->isEnabled());
     EXPECT_TRUE(page->dxLayoutItemDeviceType->isEnabled());

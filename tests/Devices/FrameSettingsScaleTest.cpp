@@ -20,6 +20,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "ScaleFixture.h"
+#include "SlowDisk.h"
 #include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
 
@@ -131,14 +132,22 @@ TEST_F(SettingsPage, DeviceFieldsFollowTheDeviceLayer)
 TEST_F(SettingsPage, AFailedOpenPutsTheSwitchBackToClosed)
 {
     page = std::make_unique<TFrameSettingsScale>();
-    writePort({{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelMissing")}});
+    writePort({{QStringLiteral("port_name"), MissingSerialDevice()}});
     DialogAnswerer answerer;
     page->dxToggleSwitchPortOpenClose->setChecked(true);
-    EXPECT_FALSE(page->dxToggleSwitchPortOpenClose->isChecked());
+    // At once, or when an open that waited on a busy disk ends.
+    EXPECT_TRUE(WaitFor([&] { return !page->dxToggleSwitchPortOpenClose->isChecked(); }, 20000));
     EXPECT_EQ(page->dxToggleSwitchPortOpenClose->text(), QStringLiteral("Closed"));
     EXPECT_EQ(answerer.texts().size(), 1) << "the port error is reported once";
     EXPECT_TRUE(page->devicePortName->isEnabled()) << "the fields stay editable";
     EXPECT_TRUE(page->displayTab->isEnabled());
+}
+
+// The same failed opens, on the scale's page and a card reader's, on a computer whose disk is
+// busy as each serial lock file is synced, so that they fail beside the window.
+TEST(SettingsPagesOnABusyDisk, AFailedOpenPutsTheSwitchBackToClosed)
+{
+    ExpectPassOnSlowDisk(QStringLiteral("SettingsPage.AFailedOpenPutsTheSwitchBackToClosed:CardReaderPage.AFailedOpenTurnsTheSwitchBackAndLeavesTheTransportOpenToChange"));
 }
 
 TEST_F(SettingsPage, OpeningLocksTheConnectionFieldsUntilClosed)

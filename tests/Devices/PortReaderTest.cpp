@@ -14,6 +14,7 @@
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"
 #include "PortDeviceFixture.h"
+#include "SlowDisk.h"
 #include "ToolProcess.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/Dialogs.h"
@@ -266,6 +267,8 @@ TEST_F(Readers, OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted)
     Ports::Port holder;
     holder.setSerialDevice(held.slavePath());
     holder.open();
+    ASSERT_TRUE(WaitFor([&] { return !holder.isOpening(); }, 20000));
+    ASSERT_TRUE(holder.isOpen());
     struct Case {
         const char *name;
         QString device;
@@ -273,7 +276,7 @@ TEST_F(Readers, OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted)
         const char *text;
     };
     const Case cases[] = {
-        {"missing device, dialogs off", QStringLiteral("/dev/ttyVendrelGone"), false, "That port is no longer available."},
+        {"missing device, dialogs off", MissingSerialDevice(), false, "That port is no longer available."},
         {"held device, dialogs off", held.slavePath(), false, "That port is already in use by another application."},
         {"held device, dialogs on", held.slavePath(), true, "That port is already in use by another application."},
     };
@@ -287,7 +290,10 @@ TEST_F(Readers, OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted)
         setPort(reader.get(), {{QStringLiteral("port_name"), c.device}});
         reader->PortConnect->trigger();
         EXPECT_TRUE(screen.waitFor(WM_CARDREADER_CONNECTED, 1, 2000));
-        EXPECT_FALSE(reader->IsPortOpen());
+        // At once, or when an open that waited on a busy disk ends; by then the next try may be
+        // under way.
+        ASSERT_TRUE(WaitFor([&] { return ShownAlertTexts().size() > alertsBefore; }, 20000));
+        EXPECT_TRUE(!reader->IsPortOpen() || reader->ApdWinsockPort1->isOpening());
         const QStringList alerts = ShownAlertTexts().mid(alertsBefore);
         ASSERT_EQ(alerts.size(), 1) << ShownAlertTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("DMCardReader2: ") + reader->GetSettings()->GetDeviceName()
@@ -299,6 +305,13 @@ TEST_F(Readers, OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted)
             EXPECT_TRUE(answerer.texts().first().contains(QLatin1String(c.text)));
         }
     }
+}
+
+// The same failed opens on a computer whose disk is busy as each serial lock file is synced, so
+// that they fail beside the window: each is told once, as one that fails at once is.
+TEST(ReadersOnABusyDisk, OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted)
+{
+    ExpectPassOnSlowDisk(QStringLiteral("Readers.OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted"));
 }
 
 TEST_F(Readers, TheWatchdogRepeatsOnlyForASilentSerialDevice)

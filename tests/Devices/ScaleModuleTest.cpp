@@ -16,6 +16,7 @@
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/UdpServer.h"
 #include "ScaleFixture.h"
+#include "SlowDisk.h"
 #include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
 
@@ -290,12 +291,15 @@ TEST_F(PtyScale, DisconnectShowsTheIdleText)
 TEST_F(PtyScale, MissingSerialPortIsReported)
 {
     DialogAnswerer answerer;
-    setPort({{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelMissing")}});
+    const QString missing = MissingSerialDevice();
+    setPort({{QStringLiteral("port_name"), missing}});
     scale->PortConnect->trigger();
+    // At once, or when an open that waited on a busy disk ends.
+    ASSERT_TRUE(WaitFor([&] { return !answerer.texts().isEmpty(); }, 20000));
     EXPECT_FALSE(scale->IsPortOpen());
     ASSERT_EQ(answerer.texts().size(), 1);
     EXPECT_TRUE(answerer.texts().first().startsWith(
-        QStringLiteral("Pit is trying to use serial port /dev/ttyVendrelMissing.\n\nThat port is no longer available.")))
+        QStringLiteral("Pit is trying to use serial port %1.\n\nThat port is no longer available.").arg(missing)))
         << answerer.texts().first().toStdString();
     EXPECT_TRUE(screen.waitFor(WM_SCALE_CONNECTED, 1, 2000)) << "the connect goes on after the report";
 }
@@ -319,17 +323,33 @@ TEST_F(PtyScale, AnIndicatorPluggedInAfterTheConnectIsRead)
         setPort({{QStringLiteral("port_name"), adapter.path()}, {QStringLiteral("time_out"), 300}});
         Pump(50);
         scale->PortConnect->trigger();
-        ASSERT_FALSE(scale->IsPortOpen());
+        ASSERT_TRUE(WaitFor([&] { return !answerer.texts().isEmpty(); }, 20000)) << "the missing line is told";
+        // No line; on a busy disk the next try may be under way already.
+        ASSERT_TRUE(!scale->IsPortOpen() || scale->ApdWinsockPort1->isOpening());
         EXPECT_EQ(answerer.texts().size(), 1) << "the missing line is told once";
         Pump(700);
         adapter.pointAt(line.slavePath());
-        if (row.readCommand)
-            EXPECT_EQ(line.read(2, 3000), QByteArray("R\r")) << "the new line is asked for a reading";
-        EXPECT_TRUE(line.streamUntil(frameOf(5120), [&] { return scale->GetWeight() == 5120; }, 10000))
+        // A try may be under way as the line comes, and each open can wait on a busy disk.
+        // The asks written while that open was under way reach the line together.
+        if (row.readCommand) {
+            const QByteArray asked = line.read(2, 20000);
+            EXPECT_TRUE(!asked.isEmpty() && QByteArray("R\r").repeated(asked.size() / 2) == asked)
+                << "the new line is asked for a reading: " << asked.toStdString();
+        }
+        EXPECT_TRUE(line.streamUntil(frameOf(5120), [&] { return scale->GetWeight() == 5120; }, 20000))
             << "the scale reads " << scale->WeightText.toStdString();
         EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
         scale->PortDisconnect->trigger();
     }
+}
+
+// The same two connects on a computer whose disk is busy as each serial lock file is synced, so
+// that every open of the scale's line ends beside the window: the missing indicator is told
+// once, when its open ends, the tries after it stay silent without starting their wait again,
+// and the indicator plugged in later is read.
+TEST(ScaleOnABusyDisk, AMissingIndicatorIsToldOnceAndOnePluggedInLaterIsRead)
+{
+    ExpectPassOnSlowDisk(QStringLiteral("PtyScale.MissingSerialPortIsReported:PtyScale.AnIndicatorPluggedInAfterTheConnectIsRead"));
 }
 
 TEST_F(ScaleFixture, UdpDatagramGivesAWeight)

@@ -1,8 +1,6 @@
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "Platform/Ports/Port.h"
 #include "ScaleFixture.h"
+#include "SlowDisk.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/WaitFor.h"
 
@@ -29,10 +28,6 @@ QStringList locksOfThisProgram()
     return names;
 }
 
-// The lock files are synced by a program whose disk is busy: the test runs in a program of its
-// own, this test program run again on this test alone with every lock file's sync made slow.
-constexpr char SlowDiskChild[] = "VENDREL_SLOW_DISK_CHILD";
-
 // The scale's serial port on a computer whose disk is busy as the port's lock file is written
 // and synced: the window goes on answering while the port opens, what is written to the port
 // meanwhile reaches the indicator once the line is there, the indicator's weight is read, and the
@@ -40,20 +35,8 @@ constexpr char SlowDiskChild[] = "VENDREL_SLOW_DISK_CHILD";
 // second opening of the device is refused, and it goes when the port closes.
 TEST(SerialLockFile, ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow)
 {
-    if (!qEnvironmentVariableIsSet(SlowDiskChild)) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(SlowDiskChild), QStringLiteral("1"));
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VENDREL_SLOW_DISK));
-        // A sanitized program takes a library preloaded before its runtime.
-        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + (sanitizer.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SerialLockFile.ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow")});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    if (!OnSlowDisk()) {
+        ExpectPassOnSlowDisk(QStringLiteral("SerialLockFile.ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow"));
         return;
     }
 

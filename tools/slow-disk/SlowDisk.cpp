@@ -1,6 +1,6 @@
 // Preloaded into a program (LD_PRELOAD), this makes every sync of a device's lock file (a file
 // named "LCK..<device>", as serial ports are locked for other programs) take two seconds, as on
-// a disk that is busy writing something else; every other sync is the system's own.
+// a disk that is busy writing something else, and no more; every other sync is the system's own.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,10 +28,15 @@ using SyncCall = int (*)(int);
 
 int slowSync(int fd, const char *name)
 {
+    // A lock file's sync is the busy disk's wait alone: the machine's own disk, busy with other
+    // programs' writes, would add a wait of its own that nobody can bound.
     const int saved = errno;
-    if (isLockFile(fd))
-        ::usleep(SyncWaitUs);
+    const bool lockFile = isLockFile(fd);
     errno = saved;
+    if (lockFile) {
+        ::usleep(SyncWaitUs);
+        return 0;
+    }
     static SyncCall fsyncCall = reinterpret_cast<SyncCall>(::dlsym(RTLD_NEXT, "fsync"));
     static SyncCall fdatasyncCall = reinterpret_cast<SyncCall>(::dlsym(RTLD_NEXT, "fdatasync"));
     const SyncCall call = std::strcmp(name, "fsync") == 0 ? fsyncCall : fdatasyncCall;

@@ -13,12 +13,14 @@ TLockWait::TLockWait(Data::Connection &connection, Data::Engine engine) : m_conn
 
 TLockWait::~TLockWait()
 {
-    if (m_before < 0)
+    // A session lost with the work took its setting with it; a statement on it now would ask
+    // the user again whether to connect, after the user has answered.
+    if (m_before < 0 || m_connection.isSessionLost())
         return;
     try {
         m_connection.execSQL(m_setText.arg(m_before));
     } catch (const std::exception &) {
-        // A session lost with the work takes its setting with it.
+        // The session went just now: its setting went with it.
     }
 }
 

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <memory>
 #include <optional>
 
 #include "Devices/Readers/DMPortSettings.h"
 #include "Devices/LineReopener.h"
+#include "Devices/PortOpening.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
@@ -396,19 +398,26 @@ void TDMPort::PortConnectApdComPortExecute()
     auto attempted = qScopeGuard([this] { post(Messages.connected); });
     if (DeviceLayer != 1 && (DeviceLayer != 0 || ApdWinsockPort1->serialDevice().isEmpty()))
         return;
-    std::optional<Ports::PortError::Kind> failure;
+    // A failure at once is told once the wait cursor is gone; one that ends beside the window
+    // is told when it ends.
+    auto failure = std::make_shared<std::optional<Ports::PortError::Kind>>();
+    auto waiting = std::make_shared<bool>(true);
     {
         WaitCursor wait;
         try {
-            ApdWinsockPort1->open();
-        } catch (const Ports::PortError &error) {
-            failure = error.kind();
+            OpenTellingFailure(ApdWinsockPort1, this, [this, failure, waiting](const Ports::PortError &error) {
+                if (*waiting)
+                    *failure = error.kind();
+                else
+                    reportOpenFailure(error.kind());
+            });
         } catch (const VdError &) {
             // Any other failure leaves the port closed without a word.
         }
     }
-    if (failure)
-        reportOpenFailure(*failure);
+    *waiting = false;
+    if (*failure)
+        reportOpenFailure(**failure);
     // A card or pass reader waits for its device for as long as it is connected: a serial line
     // that is not there now, or goes later, is opened again when it comes (the failure was said
     // once, above).

@@ -12,6 +12,7 @@
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/LineReopener.h"
+#include "Devices/PortOpening.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
@@ -37,11 +38,6 @@ TDMScale::TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logContr
     ApdWinsockPort1 = new Ports::Port(this);
     ApdWinsockPort1->setObjectName(QStringLiteral("ApdWinsockPort1"));
     SerialLineReopener = new LineReopener(ApdWinsockPort1, this);
-    // An open that went on beside the window and failed is told as the alert of a failed open;
-    // the line is then looked for again.
-    connect(ApdWinsockPort1, &Ports::Port::openFailed, this, [this](int kind) {
-        showNotice(ReaderCore::PortOpenErrorText(Ports::PortError::Kind(kind), Settings->GetScaleName(), Settings->GetPortName(), true));
-    });
     ApdWinsockPort1->setSocketPort(QStringLiteral("telnet"));
     UDPServer1 = new Ports::UdpServer(this);
     UDPServer1->setObjectName(QStringLiteral("UDPServer1"));
@@ -425,11 +421,7 @@ void TDMScale::PortConnectApdComPortExecute()
 {
     const bool serialChosen = !ApdWinsockPort1->serialDevice().isEmpty();
     if (DeviceLayer == 1 || (DeviceLayer == 0 && serialChosen)) {
-        try {
-            ApdWinsockPort1->open();
-        } catch (const Ports::PortError &error) {
-            reportPortError(int(error.kind()));
-        }
+        OpenTellingFailure(ApdWinsockPort1, this, [this](const Ports::PortError &error) { reportPortError(int(error.kind())); });
         if (ApdWinsockPort1->isOpen()) {
             if (ScaleRead->isEnabled())
                 TimerSendStringCmdRead->start();

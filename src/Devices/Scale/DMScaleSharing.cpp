@@ -4,6 +4,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Packethelpers.h"
+#include "Devices/PortOpening.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
 #include "Devices/Scale/ScaleFields.h"
@@ -96,11 +97,7 @@ void TDMScale::RemoteDisplayPortConnectExecute()
         return;
     if (PortRemoteDisplay->deviceLayer() != Ports::DeviceLayer::Serial || PortRemoteDisplay->serialDevice().isEmpty())
         return;
-    try {
-        PortRemoteDisplay->open();
-    } catch (const Ports::PortError &error) {
-        showNotice(error.message(), remoteDisplayErrorImage);
-    }
+    OpenTellingFailure(PortRemoteDisplay, this, [this](const Ports::PortError &error) { showNotice(error.message(), remoteDisplayErrorImage); });
 }
 
 void TDMScale::RemoteDisplayPortDisconnectExecute()

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "Devices/Readers/DMPort.h"
+#include "Devices/PortOpening.h"
 #include "Devices/Readers/DMPortSettings.h"
 #include "Devices/Screens/DeviceServerTab.h"
 #include "Devices/Screens/ListChoiceDelegate.h"
@@ -624,4 +625,11 @@ void TFrameSettingsDevice::dxToggleSwitch1PropertiesChange()
     const QSignalBlocker blocker(dxToggleSwitchPortOpenClose);
     dxToggleSwitchPortOpenClose->setChecked(open);
     dxToggleSwitchPortOpenClose->setText(open ? QStringLiteral("Opened") : QStringLiteral("Closed"));
+    // An open that goes on beside the window (a busy disk) and then fails brings the switch back
+    // as one that fails at once does.
+    if (opening)
+        WhenOpenEnds(Module->ApdWinsockPort1, dxToggleSwitchPortOpenClose, [this](bool opened) {
+            if (!opened && dxToggleSwitchPortOpenClose->isChecked())
+                dxToggleSwitchPortOpenClose->setChecked(false);
+        });
 }

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Devices/PortOpening.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Screens/PortDataLog.h"
@@ -497,9 +498,15 @@ void TFrameSettingsScale::dxToggleSwitch1PropertiesChange()
     const bool open = DMScale->IsPortOpen();
     dxToggleSwitchPortOpenClose->setText(open ? QStringLiteral("Opened") : QStringLiteral("Closed"));
     LabelDisplayPreview->setVisible(!open);
-    // A failed open brings the switch back, which runs the disconnect.
+    // A failed open brings the switch back, which runs the disconnect; so does one that went on
+    // beside the window (a busy disk) and failed there.
     if (dxToggleSwitchPortOpenClose->isChecked() != open)
         dxToggleSwitchPortOpenClose->setChecked(open);
+    if (opening)
+        WhenOpenEnds(DMScale->ApdWinsockPort1, dxToggleSwitchPortOpenClose, [this](bool opened) {
+            if (!opened && dxToggleSwitchPortOpenClose->isChecked())
+                dxToggleSwitchPortOpenClose->setChecked(false);
+        });
 }
 
 // ---- the data log ----

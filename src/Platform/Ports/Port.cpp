@@ -266,11 +266,18 @@ void Port::openSerial()
         } catch (const PortError &error) {
             m_unsentWhileOpening.clear();
             emit openFailed(int(error.kind()), error.message());
+            emit openEnded(false);
             emit lineLost();
             return;
         }
         if (!m_unsentWhileOpening.isEmpty())
             m_serial->write(std::exchange(m_unsentWhileOpening, QByteArray()));
+        // The line is watched from the moment it came to this thread, which can be before this
+        // call: what the device sent meanwhile was read into the line's buffer with nobody
+        // listening, and no later signal tells of it until the device sends again.
+        if (m_serial->bytesAvailable() > 0)
+            deliver(m_serial->readAll());
+        emit openEnded(true);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
@@ -430,6 +437,7 @@ void Port::close()
 {
     m_reopenPending = false;
     m_clientConnected = false;
+    const bool wasOpening = bool(m_opening);
     m_opening.reset();
     m_unsentWhileOpening.clear();
     if (m_serial) {
@@ -463,6 +471,8 @@ void Port::close()
         m_server->deleteLater();
         m_server = nullptr;
     }
+    if (wasOpening)
+        emit openEnded(false);
 }
 
 bool Port::write(const QByteArray &bytes)

@@ -83,6 +83,8 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // A serial open going on beside the window: isOpen() already, openEnded still to come.
+    bool isOpening() const { return bool(m_opening); }
 
     // Writes to the open port (to every connected client of a server); false when closed.
     bool write(const QByteArray &bytes);
@@ -106,6 +108,9 @@ signals:
     // A serial open that went on beside the window failed (kind: a PortError::Kind, the
     // message as PortError gives it); lineLost follows.
     void openFailed(int kind, const QString &message);
+    // A serial open that went on beside the window ended: with the line there, failed (after
+    // openFailed), or given up by close().
+    void openEnded(bool opened);
 
 private:
     struct SerialOpening;

@@ -121,7 +121,7 @@ protected:
     {
         computer.reset();
         site.reset();
-        for (const QString &name : {QStringLiteral("killed-books"), QStringLiteral("killed-locks")})
+        for (const QString &name : {QStringLiteral("killed-books"), QStringLiteral("killed-locks"), QStringLiteral("killed-hold")})
             if (QSqlDatabase::contains(name)) {
                 QSqlDatabase::database(name).close();
                 QSqlDatabase::removeDatabase(name);
@@ -193,10 +193,8 @@ protected:
                 came = !data.waitForFile(QStringLiteral("Vendrel.sqlite-journal"), 60000).isEmpty();
                 break;
             }
-            // Asked as fast as the database answers: the run's transaction lasts moments.
-            QDeadlineTimer deadline(60000);
-            while (!(came = postingOpen()) && !deadline.hasExpired())
-                ;
+            // The run waits for the ticket the road holds (holdATicket), its transaction open.
+            came = QTest::qWaitFor([&] { return postingOpen(); }, 60000);
             break;
         }
         case KilledAt::FileBeingWritten: came = !watch.waitForFile(QStringLiteral("Shipment Tickets Invoice"), 60000).isEmpty(); break;
@@ -207,14 +205,28 @@ protected:
         return came;
     }
 
-    // Whether a transaction of the program has written on the server and not yet committed: the
-    // posting's.
+    // Whether a transaction of the program has written on the server and waits, not yet
+    // committed, for a lock: the posting's, at the ticket the road holds.
     bool postingOpen()
     {
         QSqlQuery query(books(QStringLiteral("killed-locks")));
         return query.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                         "AND pid <> pg_backend_pid() AND backend_xid IS NOT NULL"))
+                                         "AND pid <> pg_backend_pid() AND backend_xid IS NOT NULL AND wait_event_type = 'Lock'"))
             && query.next() && query.value(0).toInt() > 0;
+    }
+
+    // On the server the run's transaction lasts moments, too short to be seen from here on a
+    // loaded machine: the road holds BOLT's unposted ticket in a transaction of its own, so the
+    // run writes its lock row and waits at that ticket, open, until the kill. Let go after the
+    // kill: the killed session then ends with nothing committed.
+    void holdATicket(QSqlDatabase &holder)
+    {
+        holder = books(QStringLiteral("killed-hold"));
+        ASSERT_TRUE(holder.transaction()) << holder.lastError().text().toStdString();
+        QSqlQuery query(holder);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT serial_number FROM %1 WHERE customer_id = 'BOLT' AND invoice_number IS NULL FOR UPDATE").arg(ticketTable))
+                    && query.next())
+            << query.lastError().text().toStdString();
     }
 
     // The start after a kill: the warning it gives (empty when none), up to the home screen.
@@ -351,8 +363,15 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             FolderWatch watch(importFolder);
             FolderWatch data(dataFolder);
             const QDate runDay = QDate::currentDate();
+            const bool held = kill.at == KilledAt::PostingOpen && postgres();
+            QSqlDatabase holder;
+            if (held)
+                ASSERT_NO_FATAL_FAILURE(holdATicket(holder));
             wizard.pressPost();
-            ASSERT_TRUE(killAt(kill.at, watch, data, fileOf(first, last))) << "the moment never came; " << screen().shownWindows().toStdString();
+            const bool came = killAt(kill.at, watch, data, fileOf(first, last));
+            if (held)
+                EXPECT_TRUE(holder.rollback()) << holder.lastError().text().toStdString();
+            ASSERT_TRUE(came) << "the moment never came; " << screen().shownWindows().toStdString();
 
             const QList<int> made = invoicesAfter(lastPosted);
             const bool posted = !made.isEmpty();
@@ -380,7 +399,8 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
                                                                                    : written ? QStringLiteral("posted, file written")
                                                                                              : QStringLiteral("posted, file not written"));
             switch (kill.at) {
-            case KilledAt::PostingOpen: break;
+            // Killed at the held ticket, the PostgreSQL run never commits.
+            case KilledAt::PostingOpen: EXPECT_TRUE(!postgres() || !posted) << "the run committed past the held ticket"; break;
             case KilledAt::FileBeingWritten: EXPECT_TRUE(posted) << "the file is written after the commit"; break;
             case KilledAt::FileInPlace: EXPECT_TRUE(posted && written); break;
             case KilledAt::CompletionMessage: EXPECT_TRUE(posted && written) << "the message comes once the file is written"; break;
