@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "Platform/Ui/Dialogs/AlertWindow.h"
-#include "support/Display/PrivateXServer.h"
+#include "support/Display/RunOnX.h"
 #include "support/Display/WindowFit.h"
 
 namespace {
@@ -95,12 +95,7 @@ struct Wizard {
 TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsOnASmallScreen)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const PrivateXServer x(PrivateXServer::WindowManager::Openbox, SmallScreen);
-        ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        const OnXRun run = RunCurrentTestInChild(environment);
+        const OnXRun run = RunCurrentTestOnDesktop(SmallScreen);
         EXPECT_TRUE(run.passed) << run.output.toStdString();
         return;
     }
@@ -144,12 +139,7 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsOnASmallScreen)
 TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsBeforeItHasTheFocus)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const PrivateXServer x(PrivateXServer::WindowManager::Openbox, SmallScreen);
-        ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        const OnXRun run = RunCurrentTestInChild(environment);
+        const OnXRun run = RunCurrentTestOnDesktop(SmallScreen);
         EXPECT_TRUE(run.passed) << run.output.toStdString();
         return;
     }

@@ -1,5 +1,7 @@
 // The weighing screen opens the traffic-signal window beside it when this computer has an I/O
 // module, here the I/O simulator as a process of its own.
+#include <QAction>
+#include <QProcess>
 #include <QTest>
 
 #include "Devices/Screens/FormTrafficSignal.h"
@@ -9,6 +11,7 @@
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Display/RunOnX.h"
 
 namespace {
 
@@ -69,6 +72,45 @@ TEST_F(TrafficSignalWindowTest, TheScreenKeepsOneWindowOnTheModuleAndAPressLight
     EXPECT_EQ(screen->findChild<TFormTrafficSignal *>(), nullptr);
     EXPECT_EQ(settledOutputs(module), QLatin1String("OUTPUTS 0x00")) << "the lamps go dark with the window";
     EXPECT_FALSE(SeaMAXIsDeviceOpen());
+}
+
+// On a desktop with its window manager: the window opens beside the screen without taking the
+// keyboard from it. The screen stays the active window and a shortcut of the screen's window
+// answers the keyboard at once, as the operator expects of the screen just opened (the screen's
+// own ctrl+alt+B opens the Map, a window of its own, so an action of the test's stands for it).
+TEST_F(TrafficSignalWindowTest, TheWindowOpensBesideTheScreenWhichKeepsTheKeyboard)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const OnXRun run = RunCurrentTestOnDesktop();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    constexpr int SettleMs = 30000;
+    Tool module(VENDREL_IO_SIM, {});
+    const QString listen = module.lineStarting(QStringLiteral("LISTEN "), 5000);
+    ASSERT_FALSE(listen.isEmpty());
+    makeScreen(TicketEngine::SQLite, {}, [&] { setModuleAddress(QStringLiteral("127.0.0.1:") + listen.mid(7)); });
+    QWidget *window = screen->window();
+    auto *shortcut = new QAction(QStringLiteral("Shortcut"), window);
+    shortcut->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+J")));
+    window->addAction(shortcut);
+    int pressed = 0;
+    QObject::connect(shortcut, &QAction::triggered, [&] { ++pressed; });
+    window->resize(1024, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, SettleMs)) << "the screen is not active at first";
+
+    screen->ShowTrafficSignalForm();
+    auto *signal = screen->findChild<TFormTrafficSignal *>();
+    ASSERT_NE(signal, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(signal, SettleMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, SettleMs))
+        << "the screen lost the keyboard to "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : std::string("no window"));
+    // The operator presses the shortcut on the keyboard, through the X server.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, SettleMs)) << "the screen's shortcut did nothing";
+    screen->CloseTrafficSignalForm();
 }
 
 } // namespace

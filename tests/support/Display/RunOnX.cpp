@@ -20,6 +20,20 @@ OnXRun RunCurrentTestOnX()
     return RunCurrentTestInChild(environment);
 }
 
+OnXRun RunCurrentTestOnDesktop(QSize screen)
+{
+    OnXRun run;
+    const PrivateXServer x(PrivateXServer::WindowManager::Openbox, screen);
+    if (x.display().isEmpty()) {
+        run.output = x.errorText();
+        return run;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), x.display());
+    return RunCurrentTestInChild(environment);
+}
+
 OnXRun RunCurrentTestInChild(const QProcessEnvironment &environment)
 {
     OnXRun run;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 
 // Runs the current test once more, in a child process of this test program, on an X server of
@@ -11,6 +12,10 @@ struct OnXRun {
     QString output;
 };
 OnXRun RunCurrentTestOnX();
+
+// The same on an X server with a window manager (openbox) and a screen of that size: windows get
+// frames, places and the keyboard as on a desktop.
+OnXRun RunCurrentTestOnDesktop(QSize screen = QSize(1366, 768));
 
 // Runs the current test once more in a child process of this test program with that environment
 // (a platform of another kind or another screen), and says whether it passed.

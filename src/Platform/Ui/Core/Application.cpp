@@ -81,12 +81,21 @@ QWidget *MainForm()
     return state().mainForm;
 }
 
+namespace {
+constexpr const char *PassingWindowProperty = "vendrelPassingWindow";
+} // namespace
+
 QWidget *DialogOwner()
 {
     QWidget *active = QApplication::activeWindow();
-    if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    if (active && !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && !active->property(PassingWindowProperty).toBool())
         return active;
     return MainForm();
+}
+
+void MarkPassingWindow(QWidget *window)
+{
+    window->setProperty(PassingWindowProperty, true);
 }
 
 void SetHelpFile(const QString &fileName)

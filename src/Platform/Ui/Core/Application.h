@@ -31,10 +31,12 @@ void SetMainForm(QWidget *form);
 QWidget *MainForm();
 // The window a dialog opened now is to stand over: the active window (the one the user works
 // in), else the main form. A dialog of no owner can fall behind a maximised main window. A
-// window that takes no input (an alert popping up in the corner, the progress window of work
-// beside the window's thread) is no owner: it closes by itself and would take what it owned
-// with it.
+// window that closes by itself is no owner, for it would take what it owned with it: one that
+// takes no input (an alert popping up in the corner) and one marked as passing.
 QWidget *DialogOwner();
+// Marks a window that may be active for a while but closes by itself (the progress window of
+// steps beside the window's thread): DialogOwner passes over it.
+void MarkPassingWindow(QWidget *window);
 
 void SetHelpFile(const QString &fileName);
 QString HelpFile();

@@ -272,11 +272,15 @@ void showStepWindow()
         auto *dialog = new QProgressDialog(window.text, QString(), 0, 0, DialogOwner());
         dialog->setObjectName(QStringLiteral("ProgressStepsBeside"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        // It asks nothing, so it takes no focus, and is never the window a message or a
-        // question belongs to: it closes the moment the steps end, and what it owned (the
-        // notice that follows the preparation) would go with it unanswered.
-        dialog->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-        dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+        // It is never the window a message or a question belongs to: it closes the moment the
+        // steps end, and what it owned (the notice that follows the preparation) would go with
+        // it unanswered.
+        MarkPassingWindow(dialog);
+        // It takes the keyboard while it shows, as any window that holds the others does, and
+        // the window manager gives it back when it goes. Refusing it, it still became the
+        // program's active window (the others are blocked), but the keyboard stayed with the
+        // window under it as far as the window manager knew: once it closed no window of the
+        // program was active, and the screen's keys did nothing until the user clicked it.
         dialog->setCancelButton(nullptr);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setAutoClose(false);
