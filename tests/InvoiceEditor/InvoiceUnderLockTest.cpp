@@ -34,43 +34,23 @@ protected:
         addLoad(1043, "GRAVEL", 20);
         addInvoiceOn(1044, March2);
         addLoad(1044, "GRAVEL", 30);
-        other = OpenSecondSession(*db());
+        other = std::make_unique<HeldByOtherComputer>(*db());
         open();
         host->show();
     }
     void TearDown() override
     {
-        if (other)
-            letGo();
         other.reset();
         InvoiceEditorFixture::TearDown();
     }
-    bool sqlite() { return db()->rdbmsKind() == Data::Engine::SQLite; }
 
     // The other computer takes the lock: a ticket of invoice 1043, or the invoice's own row (which
     // the change writes after the tickets).
     void hold(const char *table = "shipment_ticket")
     {
-        if (sqlite()) {
-            other->execSQL("BEGIN IMMEDIATE");
-        } else {
-            other->startTransaction();
-            other->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT invoice_number FROM %1 WHERE invoice_number = 1043 "
-                                                "FOR UPDATE) held")
-                                     .arg(QLatin1String(table)));
-        }
-        holding = true;
+        other->hold(QStringLiteral("SELECT invoice_number FROM %1 WHERE invoice_number = 1043").arg(QLatin1String(table)));
     }
-    void letGo()
-    {
-        if (!holding)
-            return;
-        holding = false;
-        if (sqlite())
-            other->execSQL("ROLLBACK");
-        else
-            other->rollback();
-    }
+    void letGo() { other->letGo(); }
 
     // The clerk's change of 1043, through the tile's navigator as the clerk clicks it.
     void act(Action action)
@@ -122,8 +102,7 @@ protected:
         EXPECT_FALSE(list()->updatesPending());
     }
 
-    std::unique_ptr<Data::Connection> other;
-    bool holding = false;
+    std::unique_ptr<HeldByOtherComputer> other;
 };
 
 // While the change waits the window answers (the program's own probe, and a timer of the page
@@ -144,7 +123,7 @@ TEST_P(InvoiceUnderLock, TheChangeWaitsBesideTheWindowAndCancelLeavesTheInvoiceA
         hold();
         int writtenWhileShown = -1;
         CancelProgressBesideAfter clerk(1500, [&] {
-            writtenWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket WHERE invoice_number = 1043").toInt();
+            writtenWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket WHERE invoice_number = 1043").toInt();
         });
         WindowAnswers::longestStallMs();
         act(c.action);
@@ -214,17 +193,17 @@ TEST_P(InvoiceSessionLost, ASessionLostHalfwayLeavesTheTicketsAsTheyWere)
                 return;
             // The session that waits for the invoice's row, as the site's administrator finds it.
             const QVariant waiting = db()->rdbmsKind() == Data::Engine::PostgreSQL
-                                         ? other->execSQLScalar("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                         ? other->session().execSQLScalar("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
                                                                 "AND wait_event_type = 'Lock' LIMIT 1")
-                                         : other->execSQLScalar("SELECT trx_mysql_thread_id FROM information_schema.innodb_trx "
+                                         : other->session().execSQLScalar("SELECT trx_mysql_thread_id FROM information_schema.innodb_trx "
                                                                 "WHERE trx_state = 'LOCK WAIT' LIMIT 1");
             if (waiting.isNull())
                 return;
             killed = true;
             if (db()->rdbmsKind() == Data::Engine::PostgreSQL)
-                other->execSQLScalar("SELECT pg_terminate_backend(:p)", {waiting});
+                other->session().execSQLScalar("SELECT pg_terminate_backend(:p)", {waiting});
             else
-                other->execSQL(QStringLiteral("KILL %1").arg(waiting.toLongLong()));
+                other->session().execSQL(QStringLiteral("KILL %1").arg(waiting.toLongLong()));
         });
         killer.start(100);
         act(action);

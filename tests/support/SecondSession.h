@@ -14,3 +14,40 @@ inline std::unique_ptr<Data::Connection> OpenSecondSession(const Data::Connectio
     other->open();
     return other;
 }
+
+// Another computer that holds rows until it lets go: on SQLite the file's write lock (another
+// computer saving), on the servers the rows that a query selects FOR UPDATE (its text without
+// the FOR UPDATE).
+class HeldByOtherComputer {
+public:
+    explicit HeldByOtherComputer(const Data::Connection &mine) : m_session(OpenSecondSession(mine)) {}
+    ~HeldByOtherComputer() { letGo(); }
+    HeldByOtherComputer(const HeldByOtherComputer &) = delete;
+    HeldByOtherComputer &operator=(const HeldByOtherComputer &) = delete;
+
+    Data::Connection &session() { return *m_session; }
+    void hold(const QString &selection)
+    {
+        if (m_session->rdbmsKind() == Data::Engine::SQLite) {
+            m_session->execSQL(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            m_session->startTransaction();
+            m_session->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM (%1 FOR UPDATE) held").arg(selection));
+        }
+        m_holding = true;
+    }
+    void letGo()
+    {
+        if (!m_holding)
+            return;
+        m_holding = false;
+        if (m_session->rdbmsKind() == Data::Engine::SQLite)
+            m_session->execSQL(QStringLiteral("ROLLBACK"));
+        else
+            m_session->rollback();
+    }
+
+private:
+    std::unique_ptr<Data::Connection> m_session;
+    bool m_holding = false;
+};

@@ -79,6 +79,9 @@ public:
     void RestoreTickets(const TTicketList &tickets, const QString &destination, bool keepSerialNumbers);
     void MoveTicketsToTable(const TTicketList &tickets, const QString &destination, bool keepSerialNumbers);
     static QString MoveQuestion(const TTicketList &tickets);
+    static constexpr const char *MoveInUseMessage =
+        "The tickets could not be moved: another computer is using them (a ticket being changed, or a report that is still "
+        "running). Nothing was moved. Try again once it is done.";
     // Chooses the destination of a move (the ticket-table chooser); empty when cancelled.
     static std::function<QString(TDMTickets &module)> &DestinationChooser();
 
