@@ -484,13 +484,15 @@ protected:
         if (holder.isOpen())
             QSqlQuery(holder).exec(pg() ? QStringLiteral("ROLLBACK") : QStringLiteral("UNLOCK TABLES"));
     }
-    // Sessions of the server that wait for a lock on a table.
+    // Sessions of this site's database that wait for a lock on a table (other sites on the same
+    // server are none of its business).
     int waitingSessions()
     {
         QSqlQuery query(holder);
-        const QString sql = pg() ? QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")
+        const QString sql = pg() ? QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                                  "AND datname = current_database()")
                                  : QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist "
-                                                  "WHERE state = 'Waiting for table metadata lock'");
+                                                  "WHERE state = 'Waiting for table metadata lock' AND db = DATABASE()");
         return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
     }
 

@@ -191,12 +191,14 @@ TEST_P(InvoiceSessionLost, ASessionLostHalfwayLeavesTheTicketsAsTheyWere)
         QObject::connect(&killer, &QTimer::timeout, [&] {
             if (killed || !ShownProgressBeside())
                 return;
-            // The session that waits for the invoice's row, as the site's administrator finds it.
+            // The session that waits for the invoice's row, as the site's administrator finds it:
+            // in this site's database, not another site's on the same server.
             const QVariant waiting = db()->rdbmsKind() == Data::Engine::PostgreSQL
                                          ? other->session().execSQLScalar("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
                                                                 "AND wait_event_type = 'Lock' LIMIT 1")
-                                         : other->session().execSQLScalar("SELECT trx_mysql_thread_id FROM information_schema.innodb_trx "
-                                                                "WHERE trx_state = 'LOCK WAIT' LIMIT 1");
+                                         : other->session().execSQLScalar("SELECT t.trx_mysql_thread_id FROM information_schema.innodb_trx t "
+                                                                "JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id "
+                                                                "WHERE t.trx_state = 'LOCK WAIT' AND p.DB = DATABASE() LIMIT 1");
             if (waiting.isNull())
                 return;
             killed = true;
