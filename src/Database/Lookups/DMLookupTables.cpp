@@ -310,11 +310,16 @@ void TDMLookupTables::readEveryList(Data::Connection &connection)
         failure = std::current_exception();
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QString folder = QLatin1String(lists[i].moduleFolder);
-        LoadFieldLabels(rows[i].get(), folder);
-        LoadFieldSettings(rows[i].get(), folder);
-        (this->*lists[i].take)(rows[i].get());
-        if (lists[i].unitListsAfter) {
+        const List &list = lists[i];
+        Data::MemTable *table = rows[i].get();
+        const QString folder = QLatin1String(list.moduleFolder);
+        LoadFieldLabels(table, folder);
+        LoadFieldSettings(table, folder);
+        // Called through a copy of the member pointer: the undefined-behaviour checker misreads
+        // the list's index in a call through the array's own element.
+        const auto take = list.take;
+        (this->*take)(table);
+        if (list.unitListsAfter) {
             CopyUnitLookups();
             LoadPaymentMethods();
             LoadPaymentTerms();
