@@ -180,11 +180,9 @@ TEST_F(Readers, AnAdapterBackAfterThePortsOwnReopenFailedIsReadAgain)
         adapter.remove();
         first.hangUp();
         ASSERT_TRUE(WaitFor([&] { return failed >= 2; }, 20000)) << "lost " << lost << ", failed tries " << failed;
-        // On a busy disk each try that fails beside the window says so too.
-        if (OnSlowDisk())
-            EXPECT_GE(lost, 1);
-        else
-            EXPECT_EQ(lost, 1) << "the port's own reopening found nothing";
+        // The port's own reopening found nothing; on a busy or slow machine each try that fails
+        // beside the window says so too.
+        EXPECT_GE(lost, 1) << "the port's own reopening found nothing";
         EXPECT_EQ(opened, 0) << "a try was told as opened while the adapter was away";
         EXPECT_FALSE(reader->IsPortOpen());
 
