@@ -164,23 +164,7 @@ bool TDMInvoice::ApplyChange(Data::Dataset *dataset)
         RunOnSideSession(*program, QStringLiteral("Invoices"),
                          (deleting ? QStringLiteral("Deleting invoice %1...") : QStringLiteral("Changing invoice %1...")).arg(change.OldNumber),
                          [&](TSideWork &work) {
-                             Data::Connection &connection = work.Connection;
-                             const TLockWait wait(connection, connection.rdbmsKind());
-                             connection.startTransaction();
-                             try {
-                                 Write(connection, change, work.Cancelled);
-                                 if (work.Cancelled)
-                                     throw Data::AbortError();
-                                 connection.commit();
-                             } catch (...) {
-                                 try {
-                                     if (connection.inTransaction())
-                                         connection.rollback();
-                                 } catch (const VdError &) {
-                                     // Gone with its session: nothing is left to undo.
-                                 }
-                                 throw;
-                             }
+                             InOneTransaction(work, [&] { Write(work.Connection, change, work.Cancelled); });
                              written = true;
                          });
     } catch (const Data::AbortError &) {

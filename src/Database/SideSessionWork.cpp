@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "Database/Helpers/LockWait.h"
 #include "Database/SideSession.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 
 bool RunOnSideSession(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
@@ -45,4 +48,25 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
             side.CancelStatement();
             cancelAgain.start();
         });
+}
+
+void InOneTransaction(TSideWork &work, const std::function<void()> &body)
+{
+    Data::Connection &connection = work.Connection;
+    const TLockWait wait(connection, connection.rdbmsKind());
+    connection.startTransaction();
+    try {
+        body();
+        if (work.Cancelled)
+            throw Data::AbortError();
+        connection.commit();
+    } catch (...) {
+        try {
+            if (connection.inTransaction())
+                connection.rollback();
+        } catch (const VdError &) {
+            // Gone with its session: nothing is left to undo.
+        }
+        throw;
+    }
 }

@@ -30,3 +30,9 @@ struct TSideWork {
 // transaction of its own.
 bool RunOnSideSession(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
                       int showAfterMs = 500);
+
+// The work's changes in one transaction of its session, each row waited for at most the lock
+// wait (TLockWait): committed once the body has run unless Cancel was pressed meanwhile
+// (AbortError then), rolled back when anything failed (a session gone with the failure has
+// nothing left to undo), and the failure raised again.
+void InOneTransaction(TSideWork &work, const std::function<void()> &body);

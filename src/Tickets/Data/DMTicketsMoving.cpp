@@ -79,9 +79,7 @@ void TDMTickets::MoveTicketsToTable(const TTicketList &tickets, const QString &d
             if (side.Cancelled)
                 throw Data::AbortError();
         };
-        const TLockWait wait(*connection, connection->rdbmsKind());
-        connection->startTransaction();
-        try {
+        InOneTransaction(side, [&] {
             if (const QString inTransaction = TLockWait::InTransaction(connection->rdbmsKind()); !inTransaction.isEmpty())
                 connection->execSQL(inTransaction);
             Data::Query from, to;
@@ -140,17 +138,7 @@ void TDMTickets::MoveTicketsToTable(const TTicketList &tickets, const QString &d
                 remove.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE serial_number IN (%1)").arg(list));
                 remove.execute();
             }
-            checkCancelled();
-            connection->commit();
-        } catch (...) {
-            try {
-                if (connection->inTransaction())
-                    connection->rollback();
-            } catch (const VdError &) {
-                // Gone with its session: nothing is left to undo.
-            }
-            throw;
-        }
+        });
     };
     // The table as the site names it.
     QString shownTable = QueryTicket->connection()
