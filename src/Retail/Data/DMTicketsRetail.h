@@ -94,8 +94,10 @@ public:
     // the subtotal, on the subtotal and the taxes before it, or per quantity; each rounded to the
     // cent (an exact half to the even cent), in exact decimals.
     void CalcItemTaxes();
-    // The line total: subtotal and taxes rounded half to even to the digits of the weigh-out
-    // setting RetailTotalRoundToRange (-2: cents); a setting outside -20 ... 20 raises VdError.
+    // The line total: subtotal and taxes rounded to the digits of the weigh-out setting
+    // RetailTotalRoundToRange (-2: cents), never coarser than cents (a stored tenths or whole
+    // units rounds to cents, so the line agrees with its invoice); a setting outside -20 ... 20
+    // raises VdError.
     void CalcItemTotal();
 
     // Pricing of the current line from its price source: the item of the sale's order that is

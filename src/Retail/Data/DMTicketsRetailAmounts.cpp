@@ -109,5 +109,5 @@ void TDMTicketsRetail::CalcItemTotal()
                                      "totals to cents).")
                           .arg(digits));
     const Data::Decimal sum = Data::Decimal::fromVariant(item("item_sub_total")->value()) + Data::Decimal::fromVariant(item("item_tax_total")->value());
-    item("item_total")->setAsFloat(Data::RoundedMoney(sum, -digits).toDouble());
+    item("item_total")->setAsFloat(Data::RoundedMoney(sum, -WeighOutSettings->RetailTotalRoundToRangeUsed()).toDouble());
 }

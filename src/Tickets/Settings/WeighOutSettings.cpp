@@ -2,6 +2,7 @@
 
 #include "Settings/Store/SettingsFileStamp.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "Settings/Store/AppSettings.h"
@@ -220,4 +221,9 @@ void TWeighOutSettings::Save()
         if (known == m_baseline.cend() || *known != storedText(key))
             writeKey(key);
     }
+}
+
+qint32 TWeighOutSettings::RetailTotalRoundToRangeUsed() const
+{
+    return std::min(RetailTotalRoundToRange, CoarsestRetailTotalRoundToRange);
 }

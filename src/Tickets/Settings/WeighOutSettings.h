@@ -124,6 +124,13 @@ public:
     qint32 RetailTotalRoundToRange = -2;
     bool ProcessNewCard = false;
 
+    // Retail line totals are rounded to cents or finer, never coarser: the invoices and the
+    // accounting files are kept to the cent and built from the lines' amounts and taxes, so a
+    // total rounded to tenths or whole units would take more cash than the invoice asks for.
+    static constexpr qint32 CoarsestRetailTotalRoundToRange = -2;
+    // The digit count the counter rounds with: the stored one, or cents where it is coarser.
+    qint32 RetailTotalRoundToRangeUsed() const;
+
 private:
     // The field's value as the store holds it.
     QString storedText(const Key &key) const;

@@ -58,15 +58,18 @@ TEST_P(SaleItemAmounts, TaxesAndTotalFollowTheSubtotalAndTheScreenIsTold)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE item_total = 105"), 1);
 }
 
-TEST_P(SaleItemAmounts, TheTotalIsRoundedToTheSettingsDigits)
+TEST_P(SaleItemAmounts, TheTotalIsRoundedToTheSettingsDigitsButNeverCoarserThanCents)
 {
     struct Case {
         int digits;
         double subTotal;
         const char *total;
     };
-    // Halves away from zero, the rule of money at every digit count: 26.25 to tenths is 26.3.
-    const Case cases[] = {{-2, 26.66, "26.66"}, {-1, 26.66, "26.7"}, {0, 26.66, "27"}, {-1, 26.25, "26.3"}, {0, 26.5, "27"}};
+    // Cents or finer: the line's total is its subtotal and taxes as the invoice adds them. A
+    // coarser digit count in the settings (tenths, whole units) rounds to cents all the same, so
+    // the cash taken at the counter is what the invoice asks for.
+    const Case cases[] = {{-2, 26.66, "26.66"}, {-4, 26.66, "26.66"}, {-1, 26.66, "26.66"}, {-1, 26.25, "26.25"}, {0, 26.5, "26.5"},
+                          {20, 26.66, "26.66"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.digits);
         open(c.digits);

@@ -276,7 +276,8 @@ QWidget *TFrameSettingsTicket::createRetail()
     bold.setBold(true);
     cxLabelMinimumWeight->setFont(bold);
     cxLabelMinimumWeight->setMinimumWidth(40);
-    cxSpinEditRetailTotalRoundToRange = spin("cxSpinEditRetailTotalRoundToRange", -37, 37);
+    cxSpinEditRetailTotalRoundToRange =
+        spin("cxSpinEditRetailTotalRoundToRange", -37, TWeighOutSettings::CoarsestRetailTotalRoundToRange);
     dxFormattedLabelRoundToRangeExample = new Ui::MarkupLabel;
     dxFormattedLabelRoundToRangeExample->setObjectName(QStringLiteral("dxFormattedLabelRoundToRangeExample"));
     auto *form = new QFormLayout;
@@ -291,6 +292,9 @@ QWidget *TFrameSettingsTicket::createRetail()
     captionRow->addWidget(cxLabelMinimumWeight);
     form->addRow(minimumCaption, cxTrackBarMinimumWeight);
     form->addRow(QStringLiteral("Total round to range:"), row({cxSpinEditRetailTotalRoundToRange, dxFormattedLabelRoundToRangeExample}));
+    RoundToRangeNote = note(RoundToRangeNoteText(TWeighOutSettings::CoarsestRetailTotalRoundToRange));
+    RoundToRangeNote->setObjectName(QStringLiteral("RoundToRangeNote"));
+    form->addRow(RoundToRangeNote);
     layout->addLayout(form);
     return dxLayoutGroupRetail;
 }
@@ -540,8 +544,9 @@ void TFrameSettingsTicket::load()
     cxLookupComboBoxRetailDefaultMaterialID->setEditText(settings.RetailDefaultMaterialID);
     cxTrackBarMinimumWeight->setValue(settings.MinimumWeight);
     cxTrackBarMinimumWeightPropertiesChange();
-    cxSpinEditRetailTotalRoundToRange->setValue(settings.RetailTotalRoundToRange);
+    cxSpinEditRetailTotalRoundToRange->setValue(settings.RetailTotalRoundToRangeUsed());
     cxSpinEditRetailTotalRoundToRangePropertiesChange();
+    RoundToRangeNote->setMarkup(RoundToRangeNoteText(settings.RetailTotalRoundToRange));
 }
 
 // The customer and material lists of the retail defaults; without a database the boxes take
@@ -680,6 +685,17 @@ QString TFrameSettingsTicket::RoundToExampleText(int power)
     // By the rule the counter rounds its line totals with (halves away from zero).
     const double rounded = Data::RoundedMoney(Data::Decimal::fromDouble(RoundToExampleValue), -power).toDouble();
     return QString::asprintf("Example: %0.4f -> %0.4f", RoundToExampleValue, rounded);
+}
+
+QString TFrameSettingsTicket::RoundToRangeNoteText(int storedPower)
+{
+    const int cents = TWeighOutSettings::CoarsestRetailTotalRoundToRange;
+    if (storedPower > cents)
+        return QStringLiteral("The range %1 found in the settings would round sale totals to more than a cent, and the cash taken "
+                              "would not match the invoice; totals are rounded to cents (%2).")
+            .arg(storedPower)
+            .arg(cents);
+    return QStringLiteral("Totals are rounded to cents (%1) or finer: invoices and accounting files are kept to the cent.").arg(cents);
 }
 
 void TFrameSettingsTicket::cxSpinEditRetailTotalRoundToRangePropertiesChange()

@@ -34,6 +34,8 @@ public:
 
     // The text of the round-to example for a power of ten: "Example: %0.4f -> %0.4f".
     static QString RoundToExampleText(int power);
+    // The note below the range: the cents rule, or what became of a coarser stored range.
+    static QString RoundToRangeNoteText(int storedPower);
 
     QComboBox *WeighOutDefaultTicketTable;
     QComboBox *WeighOutDefaultTicketUnit;
@@ -48,6 +50,8 @@ public:
     QLabel *cxLabelMinimumWeight;
     QSpinBox *cxSpinEditRetailTotalRoundToRange;
     Ui::MarkupLabel *dxFormattedLabelRoundToRangeExample;
+    // Why the range stops at cents, and what became of a coarser one found in the settings.
+    Ui::MarkupLabel *RoundToRangeNote;
 
     QFrame *dxLayoutGroupBulk;
     QCheckBox *WeighOutPromptForScaleWeight;

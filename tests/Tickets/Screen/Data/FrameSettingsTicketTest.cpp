@@ -130,6 +130,46 @@ TEST_F(FrameSettingsTicketTest, EditedControlsAreStoredInTheirKeysTypes)
         EXPECT_EQ(stored(key), QString::fromLatin1(value)) << key;
 }
 
+// The counter's totals are never rounded coarser than a cent (the invoice and the files are
+// kept to the cent): the range stops at -2, and a coarser one found in the settings is shown as
+// the cents it is used as, said so below it, and stored as such when the page is left.
+TEST_F(FrameSettingsTicketTest, ARangeCoarserThanCentsIsShownAndStoredAsCents)
+{
+    const struct {
+        const char *stored;
+        int shown;
+        const char *note;
+        const char *storedAfter;
+    } cases[] = {
+        {"-3", -3, "Totals are rounded to cents (-2) or finer: invoices and accounting files are kept to the cent.", "-3"},
+        {"-2", -2, "Totals are rounded to cents (-2) or finer: invoices and accounting files are kept to the cent.", "-2"},
+        {"-1", -2,
+         "The range -1 found in the settings would round sale totals to more than a cent, and the cash taken would not match "
+         "the invoice; totals are rounded to cents (-2).",
+         "-2"},
+        {"2", -2,
+         "The range 2 found in the settings would round sale totals to more than a cent, and the cash taken would not match "
+         "the invoice; totals are rounded to cents (-2).",
+         "-2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        makeStore();
+        exec(QStringLiteral("DELETE FROM app_settings WHERE id = 'RetailTotalRoundToRange'"));
+        store("RetailTotalRoundToRange", QString::fromLatin1(c.stored));
+        open();
+        EXPECT_EQ(page->cxSpinEditRetailTotalRoundToRange->value(), c.shown);
+        EXPECT_EQ(page->RoundToRangeNote->markup(), QString::fromLatin1(c.note));
+        // Stepping up from cents stays at cents.
+        page->cxSpinEditRetailTotalRoundToRange->setValue(-2);
+        page->cxSpinEditRetailTotalRoundToRange->stepUp();
+        EXPECT_EQ(page->cxSpinEditRetailTotalRoundToRange->value(), -2);
+        page->cxSpinEditRetailTotalRoundToRange->setValue(c.shown);
+        leave();
+        EXPECT_EQ(stored("RetailTotalRoundToRange"), QString::fromLatin1(c.storedAfter));
+    }
+}
+
 TEST_F(FrameSettingsTicketTest, NothingIsSavedWhileTheProgramEnds)
 {
     open();
