@@ -5,7 +5,6 @@
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QSemaphore>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/ProgressBeside.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -54,33 +54,20 @@ TEST(MessageDialogOwner, TheProgressWindowOfStepsThatEndsWhileAMessageIsOpenLeav
     site.setWindowTitle(QStringLiteral("Vendrel"));
     site.show();
     site.activateWindow();
-    QThread thread;
-    QObject worker;
-    worker.moveToThread(&thread);
-    thread.start();
-    const auto stop = qScopeGuard([&] {
-        thread.quit();
-        thread.wait();
-    });
-    const auto progress = [] {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *shown = qobject_cast<QProgressDialog *>(window); shown && shown->isVisible())
-                return shown;
-        return static_cast<QProgressDialog *>(nullptr);
-    };
+    WorkerOnThread worker;
     // The step lasts until its progress window has shown and the window system has had its turn
     // to make it the active window, as a desktop does.
     QSemaphore shown;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QProgressDialog *window = progress()) {
+        if (QProgressDialog *window = ShownProgressWindow()) {
             watch.stop();
             WaitFor([&] { return QApplication::activeWindow() == window; }, 500);
             shown.release();
         }
     });
     watch.start(10);
-    Ui::RunStepBeside(&worker, QStringLiteral("Database"), QStringLiteral("Preparing the database..."),
+    Ui::RunStepBeside(worker.worker(), QStringLiteral("Database"), QStringLiteral("Preparing the database..."),
                       [&] { ASSERT_TRUE(shown.tryAcquire(1, 20000)) << "no progress window while the step waits"; });
     watch.stop();
 
@@ -89,7 +76,7 @@ TEST(MessageDialogOwner, TheProgressWindowOfStepsThatEndsWhileAMessageIsOpenLeav
     const int result = Ui::MessageDlg(QStringLiteral("Print the ticket?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo);
     EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Print the ticket?")}) << "the message went before the user saw it";
     EXPECT_EQ(result, Ui::mrYes) << "the user's answer, not one the closing progress window gave";
-    EXPECT_TRUE(WaitFor([&] { return progress() == nullptr; })) << "the progress window goes once the steps are over";
+    EXPECT_TRUE(WaitFor([&] { return ShownProgressWindow() == nullptr; })) << "the progress window goes once the steps are over";
 }
 
 } // namespace

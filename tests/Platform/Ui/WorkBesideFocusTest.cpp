@@ -7,9 +7,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QSemaphore>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -17,6 +15,7 @@
 
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "support/Display/RunOnX.h"
+#include "support/Operator/ProgressBeside.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -24,14 +23,6 @@ namespace {
 // What the window manager and the program do in answer to a window is seen in moments on an
 // idle machine and seconds on a loaded one; a wait ends as soon as it holds.
 constexpr int SettleMs = 30000;
-
-QProgressDialog *shownProgress()
-{
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *shown = qobject_cast<QProgressDialog *>(window); shown && shown->isVisible())
-            return shown;
-    return nullptr;
-}
 
 // The work beside lasts until its progress window has shown and the program counts it the
 // active window: the window it holds has lost the keyboard to it.
@@ -43,7 +34,7 @@ struct UntilTheProgressWindowIsActive {
     UntilTheProgressWindowIsActive()
     {
         QObject::connect(&watch, &QTimer::timeout, [this] {
-            QProgressDialog *window = shownProgress();
+            QProgressDialog *window = ShownProgressWindow();
             if (window && QApplication::activeWindow() == window) {
                 watch.stop();
                 sawIt = true;
@@ -101,20 +92,13 @@ TEST_P(WorkBesideFocus, TheWindowUnderTheProgressWindowIsActiveAgainAndTakesItsK
     screen.show();
     ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &screen; }, SettleMs)) << "the screen is not active at first";
 
-    QThread thread;
-    QObject worker;
-    worker.moveToThread(&thread);
-    thread.start();
-    const auto stop = qScopeGuard([&] {
-        thread.quit();
-        thread.wait();
-    });
+    WorkerOnThread worker;
     {
         UntilTheProgressWindowIsActive wait;
-        work.run(&worker, wait);
+        work.run(worker.worker(), wait);
         ASSERT_TRUE(wait.sawIt) << "the progress window never became the active window";
     }
-    ASSERT_TRUE(WaitFor([] { return shownProgress() == nullptr; }, SettleMs)) << "the progress window stays";
+    ASSERT_TRUE(WaitFor([] { return ShownProgressWindow() == nullptr; }, SettleMs)) << "the progress window stays";
 
     EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &screen; }, SettleMs))
         << "no window of the program is active after the progress window closed (active: "

@@ -4,8 +4,42 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <functional>
+
+// Any progress window of the program while it shows (work beside or a step of the database's
+// preparation); null otherwise.
+inline QProgressDialog *ShownProgressWindow()
+{
+    for (QWidget *shown : QApplication::topLevelWidgets())
+        if (auto *progress = qobject_cast<QProgressDialog *>(shown); progress && progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
+// An object that lives on a thread of its own, as the program's workers do, for steps run on
+// it beside the window; the thread ends with the object's scope.
+class WorkerOnThread {
+public:
+    WorkerOnThread()
+    {
+        m_worker.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~WorkerOnThread()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    WorkerOnThread(const WorkerOnThread &) = delete;
+    WorkerOnThread &operator=(const WorkerOnThread &) = delete;
+    QObject *worker() { return &m_worker; }
+
+private:
+    QThread m_thread;
+    QObject m_worker;
+};
 
 // The progress window of work that runs beside the window, while it shows; null otherwise.
 inline QProgressDialog *ShownProgressBeside()
