@@ -193,6 +193,28 @@ TEST_P(SaleLineMoney, TheRateChargedIsTheRateShownStoredAndPrinted)
     }
 }
 
+// A site whose settings hold a coarser rounding of totals (tenths, from before the range stopped
+// at cents) is charged the cents its invoice asks for: 9,000 lb at 32.50 less 10 % is 147.42 on
+// the screen, in the row and on the receipt, not 147.40.
+TEST_P(SaleLineMoney, ATotalRoundedToTenthsInTheSettingsIsChargedToTheCent)
+{
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, print_cash_sale_details) VALUES ('C1', 'Walk-in', 1)");
+    changeSettings([](TWeighOutSettings &settings) { settings.RetailTotalRoundToRange = -1; });
+    const MoneyCase &c = moneyCases[4];
+    const int serial = saleOf(750, c.netPounds);
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    goToSale(serial);
+    chooseTopsoil();
+    typeTheRate(QString::fromLatin1(c.rate));
+    typeInto(screen->cxDBTextEditItemDiscount, QString::fromLatin1(c.discount));
+    screen->ActionSaveTicket->trigger();
+    EXPECT_DOUBLE_EQ(storedLine(serial, "item_total").toDouble(), 147.42);
+    EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), "$147.42");
+    EXPECT_TRUE(receiptText(serial).contains(QRegularExpression(QStringLiteral("\\bTotal\\s+\\$147\\.42"))));
+}
+
 // A quantity, or the amount it makes at the line's rate, that the line cannot hold is refused
 // with the limit named; the line keeps what it had.
 TEST_P(SaleLineMoney, AQuantityBeyondWhatTheLineHoldsIsRefusedWithTheLimitNamed)
