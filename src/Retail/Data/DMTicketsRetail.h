@@ -114,6 +114,9 @@ public:
     // rate or amount changed.
     void UpdateSaleItemPricing();
     double MinimumCharge() const { return FMinimumCharge; }
+    static constexpr const char *RepriceInUseMessage =
+        "The sale's lines could not be priced again: another computer is using them (a sale being changed, or a report that is "
+        "still running). Nothing was changed. Try again once it is done.";
 
     // The sale header. Loads the ticket format of the sale's customer (or of the current printer
     // row); whether the customer is in the customer list.
@@ -350,7 +353,7 @@ private:
     TLinePrice CurrentLinePrice();
     void CheckLineValue(Data::Field *field);
     void CheckLineMaterial(Data::Field *field);
-    void ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
+    bool ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
 
 
     // The sale header.
@@ -386,9 +389,6 @@ private:
     QString emailSetUpMissing() const;
     void tellEmailNotSent(const QString &reason);
 
-    // Moving: the lines of the moved sales (old serial to new) and the lines' attachments.
-    void moveItemLines(const QString &fromTable, const QString &toTable, const QHash<int, int> &newSerials);
-    void moveLineAttachments(const QString &fromTable, const QString &toTable, int fromLine, int toLine);
 
     // The header's field references, bound while it browses; serial_number marks them bound.
     struct InboundFields {
