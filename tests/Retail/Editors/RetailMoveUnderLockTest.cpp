@@ -99,6 +99,37 @@ TEST_P(RetailMoveUnderLock, AMoveThatWaitsTooLongIsToldAndMovesNothing)
     expectNothingMoved();
 }
 
+// Restoring deleted sales takes the same road: held, the clerk is told after the wait and
+// nothing comes back; once the other computer lets go both sales come back with their lines.
+TEST_P(RetailMoveUnderLock, ARestoreThatWaitsTooLongIsToldAndRestoresNothing)
+{
+    if (GetParam() == TicketEngine::MariaDB)
+        db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
+    db()->execSQL("DELETE FROM tickets_a WHERE ticket_number IN (201, 202)");
+    chooseDeleted();
+    chooseDay(QDate(2024, 3, 5));
+    ASSERT_EQ(listedNumbers(), (QList<int>{201, 202}));
+    other->hold("SELECT ticket_number FROM tickets_a_deleted WHERE ticket_number = 202");
+    const auto restoreBoth = [&] {
+        salesView()->selectRecords({0, 1});
+        editor->ActionFileRestore->trigger();
+    };
+    restoreBoth();
+    EXPECT_EQ(told(), QStringList{TDMTickets::MoveInUseMessage}) << told().join('\n').toStdString();
+    other->letGo();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_deleted"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 2);
+    EXPECT_EQ(listedNumbers(), (QList<int>{201, 202}));
+
+    restoreBoth();
+    EXPECT_EQ(told(), QStringList{TDMTickets::MoveInUseMessage}) << "told once, for the held restore only";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_deleted"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item i JOIN tickets_a t ON t.serial_number = i.parent_serial_number "
+                    "WHERE t.ticket_number IN (201, 202)"),
+              5)
+        << "the lines never left";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RetailMoveUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
