@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-
 #include "EditorFixture.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
@@ -91,12 +89,7 @@ TEST_P(TicketMoveUnderLock, AMoveThatWaitsTooLongIsToldAndMovesNothing)
     if (GetParam() == TicketEngine::MariaDB)
         db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
     hold();
-    QElapsedTimer waited;
-    waited.start();
-    moveAll();
-    const qint64 over = waited.elapsed();
-    EXPECT_EQ(told(), QStringList{TDMTickets::MoveInUseMessage}) << told().join('\n').toStdString();
-    EXPECT_LT(over, 12000) << "told and answered after " << over << " ms";
+    ExpectToldAfterTheLockWait([&] { moveAll(); }, [&] { return told(); }, TDMTickets::MoveInUseMessage);
     letGo();
     expectNothingMoved();
 }

@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-
 #include "RetailEditorFixture.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
@@ -89,12 +87,7 @@ TEST_P(RetailMoveUnderLock, AMoveThatWaitsTooLongIsToldAndMovesNothing)
     if (GetParam() == TicketEngine::MariaDB)
         db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
     hold();
-    QElapsedTimer waited;
-    waited.start();
-    moveBoth();
-    const qint64 over = waited.elapsed();
-    EXPECT_EQ(told(), QStringList{TDMTickets::MoveInUseMessage}) << told().join('\n').toStdString();
-    EXPECT_LT(over, 12000) << "told and answered after " << over << " ms";
+    ExpectToldAfterTheLockWait([&] { moveBoth(); }, [&] { return told(); }, TDMTickets::MoveInUseMessage);
     other->letGo();
     expectNothingMoved();
 }
@@ -114,8 +107,7 @@ TEST_P(RetailMoveUnderLock, ARestoreThatWaitsTooLongIsToldAndRestoresNothing)
         salesView()->selectRecords({0, 1});
         editor->ActionFileRestore->trigger();
     };
-    restoreBoth();
-    EXPECT_EQ(told(), QStringList{TDMTickets::MoveInUseMessage}) << told().join('\n').toStdString();
+    ExpectToldAfterTheLockWait(restoreBoth, [&] { return told(); }, TDMTickets::MoveInUseMessage);
     other->letGo();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_deleted"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 2);

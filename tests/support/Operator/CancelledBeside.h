@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <functional>
 
 #include "support/Operator/ProgressBeside.h"
@@ -28,4 +29,17 @@ inline void ExpectCancelledBesideTheWindow(const std::function<void()> &action, 
     EXPECT_GE(clerk.ticksWhileShown(), 10) << "the window's timers stopped while the work waited";
     EXPECT_EQ(clerk.texts().value(0), text) << clerk.texts().join('|').toStdString();
     EXPECT_LT(cancelledIn, cancelWithinMs) << "Cancel took " << cancelledIn << " ms";
+}
+
+// The clerk's action whose work is left waiting on rows another computer holds: it ends within
+// the lock wait (with a margin for a loaded machine), and what the clerk was told meanwhile is
+// `expected` alone.
+inline void ExpectToldAfterTheLockWait(const std::function<void()> &action, const std::function<QStringList()> &told, const QString &expected)
+{
+    QElapsedTimer waited;
+    waited.start();
+    action();
+    const qint64 over = waited.elapsed();
+    EXPECT_EQ(told(), QStringList{expected}) << told().join('\n').toStdString();
+    EXPECT_LT(over, 12000) << "told and answered after " << over << " ms";
 }
