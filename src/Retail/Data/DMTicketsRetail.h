@@ -111,7 +111,8 @@ public:
     // Every line of the sale priced again after its customer or order changed: each line keeps
     // its material, the price fields of all lines go to the item table in one batch, then each
     // line's subtotal, taxes and total are worked out and stored; an alert names the lines whose
-    // rate or amount changed.
+    // rate or amount changed. The batch runs beside the window; its Cancel leaves every line as
+    // it was.
     void UpdateSaleItemPricing();
     double MinimumCharge() const { return FMinimumCharge; }
     static constexpr const char *RepriceInUseMessage =
@@ -151,7 +152,8 @@ public:
     // The chosen sales of the sale list's table go to the destination in one transaction, their
     // item lines and the lines' attachments with them; with identityInsert they keep their
     // serial numbers. Into the same table the sales are copied under new serial numbers and
-    // without ticket numbers. A failure leaves every table as it was and is raised.
+    // without ticket numbers. A failure leaves every table as it was and is raised. It runs
+    // beside the window with Cancel (which moves nothing), as the ticket editor's move does.
     void MoveTicketsToTable(const QList<TTicketRef> &tickets, const QString &destination, bool identityInsert);
     // The table the operator chooses in the "Destination Table" window; tests choose their own.
     static std::function<QString()> &DestinationChooser();
