@@ -56,6 +56,9 @@ void InOneTransaction(TSideWork &work, const std::function<void()> &body)
     const TLockWait wait(connection, connection.rdbmsKind());
     connection.startTransaction();
     try {
+        // PostgreSQL takes the wait within the transaction.
+        if (const QString inTransaction = TLockWait::InTransaction(connection.rdbmsKind()); !inTransaction.isEmpty())
+            connection.execSQL(inTransaction);
         body();
         if (work.Cancelled)
             throw Data::AbortError();

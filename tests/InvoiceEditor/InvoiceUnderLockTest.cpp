@@ -5,9 +5,8 @@
 #include "InvoiceEditorFixture.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
-#include "support/Operator/ProgressBeside.h"
+#include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
-#include "support/Operator/WindowAnswers.h"
 
 namespace {
 
@@ -112,8 +111,6 @@ protected:
 // go, the same change goes through.
 TEST_P(InvoiceUnderLock, TheChangeWaitsBesideTheWindowAndCancelLeavesTheInvoiceAsItWas)
 {
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
     const struct {
         Action action;
         const char *progressText;
@@ -122,20 +119,10 @@ TEST_P(InvoiceUnderLock, TheChangeWaitsBesideTheWindowAndCancelLeavesTheInvoiceA
         SCOPED_TRACE(c.progressText);
         hold();
         int writtenWhileShown = -1;
-        CancelProgressBesideAfter clerk(1500, [&] {
+        ExpectCancelledBesideTheWindow([&] { act(c.action); }, c.progressText, db()->rdbmsKind() == Data::Engine::PostgreSQL ? 3000 : 12000, [&] {
             writtenWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket WHERE invoice_number = 1043").toInt();
         });
-        WindowAnswers::longestStallMs();
-        act(c.action);
-        const qint64 stalled = WindowAnswers::longestStallMs();
-        clerk.stop();
-        ASSERT_TRUE(clerk.cancelled()) << "no progress window while the change waited";
-        const qint64 cancelledIn = clerk.sinceCancelMs();
-        EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the change waited";
-        EXPECT_GE(clerk.ticksWhileShown(), 10) << "the page's timer stopped while the change waited";
-        EXPECT_EQ(clerk.texts().value(0), c.progressText) << clerk.texts().join('|').toStdString();
         EXPECT_EQ(writtenWhileShown, 2);
-        EXPECT_LT(cancelledIn, db()->rdbmsKind() == Data::Engine::PostgreSQL ? 3000 : 12000) << "Cancel took " << cancelledIn << " ms";
         EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
         letGo();
         expectAsBefore();

@@ -1,8 +1,5 @@
-#include <QElapsedTimer>
-
 #include "EditorFixture.h"
-#include "support/Operator/ProgressBeside.h"
-#include "support/Operator/WindowAnswers.h"
+#include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
 
 namespace {
@@ -69,21 +66,11 @@ protected:
 // move goes through.
 TEST_P(TicketMoveUnderLock, TheMoveWaitsBesideTheWindowAndCancelMovesNothing)
 {
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
     hold();
     int movedWhileShown = -1;
-    CancelProgressBesideAfter clerk(1500, [&] { movedWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(); });
-    WindowAnswers::longestStallMs();
-    moveAll();
-    const qint64 stalled = WindowAnswers::longestStallMs();
-    clerk.stop();
-    ASSERT_TRUE(clerk.cancelled()) << "no progress window while the move waited";
-    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the move waited";
-    EXPECT_GE(clerk.ticksWhileShown(), 10);
-    EXPECT_EQ(clerk.texts().value(0), "Moving 3 tickets to Yard B...") << clerk.texts().join('|').toStdString();
+    ExpectCancelledBesideTheWindow([&] { moveAll(); }, "Moving 3 tickets to Yard B...", GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000,
+                                   [&] { movedWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(); });
     EXPECT_EQ(movedWhileShown, 3);
-    EXPECT_LT(clerk.sinceCancelMs(), GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
     EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
     letGo();
     expectNothingMoved();
@@ -102,12 +89,7 @@ TEST_P(TicketMoveUnderLock, AMoveThatWaitsTooLongIsToldAndMovesNothing)
     if (GetParam() == TicketEngine::MariaDB)
         db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
     hold();
-    QElapsedTimer waited;
-    waited.start();
-    moveAll();
-    const qint64 over = waited.elapsed();
-    EXPECT_EQ(told(), QStringList{TDMTickets::MoveInUseMessage}) << told().join('\n').toStdString();
-    EXPECT_LT(over, 12000) << "told and answered after " << over << " ms";
+    ExpectToldAfterTheLockWait([&] { moveAll(); }, [&] { return told(); }, TDMTickets::MoveInUseMessage);
     letGo();
     expectNothingMoved();
 }

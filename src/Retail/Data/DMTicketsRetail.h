@@ -113,9 +113,13 @@ public:
     // Every line of the sale priced again after its customer or order changed: each line keeps
     // its material, the price fields of all lines go to the item table in one batch, then each
     // line's subtotal, taxes and total are worked out and stored; an alert names the lines whose
-    // rate or amount changed.
+    // rate or amount changed. The batch runs beside the window; its Cancel leaves every line as
+    // it was.
     void UpdateSaleItemPricing();
     double MinimumCharge() const { return FMinimumCharge; }
+    static constexpr const char *RepriceInUseMessage =
+        "The sale's lines could not be priced again: another computer is using them (a sale being changed, or a report that is "
+        "still running). Nothing was changed. Try again once it is done.";
 
     // The sale header. Loads the ticket format of the sale's customer (or of the current printer
     // row); whether the customer is in the customer list.
@@ -150,7 +154,8 @@ public:
     // The chosen sales of the sale list's table go to the destination in one transaction, their
     // item lines and the lines' attachments with them; with identityInsert they keep their
     // serial numbers. Into the same table the sales are copied under new serial numbers and
-    // without ticket numbers. A failure leaves every table as it was and is raised.
+    // without ticket numbers. A failure leaves every table as it was and is raised. It runs
+    // beside the window with Cancel (which moves nothing), as the ticket editor's move does.
     void MoveTicketsToTable(const QList<TTicketRef> &tickets, const QString &destination, bool identityInsert);
     // The table the operator chooses in the "Destination Table" window; tests choose their own.
     static std::function<QString()> &DestinationChooser();
@@ -352,7 +357,7 @@ private:
     TLinePrice CurrentLinePrice();
     void CheckLineValue(Data::Field *field);
     void CheckLineMaterial(Data::Field *field);
-    void ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
+    bool ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
 
 
     // The sale header.
@@ -388,9 +393,6 @@ private:
     QString emailSetUpMissing() const;
     void tellEmailNotSent(const QString &reason);
 
-    // Moving: the lines of the moved sales (old serial to new) and the lines' attachments.
-    void moveItemLines(const QString &fromTable, const QString &toTable, const QHash<int, int> &newSerials);
-    void moveLineAttachments(const QString &fromTable, const QString &toTable, int fromLine, int toLine);
 
     // The header's field references, bound while it browses; serial_number marks them bound.
     struct InboundFields {

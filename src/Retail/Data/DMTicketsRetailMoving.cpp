@@ -3,6 +3,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
@@ -54,6 +56,13 @@ void copyRow(const Data::Query &from, Data::Query &to, const QStringList &assign
     }
 }
 
+// Cancel pressed: the statement under way was the last; the transaction is rolled back.
+void checkCancelled(const TSideWork &side)
+{
+    if (side.Cancelled)
+        throw Data::AbortError();
+}
+
 void deleteWhere(Data::Connection *connection, const QString &table, const QString &clause, const char *name)
 {
     Data::Query remove;
@@ -61,6 +70,78 @@ void deleteWhere(Data::Connection *connection, const QString &table, const QStri
     remove.macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
     remove.macroByName(QStringLiteral("where_clause")).setAsRaw(clause);
     remove.execute();
+}
+
+// What the work beside reads of the module's sale, line and attachment queries.
+struct MoveStatements {
+    QString Sale, Item, Attachment;
+};
+
+void moveLineAttachments(TSideWork &side, const MoveStatements &statements, const QString &fromFamily, const QString &toFamily,
+                         int fromLine, int toLine)
+{
+    Data::Connection *connection = &side.Connection;
+    Data::Query from, to;
+    prepare(from, connection, statements.Attachment, "QueryMoveItemAttachmentSource");
+    prepare(to, connection, statements.Attachment, "QueryMoveItemAttachmentDestination");
+    from.updateOptions().readOnly = true;
+    for (auto [query, family, line] : {std::tuple{&from, fromFamily, fromLine}, std::tuple{&to, toFamily, toLine}}) {
+        query->macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(family + itemAttachmentSuffix);
+        query->paramByName(QStringLiteral("serial_number")).setValue(line);
+        query->open();
+    }
+    if (from.isEmpty())
+        return;
+    for (from.first(); !from.eof(); from.next()) {
+        checkCancelled(side);
+        to.append();
+        copyRow(from, to, {QStringLiteral("row_id")});
+        to.fieldByName(QStringLiteral("serial_number"))->setValue(toLine);
+        to.post();
+    }
+    deleteWhere(connection, fromFamily + itemAttachmentSuffix, QStringLiteral("WHERE serial_number = %1").arg(fromLine),
+                "QueryMoveItemAttachmentDelete");
+}
+
+// Each line of a moved sale is appended to the destination's item table under the sale's new
+// serial number, its attachments follow it, and the lines leave the source's item table.
+void moveItemLines(TSideWork &side, const MoveStatements &statements, const QString &fromTable, const QString &toTable,
+                   const QHash<int, int> &newSerials)
+{
+    Data::Connection *connection = &side.Connection;
+    QList<qint64> moved;
+    for (auto sale = newSerials.cbegin(); sale != newSerials.cend(); ++sale) {
+        checkCancelled(side);
+        Data::Query from, to;
+        prepare(from, connection, statements.Item, "QueryMoveItemSource");
+        prepare(to, connection, statements.Item, "QueryMoveItemDestination");
+        from.updateOptions().readOnly = true;
+        from.macroByName(QStringLiteral("table_name")).setAsIdentifier(fromTable);
+        from.paramByName(QStringLiteral("serial_number")).setValue(sale.key());
+        from.open();
+        to.macroByName(QStringLiteral("table_name")).setAsIdentifier(toTable);
+        to.paramByName(QStringLiteral("serial_number")).setValue(sale.value());
+        to.open();
+        for (from.first(); !from.eof(); from.next()) {
+            checkCancelled(side);
+            to.append();
+            copyRow(from, to, {QStringLiteral("serial_number")});
+            to.fieldByName(QStringLiteral("parent_serial_number"))->setValue(sale.value());
+            to.post();
+            // The line's new serial number is the one the database gave it, read back with the insert.
+            const int toLine = to.fieldByName(QStringLiteral("serial_number"))->asInteger();
+            if (toLine <= 0)
+                throw VdError(QStringLiteral("A line of the moved sale could not be found again in %1.").arg(toTable));
+            const int fromLine = from.fieldByName(QStringLiteral("serial_number"))->asInteger();
+            moveLineAttachments(side, statements, familyOf(fromTable.chopped(itemSuffix.size())), toTable.chopped(itemSuffix.size()), fromLine,
+                                toLine);
+        }
+        moved << sale.key();
+    }
+    checkCancelled(side);
+    Data::Query list;
+    deleteWhere(connection, fromTable, QStringLiteral("WHERE parent_serial_number IN (%1)").arg(integerList(list, moved)),
+                "QueryMoveItemDelete");
 }
 
 } // namespace
@@ -83,7 +164,9 @@ void TDMTicketsRetail::MoveTickets(const QList<TTicketRef> &tickets, bool identi
 }
 
 // The copy, the lines' move and the removal are one transaction: a failure anywhere leaves the
-// source and destination tables, and their item tables, as they were.
+// source and destination tables, and their item tables, as they were. The move runs beside the
+// window over a session of its own (as the ticket editor's): a sale another computer holds keeps
+// it waiting up to the lock wait while the window answers and Cancel moves nothing.
 void TDMTicketsRetail::MoveTicketsToTable(const QList<TTicketRef> &tickets, const QString &destination, bool identityInsert)
 {
     if (tickets.isEmpty())
@@ -96,115 +179,62 @@ void TDMTicketsRetail::MoveTicketsToTable(const QList<TTicketRef> &tickets, cons
     for (const TTicketRef &ticket : tickets)
         serials << ticket.SerialNumber;
     const bool copies = source == destination;
-    Data::Connection *connection = QueryTicketInbound->connection();
+    // What the work beside reads of this module, taken here; identifiers of the engine's own form
+    // are asked for here too (no row is waited on), one for each sale that may need one.
+    const MoveStatements statements{QueryTicketInbound->sql(), QueryTicketItem->sql(), QueryTicketItemAttachment->sql()};
+    QVariantList newIds;
+    for (qsizetype i = 0; i < tickets.size(); ++i)
+        newIds << DMDatabase->NewGuid().toString();
 
-    connection->startTransaction();
-    try {
-        Data::Query from, to;
-        prepare(from, connection, QueryTicketInbound->sql(), "QueryMoveSource");
-        prepare(to, connection, QueryTicketInbound->sql(), "QueryMoveDestination");
-        from.updateOptions().readOnly = true;
-        from.macroByName(QStringLiteral("table_name")).setAsIdentifier(source);
-        from.macroByName(QStringLiteral("where_clause"))
-            .setAsRaw(QStringLiteral("WHERE t1.serial_number IN (%1) ORDER BY serial_number").arg(integerList(from, serials)));
-        from.open();
-        to.macroByName(QStringLiteral("table_name")).setAsIdentifier(destination);
-        to.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
-        to.open();
-        Data::Field *serialField = to.fieldByName(QStringLiteral("serial_number"));
-        const bool keepSerials = identityInsert && !copies;
-        serialField->setInsertExplicitValue(keepSerials);
+    const auto work = [&](TSideWork &side) {
+        InOneTransaction(side, [&] {
+            Data::Connection *connection = &side.Connection;
+            Data::Query from, to;
+            prepare(from, connection, statements.Sale, "QueryMoveSource");
+            prepare(to, connection, statements.Sale, "QueryMoveDestination");
+            from.updateOptions().readOnly = true;
+            from.macroByName(QStringLiteral("table_name")).setAsIdentifier(source);
+            from.macroByName(QStringLiteral("where_clause"))
+                .setAsRaw(QStringLiteral("WHERE t1.serial_number IN (%1) ORDER BY serial_number").arg(integerList(from, serials)));
+            from.open();
+            to.macroByName(QStringLiteral("table_name")).setAsIdentifier(destination);
+            to.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+            to.open();
+            Data::Field *serialField = to.fieldByName(QStringLiteral("serial_number"));
+            const bool keepSerials = identityInsert && !copies;
+            serialField->setInsertExplicitValue(keepSerials);
 
-        QHash<int, int> newSerials;
-        for (from.first(); !from.eof(); from.next()) {
-            to.append();
-            copyRow(from, to, keepSerials ? QStringList() : QStringList{QStringLiteral("serial_number")});
-            Data::Field *uuid = to.fieldByName(QStringLiteral("ml_uuid"));
-            if (copies) {
-                // A copy is a sale of its own: no ticket number yet and an identifier of its own.
-                to.fieldByName(QStringLiteral("ticket_number"))->clear();
-                uuid->clear();
+            QHash<int, int> newSerials;
+            qsizetype idsTaken = 0;
+            for (from.first(); !from.eof(); from.next()) {
+                checkCancelled(side);
+                to.append();
+                copyRow(from, to, keepSerials ? QStringList() : QStringList{QStringLiteral("serial_number")});
+                Data::Field *uuid = to.fieldByName(QStringLiteral("ml_uuid"));
+                if (copies) {
+                    // A copy is a sale of its own: no ticket number yet and an identifier of its own.
+                    to.fieldByName(QStringLiteral("ticket_number"))->clear();
+                    uuid->clear();
+                }
+                if (uuid->isNull())
+                    uuid->setValue(newIds.value(idsTaken++));
+                const QVariant identifier = uuid->value();
+                to.post();
+                newSerials.insert(from.fieldByName(QStringLiteral("serial_number"))->asInteger(),
+                                  ReadSerialNumberByUuid(connection, destination, identifier));
             }
-            if (uuid->isNull())
-                uuid->setValue(DMDatabase->NewGuid().toString());
-            const QVariant identifier = uuid->value();
-            to.post();
-            newSerials.insert(from.fieldByName(QStringLiteral("serial_number"))->asInteger(),
-                              ReadSerialNumberByUuid(connection, destination, identifier));
-        }
-        to.close();
-        if (!copies) {
-            if (familyOf(source) != destination)
-                moveItemLines(familyOf(source) + itemSuffix, destination + itemSuffix, newSerials);
-            Data::Query list;
-            deleteWhere(connection, source, QStringLiteral("WHERE serial_number IN (%1)").arg(integerList(list, serials)),
-                        "QueryMoveDelete");
-        }
-        connection->commit();
-    } catch (...) {
-        if (connection->inTransaction())
-            connection->rollback();
-        throw;
-    }
+            to.close();
+            if (!copies) {
+                if (familyOf(source) != destination)
+                    moveItemLines(side, statements, familyOf(source) + itemSuffix, destination + itemSuffix, newSerials);
+                checkCancelled(side);
+                Data::Query list;
+                deleteWhere(connection, source, QStringLiteral("WHERE serial_number IN (%1)").arg(integerList(list, serials)),
+                            "QueryMoveDelete");
+            }
+        });
+    };
+    TDMTickets::MoveBeside(*QueryTicketInbound->connection(), tickets, destination, work);
     QueryTicketInbound->refresh();
 }
 
-// Each line of a moved sale is appended to the destination's item table under the sale's new
-// serial number, its attachments follow it, and the lines leave the source's item table.
-void TDMTicketsRetail::moveItemLines(const QString &fromTable, const QString &toTable, const QHash<int, int> &newSerials)
-{
-    Data::Connection *connection = QueryTicketInbound->connection();
-    QList<qint64> moved;
-    for (auto sale = newSerials.cbegin(); sale != newSerials.cend(); ++sale) {
-        Data::Query from, to;
-        prepare(from, connection, QueryTicketItem->sql(), "QueryMoveItemSource");
-        prepare(to, connection, QueryTicketItem->sql(), "QueryMoveItemDestination");
-        from.updateOptions().readOnly = true;
-        from.macroByName(QStringLiteral("table_name")).setAsIdentifier(fromTable);
-        from.paramByName(QStringLiteral("serial_number")).setValue(sale.key());
-        from.open();
-        to.macroByName(QStringLiteral("table_name")).setAsIdentifier(toTable);
-        to.paramByName(QStringLiteral("serial_number")).setValue(sale.value());
-        to.open();
-        for (from.first(); !from.eof(); from.next()) {
-            to.append();
-            copyRow(from, to, {QStringLiteral("serial_number")});
-            to.fieldByName(QStringLiteral("parent_serial_number"))->setValue(sale.value());
-            to.post();
-            // The line's new serial number is the one the database gave it, read back with the insert.
-            const int toLine = to.fieldByName(QStringLiteral("serial_number"))->asInteger();
-            if (toLine <= 0)
-                throw VdError(QStringLiteral("A line of the moved sale could not be found again in %1.").arg(toTable));
-            const int fromLine = from.fieldByName(QStringLiteral("serial_number"))->asInteger();
-            moveLineAttachments(familyOf(fromTable.chopped(itemSuffix.size())), toTable.chopped(itemSuffix.size()), fromLine, toLine);
-        }
-        moved << sale.key();
-    }
-    Data::Query list;
-    deleteWhere(connection, fromTable, QStringLiteral("WHERE parent_serial_number IN (%1)").arg(integerList(list, moved)),
-                "QueryMoveItemDelete");
-}
-
-void TDMTicketsRetail::moveLineAttachments(const QString &fromFamily, const QString &toFamily, int fromLine, int toLine)
-{
-    Data::Connection *connection = QueryTicketInbound->connection();
-    Data::Query from, to;
-    prepare(from, connection, QueryTicketItemAttachment->sql(), "QueryMoveItemAttachmentSource");
-    prepare(to, connection, QueryTicketItemAttachment->sql(), "QueryMoveItemAttachmentDestination");
-    from.updateOptions().readOnly = true;
-    for (auto [query, family, line] : {std::tuple{&from, fromFamily, fromLine}, std::tuple{&to, toFamily, toLine}}) {
-        query->macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(family + itemAttachmentSuffix);
-        query->paramByName(QStringLiteral("serial_number")).setValue(line);
-        query->open();
-    }
-    if (from.isEmpty())
-        return;
-    for (from.first(); !from.eof(); from.next()) {
-        to.append();
-        copyRow(from, to, {QStringLiteral("row_id")});
-        to.fieldByName(QStringLiteral("serial_number"))->setValue(toLine);
-        to.post();
-    }
-    deleteWhere(connection, fromFamily + itemAttachmentSuffix, QStringLiteral("WHERE serial_number = %1").arg(fromLine),
-                "QueryMoveItemAttachmentDelete");
-}

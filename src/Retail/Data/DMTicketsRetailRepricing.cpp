@@ -7,14 +7,18 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Retail/Data/RetailQuietEdit.h"
 
@@ -85,25 +89,42 @@ bool TDMTicketsRetail::PriceSlotOf(TPriceSlot &slot)
 }
 
 // One UPDATE of the item table, run once for every slot (each slot: the values of the SET
-// lines in order, then the line's serial number).
-void TDMTicketsRetail::ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows)
+// lines in order, then the line's serial number), in one transaction beside the window over a
+// session of its own: a line another computer holds keeps it waiting up to the lock wait while
+// the window answers, with Cancel. False once Cancel was pressed (no line changed); a line still
+// held after the wait raises RepriceInUseMessage.
+bool TDMTicketsRetail::ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows)
 {
     if (batchRows.empty())
-        return;
-    Data::Query batch;
-    batch.setObjectName(QStringLiteral("QueryTicketItemBatch"));
-    batch.setConnection(DMDatabase->GetConnection());
+        return true;
     QStringList text{QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" SET")};
     text << setLines << QStringLiteral("WHERE serial_number = :serial_number");
     const Data::Macro *table = QueryTicketItem->findMacro(QStringLiteral("table_name"));
-    FindOrAddMacro(&batch, QStringLiteral("table_name")).setAsIdentifier(table ? table->value() : QString());
-    batch.setSql(text.join(QLatin1Char('\n')));
-    const int size = int(batchRows.size());
-    batch.params().setArraySize(size);
-    for (int k = 0; k < size; ++k)
-        for (int p = 0; p < batch.params().count(); ++p)
-            batch.params()[p].setValue(batchRows[size_t(k)].value(p), k);
-    batch.execute(size);
+    const QString itemTable = table ? table->value() : QString();
+    const auto work = [&](TSideWork &side) {
+        InOneTransaction(side, [&] {
+            Data::Query batch;
+            batch.setObjectName(QStringLiteral("QueryTicketItemBatch"));
+            batch.setConnection(&side.Connection);
+            FindOrAddMacro(&batch, QStringLiteral("table_name")).setAsIdentifier(itemTable);
+            batch.setSql(text.join(QLatin1Char('\n')));
+            const int size = int(batchRows.size());
+            batch.params().setArraySize(size);
+            for (int k = 0; k < size; ++k)
+                for (int p = 0; p < batch.params().count(); ++p)
+                    batch.params()[p].setValue(batchRows[size_t(k)].value(p), k);
+            batch.execute(size);
+        });
+    };
+    try {
+        return RunOnSideSession(*DMDatabase->GetConnection(), QStringLiteral("Pricing"), QStringLiteral("Pricing the sale's lines again..."),
+                                work);
+    } catch (const Data::DbError &error) {
+        // A line another computer holds past the wait: the engine's words mean nothing here.
+        if (TLockWait::IsLockTimeout(error))
+            throw VdError(QString::fromLatin1(RepriceInUseMessage));
+        throw;
+    }
 }
 
 // What the operator reads of a line: its material, rate and amount, as they stand.
@@ -159,7 +180,9 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
         QueryTicketItem->next();
     }
     if (!batchRows.empty()) {
-        ExecuteItemBatch(priceSetLines, batchRows);
+        // Cancelled: every line stays as it was, and nothing is told.
+        if (!ExecuteItemBatch(priceSetLines, batchRows))
+            return;
         QueryTicketItem->refresh();
     }
 
@@ -216,6 +239,6 @@ void TDMTicketsRetail::ActionTickeItemCalcAllExecute()
     }
     if (batchRows.empty())
         return;
-    ExecuteItemBatch(rateSetLines, batchRows);
-    QueryTicketItem->refresh();
+    if (ExecuteItemBatch(rateSetLines, batchRows))
+        QueryTicketItem->refresh();
 }

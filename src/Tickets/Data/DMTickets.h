@@ -21,8 +21,10 @@ class TDMTicketNumber;
 class TDMTicketPrinter;
 class TDMTicketSettings;
 class TWeighOutSettings;
+struct TSideWork;
 struct TTicketMasterData;
 namespace Data {
+class Connection;
 class DataSource;
 class Dataset;
 class DbError;
@@ -82,6 +84,11 @@ public:
     static constexpr const char *MoveInUseMessage =
         "The tickets could not be moved: another computer is using them (a ticket being changed, or a report that is still "
         "running). Nothing was moved. Try again once it is done.";
+    // Runs a move's work beside the window over a session of its own, as the ticket editors'
+    // moves all do: "Moving 3 tickets to Yard B..." with Cancel (false once pressed: nothing
+    // moved); a ticket another computer holds past the lock wait raises MoveInUseMessage.
+    static bool MoveBeside(Data::Connection &program, const TTicketList &tickets, const QString &destination,
+                           const std::function<void(TSideWork &)> &work);
     // Chooses the destination of a move (the ticket-table chooser); empty when cancelled.
     static std::function<QString(TDMTickets &module)> &DestinationChooser();
 

@@ -80,8 +80,6 @@ void TDMTickets::MoveTicketsToTable(const TTicketList &tickets, const QString &d
                 throw Data::AbortError();
         };
         InOneTransaction(side, [&] {
-            if (const QString inTransaction = TLockWait::InTransaction(connection->rdbmsKind()); !inTransaction.isEmpty())
-                connection->execSQL(inTransaction);
             Data::Query from, to;
             for (Data::Query *query : {&from, &to}) {
                 query->setConnection(connection);
@@ -140,23 +138,29 @@ void TDMTickets::MoveTicketsToTable(const TTicketList &tickets, const QString &d
             }
         });
     };
+    MoveBeside(*QueryTicket->connection(), tickets, destination, work);
+    QueryTicket->refresh();
+}
+
+bool TDMTickets::MoveBeside(Data::Connection &program, const TTicketList &tickets, const QString &destination,
+                            const std::function<void(TSideWork &)> &work)
+{
     // The table as the site names it.
-    QString shownTable = QueryTicket->connection()
-                             ->execSQLScalar(QStringLiteral("SELECT description FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}"
-                                                            "vndrel30_ticket_number WHERE table_name = :table_name"),
-                                             {destination})
+    QString shownTable = program
+                             .execSQLScalar(QStringLiteral("SELECT description FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}"
+                                                           "vndrel30_ticket_number WHERE table_name = :table_name"),
+                                            {destination})
                              .toString();
     if (shownTable.trimmed().isEmpty())
         shownTable = destination;
     const QString text = tickets.size() < 2 ? QStringLiteral("Moving ticket %1 to %2...").arg(tickets.first().TicketNumber).arg(shownTable)
                                             : QStringLiteral("Moving %1 tickets to %2...").arg(tickets.size()).arg(shownTable);
     try {
-        RunOnSideSession(*QueryTicket->connection(), QStringLiteral("Moving Tickets"), text, work);
+        return RunOnSideSession(program, QStringLiteral("Moving Tickets"), text, work);
     } catch (const Data::DbError &error) {
         // A ticket another computer holds past the wait: the engine's words mean nothing here.
         if (TLockWait::IsLockTimeout(error))
             throw VdError(QString::fromLatin1(MoveInUseMessage));
         throw;
     }
-    QueryTicket->refresh();
 }

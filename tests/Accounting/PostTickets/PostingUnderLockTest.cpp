@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Sql/Connection.h"
-#include "support/Operator/ProgressBeside.h"
+#include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
-#include "support/Operator/WindowAnswers.h"
 
 #include "PostTicketsWizardFixture.h"
 
@@ -138,8 +137,6 @@ TEST_P(PostingUnderLock, TheWaitingComputerIsToldWithinTenSeconds)
 // the same run posts; on SQLite the program's own listeners hear of the posted tickets.
 TEST_P(PostingUnderLock, TheWaitGoesOnBesideTheWindowAndItsCancelPostsNothing)
 {
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
     TFrameLayoutPostTickets *f = open();
     host->show();
     holdTheTickets();
@@ -147,19 +144,11 @@ TEST_P(PostingUnderLock, TheWaitGoesOnBesideTheWindowAndItsCancelPostsNothing)
     int postedWhileShown = -1;
     // Read by the other computer: on SQLite the program's own session waits with the run while
     // the run's commit waits for the report. A moment of waiting, then Cancel.
-    CancelProgressBesideAfter clerk(1500, [&] {
-        postedWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt();
-    });
-    WindowAnswers::longestStallMs();
-    finish(QStringLiteral("500"));
-    const qint64 stalled = WindowAnswers::longestStallMs();
-    clerk.stop();
-    ASSERT_TRUE(clerk.cancelled()) << "no progress window while the run waited";
-    const qint64 cancelledIn = clerk.sinceCancelMs();
-    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the run waited";
-    EXPECT_EQ(clerk.texts().value(0), "Posting the tickets of Yard A...") << clerk.texts().join('|').toStdString();
+    ExpectCancelledBesideTheWindow([&] { finish(QStringLiteral("500")); }, "Posting the tickets of Yard A...",
+                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000, [&] {
+                                       postedWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt();
+                                   });
     EXPECT_EQ(postedWhileShown, 0);
-    EXPECT_LT(cancelledIn, GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000) << "Cancel took " << cancelledIn << " ms";
     EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
     EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]0[/b]");
     EXPECT_EQ(f->cxTextEditNextInvoiceNumber->text(), "500");

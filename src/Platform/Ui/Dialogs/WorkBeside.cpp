@@ -83,6 +83,9 @@ void prepareProgress(QProgressDialog &progress, const QString &title)
 {
     progress.setObjectName(QStringLiteral("ProgressWorkBeside"));
     progress.setWindowTitle(title);
+    // As wide as its title with the frame's icon and buttons beside it: a window manager cuts a
+    // title that does not fit ("Movin... ickets").
+    progress.setMinimumWidth(std::max(progress.minimumWidth(), progress.fontMetrics().horizontalAdvance(title) + 160));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
