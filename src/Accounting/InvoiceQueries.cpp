@@ -5,6 +5,7 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Database/SideSessionWork.h"
 
 namespace InvoiceQueries {
 
@@ -12,8 +13,8 @@ Data::Query *Make(QObject *owner, const char *name, bool readOnly)
 {
     auto *query = new Data::Query(owner);
     query->setObjectName(QLatin1String(name));
-    if (DMDatabase)
-        query->setConnection(DMDatabase->GetConnection());
+    if (Data::Connection *connection = WorkConnection())
+        query->setConnection(connection);
     // The line files are the site's own: they may only read (the cached rows still write).
     query->setSelectOnly(true);
     query->updateOptions().enableInsert = !readOnly;

@@ -1,13 +1,58 @@
 #include "Database/SideSessionWork.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QSqlQuery>
 #include <QTimer>
+#include <utility>
 
+#include "Database/DMDatabase.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/SideSession.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
+
+namespace {
+
+// The session and the Cancel flag of the side work running on this thread.
+thread_local Data::Connection *WorkSession = nullptr;
+thread_local const std::atomic_bool *WorkCancelled = nullptr;
+
+// The work's session and flag for the work's life on its thread.
+class WorkSessionScope {
+public:
+    explicit WorkSessionScope(const TSideWork &work)
+        : m_session(std::exchange(WorkSession, &work.Connection)), m_cancelled(std::exchange(WorkCancelled, &work.Cancelled))
+    {
+    }
+    ~WorkSessionScope()
+    {
+        WorkSession = m_session;
+        WorkCancelled = m_cancelled;
+    }
+    WorkSessionScope(const WorkSessionScope &) = delete;
+    WorkSessionScope &operator=(const WorkSessionScope &) = delete;
+
+private:
+    Data::Connection *m_session;
+    const std::atomic_bool *m_cancelled;
+};
+
+} // namespace
+
+Data::Connection *WorkConnection()
+{
+    if (WorkSession)
+        return WorkSession;
+    return DMDatabase ? DMDatabase->GetConnection() : nullptr;
+}
+
+bool SideWorkCancelled()
+{
+    return WorkCancelled && *WorkCancelled;
+}
 
 bool RunOnSideSession(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
                       int showAfterMs)
@@ -16,6 +61,7 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
         // A database only this session reaches (or its open transaction): the work waits here.
         static const std::atomic_bool never{false};
         TSideWork here{program, never, false};
+        const WorkSessionScope session(here);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
@@ -24,12 +70,24 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
         return true;
     }
     TSideSession side(program);
+    // The server's number of the session beside, once it has one: where the session cannot be
+    // asked itself (MySQL, MariaDB), Cancel stops its statement by that number over the program's
+    // own session, idle on the window's thread while the work waits.
+    const Data::SqlDialect &dialect = program.dialect();
+    std::atomic<qint64> sessionId{0};
+    const auto stop = [&] {
+        if (side.CancelStatement())
+            return;
+        const QString statement = dialect.cancelSessionStatement(sessionId);
+        if (sessionId > 0 && !statement.isEmpty())
+            (void)QSqlQuery(program.database()).exec(statement);
+    };
     // Each request is a round trip of this thread to the server, so they end.
     QTimer cancelAgain;
     cancelAgain.setInterval(250);
     int cancelsLeft = 8;
     QObject::connect(&cancelAgain, &QTimer::timeout, &cancelAgain, [&] {
-        side.CancelStatement();
+        stop();
         if (--cancelsLeft == 0)
             cancelAgain.stop();
     });
@@ -38,14 +96,22 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
         [&](const std::atomic_bool &cancelled) {
             const struct Closer {
                 TSideSession &side;
-                ~Closer() { side.Close(); }
-            } closer{side};
+                std::atomic<qint64> &sessionId;
+                ~Closer()
+                {
+                    sessionId = 0;
+                    side.Close();
+                }
+            } closer{side, sessionId};
             TSideWork beside{side.Open(), cancelled, true};
+            if (!dialect.sessionIdQuery().isEmpty())
+                sessionId = beside.Connection.execSQLScalar(dialect.sessionIdQuery()).toLongLong();
+            const WorkSessionScope session(beside);
             work(beside);
         },
         showAfterMs,
         [&] {
-            side.CancelStatement();
+            stop();
             cancelAgain.start();
         });
 }

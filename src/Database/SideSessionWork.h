@@ -36,3 +36,13 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
 // (AbortError then), rolled back when anything failed (a session gone with the failure has
 // nothing left to undo), and the failure raised again.
 void InOneTransaction(TSideWork &work, const std::function<void()> &body);
+
+// The connection the work under way goes over: inside RunOnSideSession's work, that work's
+// session (on its thread beside the window the program's own connection may not be used);
+// elsewhere the program's connection, none without the database module. Queries made for the
+// work (an export module's) take it.
+Data::Connection *WorkConnection();
+// Whether Cancel was pressed for the side work running on this thread (none: false). A failure
+// that the Cancel caused (its statement stopped) is not told as one: the caller says it was
+// cancelled.
+bool SideWorkCancelled();

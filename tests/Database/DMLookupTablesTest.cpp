@@ -441,19 +441,29 @@ TEST_F(DMLookupTablesTest, CopiesAndListColumnsFollowTheLists)
     GridAverageCharWidth = 0;
 }
 
-// The first load of the lists on a server where another computer holds a table they read (its
-// upgrade under way): the load waits beside the window, which goes on answering, says what it
-// reads with a Cancel, and takes the rows once the lock goes; Cancel ends the wait at once, stops
-// the statement on the server and says that the lists were not read.
-enum class Server { PostgreSQL, MariaDB };
+// The lists read while another computer holds a table they read (its upgrade under way; on
+// SQLite a write that holds the whole file): the first load and a reload after another
+// computer's change wait beside the window, which goes on answering, say what they read with a
+// Cancel, and take the rows once the lock goes; Cancel ends the wait, stops the statement on the
+// server and keeps the rows the lists had.
+enum class Server { SQLite, PostgreSQL, MariaDB };
 
 class DMLookupTablesLockTest : public DMLookupTablesTest, public testing::WithParamInterface<Server> {
 protected:
     bool pg() const { return GetParam() == Server::PostgreSQL; }
+    bool sqlite() const { return GetParam() == Server::SQLite; }
 
     void SetUp() override
     {
         DMLookupTablesTest::SetUp();
+        if (sqlite()) {
+            const QString file = useFreshSqliteFile();
+            connectWithTables(QStringLiteral("shipment_ticket"));
+            holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-pc"));
+            holder.setDatabaseName(file);
+            ASSERT_TRUE(holder.open()) << holder.lastError().text().toStdString();
+            return;
+        }
         ASSERT_TRUE(useServer(pg() ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
         connectWithTables(QStringLiteral("shipment_ticket"));
         holder = scratchConnection(QStringLiteral("other-pc"));
@@ -467,11 +477,14 @@ protected:
         DMLookupTablesTest::TearDown();
     }
 
-    // Another computer's session holds the materials table against every reader.
+    // Another computer's session holds the materials table against every reader (on SQLite the
+    // whole file, as a write under way does).
     void holdMaterials()
     {
         QSqlQuery query(holder);
-        if (pg()) {
+        if (sqlite()) {
+            ASSERT_TRUE(query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) << query.lastError().text().toStdString();
+        } else if (pg()) {
             ASSERT_TRUE(query.exec(QStringLiteral("BEGIN"))) << query.lastError().text().toStdString();
             ASSERT_TRUE(query.exec(QStringLiteral("LOCK TABLE vndrel30_material IN ACCESS EXCLUSIVE MODE")))
                 << query.lastError().text().toStdString();
@@ -482,12 +495,21 @@ protected:
     void release()
     {
         if (holder.isOpen())
-            QSqlQuery(holder).exec(pg() ? QStringLiteral("ROLLBACK") : QStringLiteral("UNLOCK TABLES"));
+            QSqlQuery(holder).exec(GetParam() == Server::MariaDB ? QStringLiteral("UNLOCK TABLES") : QStringLiteral("ROLLBACK"));
+    }
+    // Another computer adds a material and commits it.
+    void addMaterialElsewhere(const QString &code)
+    {
+        QSqlQuery query(holder);
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO vndrel30_material (material_code, description) VALUES ('%1', 'Elsewhere')").arg(code)))
+            << query.lastError().text().toStdString();
     }
     // Sessions of this site's database that wait for a lock on a table (other sites on the same
-    // server are none of its business).
+    // server are none of its business); SQLite keeps no such list, and none is left there.
     int waitingSessions()
     {
+        if (sqlite())
+            return 0;
         QSqlQuery query(holder);
         const QString sql = pg() ? QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
                                                   "AND datname = current_database()")
@@ -495,6 +517,9 @@ protected:
                                                   "WHERE state = 'Waiting for table metadata lock' AND db = DATABASE()");
         return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
     }
+    // How long Cancel may take: PostgreSQL and MariaDB stop the statement at once; SQLite's
+    // read gives up at the connection's busy time at the latest.
+    int cancelWithinMs() const { return sqlite() ? 12000 : 5000; }
 
 
     QSqlDatabase holder;
@@ -542,7 +567,7 @@ TEST_P(DMLookupTablesLockTest, CancelEndsTheWaitStopsTheStatementAndTheNextConne
     } catch (const VdError &error) {
         told = error.message();
     }
-    EXPECT_LT(loading.elapsed(), 5000) << "Cancel did not end the wait";
+    EXPECT_LT(loading.elapsed(), cancelWithinMs()) << "Cancel did not end the wait";
     EXPECT_EQ(told, QStringLiteral("Reading the lists of customers, materials, ticket tables and the other choices was cancelled. "
                                    "They are read again at the next connect."));
     EXPECT_FALSE(lookups->IsInitialized());
@@ -560,7 +585,59 @@ TEST_P(DMLookupTablesLockTest, CancelEndsTheWaitStopsTheStatementAndTheNextConne
     EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer")).toInt(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DMLookupTablesLockTest, testing::Values(Server::PostgreSQL, Server::MariaDB),
-                         [](const testing::TestParamInfo<Server> &info) { return info.param == Server::PostgreSQL ? "PostgreSQL" : "MariaDB"; });
+// Another computer adds a material, its change notice comes, and the materials table is held
+// meanwhile: the reload waits beside the window, which answers, says which list it reads, and
+// the list shows the new row once the table is let go.
+TEST_P(DMLookupTablesLockTest, AReloadAfterAnotherComputersChangeWaitsBesideTheWindowAndShowsTheNewRow)
+{
+    lookups->Initialize();
+    answerer = std::make_unique<DialogAnswerer>();
+    addMaterialElsewhere(QStringLiteral("SAND"));
+    holdMaterials();
+    BesideWaitWatch watch([&] { release(); });
+    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
+    send(LookupMessages::WM_ADD_MATERIAL);
+    const qint64 took = watch.since.elapsed();
+
+    EXPECT_GE(took, 2500) << "the reload did not wait for the lock";
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the server";
+    EXPECT_EQ(watch.shown.title, "Database");
+    EXPECT_EQ(watch.shown.text, "Reading the list of materials...");
+    EXPECT_TRUE(watch.shown.canCancel);
+    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), (QStringList{"GRAVEL", "SAND"}));
+    EXPECT_EQ(lookups->FDMemTableMaterial->fieldByName(QStringLiteral("material_code"))->displayLabel(), QStringLiteral("Material ID"));
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownProgress() == nullptr; }, 2000)) << "the progress window stays after the reload";
+}
+
+// Cancel of a reload keeps the rows the list had and raises no box; the next change reads it.
+TEST_P(DMLookupTablesLockTest, ACancelledReloadKeepsTheListsRowsAndTheNextChangeReadsIt)
+{
+    lookups->Initialize();
+    answerer = std::make_unique<DialogAnswerer>();
+    addMaterialElsewhere(QStringLiteral("SAND"));
+    holdMaterials();
+    QTimer::singleShot(1500, [] { clickProgressCancel(); });
+    QElapsedTimer loading;
+    loading.start();
+    EXPECT_NO_THROW(send(LookupMessages::WM_UPDATE_MATERIAL));
+    EXPECT_LT(loading.elapsed(), cancelWithinMs()) << "Cancel did not end the wait";
+    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waitingSessions() == 0; }, 3000)) << waitingSessions();
+    release();
+    send(LookupMessages::WM_UPDATE_MATERIAL);
+    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), (QStringList{"GRAVEL", "SAND"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DMLookupTablesLockTest, testing::Values(Server::SQLite, Server::PostgreSQL, Server::MariaDB),
+                         [](const testing::TestParamInfo<Server> &info) {
+                             switch (info.param) {
+                             case Server::SQLite: return "SQLite";
+                             case Server::PostgreSQL: return "PostgreSQL";
+                             case Server::MariaDB: return "MariaDB";
+                             }
+                             return "";
+                         });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Database/SideSessionWork.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void TDMSage300InternalTransfer::AppendTransfers()
 
 void TDMSage300InternalTransfer::CreateImportFile()
 {
-    if (!DMDatabase || DMDatabase->GetConnection()->rdbmsKind() != Data::Engine::PostgreSQL) {
+    if (!WorkConnection() || WorkConnection()->rdbmsKind() != Data::Engine::PostgreSQL) {
         ShowCreated(QStringLiteral("Sage 300 Internal Transfer is not supported by the current database server."));
         return;
     }

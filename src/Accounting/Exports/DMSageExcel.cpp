@@ -15,6 +15,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Database/SideSessionWork.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void TDMSageExcel::AddExportQuery(const QString &scriptFile)
     auto *query = new Data::Query;
     ExportQueries.push_back(query);
     query->setObjectName(name);
-    query->setConnection(DMDatabase->GetConnection());
+    query->setConnection(WorkConnection());
     connect(query, &Data::Dataset::afterOpen, this, &TDMSageExcel::FDQuery1AfterOpen);
     LoadQuerySQL(FModuleFolder, query);
 }

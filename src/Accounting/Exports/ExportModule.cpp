@@ -1,12 +1,15 @@
 #include "Accounting/Exports/ExportModule.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 #include "Accounting/Exports/InvoiceDateRuns.h"
 #include "Accounting/InvoiceQueries.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
+#include "Database/SideSessionWork.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
@@ -166,15 +169,34 @@ QString TExportModule::CreatedText(const QString &created, bool lineBreaksJoined
     return lineBreaksJoined ? created + QStringLiteral("\n\nLine breaks in customer names were written as spaces.") : created;
 }
 
+namespace {
+
+// A module that writes its file beside the window (its reads wait on the server there) tells the
+// clerk on the window's thread, and goes on once the message is answered.
+void tellOnTheWindowsThread(const QString &message, Ui::MsgDlgType type, Ui::MsgDlgButtons buttons)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        Ui::MessageDlg(message, type, buttons);
+        return;
+    }
+    QMetaObject::invokeMethod(application, [&] { Ui::MessageDlg(message, type, buttons); }, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
 void TExportModule::ShowCreated(const QString &message)
 {
     tellFileWritten();
-    Ui::MessageDlg(message, Ui::MsgDlgType::Information, Ui::mbOK);
+    tellOnTheWindowsThread(message, Ui::MsgDlgType::Information, Ui::mbOK);
 }
 
 void TExportModule::ShowFailure(const QString &message)
 {
-    Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbClose);
+    // A read stopped by the clerk's Cancel is no failure to tell: the caller says it was cancelled.
+    if (SideWorkCancelled())
+        return;
+    tellOnTheWindowsThread(message, Ui::MsgDlgType::Error, Ui::mbClose);
 }
 
 // ---- the batch move ----

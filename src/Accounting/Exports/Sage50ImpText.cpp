@@ -16,6 +16,7 @@
 #include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Pricing/VdTaxRate.h"
+#include "Database/SideSessionWork.h"
 
 namespace Sage50ImpText {
 
@@ -339,8 +340,8 @@ Data::Query *NewLineQuery(QObject *owner, const char *name)
 {
     auto *query = new Data::Query(owner);
     query->setObjectName(QLatin1String(name));
-    if (DMDatabase)
-        query->setConnection(DMDatabase->GetConnection());
+    if (Data::Connection *connection = WorkConnection())
+        query->setConnection(connection);
     query->updateOptions().enableInsert = false;
     query->updateOptions().enableUpdate = false;
     query->updateOptions().enableDelete = false;

@@ -14,7 +14,9 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/EngineFacts.h"
+#include "Database/SideSessionWork.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/Schema/SchemaCatalog.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
@@ -123,7 +125,7 @@ void Record(Data::Connection &connection, const TPendingImportFile &file)
 QList<TPendingImportFile> List(Data::Connection &connection)
 {
     QList<TPendingImportFile> files;
-    if (!DMDatabase || !DMDatabase->TableExists(TableName))
+    if (!ConnectionHasTable(&connection, TableName))
         return files;
     Data::Query query;
     query.setObjectName(QStringLiteral("QueryPendingImportFiles"));
@@ -155,9 +157,18 @@ QList<TPendingImportFile> List(Data::Connection &connection)
     return files;
 }
 
+std::optional<QList<TPendingImportFile>> ListBeside(Data::Connection &program)
+{
+    QList<TPendingImportFile> files;
+    if (!RunOnSideSession(program, QStringLiteral("Import Files"), QStringLiteral("Reading the import files still owed..."),
+                          [&](TSideWork &work) { files = List(work.Connection); }))
+        return std::nullopt;
+    return files;
+}
+
 void Remove(Data::Connection &connection, const TPostTicketsExportInputs &run)
 {
-    if (DMDatabase && DMDatabase->TableExists(TableName))
+    if (ConnectionHasTable(&connection, TableName))
         connection.execSQL(scriptText(connection, "DeletePendingImportFile"), {run.TableName, run.FirstInvoiceNumber, run.LastInvoiceNumber});
 }
 
@@ -175,11 +186,18 @@ void Export(Data::Connection &connection, TPostTicketsExport &job, const TPostTi
                                   {QStringLiteral("before"), identityOf(planned)}};
         Sys::WriteFileReplacing(note, QJsonDocument(written).toJson());
     }
-    const auto dropNote = qScopeGuard([&note] {
-        if (!note.isEmpty())
+    // A file written whose row could not go (the session ended with the removal) keeps its note:
+    // the next start settles it.
+    bool written = false, removed = false;
+    const auto dropNote = qScopeGuard([&] {
+        if (!note.isEmpty() && (!written || removed))
             QFile::remove(note);
     });
-    job.WhenWritten([&connection, run] { Remove(connection, run); });
+    job.WhenWritten([&connection, run, &written, &removed] {
+        written = true;
+        Remove(connection, run);
+        removed = true;
+    });
     job.Export();
 }
 
@@ -204,19 +222,39 @@ void Settle(Data::Connection &connection)
     }
 }
 
-QString Make(Data::Connection &connection, const TPendingImportFile &file)
+TWrittenImportFile Write(Data::Connection &program, const TPendingImportFile &file)
 {
-    std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(file.Target, file.Industry, file.Inputs);
-    if (!job)
-        return QString();
-    Export(connection, *job, file.Inputs);
-    // A range with nothing for the file owes none: the module has said so.
-    if (job->NothingToWrite())
-        Remove(connection, file.Inputs);
-    if (job->Failed() || job->FileName().isEmpty())
-        return QString();
-    Remove(connection, file.Inputs);
-    return job->FileName();
+    const TPostTicketsExportInputs &in = file.Inputs;
+    const QString range = in.FirstInvoiceNumber == in.LastInvoiceNumber
+        ? QStringLiteral("invoice %1").arg(in.FirstInvoiceNumber)
+        : QStringLiteral("invoices %1 to %2").arg(in.FirstInvoiceNumber).arg(in.LastInvoiceNumber);
+    const QString text = QStringLiteral("Writing the %1 import file of %2 of %3...")
+                             .arg(TargetName(file.Target), range, in.TableDescription.isEmpty() ? in.TableName : in.TableDescription);
+    TWrittenImportFile written;
+    bool ended = false;
+    const bool ran = RunOnSideSession(program, QStringLiteral("Import File"), text, [&](TSideWork &work) {
+        // Made on the work's thread: its queries go over the work's session (WorkConnection).
+        std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(file.Target, file.Industry, in);
+        if (!job) {
+            ended = true;
+            return;
+        }
+        Export(work.Connection, *job, in);
+        // Stopped by Cancel before its file was whole: the run still owes it.
+        if (work.Cancelled && (job->Failed() || job->FileName().isEmpty()))
+            return;
+        written.Failed = job->Failed();
+        written.NothingToWrite = job->NothingToWrite();
+        written.FileName = job->FileName();
+        written.Files = job->ReportedFiles();
+        // A range with nothing for the file owes none: the module has said so.
+        if (!written.Failed && (written.NothingToWrite || !written.FileName.isEmpty()))
+            Remove(work.Connection, in);
+        ended = true;
+    });
+    // A Cancel that came once the file was whole leaves it written; before, the run still owes it.
+    written.Cancelled = !ran && !ended;
+    return written;
 }
 
 QString EarlierFile(const TPendingImportFile &file)
@@ -226,17 +264,9 @@ QString EarlierFile(const TPendingImportFile &file)
     return !planned.isEmpty() && QFileInfo::exists(planned) ? planned : QString();
 }
 
-bool Owes(Data::Connection &connection, const TPendingImportFile &file)
-{
-    for (const TPendingImportFile &listed : List(connection))
-        if (listed.RowId == file.RowId)
-            return true;
-    return false;
-}
-
 void DropUnwritable(Data::Connection &connection, const TPendingImportFile &file)
 {
-    if (DMDatabase && DMDatabase->TableExists(TableName))
+    if (ConnectionHasTable(&connection, TableName))
         connection.execSQL(scriptText(connection, "DeleteUnwritableImportFile"), {file.RowId});
 }
 

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "Accounting/PostTickets/PostTicketsExport.h"
 
@@ -37,6 +39,9 @@ void PrepareTable();
 // Records the file in the caller's transaction; Inputs give the invoice range.
 void Record(Data::Connection &connection, const TPendingImportFile &file);
 QList<TPendingImportFile> List(Data::Connection &connection);
+// The same read beside the window over a session of its own (a progress window with Cancel after
+// a moment); nothing once Cancel was pressed.
+std::optional<QList<TPendingImportFile>> ListBeside(Data::Connection &program);
 // The run's file is written: the row of its table and invoice range goes.
 void Remove(Data::Connection &connection, const TPostTicketsExportInputs &run);
 // Runs the export of a run that owes its file (just posted, or listed): the run's row goes the
@@ -50,15 +55,28 @@ void Export(Data::Connection &connection, TPostTicketsExport &job, const TPostTi
 // or another), it is the run's own, whole (files are renamed into place once written), and the
 // row goes. Every note is then dropped. Called before the owed files are told.
 void Settle(Data::Connection &connection);
-// Writes the file of a listed run; when the module wrote it, or the range holds nothing for it,
-// the row goes. The file written, or an empty name when the module wrote none (it has told why).
-QString Make(Data::Connection &connection, const TPendingImportFile &file);
+// What writing a run's file came to.
+struct TWrittenImportFile {
+    // Cancel was pressed before the file was whole: none was written by it, the run still owes it.
+    bool Cancelled = false;
+    // The module could not write its file and told the clerk why itself.
+    bool Failed = false;
+    // The range held nothing for the file: the module said so, none is owed.
+    bool NothingToWrite = false;
+    // The file written (empty when none was), and every file the module reported.
+    QString FileName;
+    QStringList Files;
+};
+// Writes the file of a run that owes it (just posted, or listed) beside the window: the module's
+// reads go over a session of its own (a ticket or invoice another computer holds keeps the window
+// answering), a progress window says which file is written and offers Cancel after a moment. When
+// the module wrote it, or the range holds nothing for it, the run's row goes; on Cancel or a
+// failure the run stays owed. A failure the module did not tell is raised.
+TWrittenImportFile Write(Data::Connection &program, const TPendingImportFile &file);
 // The file of the planned name when one is on disk already (made by the run or an earlier
 // make, or another file of that name); empty when none is, or the target names its file only
 // once written.
 QString EarlierFile(const TPendingImportFile &file);
-// Whether the listed run still owes its file.
-bool Owes(Data::Connection &connection, const TPendingImportFile &file);
 // Takes a file that can never be written off the list (its run's invoices and tickets stay as
 // they are). Called once the clerk is told why (WhyNotWritable).
 void DropUnwritable(Data::Connection &connection, const TPendingImportFile &file);

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "Database/ReadsBeside.h"
 #include "Database/EngineFacts.h"
 #include "Helper/Ui/LookupColumnWidths.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -240,11 +242,11 @@ void TDMLookupTables::createEditRepository()
 
 namespace {
 
-const QString CustomerSql = QStringLiteral(
-    "SELECT customer_id, name FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_customer ORDER BY customer_id");
-const QString MaterialSql = QStringLiteral(
+const char *const CustomerSql =
+    "SELECT customer_id, name FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_customer ORDER BY customer_id";
+const char *const MaterialSql =
     "SELECT material_code, description, parent_name, source, ticket_unit, invoice_unit, ticket_table, "
-    "taxes_payable FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_material ORDER BY material_code");
+    "taxes_payable FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_material ORDER BY material_code";
 
 } // namespace
 
@@ -268,35 +270,51 @@ void TDMLookupTables::Initialize()
     listenForChanges(connection);
 }
 
+// What each list is read from, the words it is named by while it is read, and who takes its rows.
+const std::vector<TDMLookupTables::ListSource> &TDMLookupTables::listSources()
+{
+    static const std::vector<ListSource> sources{
+        {"QueryCompanyInfo", "DMCompanyInfo", nullptr, "companies", false, &TDMLookupTables::SetCompanyInfo, false},
+        {"QueryCustomer", "DMCustomer", CustomerSql, "customers", false, &TDMLookupTables::SetCustomers, false},
+        {"QueryMaterial", "DMMaterial", MaterialSql, "materials", false, &TDMLookupTables::SetMaterials, false},
+        {"QueryMeasurementUnit", "DMMeasurementUnit", nullptr, "measurement units", false, &TDMLookupTables::SetMeasurementUnits, true},
+        {"QuerySource", "DMSource", nullptr, "sources", false, &TDMLookupTables::SetSources, false},
+        {"QueryTaxRate", "DMTaxRate", nullptr, "tax rates", false, &TDMLookupTables::SetTaxRates, false},
+        {"QueryTicketNumber", "DMTicketNumber", nullptr, "ticket tables", false, &TDMLookupTables::takeTicketTables, false},
+        {"QueryTicketPrinter", "DMTicketPrinter", nullptr, "ticket printers", true, &TDMLookupTables::SetTicketPrinters, false},
+        {"QueryVehicleType", "DMVehicleType", nullptr, "vehicle types", false, &TDMLookupTables::SetVehicleTypes, false},
+    };
+    return sources;
+}
+
+TReadsBeside::Read TDMLookupTables::readOf(const ListSource &list)
+{
+    return readOf(QLatin1String(list.queryName), QLatin1String(list.moduleFolder),
+                  list.fixedSql ? QString::fromLatin1(list.fixedSql) : QString(), list.hasMachineParam);
+}
+
+void TDMLookupTables::take(const ListSource &list, Data::MemTable *rows)
+{
+    const QString folder = QLatin1String(list.moduleFolder);
+    LoadFieldLabels(rows, folder);
+    LoadFieldSettings(rows, folder);
+    // Called through a copy of the member pointer: the undefined-behaviour checker misreads
+    // the list's index in a call through the array's own element.
+    const auto taker = list.take;
+    (this->*taker)(rows);
+}
+
 // Every list is read at once, beside the window: a server that takes its time (another
 // computer's upgrade holding a table) leaves the window answering, and the site may give up.
 void TDMLookupTables::readEveryList(Data::Connection &connection)
 {
-    struct List {
-        const char *queryName;
-        const char *moduleFolder;
-        QString fixedSql;
-        bool hasMachineParam;
-        void (TDMLookupTables::*take)(Data::Dataset *);
-        bool unitListsAfter;
-    };
-    const List lists[] = {
-        {"QueryCompanyInfo", "DMCompanyInfo", {}, false, &TDMLookupTables::SetCompanyInfo, false},
-        {"QueryCustomer", "DMCustomer", CustomerSql, false, &TDMLookupTables::SetCustomers, false},
-        {"QueryMaterial", "DMMaterial", MaterialSql, false, &TDMLookupTables::SetMaterials, false},
-        {"QueryMeasurementUnit", "DMMeasurementUnit", {}, false, &TDMLookupTables::SetMeasurementUnits, true},
-        {"QuerySource", "DMSource", {}, false, &TDMLookupTables::SetSources, false},
-        {"QueryTaxRate", "DMTaxRate", {}, false, &TDMLookupTables::SetTaxRates, false},
-        {"QueryTicketNumber", "DMTicketNumber", {}, false, &TDMLookupTables::takeTicketTables, false},
-        {"QueryTicketPrinter", "DMTicketPrinter", {}, true, &TDMLookupTables::SetTicketPrinters, false},
-        {"QueryVehicleType", "DMVehicleType", {}, false, &TDMLookupTables::SetVehicleTypes, false},
-    };
+    const std::vector<ListSource> &lists = listSources();
     // A list that cannot be read ends the load with its error, the lists before it taken.
     std::exception_ptr failure;
     std::vector<TReadsBeside::Read> reads;
     try {
-        for (const List &list : lists)
-            reads.push_back(readOf(QLatin1String(list.queryName), QLatin1String(list.moduleFolder), list.fixedSql, list.hasMachineParam));
+        for (const ListSource &list : lists)
+            reads.push_back(readOf(list));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -310,16 +328,8 @@ void TDMLookupTables::readEveryList(Data::Connection &connection)
         failure = std::current_exception();
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const List &list = lists[i];
-        Data::MemTable *table = rows[i].get();
-        const QString folder = QLatin1String(list.moduleFolder);
-        LoadFieldLabels(table, folder);
-        LoadFieldSettings(table, folder);
-        // Called through a copy of the member pointer: the undefined-behaviour checker misreads
-        // the list's index in a call through the array's own element.
-        const auto take = list.take;
-        (this->*take)(table);
-        if (list.unitListsAfter) {
+        take(lists[i], rows[i].get());
+        if (lists[i].unitListsAfter) {
             CopyUnitLookups();
             LoadPaymentMethods();
             LoadPaymentTerms();
@@ -327,6 +337,24 @@ void TDMLookupTables::readEveryList(Data::Connection &connection)
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// One list read again (another computer changed its table, an editor here closed), beside the
+// window as the first load is: a table another session holds keeps the window answering while
+// the read waits, and a Cancel keeps the rows the list had (AbortError).
+void TDMLookupTables::reloadList(const char *queryName)
+{
+    if (!DMDatabase)
+        throw VdError(QStringLiteral("The lookup lists need the database module."));
+    const std::vector<ListSource> &lists = listSources();
+    const auto list = std::find_if(lists.begin(), lists.end(), [queryName](const ListSource &each) { return qstrcmp(each.queryName, queryName) == 0; });
+    Q_ASSERT(list != lists.end());
+    std::vector<std::unique_ptr<Data::MemTable>> rows;
+    const TReadsBeside beside(*DMDatabase->GetConnection());
+    if (!beside.Run(QStringLiteral("Database"), QStringLiteral("Reading the list of %1...").arg(QLatin1String(list->shownName)), {readOf(*list)},
+                    rows))
+        throw Data::AbortError();
+    take(*list, rows.front().get());
 }
 
 void TDMLookupTables::listenForChanges(Data::Connection *connection)
@@ -364,78 +392,49 @@ TReadsBeside::Read TDMLookupTables::readOf(const QString &queryName, const QStri
     return read;
 }
 
-std::unique_ptr<Data::Query> TDMLookupTables::openLoaderQuery(const QString &queryName, const QString &moduleFolder,
-                                                              const QString &fixedSql, bool hasMachineParam)
-{
-    const TReadsBeside::Read read = readOf(queryName, moduleFolder, fixedSql, hasMachineParam);
-    auto query = std::make_unique<Data::Query>();
-    query->setObjectName(queryName);
-    query->setConnection(DMDatabase->GetConnection());
-    query->updateOptions().readOnly = true;
-    query->setSql(read.sql);
-    for (const auto &[name, value] : read.params)
-        if (Data::Param *param = query->findParam(name))
-            param->setAsString(value);
-    query->open();
-    LoadFieldLabels(query.get(), moduleFolder);
-    LoadFieldSettings(query.get(), moduleFolder);
-    return query;
-}
-
-void TDMLookupTables::loadList(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
-                               void (TDMLookupTables::*setter)(Data::Dataset *))
-{
-    const std::unique_ptr<Data::Query> query = openLoaderQuery(queryName, moduleFolder, fixedSql, false);
-    (this->*setter)(query.get());
-}
-
 void TDMLookupTables::LoadCompanyInfo()
 {
-    loadList(QStringLiteral("QueryCompanyInfo"), QStringLiteral("DMCompanyInfo"), QString(), &TDMLookupTables::SetCompanyInfo);
+    reloadList("QueryCompanyInfo");
 }
 
 void TDMLookupTables::LoadCustomers()
 {
-    loadList(QStringLiteral("QueryCustomer"), QStringLiteral("DMCustomer"), CustomerSql, &TDMLookupTables::SetCustomers);
+    reloadList("QueryCustomer");
 }
 
 void TDMLookupTables::LoadMaterials()
 {
-    loadList(QStringLiteral("QueryMaterial"), QStringLiteral("DMMaterial"), MaterialSql, &TDMLookupTables::SetMaterials);
+    reloadList("QueryMaterial");
 }
 
 void TDMLookupTables::LoadMeasurementUnits()
 {
-    loadList(QStringLiteral("QueryMeasurementUnit"), QStringLiteral("DMMeasurementUnit"), QString(), &TDMLookupTables::SetMeasurementUnits);
+    reloadList("QueryMeasurementUnit");
 }
 
 void TDMLookupTables::LoadSources()
 {
-    loadList(QStringLiteral("QuerySource"), QStringLiteral("DMSource"), QString(), &TDMLookupTables::SetSources);
+    reloadList("QuerySource");
 }
 
 void TDMLookupTables::LoadTaxRates()
 {
-    loadList(QStringLiteral("QueryTaxRate"), QStringLiteral("DMTaxRate"), QString(), &TDMLookupTables::SetTaxRates);
+    reloadList("QueryTaxRate");
 }
 
 void TDMLookupTables::LoadVehicleTypes()
 {
-    loadList(QStringLiteral("QueryVehicleType"), QStringLiteral("DMVehicleType"), QString(), &TDMLookupTables::SetVehicleTypes);
+    reloadList("QueryVehicleType");
 }
 
 void TDMLookupTables::LoadTicketPrinters()
 {
-    const std::unique_ptr<Data::Query> query =
-        openLoaderQuery(QStringLiteral("QueryTicketPrinter"), QStringLiteral("DMTicketPrinter"), QString(), true);
-    SetTicketPrinters(query.get());
+    reloadList("QueryTicketPrinter");
 }
 
 void TDMLookupTables::LoadTicketTables()
 {
-    const std::unique_ptr<Data::Query> query =
-        openLoaderQuery(QStringLiteral("QueryTicketNumber"), QStringLiteral("DMTicketNumber"), QString(), false);
-    takeTicketTables(query.get());
+    reloadList("QueryTicketNumber");
 }
 
 void TDMLookupTables::takeTicketTables(Data::Dataset *source)
@@ -853,6 +852,16 @@ void TDMLookupTables::reloadOnChange(const QString &eventName, int tries)
     FReloadingOnChange = true;
     try {
         FDEventAlerter1Alert(nullptr, eventName, QVariant());
+    } catch (const Data::AbortError &) {
+        // The user gave up the read: the list keeps its rows until its next change or connect.
+        const QString next = QStringLiteral("Reading it was cancelled; it is read again at the next change or connect.");
+        qWarning().noquote() << "The lookup list of" << eventName << "was not reloaded:" << next;
+        try {
+            if (DMLog)
+                DMLog->Add(objectName(), QStringLiteral("Lookup"), eventName, QStringLiteral("Cancelled"), next);
+        } catch (const std::exception &) {
+            // The log is a help.
+        }
     } catch (const std::exception &error) {
         const auto *own = dynamic_cast<const VdError *>(&error);
         const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());

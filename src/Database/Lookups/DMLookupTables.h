@@ -55,8 +55,10 @@ public:
     void Initialize();
     bool IsInitialized() const { return MessageWindow != nullptr; }
 
-    // Loaders: each reloads one list through the shared connection; a failure raises and keeps
-    // the rows the list had.
+    // Loaders: each reloads one list from the shared connection's database, beside the window (a
+    // table another session holds leaves the window answering, with a progress window and Cancel
+    // after a moment); a failure raises and keeps the rows the list had, and so does Cancel
+    // (Data::AbortError, which no box tells).
     void LoadCompanyInfo();
     void LoadCustomers();
     void LoadMaterials();
@@ -198,17 +200,31 @@ public:
 private:
     void createLists();
     void createEditRepository();
-    // Runs the module's query script (or the fixed text) and hands the rows to the setter.
-    void loadList(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
-                  void (TDMLookupTables::*setter)(Data::Dataset *));
+    // What a list is read from: the module's query script (or the fixed text, in the
+    // query-script dialect), the words it is named by while read, and the member that takes its rows
+    // (the unit lists and payment lists made from them after, at the first load).
+    struct ListSource {
+        const char *queryName;
+        const char *moduleFolder;
+        const char *fixedSql;
+        const char *shownName;
+        bool hasMachineParam;
+        void (TDMLookupTables::*take)(Data::Dataset *);
+        bool unitListsAfter;
+    };
+    static const std::vector<ListSource> &listSources();
     void readEveryList(Data::Connection &connection);
+    // One list, by its query's name, read beside the window and taken; Cancel raises AbortError
+    // and keeps the rows the list had.
+    void reloadList(const char *queryName);
+    static TReadsBeside::Read readOf(const ListSource &list);
     // What a loader reads: the module's query script (or the fixed text) and its parameters.
     static TReadsBeside::Read readOf(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
                                      bool hasMachineParam);
+    // The rows read, with their labels and settings, handed to the list's taker.
+    void take(const ListSource &list, Data::MemTable *rows);
     // The ticket-table list from the rows of the register, without rows that name no table.
     void takeTicketTables(Data::Dataset *source);
-    std::unique_ptr<Data::Query> openLoaderQuery(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
-                                                 bool hasMachineParam);
     static void replaceList(Data::MemTable *list, Data::Dataset *source);
     static void copyListTo(Data::MemTable *list, Data::Dataset *dataset);
     void RebuildTaxRateList();

@@ -9,6 +9,7 @@
 
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Database/DMDatabase.h"
+#include "Database/SideSessionWork.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -44,8 +45,13 @@ void TFrameEditorInvoice::createOwedImportFilesGroup()
 void TFrameEditorInvoice::RefreshOwedImportFiles()
 {
     QList<TPendingImportFile> files;
-    if (DMDatabase && DMDatabase->IsConnected())
-        files = PendingImportFiles::List(*DMDatabase->GetConnection());
+    if (DMDatabase && DMDatabase->IsConnected()) {
+        const std::optional<QList<TPendingImportFile>> read = PendingImportFiles::ListBeside(*DMDatabase->GetConnection());
+        // A read the clerk gave up leaves the list as it was shown.
+        if (!read)
+            return;
+        files = *read;
+    }
     QStringList lines;
     for (const TPendingImportFile &file : files)
         lines << Ui::EscapeMarkup(file.Listed());
@@ -77,7 +83,11 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
         return;
     Data::Connection &connection = *DMDatabase->GetConnection();
     QList<TPendingImportFile> files, unwritable;
-    for (const TPendingImportFile &file : PendingImportFiles::List(connection))
+    const std::optional<QList<TPendingImportFile>> owed = PendingImportFiles::ListBeside(connection);
+    // Cancelled while the list was read: nothing is written, nothing taken off the list.
+    if (!owed)
+        return;
+    for (const TPendingImportFile &file : *owed)
         (file.WhyNotWritable().isEmpty() ? files : unwritable) << file;
     if (files.isEmpty() && unwritable.isEmpty())
         return;
@@ -92,7 +102,8 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
     QStringList written, notWritten;
     for (const TPendingImportFile &file : std::as_const(unwritable)) {
         try {
-            PendingImportFiles::DropUnwritable(connection, file);
+            RunOnSideSession(connection, QStringLiteral("Import Files"), QStringLiteral("Taking %1 off the list...").arg(file.Description()),
+                             [&](TSideWork &work) { PendingImportFiles::DropUnwritable(work.Connection, file); });
             dropped << file;
         } catch (const std::exception &error) {
             // A database that cannot take it now keeps it listed, with its reason.
@@ -100,7 +111,8 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
         }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const TPendingImportFile &file : std::as_const(files)) {
+    for (qsizetype at = 0; at < files.size(); ++at) {
+        const TPendingImportFile &file = files.at(at);
         QString name;
         QApplication::restoreOverrideCursor();
         const bool again = MayWriteAgain(file);
@@ -109,16 +121,25 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
             notWritten << file.Description();
             continue;
         }
+        PendingImportFiles::TWrittenImportFile made;
         try {
-            name = PendingImportFiles::Make(connection, file);
+            made = PendingImportFiles::Write(connection, file);
         } catch (const std::exception &error) {
             notWritten << QStringLiteral("%1: %2").arg(file.Description(), QString::fromUtf8(error.what()));
             continue;
         }
+        // Cancel leaves this run and the ones after it owed, as they were.
+        if (made.Cancelled) {
+            notWritten << QStringLiteral("%1: cancelled").arg(file.Description());
+            for (qsizetype later = at + 1; later < files.size(); ++later)
+                notWritten << files.at(later).Description();
+            break;
+        }
+        name = made.FileName;
         // A run whose range held nothing for its file is no longer listed: its module said so.
-        if (name.isEmpty() && PendingImportFiles::Owes(connection, file))
+        if (name.isEmpty() && !made.NothingToWrite)
             notWritten << file.Description();
-        else
+        else if (!name.isEmpty())
             written << QDir::toNativeSeparators(name);
     }
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QSqlQuery>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -34,39 +35,6 @@ protected:
     }
 
     int postedTickets() { return db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt(); }
-
-    // The Invoices tile, opened as the main window opens it.
-    std::unique_ptr<TFrameEditorInvoice> openInvoices(std::unique_ptr<QObject> &module)
-    {
-        RegisterInvoiceEditorScreen();
-        const TTileScreen *screen = TileScreens::Find("TFrameEditorInvoice");
-        EXPECT_NE(screen, nullptr);
-        TTileScreenContext context;
-        context.mainWindow = host.get();
-        module.reset(screen->createDataModule(context));
-        context.dataModule = module.get();
-        std::unique_ptr<TFrameEditorInvoice> invoices(static_cast<TFrameEditorInvoice *>(screen->create(context)));
-        // The clerk keeps the folder the run named.
-        invoices->ActionChooseImportFileFolder->Prompt = [](QString &) { return true; };
-        return invoices;
-    }
-
-    // The file the export writes for the range straight away, in a folder of its own.
-    QByteArray directExport(int first, int last)
-    {
-        TPostTicketsExportInputs in;
-        in.TableName = QStringLiteral("tickets_a");
-        in.TableDescription = QStringLiteral("Yard A");
-        in.FirstInvoiceNumber = first;
-        in.LastInvoiceNumber = last;
-        in.InvoiceDateValue = QDate(2026, 4, 30);
-        in.InvoiceDate = QLocale().toString(in.InvoiceDateValue, QLocale::ShortFormat);
-        in.FolderName = outFolder.filePath(QStringLiteral("direct"));
-        QDir().mkpath(in.FolderName);
-        std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(TPostTicketsExportTarget::QuickBooks, 1, in);
-        job->Export();
-        return bytesOf(job->FileName());
-    }
 };
 
 // The program is killed after the run's commit and before its file: the overwrite question, asked
@@ -85,6 +53,9 @@ TEST_P(OwedImportFile, APostingKilledBeforeItsFileOwesTheFileUntilTheInvoicesTil
             TFrameLayoutPostTickets *f = open();
             chooseExport(f->cxRadioButtonQuickBooks);
             finish();
+            // The run is told its sessions ended while they are still being ended: the process
+            // ends with them, as the stopped computer does, and not here.
+            QTest::qWaitFor([] { return false; }, 20000);
             std::_Exit(0);
         },
         testing::ExitedWithCode(9), "");
@@ -327,23 +298,49 @@ TEST_P(OwedImportFile, AProgramKilledTheMomentItsFileIsInPlaceOwesNoFileAtTheNex
                     std::_Exit(3);
                 // A server goes on with a statement whose program died: the removal, sent or held
                 // back by the lock, would be done the moment the lock goes with the process. So
-                // the program's session ends on the server first, as a stopped computer's does.
-                QString endSession;
-                if (scratch)
-                    endSession = GetParam() == TicketEngine::PostgreSQL
-                                     ? QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(db()->execSQLScalar("SELECT pg_backend_pid()").toInt())
-                                     : QStringLiteral("KILL CONNECTION %1").arg(db()->execSQLScalar("SELECT CONNECTION_ID()").toInt());
+                // the program's sessions (its own, and the one its export runs on beside the
+                // window) end on the server first, as a stopped computer's do: the one that waits
+                // on the lock last, so that the program goes no further once it is told.
+                const bool pg = GetParam() == TicketEngine::PostgreSQL;
+                QString others;
+                if (scratch) {
+                    QSqlQuery id(other);
+                    if (!id.exec(pg ? QStringLiteral("SELECT pg_backend_pid()") : QStringLiteral("SELECT CONNECTION_ID()")) || !id.next())
+                        std::_Exit(6);
+                    others = pg ? QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid NOT IN (pg_backend_pid(), %1) "
+                                                     "ORDER BY state = 'active'")
+                                      .arg(id.value(0).toLongLong())
+                                : QStringLiteral("SELECT id FROM information_schema.processlist WHERE db = DATABASE() AND id NOT IN (CONNECTION_ID(), %1) "
+                                                     "ORDER BY command <> 'Sleep'")
+                                      .arg(id.value(0).toLongLong());
+                }
+                const auto endSessions = [this, pg, others] {
+                    if (others.isEmpty())
+                        return true;
+                    QSqlDatabase ends = scratchConnection(QStringLiteral("ends-the-session"));
+                    QSqlQuery list(ends);
+                    if (!list.exec(others))
+                        return false;
+                    QStringList ids;
+                    while (list.next())
+                        ids << list.value(0).toString();
+                    for (const QString &session : std::as_const(ids))
+                        if (!QSqlQuery(ends).exec(pg ? QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(session)
+                                                     : QStringLiteral("KILL CONNECTION %1").arg(session)))
+                            return false;
+                    return true;
+                };
                 // The program ends the moment the run's file lands under its name.
                 const int watch = inotify_init1(IN_CLOEXEC);
                 if (watch < 0 || inotify_add_watch(watch, QFile::encodeName(outFolder.path()).constData(), IN_MOVED_TO) < 0)
                     std::_Exit(4);
-                std::thread([this, watch, name, endSession] {
+                std::thread([watch, name, endSessions] {
                     alignas(inotify_event) char buffer[4096];
                     for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
                         for (ssize_t at = 0; at < got;) {
                             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
                             if (event->len && QFile::decodeName(event->name) == name) {
-                                if (!endSession.isEmpty() && !QSqlQuery(scratchConnection(QStringLiteral("ends-the-session"))).exec(endSession))
+                                if (!endSessions())
                                     std::_Exit(5);
                                 std::_Exit(9);
                             }
@@ -354,6 +351,9 @@ TEST_P(OwedImportFile, AProgramKilledTheMomentItsFileIsInPlaceOwesNoFileAtTheNex
             TFrameLayoutPostTickets *f = open();
             chooseExport(f->cxRadioButtonQuickBooks);
             finish();
+            // The run is told its sessions ended while they are still being ended: the process
+            // ends with them, as the stopped computer does, and not here.
+            QTest::qWaitFor([] { return false; }, 20000);
             std::_Exit(0);
         },
         testing::ExitedWithCode(9), "");

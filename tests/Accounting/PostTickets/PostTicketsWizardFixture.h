@@ -14,6 +14,10 @@
 #include "../PostingFixture.h"
 #include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Accounting/Exports/ExportModule.h"
+#include "Accounting/PostTickets/PostTicketsExport.h"
+#include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
+#include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
+#include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
@@ -167,6 +171,39 @@ protected:
     }
 
     QString out(const QString &name) const { return outFolder.filePath(name); }
+
+    // The Invoices tile, opened as the main window opens it.
+    std::unique_ptr<TFrameEditorInvoice> openInvoices(std::unique_ptr<QObject> &module)
+    {
+        RegisterInvoiceEditorScreen();
+        const TTileScreen *screen = TileScreens::Find("TFrameEditorInvoice");
+        EXPECT_NE(screen, nullptr);
+        TTileScreenContext context;
+        context.mainWindow = host.get();
+        module.reset(screen->createDataModule(context));
+        context.dataModule = module.get();
+        std::unique_ptr<TFrameEditorInvoice> invoices(static_cast<TFrameEditorInvoice *>(screen->create(context)));
+        // The clerk keeps the folder the run named.
+        invoices->ActionChooseImportFileFolder->Prompt = [](QString &) { return true; };
+        return invoices;
+    }
+
+    // The file the export writes for the range straight away, in a folder of its own.
+    QByteArray directExport(int first, int last)
+    {
+        TPostTicketsExportInputs in;
+        in.TableName = QStringLiteral("tickets_a");
+        in.TableDescription = QStringLiteral("Yard A");
+        in.FirstInvoiceNumber = first;
+        in.LastInvoiceNumber = last;
+        in.InvoiceDateValue = QDate(2026, 4, 30);
+        in.InvoiceDate = QLocale().toString(in.InvoiceDateValue, QLocale::ShortFormat);
+        in.FolderName = outFolder.filePath(QStringLiteral("direct"));
+        QDir().mkpath(in.FolderName);
+        std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(TPostTicketsExportTarget::QuickBooks, 1, in);
+        job->Export();
+        return bytesOf(job->FileName());
+    }
 
     static QByteArray bytesOf(const QString &path)
     {

@@ -14,6 +14,7 @@
 #include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -117,6 +118,10 @@ void TFrameLayoutPostTickets::ExportImportFiles()
     bool failed = false;
     try {
         failed = !ExportChosenTarget();
+    } catch (const Data::AbortError &) {
+        // The clerk gave it up: no box, the page says how to write it later.
+        ShowExportFailure(QStringLiteral("Writing the import file was cancelled."));
+        return;
     } catch (const std::exception &error) {
         // The invoices stay posted; the page says why no file was written.
         Ui::ShowException(error);
@@ -203,14 +208,17 @@ bool TFrameLayoutPostTickets::ExportChosenTarget()
     // A file the clerk chose not to write over stays owed.
     if (!MayWriteImportFile(*job))
         return true;
-    PendingImportFiles::Export(*DMDatabase->GetConnection(), *job, inputs);
-    LastImportFileName = job->FileName();
-    CreatedFiles << job->ReportedFiles();
-    if (job->Failed())
-        return false;
-    if (!LastImportFileName.isEmpty() || job->NothingToWrite())
-        PendingImportFiles::Remove(*DMDatabase->GetConnection(), inputs);
-    return true;
+    TPendingImportFile owed;
+    owed.Target = *target;
+    owed.Industry = WeighOutSettings->WeighOutViewType;
+    owed.Inputs = inputs;
+    // The posted rows are committed: whatever happens to the file, they stay.
+    const PendingImportFiles::TWrittenImportFile written = PendingImportFiles::Write(*DMDatabase->GetConnection(), owed);
+    if (written.Cancelled)
+        throw Data::AbortError();
+    LastImportFileName = written.FileName;
+    CreatedFiles << written.Files;
+    return !written.Failed;
 }
 
 bool TFrameLayoutPostTickets::MayWriteImportFile(TPostTicketsExport &job)
