@@ -330,7 +330,8 @@ TEST_F(PtyScale, AnIndicatorPluggedInAfterTheConnectIsRead)
         Pump(700);
         adapter.pointAt(line.slavePath());
         // A try may be under way as the line comes, and each open can wait on a busy disk.
-        // The asks written while that open was under way reach the line together.
+        // The asks of the time-outs while that open was under way reach the line as one; a
+        // time-out after it asks again.
         if (row.readCommand) {
             const QByteArray asked = line.read(2, 20000);
             EXPECT_TRUE(!asked.isEmpty() && QByteArray("R\r").repeated(asked.size() / 2) == asked)

@@ -84,4 +84,28 @@ TEST(SerialLockFile, ALockFileSyncedOnABusyDiskDoesNotHoldTheWindow)
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
 }
 
+// A device polled while its line opens on a busy disk (the scale's read command at each time-out,
+// a reader's at each watchdog turn): when the line comes it gets each request once, in the order
+// first asked, as a device on a line that opened at once would have been asked, not a burst.
+TEST(SerialLockFile, RequestsRepeatedWhileTheLineOpensReachTheDeviceOnce)
+{
+    if (!OnSlowDisk()) {
+        ExpectPassOnSlowDisk(QStringLiteral("SerialLockFile.RequestsRepeatedWhileTheLineOpensReachTheDeviceOnce"));
+        return;
+    }
+    PseudoTerminal indicator;
+    ASSERT_TRUE(indicator.isOpen());
+    Ports::Port port;
+    port.setSerialDevice(indicator.slavePath());
+    port.open();
+    ASSERT_TRUE(port.isOpening());
+    for (const QByteArray &request : {QByteArray("R\r\n"), QByteArray("R\r\n"), QByteArray("Z\r\n"), QByteArray("R\r\n"), QByteArray("Z\r\n")})
+        EXPECT_TRUE(port.write(request));
+    ASSERT_TRUE(WaitFor([&] { return !port.isOpening(); }, 20000));
+    ASSERT_TRUE(port.isOpen());
+    EXPECT_EQ(indicator.read(6, 5000), QByteArray("R\r\nZ\r\n"));
+    EXPECT_TRUE(port.write("R\r\n"));
+    EXPECT_EQ(indicator.read(3, 5000), QByteArray("R\r\n")) << "an open line takes every write";
+}
+
 } // namespace

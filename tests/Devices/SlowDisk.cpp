@@ -32,8 +32,3 @@ void ExpectPassOnSlowDisk(const QString &filter)
     const int tests = filter.count(QLatin1Char(':')) + 1;
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] %1 test").arg(tests))) << out.toStdString();
 }
-
-QString MissingSerialDevice()
-{
-    return QStringLiteral("/dev/ttyVendrelGone%1").arg(QCoreApplication::applicationPid());
-}

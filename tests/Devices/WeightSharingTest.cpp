@@ -12,7 +12,10 @@
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "ScaleFixture.h"
+#include "SlowDisk.h"
+#include "support/Operator/Alerts.h"
 #include "support/Operator/Dialogs.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -207,6 +210,60 @@ TEST_F(SharedScale, RemoteDisplayGetsTheWeightOrTheRawString)
     scale->PortConnect->trigger();
     weigh("\x02 55 lbG\r");
     EXPECT_EQ(display.read(9, 2000), QByteArray("\x02 55 lbG\r"));
+}
+
+// A remote display that is not plugged in: the scale's alert says so once (at once, or when an
+// open that waited on a busy disk ends), the display's port does not stay open for a line that
+// never came, and the scale itself is read as before.
+TEST_F(SharedScale, AMissingRemoteDisplayIsToldOnceAndTheScaleIsReadAnyway)
+{
+    const QString missing = MissingSerialDevice();
+    writeRow(scale->Settings->QueryScaleRemoteDisplayPort, {{QStringLiteral("port_name"), missing}, {QStringLiteral("send_raw_string"), 0}});
+    const qsizetype alertsBefore = ShownAlertTexts().size();
+    connectScale();
+    ASSERT_TRUE(WaitFor([&] { return ShownAlertTexts().size() > alertsBefore; }, 20000)) << "the missing display is told";
+    EXPECT_FALSE(scale->PortRemoteDisplay->isOpen()) << "no display line is claimed";
+    EXPECT_FALSE(scale->PortRemoteDisplay->write("-1")) << "nothing is kept for a display that is not there";
+    ASSERT_TRUE(WaitFor([&] { return !scale->ApdWinsockPort1->isOpening(); }, 20000));
+    weigh("\x02 -20 lbG\r");
+    EXPECT_EQ(scale->WeightText, QStringLiteral("-20"));
+    const QStringList alerts = ShownAlertTexts().mid(alertsBefore);
+    ASSERT_EQ(alerts.size(), 1) << alerts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("Pit: ") + missing)) << alerts.first().toStdString();
+}
+
+// Weights parsed while the display's line is still opening are not sent when it comes (a run of
+// old weights at once); the display gets the weight parsed after, alone.
+TEST_F(SharedScale, WeightsWhileTheDisplaysLineOpensAreNotSentLate)
+{
+    PseudoTerminal display;
+    writeRow(scale->Settings->QueryScaleRemoteDisplayPort, {{QStringLiteral("port_name"), display.slavePath()},
+                                                            {QStringLiteral("send_raw_string"), 0}});
+    connectScale();
+    ASSERT_TRUE(WaitFor([&] { return !scale->ApdWinsockPort1->isOpening() && !scale->PortRemoteDisplay->isOpening(); }, 20000));
+    scale->RemoteDisplayPortDisconnect->trigger();
+    scale->RemoteDisplayPortConnect->trigger();
+    int weighedWhileOpening = 0;
+    for (const QByteArray &frame : {QByteArray("\x02 -21 lbG\r"), QByteArray("\x02 -22 lbG\r"), QByteArray("\x02 -23 lbG\r")}) {
+        if (!scale->PortRemoteDisplay->isOpening())
+            break;
+        weigh(frame);
+        ++weighedWhileOpening;
+    }
+    if (OnSlowDisk()) {
+        EXPECT_GT(weighedWhileOpening, 0) << "the display's open went on beside the window";
+    }
+    ASSERT_TRUE(WaitFor([&] { return !scale->PortRemoteDisplay->isOpening(); }, 20000));
+    ASSERT_TRUE(scale->PortRemoteDisplay->isOpen());
+    weigh("\x02 -25 lbG\r");
+    EXPECT_EQ(display.read(3, 5000), QByteArray("-25"));
+}
+
+// The same on a computer whose disk is busy as each serial lock file is synced, so that the
+// display's open ends beside the window.
+TEST(RemoteDisplayOnABusyDisk, AMissingDisplayIsToldAndOldWeightsAreNotSent)
+{
+    ExpectPassOnSlowDisk(QStringLiteral("SharedScale.AMissingRemoteDisplayIsToldOnceAndTheScaleIsReadAnyway:SharedScale.WeightsWhileTheDisplaysLineOpensAreNotSentLate"));
 }
 
 TEST_F(ScaleFixture, IndicatorPresetAsksAndFillsPortAndPacket)

@@ -105,8 +105,10 @@ void TDMScale::RemoteDisplayPortDisconnectExecute()
     PortRemoteDisplay->close();
 }
 
+// A display shows the weight of now: what was weighed while its line was still opening would
+// reach it as one run of old weights when the line came, so it gets the next one instead.
 void TDMScale::writeRemoteDisplay(const QString &text)
 {
-    if (!text.isEmpty())
+    if (!text.isEmpty() && !PortRemoteDisplay->isOpening())
         PortRemoteDisplay->write(text.toLatin1());
 }

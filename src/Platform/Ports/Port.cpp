@@ -271,7 +271,7 @@ void Port::openSerial()
             return;
         }
         if (!m_unsentWhileOpening.isEmpty())
-            m_serial->write(std::exchange(m_unsentWhileOpening, QByteArray()));
+            m_serial->write(std::exchange(m_unsentWhileOpening, {}).join());
         // The line is watched from the moment it came to this thread, which can be before this
         // call: what the device sent meanwhile was read into the line's buffer with nobody
         // listening, and no later signal tells of it until the device sends again.
@@ -480,8 +480,10 @@ bool Port::write(const QByteArray &bytes)
     if (!isOpen())
         return false;
     if (m_layer == DeviceLayer::Serial && !m_serial) {
-        // Still opening: sent once the line is there.
-        m_unsentWhileOpening += bytes;
+        // Still opening: sent once the line is there. A request repeated meanwhile (the poll of
+        // each time-out) is one request to the device that was not there to hear the first.
+        if (!m_unsentWhileOpening.contains(bytes))
+            m_unsentWhileOpening.append(bytes);
         return true;
     }
     if (m_layer == DeviceLayer::Serial)

@@ -44,7 +44,9 @@ enum class StopBits { OneAndHalf = 0, One = 1, Two = 2 };
 // A serial port opens in a moment, unless its lock file (written and synced where other programs
 // look for it) waits on a busy disk: the open is waited for half a second, then goes on
 // beside the window's thread, the port counting as open meanwhile and keeping what is written
-// to it until the line is there. An open that fails then says openFailed and lineLost.
+// to it until the line is there. What is written again while it waits is kept once: a device
+// polled at each time-out of a long open gets one request when its line comes, not a burst of
+// them. An open that fails then says openFailed and lineLost.
 class Port : public QObject {
     Q_OBJECT
 public:
@@ -86,7 +88,8 @@ public:
     // A serial open going on beside the window: isOpen() already, openEnded still to come.
     bool isOpening() const { return bool(m_opening); }
 
-    // Writes to the open port (to every connected client of a server); false when closed.
+    // Writes to the open port (to every connected client of a server); false when closed. While
+    // a serial open is under way, a write the same as one still waiting is dropped.
     bool write(const QByteArray &bytes);
     // What an open serial line held from before the port opened, taken off it and not
     // delivered: a pseudo-terminal keeps what its other end wrote while no one read, which a
@@ -141,7 +144,7 @@ private:
 
     QSerialPort *m_serial = nullptr;
     std::shared_ptr<SerialOpening> m_opening; // a serial open going on beside the window
-    QByteArray m_unsentWhileOpening;
+    QList<QByteArray> m_unsentWhileOpening; // each write kept once, in the order first written
     QTcpSocket *m_client = nullptr;
     QTcpServer *m_server = nullptr;
     QList<QPointer<QTcpSocket>> m_accepted;

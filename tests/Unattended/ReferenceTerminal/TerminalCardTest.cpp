@@ -2,6 +2,7 @@
 
 #include "Database/Log/DMLog.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
+#include "support/Fakes/MissingSerialDevice.h"
 #include "support/Operator/Alerts.h"
 
 namespace {
@@ -217,7 +218,7 @@ TEST_P(TerminalCard, AReadWhileTheVehicleTimerRunsStopsItAndShowsRed)
 TEST_P(TerminalCard, AGoneReaderIsOneNoteAndItsRepeatsGoToTheLogOnDisk)
 {
     open();
-    readerDevice = QStringLiteral("/dev/ttyVendrelGone");
+    readerDevice = MissingSerialDevice();
     pointTheReader();
     const int alertsBefore = int(ShownAlertTexts().size());
     frame->TimerWaitForVehicle->setInterval(100);
@@ -225,7 +226,7 @@ TEST_P(TerminalCard, AGoneReaderIsOneNoteAndItsRepeatsGoToTheLogOnDisk)
     ASSERT_TRUE(WaitFor([&] { return frameLog("CardReader").size() >= 3; }, 20000)) << frameLogText();
     const QStringList tries = frameLog("CardReader");
     EXPECT_TRUE(tries.first().startsWith("CardReader|Not available|")) << tries.first().toStdString();
-    EXPECT_TRUE(tries.first().contains("is trying to use serial port /dev/ttyVendrelGone. That port is no longer available."))
+    EXPECT_TRUE(tries.first().contains(QStringLiteral("is trying to use serial port %1. That port is no longer available.").arg(readerDevice)))
         << tries.first().toStdString();
     for (const QString &again : tries.mid(1))
         EXPECT_TRUE(again.startsWith("CardReader|Still not available|")) << again.toStdString();
