@@ -2,8 +2,11 @@
 
 // Each station as the unattended tile opens it in the main window, with a yard's lists, and what
 // the site sees of it.
+#include <QApplication>
 #include <QDir>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,17 +16,42 @@
 #include "EveryWindowFits.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 #include "Unattended/Common/TouchScreenFit.h"
+#include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
+#include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
 
 struct TileStation {
     int viewType;
     const char *name;
 };
 inline const TileStation TileStations[] = {{1, "reference terminal"}, {0, "Generic terminal"}, {7, "fuel-depot kiosk"}, {8, "second customer's kiosk"}};
+
+// Where the site stands a station: in the main window's tile, the main window maximised or full
+// screen, or full screen in the window of its own the tile opens instead when the site asks for
+// one ("Open in new window"; it holds the reference terminal whatever the industry).
+enum class Placement { TileMaximised, TileFullScreen, OwnWindowFullScreen };
+inline bool InOwnWindow(Placement placement) { return placement == Placement::OwnWindowFullScreen; }
+inline QString NameOf(Placement placement)
+{
+    switch (placement) {
+    case Placement::TileMaximised: return QStringLiteral("maximised");
+    case Placement::TileFullScreen: return QStringLiteral("full screen");
+    case Placement::OwnWindowFullScreen: return QStringLiteral("own window full screen");
+    }
+    return {};
+}
+// The stations a placement shows: all four in the tile, the reference terminal in its own window.
+inline QList<TileStation> StationsOf(Placement placement)
+{
+    if (InOwnWindow(placement))
+        return {TileStations[0]};
+    return {std::begin(TileStations), std::end(TileStations)};
+}
 
 // The part of the widget that its window shows: what the widgets holding it and the window
 // leave of it, in the window's coordinates.
@@ -87,23 +115,53 @@ protected:
             DMDatabase->GetConnection()->execSQL(QString::fromLatin1(sql));
     }
 
-    // The station as the tile opens it, in the main window; null (and a failure) when none opened.
-    TFrameUnattendedKiosk *open(const TileStation &station)
+    // The station as the tile opens it, placed as asked; null (and a failure) when none opened.
+    TFrameUnattendedKiosk *open(const TileStation &station, Placement placement = Placement::TileMaximised)
     {
         {
             TWeighOutSettings settings;
             settings.WeighOutViewType = station.viewType;
-            settings.UnattendedNewWindow = false;
+            settings.UnattendedNewWindow = InOwnWindow(placement);
+        }
+        if (placement == Placement::TileFullScreen && !form->isFullScreen()) {
+            form->ActionViewFullScreen->trigger();
+            EXPECT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen() && form->frameGeometry().size() == GetParam(); }, 5000))
+                << "full screen: " << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+            settle();
         }
         form->dxTileControl1ItemUnattendedTouch2->click();
         settle();
-        auto *kiosk = form->findChild<TFrameUnattendedKiosk *>();
+        TFrameUnattendedKiosk *kiosk = InOwnWindow(placement) ? openOwnWindow(placement) : form->findChild<TFrameUnattendedKiosk *>();
         if (!kiosk || !pagesOf(kiosk))
-            ADD_FAILURE() << station.name << " did not open in the tile";
+            ADD_FAILURE() << station.name << " did not open " << (InOwnWindow(placement) ? "in its own window" : "in the tile");
         return kiosk && pagesOf(kiosk) ? kiosk : nullptr;
     }
-    void home()
+    // The station's own window the tile showed, full screen with its F11 action, once the
+    // window manager has given it the screen.
+    TFrameUnattendedKiosk *openOwnWindow(Placement placement)
     {
+        TFormUnattended *window = nullptr;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (auto *own = qobject_cast<TFormUnattended *>(shown); own && own->isVisible())
+                window = own;
+        if (!window)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+        if (!window->isFullScreen())
+            window->ActionViewFullScreen->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen() && window->frameGeometry().size() == GetParam(); }, 10000))
+            << NameOf(placement).toStdString() << ": frame " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " at "
+            << window->frameGeometry().x() << "," << window->frameGeometry().y();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+        return window->Terminal();
+    }
+    // Leaves the station: home in the main window, or its own window closed.
+    void home(const TFrameUnattendedKiosk *kiosk = nullptr)
+    {
+        if (kiosk && kiosk->window() != form)
+            kiosk->window()->close();
         form->ActionHome->trigger();
         settle();
     }
@@ -118,6 +176,59 @@ protected:
                 return page;
         ADD_FAILURE() << "no page " << name.toStdString();
         return 0;
+    }
+    // The pages that hold a list.
+    static QList<int> listPagesOf(const TFrameUnattendedKiosk *kiosk)
+    {
+        const Ui::WizardControl *pages = pagesOf(kiosk);
+        QList<int> lists;
+        for (int page = 0; page < pages->pageCount(); ++page)
+            if (pages->page(page)->findChild<Ui::GridLayoutView *>())
+                lists << page;
+        return lists;
+    }
+    // The lists' menu of card views (the Generic terminal has none: null).
+    static QMenu *cardMenuOf(const TFrameUnattendedKiosk *kiosk)
+    {
+        auto *carousel = kiosk->findChild<QAction *>(QStringLiteral("ActionlvvmCarousel"));
+        for (QMenu *candidate : kiosk->findChildren<QMenu *>())
+            if (carousel && candidate->actions().contains(carousel))
+                return candidate;
+        return nullptr;
+    }
+    // The card views the menu offers besides the carousel the station starts with.
+    static QList<QAction *> cardModesOf(const TFrameUnattendedKiosk *kiosk)
+    {
+        QList<QAction *> modes;
+        if (const QMenu *menu = cardMenuOf(kiosk))
+            for (QAction *mode : menu->actions())
+                if (!mode->isSeparator() && mode->objectName() != QStringLiteral("ActionlvvmCarousel"))
+                    modes << mode;
+        return modes;
+    }
+    // The card view chosen as the staff choose it: a right click over the first list's cards,
+    // then the mode in the menu that opens. False when no menu opened.
+    static bool chooseCardMode(TFrameUnattendedKiosk *kiosk, QAction *mode)
+    {
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        QMenu *menu = cardMenuOf(kiosk);
+        const QList<int> lists = listPagesOf(kiosk);
+        if (!menu || lists.isEmpty())
+            return false;
+        show(pages, lists.first());
+        const Ui::GridLayoutView *firstCards = pages->page(lists.first())->findChild<Ui::GridLayoutView *>();
+        const QPoint at = firstCards->mapToGlobal(firstCards->rect().center());
+        QWidget *under = QApplication::widgetAt(at);
+        if (!under)
+            return false;
+        QContextMenuEvent click(QContextMenuEvent::Mouse, under->mapFromGlobal(at), at);
+        QApplication::sendEvent(under, &click);
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(mode).center());
+        waitForLayouts();
+        EXPECT_TRUE(mode->isChecked()) << mode->text().toStdString();
+        return true;
     }
     // The page shown, once its short transition and the layouts it set off are over.
     static void show(Ui::WizardControl *pages, int page)
@@ -136,21 +247,30 @@ protected:
         QTest::qWait(400);
         settle();
     }
+    // The tables of the fit test run at one placement.
+    void logBelowEveryPage(Placement placement);
+    void everyCardView(Placement placement);
+
     // What the site sees of the station now: the windows whole, nothing of the station
     // scrolled, clipped or squeezed, the weight display whole with its unit; with its picture.
     QStringList faultsOf(const QString &place, const TFrameUnattendedKiosk *kiosk, const QString &shot)
     {
+        QWidget *window = kiosk->window();
         QStringList faults = look(place);
-        for (const QString &fault : TouchScreenFit::StationFaults(form, kiosk))
+        for (const QString &fault : TouchScreenFit::StationFaults(window, kiosk))
             faults << place + QStringLiteral(" | ") + fault;
         if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
-            form->grab().save(QDir(shots).filePath(QStringLiteral("tile-%1x%2-%3.png").arg(GetParam().width()).arg(GetParam().height()).arg(shot)));
+            window->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2x%3-%4.png")
+                                                         .arg(window == form ? QStringLiteral("tile") : QStringLiteral("own"))
+                                                         .arg(GetParam().width())
+                                                         .arg(GetParam().height())
+                                                         .arg(shot)));
         const QWidget *display = kiosk->dxGaugeControl1;
-        if (display->isVisibleTo(form) && !form->rect().contains(QRect(display->mapTo(form, QPoint(0, 0)), display->size())))
-            faults << place + QStringLiteral(" | the weight display is cut: ") + PlaceIn(form, display);
+        if (display->isVisibleTo(window) && !window->rect().contains(QRect(display->mapTo(window, QPoint(0, 0)), display->size())))
+            faults << place + QStringLiteral(" | the weight display is cut: ") + PlaceIn(window, display);
         // The weight's unit beside it, whole.
         const QLabel *unit = kiosk->dxLayoutLabeledItemScaleUnits;
-        if (display->isVisibleTo(form) && (!unit || !WhollyShown(form, unit)))
+        if (display->isVisibleTo(window) && (!unit || !WhollyShown(window, unit)))
             faults << place + QStringLiteral(" | the weight shows no whole unit");
         return faults;
     }

@@ -22,6 +22,112 @@
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 #include "Unattended/Common/TouchScreenFit.h"
 
+// The process log the staff open with their shortcut, below every page of each station: the
+// page whole above it and a few of its lines shown; the shortcut closes it again.
+void EveryStationInTheTileFits::logBelowEveryPage(Placement placement)
+{
+    QStringList faults;
+    for (const TileStation &station : StationsOf(placement)) {
+        TFrameUnattendedKiosk *kiosk = open(station, placement);
+        if (!kiosk)
+            continue;
+        QWidget *window = kiosk->window();
+        auto *action = kiosk->findChild<QAction *>(QStringLiteral("ActionProcessLogVisible"));
+        ASSERT_NE(action, nullptr) << station.name;
+        // Pressed on the station's window, as the staff press it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(kiosk, action->shortcut());
+        settle();
+        EXPECT_TRUE(action->isChecked()) << station.name << ": " << action->shortcut().toString().toStdString() << " did not show the log";
+        const QWidget *lines = kiosk->findChild<QWidget *>(QStringLiteral("cxGridLogDBTableView1"));
+        if (!lines)
+            lines = kiosk->findChild<QWidget *>(QStringLiteral("cxMemoProcessLog"));
+        ASSERT_NE(lines, nullptr) << station.name;
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        for (int page = 0; page < pages->pageCount(); ++page) {
+            show(pages, page);
+            const QString name = pages->page(page)->objectName();
+            const QString place = QStringLiteral("%1, %2, %3 with the process log").arg(NameOf(placement), QString::fromLatin1(station.name), name);
+            faults << faultsOf(place, kiosk, QStringLiteral("%1-%2-log-%3").arg(station.viewType).arg(int(placement)).arg(name));
+            if (!WhollyShown(window, lines) || lines->height() < 3 * lines->fontMetrics().lineSpacing())
+                faults << place + QStringLiteral(" | the log shows too little: ") + PlaceIn(window, lines);
+        }
+        QTest::keySequence(kiosk, action->shortcut());
+        settle();
+        EXPECT_FALSE(lines->isVisible()) << station.name << ": the shortcut did not hide the log";
+        home(kiosk);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Each card view the lists' menu offers (a right click over the cards opens it; the Generic
+// terminal has none), on every list page of each station that has the menu: the cards' view
+// whole with its front card, and the page around it whole.
+void EveryStationInTheTileFits::everyCardView(Placement placement)
+{
+    QStringList faults;
+    for (const TileStation &station : StationsOf(placement)) {
+        if (station.viewType == 0)
+            continue;
+        TFrameUnattendedKiosk *kiosk = open(station, placement);
+        if (!kiosk)
+            continue;
+        const QWidget *window = kiosk->window();
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        const QList<int> lists = listPagesOf(kiosk);
+        ASSERT_FALSE(lists.isEmpty()) << station.name;
+        for (QAction *mode : cardModesOf(kiosk)) {
+            if (!chooseCardMode(kiosk, mode)) {
+                faults << QStringLiteral("%1, %2 | a right click over the cards opened no menu").arg(NameOf(placement), QString::fromLatin1(station.name));
+                break;
+            }
+            for (int page : lists) {
+                show(pages, page);
+                const QString name = pages->page(page)->objectName();
+                const QString place = QStringLiteral("%1, %2, %3, %4").arg(NameOf(placement), QString::fromLatin1(station.name), mode->text(), name);
+                faults << faultsOf(place, kiosk, QStringLiteral("%1-%2-%3-%4").arg(station.viewType).arg(int(placement)).arg(mode->objectName(), name));
+                const Ui::GridLayoutView *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
+                if (!cards->isVisible())
+                    continue;
+                if (!WhollyShown(window, cards))
+                    faults << place + QStringLiteral(" | the cards are cut: ") + PlaceIn(window, cards);
+                // The record the driver reads: the single record's form, or the first card.
+                QList<const QLabel *> read;
+                if (cards->viewMode() == Ui::GridLayoutView::ViewMode::SingleRecord) {
+                    for (const QLabel *line : cards->findChildren<QLabel *>())
+                        if (!cards->records()->isAncestorOf(line))
+                            read << line;
+                } else if (cards->records()->recordCount() > 0) {
+                    const QFrame *front = cards->records()->card(qMax(0, cards->records()->topRecordIndex()));
+                    if (!WhollyShown(window, front))
+                        faults << place + QStringLiteral(" | the first card is not whole: ") + PlaceIn(window, front);
+                    for (const QLabel *line : front->findChildren<QLabel *>())
+                        read << line;
+                }
+                // A single record taller than its room scrolls down to the fields below.
+                const QScrollArea *record = nullptr;
+                for (const QScrollArea *area : cards->findChildren<QScrollArea *>())
+                    if (!cards->records()->isAncestorOf(area))
+                        record = area;
+                const bool recordScrolls = record && record->verticalScrollBar()->isVisible();
+                for (const QLabel *line : read) {
+                    if (!line->isVisible() || line->text().isEmpty())
+                        continue;
+                    const int needed = line->hasHeightForWidth() ? line->heightForWidth(line->width()) : line->minimumSizeHint().height();
+                    const bool below = ShownPart(window, line).width() == line->width() || ShownPart(window, line).isEmpty();
+                    if ((!WhollyShown(window, line) && !(recordScrolls && below)) || line->height() < needed
+                        || (!line->wordWrap() && line->width() < line->sizeHint().width()))
+                        faults << place + QStringLiteral(" | \"%1\" is cut: ").arg(line->text().simplified().left(60)) + PlaceIn(window, line)
+                                              + QStringLiteral(", %1 px high of its %2").arg(line->height()).arg(needed);
+                }
+            }
+        }
+        home(kiosk);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 namespace {
 
 // Maximised and full screen (the kiosk's way of standing), every page of each station with a
@@ -136,134 +242,52 @@ TEST_P(EveryStationInTheTileFits, TheKeyboardOverEachStationsPrintPage)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// The process log the staff open with their shortcut, below every page of each station: the
-// page whole above it and a few of its lines shown; the shortcut closes it again.
+// Each placement in a run of its own: a placement's table of pages and views takes a minute or
+// more on a loaded machine.
 TEST_P(EveryStationInTheTileFits, TheProcessLogBelowEveryPageOfEachStation)
+{
+    if (!ranOnAScreenOfItsSize())
+        logBelowEveryPage(Placement::TileMaximised);
+}
+TEST_P(EveryStationInTheTileFits, TheProcessLogBelowEveryPageFullScreen)
+{
+    if (!ranOnAScreenOfItsSize())
+        logBelowEveryPage(Placement::TileFullScreen);
+}
+TEST_P(EveryStationInTheTileFits, TheProcessLogBelowEveryPageInTheOwnWindow)
+{
+    if (!ranOnAScreenOfItsSize())
+        logBelowEveryPage(Placement::OwnWindowFullScreen);
+}
+TEST_P(EveryStationInTheTileFits, EveryCardViewOfEachStation)
+{
+    if (!ranOnAScreenOfItsSize())
+        everyCardView(Placement::TileMaximised);
+}
+TEST_P(EveryStationInTheTileFits, EveryCardViewFullScreen)
+{
+    if (!ranOnAScreenOfItsSize())
+        everyCardView(Placement::TileFullScreen);
+}
+TEST_P(EveryStationInTheTileFits, EveryCardViewInTheOwnWindow)
+{
+    if (!ranOnAScreenOfItsSize())
+        everyCardView(Placement::OwnWindowFullScreen);
+}
+// Every page in the terminal's own window, full screen.
+TEST_P(EveryStationInTheTileFits, EveryPageInTheOwnWindow)
 {
     if (ranOnAScreenOfItsSize())
         return;
     QStringList faults;
-    for (const TileStation &station : TileStations) {
-        TFrameUnattendedKiosk *kiosk = open(station);
-        if (!kiosk)
-            continue;
-        auto *action = kiosk->findChild<QAction *>(QStringLiteral("ActionProcessLogVisible"));
-        ASSERT_NE(action, nullptr) << station.name;
-        // Pressed on the station's window, as the staff press it.
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        QTest::keySequence(kiosk, action->shortcut());
-        settle();
-        EXPECT_TRUE(action->isChecked()) << station.name << ": " << action->shortcut().toString().toStdString() << " did not show the log";
-        const QWidget *lines = kiosk->findChild<QWidget *>(QStringLiteral("cxGridLogDBTableView1"));
-        if (!lines)
-            lines = kiosk->findChild<QWidget *>(QStringLiteral("cxMemoProcessLog"));
-        ASSERT_NE(lines, nullptr) << station.name;
+    if (TFrameUnattendedKiosk *kiosk = open(TileStations[0], Placement::OwnWindowFullScreen)) {
         Ui::WizardControl *pages = pagesOf(kiosk);
         for (int page = 0; page < pages->pageCount(); ++page) {
             show(pages, page);
             const QString name = pages->page(page)->objectName();
-            const QString place = QStringLiteral("%1, %2 with the process log").arg(QString::fromLatin1(station.name), name);
-            faults << faultsOf(place, kiosk, QStringLiteral("%1-log-%2").arg(station.viewType).arg(name));
-            if (!WhollyShown(form, lines) || lines->height() < 3 * lines->fontMetrics().lineSpacing())
-                faults << place + QStringLiteral(" | the log shows too little: ") + PlaceIn(form, lines);
+            faults << faultsOf(QStringLiteral("own window full screen, %1").arg(name), kiosk, QStringLiteral("own-full-%1").arg(name));
         }
-        QTest::keySequence(kiosk, action->shortcut());
-        settle();
-        EXPECT_FALSE(lines->isVisible()) << station.name << ": the shortcut did not hide the log";
-        home();
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-}
-
-// Each card view the lists' menu offers (a right click over the cards opens it; the Generic
-// terminal has none), on every list page of each station that has the menu: the cards' view
-// whole with its front card, and the page around it whole.
-TEST_P(EveryStationInTheTileFits, EveryCardViewOfEachStation)
-{
-    if (ranOnAScreenOfItsSize())
-        return;
-    QStringList faults;
-    for (const TileStation &station : TileStations) {
-        if (station.viewType == 0)
-            continue;
-        TFrameUnattendedKiosk *kiosk = open(station);
-        if (!kiosk)
-            continue;
-        Ui::WizardControl *pages = pagesOf(kiosk);
-        QList<int> lists;
-        for (int page = 0; page < pages->pageCount(); ++page)
-            if (pages->page(page)->findChild<Ui::GridLayoutView *>())
-                lists << page;
-        ASSERT_FALSE(lists.isEmpty()) << station.name;
-        auto *carousel = kiosk->findChild<QAction *>(QStringLiteral("ActionlvvmCarousel"));
-        ASSERT_NE(carousel, nullptr) << station.name;
-        QMenu *menu = nullptr;
-        for (QMenu *candidate : kiosk->findChildren<QMenu *>())
-            if (candidate->actions().contains(carousel))
-                menu = candidate;
-        ASSERT_NE(menu, nullptr) << station.name;
-        for (QAction *mode : menu->actions()) {
-            if (mode->isSeparator() || mode == carousel)
-                continue;
-            // Chosen as the staff choose it: a right click over the first list's cards, then the
-            // mode in the menu that opens.
-            show(pages, lists.first());
-            const Ui::GridLayoutView *firstCards = pages->page(lists.first())->findChild<Ui::GridLayoutView *>();
-            const QPoint at = firstCards->rect().center();
-            QWidget *under = QApplication::widgetAt(firstCards->mapToGlobal(at));
-            ASSERT_NE(under, nullptr) << station.name;
-            QContextMenuEvent click(QContextMenuEvent::Mouse, under->mapFromGlobal(firstCards->mapToGlobal(at)), firstCards->mapToGlobal(at));
-            QApplication::sendEvent(under, &click);
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000)) {
-                faults << QStringLiteral("%1 | a right click over the cards opened no menu").arg(QString::fromLatin1(station.name));
-                break;
-            }
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(mode).center());
-            settle();
-            EXPECT_TRUE(mode->isChecked()) << station.name << ": " << mode->text().toStdString();
-            for (int page : lists) {
-                show(pages, page);
-                const QString name = pages->page(page)->objectName();
-                const QString place = QStringLiteral("%1, %2, %3").arg(QString::fromLatin1(station.name), mode->text(), name);
-                faults << faultsOf(place, kiosk, QStringLiteral("%1-%2-%3").arg(station.viewType).arg(mode->objectName(), name));
-                const Ui::GridLayoutView *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
-                if (!cards->isVisible())
-                    continue;
-                if (!WhollyShown(form, cards))
-                    faults << place + QStringLiteral(" | the cards are cut: ") + PlaceIn(form, cards);
-                // The record the driver reads: the single record's form, or the first card.
-                QList<const QLabel *> read;
-                if (cards->viewMode() == Ui::GridLayoutView::ViewMode::SingleRecord) {
-                    for (const QLabel *line : cards->findChildren<QLabel *>())
-                        if (!cards->records()->isAncestorOf(line))
-                            read << line;
-                } else if (cards->records()->recordCount() > 0) {
-                    const QFrame *front = cards->records()->card(qMax(0, cards->records()->topRecordIndex()));
-                    if (!WhollyShown(form, front))
-                        faults << place + QStringLiteral(" | the first card is not whole: ") + PlaceIn(form, front);
-                    for (const QLabel *line : front->findChildren<QLabel *>())
-                        read << line;
-                }
-                // A single record taller than its room scrolls down to the fields below.
-                const QScrollArea *record = nullptr;
-                for (const QScrollArea *area : cards->findChildren<QScrollArea *>())
-                    if (!cards->records()->isAncestorOf(area))
-                        record = area;
-                const bool recordScrolls = record && record->verticalScrollBar()->isVisible();
-                for (const QLabel *line : read) {
-                    if (!line->isVisible() || line->text().isEmpty())
-                        continue;
-                    const int needed = line->hasHeightForWidth() ? line->heightForWidth(line->width()) : line->minimumSizeHint().height();
-                    const bool below = ShownPart(form, line).width() == line->width() || ShownPart(form, line).isEmpty();
-                    if ((!WhollyShown(form, line) && !(recordScrolls && below)) || line->height() < needed
-                        || (!line->wordWrap() && line->width() < line->sizeHint().width()))
-                        faults << place + QStringLiteral(" | \"%1\" is cut: ").arg(line->text().simplified().left(60)) + PlaceIn(form, line)
-                                              + QStringLiteral(", %1 px high of its %2").arg(line->height()).arg(needed);
-                }
-            }
-        }
-        home();
+        home(kiosk);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

@@ -13,8 +13,10 @@
 
 #include "EveryStationInTheTile.h"
 #include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/GridRecordCards.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 
@@ -37,13 +39,14 @@ QString Told(const Around &around)
 }
 
 // The way the keyboard is closed again.
-enum class Closing { KeyboardButton, FindPanelClose, PageTurned };
+enum class Closing { KeyboardButton, FindPanelClose, PageTurned, StaffKey };
 QString Told(Closing closing)
 {
     switch (closing) {
     case Closing::KeyboardButton: return QStringLiteral("closed with its button");
     case Closing::FindPanelClose: return QStringLiteral("closed with the search field's close button");
     case Closing::PageTurned: return QStringLiteral("closed by turning the page");
+    case Closing::StaffKey: return QStringLiteral("closed with the staff's key");
     }
     return {};
 }
@@ -69,6 +72,38 @@ protected:
         if (const QWidget *lines = kiosk->findChild<QWidget *>(QStringLiteral("cxGridLogDBTableView1")))
             return lines;
         return kiosk->findChild<QWidget *>(QStringLiteral("cxMemoProcessLog"));
+    }
+    static QAction *staffKeyOf(const TFrameUnattendedKiosk *kiosk)
+    {
+        return kiosk->findChild<QAction *>(QStringLiteral("ActionToggleTouchKeyboard"));
+    }
+    // The staff's keyboard key, pressed on the station's window.
+    void pressStaffKey(TFrameUnattendedKiosk *kiosk)
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QTest::keySequence(kiosk, staffKeyOf(kiosk)->shortcut());
+        waitForLayouts();
+    }
+    // The table view beside the page's list of cards, in the same list.
+    static Ui::GridTableView *tableOf(const QWidget *page)
+    {
+        const auto *cards = page->findChild<Ui::GridLayoutView *>();
+        const auto *grid = cards ? qobject_cast<const Ui::Grid *>(cards->parentWidget()) : nullptr;
+        for (int level = 0; grid && level < grid->levelCount(); ++level)
+            if (auto *table = qobject_cast<Ui::GridTableView *>(grid->levelView(level)))
+                return table;
+        return nullptr;
+    }
+    // The search field of the list on the page, in the view it shows: its cards' or its table's.
+    static QLineEdit *searchFieldOf(const QWidget *page)
+    {
+        if (const auto *cards = page->findChild<Ui::GridLayoutView *>(); cards && cards->isVisible())
+            return cards->findEdit();
+        if (const Ui::GridTableView *table = tableOf(page); table && table->isVisible())
+            if (const QWidget *panel = table->findChild<QWidget *>(QStringLiteral("FindPanel")))
+                return panel->findChild<QLineEdit *>();
+        return nullptr;
     }
     // The staff's shortcut, pressed on the station's window.
     void pressLogShortcut(TFrameUnattendedKiosk *kiosk)
@@ -126,13 +161,16 @@ protected:
         const QLineEdit *field = cards->findEdit();
         if (!WhollyShown(form, field))
             faults << place + QStringLiteral(" | the search field is not whole: ") + PlaceIn(form, field);
+        // The current card, where the view shows cards (a single record is its own form).
         const int current = cards->records()->focusedRecordIndex();
-        if (current >= 0 && !WhollyShown(form, cards->records()->card(current)))
+        if (current >= 0 && cards->viewMode() != Ui::GridLayoutView::ViewMode::SingleRecord && !WhollyShown(form, cards->records()->card(current)))
             faults << place + QStringLiteral(" | the current card is hidden or cut: ") + PlaceIn(form, cards->records()->card(current));
         return faults;
     }
     void typeOnEachListPage(const TileStation &station);
     void closeEachWayOnEachPage(const TileStation &station);
+    void typeInEachOtherView(const TileStation &station);
+    QStringList typeAndClose(const QString &place, TFrameUnattendedKiosk *kiosk, int page, Closing closing, const QString &shot);
 };
 
 // On each list page where a station offers the keyboard: its button opens the keyboard and the
@@ -247,6 +285,7 @@ void TheKeyboardInTheTile::closeEachWayOnEachPage(const TileStation &station)
                     case Closing::KeyboardButton: tap(keys); break;
                     case Closing::FindPanelClose: tap(cards->findChild<QToolButton *>(QStringLiteral("FindPanelClose"))); break;
                     case Closing::PageTurned: tap(next); break;
+                    case Closing::StaffKey: pressStaffKey(kiosk); break;
                     }
                     if (kiosk->TouchKeyboard1->isVisible())
                         faults << place + QStringLiteral(" | the keyboard stays");
@@ -259,6 +298,105 @@ void TheKeyboardInTheTile::closeEachWayOnEachPage(const TileStation &station)
                 pressLogShortcut(kiosk);
         }
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The keyboard opened on the page with the driver's button, two keys typed one by one into the
+// list's search field, then closed as asked: the field shows each key, the keyboard and the page
+// stay whole while it is open, and the keyboard, the search field and the header are as they
+// were once it is closed.
+QStringList TheKeyboardInTheTile::typeAndClose(const QString &place, TFrameUnattendedKiosk *kiosk, int page, Closing closing, const QString &shot)
+{
+    QStringList faults;
+    Ui::WizardControl *pages = pagesOf(kiosk);
+    const Around before = aroundOf(kiosk);
+    tap(keyboardButtonOf(kiosk));
+    QLineEdit *field = searchFieldOf(pages->page(page));
+    if (!kiosk->TouchKeyboard1->isVisible() || !field || !field->isVisible())
+        return {place + QStringLiteral(" | the button opened no keyboard and search field")};
+    const auto *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
+    QString typed;
+    for (const QChar c : QStringLiteral("ab")) {
+        tap(kiosk->TouchKeyboard1->key(QString(c)));
+        typed += c;
+        if (field->text() != typed)
+            faults << place + QStringLiteral(", \"%1\" typed | the search field shows \"%2\"").arg(typed, field->text());
+    }
+    faults << keyboardFaults(place + QStringLiteral(", open"), kiosk, cards && cards->isVisible() ? cards : nullptr, shot + QStringLiteral("-open"));
+    if (!WhollyShown(form, field))
+        faults << place + QStringLiteral(" | the search field is not whole: ") + PlaceIn(form, field);
+    switch (closing) {
+    case Closing::KeyboardButton: tap(keyboardButtonOf(kiosk)); break;
+    case Closing::FindPanelClose: tap(cards->findChild<QToolButton *>(QStringLiteral("FindPanelClose"))); break;
+    case Closing::PageTurned: tap(pages->button(Ui::WizardControl::Button::Next)); break;
+    case Closing::StaffKey: pressStaffKey(kiosk); break;
+    }
+    if (kiosk->TouchKeyboard1->isVisible())
+        faults << place + QStringLiteral(" | the keyboard stays");
+    if (field->isVisible())
+        faults << place + QStringLiteral(" | the search field stays");
+    if (const Around after = aroundOf(kiosk); after != before)
+        faults << place + QStringLiteral(" | before the keyboard: %1; after it: %2").arg(Told(before), Told(after));
+    faults << faultsOf(place + QStringLiteral(", closed"), kiosk, shot + QStringLiteral("-closed"));
+    return faults;
+}
+
+// Each card view the lists' menu offers besides the carousel, and the table view each list's
+// Table button shows: on every list page that offers the keyboard it opens, takes the keys and
+// closes, each page closing it another way (the button, the search field's close button where
+// the view has one, the page turned, the staff's key).
+void TheKeyboardInTheTile::typeInEachOtherView(const TileStation &station)
+{
+    QStringList faults;
+    TFrameUnattendedKiosk *kiosk = openInFront(station);
+    if (!kiosk)
+        return;
+    Ui::WizardControl *pages = pagesOf(kiosk);
+    const QList<int> lists = listPagesWithTheKeyboard(kiosk);
+    ASSERT_FALSE(lists.isEmpty()) << station.name;
+    QList<QAction *> views = cardModesOf(kiosk);
+    ASSERT_FALSE(views.isEmpty()) << station.name << ": no card views offered";
+    views << nullptr; // the table view
+    int turn = 0;
+    for (QAction *mode : views) {
+        const QString view = mode ? mode->text() : QStringLiteral("Table");
+        if (mode && !chooseCardMode(kiosk, mode)) {
+            faults << QStringLiteral("%1 | a right click over the cards opened no menu").arg(QString::fromLatin1(station.name));
+            break;
+        }
+        for (int page : lists) {
+            show(pages, page);
+            const QString name = pages->page(page)->objectName();
+            const QString place = QStringLiteral("%1, %2, %3").arg(QString::fromLatin1(station.name), view, name);
+            const auto *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
+            if (!mode) {
+                // Switched as the driver switches it, with the list's Table button.
+                auto *toTable = cards->findChild<QToolButton *>(cards->objectName() + QStringLiteral("TableButton"));
+                if (!toTable || !WhollyShown(form, toTable)) {
+                    faults << place + QStringLiteral(" | no whole Table button");
+                    continue;
+                }
+                tap(toTable);
+                const Ui::GridTableView *table = tableOf(pages->page(page));
+                if (!table || !table->isVisible()) {
+                    faults << place + QStringLiteral(" | the Table button showed no table");
+                    continue;
+                }
+                faults << faultsOf(place, kiosk, QStringLiteral("%1-table-%2").arg(station.viewType).arg(name));
+            }
+            QList<Closing> ways{Closing::KeyboardButton};
+            if (mode)
+                ways << Closing::FindPanelClose;
+            if (const QPushButton *next = pages->button(Ui::WizardControl::Button::Next); next->isVisible() && next->isEnabled())
+                ways << Closing::PageTurned;
+            if (staffKeyOf(kiosk))
+                ways << Closing::StaffKey;
+            const Closing closing = ways.at(turn++ % ways.size());
+            faults << typeAndClose(place + QStringLiteral(", keyboard ") + Told(closing), kiosk, page, closing,
+                                   QStringLiteral("%1-%2-%3-%4").arg(station.viewType).arg(mode ? mode->objectName() : QStringLiteral("table"), name).arg(int(closing)));
+        }
+    }
+    home();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -302,6 +440,83 @@ TEST_P(TheKeyboardInTheTile, ClosedAtTheSecondKiosk)
 {
     if (!ranOnAScreenOfItsSize())
         closeEachWayOnEachPage(TileStations[3]);
+}
+
+// Each station on its own, each view in turn.
+TEST_P(TheKeyboardInTheTile, InEachOtherViewAtTheReferenceTerminal)
+{
+    if (!ranOnAScreenOfItsSize())
+        typeInEachOtherView(TileStations[0]);
+}
+TEST_P(TheKeyboardInTheTile, InEachOtherViewAtTheFuelDepot)
+{
+    if (!ranOnAScreenOfItsSize())
+        typeInEachOtherView(TileStations[2]);
+}
+TEST_P(TheKeyboardInTheTile, InEachOtherViewAtTheSecondKiosk)
+{
+    if (!ranOnAScreenOfItsSize())
+        typeInEachOtherView(TileStations[3]);
+}
+
+// The staff's keyboard key (the card stations have one) on every list page: it opens the keyboard
+// with the search field and closes both again, and it turns the keyboard over however the driver
+// left it: opened with the key and closed with the driver's button, or opened and closed with the
+// button, its next press opens the keyboard.
+TEST_P(TheKeyboardInTheTile, TheStaffsKeyAtEachCardStation)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    for (const TileStation &station : TileStations) {
+        if (station.viewType == 0)
+            continue;
+        TFrameUnattendedKiosk *kiosk = openInFront(station);
+        if (!kiosk)
+            continue;
+        QAction *key = staffKeyOf(kiosk);
+        ASSERT_NE(key, nullptr) << station.name;
+        EXPECT_FALSE(key->shortcut().isEmpty()) << station.name << ": the staff have no key for the keyboard";
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        for (int page : listPagesWithTheKeyboard(kiosk)) {
+            show(pages, page);
+            const QString place = QStringLiteral("%1, %2").arg(QString::fromLatin1(station.name), pages->page(page)->objectName());
+            const Around before = aroundOf(kiosk);
+            const QLineEdit *field = searchFieldOf(pages->page(page));
+            pressStaffKey(kiosk);
+            if (!kiosk->TouchKeyboard1->isVisible() || !field->isVisible()) {
+                faults << place + QStringLiteral(" | the staff's key opened no keyboard and search field");
+                continue;
+            }
+            tap(kiosk->TouchKeyboard1->key(QStringLiteral("a")));
+            if (field->text() != QStringLiteral("a"))
+                faults << place + QStringLiteral(" | \"a\" typed after the staff's key: the search field shows \"%1\"").arg(field->text());
+            faults << keyboardFaults(place + QStringLiteral(", opened with the staff's key"), kiosk, pages->page(page)->findChild<Ui::GridLayoutView *>(),
+                                     QStringLiteral("%1-staff-%2").arg(station.viewType).arg(page));
+            pressStaffKey(kiosk);
+            if (kiosk->TouchKeyboard1->isVisible() || field->isVisible())
+                faults << place + QStringLiteral(" | the staff's key did not close the keyboard and the search field");
+            if (const Around after = aroundOf(kiosk); after != before)
+                faults << place + QStringLiteral(" | before the staff's key: %1; after it: %2").arg(Told(before), Told(after));
+            // However the keyboard was closed, the key's next press opens it.
+            pressStaffKey(kiosk);
+            tap(keyboardButtonOf(kiosk));
+            pressStaffKey(kiosk);
+            if (!kiosk->TouchKeyboard1->isVisible())
+                faults << place + QStringLiteral(" | opened with the staff's key and closed with the driver's button, the key's next press opened nothing");
+            tap(keyboardButtonOf(kiosk));
+            tap(keyboardButtonOf(kiosk));
+            tap(keyboardButtonOf(kiosk));
+            pressStaffKey(kiosk);
+            if (!kiosk->TouchKeyboard1->isVisible())
+                faults << place + QStringLiteral(" | opened and closed with the driver's button, the staff's key opened nothing");
+            pressStaffKey(kiosk);
+            if (kiosk->TouchKeyboard1->isVisible())
+                faults << place + QStringLiteral(" | the staff's key left the keyboard open");
+        }
+        home();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // The staff show or hide the process log while the keyboard is open on a list: once the keyboard

@@ -1,7 +1,9 @@
 // The second customer's kiosk at the scale: the tile that opens it, its own words and
 // instruction files, what a card of a stored-tare truck does, the one-pass ticket's CSV copy
 // and what a driver is told when a ticket cannot be stored.
+#include <QAbstractItemModel>
 #include <QDir>
+#include <QTableView>
 
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
@@ -480,16 +482,23 @@ TEST_P(HalvenrowKiosk, UpdateTareTheDatabaseRefusesIsLoggedAndShowsNothing)
     db()->execSQL("DROP TRIGGER lock_tares{IF PG} ON vndrel30_truck{FI}");
 }
 
-TEST_P(HalvenrowKiosk, TheTableButtonKeepsTheColumnWidthsTheSiteGaveThem)
+// The Table button shows each value whole, as the other stations' Table buttons and the page's
+// own entry do: a column narrower than its values is widened to them.
+TEST_P(HalvenrowKiosk, TheTableButtonShowsEachValueWhole)
 {
     openAtTheScale();
     Ui::GridLayoutView *cards = frame->CardViewOfPage(Page::PageVehicleType);
     Ui::GridTableView *table = frame->TableViewOfPage(Page::PageVehicleType);
-    table->column(0)->width = 37;
+    table->column(0)->width = 12;
     table->columnsChanged();
     QTest::mouseClick(cards->findChild<QToolButton *>(cards->objectName() + QStringLiteral("TableButton")), Qt::LeftButton);
     ASSERT_EQ(frame->GridOfPage(Page::PageVehicleType)->activeLevel(), 1);
-    EXPECT_EQ(table->column(0)->width, 37);
+    const QAbstractItemModel *rows = table->table()->model();
+    ASSERT_GT(rows->rowCount(), 0);
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QString value = rows->index(row, 0).data().toString();
+        EXPECT_GE(table->table()->columnWidth(0), table->table()->fontMetrics().horizontalAdvance(value)) << value.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKiosk,

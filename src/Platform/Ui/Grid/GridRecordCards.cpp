@@ -81,6 +81,9 @@ GridRecordCards::GridRecordCards(QWidget *parent) : QWidget(parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_area = new Area(this);
     m_scroll->setWidget(m_area);
+    // The cards follow the room the scroll area leaves them, which changes after the view's own
+    // size (a scroll bar shown or hidden, the layout below settled).
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_spinBack);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_spinOn);
@@ -247,6 +250,11 @@ void GridRecordCards::wheelEvent(QWheelEvent *event)
 
 bool GridRecordCards::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Resize && m_arrangement != Arrangement::Carousel && static_cast<QResizeEvent *>(event)->oldSize().height() != m_scroll->viewport()->height())
+            arrange();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         const int row = int(m_cards.indexOf(static_cast<QFrame *>(watched)));
         if (row >= 0) {
@@ -349,17 +357,55 @@ void GridRecordCards::arrange()
         arrangeFlow();
 }
 
+void GridRecordCards::setTight(QFrame *card, bool tight)
+{
+    QLayout *lines = card->layout();
+    auto *text = card->findChild<QLabel *>();
+    if (!lines || !text)
+        return;
+    if (tight)
+        lines->setContentsMargins(1, 1, 1, 1);
+    else
+        lines->unsetContentsMargins();
+    text->setMargin(tight ? 1 : 6);
+}
+
 void GridRecordCards::arrangeFlow()
 {
-    QSize size(CardWidth, 0);
+    const auto tallest = [this] {
+        int height = 0;
+        for (const QFrame *frame : m_cards)
+            height = qMax(height, heightAtCardWidth(frame));
+        return height;
+    };
     for (QFrame *frame : m_cards) {
         frame->setGraphicsEffect(nullptr);
         frame->setFont(font());
         frame->setMinimumSize(0, 0);
         frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        size.setHeight(qMax(size.height(), heightAtCardWidth(frame)));
+        setTight(frame, false);
     }
     const QSize viewport = m_scroll->viewport()->size();
+    QSize size(CardWidth, tallest());
+    // In a view lower than its cards (a list with the keyboard below it on a 600 pixel screen)
+    // the cards give up the room around their lines, then take a smaller font, so that each
+    // shows all its lines rather than be cut at its foot.
+    const int room = viewport.height() - 2 * Gap;
+    if (room > 0 && size.height() > room) {
+        for (QFrame *frame : m_cards)
+            setTight(frame, true);
+        size.setHeight(tallest());
+        for (int percent = 90; size.height() > room && percent >= 60; percent -= 10) {
+            QFont smaller = font();
+            if (smaller.pointSizeF() > 0)
+                smaller.setPointSizeF(smaller.pointSizeF() * percent / 100.0);
+            else
+                smaller.setPixelSize(qMax(6, smaller.pixelSize() * percent / 100));
+            for (QFrame *frame : m_cards)
+                frame->setFont(smaller);
+            size.setHeight(tallest());
+        }
+    }
     const int count = int(m_cards.size());
     int perLine = 1;
     if (m_arrangement == Arrangement::MultiRow)
@@ -439,16 +485,7 @@ void GridRecordCards::arrangeCarousel()
         // A smaller card keeps all its lines: its height follows its text at the smaller font.
         QRect place = p.place;
         QLayout *lines = frame->layout();
-        auto *text = frame->findChild<QLabel *>();
-        const auto pad = [&](bool tight) {
-            if (!lines || !text)
-                return;
-            if (tight)
-                lines->setContentsMargins(1, 1, 1, 1);
-            else
-                lines->unsetContentsMargins();
-            text->setMargin(tight ? 1 : 6);
-        };
+        const auto pad = [frame](bool tight) { setTight(frame, tight); };
         pad(false);
         const auto heightFor = [&](int width) { return lines && lines->hasHeightForWidth() ? lines->totalHeightForWidth(width) : frame->sizeHint().height(); };
         int needed = heightFor(place.width());

@@ -79,6 +79,8 @@ private:
     void arrange();
     void arrangeCarousel();
     void arrangeFlow();
+    // A card with the room around its lines given up (tight) or as it is drawn by default.
+    static void setTight(QFrame *card, bool tight);
     void refreshCard(int row);
     QString cardText(int row) const;
     void markCards();

@@ -52,6 +52,11 @@ Ui::LayoutGroup *TFrameUnattendedCardStation::BeginStationLayout(const std::func
     buildWizard();
     Ui::LayoutGroup *root = dxLayoutControl1->root();
     BuildKeyboardGroup(root);
+    // The staff's keyboard key is checked while the keyboard is open, however it was opened
+    // or closed (the driver's button, the search field's close, a page turn), so that each
+    // press of it turns the keyboard over.
+    if (ActionToggleTouchKeyboard)
+        connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, ActionToggleTouchKeyboard, &QAction::setChecked);
     return root;
 }
 

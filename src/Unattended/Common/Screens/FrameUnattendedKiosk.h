@@ -191,7 +191,8 @@ public:
     static void SetGridTopRecord(Ui::Grid *grid, int index);
     // Shows or hides the find panel of the grid's active view; whether it shows now.
     static bool ToggleGridFindPanel(Ui::Grid *grid);
-    static void HideGridFindPanel(Ui::Grid *grid);
+    // The search field of the list's view shown, opened or closed.
+    static void ShowGridFindPanel(Ui::Grid *grid, bool shown);
     // The view mode and scroll bars on each card view, the card in front kept current.
     static void SetCardViewMode(const QList<Ui::GridLayoutView *> &views, int mode, int scrollBars);
 

@@ -359,6 +359,9 @@ void TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded()
     TouchKeyboard1->setEnabled(true);
     FHeaderBeforeKeyboard = {dxLayoutGroupTop->hasExpandButton(), dxLayoutGroupTop->isExpanded()};
     FKeyboardGrid = ActivePageGrid();
+    // The keys go to the search field of the list the keyboard opens over, whichever button
+    // or key opened it.
+    ShowGridFindPanel(FKeyboardGrid, true);
     FoldHeader();
     if (FProcessLogShown && height() < 768)
         ShowProcessLogArea(false);
@@ -379,7 +382,7 @@ void TFrameUnattendedKiosk::dxLayoutGroupKeyboardCollapsed()
         if (!grid)
             continue;
         const QSignalBlocker quiet(grid->activeView());
-        HideGridFindPanel(grid);
+        ShowGridFindPanel(grid, false);
     }
     FKeyboardGrid = nullptr;
 }
@@ -662,14 +665,14 @@ bool TFrameUnattendedKiosk::ToggleGridFindPanel(Ui::Grid *grid)
     return false;
 }
 
-void TFrameUnattendedKiosk::HideGridFindPanel(Ui::Grid *grid)
+void TFrameUnattendedKiosk::ShowGridFindPanel(Ui::Grid *grid, bool shown)
 {
     if (!grid)
         return;
     if (auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView()))
-        cards->hideFindPanel();
+        shown ? cards->showFindPanel() : cards->hideFindPanel();
     else if (auto *table = qobject_cast<Ui::GridTableView *>(grid->activeView()))
-        table->hideFindPanel();
+        shown ? table->showFindPanel() : table->hideFindPanel();
 }
 
 void TFrameUnattendedKiosk::SetCardViewMode(const QList<Ui::GridLayoutView *> &views, int mode, int scrollBars)

@@ -28,7 +28,9 @@ TKioskNamedParts::StaffActions TKioskNamedParts::MakeStaffActions(QWidget *owner
     made.enterManualWeight->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
     made.toggleTouchKeyboard = Action(owner, "ActionToggleTouchKeyboard", QObject::tr("Keyboard"));
     made.toggleTouchKeyboard->setCheckable(true);
-    for (QAction *shortcut : {made.clearWaitForZero, made.processLogVisible, made.enterManualWeight})
+    // The staff's key for the keyboard, beside their other keys: the action has no button.
+    made.toggleTouchKeyboard->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+K")));
+    for (QAction *shortcut : {made.clearWaitForZero, made.processLogVisible, made.enterManualWeight, made.toggleTouchKeyboard})
         shortcut->setShortcutContext(Qt::WindowShortcut);
     return made;
 }

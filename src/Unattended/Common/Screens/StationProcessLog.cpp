@@ -1,7 +1,11 @@
 #include "Unattended/Common/Screens/StationProcessLog.h"
 
+#include <QAbstractItemModel>
 #include <QLabel>
 #include <QObject>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
 
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -23,6 +27,18 @@ TStationProcessLog::Parts TStationProcessLog::Build(QWidget *owner, Ui::LayoutGr
     }
     parts.group->addItem(QStringLiteral("dxLayoutItemLog"), QString(), parts.lines)->setCaptionVisible(false);
     parts.group->setVisible(false);
+    // The columns fit the lines in sight; while the log shows, the lines in sight change (each
+    // page the driver turns to logs its own and the log follows its last line), and they are
+    // fitted again, once each burst of lines is in: a longer message is not cut.
+    auto *refit = new QTimer(parts.lines);
+    refit->setSingleShot(true);
+    refit->setInterval(0);
+    QObject::connect(refit, &QTimer::timeout, parts.lines, [lines = parts.lines] {
+        if (lines->isVisible())
+            lines->applyBestFit();
+    });
+    QObject::connect(parts.lines->table()->model(), &QAbstractItemModel::rowsInserted, refit, qOverload<>(&QTimer::start));
+    QObject::connect(parts.lines->table()->verticalScrollBar(), &QScrollBar::valueChanged, refit, qOverload<>(&QTimer::start));
     parts.processState = new QLabel(owner);
     parts.processState->setObjectName(QStringLiteral("cxLabelProcessState"));
     parts.processState->hide();

@@ -104,8 +104,11 @@ void TFrameUnattendedTouchQOV::searchActivePage()
 
 void TFrameUnattendedTouchQOV::ActionToggleTouchKeyboardExecute()
 {
-    if (!IsFormOnTouchMonitor(window()))
+    if (!IsFormOnTouchMonitor(window())) {
+        // No keyboard off a touch monitor: the key says so by staying as the keyboard is.
+        ActionToggleTouchKeyboard->setChecked(dxLayoutGroupKeyboard->isExpanded());
         return;
+    }
     ShowKeyboard(ActionToggleTouchKeyboard->isChecked());
 }
 

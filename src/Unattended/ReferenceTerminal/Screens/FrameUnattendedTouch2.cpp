@@ -406,8 +406,8 @@ void TFrameUnattendedTouch2::DBLayoutViewNavigatorButtonsButtonClick(int page, i
         if (grid && grid->activeLevel() != 1) {
             grid->setLevelVisible(1, true);
             grid->setLevelVisible(0, false);
-            if (FTexts.fitColumnsOnTableButton)
-                fitColumns(page);
+            // Fitted as page entry fits them: at their default widths long names are cut.
+            fitColumns(page);
         }
     }
     handled = true;
@@ -476,18 +476,6 @@ void TFrameUnattendedTouch2::ShowScaleStatus(qint32 status)
 void TFrameUnattendedTouch2::ActionToggleTouchKeyboardExecute()
 {
     ShowKeyboard(ActionToggleTouchKeyboard->isChecked());
-}
-
-void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
-{
-    TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded();
-    const int page = dxWizardControl1->activePageIndex();
-    if (Ui::Grid *grid = GridOfPage(page)) {
-        if (grid->activeLevel() == 0)
-            CardViewOfPage(page)->showFindPanel();
-        else
-            TableViewOfPage(page)->showFindPanel();
-    }
 }
 
 Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const

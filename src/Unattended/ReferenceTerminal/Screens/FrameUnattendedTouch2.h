@@ -63,8 +63,6 @@ public:
             QStringLiteral("Your Ticket has been stored but could not be printed.\r\n\r\nTap Print to try again, or see the scale office.");
         QString alreadyCompleted = QStringLiteral("This Ticket has already been completed.\r\n\r\nPlease see the scale office.");
         QString noScaleWeight = NoScaleWeightText();
-        // Whether the table view's columns are fitted when the card view's Table button shows it.
-        bool fitColumnsOnTableButton = true;
     };
     // Makes the kiosk's data module (through Ui::Create).
     using DataModuleMaker = std::function<TDMUnattended *()>;
@@ -133,7 +131,6 @@ public slots:
     void ActionPrintExecute();
     void ActionTareExecute();
     void ActionToggleTouchKeyboardExecute();
-    void dxLayoutGroupKeyboardExpanded() override;
 
 protected:
     // A kiosk of this design with its own name, folder, texts and data module.

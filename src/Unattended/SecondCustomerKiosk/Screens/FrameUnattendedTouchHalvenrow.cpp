@@ -23,8 +23,6 @@ TFrameUnattendedTouch2::Texts HalvenrowTexts()
     texts.weighInComplete = QStringLiteral("Your Truck has been Weighed In\r\n\r\nPlease move off the scale");
     texts.tareUpdated = QStringLiteral("Tare weight has been updated\r\n\r\nPlease move off scale");
     texts.notStored = QStringLiteral("Your Ticket could not be saved.\r\n\r\nPlease see the scale office.");
-    // The table keeps the widths the site gave its columns.
-    texts.fitColumnsOnTableButton = false;
     return texts;
 }
 
