@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTimer>
 #include <utility>
+#include <vector>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/LockWait.h"
@@ -40,7 +42,47 @@ private:
     const std::atomic_bool *m_cancelled;
 };
 
+// How many works run beside the window (nested ones count each), and what waits for them to
+// end; both kept on the window's thread.
+int BesideRuns = 0;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> AfterBesideRuns;
+
+// Counts one work beside the window for its life; the last to end lets what waited run, after
+// its progress window is gone.
+class BesideRunScope {
+public:
+    BesideRunScope() { ++BesideRuns; }
+    ~BesideRunScope()
+    {
+        if (--BesideRuns > 0 || AfterBesideRuns.empty())
+            return;
+        QTimer::singleShot(0, qApp, [] {
+            if (BesideRuns > 0)
+                return;
+            for (auto &[context, call] : std::exchange(AfterBesideRuns, {}))
+                if (context)
+                    call();
+        });
+    }
+    BesideRunScope(const BesideRunScope &) = delete;
+    BesideRunScope &operator=(const BesideRunScope &) = delete;
+};
+
 } // namespace
+
+bool SideWorkUnderWay()
+{
+    return BesideRuns > 0;
+}
+
+void WhenSideWorkEnds(QObject *context, std::function<void()> call)
+{
+    if (BesideRuns == 0) {
+        call();
+        return;
+    }
+    AfterBesideRuns.emplace_back(context, std::move(call));
+}
 
 Data::Connection *WorkConnection()
 {
@@ -70,6 +112,7 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
         return true;
     }
     TSideSession side(program);
+    const BesideRunScope besideRun;
     // The server's number of the session beside, once it has one: where the session cannot be
     // asked itself (MySQL, MariaDB), Cancel stops its statement by that number over the program's
     // own session, idle on the window's thread while the work waits.

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <functional>
 
+class QObject;
+
 namespace Data {
 class Connection;
 } // namespace Data
@@ -46,3 +48,9 @@ Data::Connection *WorkConnection();
 // that the Cancel caused (its statement stopped) is not told as one: the caller says it was
 // cancelled.
 bool SideWorkCancelled();
+// Whether work runs beside the window just now. Its thread reads the program's lookup lists (an
+// export module's tax rates), so what would replace them waits until it is over.
+bool SideWorkUnderWay();
+// Calls the call on the window's thread once no work runs beside the window, at once when none
+// does; not at all once the context is gone.
+void WhenSideWorkEnds(QObject *context, std::function<void()> call);

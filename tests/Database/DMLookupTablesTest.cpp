@@ -3,11 +3,14 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/SideSessionWork.h"
 #include "DatabaseFixture.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -238,6 +241,35 @@ TEST_F(DMLookupTablesTest, AChangeDuringAReloadIsTakenInAfterIt)
         });
     send(LookupMessages::WM_UPDATE_SOURCE);
     EXPECT_EQ(customersDuringTheReload, 2) << "no reload inside the reload";
+    EXPECT_TRUE(WaitFor([&] { return lookups->FDMemTableCustomer->recordCount() == 3; }, 5000)) << "the change is taken in after it";
+}
+
+// Work beside the window reads the lists on its thread (an export module its tax rates): a change
+// notice that comes meanwhile does not replace a list under it, and is taken in once it is over.
+TEST_F(DMLookupTablesTest, AChangeWhileWorkRunsBesideTheWindowIsTakenInAfterIt)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    Data::Connection *c = module->GetConnection();
+    c->execSQL(QStringLiteral("INSERT INTO vndrel30_customer VALUES ('C3', 'Third')"));
+    QSemaphore noticeTaken;
+    int customersInTheWork = -1;
+    bool besideTheWindow = false;
+    QTimer::singleShot(0, lookups.get(), [&] {
+        send(LookupMessages::WM_UPDATE_CUSTOMER);
+        noticeTaken.release();
+    });
+    RunOnSideSession(
+        *c, QStringLiteral("Invoices"), QStringLiteral("Writing the import file..."),
+        [&](TSideWork &work) {
+            besideTheWindow = work.Beside;
+            ASSERT_TRUE(noticeTaken.tryAcquire(1, 30000)) << "the change notice never came";
+            customersInTheWork = lookups->FDMemTableCustomer->recordCount();
+        },
+        0);
+    ASSERT_TRUE(besideTheWindow);
+    EXPECT_EQ(customersInTheWork, 2) << "the list was read again under the work";
     EXPECT_TRUE(WaitFor([&] { return lookups->FDMemTableCustomer->recordCount() == 3; }, 5000)) << "the change is taken in after it";
 }
 

@@ -11,6 +11,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Log/DMLog.h"
 #include "Database/ReadsBeside.h"
+#include "Database/SideSessionWork.h"
 #include "Database/EngineFacts.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -844,9 +845,13 @@ void TDMLookupTables::WndProc(Sys::WindowMessage &message)
 // that comes while a reload runs (a box elsewhere lets the events through) waits for it.
 void TDMLookupTables::reloadOnChange(const QString &eventName, int tries)
 {
-    if (FReloadingOnChange) {
+    // Work beside the window reads the lists on its thread: a list is not replaced under it, but
+    // read again once it is over.
+    if (FReloadingOnChange || SideWorkUnderWay()) {
         if (!FDeferredChanges.contains(eventName))
             FDeferredChanges << eventName;
+        if (!FReloadingOnChange)
+            WhenSideWorkEnds(this, [this] { takeDeferredChanges(); });
         return;
     }
     FReloadingOnChange = true;
