@@ -14,6 +14,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Store/FDConnectionSettings.h"
@@ -206,8 +207,11 @@ void ApplyGridBestFit(QObject *view)
         layout->applyBestFit();
 }
 
-void KeepGridColumnsFitted(Ui::GridTableView *view, const QString &layoutFile)
+void KeepGridColumnsFitted(Ui::GridTableView *view, const QString &layoutFile, GivenColumnWidths given)
 {
+    if (given == GivenColumnWidths::KeptAsTheLeast)
+        for (Ui::GridColumn *column : view->columns())
+            column->bestFitLeast = std::max(column->width, 0);
     ApplyGridBestFit(view);
     Data::Dataset *rows = view->dataSet();
     if (!rows)

@@ -60,8 +60,11 @@ void ClearGrid(Ui::Grid *grid);
 void ApplyGridBestFit(QObject *view);
 // A list whose rows come and go (trucks waiting, a terminal's transactions): its columns fit
 // their captions and values now and again each time its rows are read anew, unless the site
-// saved a layout of its own in the file (then its widths stay).
-void KeepGridColumnsFitted(Ui::GridTableView *view, const QString &layoutFile);
+// saved a layout of its own in the file (then its widths stay). A list whose columns were given
+// widths of their own keeps those as their least, where it asks so, and widens a column only
+// for a value or caption that needs more.
+enum class GivenColumnWidths { Dropped, KeptAsTheLeast };
+void KeepGridColumnsFitted(Ui::GridTableView *view, const QString &layoutFile, GivenColumnWidths given = GivenColumnWidths::Dropped);
 // The data source a table, card or layout view is bound to; none for anything else.
 Data::DataSource *GetGridViewDataSource(QObject *view);
 // Whether deleting a row in a grid asks first: the connection's "ConfirmDelete" setting, on when

@@ -8,7 +8,7 @@
 
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Database/DMDatabase.h"
-#include "EveryWindowFits.h"
+#include "BusySite.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -21,74 +21,7 @@
 
 namespace {
 
-class ListsOfABusySite : public EveryWindowFits {
-protected:
-    Data::Connection *db() const { return DMDatabase->GetConnection(); }
-
-    // Names and ids as long as the fields keep them: the ids of a ticket are 20 characters.
-    void fillTheSitesLists()
-    {
-        for (const char *module : {"DMCustomer", "DMMaterial", "DMTruck", "DMCarrier", "DMOrder"})
-            UpdateModuleSchema(QString::fromLatin1(module));
-        for (const char *sql : {
-                 "INSERT INTO vndrel30_customer (customer_id, name, city) VALUES ('NORTHWESTAGGREGATE01', "
-                 "'Northwest Aggregates and Haulage Co-operative of the Valley', 'Saint-Jean-sur-Richelieu')",
-                 "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C2', 'Dune Sand')",
-                 "INSERT INTO vndrel30_material (material_code, description, parent_name, source) VALUES ('WASHEDCONCRETESAND01', "
-                 "'Washed concrete sand, three-eighths minus, screened twice and stockpiled', 'Sands and gravels of the north pit', 'NORTH PIT BENCH 4')",
-                 "INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('GRANITEHAULERSLTD001', "
-                 "'Granite Haulers and Heavy Equipment Transport Limited')",
-                 "INSERT INTO vndrel30_truck (truck_id, owner, driver, description, tare) VALUES ('TANDEMDUMPTRUCK40577', "
-                 "'GRANITEHAULERSLTD001', 'Maximilian Bartholomew-Fitzgerald', 'Tandem dump truck with pup trailer, blue', 16000)",
-             })
-            db()->execSQL(QString::fromLatin1(sql));
-    }
-    // A truck weighed in and not yet out, in the site's ticket table, with the long ids.
-    void weighInATruck(const QString &table = QStringLiteral("shipment_ticket"))
-    {
-        db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, time_in, "
-                                     "last_modified, truck_id, carrier_id, driver, customer_id, purchase_order, material_code, source, "
-                                     "gross, tare, weighed_by) VALUES (:u, 1048576, -1, :d, :dd, :d, :d, 'TANDEMDUMPTRUCK40577', "
-                                     "'GRANITEHAULERSLTD001', 'Maximilian Bartholomew-Fitzgerald', 'NORTHWESTAGGREGATE01', "
-                                     "'PO-2027-000418-NORTH-PIT-BENCH-4', 'WASHEDCONCRETESAND01', 'NORTH PIT BENCH 4', 118640, 35120, "
-                                     "'Weighmaster on the morning shift')")
-                          .arg(table),
-                      {QUuid::createUuid().toString(), QDateTime(QDate(2027, 1, 1), QTime(9, 39, 12)), QDate(2027, 1, 1)});
-    }
-    // The terminal's transactions in a folder of its own, named for the weighing screens.
-    QString terminalFolder()
-    {
-        const QString path = folder.filePath(QStringLiteral("RZV"));
-        QDir().mkpath(path);
-        QFile transactions(path + QStringLiteral("/Trans-Out.txt"));
-        if (transactions.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            transactions.write("\"E_TransactionNumber\";\"E_TransactionDate\";\"E_TransactionTime\";\"E_ScaleID\";\"E_TruckID\";\"E_CustomerID\";"
-                               "\"E_ProductID\";\"E_RunGrossWt_MTN\";\"E_RunTareWt_MTN\";\"E_RunNetWt_MTN\"\n"
-                               "\"1048576\";\"31.12.2026\";\"23:59:59\";\"SCALE-NORTH-2\";\"TANDEMDUMPTRUCK40577\";\"NORTHWESTAGGREGATE01\";"
-                               "\"WASHED CONCRETE SAND; 3/8 MINUS\";\"118640\";\"35120\";\"83520\"\n"
-                               "\"1002\";\"31.12.2026\";\"14:21:40\";\"S1\";\"T-221\";\"C2\";\"GRAVEL\";\"41020\";\"15100\";\"25920\"\n");
-        return path;
-    }
-    // The site's kind of weighing screen, weighing in and out, with the terminal's folder or none.
-    static void useView(int viewType, const QString &terminal = QString())
-    {
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = viewType;
-        settings.SetAllowInOut(true);
-        settings.RZVFServerFolder = terminal;
-        settings.Save();
-    }
-    // The rows a list shows once it has read them.
-    static bool shows(const TFrameQGrid *grid, int rows)
-    {
-        return QTest::qWaitFor([grid, rows] { return grid && grid->cxGridFrameQGridDBTableView1->visibleRowCount() == rows; }, 10000);
-    }
-    void home()
-    {
-        form->ActionHome->trigger();
-        settle();
-    }
-};
+using ListsOfABusySite = BusySite;
 
 // The lookup tiles' lists with the long names: each list whole, its every cell.
 TEST_P(ListsOfABusySite, TheLookupListsWithLongNames)
@@ -114,15 +47,7 @@ TEST_P(ListsOfABusySite, TheStandardScreensWaitingTrucksAndTheTerminalsTransacti
     if (ranOnAScreenOfItsSize())
         return;
     fillTheSitesLists();
-    useView(1, terminalFolder());
-    // The screen makes the site's ticket table; the truck weighs in before it is opened again.
-    form->dxTileControl1ItemTicket->click();
-    settle();
-    home();
-    weighInATruck();
-    form->dxTileControl1ItemTicket->click();
-    settle();
-    auto *screen = form->findChild<TFrameTicket *>();
+    auto *screen = openTheWeighingScreen<TFrameTicket>(1, [this] { weighInATruck(); }, terminalFolder());
     ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
     ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
     EXPECT_TRUE(listsTheWaiting(screen, 1)) << "the incomplete list does not show the truck";
@@ -141,22 +66,11 @@ TEST_P(ListsOfABusySite, TheAgriculturalScreensLoadsAndTheTerminalsTransactions)
     if (ranOnAScreenOfItsSize())
         return;
     fillTheSitesLists();
-    useView(2, terminalFolder());
-    form->dxTileControl1ItemTicket->click();
-    settle();
-    home();
     // A load of the day in the totals, and one weighed in and not yet out.
-    weighInATruck();
-    db()->execSQL("INSERT INTO vndrel30_weighed_in (truck_id, tare, trailer_1, weight_in, time_in, ml_uuid, customer_id, contract_id, "
-                  "purchase_order, item, material_code, source, zone, placed_at, station, weighed_by, ticket_table) VALUES ("
-                  "'TANDEMDUMPTRUCK40577', 16000, 'PUPTRAILER-77-BLUE-2', 118640, :t, :u, 'NORTHWESTAGGREGATE01', "
-                  "'NORTH-PIT-2027-ANNUAL-SUPPLY', 'PO-2027-000418-NORTH-PIT-BENCH-4', 'WASHEDCONCRETESAND01', 'WASHEDCONCRETESAND01', "
-                  "'NORTH PIT BENCH 4', 'ZONE 12 BEYOND RIVER', 'Saint-Jean-sur-Richelieu east yard, gate 3', 'Silo 14 of the co-operative', "
-                  "'Weighmaster on the morning shift', 'shipment_ticket')",
-                  {QDateTime(QDate(2027, 1, 1), QTime(9, 39, 12)), QUuid::createUuid().toString()});
-    form->dxTileControl1ItemTicket->click();
-    settle();
-    auto *agri = form->findChild<TFrameTicketAgri *>();
+    auto *agri = openTheWeighingScreen<TFrameTicketAgri>(2, [this] {
+        weighInATruck();
+        weighInALoad();
+    }, terminalFolder());
     ASSERT_NE(agri, nullptr) << "the tile opened no agricultural screen";
     EXPECT_TRUE(shows(agri->WeighedInGrid, 1)) << "the screen does not list the load weighed in";
     EXPECT_TRUE(shows(agri->TransOutGrid, 2)) << "the screen shows no transactions";
@@ -173,12 +87,8 @@ TEST_P(ListsOfABusySite, TheRetailCountersIncompleteSales)
     if (ranOnAScreenOfItsSize())
         return;
     fillTheSitesLists();
-    useView(5);
-    form->dxTileControl1ItemTicket->click();
-    settle();
-    auto *counter = form->findChild<TFrameTicketRetail *>();
+    auto *counter = openTheWeighingScreen<TFrameTicketRetail>(5, [this] { weighInATruck(); });
     ASSERT_NE(counter, nullptr) << "the tile opened no retail screen";
-    weighInATruck();
     counter->cxButtonIncomplete->click();
     settle();
     EXPECT_TRUE(shows(counter->TicketGrid(), 1)) << "the counter's Incomplete list does not show the sale";

@@ -286,15 +286,15 @@ void TFrameTicketAgri::createControls()
     const auto label = [this](const char *name) { return Named(new QLabel(this), name); };
     cxDBLabel1 = label("cxDBLabel1");
     cxDBLabel4 = label("cxDBLabel4");
-    cxDBLabelItemDescription = label("cxDBLabelItemDescription");
-    cxDBLabelMaterialDescription = label("cxDBLabelMaterialDescription");
+    cxDBLabelItemDescription = MakeDescriptionLabel("cxDBLabelItemDescription", this);
+    cxDBLabelMaterialDescription = MakeDescriptionLabel("cxDBLabelMaterialDescription", this);
     cxDBLabelLoadsToday = label("cxDBLabelLoadsToday");
     cxDBLabelQuantityToday = label("cxDBLabelQuantityToday");
     cxDBLabelPlanQuantity = label("cxDBLabelPlanQuantity");
     cxDBLabelLoadsToDate = label("cxDBLabelLoadsToDate");
     cxDBLabelQuantityToDate = label("cxDBLabelQuantityToDate");
     cxDBLabelBalance = label("cxDBLabelBalance");
-    cxDBLabelZoneDescription = label("cxDBLabelZoneDescription");
+    cxDBLabelZoneDescription = MakeDescriptionLabel("cxDBLabelZoneDescription", this);
     cxDBLabelTicketUnit = label("cxDBLabelTicketUnit");
     cxDBProgressBarPctComplete = Named(new QProgressBar(this), "cxDBProgressBarPctComplete");
     cxDBMemoNote = Named(new QPlainTextEdit(this), "cxDBMemoNote");
@@ -475,6 +475,10 @@ void TFrameTicketAgri::createRightSide()
     places->addItem(QStringLiteral("dxLayoutItemStation"), QStringLiteral("Location 2:"), cxDBLookupComboBoxStation);
     places->addItem(QStringLiteral("dxLayoutItemZoneID"), QStringLiteral("Zone:"), cxDBLookupComboBoxZoneID);
     bare(places, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
+    // The header's rows go on in a further line where their fields, as wide as a site's long ids
+    // and names need, are wider together than the screen.
+    for (Ui::LayoutGroup *fields : {truck, trailers, customer, contract, places})
+        fields->setWrapItems(true);
     dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
     createItemTabs();
 

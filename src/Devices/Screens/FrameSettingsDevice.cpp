@@ -33,6 +33,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Platform/Ui/Layout/ReflowSplitter.h"
 
@@ -317,8 +318,16 @@ QWidget *TFrameSettingsDevice::buildDeviceTab()
     TDMPortSettings *settings = Settings();
     Data::DataSource *port = DataSourcePort;
     auto *tab = new QWidget;
-    auto *columns = new QHBoxLayout(tab);
-    m_deviceForm = new QFormLayout;
+    // The fields and the switch with its words side by side where the page is wide enough,
+    // the words below the fields where it is not: a long port name would push them off a
+    // narrow screen.
+    auto *columns = new Ui::ReflowSplitter;
+    auto *page = new QVBoxLayout(tab);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(columns);
+    auto *fields = new QWidget;
+    auto *explained = new QWidget;
+    m_deviceForm = new QFormLayout(fields);
     dxLayoutItemDeviceType = lookup(port, "device_layer", settings->FDMemTableDeviceLayer);
     dxLayoutItemDeviceType->setObjectName(QStringLiteral("dxLayoutItemDeviceType"));
     m_deviceForm->addRow(QStringLiteral("Type:"), dxLayoutItemDeviceType);
@@ -329,6 +338,8 @@ QWidget *TFrameSettingsDevice::buildDeviceTab()
     dxLayoutItemPortName->setInsertPolicy(QComboBox::NoInsert);
     link(dxLayoutItemPortName, port, "port_name")
         ->setLookup(settings->FDMemTablePortNames, QStringLiteral("Description"), QStringLiteral("Description"));
+    // A device's path whole, not its end only, as on the scale's page.
+    Ui::WidthForValue::keep(dxLayoutItemPortName);
     m_deviceForm->addRow(QStringLiteral("Port name:"), dxLayoutItemPortName);
     dxLayoutItemIPAddress = new QLineEdit;
     dxLayoutItemIPAddress->setObjectName(QStringLiteral("dxLayoutItemIPAddress"));
@@ -358,9 +369,9 @@ QWidget *TFrameSettingsDevice::buildDeviceTab()
     dxLayoutItemDelayAfterPortClose->setSingleStep(50);
     link(dxLayoutItemDelayAfterPortClose, port, "delay_after_port_close");
     m_deviceForm->addRow(QStringLiteral("Delay after port close (ms):"), dxLayoutItemDelayAfterPortClose);
-    columns->addLayout(m_deviceForm, 1);
+    columns->addWidget(fields);
 
-    auto *test = new QVBoxLayout;
+    auto *test = new QVBoxLayout(explained);
     dxToggleSwitchPortOpenClose = new QPushButton(QStringLiteral("Closed"));
     dxToggleSwitchPortOpenClose->setObjectName(QStringLiteral("dxToggleSwitchPortOpenClose"));
     dxToggleSwitchPortOpenClose->setCheckable(true);
@@ -393,7 +404,7 @@ QWidget *TFrameSettingsDevice::buildDeviceTab()
     LabelFramingError->setWordWrap(true);
     LabelFramingError->hide();
     test->addStretch();
-    columns->addLayout(test, 1);
+    columns->addWidget(explained);
     m_lockOut << dxLayoutItemDeviceType << dxLayoutItemPortName << dxLayoutItemIPAddress << dxLayoutItemTCPPort;
     return tab;
 }

@@ -36,6 +36,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Platform/Ui/Layout/ReflowSplitter.h"
 
@@ -226,6 +227,8 @@ QWidget *TFrameSettingsScale::buildDeviceTab()
     m_links.removeLast();
     Ui::FieldLink *nameLink = link(devicePortName, port, "port_name");
     nameLink->setLookup(settings->FDMemTablePortNames, QStringLiteral("Description"), QStringLiteral("Description"));
+    // A device's path whole, not its end only: "/dev/serial/by-id/..." or a port that is gone.
+    Ui::WidthForValue::keep(devicePortName);
     m_deviceForm->addRow(QStringLiteral("Port name:"), devicePortName);
     deviceIpAddress = new QLineEdit;
     link(deviceIpAddress, port, "ip_address");
@@ -523,6 +526,7 @@ QWidget *TFrameSettingsScale::buildRemoteDisplayTab()
     remoteName = new QComboBox;
     remoteName->setEditable(true);
     link(remoteName, remote, "port_name")->setLookup(settings->FDMemTablePortNames, QStringLiteral("Description"), QStringLiteral("Description"));
+    Ui::WidthForValue::keep(remoteName);
     m_remoteForm->addRow(QStringLiteral("Name:"), remoteName);
     remoteIpAddress = new QLineEdit;
     link(remoteIpAddress, remote, "ip_address");

@@ -270,6 +270,8 @@ public:
     // Layout
     Ui::LayoutGroup *dxLayoutGroupCustomer;
     Ui::LayoutGroup *dxLayoutGroupCustomerVendor = nullptr;
+    Ui::LayoutGroup *dxLayoutGroupShipTo = nullptr;
+    Ui::LayoutGroup *dxLayoutGroupContact = nullptr;
     Ui::LayoutGroup *dxLayoutGroupTruck;
     Ui::LayoutGroup *dxLayoutGroupScale;
     Ui::LayoutGroup *dxLayoutGroupTop;

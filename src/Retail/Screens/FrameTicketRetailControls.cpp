@@ -23,10 +23,10 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
-#include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
+#include "Tickets/Screen/Shared/WeighingControls.h"
 
 using namespace TicketRetailScreen;
 
@@ -190,10 +190,7 @@ void TFrameTicketRetail::createControls()
 void TFrameTicketRetail::createHeaderControls()
 {
     cxDBLookupComboBoxCustomerID = lookupCombo("cxDBLookupComboBoxCustomerID", this);
-    cxDBLabelCustomerName = named(new QLabel(this), "cxDBLabelCustomerName");
-    // A long name goes on in a second line rather than widening the page.
-    cxDBLabelCustomerName->setWordWrap(true);
-    Ui::WrappedHeight::keep(cxDBLabelCustomerName);
+    cxDBLabelCustomerName = MakeDescriptionLabel("cxDBLabelCustomerName", this);
     cxDBLookupComboBoxContractID = lookupCombo("cxDBLookupComboBoxContractID", this);
     cxDBTextEditPurchaseOrder = textEdit("cxDBTextEditPurchaseOrder", this);
     cxDBTextEditShipToName = textEdit("cxDBTextEditShipToName", this);
@@ -203,8 +200,6 @@ void TFrameTicketRetail::createHeaderControls()
     cxDBComboBoxShipToProvince = lookupCombo("cxDBComboBoxShipToProvince", this);
     cxDBComboBoxShipToProvince->setMinimumContentsLength(4);
     cxDBTextEditShipToPostalCode = textEdit("cxDBTextEditShipToPostalCode", this);
-    // City, province and postal code share a row: narrower, so that the screen still fits a
-    // laptop's width beside the open side bar.
     for (QWidget *field : {(QWidget *)cxDBLookupComboBoxShipToCity, (QWidget *)cxDBComboBoxShipToProvince})
         field->setMinimumWidth(70);
     cxDBTextEditShipToPostalCode->setMinimumWidth(60);
@@ -216,11 +211,16 @@ void TFrameTicketRetail::createHeaderControls()
     cxDBTextEditContactName = textEdit("cxDBTextEditContactName", this);
     cxDBTextEditContactEmail = textEdit("cxDBTextEditContactEmail", this);
     cxDBTextEditContactOther = textEdit("cxDBTextEditContactOther", this);
-    // The fields that share a row of the customer's pages are narrower, so that the top row fits
-    // a 1024-pixel screen.
-    for (QWidget *field : {(QWidget *)cxDBComboBoxShipToProvince, (QWidget *)cxDBTextEditShipToPostalCode, (QWidget *)cxDBTextEditPhone1Description,
-                           (QWidget *)cxDBTextEditPhone1, (QWidget *)cxDBTextEditPhone2Description, (QWidget *)cxDBTextEditPhone2})
-        field->setMaximumWidth(90);
+    // The ship-to and contact pages' fields, one a line, as wide as their values need, as the
+    // sale's own fields are: a long street, town or e-mail address is read whole.
+    for (QComboBox *shipTo : {cxDBLookupComboBoxShipToCity, cxDBComboBoxShipToProvince}) {
+        shipTo->setMaximumWidth(QWIDGETSIZE_MAX);
+        Ui::WidthForValue::keep(shipTo);
+    }
+    for (QLineEdit *field : {cxDBTextEditShipToName, cxDBTextEditShipToAddr1, cxDBTextEditShipToAddr2, cxDBTextEditShipToPostalCode,
+                             cxDBTextEditShipToEmail, cxDBTextEditPhone1Description, cxDBTextEditPhone1, cxDBTextEditPhone2Description,
+                             cxDBTextEditPhone2, cxDBTextEditContactName, cxDBTextEditContactEmail, cxDBTextEditContactOther})
+        Ui::WidthForValue::keep(field);
     cxDBLookupComboBoxTruckID = lookupCombo("cxDBLookupComboBoxTruckID", this);
     cxDBLookupComboBoxCarrierID = lookupCombo("cxDBLookupComboBoxCarrierID", this);
     cxDBLookupComboBoxDriver = lookupCombo("cxDBLookupComboBoxDriver", this);
@@ -271,6 +271,8 @@ void TFrameTicketRetail::createHeaderControls()
     // The list's choices share a row with it: no wider than a 1024-pixel screen leaves room for.
     cxLookupComboBoxTicketTable->setMaximumWidth(150);
     cxLookupComboBoxTicketTable->setEditable(false);
+    // In the row of choices, which goes on in a further line, it asks the room of its names.
+    cxLookupComboBoxTicketTable->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cxButtonIncomplete = actionButton("cxButtonIncomplete", ActionIncompleteTickets, this);
     cxButtonComplete = actionButton("cxButtonComplete", ActionCompleteTickets, this);
     cxDateEdit1 = named(new QDateEdit(this), "cxDateEdit1");
@@ -279,6 +281,9 @@ void TFrameTicketRetail::createHeaderControls()
     cxButtonSelectDate->setText(QStringLiteral("..."));
     cxButtonSelectDate->setMaximumWidth(32);
     cxDBLookupComboBoxWeighedBy = lookupCombo("cxDBLookupComboBoxWeighedBy", this);
+    // The weigher who weighed the sale in, by the name the site gave, as the sale's own fields.
+    cxDBLookupComboBoxWeighedBy->setMaximumWidth(QWIDGETSIZE_MAX);
+    Ui::WidthForValue::keep(cxDBLookupComboBoxWeighedBy);
 
     // Kept out of view at design; the operator may place them.
     cxDBLabelOwner = named(new QLabel(this), "cxDBLabelOwner");

@@ -97,11 +97,11 @@ void TFrameTicketRetail::ApplyWidthLayout(int widthPixels)
         if (pairs->direction() != direction)
             pairs->setDirection(direction);
     }
-    // On a narrow counter the sale's customer and truck fields have their captions above them
-    // and the group's whole width below: beside their captions the top row was wider than a
-    // 1024-pixel screen, and the long ids were cut.
+    // On a narrow counter the sale's customer, ship-to, contact and truck fields have their
+    // captions above them and the group's whole width below: beside their captions the top row
+    // was wider than a 1024-pixel screen, and the long ids, names and addresses were cut.
     const bool above = direction == Ui::LayoutGroup::Direction::Vertical;
-    for (Ui::LayoutGroup *fields : {dxLayoutGroupCustomerVendor, dxLayoutGroupTruck})
+    for (Ui::LayoutGroup *fields : {dxLayoutGroupCustomerVendor, dxLayoutGroupShipTo, dxLayoutGroupContact, dxLayoutGroupTruck})
         for (Ui::LayoutItemBase *shown : fields->items())
             if (auto *item = qobject_cast<Ui::LayoutItem *>(shown); item && item->isCaptionAbove() != above)
                 item->setCaptionAbove(above);
@@ -168,7 +168,7 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     customer->addItem(QStringLiteral("dxLayoutItemCustomerName"), QStringLiteral("Name:"), cxDBLabelCustomerName);
     customer->addItem(QStringLiteral("dxLayoutItemContractID"), QStringLiteral("Order:"), cxDBLookupComboBoxContractID);
     customer->addItem(QStringLiteral("dxLayoutItemPurchaseOrder"), QStringLiteral("Purchase Order:"), cxDBTextEditPurchaseOrder);
-    Ui::LayoutGroup *shipTo = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupShipTo", QStringLiteral("Ship to/Received from"));
+    Ui::LayoutGroup *shipTo = dxLayoutGroupShipTo = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupShipTo", QStringLiteral("Ship to/Received from"));
     shipTo->addItem(QStringLiteral("dxLayoutItemShipToName"), QStringLiteral("Name:"), cxDBTextEditShipToName);
     shipTo->addItem(QStringLiteral("dxLayoutItemShipToAddr1"), QStringLiteral("Address 1:"), cxDBTextEditShipToAddr1);
     shipTo->addItem(QStringLiteral("dxLayoutItemShipToAddr2"), QStringLiteral("Address 2:"), cxDBTextEditShipToAddr2);
@@ -177,7 +177,7 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     dxLayoutItemShipToProvince = shipTo->addItem(QStringLiteral("dxLayoutItemShipToProvince"), QStringLiteral("Province:"), cxDBComboBoxShipToProvince);
     dxLayoutItemShipToPostalCode = shipTo->addItem(QStringLiteral("dxLayoutItemShipToPostalCode"), QStringLiteral("Postal code:"), cxDBTextEditShipToPostalCode);
     shipTo->addItem(QStringLiteral("dxLayoutItemShipToEmail"), QStringLiteral("Email:"), cxDBTextEditShipToEmail);
-    Ui::LayoutGroup *contact = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupContact", QStringLiteral("Contact"));
+    Ui::LayoutGroup *contact = dxLayoutGroupContact = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupContact", QStringLiteral("Contact"));
     // One field a line, as on the ship-to page.
     contact->addItem(QStringLiteral("dxLayoutItemPhone1Description"), QStringLiteral("Phone 1:"), cxDBTextEditPhone1Description);
     contact->addItem(QStringLiteral("dxLayoutItemPhone1"), QStringLiteral("Number:"), cxDBTextEditPhone1);
@@ -230,6 +230,9 @@ void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
     dxLayoutItemCompanyID = buttons->addItem(QStringLiteral("dxLayoutItemCompanyID"), QStringLiteral("Company ID:"), cxDBLookupComboBoxCompanyID);
     dxLayoutItemCompanyID->setVisible(false);
     Ui::LayoutGroup *list = row(rows, "dxLayoutGroupListChoice");
+    // The weigher's name as long as the site gave it: the choices go on in a further line
+    // rather than squeeze the ticket table's name or widen the counter.
+    list->setWrapItems(true);
     buttons = list;
     buttons->addItem(QStringLiteral("dxLayoutItemTicketTable"), QStringLiteral("Ticket table:"), cxLookupComboBoxTicketTable);
     buttons->addItem(QStringLiteral("dxLayoutItemIncomplete"), QStringLiteral("Incomplete Tickets"), cxButtonIncomplete)->setCaptionVisible(false);

@@ -389,6 +389,9 @@ void TFrameTicketRetail::CreateTicketItemGrid()
     view->options.groupByBox = false;
     view->optionsChanged();
     view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
+    // The lines' materials and descriptions whole, again with each sale's lines, and never
+    // narrower than their rules give them.
+    KeepGridColumnsFitted(view, FTicketItemGrid->LayoutFileName(), GivenColumnWidths::KeptAsTheLeast);
     FTicketItemGrid->RestoreLayout();
     FTicketItemGrid->HideCustomNavigatorButtons();
     dxLayoutItemTicketItemGrid->replaceControl(FTicketItemGrid);
@@ -420,6 +423,9 @@ void TFrameTicketRetail::CreateTicketGrid()
     view->options.groupByBox = false;
     view->optionsChanged();
     view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
+    // The sales' trucks, drivers and customers whole, again each time the list is read, and
+    // never narrower than their rules give them.
+    KeepGridColumnsFitted(view, FTicketGrid->LayoutFileName(), GivenColumnWidths::KeptAsTheLeast);
     FTicketGrid->RestoreLayout();
     FTicketGrid->HideCustomNavigatorButtons();
     dxLayoutItemTicketInboundGrid->replaceControl(FTicketGrid);

@@ -140,6 +140,18 @@ Grid")"}},
              table->setColumnWidth(1, 50);
          },
          {R"(cut: cxGridTickets "31 Dec 2026 11:21")"}},
+        {"a value too wide for its column, the list's first column hidden",
+         [](QWidget *w) {
+             auto *table = Add<QTableWidget>(w, "cxGridTicketInbound", {10, 10, 400, 200});
+             table->setColumnCount(2);
+             table->setRowCount(1);
+             table->setHorizontalHeaderLabels({"Serial", "Driver"});
+             table->setItem(0, 0, new QTableWidgetItem("17"));
+             table->setItem(0, 1, new QTableWidgetItem("Maximilian Bartholomew-Fitzgerald"));
+             table->setColumnHidden(0, true);
+             table->setColumnWidth(1, 120);
+         },
+         {R"(cut: cxGridTicketInbound "Maximilian Bartholomew-Fitzgerald")"}},
         {"values whole in their columns, a row hidden",
          [](QWidget *w) {
              auto *table = Add<QTableWidget>(w, "cxGridTickets", {10, 10, 400, 200});

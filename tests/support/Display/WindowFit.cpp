@@ -360,15 +360,24 @@ private:
         const QModelIndex root = view->rootIndex();
         const int columns = model->columnCount(root);
         const QRect shown = view->viewport()->rect();
+        const auto columnHidden = [&](int column) { return table ? table->isColumnHidden(column) : tree->isColumnHidden(column); };
+        // A row is found in view by a column it shows: a list's first column is often hidden
+        // (its serial number), and a hidden cell has no place of its own.
+        int placed = 0;
+        while (placed < columns && columnHidden(placed))
+            ++placed;
+        if (placed == columns)
+            return;
         for (int row = 0; row < model->rowCount(root); ++row) {
-            const QModelIndex first = model->index(row, 0, root);
-            const QRect place = view->visualRect(first);
+            if ((table && table->isRowHidden(row)) || (tree && tree->isRowHidden(row, root)))
+                continue;
+            const QRect place = view->visualRect(model->index(row, placed, root));
             if (place.top() > shown.bottom())
                 break;
-            if (place.bottom() < shown.top() || (table && table->isRowHidden(row)) || (tree && tree->isRowHidden(row, root)))
+            if (place.bottom() < shown.top())
                 continue;
             for (int column = 0; column < columns; ++column) {
-                if (table ? table->isColumnHidden(column) : tree->isColumnHidden(column))
+                if (columnHidden(column))
                     continue;
                 const QModelIndex cell = model->index(row, column, root);
                 const QString text = cell.data(Qt::DisplayRole).toString();

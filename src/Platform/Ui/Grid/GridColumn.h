@@ -42,6 +42,7 @@ public:
     bool fixed = false;            // kept at the left edge while the grid scrolls sideways
     bool sorting = true;           // the user may sort by this column
     int minWidth = 0;              // pixels
+    int bestFitLeast = 0;          // pixels a best fit never narrows the column below (the width its list gives it)
     bool autoWidthSizable = true;  // false: keeps its width when the view fits columns to its width
     Qt::Alignment headerAlignment = {};
     // A column without a field shows the value of an expression over the row's fields, which

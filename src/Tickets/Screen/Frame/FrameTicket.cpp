@@ -473,7 +473,7 @@ void TFrameTicket::createControls()
     cxDBLookupComboBoxCompanyID = MakeLookupCombo("cxDBLookupComboBoxCompanyID", this);
     cxDBLookupComboBoxPurchaseOrder = MakeLookupCombo("cxDBLookupComboBoxPurchaseOrder", this);
     cxDBLookupComboBoxItemID = MakeLookupCombo("cxDBLookupComboBoxItemID", this);
-    cxDBLabelItemDescription = Named(new QLabel(this), "cxDBLabelItemDescription");
+    cxDBLabelItemDescription = MakeDescriptionLabel("cxDBLabelItemDescription", this);
     cxDBLabelLoadsToday = Named(new QLabel(this), "cxDBLabelLoadsToday");
     cxDBLabelQuantityToday = Named(new QLabel(this), "cxDBLabelQuantityToday");
     cxDBLabelPlanQuantity = Named(new QLabel(this), "cxDBLabelPlanQuantity");
@@ -482,15 +482,15 @@ void TFrameTicket::createControls()
     cxDBLabelBalance = Named(new QLabel(this), "cxDBLabelBalance");
     cxDBProgressBarPctComplete = Named(new QProgressBar(this), "cxDBProgressBarPctComplete");
     cxDBLookupComboBoxMaterialCode = MakeLookupCombo("cxDBLookupComboBoxMaterialCode", this);
-    cxDBLabelMaterialDescription = Named(new QLabel(this), "cxDBLabelMaterialDescription");
+    cxDBLabelMaterialDescription = MakeDescriptionLabel("cxDBLabelMaterialDescription", this);
     cxDBTextEditItemQty2 = Named(new QLineEdit(this), "cxDBTextEditItemQty2");
     cxDBLabelItemUom = Named(new QLabel(this), "cxDBLabelItemUom");
     cxDBLookupComboBoxSource = MakeLookupCombo("cxDBLookupComboBoxSource", this);
-    cxDBLabelSourceDescription = Named(new QLabel(this), "cxDBLabelSourceDescription");
+    cxDBLabelSourceDescription = MakeDescriptionLabel("cxDBLabelSourceDescription", this);
     cxLookupComboBoxTicketTable = Named(new QComboBox(this), "cxLookupComboBoxTicketTable");
     cxDBLookupComboBoxUnitID = MakeLookupCombo("cxDBLookupComboBoxUnitID", this);
     cxDBLookupComboBoxZoneID = MakeLookupCombo("cxDBLookupComboBoxZoneID", this);
-    cxDBLabelZoneDescription = Named(new QLabel(this), "cxDBLabelZoneDescription");
+    cxDBLabelZoneDescription = MakeDescriptionLabel("cxDBLabelZoneDescription", this);
     cxDBLookupComboBoxPlacedAt = MakeLookupCombo("cxDBLookupComboBoxPlacedAt", this);
     cxDBLookupComboBoxStation = MakeLookupCombo("cxDBLookupComboBoxStation", this);
     cxDBMemoNote = Named(new QPlainTextEdit(this), "cxDBMemoNote");
@@ -742,6 +742,7 @@ void TFrameTicket::createRightSide()
     bareItem(zone, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
     zone->addItem(QStringLiteral("dxLayoutItemPlacedAt"), QStringLiteral("Location 1:"), cxDBLookupComboBoxPlacedAt);
     zone->addItem(QStringLiteral("dxLayoutItemStation"), QStringLiteral("Location 2:"), cxDBLookupComboBoxStation);
+    FHeaderRows = {truck, dxLayoutGroupTrailer11, dxLayoutGroupTrailer21, customer, company, itemRow, dxLayoutGroupNewItems, destination, zone};
     dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
     dxLayoutGroupDevExCamera = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDevExCamera", QStringLiteral("Cameras"));
     dxLayoutItemDevExCamera = bareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", "Camera", nullptr);

@@ -400,6 +400,8 @@ private:
     QHash<const Ui::LayoutItemBase *, int> FItemImages;
     int FItemsMaterialsTab = 1;
     std::unique_ptr<TSidesToTheWidth> FSides;
+    // The header's rows of fields, which go on in a further line on a narrow page.
+    QList<Ui::LayoutGroup *> FHeaderRows;
     bool FInboundDataChangeAttached = false;
     // The weigh-in on the screen that the list let go (another computer completed or deleted
     // it): the screen kept it instead of loading the list's next row.

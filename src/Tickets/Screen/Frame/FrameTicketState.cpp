@@ -517,6 +517,16 @@ void TFrameTicket::FrameResize()
 void TFrameTicket::arrangeSidesToTheWidth()
 {
     sides().arrange();
+    // With the lists below the ticket the header's rows go on in a further line where their
+    // fields, as wide as a site's long ids and names need, are wider together than the page.
+    // Beside the lists each row keeps to one line, its fields sharing the line's width up to the
+    // page's right edge. Laid out at once, as the sides are, not after the events waiting.
+    const bool narrow = sides().stacked();
+    dxLayoutControlFrameLayout->beginUpdate();
+    for (Ui::LayoutGroup *fields : FHeaderRows)
+        if (fields->wrapsItems() != narrow)
+            fields->setWrapItems(narrow);
+    dxLayoutControlFrameLayout->endUpdate();
 }
 
 TSidesToTheWidth &TFrameTicket::sides()

@@ -1,12 +1,15 @@
 #include "Tickets/Screen/Shared/WeighingControls.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/WidthForValue.h"
+#include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 
 QComboBox *MakeLookupCombo(const char *name, QWidget *parent)
@@ -17,7 +20,17 @@ QComboBox *MakeLookupCombo(const char *name, QWidget *parent)
     combo->setMinimumWidth(96);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
+    // The site's long truck, customer and material ids and driver names read whole.
+    Ui::WidthForValue::keep(combo);
     return combo;
+}
+
+QLabel *MakeDescriptionLabel(const char *name, QWidget *parent)
+{
+    auto *label = Named(new QLabel(parent), name);
+    label->setWordWrap(true);
+    Ui::WrappedHeight::keep(label);
+    return label;
 }
 
 Ui::GaugeScale *MakeWeightGauge(Ui::GaugeControl *&gauge, QWidget *parent)

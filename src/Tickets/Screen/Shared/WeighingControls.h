@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QWidget;
 
 namespace Data {
@@ -26,8 +27,13 @@ T *Named(T *object, const char *name)
 }
 
 // An editable lookup combo of the ticket header: narrow at least, wide where there is room (a
-// screen must fit 1280 pixels with the navigation bar beside it).
+// screen must fit 1280 pixels with the navigation bar beside it), and at least as wide as the
+// id or name it holds needs, up to the bound of Ui::WidthForValue.
 QComboBox *MakeLookupCombo(const char *name, QWidget *parent);
+
+// A label of the ticket header that shows what a lookup found (a customer's name, a material's
+// description): a long one goes on in further lines rather than widening the screen.
+QLabel *MakeDescriptionLabel(const char *name, QWidget *parent);
 
 // The scale display: a six-digit seven-segment gauge ("dxGaugeControl1") showing "-88888" until
 // a scale drives it; returns its digital scale ("dxGaugeControl1DigitalScale1").

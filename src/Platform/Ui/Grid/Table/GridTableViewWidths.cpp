@@ -86,7 +86,7 @@ void GridTableView::applyBestFit()
                     width += m_table->iconSize().isValid() ? m_table->iconSize().width() + 6 : 22;
                     break;
                 }
-        width = std::max(width, m_columns[logical]->minWidth);
+        width = std::max({width, m_columns[logical]->minWidth, m_columns[logical]->bestFitLeast});
         header->resizeSection(logical, width);
         m_columns[logical]->width = width;
     }

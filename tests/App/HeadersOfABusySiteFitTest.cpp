@@ -1,0 +1,128 @@
+// The weighing screens' headers over the values of a site some years on: a truck's ticket chosen
+// in the screen's list, as the operator chooses it, brings its long customer, order, material,
+// truck, carrier and driver into the header, and the retail counter's sale its ship-to and contact
+// pages. Each screen is opened from its tile and looked at whole at both screen sizes.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "Agri/Screens/FrameTicketAgri.h"
+#include "BusySite.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/Navigation/TileControl.h"
+#include "Retail/Screens/FrameTicketRetail.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+
+namespace {
+
+class HeadersOfABusySite : public BusySite {
+protected:
+    // The list's first row clicked where it shows a value, as the operator chooses a ticket.
+    static void clickTheFirstRow(TFrameQGrid *grid)
+    {
+        ASSERT_NE(grid, nullptr);
+        Ui::GridTableView *view = grid->cxGridFrameQGridDBTableView1;
+        QTableView *table = view->table();
+        const QModelIndex cell = table->model()->index(0, view->firstVisibleColumn());
+        const QRect place = table->visualRect(cell);
+        ASSERT_FALSE(place.isEmpty()) << "the list shows no row to click";
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
+        settle();
+    }
+    // The sale's ship-to and contact, each value as long as a site's own come (up to 40
+    // characters, the width a field grows to).
+    void shipASaleWithItsContact()
+    {
+        db()->execSQL(QStringLiteral(
+            "UPDATE shipment_ticket SET shipto_name = 'Saint-Jean Landscaping Supply Centre', "
+            "shipto_addr1 = '1048 Chemin du Grand-Bernier Nord, Unit 7', shipto_addr2 = 'Loading dock behind the north warehouse', "
+            "shipto_city = 'Saint-Jean-sur-Richelieu', shipto_province = 'Quebec', shipto_postal_code = 'J3B 8H9', "
+            "shipto_phone1_description = 'Dispatch office, north gate', shipto_phone1 = '+1 (450) 555-0147 ext. 2231', "
+            "shipto_phone2_description = 'Site foreman after hours', shipto_phone2 = '+1 (514) 555-0199 ext. 18', "
+            "shipto_contact_name = 'Marie-Christine Beauchemin-Tremblay', shipto_contact_email = 'm.beauchemin@sjlandscaping.example', "
+            "shipto_contact_other = 'Call ahead: the gate closes at 16:30'"));
+    }
+};
+
+// The retail counter's sale, chosen in its Incomplete list: the header, the Ship to and Contact
+// pages and the sales list with the long driver, each value whole.
+TEST_P(HeadersOfABusySite, TheRetailCountersSaleWithItsShipToAndContact)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    auto *counter = openTheWeighingScreen<TFrameTicketRetail>(5, [this] {
+        weighInATruck();
+        shipASaleWithItsContact();
+    });
+    ASSERT_NE(counter, nullptr) << "the tile opened no retail screen";
+    counter->cxButtonIncomplete->click();
+    settle();
+    ASSERT_TRUE(shows(counter->TicketGrid(), 1)) << "the counter's Incomplete list does not show the sale";
+    clickTheFirstRow(counter->TicketGrid());
+    EXPECT_EQ(counter->cxDBTextEditShipToAddr1->text(), "1048 Chemin du Grand-Bernier Nord, Unit 7") << "the sale's ship-to is not in its page";
+    EXPECT_EQ(counter->cxDBTextEditContactName->text(), "Marie-Christine Beauchemin-Tremblay") << "the sale's contact is not in its page";
+    EXPECT_EQ(counter->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald") << "the sale's driver is not in the header";
+    const QStringList faults = lookAtEachTab(QStringLiteral("Print Tickets (retail), a sale to ship"), form);
+    home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The standard weighing screen: the truck waiting chosen in the list of incomplete tickets brings
+// its customer, order, material and source into the header, with its carrier and driver shown.
+TEST_P(HeadersOfABusySite, TheStandardScreensHeaderWithTheTruckChosen)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    auto *screen = openTheWeighingScreen<TFrameTicket>(1, [this] { weighInATruck(); });
+    ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
+    ASSERT_TRUE(listsTheWaiting(screen, 1)) << "the incomplete list does not show the truck";
+    // The carrier and the driver, which a site shows through the screen's Controls menu.
+    for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
+        if (!shown->isChecked())
+            shown->trigger();
+    settle();
+    clickTheFirstRow(screen->IncompleteGrid);
+    EXPECT_EQ(screen->cxDBLookupComboBoxTruckID->currentText(), "TANDEMDUMPTRUCK40577") << "the truck chosen is not in the header";
+    EXPECT_EQ(screen->cxDBLookupComboBoxCustomerID->currentText(), "NORTHWESTAGGREGATE01");
+    EXPECT_EQ(screen->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald");
+    EXPECT_EQ(screen->cxDBLabelMaterialDescription->text(), "Washed concrete sand, three-eighths minus, screened twice and stockpiled");
+    const QStringList faults = look(QStringLiteral("Print Tickets, the truck waiting chosen"));
+    for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
+        if (shown->isChecked())
+            shown->trigger();
+    home();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The agricultural screen: the load weighed in chosen in its list brings its customer, order,
+// purchase order, material, source, locations and zone into the header.
+TEST_P(HeadersOfABusySite, TheAgriculturalScreensHeaderWithTheLoadChosen)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    auto *agri = openTheWeighingScreen<TFrameTicketAgri>(2, [this] { weighInALoad(); });
+    ASSERT_NE(agri, nullptr) << "the tile opened no agricultural screen";
+    ASSERT_TRUE(shows(agri->WeighedInGrid, 1)) << "the screen does not list the load weighed in";
+    clickTheFirstRow(agri->WeighedInGrid);
+    EXPECT_EQ(agri->cxDBLookupComboBoxCustomerID->currentText(), "NORTHWESTAGGREGATE01") << "the load chosen is not in the header";
+    EXPECT_EQ(agri->cxDBLookupComboBoxPlacedAt->currentText(), "Saint-Jean-sur-Richelieu east yard, gate 3");
+    const QStringList faults = look(QStringLiteral("Print Tickets (agricultural), the load chosen"));
+    home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeadersOfABusySite, testing::Values(SmallScreen, OfficeScreen),
+                         [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
+
+} // namespace
