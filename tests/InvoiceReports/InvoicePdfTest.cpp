@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QLineEdit>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QSqlQuery>
@@ -227,8 +228,13 @@ TEST_P(InvoicePdf, ThePdfFolderChosenIsOfferedByTheNextModule)
     {
         FileDialogDriver driver([&](QFileDialog *dialog) {
             EXPECT_EQ(dialog->windowTitle(), "Select PDF Folder");
+            // Typed into the name box, as a user does (a folder selected in the list misses
+            // while the dialog still reads its parent).
             dialog->setDirectory(pdfFolder);
-            dialog->selectFile(pdfFolder);
+            if (auto *nameBox = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                nameBox->setText(pdfFolder);
+            else
+                dialog->selectFile(pdfFolder);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         report->ActionBrowseForFolder->trigger();

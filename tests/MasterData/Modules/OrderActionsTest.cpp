@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,8 +31,14 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this, folder] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                    // Typed into the name box, as a user does: selecting the folder in the list
+                    // misses while the dialog still reads its parent on a loaded machine, and the
+                    // parent is taken instead.
                     dialog->setDirectory(folder);
-                    dialog->selectFile(folder);
+                    if (auto *nameBox = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        nameBox->setText(folder);
+                    else
+                        dialog->selectFile(folder);
                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 } else if (widget->isVisible() && widget->objectName() == QLatin1String("FormFormatSettings")) {
                     // The import's question about the files' date formats: the formats it proposes.
