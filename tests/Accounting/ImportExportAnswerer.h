@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -44,6 +45,12 @@ private:
             if (!widget->isVisible())
                 continue;
             if (auto *dialog = qobject_cast<QFileDialog *>(widget)) {
+                // Once a dialog: its accept waits in the queue, and on a loaded machine the timer
+                // comes again first; a second accept of a save dialog after the file was written
+                // asks whether to replace it, which nobody answers.
+                if (m_answered.contains(dialog))
+                    continue;
+                m_answered.append(dialog);
                 ++fileDialogs;
                 fileDialogFilter = dialog->selectedNameFilter();
                 if (m_file.isEmpty()) {
@@ -79,6 +86,7 @@ private:
     }
 
     QTimer m_timer;
+    QList<QPointer<QFileDialog>> m_answered;
     QString m_file;
     int m_filterIndex = 0;
     std::function<void(TFrameLayoutImportExport *)> m_chooser;
