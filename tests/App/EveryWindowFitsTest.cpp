@@ -178,10 +178,13 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
         auto *list = dialog->findChild<QListWidget *>(QStringLiteral("dxListViewControl1"));
         if (!page || !list)
             return QStringList{QStringLiteral("Send Email: no page of addresses and attachments")};
+        QStringList cut;
+        // On the office's screen the least of the page fits its view: nothing scrolls.
+        if (GetParam() == OfficeScreen && page->verticalScrollBar()->maximum() > 0)
+            cut << QStringLiteral("Send Email: the page scrolls %1 px on a screen with room for it").arg(page->verticalScrollBar()->maximum());
         page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
         settle();
         look(QStringLiteral("Send Email, scrolled to its end"));
-        QStringList cut;
         QList<QWidget *> attachments{list};
         for (QLabel *label : list->parentWidget()->findChildren<QLabel *>())
             attachments << label;
