@@ -61,7 +61,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 
 namespace {
@@ -168,6 +171,34 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     faults << lookAtTheDialogOf(QStringLiteral("Send Email"), [this] {
         std::unique_ptr<TFormSendEmail> mail(Ui::Create<TFormSendEmail>(form));
         mail->exec();
+    }, [this](QDialog *dialog) {
+        // Below the message, at the end of the page as far as it scrolls: the attachments and
+        // both their labels whole in the view, not a pane squeezed to nothing.
+        auto *page = dialog->findChild<QScrollArea *>(QStringLiteral("ScrollBoxMessage"));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("dxListViewControl1"));
+        if (!page || !list)
+            return QStringList{QStringLiteral("Send Email: no page of addresses and attachments")};
+        QStringList cut;
+        // On the office's screen the least of the page fits its view: nothing scrolls.
+        if (GetParam() == OfficeScreen && page->verticalScrollBar()->maximum() > 0)
+            cut << QStringLiteral("Send Email: the page scrolls %1 px on a screen with room for it").arg(page->verticalScrollBar()->maximum());
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        settle();
+        look(QStringLiteral("Send Email, scrolled to its end"));
+        QList<QWidget *> attachments{list};
+        for (QLabel *label : list->parentWidget()->findChildren<QLabel *>())
+            attachments << label;
+        const QRect view(page->viewport()->mapToGlobal(QPoint(0, 0)), page->viewport()->size());
+        for (QWidget *part : attachments) {
+            const QRect shown(part->mapToGlobal(QPoint(0, 0)), part->size());
+            const auto *label = qobject_cast<QLabel *>(part);
+            if (part->height() < (label ? part->heightForWidth(part->width()) : part->minimumSizeHint().height())
+                || !view.contains(shown))
+                cut << QStringLiteral("Send Email: \"%1\" is not whole in the page's view at its end (%2 x %3 at %4, %5 in %6 x %7)")
+                           .arg(label ? label->text() : QStringLiteral("the attachments list"))
+                           .arg(part->width()).arg(part->height()).arg(shown.x() - view.x()).arg(shown.y() - view.y()).arg(view.width()).arg(view.height());
+        }
+        return cut;
     });
     faults << lookAtTheDialogOf(QStringLiteral("Report designer"), [this] {
         Report::LayoutDesigner designer(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3"), nullptr, form);

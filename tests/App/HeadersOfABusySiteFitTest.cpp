@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QUuid>
 
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "BusySite.h"
@@ -15,6 +16,10 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Retail/Editors/FrameEditorTicketRetail.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
@@ -71,6 +76,64 @@ TEST_P(HeadersOfABusySite, TheRetailCountersSaleWithItsShipToAndContact)
     const QStringList faults = lookAtEachTab(QStringLiteral("Print Tickets (retail), a sale to ship"), form);
     home();
     useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The retail sales' editor, as the Tickets tile opens it on a retail site: the sale with its long
+// driver, customer, order, ship-to and contact in the sales list and its inspector, and its line
+// of the long material in the items list below, each value whole.
+TEST_P(HeadersOfABusySite, TheRetailTicketEditorsSaleAndItsLine)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    useView(5);
+    // The counter makes the site's sale tables; the sale is then stored, weighed out, with a line.
+    openTheWeighingScreen<TFrameTicketRetail>(5, [this] {
+        weighInATruck();
+        shipASaleWithItsContact();
+        db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET parent_serial_number = 0, contract_id = 'NORTH-PIT-2027-ANNUAL-SUPPLY'"));
+        db()->execSQL(QStringLiteral("INSERT INTO shipment_ticket_item (parent_serial_number, ml_uuid, item, material_code, item_description, "
+                                     "item_qty, gross, tare, item_net) SELECT serial_number, :u, 'WASHEDCONCRETESAND01', 'WASHEDCONCRETESAND01', "
+                                     "'Washed concrete sand, three-eighths minus, screened twice and stockpiled', 41.76, 118640, 35120, 83520 "
+                                     "FROM shipment_ticket"),
+                      {QUuid::createUuid().toString()});
+    });
+    home();
+    form->dxTileControl1ItemEditorTickets->click();
+    settle();
+    auto *sales = form->findChild<TFrameEditorTicketRetail *>();
+    ASSERT_NE(sales, nullptr) << "the Tickets tile opened no retail sales editor";
+    ASSERT_TRUE(shows(sales->GetFrameQGridTicketInbound(), 1)) << "the editor does not list the sale";
+    ASSERT_TRUE(shows(sales->GetFrameQGridTicketItem(), 1)) << "the editor does not list the sale's line";
+    settle();
+    const QStringList faults = look(QStringLiteral("Tickets (retail), a sale of the long names"));
+    home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The Tickets tile's editor on a standard site: the truck's stored ticket with its long driver,
+// customer, order and material in the list, each value whole.
+TEST_P(HeadersOfABusySite, TheTicketEditorsStoredTicket)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    openTheWeighingScreen<TFrameTicket>(1, [this] {
+        weighInATruck();
+        db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET parent_serial_number = 0, contract_id = 'NORTH-PIT-2027-ANNUAL-SUPPLY'"));
+    });
+    home();
+    form->dxTileControl1ItemEditorTickets->click();
+    settle();
+    auto *tickets = form->findChild<TFrameEditorTicket *>();
+    ASSERT_NE(tickets, nullptr) << "the Tickets tile opened no ticket editor";
+    ASSERT_TRUE(QTest::qWaitFor([tickets] { return tickets->GetDMTickets()->QueryTicket->recordCount() == 1; }, 10000))
+        << "the editor does not list the ticket";
+    settle();
+    const QStringList faults = look(QStringLiteral("Tickets, a ticket of the long names"));
+    home();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

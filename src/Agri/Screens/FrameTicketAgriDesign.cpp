@@ -21,6 +21,7 @@
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutSplitterPanes.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
@@ -367,6 +368,9 @@ void TFrameTicketAgri::createLayout()
 {
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     dxLayoutGroupMain = row(root, "dxLayoutGroupMain");
+    // Stacked on a narrow page, the ticket's side takes the height of its wrapped header rows and
+    // descriptions; the page scrolls to the rest.
+    dxLayoutGroupMain->setProperty(Ui::LayoutSplitterPanes::KeepsWrappedHeights, true);
     createLeftSide();
     dxLayoutGroupMain->addSplitter(QStringLiteral("dxLayoutSplitterMain"));
     createRightSide();

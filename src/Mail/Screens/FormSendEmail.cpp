@@ -27,6 +27,8 @@
 #include "Helper/Services/DMSystem.h"
 #include "Mail/Data/DMSendMail.h"
 #include "Mail/Data/MailCompose.h"
+#include "Platform/Ui/Controls/ScrollPage.h"
+#include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/Application.h"
@@ -133,13 +135,21 @@ void TFormSendEmail::createControls()
     dxListViewControl1->viewport()->installEventFilter(this);
     connect(dxListViewControl1, &QListWidget::itemDoubleClicked, this, [this] { dxListViewControl1DblClick(); });
     attachmentLayout->addWidget(dxListViewControl1);
-    attachmentLayout->addWidget(new QLabel(QStringLiteral("Double-click an attachment to view or edit it prior to sending")));
+    // Wrapped: on a narrow window the line would make the page wider than its view, and the
+    // address fields and the hint above would run under the scroll bar. As high as its lines
+    // at its width, or the list above it is squeezed.
+    auto *attachmentHint = new QLabel(QStringLiteral("Double-click an attachment to view or edit it prior to sending"));
+    Ui::WrappedHeight::keep(attachmentHint);
+    attachmentLayout->addWidget(attachmentHint);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(MessageGroup);
     splitter->addWidget(attachments);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
+    // Neither pane is dragged or squeezed away: on a low screen the page scrolls instead, and the
+    // attachments and their labels stay on it.
+    splitter->setChildrenCollapsible(false);
 
     cxButtonAddAttachment = new QPushButton(QStringLiteral("Add Attachment..."), this);
     cxButtonAddAttachment->setObjectName(QStringLiteral("cxButtonAddAttachment"));
@@ -158,8 +168,8 @@ void TFormSendEmail::createControls()
     buttons->addWidget(cxButtonCancel);
 
     // On a low screen (a 600 px notebook) the addresses and the message scroll up and down;
-    // Send and Cancel stay in view below them.
-    auto *content = new QWidget;
+    // Send and Cancel stay in view below them. Where the least of them fits, nothing scrolls.
+    auto *content = new Ui::ScrollPage;
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addLayout(fields);

@@ -353,6 +353,10 @@ void TFrameEditorTicketRetail::setUpColumnsOnce(TFrameQGrid *grid, const QString
         return;
     // A grid made while its dataset could not be opened gets its columns at the next apply.
     if (grid->ColumnSetupRoutine(grid->cxGridFrameQGrid, view, FDMTicketsRetail.get(), dataSourceName)) {
+        // The sales' drivers, customers and the lines' materials and descriptions whole, again
+        // with each day's sales, and never narrower than their rules give them (as at the
+        // counter), unless the site saved a layout of its own.
+        KeepGridColumnsFitted(view, grid->LayoutFileName(), GivenColumnWidths::KeptAsTheLeast);
         grid->RestoreLayout(QString());
         grid->SetCustomNavigatorButtonsVisible(false);
     }

@@ -32,13 +32,15 @@ using namespace TicketRetailScreen;
 
 namespace {
 
+// A list of the screen's own that shares a row with others (the scale, the ticket table, the
+// company, the ship-to's town and province): bounded, so that a long entry does not push the
+// scale off the screen. The sale's own fields are the weighing screens' MakeLookupCombo.
 QComboBox *lookupCombo(const char *name, QWidget *parent)
 {
     auto *combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumWidth(90);
-    // The groups share the screen's width; a long entry does not push the scale off it.
     combo->setMaximumWidth(180);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
@@ -189,9 +191,9 @@ void TFrameTicketRetail::createControls()
 
 void TFrameTicketRetail::createHeaderControls()
 {
-    cxDBLookupComboBoxCustomerID = lookupCombo("cxDBLookupComboBoxCustomerID", this);
+    cxDBLookupComboBoxCustomerID = MakeLookupCombo("cxDBLookupComboBoxCustomerID", this);
     cxDBLabelCustomerName = MakeDescriptionLabel("cxDBLabelCustomerName", this);
-    cxDBLookupComboBoxContractID = lookupCombo("cxDBLookupComboBoxContractID", this);
+    cxDBLookupComboBoxContractID = MakeLookupCombo("cxDBLookupComboBoxContractID", this);
     cxDBTextEditPurchaseOrder = textEdit("cxDBTextEditPurchaseOrder", this);
     cxDBTextEditShipToName = textEdit("cxDBTextEditShipToName", this);
     cxDBTextEditShipToAddr1 = textEdit("cxDBTextEditShipToAddr1", this);
@@ -221,21 +223,15 @@ void TFrameTicketRetail::createHeaderControls()
                              cxDBTextEditShipToEmail, cxDBTextEditPhone1Description, cxDBTextEditPhone1, cxDBTextEditPhone2Description,
                              cxDBTextEditPhone2, cxDBTextEditContactName, cxDBTextEditContactEmail, cxDBTextEditContactOther})
         Ui::WidthForValue::keep(field);
-    cxDBLookupComboBoxTruckID = lookupCombo("cxDBLookupComboBoxTruckID", this);
-    cxDBLookupComboBoxCarrierID = lookupCombo("cxDBLookupComboBoxCarrierID", this);
-    cxDBLookupComboBoxDriver = lookupCombo("cxDBLookupComboBoxDriver", this);
-    cxDBLookupComboBoxTrailer1 = lookupCombo("cxDBLookupComboBoxTrailer1", this);
-    cxDBLookupComboBoxCarrierTrailer1 = lookupCombo("cxDBLookupComboBoxCarrierTrailer1", this);
-    cxDBLookupComboBoxTrailer2 = lookupCombo("cxDBLookupComboBoxTrailer2", this);
-    cxDBLookupComboBoxCarrierTrailer2 = lookupCombo("cxDBLookupComboBoxCarrierTrailer2", this);
-    // The sale's customer, order, truck and the rest take the width their group has, and at least
-    // what their values need: a site's long ids and names, which the clerk reads whole.
-    for (QComboBox *sale : {cxDBLookupComboBoxCustomerID, cxDBLookupComboBoxContractID, cxDBLookupComboBoxTruckID, cxDBLookupComboBoxCarrierID,
-                            cxDBLookupComboBoxDriver, cxDBLookupComboBoxTrailer1, cxDBLookupComboBoxCarrierTrailer1, cxDBLookupComboBoxTrailer2,
-                            cxDBLookupComboBoxCarrierTrailer2}) {
-        sale->setMaximumWidth(QWIDGETSIZE_MAX);
-        Ui::WidthForValue::keep(sale);
-    }
+    cxDBLookupComboBoxTruckID = MakeLookupCombo("cxDBLookupComboBoxTruckID", this);
+    cxDBLookupComboBoxCarrierID = MakeLookupCombo("cxDBLookupComboBoxCarrierID", this);
+    cxDBLookupComboBoxDriver = MakeLookupCombo("cxDBLookupComboBoxDriver", this);
+    cxDBLookupComboBoxTrailer1 = MakeLookupCombo("cxDBLookupComboBoxTrailer1", this);
+    cxDBLookupComboBoxCarrierTrailer1 = MakeLookupCombo("cxDBLookupComboBoxCarrierTrailer1", this);
+    cxDBLookupComboBoxTrailer2 = MakeLookupCombo("cxDBLookupComboBoxTrailer2", this);
+    cxDBLookupComboBoxCarrierTrailer2 = MakeLookupCombo("cxDBLookupComboBoxCarrierTrailer2", this);
+    // The sale's customer, order, truck and the rest are the weighing screens' own lookup fields:
+    // they take the width their group has, and at least what their values need.
     Ui::WidthForValue::keep(cxDBTextEditPurchaseOrder);
     cxLookupComboBoxScaleName = lookupCombo("cxLookupComboBoxScaleName", this);
     // Beside the lock button above the gauge: no wider than the gauge leaves room for.
@@ -280,10 +276,8 @@ void TFrameTicketRetail::createHeaderControls()
     cxButtonSelectDate = actionButton("cxDateEdit1Ellipsis", ActionSelectDate, this);
     cxButtonSelectDate->setText(QStringLiteral("..."));
     cxButtonSelectDate->setMaximumWidth(32);
-    cxDBLookupComboBoxWeighedBy = lookupCombo("cxDBLookupComboBoxWeighedBy", this);
     // The weigher who weighed the sale in, by the name the site gave, as the sale's own fields.
-    cxDBLookupComboBoxWeighedBy->setMaximumWidth(QWIDGETSIZE_MAX);
-    Ui::WidthForValue::keep(cxDBLookupComboBoxWeighedBy);
+    cxDBLookupComboBoxWeighedBy = MakeLookupCombo("cxDBLookupComboBoxWeighedBy", this);
 
     // Kept out of view at design; the operator may place them.
     cxDBLabelOwner = named(new QLabel(this), "cxDBLabelOwner");

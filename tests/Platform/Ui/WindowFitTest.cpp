@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -185,6 +186,35 @@ Grid")"}},
              Add<QPushButton>(panel, "cxButtonPrint", {60, 0, 90, 30})->setText("Print");
          },
          {R"(hidden: cxButtonPrint "Print")"}},
+        {"a description's second line below the end of its tab page",
+         [](QWidget *w) {
+             auto *tabs = Add<QTabWidget>(w, "cxPageControlNewItem", {10, 10, 300, 200});
+             auto *page = new QWidget;
+             tabs->addTab(page, "New Item");
+             auto *label = new QLabel(page);
+             label->setObjectName("cxLabelMaterialDescription");
+             label->setWordWrap(true);
+             label->setText("Soft red winter wheat, number two grade, cleaned and dried for the mill");
+             // As high as its lines (three at this width), but low on a page about 165 px high.
+             label->setGeometry(10, 150, 200, label->heightForWidth(200));
+         },
+         {R"(cut: cxLabelMaterialDescription "Soft red winter wheat, number two grade, cleaned and dried for the mill")"}},
+        {"a caption its frame cuts off at the right",
+         [](QWidget *w) {
+             auto *frame = Add<QFrame>(w, "panelHeader", {10, 10, 100, 40});
+             Add<QLabel>(frame, "cxLabelDestination", {60, 5, 200, 30})->setText("Destination");
+         },
+         {R"(cut: cxLabelDestination "Destination")"}},
+        {"a description on a page that scrolls up and down, below its view",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 300, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(600);
+             Add<QLabel>(content, "cxLabelMaterialDescription", {10, 190, 200, 40})->setText("Wheat");
+             area->setWidget(content);
+         },
+         {}},
         {"a page that scrolls sideways",
          [](QWidget *w) {
              auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 300, 200});

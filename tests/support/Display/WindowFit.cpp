@@ -174,6 +174,8 @@ private:
             const int needed = label->heightForWidth(label->width());
             if (text.contains(Ellipsis) || needed > label->height())
                 add(QStringLiteral("cut"), label, text, QStringLiteral("needs %1 px high, has %2").arg(needed).arg(label->height()));
+            else
+                checkLabelInView(label, QSize(room.width(), needed));
             return;
         }
         int needed = 0;
@@ -192,6 +194,32 @@ private:
         const int high = label->fontMetrics().height() * lines;
         if (!text.contains(Ellipsis) && high > room.height() + 1)
             add(QStringLiteral("cut"), label, text, QStringLiteral("needs %1 px high, has %2").arg(high).arg(room.height()));
+        else if (!text.contains(Ellipsis) && needed + indent <= room.width())
+            checkLabelInView(label, QSize(needed + indent, high));
+    }
+
+    // A label tall enough for its lines is still cut when a panel around it (a tab page, a
+    // frame, a row) ends before its text does; a page that scrolls up and down reaches the rest.
+    void checkLabelInView(const QLabel *label, QSize needed)
+    {
+        const QRect room = label->contentsRect();
+        const Qt::Alignment alignment = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        const QRect text = QStyle::alignedRect(label->layoutDirection(), alignment, needed.boundedTo(room.size()), room);
+        const QRect whole(label->mapTo(m_window, text.topLeft()), text.size());
+        bool scrolled = false;
+        const QRect shown = visibleRect(label, &scrolled) & whole;
+        if (whole.isEmpty() || scrolled || shown == whole)
+            return;
+        // The panel that ends first names the place to mend.
+        const QWidget *cutBy = label->parentWidget();
+        for (const QWidget *up = cutBy; up && up != m_window; up = up->parentWidget())
+            if (!QRect(up->mapTo(m_window, QPoint(0, 0)), up->size()).contains(whole)) {
+                cutBy = up;
+                break;
+            }
+        add(QStringLiteral("cut"), label, label->text(),
+            QStringLiteral("%1 x %2 px of its text shown by %3, needs %4 x %5")
+                .arg(shown.width()).arg(shown.height()).arg(NameOf(cutBy)).arg(whole.width()).arg(whole.height()));
     }
 
     void checkPushButton(const QPushButton *button)

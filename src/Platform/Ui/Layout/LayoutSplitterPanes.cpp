@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QResizeEvent>
+#include <QScrollArea>
 
 #include "Platform/Ui/Layout/LayoutControl.h"
 
@@ -51,7 +52,8 @@ QList<LayoutSplitterItem *> LayoutSplitterPanes::dividing(const LayoutGroup *gro
 
 LayoutSplitterPanes::LayoutSplitterPanes(const LayoutGroup *group, const QList<LayoutSplitterItem *> &splitters, QWidget *parent)
     : QSplitter(group->direction() == LayoutGroup::Direction::Horizontal ? Qt::Horizontal : Qt::Vertical, parent),
-      m_splitters(splitters), m_vertical(group->direction() == LayoutGroup::Direction::Vertical)
+      m_splitters(splitters), m_vertical(group->direction() == LayoutGroup::Direction::Vertical),
+      m_keepsWrappedHeights(group->property(KeepsWrappedHeights).toBool())
 {
     setObjectName(group->objectName() + QStringLiteral("Panes"));
     setChildrenCollapsible(false);
@@ -67,6 +69,7 @@ QBoxLayout *LayoutSplitterPanes::addPane(QWidget *&pane)
     QBoxLayout *layout = m_vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(pane)) : static_cast<QBoxLayout *>(new QHBoxLayout(pane));
     layout->setContentsMargins(0, 0, 0, 0);
     addWidget(pane);
+    pane->installEventFilter(this);
     // The panes after the splitters keep their lengths when the group grows.
     setStretchFactor(count() - 1, count() == 1 ? 1 : 0);
     return layout;
@@ -112,6 +115,37 @@ void LayoutSplitterPanes::keepPositions()
     const QList<int> lengths = sizes();
     for (int index = 1; index < lengths.size() && index <= m_splitters.size(); ++index)
         m_splitters[index - 1]->m_position = lengths[index];
+}
+
+bool LayoutSplitterPanes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        if (auto *pane = qobject_cast<QWidget *>(watched); pane && indexOf(pane) >= 0)
+            keepHeightForWidth(pane);
+    return QSplitter::eventFilter(watched, event);
+}
+
+void LayoutSplitterPanes::keepHeightForWidth(QWidget *pane)
+{
+    // A splitter gives a pane no more than its least height; a pane whose lines wrap (a long
+    // description, a row of fields that goes on in a further line) needs the height of its
+    // wrapped lines at the width it has, or the panels in it are squeezed and cut their text.
+    // Only on a page that scrolls up and down: the extra height is reached by scrolling, not
+    // taken from the panes beside it (a sale's lines below its header).
+    const QLayout *layout = pane->layout();
+    if (!m_keepsWrappedHeights || orientation() != Qt::Vertical || !layout || !layout->hasHeightForWidth() || !onScrollingPage())
+        return;
+    const int needed = layout->totalHeightForWidth(pane->width());
+    if (needed > 0 && needed != pane->minimumHeight())
+        pane->setMinimumHeight(needed);
+}
+
+bool LayoutSplitterPanes::onScrollingPage() const
+{
+    for (const QWidget *up = parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QScrollArea *>(up))
+            return true;
+    return false;
 }
 
 void LayoutSplitterPanes::resizeEvent(QResizeEvent *event)
