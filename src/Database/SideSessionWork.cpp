@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "Database/DMDatabase.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/SideSession.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 
@@ -181,4 +183,30 @@ void InOneTransaction(TSideWork &work, const std::function<void()> &body)
         }
         throw;
     }
+}
+
+int ApplyAndCommitBeside(Data::Query &query, const QString &title, const QString &text, bool &cancelled, QString *errorMessage,
+                         QString *errorCode, const std::function<void(TSideWork &)> &alongside)
+{
+    cancelled = false;
+    Data::Connection *program = query.connection();
+    if (!program || !query.cachedUpdates())
+        return ApplyAndCommitUpdates(&query, 0, errorMessage, errorCode);
+    const Data::Dataset::ApplySentBy sender(query, [&](const std::function<int()> &send) {
+        int failed = 0;
+        const bool ran = RunOnSideSession(*program, title, text, [&](TSideWork &work) {
+            InOneTransaction(work, [&] {
+                const Data::Query::ApplyOver over(query, work.Connection);
+                failed = send();
+                if (failed == 0 && alongside)
+                    alongside(work);
+            });
+        });
+        if (!ran) {
+            cancelled = true;
+            throw Data::AbortError();
+        }
+        return failed;
+    });
+    return ApplyAndCommitUpdates(&query, 0, errorMessage, errorCode);
 }

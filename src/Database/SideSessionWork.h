@@ -54,3 +54,16 @@ bool SideWorkUnderWay();
 // Calls the call on the window's thread once no work runs beside the window, at once when none
 // does; not at all once the context is gone.
 void WhenSideWorkEnds(QObject *context, std::function<void()> call);
+
+namespace Data {
+class Query;
+} // namespace Data
+
+// Applies the query's cached changes as ApplyAndCommitUpdates does (and returns what it returns),
+// their statements sent over a session beside the window (RunOnSideSession: the progress window
+// with the title and text, and Cancel) in one transaction with `alongside`, the work's further
+// statements once every row went in. Cancel stores nothing and leaves every change pending, and
+// sets `cancelled`; a change another computer held past the lock wait fails its row with the
+// engine's lock time-out (TLockWait::IsLockTimeout of the message and code).
+int ApplyAndCommitBeside(Data::Query &query, const QString &title, const QString &text, bool &cancelled, QString *errorMessage = nullptr,
+                         QString *errorCode = nullptr, const std::function<void(TSideWork &)> &alongside = {});

@@ -21,7 +21,9 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
@@ -197,6 +199,12 @@ void TFrameEditorTicket::AfterConstruction()
     SetDataSource(FDMTickets->DataSourceTicket);
     if (FFrameQGrid)
         FFrameQGrid->ColumnSetupRoutine = InitQGridTicket;
+    // A save refused from a cell or the inspector (another computer holds the ticket, the
+    // server is gone) is told in its words; without this it went unsaid.
+    const auto tell = [](const QString &message) { Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK); };
+    if (Ui::GridTableView *view = ticketView())
+        connect(view, &Ui::GridTableView::errorOccurred, this, tell);
+    connect(cxDBVerticalGridFrameEditor, &Ui::VerticalGrid::errorOccurred, this, tell);
     FFrameTicketDateFilter->SetDataSet(FDMTickets->DataSourceTicket->dataSet());
     placeDateFilter();
     FBeforeImportAction = ActionBeforeImport_;

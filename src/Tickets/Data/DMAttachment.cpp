@@ -1,4 +1,5 @@
 #include "Tickets/Data/DMAttachment.h"
+#include "Tickets/Data/Writing/TicketDetailSave.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -254,7 +255,9 @@ void TDMAttachment::QueryTicketAttachmentBeforePost(Data::Dataset *dataset)
 
 void TDMAttachment::applyChanges(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
+    // A ticket another computer holds is waited for beside the window.
+    if (!TicketDetailSave::Apply(dataset, QStringLiteral("attachments"), TicketNumber) && dataset->updatesPending())
+        return;
     if (!(DMDatabase && DMDatabase->IsEventAlerterActive()) && !dataset->updatesPending())
         dataset->refresh();
 }

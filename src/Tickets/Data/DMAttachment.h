@@ -52,6 +52,8 @@ public:
 
     QString TableName;
     QStringList SerialNumbers;
+    // The number the operator knows the ticket by, for what a save tells.
+    QString TicketNumber;
     QStringList DatasetCaptions;
 
     Data::Query *QueryTicketAttachment;

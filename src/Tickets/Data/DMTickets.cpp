@@ -664,7 +664,9 @@ void TDMTickets::FDEventAlerterTicketAlert(Data::EventAlerter *, const QString &
             break;
         }
     }
-    const bool browsing = QueryTicket->state() == Data::DatasetState::Browse;
+    // A save under way beside the window (its own notice comes meanwhile) is read back by the
+    // save itself; the list is read again once nothing of it is pending.
+    const bool browsing = QueryTicket->state() == Data::DatasetState::Browse && !QueryTicket->updatesPending();
     if (action) {
         RefreshPending = !browsing;
         if (browsing) {
@@ -674,7 +676,7 @@ void TDMTickets::FDEventAlerterTicketAlert(Data::EventAlerter *, const QString &
                                                   false);
         }
     }
-    if (QueryTicket->state() == Data::DatasetState::Browse) {
+    if (browsing) {
         const Data::ControlsDisabled quiet(QueryTicket);
         QueryTicket->refresh();
     }

@@ -16,6 +16,7 @@
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/Dialogs/DetailGridDialog.h"
+#include "Tickets/Data/Writing/TicketDetailSave.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
@@ -111,7 +112,10 @@ void TDMTickets::QueryTicketContainerAfterInsert(Data::Dataset *dataset)
 
 void TDMTickets::applyDetailChanges(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
+    // A ticket another computer holds is waited for beside the window.
+    const Data::Field *number = QueryTicket->findField(QStringLiteral("ticket_number"));
+    TicketDetailSave::Apply(dataset, dataset == QueryTicketContainer ? QStringLiteral("containers") : QStringLiteral("attachments"),
+                            number && !number->isNull() ? number->asString() : QString());
     if (!dataset->updatesPending())
         dataset->refresh();
 }
@@ -189,6 +193,8 @@ void TDMTickets::viewAttachments(bool images)
     std::unique_ptr<TDMAttachment> attachments(Ui::Create<TDMAttachment>(nullptr));
     attachments->TableName = tableName();
     attachments->SetSerialNumber(currentSerialNumber());
+    if (const Data::Field *number = QueryTicket->findField(QStringLiteral("ticket_number")); number && !number->isNull())
+        attachments->TicketNumber = number->asString();
     (images ? attachments->ActionViewAttachmentImage : attachments->ActionViewAttachment)->trigger();
 }
 

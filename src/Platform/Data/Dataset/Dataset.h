@@ -199,6 +199,21 @@ public:
     // Sends the pending changes in the order they were made, inside one transaction; the first
     // failure beyond maxErrors (-1: no limit) rolls all of them back. Returns the failed rows.
     int applyUpdates(int maxErrors = -1);
+    // For its life, who sends the rows' statements at the dataset's applies: it is handed the
+    // sending of the pending rows, runs it (elsewhere: on a session beside the window) and
+    // returns its count of failed rows. What it raises leaves every row pending, as before the
+    // apply; the rows take what was read back only on the dataset's own thread, after it.
+    using ApplySender = std::function<int(const std::function<int()> &send)>;
+    class ApplySentBy {
+    public:
+        ApplySentBy(Dataset &dataset, ApplySender sender) : m_dataset(dataset) { m_dataset.m_applySender = std::move(sender); }
+        ~ApplySentBy() { m_dataset.m_applySender = nullptr; }
+        ApplySentBy(const ApplySentBy &) = delete;
+        ApplySentBy &operator=(const ApplySentBy &) = delete;
+
+    private:
+        Dataset &m_dataset;
+    };
     void commitUpdates(); // the applied changes leave the change log
     void cancelUpdates(); // every pending change is undone
     // The applied changes are pending again: a transaction around the apply was rolled back, so
@@ -443,6 +458,7 @@ private:
     QList<QPointer<DataSource>> m_sources;
 
     bool m_cachedUpdates = false;
+    ApplySender m_applySender;
     UpdateOptions m_updateOptions;
     bool m_persistent = false;
     QString m_persistentFileName;

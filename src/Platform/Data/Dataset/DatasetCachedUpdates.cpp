@@ -58,7 +58,22 @@ int Dataset::applyUpdates(int maxErrors)
     }
     if (pending.empty())
         return 0;
-    const int failed = applyChanges(pending, maxErrors);
+    int failed = 0;
+    if (!m_applySender) {
+        failed = applyChanges(pending, maxErrors);
+    } else {
+        try {
+            failed = m_applySender([&] { return applyChanges(pending, maxErrors); });
+        } catch (...) {
+            // Sent and then taken back (a transaction around it rolled back, or Cancel): none
+            // of it is stored.
+            for (Row *row : pending) {
+                row->applied = false;
+                row->readBack.clear();
+            }
+            throw;
+        }
+    }
     // The index of whole-number keys follows what was read back (an inserted row's serial
     // number), so that the next read of one key does not make it again.
     const bool indexed = m_wholeKeyIndex.field >= 0 && m_wholeKeyIndex.version == m_version;

@@ -181,6 +181,8 @@ void Query::setSql(const QString &sql)
 
 Connection &Query::liveConnection() const
 {
+    if (m_applyOver)
+        return *m_applyOver;
     if (!m_connection)
         throw DbError(QStringLiteral("%1: the query has no connection").arg(objectName()));
     return *m_connection;

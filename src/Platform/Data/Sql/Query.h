@@ -73,6 +73,20 @@ public:
     // database keeps but the program shows otherwise (a count of a day gone by) is read as
     // shown, so an edit from there is written as the user saw it and nothing else is changed.
     using ReadRule = std::function<void(const QStringList &columns, std::vector<QVariant> &values)>;
+
+    // For its life, the query's cached changes go over another session of the same database
+    // (work beside the window, on that session's thread): the apply's statements are made on
+    // it and let go with the scope, on that thread. Nothing else of the query may run meanwhile.
+    class ApplyOver {
+    public:
+        ApplyOver(Query &query, Connection &connection);
+        ~ApplyOver();
+        ApplyOver(const ApplyOver &) = delete;
+        ApplyOver &operator=(const ApplyOver &) = delete;
+
+    private:
+        Query &m_query;
+    };
     void setReadRule(ReadRule rule) { m_readRule = std::move(rule); }
     int commandTimeout() const { return m_commandTimeout; }
     void setCommandTimeout(int milliseconds) { m_commandTimeout = std::max(0, milliseconds); }
@@ -225,6 +239,9 @@ private:
     std::vector<std::pair<int, FieldType>> m_mappedColumns;
     std::unique_ptr<Statement> m_statement;
     QHash<QString, std::shared_ptr<Statement>> m_applyStatements;
+    // The session an ApplyOver sends the changes over, and its statements.
+    Connection *m_applyOver = nullptr;
+    QHash<QString, std::shared_ptr<Statement>> m_applyOverStatements;
     std::unique_ptr<UpdateTarget> m_target;
     QHash<QByteArray, InsertPlan> m_insertPlans;
     // Rows read ahead by ReadTogether, for the opens to come.

@@ -209,9 +209,20 @@ const Query::UpdateTarget &Query::updateTarget()
     return *m_target;
 }
 
+Query::ApplyOver::ApplyOver(Query &query, Connection &connection) : m_query(query)
+{
+    m_query.m_applyOver = &connection;
+}
+
+Query::ApplyOver::~ApplyOver()
+{
+    m_query.m_applyOverStatements.clear();
+    m_query.m_applyOver = nullptr;
+}
+
 Statement &Query::applyStatement(const QString &text)
 {
-    std::shared_ptr<Statement> &statement = m_applyStatements[text];
+    std::shared_ptr<Statement> &statement = (m_applyOver ? m_applyOverStatements : m_applyStatements)[text];
     if (!statement)
         statement = std::make_shared<Statement>(liveConnection(), this);
     return *statement;

@@ -4,6 +4,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
@@ -13,6 +15,28 @@
 #include "Tickets/Data/Writing/TicketTransaction.h"
 
 namespace TicketRowSave {
+
+namespace {
+
+QString ticketNumber(const Data::Dataset &dataset)
+{
+    const Data::Field *number = dataset.findField(QStringLiteral("ticket_number"));
+    return number && !number->isNull() ? number->asString() : QString();
+}
+
+QString SavingText(const Data::Dataset &dataset)
+{
+    const QString number = ticketNumber(dataset);
+    return number.isEmpty() ? QStringLiteral("Saving the ticket...") : QStringLiteral("Saving ticket %1...").arg(number);
+}
+
+QString InUseText(const Data::Dataset &dataset)
+{
+    const QString number = ticketNumber(dataset);
+    return QString::fromLatin1(InUseMessage).arg(number.isEmpty() ? QStringLiteral("The ticket") : QStringLiteral("Ticket %1").arg(number));
+}
+
+} // namespace
 
 int Store(Data::Dataset *dataset, const QString &tableName, const std::function<void()> &beforeRefusal)
 {
@@ -26,36 +50,36 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
     QString message, code;
     // The save tells its own failure, once.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-    // The ticket and its signature are stored together or not at all.
-    TTicketTransaction transaction(connection);
-    const int applied = ApplyAndCommitUpdates(dataset, 0, &message, &code);
-    if (applied != 0 && applied != ApplyNotCached) {
-        transaction.Rollback();
-        if (beforeRefusal)
-            beforeRefusal();
-        // A failed apply is a failed save; nothing of it stays pending, where a later save
-        // would store it behind the operator's back.
-        dataset->cancelUpdates();
-        throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, connection));
+    if (!query || !connection) {
+        const int applied = ApplyAndCommitUpdates(dataset, 0, &message, &code);
+        if (applied != 0 && applied != ApplyNotCached)
+            throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, connection));
+        return ReadSerialNumberByUuid(connection, tableName, uuid);
     }
-    try {
-        const int serial = ReadSerialNumberByUuid(connection, tableName, uuid);
-        if (signatureChanged) {
-            TTicketTransaction::BeforeCompanionRows();
-            TicketDriverSignature::Store(connection, tableName, serial, picture);
-        }
-        transaction.Commit();
+    // The ticket and its signature are stored together or not at all, beside the window: a
+    // ticket another computer holds is waited for there.
+    int serial = 0;
+    bool cancelled = false;
+    const int applied = ApplyAndCommitBeside(*query, QStringLiteral("Saving"), SavingText(*dataset), cancelled, &message, &code,
+                                             [&](TSideWork &work) {
+                                                 serial = ReadSerialNumberByUuid(&work.Connection, tableName, uuid);
+                                                 if (signatureChanged) {
+                                                     TTicketTransaction::BeforeCompanionRows();
+                                                     TicketDriverSignature::Store(&work.Connection, tableName, serial, picture);
+                                                 }
+                                             });
+    if (applied == 0 || applied == ApplyNotCached)
         return serial;
-    } catch (const std::exception &error) {
-        transaction.Rollback();
-        // The list shows what is stored: the change that was taken back is gone.
-        try {
-            dataset->refresh();
-        } catch (const std::exception &) {
-            // the session is gone: the list is read again when it comes back
-        }
-        throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(error, connection));
-    }
+    if (beforeRefusal && !cancelled)
+        beforeRefusal();
+    // A failed apply is a failed save; nothing of it stays pending, where a later save would
+    // store it behind the operator's back. Cancelled, the row shows what is stored.
+    dataset->cancelUpdates();
+    if (cancelled)
+        throw Data::AbortError();
+    if (TLockWait::IsLockTimeout(Data::DbError(message, code)))
+        throw TicketSaveFailure::NotSavedError(InUseText(*dataset));
+    throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, connection));
 }
 
 } // namespace TicketRowSave

@@ -24,6 +24,8 @@ void TDMTicketsPrint::viewAttachments(Data::Query *list, bool images)
     std::unique_ptr<TDMAttachment> attachments(Ui::Create<TDMAttachment>(nullptr));
     attachments->TableName = list->macroByName(QStringLiteral("table_name")).value();
     attachments->SetSerialNumber(list->fieldByName(QStringLiteral("serial_number"))->asInteger());
+    if (const Data::Field *number = list->findField(QStringLiteral("ticket_number")); number && !number->isNull())
+        attachments->TicketNumber = number->asString();
     (images ? attachments->ActionViewAttachmentImage : attachments->ActionViewAttachment)->trigger();
 }
 

@@ -1,0 +1,190 @@
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Tickets/Data/DMAttachment.h"
+#include "Tickets/Data/Writing/TicketDetailSave.h"
+#include "Tickets/Data/Writing/TicketRowSave.h"
+#include "support/Operator/CancelledBeside.h"
+#include "support/SecondSession.h"
+
+namespace {
+
+// Another computer holds ticket 302 of shipment_ticket (on PostgreSQL and MariaDB its row locked
+// FOR UPDATE, on SQLite the file's write lock) while the clerk corrects it in the ticket editor:
+// its gross typed into the list's cell. The save waits beside the
+// window; Cancel and the lock wait leave the stored row as it was, and once the other computer
+// lets go the save stores what was typed.
+class TicketSaveUnderLock : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (IsSkipped())
+            return;
+        serial = addTicket(302, QStringLiteral("2024-03-05 10:00:00"));
+        db()->execSQL("UPDATE shipment_ticket SET manual_gross = 0 WHERE serial_number = :s", {serial});
+        other = std::make_unique<HeldByOtherComputer>(*db());
+        openEditor();
+        mainWindow->show();
+        ASSERT_TRUE(list()->locate("ticket_number", 302));
+        asked = answerer->texts().size();
+    }
+    void TearDown() override
+    {
+        other.reset();
+        EditorFixture::TearDown();
+    }
+    void hold() { other->hold("SELECT ticket_number FROM shipment_ticket WHERE ticket_number = 302"); }
+    QStringList told() const { return answerer->texts().mid(asked); }
+    int storedGross() { return count("SELECT gross FROM shipment_ticket WHERE serial_number = :s", {serial}); }
+
+    // The clerk types the gross key by key into the list's cell and presses Return, which saves
+    // the row; Cancel ends it without a word.
+    void typeGross(const QString &gross)
+    {
+        Ui::GridColumn *column = view()->findColumnByFieldName("gross");
+        ASSERT_NE(column, nullptr);
+        auto *table = view()->findChild<QTableView *>();
+        ASSERT_NE(table, nullptr);
+        // The list holds ticket 302 alone.
+        const QModelIndex cell = table->model()->index(0, int(view()->columns().indexOf(column)));
+        ASSERT_TRUE(cell.isValid());
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        auto *editor = table->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, gross);
+        bool posted = false;
+        const QMetaObject::Connection watch = QObject::connect(list(), &Data::Dataset::beforePost, [&] { posted = true; });
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view hands the typed text to the row, and saves it, once the key has been handled;
+        // a refusal is told by the program's own handler.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return posted; }, 5000)) << "the row was not saved";
+        QObject::disconnect(watch);
+    }
+
+    std::unique_ptr<HeldByOtherComputer> other;
+    int serial = 0;
+    qsizetype asked = 0;
+};
+
+qint64 cancelWithin(TicketEngine engine)
+{
+    return engine == TicketEngine::PostgreSQL ? 3000 : 12000;
+}
+
+// The window answers while the save waits, the progress window names the ticket, Cancel leaves
+// the stored ticket as it was and tells nothing; the list shows what is stored.
+TEST_P(TicketSaveUnderLock, TheSaveWaitsBesideTheWindowAndCancelStoresNothing)
+{
+    hold();
+    int grossWhileShown = -1;
+    ExpectCancelledBesideTheWindow([&] { typeGross("41000"); }, "Saving ticket 302...", cancelWithin(GetParam()), [&] {
+        grossWhileShown = other->session().execSQLScalar("SELECT gross FROM shipment_ticket WHERE ticket_number = 302").toInt();
+    });
+    EXPECT_EQ(grossWhileShown, 30000);
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    other->letGo();
+    EXPECT_EQ(storedGross(), 30000);
+    EXPECT_FALSE(list()->updatesPending()) << "a later save would store the cancelled change";
+    EXPECT_EQ(list()->fieldByName("gross")->asInteger(), 30000);
+    EXPECT_FALSE(db()->inTransaction());
+}
+
+// Let go while the save waits, the ticket is stored with what was typed, marked as typed.
+TEST_P(TicketSaveUnderLock, OnceLetGoTheSaveStoresWhatWasTyped)
+{
+    hold();
+    QTimer letGo;
+    letGo.setSingleShot(true);
+    QObject::connect(&letGo, &QTimer::timeout, [&] { other->letGo(); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (ShownProgressBeside() && !letGo.isActive()) {
+            watch.stop();
+            letGo.start(300);
+        }
+    });
+    watch.start(20);
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening());
+    WindowAnswers::longestStallMs();
+    typeGross("41000");
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
+    EXPECT_FALSE(watch.isActive()) << "no progress window while the save waited";
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(storedGross(), 41000);
+    EXPECT_EQ(count("SELECT manual_gross FROM shipment_ticket WHERE serial_number = :s", {serial}), 1);
+    EXPECT_EQ(list()->fieldByName("gross")->asInteger(), 41000);
+    EXPECT_FALSE(list()->updatesPending());
+}
+
+// Left waiting, the clerk is told within the lock wait which ticket is in use; nothing is stored.
+TEST_P(TicketSaveUnderLock, ASaveThatWaitsTooLongIsToldAndStoresNothing)
+{
+    if (GetParam() == TicketEngine::MariaDB)
+        db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
+    hold();
+    ExpectToldAfterTheLockWait([&] { typeGross("41000"); }, [&] { return told(); }, QString::fromLatin1(TicketRowSave::InUseMessage).arg("Ticket 302"));
+    other->letGo();
+    EXPECT_EQ(storedGross(), 30000);
+    EXPECT_FALSE(list()->updatesPending());
+}
+
+// The attachments viewer of ticket 302 (View Attachments), its file name corrected there while
+// another computer holds the attachment: the save waits beside the window, Cancel stores nothing
+// and shows what is stored, the lock wait tells which ticket, and let go it stores what was typed.
+TEST_P(TicketSaveUnderLock, TheAttachmentsViewersSaveWaitsBesideTheWindow)
+{
+    db()->execSQL("INSERT INTO shipment_ticket_attachment (serial_number, mime_type, attachment_data, source_file_name) "
+                  "VALUES (:s, 'application/pdf', :d, 'slip.pdf')",
+                  {serial, QByteArray("%PDF-1.4\n%%EOF\n")});
+    const auto storedName = [&] {
+        return other->session().execSQLScalar("SELECT source_file_name FROM shipment_ticket_attachment WHERE serial_number = :s", {serial}).toString();
+    };
+    QString shownAfter;
+    const auto rename = [&](Data::Query *attachments, bool) {
+        ASSERT_EQ(attachments->recordCount(), 1);
+        attachments->edit();
+        attachments->fieldByName("source_file_name")->setAsString("weighbridge-slip.pdf");
+        attachments->post();
+        shownAfter = attachments->fieldByName("source_file_name")->asString();
+    };
+    auto viewer = std::exchange(TDMAttachment::Viewer(), rename);
+    const struct Restore {
+        decltype(viewer) &was;
+        ~Restore() { TDMAttachment::Viewer() = std::move(was); }
+    } restore{viewer};
+    const auto holdAttachment = [&] { other->hold(QStringLiteral("SELECT row_id FROM shipment_ticket_attachment WHERE serial_number = %1").arg(serial)); };
+    QAction *view = editor->GetDMTickets()->ActionTicketViewAttachment;
+
+    holdAttachment();
+    ExpectCancelledBesideTheWindow([&] { view->trigger(); }, "Saving the attachments of ticket 302...", cancelWithin(GetParam()));
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    other->letGo();
+    EXPECT_EQ(storedName(), "slip.pdf");
+    EXPECT_EQ(shownAfter, "slip.pdf") << "the viewer shows what is stored";
+
+    if (GetParam() == TicketEngine::MariaDB)
+        db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
+    holdAttachment();
+    ExpectToldAfterTheLockWait([&] { view->trigger(); }, [&] { return told(); },
+                               QString::fromLatin1(TicketDetailSave::InUseMessage).arg("attachments", "302"));
+    other->letGo();
+    EXPECT_EQ(storedName(), "slip.pdf");
+
+    asked = answerer->texts().size();
+    view->trigger();
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(storedName(), "weighbridge-slip.pdf");
+    EXPECT_EQ(shownAfter, "weighbridge-slip.pdf");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketSaveUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+} // namespace
