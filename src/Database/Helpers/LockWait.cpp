@@ -29,13 +29,9 @@ QString TLockWait::InTransaction(Data::Engine engine)
     return engine == Data::Engine::PostgreSQL ? QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(Seconds) : QString();
 }
 
-bool TLockWait::IsLockTimeout(const Data::DbError &error)
+bool TLockWait::IsLockTimeout(const Data::DbError &error, Data::Engine engine)
 {
-    if (error.kind() == Data::DbError::Kind::Locked)
-        return true;
-    const QString &code = error.nativeCode();
-    return code == QLatin1String("5") || code == QLatin1String("55P03") || code == QLatin1String("1205")
-           || error.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+    return error.kind() == Data::DbError::Kind::Locked || Data::SqlDialect::of(engine).isLockTimeout(error.nativeCode(), error.message());
 }
 
 void TLockWait::set(const QString &read, const QString &setText, int unitsPerSecond)
