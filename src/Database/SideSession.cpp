@@ -5,8 +5,10 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QTimer>
+#include <algorithm>
 
 #include "Database/EngineFacts.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/Schema/SchemaWorker.h"
 
 TSideSession::TSideSession(Data::Connection &connection)
@@ -73,8 +75,10 @@ void TSideSession::openSqliteListening(Data::Connection &session)
 {
     // The open reads the file's schema, and waits like any read for a file another computer
     // holds; SQLite's own wait does not hear Cancel, so the open tries again a tenth of a second
-    // at a time for the session's busy time, until Cancel. Its statements then wait as it says.
-    const int busyMs = Data::Connection::SqliteBusyTimeoutMs(FParams);
+    // at a time for the session's busy time, until Cancel. Its statements then wait as it says,
+    // at most the lock wait of work that changes rows (which then keeps the wait that hears
+    // Cancel, StatementCancel's).
+    const int busyMs = std::min(Data::Connection::SqliteBusyTimeoutMs(FParams), TLockWait::Seconds * 1000);
     session.params().setValue(QStringLiteral("BusyTimeout"), QStringLiteral("100"));
     QElapsedTimer trying;
     trying.start();

@@ -31,7 +31,10 @@ public:
     static bool IsLockTimeout(const Data::DbError &error, Data::Engine engine);
 
 private:
-    void set(const QString &read, const QString &setText, int unitsPerSecond);
+    // SQLite's busy time of a session that waits with a handler of its own (a session beside the
+    // window, whose wait hears Cancel; it waits no longer than the lock wait): that wait is kept.
+    static constexpr int SqliteOwnWait = 0;
+    void set(const QString &read, const QString &setText, int unitsPerSecond, int keptAsItIs = -1);
 
     Data::Connection &m_connection;
     int m_before = -1;
