@@ -171,7 +171,7 @@ bool TDMInvoice::ApplyChange(Data::Dataset *dataset)
         // The clerk said No to connecting again: the change went with its session.
         told = QString::fromLatin1(SessionLostMessage).arg(change.OldNumber).arg(done);
     } catch (const Data::DbError &error) {
-        if (TLockWait::IsLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error, program->rdbmsKind()))
             told = QString::fromLatin1(InUseMessage).arg(change.OldNumber).arg(done);
         else if (error.kind() == Data::DbError::Kind::ConnectionLost)
             told = QString::fromLatin1(SessionLostMessage).arg(change.OldNumber).arg(done);

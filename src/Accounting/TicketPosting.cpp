@@ -359,7 +359,7 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
         FConnection.startTransaction();
     } catch (const Data::DbError &error) {
         // SQLite takes its write lock as the transaction starts, waiting out the busy time.
-        if (TLockWait::IsLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error, engine()))
             throw TTicketPostingError(QString::fromLatin1(LockedMessage), TTicketPostingError::Kind::Busy);
         throw;
     }
@@ -386,7 +386,7 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
         // A lock another computer holds past the wait (a long report's read lock on SQLite at
         // the commit, a row lock on a ticket being changed): the engine's words mean nothing to
         // the clerk, and the same run posts once it is let go.
-        if (TLockWait::IsLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error, engine()))
             throw TTicketPostingError(QString::fromLatin1(TicketsInUseMessage), TTicketPostingError::Kind::Busy);
         // The server dropped the whole run with the session: the statement it was running says
         // nothing to the clerk.
@@ -424,7 +424,7 @@ void TTicketPosting::lockRun()
         if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1invoice_number").arg(dba)) == 0)
             exec(QStringLiteral("INSERT INTO %1invoice_number (next_invoice_number) VALUES (NULL)").arg(dba), {});
     } catch (const Data::DbError &error) {
-        if (TLockWait::IsLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error, engine()))
             throw TTicketPostingError(QString::fromLatin1(LockedMessage), TTicketPostingError::Kind::Busy);
         throw;
     }
@@ -450,7 +450,7 @@ bool TTicketPosting::switchTriggers(bool on, bool ignoreFailure)
         try {
             exec(text, {});
         } catch (const Data::DbError &error) {
-            if (TLockWait::IsLockTimeout(error))
+            if (TLockWait::IsLockTimeout(error, engine()))
                 throw TTicketPostingError(QString::fromLatin1(TableInUseMessage), TTicketPostingError::Kind::Busy);
             throw;
         }
@@ -465,7 +465,7 @@ bool TTicketPosting::switchTriggers(bool on, bool ignoreFailure)
         if (FConnection.isSessionLost())
             throw;
         FConnection.rollback();
-        if (TLockWait::IsLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error, engine()))
             throw TTicketPostingError(QString::fromLatin1(TableInUseMessage), TTicketPostingError::Kind::Busy);
         return false;
     }

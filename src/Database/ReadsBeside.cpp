@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
-#include <QSqlQuery>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 #include <utility>
 
@@ -61,23 +59,15 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
     if (!onTheWindowsThread() || !TSideSession::CanServe(m_connection))
         return readHere();
 
-    const Data::SqlDialect &dialect = m_connection.dialect();
     QThread *home = QThread::currentThread();
     TSideSession side(m_connection);
-    // The server's number of the session beside, once it has one: Cancel stops its statement
-    // where the session cannot be asked itself.
-    std::atomic<qint64> session{0};
     bool opened = false;
-    std::atomic_bool ended{false};
     std::vector<std::unique_ptr<Data::MemTable>> read;
     const auto work = [&](const std::atomic_bool &cancelled) {
-        const auto markEnded = qScopeGuard([&] { ended = true; });
         const auto closer = qScopeGuard([&] { side.Close(); });
         Data::Connection *own = nullptr;
         try {
             own = &side.Open();
-            if (!dialect.sessionIdQuery().isEmpty())
-                session = own->execSQLScalar(dialect.sessionIdQuery()).toLongLong();
         } catch (const std::exception &) {
             // The reads then run over the connection itself, as they did before.
             return;
@@ -91,27 +81,7 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
             read.push_back(std::move(table));
         }
     };
-    // Run on the window's thread over the connection itself, which waits for nothing: its session
-    // is idle while the reads wait beside.
-    const auto stop = [&] {
-        if (ended || side.CancelStatement())
-            return;
-        const qint64 id = session;
-        const QString statement = dialect.cancelSessionStatement(id);
-        if (id <= 0 || statement.isEmpty())
-            return;
-        QSqlQuery cancel(m_connection.database());
-        (void)cancel.exec(statement);
-    };
-    // Asked again each second until the reads have ended: a stop that came between two
-    // statements stopped nothing, and the next one would wait again.
-    QTimer stopAgain;
-    stopAgain.setInterval(1000);
-    QObject::connect(&stopAgain, &QTimer::timeout, &stopAgain, stop);
-    const auto onCancel = [&] {
-        stop();
-        stopAgain.start();
-    };
+    const auto onCancel = [&] { side.Cancel(); };
     bool done = false;
     try {
         done = Ui::RunBeside(title, text, work, ShowAfterMs, onCancel);

@@ -1,9 +1,14 @@
 #include "Database/SideSession.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QSqlQuery>
+#include <QTimer>
+#include <algorithm>
 
 #include "Database/EngineFacts.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/Schema/SchemaWorker.h"
 
 TSideSession::TSideSession(Data::Connection &connection)
@@ -31,7 +36,10 @@ Data::Connection &TSideSession::Open()
     session->setObjectName(QStringLiteral("SideSession"));
     session->setDriverName(FDriverName);
     session->params() = FParams;
-    session->open();
+    if (session->rdbmsKind() == Data::Engine::SQLite)
+        openSqliteListening(*session);
+    else
+        session->open();
     if (FDateStyle) {
         try {
             QuietExec(session.get(), *FDateStyle);
@@ -56,15 +64,73 @@ Data::Connection &TSideSession::Open()
                                      Qt::QueuedConnection);
                          });
     }
+    if (const QString idQuery = session->dialect().sessionIdQuery(); !idQuery.isEmpty())
+        FSessionId = session->execSQLScalar(idQuery).toLongLong();
     FCancel.attach(*session);
     FSession = std::move(session);
     return *FSession;
+}
+
+void TSideSession::openSqliteListening(Data::Connection &session)
+{
+    // The open reads the file's schema, and waits like any read for a file another computer
+    // holds; SQLite's own wait does not hear Cancel, so the open tries again a tenth of a second
+    // at a time for the session's busy time, until Cancel. Its statements then wait as it says,
+    // at most the lock wait of work that changes rows (which then keeps the wait that hears
+    // Cancel, StatementCancel's).
+    const int busyMs = std::min(Data::Connection::SqliteBusyTimeoutMs(FParams), TLockWait::Seconds * 1000);
+    session.params().setValue(QStringLiteral("BusyTimeout"), QStringLiteral("100"));
+    QElapsedTimer trying;
+    trying.start();
+    for (;;) {
+        try {
+            session.open();
+            break;
+        } catch (const Data::DbError &error) {
+            if (FCancelled || trying.elapsed() >= busyMs || !session.dialect().isLockTimeout(error.nativeCode(), error.message()))
+                throw;
+        }
+    }
+    session.params() = FParams;
+    session.execSQL(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyMs));
+}
+
+void TSideSession::Cancel()
+{
+    FCancelled = true;
+    if (!cancelOnce())
+        return;
+    if (!FCancelAgain) {
+        FCancelAgain = std::make_unique<QTimer>();
+        FCancelAgain->setInterval(250);
+        QObject::connect(FCancelAgain.get(), &QTimer::timeout, FCancelAgain.get(), [this] {
+            if (!cancelOnce())
+                FCancelAgain->stop();
+        });
+    }
+    FCancelAgain->start();
+}
+
+bool TSideSession::cancelOnce()
+{
+    if (FCancel.cancel())
+        return true;
+    const qint64 id = FSessionId;
+    if (id <= 0 || !FProgram)
+        return false;
+    const QString statement = FProgram->dialect().cancelSessionStatement(id);
+    if (statement.isEmpty())
+        return false;
+    // A round trip of the window's thread to the server, which answers it at once.
+    (void)QSqlQuery(FProgram->database()).exec(statement);
+    return true;
 }
 
 void TSideSession::Close()
 {
     if (!FSession)
         return;
+    FSessionId = 0;
     FCancel.detach();
     // SQLite's triggers queued what they raised for the session's own thread, which runs no
     // event loop: told now, before the session goes.

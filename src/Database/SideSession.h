@@ -3,11 +3,14 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <optional>
 
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/StatementCancel.h"
+
+class QTimer;
 
 // A session of its own to the database the program's connection is open to, for work that runs
 // on a thread beside the window's and may wait there (on a row another computer holds, on a
@@ -30,10 +33,17 @@ public:
     Data::Connection &Open();
     // On the work's thread: what its triggers raised is passed on, and the session closes.
     void Close();
-    // From any thread: asks the server to give up the statement the session is running.
-    bool CancelStatement() { return FCancel.cancel(); }
+    // On the window's thread: asks the server to give up the statement the session is running,
+    // and again every quarter second until the session closes (a request that came between two
+    // statements stops nothing). PostgreSQL is sent its cancel request, SQLite is interrupted;
+    // MySQL and MariaDB, whose session cannot be asked itself, have its statement stopped by the
+    // session's number over the program's own session, idle on the window's thread meanwhile.
+    void Cancel();
 
 private:
+    bool cancelOnce();
+    void openSqliteListening(Data::Connection &session);
+
     QPointer<Data::Connection> FProgram;
     QString FDriverName;
     Data::ConnectionParams FParams;
@@ -41,4 +51,8 @@ private:
     std::optional<QString> FDateStyle;
     std::unique_ptr<Data::Connection> FSession;
     Data::StatementCancel FCancel;
+    // The server's number of the open session, where the engine has one (0: none, or closed).
+    std::atomic<qint64> FSessionId{0};
+    std::atomic_bool FCancelled{false};
+    std::unique_ptr<QTimer> FCancelAgain;
 };

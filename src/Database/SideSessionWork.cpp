@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
-#include <QSqlQuery>
 #include <QTimer>
 #include <utility>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace {
@@ -115,50 +113,18 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
     }
     TSideSession side(program);
     const BesideRunScope besideRun;
-    // The server's number of the session beside, once it has one: where the session cannot be
-    // asked itself (MySQL, MariaDB), Cancel stops its statement by that number over the program's
-    // own session, idle on the window's thread while the work waits.
-    const Data::SqlDialect &dialect = program.dialect();
-    std::atomic<qint64> sessionId{0};
-    const auto stop = [&] {
-        if (side.CancelStatement())
-            return;
-        const QString statement = dialect.cancelSessionStatement(sessionId);
-        if (sessionId > 0 && !statement.isEmpty())
-            (void)QSqlQuery(program.database()).exec(statement);
-    };
-    // Each request is a round trip of this thread to the server, so they end.
-    QTimer cancelAgain;
-    cancelAgain.setInterval(250);
-    int cancelsLeft = 8;
-    QObject::connect(&cancelAgain, &QTimer::timeout, &cancelAgain, [&] {
-        stop();
-        if (--cancelsLeft == 0)
-            cancelAgain.stop();
-    });
     return Ui::RunBeside(
         title, text,
         [&](const std::atomic_bool &cancelled) {
             const struct Closer {
                 TSideSession &side;
-                std::atomic<qint64> &sessionId;
-                ~Closer()
-                {
-                    sessionId = 0;
-                    side.Close();
-                }
-            } closer{side, sessionId};
+                ~Closer() { side.Close(); }
+            } closer{side};
             TSideWork beside{side.Open(), cancelled, true};
-            if (!dialect.sessionIdQuery().isEmpty())
-                sessionId = beside.Connection.execSQLScalar(dialect.sessionIdQuery()).toLongLong();
             const WorkSessionScope session(beside);
             work(beside);
         },
-        showAfterMs,
-        [&] {
-            stop();
-            cancelAgain.start();
-        });
+        showAfterMs, [&] { side.Cancel(); });
 }
 
 void InOneTransaction(TSideWork &work, const std::function<void()> &body)

@@ -6,15 +6,21 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <memory>
+
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace {
 
 constexpr int maxPorts = 32;
 
-bool canOpenNow(const QSerialPortInfo &info)
+// The device's name as the port list holds it (ttyUSB0), or its path.
+bool canOpenNow(const QString &device)
 {
-    QSerialPort port(info);
-    if (!port.open(QIODevice::ReadWrite))
+    QSerialPort port(device);
+    // Opened for writing only: it takes the same lock as a reading port, and wants no notice of
+    // arriving bytes, which a thread without an event loop could not give.
+    if (!port.open(QIODevice::WriteOnly))
         return false;
     port.close();
     return true;
@@ -52,16 +58,29 @@ QString NotConnectedPortName()
     return QStringLiteral("Not connected");
 }
 
+QStringList PortsFreeNow(const QStringList &devices)
+{
+    // Shared with the probe, which an open that never ends keeps after Cancel.
+    const auto free = std::make_shared<QStringList>();
+    const bool probed = Ui::RunBesideUntilCancelled(
+        QStringLiteral("Serial Ports"), QStringLiteral("Looking for the serial ports that are free..."),
+        [free, devices] {
+            for (const QString &device : devices)
+                if (canOpenNow(device))
+                    free->append(device);
+        },
+        500);
+    return probed ? *free : QStringList();
+}
+
 int EnumComPorts(QList<ComPort> &ports, bool includeInUse)
 {
-    WaitCursor wait;
     ports.clear();
     const QStringList names = presentPortNames();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (!includeInUse && !canOpenNow(QSerialPortInfo(names.at(i))))
-            continue;
-        ports.append(ComPort{unsigned(i + 1), names.at(i)});
-    }
+    const QStringList free = includeInUse ? names : PortsFreeNow(names);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (free.contains(names.at(i)))
+            ports.append(ComPort{unsigned(i + 1), names.at(i)});
     return int(ports.size());
 }
 

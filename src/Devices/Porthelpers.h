@@ -29,9 +29,15 @@ private:
 QString NotConnectedPortName();
 
 // Fills the list with the present serial ports (at most 32); without includeInUse only those
-// that can be opened now. Returns their number.
+// that can be opened now (PortsFreeNow). Returns their number.
 int EnumComPorts(QList<ComPort> &ports, bool includeInUse);
 int EnumComPorts(QStringList &names, bool includeInUse);
+
+// The devices of the list that can be opened now, in its order: another program (or this one)
+// holds none of them. Each is opened on a thread beside the window's, which goes on answering
+// while an open takes seconds (a Bluetooth or USB port waking up); after a moment a progress
+// window says what is looked for, with Cancel, after which no device counts as free.
+QStringList PortsFreeNow(const QStringList &devices);
 
 // The names of EnumComPorts joined with commas; empty when no port qualifies.
 QString GetComPortsCommaText(bool includeInUse);

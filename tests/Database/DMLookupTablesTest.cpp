@@ -549,9 +549,20 @@ protected:
                                                   "WHERE state = 'Waiting for table metadata lock' AND db = DATABASE()");
         return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
     }
-    // How long Cancel may take: PostgreSQL and MariaDB stop the statement at once; SQLite's
-    // read gives up at the connection's busy time at the latest.
-    int cancelWithinMs() const { return sqlite() ? 12000 : 5000; }
+    // Cancel of the progress window once it shows, and the time from the click to the end of
+    // the wait: well under a second on every engine (SQLite's busy time is 10 s).
+    void cancelOnceShown()
+    {
+        QTimer::singleShot(1500, [this] {
+            if (!shownProgress())
+                return;
+            cancelled.start();
+            clickProgressCancel();
+        });
+    }
+    static constexpr int CancelWithinMs = 1000;
+
+    QElapsedTimer cancelled;
 
 
     QSqlDatabase holder;
@@ -589,9 +600,7 @@ TEST_P(DMLookupTablesLockTest, AFirstLoadThatWaitsForAnotherComputersLockLeavesT
 TEST_P(DMLookupTablesLockTest, CancelEndsTheWaitStopsTheStatementAndTheNextConnectReadsTheLists)
 {
     holdMaterials();
-    QTimer::singleShot(1500, [] { clickProgressCancel(); });
-    QElapsedTimer loading;
-    loading.start();
+    cancelOnceShown();
     QString told;
     try {
         lookups->Initialize();
@@ -599,7 +608,8 @@ TEST_P(DMLookupTablesLockTest, CancelEndsTheWaitStopsTheStatementAndTheNextConne
     } catch (const VdError &error) {
         told = error.message();
     }
-    EXPECT_LT(loading.elapsed(), cancelWithinMs()) << "Cancel did not end the wait";
+    ASSERT_TRUE(cancelled.isValid()) << "no progress window to cancel";
+    EXPECT_LT(cancelled.elapsed(), CancelWithinMs) << "Cancel did not end the wait at once";
     EXPECT_EQ(told, QStringLiteral("Reading the lists of customers, materials, ticket tables and the other choices was cancelled. "
                                    "They are read again at the next connect."));
     EXPECT_FALSE(lookups->IsInitialized());
@@ -649,11 +659,10 @@ TEST_P(DMLookupTablesLockTest, ACancelledReloadKeepsTheListsRowsAndTheNextChange
     answerer = std::make_unique<DialogAnswerer>();
     addMaterialElsewhere(QStringLiteral("SAND"));
     holdMaterials();
-    QTimer::singleShot(1500, [] { clickProgressCancel(); });
-    QElapsedTimer loading;
-    loading.start();
+    cancelOnceShown();
     EXPECT_NO_THROW(send(LookupMessages::WM_UPDATE_MATERIAL));
-    EXPECT_LT(loading.elapsed(), cancelWithinMs()) << "Cancel did not end the wait";
+    ASSERT_TRUE(cancelled.isValid()) << "no progress window to cancel";
+    EXPECT_LT(cancelled.elapsed(), CancelWithinMs) << "Cancel did not end the wait at once";
     EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
     EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return waitingSessions() == 0; }, 3000)) << waitingSessions();

@@ -119,7 +119,7 @@ TEST_P(InvoiceUnderLock, TheChangeWaitsBesideTheWindowAndCancelLeavesTheInvoiceA
         SCOPED_TRACE(c.progressText);
         hold();
         int writtenWhileShown = -1;
-        ExpectCancelledBesideTheWindow([&] { act(c.action); }, c.progressText, db()->rdbmsKind() == Data::Engine::PostgreSQL ? 3000 : 12000, [&] {
+        ExpectCancelledBesideTheWindow([&] { act(c.action); }, c.progressText, 3000, [&] {
             writtenWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket WHERE invoice_number = 1043").toInt();
         });
         EXPECT_EQ(writtenWhileShown, 2);

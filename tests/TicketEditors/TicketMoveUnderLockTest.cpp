@@ -68,7 +68,7 @@ TEST_P(TicketMoveUnderLock, TheMoveWaitsBesideTheWindowAndCancelMovesNothing)
 {
     hold();
     int movedWhileShown = -1;
-    ExpectCancelledBesideTheWindow([&] { moveAll(); }, "Moving 3 tickets to Yard B...", GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000,
+    ExpectCancelledBesideTheWindow([&] { moveAll(); }, "Moving 3 tickets to Yard B...", 3000,
                                    [&] { movedWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(); });
     EXPECT_EQ(movedWhileShown, 3);
     EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();

@@ -8,7 +8,7 @@ TLockWait::TLockWait(Data::Connection &connection, Data::Engine engine) : m_conn
     if (engine == Data::Engine::MySQL)
         set(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"), QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1);
     else if (engine == Data::Engine::SQLite)
-        set(QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), 1000);
+        set(QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), 1000, SqliteOwnWait);
 }
 
 TLockWait::~TLockWait()
@@ -29,18 +29,16 @@ QString TLockWait::InTransaction(Data::Engine engine)
     return engine == Data::Engine::PostgreSQL ? QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(Seconds) : QString();
 }
 
-bool TLockWait::IsLockTimeout(const Data::DbError &error)
+bool TLockWait::IsLockTimeout(const Data::DbError &error, Data::Engine engine)
 {
-    if (error.kind() == Data::DbError::Kind::Locked)
-        return true;
-    const QString &code = error.nativeCode();
-    return code == QLatin1String("5") || code == QLatin1String("55P03") || code == QLatin1String("1205")
-           || error.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+    return error.kind() == Data::DbError::Kind::Locked || Data::SqlDialect::of(engine).isLockTimeout(error.nativeCode(), error.message());
 }
 
-void TLockWait::set(const QString &read, const QString &setText, int unitsPerSecond)
+void TLockWait::set(const QString &read, const QString &setText, int unitsPerSecond, int keptAsItIs)
 {
     const int before = m_connection.execSQLScalar(read).toInt();
+    if (before == keptAsItIs)
+        return;
     const int wait = Seconds * unitsPerSecond;
     if (before > 0 && before <= wait)
         return;

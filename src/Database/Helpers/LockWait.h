@@ -26,12 +26,15 @@ public:
     // The statement that sets the wait for the transaction under way; empty where the session's
     // setting already holds.
     static QString InTransaction(Data::Engine engine);
-    // Whether an error is a lock that could not be had in time: SQLite's busy database,
-    // PostgreSQL's lock time-out, MySQL's lock wait time-out.
-    static bool IsLockTimeout(const Data::DbError &error);
+    // Whether an error of the engine is a lock that could not be had in time: told so by the
+    // connection already, or by the engine's own code as the dialect table knows it.
+    static bool IsLockTimeout(const Data::DbError &error, Data::Engine engine);
 
 private:
-    void set(const QString &read, const QString &setText, int unitsPerSecond);
+    // SQLite's busy time of a session that waits with a handler of its own (a session beside the
+    // window, whose wait hears Cancel; it waits no longer than the lock wait): that wait is kept.
+    static constexpr int SqliteOwnWait = 0;
+    void set(const QString &read, const QString &setText, int unitsPerSecond, int keptAsItIs = -1);
 
     Data::Connection &m_connection;
     int m_before = -1;

@@ -121,7 +121,7 @@ bool TDMTicketsRetail::ExecuteItemBatch(const QStringList &setLines, const std::
                                 work);
     } catch (const Data::DbError &error) {
         // A line another computer holds past the wait: the engine's words mean nothing here.
-        if (TLockWait::IsLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error, DMDatabase->GetConnection()->rdbmsKind()))
             throw VdError(QString::fromLatin1(RepriceInUseMessage));
         throw;
     }

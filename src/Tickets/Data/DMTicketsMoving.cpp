@@ -159,7 +159,7 @@ bool TDMTickets::MoveBeside(Data::Connection &program, const TTicketList &ticket
         return RunOnSideSession(program, QStringLiteral("Moving Tickets"), text, work);
     } catch (const Data::DbError &error) {
         // A ticket another computer holds past the wait: the engine's words mean nothing here.
-        if (TLockWait::IsLockTimeout(error))
+        if (TLockWait::IsLockTimeout(error, program.rdbmsKind()))
             throw VdError(QString::fromLatin1(MoveInUseMessage));
         throw;
     }

@@ -145,7 +145,7 @@ TEST_P(PostingUnderLock, TheWaitGoesOnBesideTheWindowAndItsCancelPostsNothing)
     // Read by the other computer: on SQLite the program's own session waits with the run while
     // the run's commit waits for the report. A moment of waiting, then Cancel.
     ExpectCancelledBesideTheWindow([&] { finish(QStringLiteral("500")); }, "Posting the tickets of Yard A...",
-                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000, [&] {
+                                   3000, [&] {
                                        postedWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt();
                                    });
     EXPECT_EQ(postedWhileShown, 0);

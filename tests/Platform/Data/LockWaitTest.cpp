@@ -1,3 +1,5 @@
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
@@ -65,6 +67,62 @@ TEST_P(LockWait, AWriteThatWaitedInVainSaysSoInTheProgramsWords)
     // Once the other computer lets go, the same write goes through.
     connection->execSQL(QStringLiteral("UPDATE held SET note = 'mine' WHERE id = 1"));
     EXPECT_EQ(other->execSQLScalar(QStringLiteral("SELECT note FROM held WHERE id = 1")).toString(), QStringLiteral("mine"));
+}
+
+// The engine's own error for a lock not had in time, as the driver reports it before the
+// connection tells it in the program's words: each way another computer holds what a statement
+// needs (a row being changed, a whole table, on SQLite the file), known to the dialect table as a
+// lock time-out, and an engine's other refusal (a repeated key) not.
+TEST_P(LockWait, TheDialectKnowsEachEnginesOwnLockTimeOut)
+{
+    const Data::SqlDialect &dialect = connection->dialect();
+    const auto rawError = [&](const QString &sql) {
+        QSqlQuery query(connection->database());
+        EXPECT_FALSE(query.exec(sql)) << sql.toStdString() << " did not wait for the other computer";
+        return Data::DbError::fromSqlError(query.lastError());
+    };
+    const auto expectLockTimeOut = [&](const char *held, const Data::DbError &error) {
+        EXPECT_TRUE(dialect.isLockTimeout(error.nativeCode(), error.message()))
+            << held << ": code '" << error.nativeCode().toStdString() << "', " << error.message().toStdString();
+    };
+    const QString write = QStringLiteral("UPDATE held SET note = 'mine' WHERE id = 1");
+    const QString read = QStringLiteral("SELECT note FROM held WHERE id = 1");
+
+    holdTheRow();
+    expectLockTimeOut("a row being changed", rawError(write));
+    other->rollback();
+
+    switch (GetParam()) {
+    case TestEngine::SQLite:
+        other->execSQL(QStringLiteral("BEGIN EXCLUSIVE"));
+        expectLockTimeOut("the file held against readers", rawError(read));
+        other->execSQL(QStringLiteral("ROLLBACK"));
+        // A long read of another computer keeps this one's commit from its write.
+        other->execSQL(QStringLiteral("BEGIN"));
+        other->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM held"));
+        ASSERT_TRUE(connection->database().transaction());
+        ASSERT_TRUE(QSqlQuery(connection->database()).exec(write));
+        EXPECT_FALSE(connection->database().commit());
+        expectLockTimeOut("a commit after another computer's read", Data::DbError::fromSqlError(connection->database().lastError()));
+        connection->database().rollback();
+        other->execSQL(QStringLiteral("COMMIT"));
+        break;
+    case TestEngine::PostgreSQL:
+        other->startTransaction();
+        other->execSQL(QStringLiteral("LOCK TABLE held IN ACCESS EXCLUSIVE MODE"));
+        expectLockTimeOut("the table held against readers", rawError(read));
+        other->rollback();
+        break;
+    case TestEngine::MariaDB:
+        connection->execSQL(QStringLiteral("SET SESSION lock_wait_timeout = 1"));
+        other->execSQL(QStringLiteral("LOCK TABLES held WRITE"));
+        expectLockTimeOut("the table held against readers", rawError(read));
+        other->execSQL(QStringLiteral("UNLOCK TABLES"));
+        break;
+    }
+
+    const Data::DbError repeated = rawError(QStringLiteral("INSERT INTO held (id, note) VALUES (1, 'again')"));
+    EXPECT_FALSE(dialect.isLockTimeout(repeated.nativeCode(), repeated.message())) << repeated.nativeCode().toStdString();
 }
 
 // SQLite locks the whole file: a long read of another computer keeps this one's commit waiting.

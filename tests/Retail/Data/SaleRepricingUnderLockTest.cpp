@@ -62,7 +62,7 @@ TEST_P(SaleRepricingUnderLock, ThePricingWaitsBesideTheWindowAndCancelChangesNoL
 {
     hold();
     ExpectCancelledBesideTheWindow([&] { useOrder("O1"); }, "Pricing the sale's lines again...",
-                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
+                                   3000);
     EXPECT_TRUE(pricingAlerts().isEmpty()) << pricingAlerts().join('\n').toStdString();
     other->letGo();
     expectLineAsItWas();

@@ -64,7 +64,7 @@ TEST_P(RetailMoveUnderLock, TheMoveWaitsBesideTheWindowAndCancelMovesNothing)
 {
     hold();
     int heldWhileShown = -1;
-    ExpectCancelledBesideTheWindow([&] { moveBoth(); }, "Moving 2 tickets to Yard B...", GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000,
+    ExpectCancelledBesideTheWindow([&] { moveBoth(); }, "Moving 2 tickets to Yard B...", 3000,
                                    [&] { heldWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM tickets_a").toInt(); });
     EXPECT_EQ(heldWhileShown, 4);
     EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();

@@ -347,8 +347,7 @@ void Connection::configureDatabase(QSqlDatabase &db, Engine engine, const Connec
     case Engine::SQLite: {
         const QString file = p.value(QStringLiteral("Database"));
         db.setDatabaseName(file.isEmpty() ? QStringLiteral(":memory:") : file);
-        const QString busy = p.value(QStringLiteral("BusyTimeout"));
-        options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy.toInt() > 0 ? busy.toInt() : 10000);
+        options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs(p));
         if (p.value(QStringLiteral("OpenMode")).compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0)
             options << QStringLiteral("QSQLITE_OPEN_READONLY");
         break;
@@ -385,6 +384,12 @@ void Connection::configureDatabase(QSqlDatabase &db, Engine engine, const Connec
     case Engine::Unknown: break;
     }
     db.setConnectOptions(options.join(QLatin1Char(';')));
+}
+
+int Connection::SqliteBusyTimeoutMs(const ConnectionParams &params)
+{
+    const int busy = params.value(QStringLiteral("BusyTimeout")).toInt();
+    return busy > 0 ? busy : 10000;
 }
 
 void Connection::setupSession(Engine engine, const ConnectionParams &p)

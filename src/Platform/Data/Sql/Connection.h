@@ -139,6 +139,8 @@ public:
     int generation() const { return m_generation; }
     // The parameters the open session was made with (the login typed for it included).
     const ConnectionParams &openParams() const { return m_openParams; }
+    // How long a SQLite session of the parameters waits for a file another session holds.
+    static int SqliteBusyTimeoutMs(const ConnectionParams &params);
 
     LocalSql *localSql() const { return m_localSql; }
 
