@@ -53,16 +53,10 @@ protected:
     void seedYard()
     {
         pdfFolder = QDir(home.path()).filePath(QStringLiteral("kiosk-pdf"));
-        const QStringList rows = {
+        QStringList rows = customerC01WithOrderO17();
+        rows += {
             QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')"),
             QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')"),
-            QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C01', 'ACME Fuels')"),
-            QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) "
-                           "SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C01'"),
-            QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, ticket_table) "
-                           "SELECT row_id, contract_id, 'DIESEL', 'DIESEL', 'shipment_ticket' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
-            QStringLiteral("INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) "
-                           "SELECT row_id, contract_id, 'Z1', 'Near' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare, customer_id, "
                            "contract_id, contract_item, zone) VALUES ('T100', 'Semi', 'ACME', 16000, '0012345678', 1, 'C01', 'O-17', 'DIESEL', 'Z1')"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare) "

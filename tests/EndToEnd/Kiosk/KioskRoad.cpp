@@ -136,6 +136,19 @@ void KioskRoad::siteExec(const QStringList &statements)
         ASSERT_NO_FATAL_FAILURE(siteExec(sql));
 }
 
+QStringList KioskRoad::customerC01WithOrderO17()
+{
+    return {
+        QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C01', 'ACME Fuels')"),
+        QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) "
+                       "SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C01'"),
+        QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, ticket_table) "
+                       "SELECT row_id, contract_id, 'DIESEL', 'DIESEL', 'shipment_ticket' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+        QStringLiteral("INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) "
+                       "SELECT row_id, contract_id, 'Z1', 'Near' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+    };
+}
+
 QVariant KioskRoad::siteScalar(const QString &sql)
 {
     return site().scalar(sql);

@@ -67,6 +67,9 @@ protected:
     // Statements on the site's database, as another computer would run them.
     void siteExec(const QString &sql);
     void siteExec(const QStringList &statements);
+    // The site's one customer with its order: C01 / O-17, material DIESEL, zone Z1 (the order
+    // tables are there once the order editor has opened).
+    static QStringList customerC01WithOrderO17();
     QVariant siteScalar(const QString &sql);
     SiteDatabase &site();
 

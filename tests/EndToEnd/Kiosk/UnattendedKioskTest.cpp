@@ -46,6 +46,9 @@ protected:
             arguments = {QStringLiteral("--cardreader-name"), QStringLiteral("Gate")};
         }
         ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("kiosk"), arguments));
+        if (roadNamed("NoOrder")) {
+            ASSERT_NO_FATAL_FAILURE(openTheOrderEditorOnce());
+        }
         ASSERT_NO_FATAL_FAILURE(seedYard());
     }
 
@@ -430,6 +433,65 @@ TEST_P(UnattendedKioskRoad, TheVisitTableWeighsNothingAtOrBelowZeroNorByACardSwi
                                            "AND COALESCE(customer_id, '') = '' AND COALESCE(contract_id, '') = '' AND COALESCE(item, '') = ''")),
               1);
     EXPECT_EQ(storedTickets(), 1);
+}
+
+// After T100's card visit with its order (C01 / O-17 / DIESEL / Z1 on its record; a truck with a
+// stored tare and no open weigh-in is weighed in at once: 40,000), the card of T300, whose record
+// names no customer, order, material or zone: its weigh-in at 38,000 carries none of T100's
+// choices nor the lists' first rows, nor does its completion by its next card at 50,000:
+// gross 50,000, tare 38,000, net 12,000.
+TEST_P(UnattendedKioskRoad, ACardTruckWithNoOrderAfterOneWithAnOrderWeighsWithNone)
+{
+    ProbedScreen &screen = computer->screen();
+    QStringList rows = customerC01WithOrderO17();
+    rows << QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare, customer_id, "
+                           "contract_id, contract_item, zone) VALUES ('T100', 'Semi', 'ACME', 16000, '0012345678', 1, 'C01', 'O-17', 'DIESEL', 'Z1')")
+         << QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare) "
+                           "VALUES ('T300', 'Semi', 'Ridge Transport', 12000, '0033333333', 1)");
+    ASSERT_NO_FATAL_FAILURE(siteExec(rows));
+    ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
+    // What the truck's ticket holds, for a failure's message.
+    const auto rowOf = [&](const char *truck) {
+        QStringList values;
+        for (const char *column : {"gross", "tare", "net", "parent_serial_number", "customer_id", "contract_id", "item", "material_code", "zone"})
+            values << QString::fromLatin1(column) + "=" +
+                          siteScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE truck_id = '%2'").arg(QLatin1String(column), QLatin1String(truck))).toString();
+        return values.join(QLatin1Char(' ')).toStdString();
+    };
+    const auto cardAt = [&](int pounds, const QByteArray &card) {
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+        reader->writeLine("\\x02" + card + "\\r\\n");
+        // Weighed in at once: the terminal goes on to wait for the truck to move off.
+        ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 30000)) << screen.why().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(cardAt(40000, "0012345678"));
+    ASSERT_EQ(storedTickets(QStringLiteral("truck_id = 'T100' AND tare = 40000 AND parent_serial_number = -1 "
+                                           "AND customer_id = 'C01' AND contract_id = 'O-17' AND item = 'DIESEL' AND zone = 'Z1'")),
+              1)
+        << rowOf("T100");
+
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cardAt(38000, "0033333333"));
+    shot(QStringLiteral("no-order-weighed-in"));
+    ASSERT_EQ(storedTickets(QStringLiteral("truck_id = 'T300'")), 1);
+    EXPECT_EQ(storedTickets(QStringLiteral("truck_id = 'T300' AND tare = 38000 AND parent_serial_number = -1 "
+                                           "AND COALESCE(customer_id, '') = '' AND COALESCE(contract_id, '') = '' AND COALESCE(item, '') = '' "
+                                           "AND COALESCE(material_code, '') = '' AND COALESCE(zone, '') = ''")),
+              1)
+        << "T300's weigh-in took a customer, order, material or zone: " << rowOf("T300");
+
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cardAt(50000, "0033333333"));
+    EXPECT_EQ(storedTickets(QStringLiteral("truck_id = 'T300' AND gross = 50000 AND tare = 38000 AND net = 12000 AND parent_serial_number = -2 "
+                                           "AND COALESCE(customer_id, '') = '' AND COALESCE(contract_id, '') = '' AND COALESCE(item, '') = '' "
+                                           "AND COALESCE(material_code, '') = '' AND COALESCE(zone, '') = ''")),
+              1)
+        << "T300's completion: " << rowOf("T300");
+    EXPECT_EQ(storedTickets(QStringLiteral("truck_id = 'T100' AND parent_serial_number = -1")), 1) << "T100's weigh-in was taken";
+    EXPECT_EQ(storedTickets(), 2);
 }
 
 // The card reader's cable pulled while the terminal waits for the truck's card: its place at the
