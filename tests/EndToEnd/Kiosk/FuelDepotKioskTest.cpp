@@ -34,6 +34,8 @@ protected:
         }
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
+        if (roadNamed("AtOrBelowZero"))
+            ReadNegativeWeights();
         ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
         // A road with "Card" in its name has the depot's card reader.
         if (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("Card") == std::string::npos) {
@@ -141,6 +143,32 @@ protected:
         ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
         // Any alert over the kiosk while it stores and prints is noted (`alerted`).
         ASSERT_TRUE(withoutAnAlert([&] { return told(QStringLiteral("Your Truck has been Weighed In."), 0); }, 30000)) << screen.why().toStdString();
+    }
+
+    // What T1's Complete page and its completed row show: TR1, C1 / O-17 / DIESEL / L1 and the
+    // number of its weigh-in.
+    QList<Shown> ticketOfT1(int weighIn)
+    {
+        return {
+            {"cxLabelTruckID", "truck_id", QStringLiteral("T1")},       {"cxLabelTrailer1", "trailer_1", QStringLiteral("TR1")},
+            {"cxDBLabelCustomerID", "customer_id", QStringLiteral("C1")}, {"cxDBLabelOrderID", "contract_id", QStringLiteral("O-17")},
+            {"cxDBLabelItem", "item", QStringLiteral("DIESEL")},        {"cxDBLabelStation", "station", QStringLiteral("L1")},
+            {"cxDBLabelTicketNumber", "ticket_number", stored(weighIn, "ticket_number")},
+        };
+    }
+    // On T1's Complete page at 36,000 the page shows the ticket and Print completes the weigh-in
+    // as shown: gross 36,000, tare 14,000, net 22,000.
+    void printCompletesT1At36000(int weighIn, const QList<Shown> &ticket, const QString &shotName)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_NO_FATAL_FAILURE(completePageShows(36000, 22000, ticket, shotName));
+        EXPECT_EQ(onThePage("cxDBLabelTare"), "14000");
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stored(weighIn, "parent_serial_number") == QLatin1String("-2"); }, 30000)) << screen.why().toStdString();
+        rowHolds(weighIn, ticket);
+        EXPECT_EQ(stored(weighIn, "gross").toInt(), 36000);
+        EXPECT_EQ(stored(weighIn, "tare").toInt(), 14000);
+        EXPECT_EQ(stored(weighIn, "net").toInt(), 22000);
     }
 
     // From the Zero page back loaded at that weight: the driver picks T1's weigh-in and Weigh Out.
@@ -398,21 +426,44 @@ TEST_P(FuelDepotKioskRoad, ACardTruckWithoutItsStoredTareWeighsInAndItsNextCardC
 
     // T1 weighs out by touch.
     ASSERT_NO_FATAL_FAILURE(weighOutT1(36000));
-    const QList<Shown> weighOut = {
-        {"cxLabelTruckID", "truck_id", QStringLiteral("T1")},       {"cxLabelTrailer1", "trailer_1", QStringLiteral("TR1")},
-        {"cxDBLabelCustomerID", "customer_id", QStringLiteral("C1")}, {"cxDBLabelOrderID", "contract_id", QStringLiteral("O-17")},
-        {"cxDBLabelItem", "item", QStringLiteral("DIESEL")},        {"cxDBLabelStation", "station", QStringLiteral("L1")},
-        {"cxDBLabelTicketNumber", "ticket_number", stored(weighIn, "ticket_number")},
-    };
-    ASSERT_NO_FATAL_FAILURE(completePageShows(36000, 22000, weighOut, QStringLiteral("complete-weigh-out")));
-    EXPECT_EQ(onThePage("cxDBLabelTare"), "14000");
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(weighIn, "parent_serial_number") == QLatin1String("-2"); }, 30000)) << screen.why().toStdString();
-    rowHolds(weighIn, weighOut);
-    EXPECT_EQ(stored(weighIn, "gross").toInt(), 36000);
-    EXPECT_EQ(stored(weighIn, "tare").toInt(), 14000);
-    EXPECT_EQ(stored(weighIn, "net").toInt(), 22000);
+    const QList<Shown> weighOut = ticketOfT1(weighIn);
+    ASSERT_NO_FATAL_FAILURE(printCompletesT1At36000(weighIn, weighOut, QStringLiteral("complete-weigh-out")));
     EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 2);
+}
+
+// The table of visits at the fuel depot. T1 weighed in by touch at 14,000 lb with TR1 for C1 /
+// O-17 / DIESEL / L1. T3's card swiped while the kiosk waits for zero (T1 still on the scale) is
+// dropped and logged, never taken once the scale reads 0. Back loaded, T1's Complete page at
+// 0 lb and at -1,500 lb refuses each with its reason under the ticket, which shows no net, and
+// stores nothing; at 36,000 the page and the row show gross 36,000, tare 14,000, net 22,000, C1 /
+// O-17 / DIESEL / L1.
+TEST_P(FuelDepotKioskRoad, TheVisitTableWeighsNothingAtOrBelowZeroNorByACardSwipedWhileWaitingForZero)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_NO_FATAL_FAILURE(openWithT3());
+    ASSERT_NO_FATAL_FAILURE(weighInT1(14000));
+    const int weighIn = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T1' AND parent_serial_number = -1")).toInt();
+    ASSERT_GT(weighIn, 0);
+    const QString openWeighIn = QStringLiteral("truck_id = 'T1' AND parent_serial_number = -1 AND tare = 14000");
+
+    ASSERT_NO_FATAL_FAILURE(aCardWhileWaitingForZeroIsDropped("0030303030", QStringLiteral("Waiting for scale to return to zero, please move off scale..."),
+                                                              QStringLiteral("Select an Operation"), Kiosk, 36000, 1));
+
+    // Back loaded, the driver picks T1's weigh-in and Weigh Out.
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
+    const QList<Shown> weighOut = ticketOfT1(weighIn);
+    ASSERT_NO_FATAL_FAILURE(completePageShows(36000, 22000, weighOut, QStringLiteral("table-complete")));
+    ASSERT_NO_FATAL_FAILURE(eachReadingIsRefused(readingsAtOrBelowZero(), Kiosk, openWeighIn, 1, [&] {
+        // The ticket stays in view under the notice, with no net against a reading never stored.
+        EXPECT_EQ(onThePage("cxLabelTruckID"), "T1");
+        EXPECT_EQ(onThePage("dxFormattedLabelNet"), "");
+    }));
+
+    // The reading good again: the page shows the ticket it stores (a refusal's notice hid it).
+    ASSERT_TRUE(indicator.playWeight(36000));
+    ASSERT_NO_FATAL_FAILURE(printCompletesT1At36000(weighIn, weighOut, QStringLiteral("table-complete-again")));
+    EXPECT_EQ(storedTickets(), 1);
 }
 
 // The card reader's cable pulled while T3 stands on the scale at the Operation page: the reader's

@@ -30,6 +30,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
+        if (roadNamed("AtOrBelowZero"))
+            ReadNegativeWeights();
         ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("kiosk")));
         ASSERT_NO_FATAL_FAILURE(openTheOrderEditorOnce());
         ASSERT_NO_FATAL_FAILURE(seedYard());
@@ -158,18 +160,19 @@ TEST_P(GenericKioskRoad, ADriverChoosesHisTruckAndWeighsOutAgainstItsStoredTare)
     ASSERT_TRUE(showing(QStringLiteral("Checking zero, please wait..."), 30000)) << screen.why().toStdString();
 }
 
-// T200 (stored tare 15,000) on the scale at 12,000: Print is refused with "Negative Net weight"
-// in the terminal's message area, not over its buttons, which go on answering: Back leads to the
-// Lot page and Next to Print again; loaded to 36,000 the truck's ticket is stored once, net 21,000.
-TEST_P(GenericKioskRoad, ARefusedNegativeNetLeavesTheButtonsAnswering)
+// The table of visits at the Generic terminal, which has no weigh-in and no card reader: T200
+// (stored tare 15,000) on its Print page. At 12,000 Print is refused with "Negative Net weight",
+// at 0 lb and at -1,500 lb with their reasons, each in the terminal's message area, not over its
+// buttons, which go on answering: Back leads to the Lot page and Next to Print again; loaded to
+// 36,000 the truck's ticket is stored once: gross 36,000, tare 15,000, net 21,000, C01 / O-17 /
+// LOT-5 (the order's lots, the one chosen).
+TEST_P(GenericKioskRoad, TheVisitTableRefusesANegativeNetAndReadingsAtOrBelowZeroAndTheButtonsGoOnAnswering)
 {
     ProbedScreen &screen = computer->screen();
     ASSERT_NO_FATAL_FAILURE(toT200sPrintPageAt(12000));
-    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish"))));
-    ASSERT_TRUE(showing(QStringLiteral("Negative Net weight"))) << screen.why().toStdString();
-    shot(QStringLiteral("negative-net"));
-    QTest::qWait(1000);
-    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 0) << "a ticket with a negative net was stored";
+    QList<RefusedReading> refused = {{"negative net", IndicatorProcess::frameOf(12000), QStringLiteral("12000"), QStringLiteral("Negative Net weight")}};
+    refused += readingsAtOrBelowZero();
+    ASSERT_NO_FATAL_FAILURE(eachReadingIsRefused(refused, MainWindowTitle(), QString(), 0));
 
     // The buttons answer at once: Back, then Next, then Print with the truck loaded.
     ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonBack")))) << screen.why().toStdString();
@@ -182,7 +185,7 @@ TEST_P(GenericKioskRoad, ARefusedNegativeNetLeavesTheButtonsAnswering)
     ASSERT_TRUE(showing(QStringLiteral("Ticket has been printed. Please move off scale."))) << screen.why().toStdString();
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T200' AND gross = 36000 AND tare = 15000 "
-                                        "AND net = 21000 AND item = 'LOT-5'"))
+                                        "AND net = 21000 AND item = 'LOT-5' AND contract_id = 'O-17' AND customer_id = 'C01'"))
                   .toInt(),
               1);
 }
@@ -221,7 +224,7 @@ TEST_P(GenericKioskThroughAnOutage, PrintDuringAnOutageIsToldAndPrintOnceTheServ
     EXPECT_EQ(alerted, QString()) << "an alert lay over the terminal's buttons";
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T200' AND gross = 36000 AND tare = 15000 "
-                                        "AND net = 21000 AND item = 'LOT-5'"))
+                                        "AND net = 21000 AND item = 'LOT-5' AND contract_id = 'O-17' AND customer_id = 'C01'"))
                   .toInt(),
               1);
 }

@@ -35,6 +35,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startThePrintQueue());
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
+        if (roadNamed("AtOrBelowZero"))
+            ReadNegativeWeights();
         // The customer's own system picks up its copies here.
         csvFolder = home.filePath(QStringLiteral("customer-csv"));
         QFile csv(QDir(TDMFolderUtils().GetSettingsFolder()).filePath(QStringLiteral("TDMUnattendedHalvenrow.ini")));
@@ -51,16 +53,10 @@ protected:
     void seedYard()
     {
         pdfFolder = QDir(home.path()).filePath(QStringLiteral("kiosk-pdf"));
-        const QStringList rows = {
+        QStringList rows = customerC01WithOrderO17();
+        rows += {
             QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')"),
             QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')"),
-            QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C01', 'ACME Fuels')"),
-            QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) "
-                           "SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C01'"),
-            QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, ticket_table) "
-                           "SELECT row_id, contract_id, 'DIESEL', 'DIESEL', 'shipment_ticket' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
-            QStringLiteral("INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) "
-                           "SELECT row_id, contract_id, 'Z1', 'Near' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare, customer_id, "
                            "contract_id, contract_item, zone) VALUES ('T100', 'Semi', 'ACME', 16000, '0012345678', 1, 'C01', 'O-17', 'DIESEL', 'Z1')"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare) "
@@ -270,6 +266,44 @@ TEST_P(HalvenrowKioskRoad, ACardTruckWithNoOrderAfterOneWithAnOrderGetsNoneOnIts
         EXPECT_EQ(column(name), QString()) << name;
     for (const auto &[name, pounds] : {std::pair{"gross", 38000}, std::pair{"tare", 12000}, std::pair{"net", 26000}})
         EXPECT_EQ(QString(column(name)).remove(QLatin1Char(',')).toDouble(), pounds) << name << ": " << column(name).toStdString();
+}
+
+// The table of visits at the second customer's kiosk. T200 weighed in by touch at 14,000 lb (the
+// yard's one customer, order, material and zone passed over: C01 / O-17 / DIESEL / Z1). T100's
+// card, which prints a one-pass ticket at once, swiped while the kiosk waits for zero (T200 still
+// on the scale) is dropped and logged, never taken once the scale reads 0. Back loaded, T200's
+// Print page at 0 lb and at -1,500 lb refuses each with its reason and stores nothing; at 36,000
+// the weigh-in is completed: gross 36,000, tare 14,000, net 22,000, C01 / O-17 / DIESEL / Z1.
+TEST_P(HalvenrowKioskRoad, TheVisitTableWeighsNothingAtOrBelowZeroNorByACardSwipedWhileWaitingForZero)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Unattended Kiosk"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+    const auto toThePrintPage = [&](const char *operation, int pounds) {
+        ASSERT_NO_FATAL_FAILURE(toT200sOperationPage());
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(displayShows(QString::number(pounds), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
+        ASSERT_TRUE(click(named(QLatin1String(operation)))) << screen.why().toStdString();
+        ASSERT_TRUE(showing(QStringLiteral("You have made the following selections:"))) << screen.why().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(toThePrintPage("cxButtonWeighIn", 14000));
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish")))) << screen.why().toStdString();
+    ASSERT_TRUE(showing(QStringLiteral("Your Truck has been Weighed In"))) << screen.why().toStdString();
+    const QString openWeighIn = QStringLiteral("truck_id = 'T200' AND parent_serial_number = -1 AND tare = 14000");
+    ASSERT_EQ(tickets(openWeighIn), 1);
+
+    ASSERT_NO_FATAL_FAILURE(aCardWhileWaitingForZeroIsDropped("0012345678", QStringLiteral("Waiting for scale to return to zero"),
+                                                              QStringLiteral("Select a Vehicle Type"), MainWindowTitle(), 36000, 1));
+
+    ASSERT_NO_FATAL_FAILURE(toThePrintPage("cxButtonWeighOut", 36000));
+    ASSERT_NO_FATAL_FAILURE(eachReadingIsRefused(readingsAtOrBelowZero(), MainWindowTitle(), openWeighIn, 1));
+    ASSERT_TRUE(indicator.playWeight(36000));
+    ASSERT_TRUE(displayShows(QStringLiteral("36000"), 15000, MainWindowTitle())) << "the display showed " << displaySeen.toStdString();
+    ASSERT_TRUE(click(named(QStringLiteral("dxWizardControl1ButtonFinish")))) << screen.why().toStdString();
+    ASSERT_TRUE(showing(QStringLiteral("The Ticket is printing"))) << screen.why().toStdString();
+    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T200' AND parent_serial_number = -2 AND gross = 36000 AND tare = 14000 AND net = 22000 "
+                                     "AND customer_id = 'C01' AND contract_id = 'O-17' AND item = 'DIESEL' AND zone = 'Z1'")),
+              1);
+    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
 }
 
 // The card reader's cable pulled while the kiosk waits for the truck's card (it said "Ready" with

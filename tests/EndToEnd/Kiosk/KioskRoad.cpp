@@ -136,6 +136,19 @@ void KioskRoad::siteExec(const QStringList &statements)
         ASSERT_NO_FATAL_FAILURE(siteExec(sql));
 }
 
+QStringList KioskRoad::customerC01WithOrderO17()
+{
+    return {
+        QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C01', 'ACME Fuels')"),
+        QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) "
+                       "SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C01'"),
+        QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, ticket_table) "
+                       "SELECT row_id, contract_id, 'DIESEL', 'DIESEL', 'shipment_ticket' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+        QStringLiteral("INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, description) "
+                       "SELECT row_id, contract_id, 'Z1', 'Near' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+    };
+}
+
 QVariant KioskRoad::siteScalar(const QString &sql)
 {
     return site().scalar(sql);
@@ -332,4 +345,111 @@ QString KioskRoad::alertShown()
         for (const ShownThing &text : computer->screen().probe().find(Look::named(QString(), QStringLiteral("^%1$").arg(QRegularExpression::escape(alert.window))).ofClass(QStringLiteral("Ui::MarkupLabel"))))
             texts << text.text;
     return texts.join(QStringLiteral(" | "));
+}
+
+
+bool KioskRoad::processLogShows(const QString &text, const QString &window)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const auto rows = computer->screen().probe().rows(QStringLiteral("cxGridLogDBTableView1"), window);
+            if (!rows)
+                return false;
+            logRows.clear();
+            for (const QStringList &row : rows->rows)
+                logRows << row.join(QLatin1Char('|'));
+            return !logRows.filter(text).isEmpty();
+        },
+        10000);
+}
+
+bool KioskRoad::showTheProcessLog(const QString &window)
+{
+    ProbedScreen &screen = computer->screen();
+    // The terminal in its own window, or the station in the main window, whose title then
+    // begins with the station's.
+    const QString own = QStringLiteral("^%1$").arg(window);
+    return screen.keyIn(window == Kiosk && screen.isShown(own) ? own : window, QStringLiteral("ctrl+alt+l"));
+}
+
+QList<KioskRoad::RefusedReading> KioskRoad::readingsAtOrBelowZero()
+{
+    return {
+        {"0 lb", IndicatorProcess::frameOf(0), QStringLiteral("0"), QStringLiteral("The scale reads 0 lb: there is no truck on it to weigh.")},
+        {"-1,500 lb", QStringLiteral("\\x02-   1500lbG\\r"), QStringLiteral("-1500"),
+         QStringLiteral("The scale reads below zero (-1500 lb): there is no weight to store.")},
+    };
+}
+
+void KioskRoad::eachReadingIsRefused(const QList<RefusedReading> &readings, const QString &window, const QString &stillOne, int stored,
+                                     const std::function<void()> &refusedPage)
+{
+    ProbedScreen &screen = computer->screen();
+    for (const RefusedReading &reading : readings) {
+        SCOPED_TRACE(reading.name);
+        ASSERT_TRUE(indicator.playText(reading.frame));
+        ASSERT_TRUE(displayShows(reading.shown, 15000, window)) << "the display showed " << displaySeen.toStdString();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), window))) << screen.why().toStdString();
+        EXPECT_TRUE(told(reading.told, 15000, window)) << screen.why().toStdString();
+        if (refusedPage)
+            refusedPage();
+        shot(QStringLiteral("refused-") + QString::fromLatin1(reading.name).remove(QLatin1Char(',')).remove(QLatin1Char(' ')));
+        if (!stillOne.isEmpty())
+            EXPECT_EQ(storedTickets(stillOne), 1) << stillOne.toStdString();
+        EXPECT_EQ(storedTickets(), stored);
+    }
+}
+
+void KioskRoad::aCardWhileWaitingForZeroIsDropped(const QByteArray &card, const QString &zeroPage, const QString &firstPage, const QString &window,
+                                                  int nextPounds, int stored)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(told(zeroPage, 60000, window)) << screen.why().toStdString();
+    reader->writeLine("\\x02" + card + "\\r\\n");
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(told(firstPage, 15000, window)) << screen.why().toStdString();
+    // The next truck: a card kept for later (or left on the line while the reader was closed)
+    // would be taken as its reader opens.
+    ASSERT_TRUE(indicator.playWeight(nextPounds));
+    ASSERT_TRUE(displayShows(QString::number(nextPounds), 15000, window)) << "the display showed " << displaySeen.toStdString();
+    ASSERT_TRUE(cardReaderReady(window)) << screen.why().toStdString();
+    ASSERT_TRUE(showTheProcessLog(window));
+    EXPECT_TRUE(processLogShows(QStringLiteral("Card dropped|") + QString::fromLatin1(card), window))
+        << "the dropped card is not in the process log:\n"
+        << logRows.join(QLatin1Char('\n')).toStdString();
+    // The log runs oldest first: the card may have been found on an earlier visit, never after.
+    qsizetype dropped = logRows.size();
+    while (dropped > 0 && !logRows[dropped - 1].contains(QStringLiteral("Card dropped|") + QString::fromLatin1(card)))
+        --dropped;
+    const QStringList sinceDropped = logRows.mid(dropped);
+    EXPECT_TRUE(sinceDropped.filter(QStringLiteral("Card Found|") + QString::fromLatin1(card)).isEmpty()) << logRows.join(QLatin1Char('\n')).toStdString();
+    shot(QStringLiteral("card-dropped"));
+    ASSERT_TRUE(showTheProcessLog(window));
+    EXPECT_TRUE(told(firstPage, 0, window)) << "the dropped card moved the station on: " << screen.why().toStdString();
+    EXPECT_EQ(storedTickets(), stored) << "the dropped card weighed";
+}
+
+int KioskRoad::storedTickets(const QString &where)
+{
+    return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE ") + where).toInt();
+}
+
+bool KioskRoad::roadNamed(const char *words)
+{
+    return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find(words) != std::string::npos;
+}
+
+void KioskRoad::closeTheWindowAndTheLightGoesOff()
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("alt+F4")));
+    ASSERT_TRUE(screen.waitUntilGone(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.shownWindows().toStdString();
+    // What the module printed before and as the window went, then what came after it: the wait
+    // for a vehicle flashed green after a close, and a lamp may only go off from here on.
+    QStringList after;
+    ASSERT_TRUE(QTest::qWaitFor([&] { after += outputsWithin(500); return !after.isEmpty() && after.last() == "OUTPUTS 0x00"; }, 15000))
+        << after.join(", ").toStdString();
+    const QStringList since = outputsWithin(4000);
+    EXPECT_EQ(since.count("OUTPUTS 0x00"), since.size()) << after.join(", ").toStdString() << " | since: " << since.join(", ").toStdString();
+    shot(QStringLiteral("window-closed"));
 }

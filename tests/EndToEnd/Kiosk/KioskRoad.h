@@ -67,6 +67,9 @@ protected:
     // Statements on the site's database, as another computer would run them.
     void siteExec(const QString &sql);
     void siteExec(const QStringList &statements);
+    // The site's one customer with its order: C01 / O-17, material DIESEL, zone Z1 (the order
+    // tables are there once the order editor has opened).
+    static QStringList customerC01WithOrderO17();
     QVariant siteScalar(const QString &sql);
     SiteDatabase &site();
 
@@ -112,6 +115,42 @@ protected:
     // Confirm box, that stood over the station meanwhile.
     bool withoutAnAlert(const std::function<bool()> &condition, int timeoutMs);
     QString alerted;
+    // Ctrl+Alt+L shows (or hides) the process log of the station in that window.
+    bool showTheProcessLog(const QString &window = Kiosk);
+    // The process log shown holds a row with that text; logRows keeps what it last held.
+    bool processLogShows(const QString &text, const QString &window = Kiosk);
+    QStringList logRows;
+
+    // The table of visits each station walks where it has the step (one road per station, on
+    // each engine). A reading that a station's Print page must refuse, what its display shows
+    // for it and the words the station tells instead.
+    struct RefusedReading {
+        const char *name;
+        QString frame;
+        QString shown;
+        QString told;
+    };
+    // The readings at or below zero: 0 lb and -1,500 lb (the scale set to read below zero).
+    static QList<RefusedReading> readingsAtOrBelowZero();
+    // On a Print page, each reading is played, the driver taps Finish when the display shows it,
+    // the station tells why, and what is stored stays: one ticket matching `stillOne` (unless
+    // empty), `stored` in all.
+    // `refusedPage` checks what else the page shows meanwhile.
+    void eachReadingIsRefused(const QList<RefusedReading> &readings, const QString &window, const QString &stillOne, int stored,
+                              const std::function<void()> &refusedPage = {});
+    // A card swiped while the station waits for zero (its `zeroPage` words), then the scale at
+    // zero and the next truck on it (`nextPounds`), its reader open: the station stays at its
+    // first page (`firstPage` words), the process log says the card was dropped and never found,
+    // and nothing more is stored than `stored`.
+    void aCardWhileWaitingForZeroIsDropped(const QByteArray &card, const QString &zeroPage, const QString &firstPage, const QString &window,
+                                           int nextPounds, int stored);
+    int storedTickets(const QString &where = QStringLiteral("1 = 1"));
+    // The station's own window closed as the window manager closes it: the light goes off, as
+    // ending the program leaves it, and nothing lights a lamp after.
+    void closeTheWindowAndTheLightGoesOff();
+    // The running road's name holds the words (a road's name says what its yard needs).
+    static bool roadNamed(const char *words);
+
     // A road on a server of its own: the server stops and the driver taps Print (the wizard's
     // Finish in `window`) while it is offered; the station tells each of `toldDuring`; ten seconds
     // after the stop the server is back and the station tells each of `toldAfter`, the

@@ -46,6 +46,9 @@ protected:
             arguments = {QStringLiteral("--cardreader-name"), QStringLiteral("Gate")};
         }
         ASSERT_NO_FATAL_FAILURE(startTheProgram(QStringLiteral("kiosk"), arguments));
+        if (roadNamed("NoOrder")) {
+            ASSERT_NO_FATAL_FAILURE(openTheOrderEditorOnce());
+        }
         ASSERT_NO_FATAL_FAILURE(seedYard());
     }
 
@@ -125,22 +128,6 @@ protected:
         const QColor colour = picture.pixelColor(picture.width() / 2, 4);
         return colour.green() > 150 && colour.red() < 100 && colour.blue() < 100;
     }
-    // The process log (Ctrl+Alt+L) holds a row with that text; logRows keeps what it last held.
-    bool processLogShows(const QString &text)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                const auto rows = computer->screen().probe().rows(QStringLiteral("cxGridLogDBTableView1"), Kiosk);
-                if (!rows)
-                    return false;
-                logRows.clear();
-                for (const QStringList &row : rows->rows)
-                    logRows << row.join(QLatin1Char('|'));
-                return !logRows.filter(text).isEmpty();
-            },
-            10000);
-    }
-
     // From the tile to the terminal's first page in its own window at 0 lb, full screen.
     void openTheTerminalAtZero()
     {
@@ -179,7 +166,6 @@ protected:
     int tickets(const QString &where) { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE %1").arg(where)).toInt(); }
 
     std::unique_ptr<CameraSimulator> camera;
-    QStringList logRows;
 };
 
 TEST_P(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffChordsAct)
@@ -407,18 +393,16 @@ TEST_P(UnattendedKioskRoad, AnUnknownCardIsRefusedAndAnUnpluggedIndicatorWeighsN
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T-102' AND tare = 14000 AND parent_serial_number = -1")).toInt(), 1);
 }
 
-// T100 weighed in by its card at 41,050 lb. A card swiped while the terminal waits for the scale
-// to return to zero is dropped and logged, never taken once the scale reads 0; the weigh-out at
-// 0 lb and at -1,500 lb stores nothing and says why; at 44,000 lb the weigh-in is completed:
-// gross 44,000, tare 41,050, net 2,950.
-TEST_P(UnattendedKioskRoad, NothingWeighsAtOrBelowZeroNorByACardSwipedWhileWaitingForZero)
+// The table of visits at the reference terminal. T100 weighed in by its card at 41,050 lb. A
+// card swiped while the terminal waits for the scale to return to zero is dropped and logged,
+// never taken once the scale reads 0; the weigh-out at 0 lb and at -1,500 lb stores nothing and
+// says why; at 44,000 lb the weigh-in is completed: gross 44,000, tare 41,050, net 2,950, no
+// customer, order or material.
+TEST_P(UnattendedKioskRoad, TheVisitTableWeighsNothingAtOrBelowZeroNorByACardSwipedWhileWaitingForZero)
 {
     ProbedScreen &screen = computer->screen();
     siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare) "
                             "VALUES ('T100', 'Semi', 'Ridge Transport', 16000, '0012345678', 0)"));
-    const auto tickets = [&](const QString &where) {
-        return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE %1").arg(where)).toInt();
-    };
     ASSERT_TRUE(indicator.playWeight(0));
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
@@ -432,55 +416,82 @@ TEST_P(UnattendedKioskRoad, NothingWeighsAtOrBelowZeroNorByACardSwipedWhileWaiti
     ASSERT_TRUE(pageShown(QStringLiteral("Tap the Finish button to print a ticket"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
-    ASSERT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND parent_serial_number = -1 AND tare = 41050")), 1);
+    const QString openWeighIn = QStringLiteral("truck_id = 'T100' AND parent_serial_number = -1 AND tare = 41050");
+    ASSERT_EQ(storedTickets(openWeighIn), 1);
 
-    // The card while the terminal waits for zero, then the scale at zero: nothing is taken.
-    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 30000)) << screen.why().toStdString();
-    reader->writeLine("\\x020012345678\\r\\n");
-    QTest::qWait(1500);
-    ASSERT_TRUE(indicator.playWeight(0));
-    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
-    EXPECT_TRUE(processLogShows(QStringLiteral("Card dropped|0012345678"))) << "the dropped card is not in the process log:\n"
-                                                                             << logRows.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
-    QTest::qWait(3000);
-    EXPECT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 1000)) << "the dropped card moved the wizard";
-    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1) << "a weighing of 0 lb was stored";
+    ASSERT_NO_FATAL_FAILURE(aCardWhileWaitingForZeroIsDropped("0012345678", QStringLiteral("Waiting for scale to return to zero, please move off scale..."),
+                                                              QStringLiteral("Select a Vehicle Type"), Kiosk, 44000, 1));
 
     // The driver weighs out by touch; the weight at or below zero is refused with its reason.
-    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Vehicle Type: Semi"), Kiosk))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
-    ASSERT_TRUE(pageShown(QStringLiteral("Select a Truck"))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T100"), Kiosk))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
-    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh Out"), Kiosk))) << screen.why().toStdString();
-    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
-    const struct {
-        const char *name;
-        QString frame;
-        QString told;
-    } refused[] = {
-        {"0 lb", IndicatorProcess::frameOf(0), QStringLiteral("The scale reads 0 lb: there is no truck on it to weigh.")},
-        {"-1,500 lb", QStringLiteral("\\x02-   1500lbG\\r"), QStringLiteral("The scale reads below zero (-1500 lb): there is no weight to store.")},
-    };
-    for (const auto &reading : refused) {
-        SCOPED_TRACE(reading.name);
-        ASSERT_TRUE(indicator.playText(reading.frame));
-        QTest::qWait(1000);
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
-        EXPECT_TRUE(screen.waitFor(Look::containing(reading.told, Kiosk)).has_value()) << screen.why().toStdString();
-        shot(QStringLiteral("refused-") + QString::fromLatin1(reading.name).remove(QLatin1Char(',')).remove(QLatin1Char(' ')));
-        EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND parent_serial_number = -1 AND tare = 41050")), 1) << "the weigh-in is still open";
-        EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(chooseWeighOut(QStringLiteral("T100"), QStringLiteral("Semi")));
+    ASSERT_NO_FATAL_FAILURE(eachReadingIsRefused(readingsAtOrBelowZero(), Kiosk, openWeighIn, 1));
     ASSERT_TRUE(indicator.playWeight(44000));
     ASSERT_TRUE(displayShows(QStringLiteral("44000"))) << "the display showed " << displaySeen.toStdString();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tickets(QStringLiteral("parent_serial_number = -2")) == 1; }, 30000)) << screen.why().toStdString();
-    EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND gross = 44000 AND tare = 41050 AND net = 2950 AND parent_serial_number = -2")), 1);
-    EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
+    print();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTickets(QStringLiteral("parent_serial_number = -2")) == 1; }, 30000)) << screen.why().toStdString();
+    EXPECT_EQ(storedTickets(QStringLiteral("truck_id = 'T100' AND gross = 44000 AND tare = 41050 AND net = 2950 AND parent_serial_number = -2 "
+                                           "AND COALESCE(customer_id, '') = '' AND COALESCE(contract_id, '') = '' AND COALESCE(item, '') = ''")),
+              1);
+    EXPECT_EQ(storedTickets(), 1);
+}
+
+// After T100's card visit with its order (C01 / O-17 / DIESEL / Z1 on its record; a truck with a
+// stored tare and no open weigh-in is weighed in at once: 40,000), the card of T300, whose record
+// names no customer, order, material or zone: its weigh-in at 38,000 carries none of T100's
+// choices nor the lists' first rows, nor does its completion by its next card at 50,000:
+// gross 50,000, tare 38,000, net 12,000.
+TEST_P(UnattendedKioskRoad, ACardTruckWithNoOrderAfterOneWithAnOrderWeighsWithNone)
+{
+    ProbedScreen &screen = computer->screen();
+    QStringList rows = customerC01WithOrderO17();
+    rows << QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare, customer_id, "
+                           "contract_id, contract_item, zone) VALUES ('T100', 'Semi', 'ACME', 16000, '0012345678', 1, 'C01', 'O-17', 'DIESEL', 'Z1')")
+         << QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare) "
+                           "VALUES ('T300', 'Semi', 'Ridge Transport', 12000, '0033333333', 1)");
+    ASSERT_NO_FATAL_FAILURE(siteExec(rows));
+    ASSERT_NO_FATAL_FAILURE(openTheTerminalAtZero());
+    // What the truck's ticket holds, for a failure's message.
+    const auto rowOf = [&](const char *truck) {
+        QStringList values;
+        for (const char *column : {"gross", "tare", "net", "parent_serial_number", "customer_id", "contract_id", "item", "material_code", "zone"})
+            values << QString::fromLatin1(column) + "=" +
+                          siteScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE truck_id = '%2'").arg(QLatin1String(column), QLatin1String(truck))).toString();
+        return values.join(QLatin1Char(' ')).toStdString();
+    };
+    const auto cardAt = [&](int pounds, const QByteArray &card) {
+        ASSERT_TRUE(indicator.playWeight(pounds));
+        ASSERT_TRUE(cardReaderReady()) << screen.why().toStdString();
+        reader->writeLine("\\x02" + card + "\\r\\n");
+        // Weighed in at once: the terminal goes on to wait for the truck to move off.
+        ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 30000)) << screen.why().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(cardAt(40000, "0012345678"));
+    ASSERT_EQ(storedTickets(QStringLiteral("truck_id = 'T100' AND tare = 40000 AND parent_serial_number = -1 "
+                                           "AND customer_id = 'C01' AND contract_id = 'O-17' AND item = 'DIESEL' AND zone = 'Z1'")),
+              1)
+        << rowOf("T100");
+
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cardAt(38000, "0033333333"));
+    shot(QStringLiteral("no-order-weighed-in"));
+    ASSERT_EQ(storedTickets(QStringLiteral("truck_id = 'T300'")), 1);
+    EXPECT_EQ(storedTickets(QStringLiteral("truck_id = 'T300' AND tare = 38000 AND parent_serial_number = -1 "
+                                           "AND COALESCE(customer_id, '') = '' AND COALESCE(contract_id, '') = '' AND COALESCE(item, '') = '' "
+                                           "AND COALESCE(material_code, '') = '' AND COALESCE(zone, '') = ''")),
+              1)
+        << "T300's weigh-in took a customer, order, material or zone: " << rowOf("T300");
+
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cardAt(50000, "0033333333"));
+    EXPECT_EQ(storedTickets(QStringLiteral("truck_id = 'T300' AND gross = 50000 AND tare = 38000 AND net = 12000 AND parent_serial_number = -2 "
+                                           "AND COALESCE(customer_id, '') = '' AND COALESCE(contract_id, '') = '' AND COALESCE(item, '') = '' "
+                                           "AND COALESCE(material_code, '') = '' AND COALESCE(zone, '') = ''")),
+              1)
+        << "T300's completion: " << rowOf("T300");
+    EXPECT_EQ(storedTickets(QStringLiteral("truck_id = 'T100' AND parent_serial_number = -1")), 1) << "T100's weigh-in was taken";
+    EXPECT_EQ(storedTickets(), 2);
 }
 
 // The card reader's cable pulled while the terminal waits for the truck's card: its place at the
@@ -539,15 +550,7 @@ TEST_P(UnattendedKioskRoad, ClosedMidVisitTheLightGoesOffAndAfterARestartTheTruc
     // The driver has begun: red alone, and it holds.
     ASSERT_TRUE(QTest::qWaitFor([&] { const QStringList lines = outputsWithin(500); return !lines.isEmpty() && lines.last() == "OUTPUTS 0x01"; }, 15000));
 
-    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("alt+F4")));
-    ASSERT_TRUE(screen.waitUntilGone(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.shownWindows().toStdString();
-    QStringList after;
-    ASSERT_TRUE(QTest::qWaitFor([&] { after += outputsWithin(500); return after.contains("OUTPUTS 0x00"); }, 15000)) << after.join(", ").toStdString();
-    // The wait for a vehicle flashed green after the close: nothing lights a lamp any more.
-    after += outputsWithin(4000);
-    const QStringList since = after.mid(after.indexOf("OUTPUTS 0x00"));
-    EXPECT_EQ(since.count("OUTPUTS 0x00"), since.size()) << after.join(", ").toStdString();
-    shot(QStringLiteral("window-closed"));
+    ASSERT_NO_FATAL_FAILURE(closeTheWindowAndTheLightGoesOff());
     EXPECT_EQ(tickets(QStringLiteral("1 = 1")), 1);
     EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T-102' AND tare = 14000 AND parent_serial_number = -1")), 1) << "the weigh-in is left open";
 

@@ -107,7 +107,9 @@ void TFrameUnattendedTouchQOV::showNet()
     // beside which the driver reads it: against the chosen weigh-in's weight, or on a one-pass
     // ticket against the chosen truck's and trailer's stored tares (never against a weigh-in
     // that is only the list's current row). A weigh-in has no net yet.
-    if (FCurrentOperation == 1) {
+    // A reading at or below zero is no truck's weight: Print refuses it, and a net against it
+    // (0 or -1,500 less the weigh-in, taken as its size) would be one that is never stored.
+    if (FCurrentOperation == 1 || FWeight <= 0) {
         dxFormattedLabelNet->setMarkup(QString());
         showInboundWeight();
         return;

@@ -158,7 +158,10 @@ void TFrameUnattendedTouchQOV::ShowWeighingNotice(const QString &text)
 {
     FDMUnattended->TicketAddedAction = nullptr;
     dxLayoutGroupMsgSaveFailed->setMarkup(text);
+    // The visit goes on on this page: the notice stands above the ticket, which stays in view,
+    // so that once the reading is good the page shows the weights and choices Print stores.
     showPrintMessage(dxLayoutGroupMsgSaveFailed);
+    dxLayoutGroupSelections1->show();
     dxWizardControl1->setInfoPanelCaption(panelText(text));
 }
 
