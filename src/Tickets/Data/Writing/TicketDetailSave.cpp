@@ -34,7 +34,7 @@ bool Apply(Data::Dataset *dataset, const QString &what, const QString &ticketNum
         dataset->cancelUpdates();
         return false;
     }
-    if (TLockWait::IsLockTimeout(Data::DbError(message, code))) {
+    if (query->connection() && TLockWait::IsLockTimeout(Data::DbError(message, code), query->connection()->rdbmsKind())) {
         dataset->cancelUpdates();
         Ui::MessageDlg(QString::fromLatin1(InUseMessage).arg(what, ticketNumber), Ui::MsgDlgType::Error, Ui::mbOK);
         return false;

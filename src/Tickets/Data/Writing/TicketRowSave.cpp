@@ -77,7 +77,7 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
     dataset->cancelUpdates();
     if (cancelled)
         throw Data::AbortError();
-    if (TLockWait::IsLockTimeout(Data::DbError(message, code)))
+    if (TLockWait::IsLockTimeout(Data::DbError(message, code), connection->rdbmsKind()))
         throw TicketSaveFailure::NotSavedError(InUseText(*dataset));
     throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, connection));
 }
