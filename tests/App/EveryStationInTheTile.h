@@ -21,6 +21,7 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/StationViews.h"
 #include "Unattended/Common/TouchScreenFit.h"
 #include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
 #include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
@@ -32,16 +33,18 @@ struct TileStation {
 inline const TileStation TileStations[] = {{1, "reference terminal"}, {0, "Generic terminal"}, {7, "fuel-depot kiosk"}, {8, "second customer's kiosk"}};
 
 // Where the site stands a station: in the main window's tile, the main window maximised or full
-// screen, or full screen in the window of its own the tile opens instead when the site asks for
-// one ("Open in new window"; it holds the reference terminal whatever the industry).
-enum class Placement { TileMaximised, TileFullScreen, OwnWindowFullScreen };
-inline bool InOwnWindow(Placement placement) { return placement == Placement::OwnWindowFullScreen; }
+// screen, or full screen or maximised by the window manager in the window of its own the tile
+// opens instead when the site asks for one ("Open in new window"; it holds the reference terminal
+// whatever the industry).
+enum class Placement { TileMaximised, TileFullScreen, OwnWindowFullScreen, OwnWindowMaximised };
+inline bool InOwnWindow(Placement placement) { return placement == Placement::OwnWindowFullScreen || placement == Placement::OwnWindowMaximised; }
 inline QString NameOf(Placement placement)
 {
     switch (placement) {
     case Placement::TileMaximised: return QStringLiteral("maximised");
     case Placement::TileFullScreen: return QStringLiteral("full screen");
     case Placement::OwnWindowFullScreen: return QStringLiteral("own window full screen");
+    case Placement::OwnWindowMaximised: return QStringLiteral("own window maximised");
     }
     return {};
 }
@@ -53,36 +56,9 @@ inline QList<TileStation> StationsOf(Placement placement)
     return {std::begin(TileStations), std::end(TileStations)};
 }
 
-// The part of the widget that its window shows: what the widgets holding it and the window
-// leave of it, in the window's coordinates.
-inline QRect ShownPart(const QWidget *window, const QWidget *widget)
-{
-    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    for (const QWidget *above = widget->parentWidget(); above; above = above->parentWidget())
-        shown &= QRect(above->mapTo(window, QPoint(0, 0)), above->size());
-    return shown;
-}
-
-// Whether the driver sees all of the widget where it stands: shown, and nothing of it scrolled
-// or clipped away by what holds it or by the window's edge.
-inline bool WhollyShown(const QWidget *window, const QWidget *widget)
-{
-    return widget->isVisible() && ShownPart(window, widget) == QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-}
-
-inline QString PlaceIn(const QWidget *window, const QWidget *widget)
-{
-    const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    const QRect shown = widget->isVisible() ? ShownPart(window, widget) : QRect();
-    return QStringLiteral("%1 at %2,%3 %4x%5, %6x%7 of it shown")
-        .arg(widget->objectName())
-        .arg(at.x())
-        .arg(at.y())
-        .arg(widget->width())
-        .arg(widget->height())
-        .arg(shown.width())
-        .arg(shown.height());
-}
+using StationViews::PlaceIn;
+using StationViews::ShownPart;
+using StationViews::WhollyShown;
 
 class EveryStationInTheTileFits : public EveryWindowFits {
 protected:
@@ -136,8 +112,9 @@ protected:
             ADD_FAILURE() << station.name << " did not open " << (InOwnWindow(placement) ? "in its own window" : "in the tile");
         return kiosk && pagesOf(kiosk) ? kiosk : nullptr;
     }
-    // The station's own window the tile showed, full screen with its F11 action, once the
-    // window manager has given it the screen.
+    // The station's own window the tile showed, full screen with its F11 action or maximised
+    // by the window manager (as its title bar's button asks), once the window manager has given
+    // it the screen.
     TFrameUnattendedKiosk *openOwnWindow(Placement placement)
     {
         TFormUnattended *window = nullptr;
@@ -147,9 +124,21 @@ protected:
         if (!window)
             return nullptr;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
-        if (!window->isFullScreen())
+        const bool maximised = placement == Placement::OwnWindowMaximised;
+        if (maximised && window->isFullScreen())
             window->ActionViewFullScreen->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen() && window->frameGeometry().size() == GetParam(); }, 10000))
+        if (maximised)
+            window->showMaximized();
+        else if (!window->isFullScreen())
+            window->ActionViewFullScreen->trigger();
+        // Maximised, the frame covers the screen: openbox may put its border past each edge.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QSize frame = window->frameGeometry().size();
+                return maximised ? window->isMaximized() && !window->isFullScreen() && frame.width() >= GetParam().width() && frame.height() >= GetParam().height()
+                                 : window->isFullScreen() && frame == GetParam();
+            },
+            10000))
             << NameOf(placement).toStdString() << ": frame " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " at "
             << window->frameGeometry().x() << "," << window->frameGeometry().y();
         window->activateWindow();
@@ -165,10 +154,7 @@ protected:
         form->ActionHome->trigger();
         settle();
     }
-    static Ui::WizardControl *pagesOf(const TFrameUnattendedKiosk *kiosk)
-    {
-        return kiosk->findChild<Ui::WizardControl *>(QStringLiteral("dxWizardControl1"));
-    }
+    static Ui::WizardControl *pagesOf(const TFrameUnattendedKiosk *kiosk) { return StationViews::PagesOf(kiosk); }
     static int pageNamed(const Ui::WizardControl *pages, const QString &name)
     {
         for (int page = 0; page < pages->pageCount(); ++page)
@@ -177,71 +163,10 @@ protected:
         ADD_FAILURE() << "no page " << name.toStdString();
         return 0;
     }
-    // The pages that hold a list.
-    static QList<int> listPagesOf(const TFrameUnattendedKiosk *kiosk)
-    {
-        const Ui::WizardControl *pages = pagesOf(kiosk);
-        QList<int> lists;
-        for (int page = 0; page < pages->pageCount(); ++page)
-            if (pages->page(page)->findChild<Ui::GridLayoutView *>())
-                lists << page;
-        return lists;
-    }
-    // The lists' menu of card views (the Generic terminal has none: null).
-    static QMenu *cardMenuOf(const TFrameUnattendedKiosk *kiosk)
-    {
-        auto *carousel = kiosk->findChild<QAction *>(QStringLiteral("ActionlvvmCarousel"));
-        for (QMenu *candidate : kiosk->findChildren<QMenu *>())
-            if (carousel && candidate->actions().contains(carousel))
-                return candidate;
-        return nullptr;
-    }
-    // The card views the menu offers besides the carousel the station starts with.
-    static QList<QAction *> cardModesOf(const TFrameUnattendedKiosk *kiosk)
-    {
-        QList<QAction *> modes;
-        if (const QMenu *menu = cardMenuOf(kiosk))
-            for (QAction *mode : menu->actions())
-                if (!mode->isSeparator() && mode->objectName() != QStringLiteral("ActionlvvmCarousel"))
-                    modes << mode;
-        return modes;
-    }
-    // The card view chosen as the staff choose it: a right click over the first list's cards,
-    // then the mode in the menu that opens. False when no menu opened.
-    static bool chooseCardMode(TFrameUnattendedKiosk *kiosk, QAction *mode)
-    {
-        Ui::WizardControl *pages = pagesOf(kiosk);
-        QMenu *menu = cardMenuOf(kiosk);
-        const QList<int> lists = listPagesOf(kiosk);
-        if (!menu || lists.isEmpty())
-            return false;
-        show(pages, lists.first());
-        const Ui::GridLayoutView *firstCards = pages->page(lists.first())->findChild<Ui::GridLayoutView *>();
-        const QPoint at = firstCards->mapToGlobal(firstCards->rect().center());
-        QWidget *under = QApplication::widgetAt(at);
-        if (!under)
-            return false;
-        QContextMenuEvent click(QContextMenuEvent::Mouse, under->mapFromGlobal(at), at);
-        QApplication::sendEvent(under, &click);
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
-            return false;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(mode).center());
-        waitForLayouts();
-        EXPECT_TRUE(mode->isChecked()) << mode->text().toStdString();
-        return true;
-    }
-    // The page shown, once its short transition and the layouts it set off are over.
-    static void show(Ui::WizardControl *pages, int page)
-    {
-        pages->setActivePageIndex(page);
-        if (pages->activePageIndex() != page) {
-            // The station passes over this page here (nothing chosen before it): it is shown
-            // all the same, as it stands, without the station's turn of the page.
-            const QSignalBlocker quiet(pages);
-            pages->setActivePageIndex(page);
-        }
-        waitForLayouts();
-    }
+    static QList<int> listPagesOf(const TFrameUnattendedKiosk *kiosk) { return StationViews::ListPagesOf(kiosk); }
+    static QList<QAction *> cardModesOf(const TFrameUnattendedKiosk *kiosk) { return StationViews::CardModesOf(kiosk); }
+    static bool chooseCardMode(TFrameUnattendedKiosk *kiosk, QAction *mode) { return StationViews::ChooseCardMode(kiosk, mode); }
+    static void show(Ui::WizardControl *pages, int page) { StationViews::ShowPage(pages, page); }
     static void waitForLayouts()
     {
         QTest::qWait(400);
@@ -250,6 +175,7 @@ protected:
     // The tables of the fit test run at one placement.
     void logBelowEveryPage(Placement placement);
     void everyCardView(Placement placement);
+    void everyPageInTheOwnWindow(Placement placement);
 
     // What the site sees of the station now: the windows whole, nothing of the station
     // scrolled, clipped or squeezed, the weight display whole with its unit; with its picture.

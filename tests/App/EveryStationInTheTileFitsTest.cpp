@@ -87,41 +87,24 @@ void EveryStationInTheTileFits::everyCardView(Placement placement)
                 const QString name = pages->page(page)->objectName();
                 const QString place = QStringLiteral("%1, %2, %3, %4").arg(NameOf(placement), QString::fromLatin1(station.name), mode->text(), name);
                 faults << faultsOf(place, kiosk, QStringLiteral("%1-%2-%3-%4").arg(station.viewType).arg(int(placement)).arg(mode->objectName(), name));
-                const Ui::GridLayoutView *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
-                if (!cards->isVisible())
-                    continue;
-                if (!WhollyShown(window, cards))
-                    faults << place + QStringLiteral(" | the cards are cut: ") + PlaceIn(window, cards);
-                // The record the driver reads: the single record's form, or the first card.
-                QList<const QLabel *> read;
-                if (cards->viewMode() == Ui::GridLayoutView::ViewMode::SingleRecord) {
-                    for (const QLabel *line : cards->findChildren<QLabel *>())
-                        if (!cards->records()->isAncestorOf(line))
-                            read << line;
-                } else if (cards->records()->recordCount() > 0) {
-                    const QFrame *front = cards->records()->card(qMax(0, cards->records()->topRecordIndex()));
-                    if (!WhollyShown(window, front))
-                        faults << place + QStringLiteral(" | the first card is not whole: ") + PlaceIn(window, front);
-                    for (const QLabel *line : front->findChildren<QLabel *>())
-                        read << line;
-                }
-                // A single record taller than its room scrolls down to the fields below.
-                const QScrollArea *record = nullptr;
-                for (const QScrollArea *area : cards->findChildren<QScrollArea *>())
-                    if (!cards->records()->isAncestorOf(area))
-                        record = area;
-                const bool recordScrolls = record && record->verticalScrollBar()->isVisible();
-                for (const QLabel *line : read) {
-                    if (!line->isVisible() || line->text().isEmpty())
-                        continue;
-                    const int needed = line->hasHeightForWidth() ? line->heightForWidth(line->width()) : line->minimumSizeHint().height();
-                    const bool below = ShownPart(window, line).width() == line->width() || ShownPart(window, line).isEmpty();
-                    if ((!WhollyShown(window, line) && !(recordScrolls && below)) || line->height() < needed
-                        || (!line->wordWrap() && line->width() < line->sizeHint().width()))
-                        faults << place + QStringLiteral(" | \"%1\" is cut: ").arg(line->text().simplified().left(60)) + PlaceIn(window, line)
-                                              + QStringLiteral(", %1 px high of its %2").arg(line->height()).arg(needed);
-                }
+                faults << StationViews::CardViewFaults(place, window, pages->page(page)->findChild<Ui::GridLayoutView *>());
             }
+        }
+        home(kiosk);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Every page in the terminal's own window, placed as asked.
+void EveryStationInTheTileFits::everyPageInTheOwnWindow(Placement placement)
+{
+    QStringList faults;
+    if (TFrameUnattendedKiosk *kiosk = open(TileStations[0], placement)) {
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        for (int page = 0; page < pages->pageCount(); ++page) {
+            show(pages, page);
+            const QString name = pages->page(page)->objectName();
+            faults << faultsOf(QStringLiteral("%1, %2").arg(NameOf(placement), name), kiosk, QStringLiteral("own-%1-%2").arg(int(placement)).arg(name));
         }
         home(kiosk);
     }
@@ -274,22 +257,25 @@ TEST_P(EveryStationInTheTileFits, EveryCardViewInTheOwnWindow)
     if (!ranOnAScreenOfItsSize())
         everyCardView(Placement::OwnWindowFullScreen);
 }
-// Every page in the terminal's own window, full screen.
 TEST_P(EveryStationInTheTileFits, EveryPageInTheOwnWindow)
 {
-    if (ranOnAScreenOfItsSize())
-        return;
-    QStringList faults;
-    if (TFrameUnattendedKiosk *kiosk = open(TileStations[0], Placement::OwnWindowFullScreen)) {
-        Ui::WizardControl *pages = pagesOf(kiosk);
-        for (int page = 0; page < pages->pageCount(); ++page) {
-            show(pages, page);
-            const QString name = pages->page(page)->objectName();
-            faults << faultsOf(QStringLiteral("own window full screen, %1").arg(name), kiosk, QStringLiteral("own-full-%1").arg(name));
-        }
-        home(kiosk);
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    if (!ranOnAScreenOfItsSize())
+        everyPageInTheOwnWindow(Placement::OwnWindowFullScreen);
+}
+TEST_P(EveryStationInTheTileFits, EveryPageInTheOwnWindowMaximised)
+{
+    if (!ranOnAScreenOfItsSize())
+        everyPageInTheOwnWindow(Placement::OwnWindowMaximised);
+}
+TEST_P(EveryStationInTheTileFits, TheProcessLogBelowEveryPageInTheOwnWindowMaximised)
+{
+    if (!ranOnAScreenOfItsSize())
+        logBelowEveryPage(Placement::OwnWindowMaximised);
+}
+TEST_P(EveryStationInTheTileFits, EveryCardViewInTheOwnWindowMaximised)
+{
+    if (!ranOnAScreenOfItsSize())
+        everyCardView(Placement::OwnWindowMaximised);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryStationInTheTileFits, testing::Values(SmallScreen, OfficeScreen),

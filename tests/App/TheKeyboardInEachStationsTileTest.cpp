@@ -5,6 +5,7 @@
 // staff's process log shown or not).
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -325,9 +326,13 @@ QStringList TheKeyboardInTheTile::typeAndClose(const QString &place, TFrameUnatt
     faults << keyboardFaults(place + QStringLiteral(", open"), kiosk, cards && cards->isVisible() ? cards : nullptr, shot + QStringLiteral("-open"));
     if (!WhollyShown(form, field))
         faults << place + QStringLiteral(" | the search field is not whole: ") + PlaceIn(form, field);
+    // The close button beside the field, in the view shown: the cards' or the table's.
+    QToolButton *closeField = field->parentWidget()->findChild<QToolButton *>(QStringLiteral("FindPanelClose"));
+    if (closing == Closing::FindPanelClose && (!closeField || !WhollyShown(form, closeField)))
+        return faults << place + QStringLiteral(" | the search field has no whole close button");
     switch (closing) {
     case Closing::KeyboardButton: tap(keyboardButtonOf(kiosk)); break;
-    case Closing::FindPanelClose: tap(cards->findChild<QToolButton *>(QStringLiteral("FindPanelClose"))); break;
+    case Closing::FindPanelClose: tap(closeField); break;
     case Closing::PageTurned: tap(pages->button(Ui::WizardControl::Button::Next)); break;
     case Closing::StaffKey: pressStaffKey(kiosk); break;
     }
@@ -343,8 +348,8 @@ QStringList TheKeyboardInTheTile::typeAndClose(const QString &place, TFrameUnatt
 
 // Each card view the lists' menu offers besides the carousel, and the table view each list's
 // Table button shows: on every list page that offers the keyboard it opens, takes the keys and
-// closes, each page closing it another way (the button, the search field's close button where
-// the view has one, the page turned, the staff's key).
+// closes, each page closing it another way (the button, the search field's close button, the
+// page turned, the staff's key).
 void TheKeyboardInTheTile::typeInEachOtherView(const TileStation &station)
 {
     QStringList faults;
@@ -384,14 +389,13 @@ void TheKeyboardInTheTile::typeInEachOtherView(const TileStation &station)
                 }
                 faults << faultsOf(place, kiosk, QStringLiteral("%1-table-%2").arg(station.viewType).arg(name));
             }
-            QList<Closing> ways{Closing::KeyboardButton};
-            if (mode)
-                ways << Closing::FindPanelClose;
+            QList<Closing> ways{Closing::KeyboardButton, Closing::FindPanelClose};
             if (const QPushButton *next = pages->button(Ui::WizardControl::Button::Next); next->isVisible() && next->isEnabled())
                 ways << Closing::PageTurned;
             if (staffKeyOf(kiosk))
                 ways << Closing::StaffKey;
-            const Closing closing = ways.at(turn++ % ways.size());
+            // The table's first list closes with its search field's close button, as the cards' do.
+            const Closing closing = !mode && page == lists.first() ? Closing::FindPanelClose : ways.at(turn++ % ways.size());
             faults << typeAndClose(place + QStringLiteral(", keyboard ") + Told(closing), kiosk, page, closing,
                                    QStringLiteral("%1-%2-%3-%4").arg(station.viewType).arg(mode ? mode->objectName() : QStringLiteral("table"), name).arg(int(closing)));
         }
@@ -457,6 +461,85 @@ TEST_P(TheKeyboardInTheTile, InEachOtherViewAtTheSecondKiosk)
 {
     if (!ranOnAScreenOfItsSize())
         typeInEachOtherView(TileStations[3]);
+}
+
+// The warnings Qt gives while it lives, kept to be read; others go on to the handler before.
+class QtWarnings {
+public:
+    explicit QtWarnings(QString about)
+    {
+        s_about = std::move(about);
+        s_heard.clear();
+        s_previous = qInstallMessageHandler(&QtWarnings::handle);
+    }
+    ~QtWarnings() { qInstallMessageHandler(s_previous); }
+    QtWarnings(const QtWarnings &) = delete;
+    QtWarnings &operator=(const QtWarnings &) = delete;
+    const QStringList &heard() const { return s_heard; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(s_about))
+            s_heard << message;
+        else if (s_previous)
+            s_previous(type, context, message);
+    }
+    inline static QString s_about;
+    inline static QStringList s_heard;
+    inline static QtMessageHandler s_previous = nullptr;
+};
+
+// Each station opened (the reference terminal in the tile and in its own window), its cards in
+// the carousel and in Multi Row with the keyboard open on the list pages: the buttons, messages, titles and cards made larger or smaller take a size in the
+// unit their font is set in (the stations' are in pixels), with no warning of a point size of
+// zero or less; on the small screen the cards did shrink.
+TEST_P(TheKeyboardInTheTile, TheStationsScaleTheirFontsWithoutAWarning)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    const QtWarnings warnings(QStringLiteral("QFont::setPointSizeF"));
+    bool shrunk = false;
+    // Each station in the tile, and the reference terminal in the window of its own, whose
+    // font is set in pixels.
+    QList<std::pair<TileStation, Placement>> stations;
+    for (const TileStation &station : TileStations)
+        stations.append({station, Placement::TileMaximised});
+    stations.append({TileStations[0], Placement::OwnWindowFullScreen});
+    for (const auto &[station, placement] : stations) {
+        TFrameUnattendedKiosk *kiosk = open(station, placement);
+        if (!kiosk)
+            continue;
+        kiosk->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(kiosk->window()));
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        // The carousel the station starts with, then Multi Row (the Generic terminal offers no
+        // other view).
+        QList<QAction *> views{nullptr};
+        for (QAction *mode : cardModesOf(kiosk))
+            if (station.viewType != 0 && mode->objectName() == QStringLiteral("ActionlvvmMultiRow"))
+                views << mode;
+        for (QAction *mode : views) {
+            if (mode && !chooseCardMode(kiosk, mode))
+                ADD_FAILURE() << station.name << ": a right click over the cards opened no menu";
+            // The carousel's wheel on the first list page with the keyboard; the Multi Row cards on
+            // each, those of the longest records shrinking into the room the keyboard leaves.
+            const QList<int> lists = listPagesWithTheKeyboard(kiosk);
+            for (int page : mode ? lists : lists.mid(0, 1)) {
+                show(pages, page);
+                tap(keyboardButtonOf(kiosk));
+                const auto *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
+                const int front = qMax(0, cards->records()->topRecordIndex());
+                if (cards->records()->recordCount() > 0)
+                    shrunk = shrunk || QFontInfo(cards->records()->card(front)->font()).pixelSize() < QFontInfo(cards->records()->font()).pixelSize();
+                tap(keyboardButtonOf(kiosk));
+            }
+        }
+        home(kiosk);
+    }
+    EXPECT_TRUE(warnings.heard().isEmpty()) << warnings.heard().join('\n').toStdString();
+    if (GetParam() == SmallScreen)
+        EXPECT_TRUE(shrunk) << "no station's cards shrank with the keyboard open";
 }
 
 // The staff's keyboard key (the card stations have one) on every list page: it opens the keyboard

@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
+#include <QToolButton>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -204,6 +206,28 @@ TEST_F(GridTableViewTest, TheFindPanelShowsOnlyWhereItsModeAllows)
     view->hideFindPanel();
     EXPECT_FALSE(view->isFindPanelVisible());
     EXPECT_EQ(view->filteredRecordCount(), 9);
+}
+
+// A grid frame shows and hides the panel with its checked action: no close button of the view's
+// own there. Where the view is given one (a station's list), a click on it hides the panel,
+// clears the search and tells the view's owner.
+TEST_F(GridTableViewTest, TheFindPanelsCloseButtonOnlyWhereAskedForHidesThePanel)
+{
+    view->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
+    view->showFindPanel();
+    auto *close = view->findChild<QToolButton *>(QStringLiteral("FindPanelClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->isVisibleTo(view));
+    view->setFindPanelCloseButton(true);
+    ASSERT_TRUE(close->isVisibleTo(view));
+    view->setFindText(QStringLiteral("cora 6000"));
+    ASSERT_EQ(view->filteredRecordCount(), 1);
+    QSignalSpy told(view, &Ui::GridTableView::findPanelVisibilityChanged);
+    close->click();
+    EXPECT_FALSE(view->isFindPanelVisible());
+    EXPECT_EQ(view->filteredRecordCount(), 9);
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_FALSE(told.at(0).at(0).toBool());
 }
 
 TEST_F(GridTableViewTest, RowsAddedAndRemovedInTheDatasetReachTheView)

@@ -2,6 +2,7 @@
 // screen under a window manager as a kiosk stands: no value or caption cut, no button cut,
 // scrolled away or off the screen, no scroll bar, no text squeezed, and the weight display whole
 // with its unit.
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -13,6 +14,7 @@
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
+#include "Unattended/Common/StationViews.h"
 #include "Unattended/Common/TouchScreenFit.h"
 #include "Unattended/Common/UnattendedFixture.h"
 #include "Unattended/FuelDepotKiosk/Screens/FrameUnattendedTouchQOV.h"
@@ -105,14 +107,27 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return frame->Weight() == 136540; }, 30000)) << "the scale's weight was not taken";
     }
 
+    // Off a screen of the case's size, the test run again in a child on one (true): the work is
+    // done there.
+    bool ranOnAScreenOfItsSize()
+    {
+        if (ScreenSize() == GetParam().screen)
+            return false;
+        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam().screen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return true;
+    }
+
     Ui::WizardControl *wizard() const { return frame->findChild<Ui::WizardControl *>(QStringLiteral("dxWizardControl1")); }
 
-    // The faults of the page shown, each led by its title.
-    QStringList faultsOf(int page)
+    // The faults of the page shown, each led by its title (and the view over it, where one is
+    // named).
+    QStringList faultsOf(int page, const QString &view = {})
     {
         // The page's short transition and the layouts it set off are over.
         WaitFor([] { return false; }, 400);
-        const QString title = QStringLiteral("page %1 (%2)").arg(page).arg(wizard()->page(page)->objectName());
+        const QString name = wizard()->page(page)->objectName() + (view.isEmpty() ? QString() : QStringLiteral("-") + view);
+        const QString title = QStringLiteral("page %1 (%2)").arg(page).arg(name);
         QStringList faults;
         for (const QString &fault : WindowFitFaults(frame.get(), QRect(QPoint(0, 0), GetParam().screen)))
             faults << title + QStringLiteral(" | ") + fault;
@@ -129,7 +144,7 @@ protected:
             faults << title + QStringLiteral(" | the weight shows no whole unit: ") +
                           (unit ? QStringLiteral("\"%1\" ").arg(unit->text()) + QString::fromStdString(TouchScreenFit::PlaceOf(frame.get(), unit))
                                 : QStringLiteral("none"));
-        TouchScreenFit::Shoot(frame.get(), QString::fromStdString("fit-" + stationName(GetParam().station)), wizard()->page(page)->objectName());
+        TouchScreenFit::Shoot(frame.get(), QString::fromStdString("fit-" + stationName(GetParam().station)), name);
         return faults;
     }
 
@@ -139,11 +154,8 @@ protected:
 
 TEST_P(EveryStationPageFits, OnTheTouchScreensFullScreen)
 {
-    if (ScreenSize() != GetParam().screen) {
-        const ScreenSizeRun run = RunCurrentTestOnScreen(GetParam().screen);
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (ranOnAScreenOfItsSize())
         return;
-    }
     ASSERT_NO_FATAL_FAILURE(open());
     Ui::WizardControl *pages = wizard();
     ASSERT_NE(pages, nullptr);
@@ -162,6 +174,68 @@ TEST_P(EveryStationPageFits, OnTheTouchScreensFullScreen)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// The staff's process log shown with their shortcut below every page: the page whole above it
+// and a few of its lines shown; the shortcut hides it again.
+TEST_P(EveryStationPageFits, WithTheProcessLogBelowEveryPage)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto *action = frame->findChild<QAction *>(QStringLiteral("ActionProcessLogVisible"));
+    ASSERT_NE(action, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keySequence(frame.get(), action->shortcut());
+    StationViews::Settle();
+    ASSERT_TRUE(action->isChecked()) << action->shortcut().toString().toStdString() << " did not show the log";
+    const QWidget *lines = frame->findChild<QWidget *>(QStringLiteral("cxGridLogDBTableView1"));
+    if (!lines)
+        lines = frame->findChild<QWidget *>(QStringLiteral("cxMemoProcessLog"));
+    ASSERT_NE(lines, nullptr);
+    Ui::WizardControl *pages = wizard();
+    QStringList faults;
+    for (int page = 0; page < pages->pageCount(); ++page) {
+        StationViews::ShowPage(pages, page);
+        faults << faultsOf(page, QStringLiteral("log"));
+        if (!StationViews::WhollyShown(frame.get(), lines) || lines->height() < 3 * lines->fontMetrics().lineSpacing())
+            faults << QStringLiteral("page %1 | the log shows too little: ").arg(page) + StationViews::PlaceIn(frame.get(), lines);
+    }
+    QTest::keySequence(frame.get(), action->shortcut());
+    StationViews::Settle();
+    EXPECT_FALSE(lines->isVisible()) << "the shortcut did not hide the log";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The stations whose lists offer card views (the Generic terminal's offer none).
+class EveryCardViewOfAStation : public EveryStationPageFits {};
+
+// Each card view the lists' menu offers (chosen with a right click over the cards), on every
+// list page: the cards' view whole with the record the driver reads, and the page around it.
+TEST_P(EveryCardViewOfAStation, OnEveryListPage)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    ASSERT_NO_FATAL_FAILURE(open());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    Ui::WizardControl *pages = wizard();
+    const QList<int> lists = StationViews::ListPagesOf(frame.get());
+    ASSERT_FALSE(lists.isEmpty());
+    const QList<QAction *> modes = StationViews::CardModesOf(frame.get());
+    ASSERT_FALSE(modes.isEmpty()) << "no card views offered";
+    QStringList faults;
+    for (QAction *mode : modes) {
+        ASSERT_TRUE(StationViews::ChooseCardMode(frame.get(), mode)) << "a right click over the cards opened no menu";
+        for (int page : lists) {
+            StationViews::ShowPage(pages, page);
+            faults << faultsOf(page, mode->objectName());
+            faults << StationViews::CardViewFaults(QStringLiteral("page %1, %2").arg(page).arg(mode->text()), frame.get(),
+                                                   pages->page(page)->findChild<Ui::GridLayoutView *>());
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 std::vector<StationScreen> everyStationAndScreen()
 {
     std::vector<StationScreen> cases;
@@ -171,9 +245,21 @@ std::vector<StationScreen> everyStationAndScreen()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stations, EveryStationPageFits, testing::ValuesIn(everyStationAndScreen()),
-                         [](const testing::TestParamInfo<StationScreen> &info) {
-                             return stationName(info.param.station) + "_" + TouchScreenFit::SizeName(info.param.screen);
-                         });
+std::string caseName(const testing::TestParamInfo<StationScreen> &info)
+{
+    return stationName(info.param.station) + "_" + TouchScreenFit::SizeName(info.param.screen);
+}
+
+std::vector<StationScreen> everyCardStationAndScreen()
+{
+    std::vector<StationScreen> cases;
+    for (const StationScreen &c : everyStationAndScreen())
+        if (c.station != Station::Generic)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, EveryStationPageFits, testing::ValuesIn(everyStationAndScreen()), caseName);
+INSTANTIATE_TEST_SUITE_P(Stations, EveryCardViewOfAStation, testing::ValuesIn(everyCardStationAndScreen()), caseName);
 
 } // namespace

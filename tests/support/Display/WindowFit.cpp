@@ -89,10 +89,7 @@ public:
 
     QStringList faults()
     {
-        const QRect frame = m_window->frameGeometry();
-        if (frame.width() > m_screen.width() || frame.height() > m_screen.height())
-            add(QStringLiteral("too large"), m_window, m_window->windowTitle(),
-                QStringLiteral("%1 x %2 on a screen of %3 x %4").arg(frame.width()).arg(frame.height()).arg(m_screen.width()).arg(m_screen.height()));
+        checkSize();
         for (const QWidget *widget : m_window->findChildren<QWidget *>()) {
             if (widget->window() != m_window || !widget->isVisibleTo(m_window))
                 continue;
@@ -108,6 +105,32 @@ public:
     }
 
 private:
+    // The room windows have: the screen less what its panels take.
+    QRect available() const
+    {
+        const QScreen *screen = m_window->screen();
+        return screen && screen->geometry() == m_screen ? screen->availableGeometry() : m_screen;
+    }
+
+    // A window no larger than the room. One the window manager maximised fills the room with
+    // what it shows; its border may stand past the screen's edge (openbox puts it a pixel past
+    // each), which hides nothing.
+    void checkSize()
+    {
+        const QRect room = available();
+        const QRect frame = m_window->frameGeometry();
+        const QRect client = m_window->geometry();
+        if (m_window->isMaximized() && !m_window->isFullScreen()) {
+            if (!room.contains(client))
+                add(QStringLiteral("too large"), m_window, m_window->windowTitle(),
+                    QStringLiteral("maximised, it shows %1 x %2 at %3,%4 beyond the room of %5 x %6 at %7,%8")
+                        .arg(client.width()).arg(client.height()).arg(client.x()).arg(client.y())
+                        .arg(room.width()).arg(room.height()).arg(room.x()).arg(room.y()));
+        } else if (frame.width() > room.width() || frame.height() > room.height())
+            add(QStringLiteral("too large"), m_window, m_window->windowTitle(),
+                QStringLiteral("%1 x %2 on a screen of %3 x %4").arg(frame.width()).arg(frame.height()).arg(room.width()).arg(room.height()));
+    }
+
     void add(const QString &kind, const QWidget *widget, const QString &text, const QString &detail)
     {
         m_faults << QStringLiteral("%1: %2 \"%3\" (%4)").arg(kind, NameOf(widget), text, detail);

@@ -23,7 +23,8 @@ class QWidget;
 //   scroll bar a sideways scroll bar on a page (an item view's or text box's own bars are its
 //              data's and allowed, as are those over a drawn surface such as a picture or a
 //              report page; content may scroll up and down)
-//   too large  a window whose frame is larger than the screen
+//   too large  a window whose frame is larger than the screen's room (less its panels); for a
+//              window the window manager maximised, one that shows anything beyond that room
 // Only widgets shown are looked at. The screen is the rectangle of the screen in global
 // coordinates (QRect(0, 0, 1024, 600)); the window is looked at where it stands.
 QStringList WindowFitFaults(const QWidget *window, const QRect &screen);

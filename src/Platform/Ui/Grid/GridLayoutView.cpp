@@ -12,6 +12,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/FindPanel.h"
 #include "Platform/Ui/Grid/GridLayoutRecordRow.h"
 #include "Platform/Ui/Grid/GridRecordCards.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -23,22 +24,11 @@ GridLayoutView::GridLayoutView(Kind kind, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_findPanel = new QWidget(this);
-    m_findPanel->setObjectName(QStringLiteral("FindPanel"));
-    auto *find = new QHBoxLayout(m_findPanel);
-    find->setContentsMargins(0, 0, 0, 0);
-    auto *close = new QToolButton(m_findPanel);
-    close->setObjectName(QStringLiteral("FindPanelClose"));
-    close->setText(QStringLiteral("\u2715"));
-    close->setToolTip(tr("Close"));
-    m_findEdit = new QLineEdit(m_findPanel);
-    m_findEdit->setObjectName(QStringLiteral("FindPanelEdit"));
-    m_findEdit->setPlaceholderText(tr("Enter text to search..."));
-    find->addWidget(close);
-    find->addWidget(m_findEdit, 1);
-    m_findPanel->hide();
+    const FindPanel find = MakeFindPanel(this);
+    m_findPanel = find.panel;
+    m_findEdit = find.edit;
     layout->addWidget(m_findPanel);
-    connect(close, &QToolButton::clicked, this, &GridLayoutView::hideFindPanel);
+    connect(find.close, &QToolButton::clicked, this, &GridLayoutView::hideFindPanel);
     m_modes = new QStackedWidget(this);
     m_scroll = new QScrollArea(m_modes);
     m_scroll->setWidgetResizable(true);

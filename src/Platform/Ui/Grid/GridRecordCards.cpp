@@ -17,6 +17,7 @@
 #include <QtMath>
 
 #include "Platform/Data/Dataset/DatasetModel.h"
+#include "Platform/Ui/Core/ScaledFont.h"
 
 namespace Ui {
 
@@ -396,11 +397,7 @@ void GridRecordCards::arrangeFlow()
             setTight(frame, true);
         size.setHeight(tallest());
         for (int percent = 90; size.height() > room && percent >= 60; percent -= 10) {
-            QFont smaller = font();
-            if (smaller.pointSizeF() > 0)
-                smaller.setPointSizeF(smaller.pointSizeF() * percent / 100.0);
-            else
-                smaller.setPixelSize(qMax(6, smaller.pixelSize() * percent / 100));
+            const QFont smaller = ScaledFont(font(), percent / 100.0);
             for (QFrame *frame : m_cards)
                 frame->setFont(smaller);
             size.setHeight(tallest());
@@ -439,11 +436,7 @@ void GridRecordCards::arrangeCarousel()
     const int shown = qMin(rows, m_carouselCount);
     const QSize viewport = m_scroll->viewport()->size();
     QFrame *sample = m_cards.value(qBound(0, m_top, rows - 1));
-    sample->setFont([this] {
-        QFont large = font();
-        large.setPointSizeF(large.pointSizeF() * 1.3);
-        return large;
-    }());
+    sample->setFont(ScaledFont(font(), 1.3));
     sample->setMinimumSize(0, 0);
     sample->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int baseHeight = qMax(80, sample->sizeHint().height());
@@ -479,9 +472,7 @@ void GridRecordCards::arrangeCarousel()
     for (const Placed &p : placed) {
         QFrame *frame = m_cards.at(p.row);
         // The front card reads from a step back; the others shrink with their card.
-        QFont scaled = font();
-        scaled.setPointSizeF(font().pointSizeF() * 1.3 * (p.depth >= 0 ? double(p.place.width()) / CardWidth : fit));
-        frame->setFont(scaled);
+        frame->setFont(ScaledFont(font(), 1.3 * (p.depth >= 0 ? double(p.place.width()) / CardWidth : fit)));
         // A smaller card keeps all its lines: its height follows its text at the smaller font.
         QRect place = p.place;
         QLayout *lines = frame->layout();

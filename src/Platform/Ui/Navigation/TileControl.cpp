@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Ui/Core/ScaledFont.h"
 
 namespace Ui {
 
@@ -304,7 +305,7 @@ TileControl::TileControl(QWidget *parent) : QWidget(parent)
     connect(m_backButton, &QToolButton::clicked, this, [this] { deactivateDetail(); });
     m_detailCaption = new QLabel;
     QFont captionFont = m_detailCaption->font();
-    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.4);
+    captionFont = Ui::ScaledFont(captionFont, 1.4);
     m_detailCaption->setFont(captionFont);
     headerLayout->addWidget(m_backButton);
     headerLayout->addWidget(m_detailCaption, 1);

@@ -1,4 +1,5 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
+#include "Platform/Ui/Core/ScaledFont.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -19,7 +20,7 @@ WizardControl::WizardControl(QWidget *parent) : QWidget(parent)
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("WizardTitle"));
     QFont font = m_title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
+    font = Ui::ScaledFont(font, 1.5);
     font.setBold(true);
     m_title->setFont(font);
     m_title->setWordWrap(true);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "Database/DMDatabase.h"
+#include "Platform/Ui/Core/ScaledFont.h"
 #include "Database/Log/DMLog.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
@@ -168,7 +169,7 @@ void TFrameUnattendedKiosk::FitForTouch(Ui::MessageDialogForm *dialog)
         if (QPushButton *button = dialog->button(kind)) {
             button->setMinimumSize(TouchButtonWidth, TouchButtonHeight);
             QFont font = button->font();
-            font.setPointSizeF(font.pointSizeF() * 1.3);
+            font = Ui::ScaledFont(font, 1.3);
             button->setFont(font);
         }
     dialog->messageLabel()->setWordWrap(true);

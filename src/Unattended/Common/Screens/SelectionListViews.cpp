@@ -35,6 +35,8 @@ void TSelectionListViews::BindTable(Ui::GridTableView *table, Data::DataSource *
     table->options.deleting = false;
     table->options.editing = false;
     table->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
+    // Closed where the driver typed, as the cards' search is.
+    table->setFindPanelCloseButton(true);
     table->optionsChanged();
     QObject::connect(table, &Ui::GridTableView::findPanelVisibilityChanged, station, findPanelChanged);
 }

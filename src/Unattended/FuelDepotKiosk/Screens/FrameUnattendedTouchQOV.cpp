@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
+#include "Platform/Ui/Core/ScaledFont.h"
 #include "Database/Log/DMLog.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
@@ -264,7 +265,7 @@ QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
         // Three in a column beside the cards, with the keyboard below on a 600 pixel screen.
         button->setMinimumSize(220, 50);
         QFont font = button->font();
-        font.setPointSizeF(font.pointSizeF() * 1.4);
+        font = Ui::ScaledFont(font, 1.4);
         button->setFont(font);
         return button;
     };
@@ -411,7 +412,7 @@ QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
     dxLayoutGroupMsgSaveFailed->setObjectName(QStringLiteral("dxLayoutGroupMsgSaveFailed"));
     for (Ui::MarkupLabel *message : {dxLayoutGroupMsgPrintComplete, dxLayoutGroupMsgWeighInComplete, dxLayoutGroupMsgSaveFailed}) {
         QFont font = message->font();
-        font.setPointSizeF(font.pointSizeF() * 1.5);
+        font = Ui::ScaledFont(font, 1.5);
         message->setFont(font);
         message->setAlignment(Qt::AlignCenter);
     }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
+#include "Platform/Ui/Core/ScaledFont.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
@@ -430,7 +431,7 @@ QWidget *TFrameUnattendedTouchXARN::buildOperationPage()
         button->setObjectName(QString::fromLatin1(name));
         button->setMinimumSize(220, 90);
         QFont font = button->font();
-        font.setPointSizeF(font.pointSizeF() * 1.6);
+        font = Ui::ScaledFont(font, 1.6);
         button->setFont(font);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, button, [button, action] { Ui::LayoutControl::setControlEnabled(button, action->isEnabled()); });

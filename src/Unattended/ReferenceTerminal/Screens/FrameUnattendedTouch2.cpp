@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
+#include "Platform/Ui/Core/ScaledFont.h"
 #include "Database/Log/DMLog.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
@@ -224,7 +225,7 @@ QWidget *TFrameUnattendedTouch2::buildOperationPage()
         button->setObjectName(QString::fromLatin1(name));
         button->setMinimumSize(300, 70);
         QFont font = button->font();
-        font.setPointSizeF(font.pointSizeF() * 1.6);
+        font = Ui::ScaledFont(font, 1.6);
         button->setFont(font);
         QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
         QObject::connect(action, &QAction::changed, button, [button, action] {

@@ -19,6 +19,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/FindPanel.h"
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"
 #include "Platform/Ui/Grid/Table/GridFooter.h"
 #include "Platform/Ui/Grid/Table/GridFrozenColumns.h"
@@ -51,16 +52,15 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_groupByBox->hide();
     layout->addWidget(m_groupByBox);
 
-    m_findPanel = new QWidget(this);
-    m_findPanel->setObjectName(QStringLiteral("FindPanel"));
-    auto *findLayout = new QHBoxLayout(m_findPanel);
-    findLayout->setContentsMargins(4, 2, 4, 2);
-    findLayout->addWidget(new QLabel(tr("Find"), m_findPanel));
-    m_findEdit = new QLineEdit(m_findPanel);
+    const FindPanel find = MakeFindPanel(this);
+    m_findPanel = find.panel;
+    m_findEdit = find.edit;
+    m_findClose = find.close;
+    m_findClose->hide();
     m_findEdit->setClearButtonEnabled(true);
-    findLayout->addWidget(m_findEdit, 1);
+    m_findPanel->layout()->setContentsMargins(4, 2, 4, 2);
+    connect(m_findClose, &QToolButton::clicked, this, &GridTableView::hideFindPanel);
     connect(m_findEdit, &QLineEdit::textChanged, this, &GridTableView::setFindText);
-    m_findPanel->hide();
     layout->addWidget(m_findPanel);
 
     m_filterRow = new GridFilterRow(this);
@@ -631,6 +631,11 @@ void GridTableView::showFindPanel()
     m_findEdit->setFocus();
     if (!was)
         emit findPanelVisibilityChanged(true);
+}
+
+void GridTableView::setFindPanelCloseButton(bool shown)
+{
+    m_findClose->setVisible(shown);
 }
 
 void GridTableView::hideFindPanel()

@@ -164,6 +164,9 @@ public:
     bool isFindPanelVisible() const;
     void showFindPanel();
     void hideFindPanel();
+    // The close button (✕) beside the search field; hidden unless asked for: a grid frame shows
+    // and hides its panel with its own checked action.
+    void setFindPanelCloseButton(bool shown);
     QString findText() const { return m_findText; }
     void setFindText(const QString &text);
 
@@ -307,6 +310,7 @@ private:
     QLabel *m_groupByBox;
     QWidget *m_findPanel;
     QLineEdit *m_findEdit;
+    QToolButton *m_findClose;
     QLabel *m_filterBox;
     GridFilterRow *m_filterRow;
     DBNavigator *m_navigator;
