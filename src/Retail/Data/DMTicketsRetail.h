@@ -353,6 +353,7 @@ private:
         QVariant unit, description, rate, pctDiscount, unitDiscount, taxes, serialNumber;
     };
     bool PriceSlotOf(TPriceSlot &slot);
+    QVariantList RepricedLine(const TPriceSlot *slot);
     struct TLinePrice;
     TLinePrice CurrentLinePrice();
     void CheckLineValue(Data::Field *field);

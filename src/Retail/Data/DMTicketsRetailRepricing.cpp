@@ -1,8 +1,10 @@
 // Pricing a whole sale again: after its customer or order changed, or an edit of its header
-// was cancelled. The price fields of every line go to the item table in one batch.
+// was cancelled. The price fields of every line and the amounts they come to go to the item
+// table in one batch.
 #include "Retail/Data/DMTicketsRetail.h"
 
 #include <QAction>
+#include <QSignalBlocker>
 #include <optional>
 
 #include "Database/DMDatabase.h"
@@ -24,15 +26,20 @@
 
 namespace {
 
-// The price fields the batch writes, in the order of its parameters (the line's serial number last).
-const QStringList priceSetLines = {
-    QStringLiteral("item_uom = :item_uom,"),
-    QStringLiteral("item_description = :item_description,"),
-    QStringLiteral("item_rate = :item_rate,"),
-    QStringLiteral("item_discount_pct = :item_discount_pct,"),
-    QStringLiteral("item_discount_unit_price = :item_discount_unit_price,"),
-    QStringLiteral("item_taxes_payable = :item_taxes_payable"),
-};
+// The fields a repricing writes, in the order of its parameters (the line's serial number last):
+// the price from its source and what the line's amounts come to at that price.
+const char *const repricedFields[] = {"item_uom",           "item_description", "item_rate",      "item_discount_pct",
+                                      "item_discount_unit_price", "item_taxes_payable", "shipto_note", "item_sub_total",
+                                      "item_tax_total",     "item_total"};
+
+QStringList repriceSetLines()
+{
+    QStringList lines;
+    for (const char *name : repricedFields)
+        lines << QStringLiteral("%1 = :%1,").arg(QLatin1String(name));
+    lines.last().chop(1);
+    return lines;
+}
 
 const QStringList rateSetLines = {QStringLiteral("item_rate = :item_rate, item_taxes_payable = :item_taxes_payable")};
 
@@ -127,6 +134,44 @@ bool TDMTicketsRetail::ExecuteItemBatch(const QStringList &setLines, const std::
     }
 }
 
+// The current line priced from its slot (without one, at its own price) with its amounts worked
+// out in the query's buffer, which is then given up: the values go to the item table in the one
+// batch beside the window, so that no line is ever stored with a new rate and an old amount, and
+// nothing of the sale is written on the window's thread.
+QVariantList TDMTicketsRetail::RepricedLine(const TPriceSlot *slot)
+{
+    QueryTicketItem->edit();
+    if (slot) {
+        // Written as the batch writes them, without the rules a clerk's entry runs (a unit
+        // chosen by hand converts the quantity; the price's own unit does not).
+        const auto put = [this](const char *name, const QVariant &value) {
+            Data::Field *field = item(name);
+            const QSignalBlocker quiet(field);
+            field->setValue(value);
+        };
+        put("item_uom", slot->unit);
+        put("item_description", slot->description);
+        put("item_rate", slot->rate);
+        put("item_discount_pct", slot->pctDiscount);
+        put("item_discount_unit_price", slot->unitDiscount);
+        put("item_taxes_payable", slot->taxes);
+    }
+    QVariantList values;
+    try {
+        CalcItemSubTotal();
+        CalcItemTaxes();
+        CalcItemTotal();
+        for (const char *name : repricedFields)
+            values << item(name)->value();
+        values << item("serial_number")->value();
+    } catch (...) {
+        QueryTicketItem->cancel();
+        throw;
+    }
+    QueryTicketItem->cancel();
+    return values;
+}
+
 // What the operator reads of a line: its material, rate and amount, as they stand.
 struct TDMTicketsRetail::TLinePrice {
     QString material, rate, total;
@@ -175,25 +220,17 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
     for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
         before.push_back(CurrentLinePrice());
         TPriceSlot slot;
-        if (PriceSlotOf(slot))
-            batchRows.push_back({slot.unit, slot.description, slot.rate, slot.pctDiscount, slot.unitDiscount, slot.taxes, slot.serialNumber});
+        batchRows.push_back(RepricedLine(PriceSlotOf(slot) ? &slot : nullptr));
         QueryTicketItem->next();
     }
-    if (!batchRows.empty()) {
-        // Cancelled: every line stays as it was, and nothing is told.
-        if (!ExecuteItemBatch(priceSetLines, batchRows))
-            return;
-        QueryTicketItem->refresh();
-    }
+    // Cancelled: every line stays as it was, and nothing is told.
+    if (!ExecuteItemBatch(repriceSetLines(), batchRows))
+        return;
+    QueryTicketItem->refresh();
 
     QStringList changes;
     QueryTicketItem->first();
     for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
-        QueryTicketItem->edit();
-        CalcItemSubTotal();
-        CalcItemTaxes();
-        CalcItemTotal();
-        QueryTicketItem->post();
         const TLinePrice after = CurrentLinePrice();
         if (size_t(row) < before.size() && (after.rate != before[size_t(row)].rate || after.total != before[size_t(row)].total))
             changes << QStringLiteral("%1: rate %2 -> %3, amount %4 -> %5")

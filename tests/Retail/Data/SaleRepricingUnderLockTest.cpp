@@ -3,6 +3,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "PricingFixture.h"
 #include "support/Operator/CancelledBeside.h"
+#include "support/Operator/ProgressBeside.h"
 #include "support/SecondSession.h"
 
 namespace {
@@ -76,6 +77,42 @@ TEST_P(SaleRepricingUnderLock, ThePricingWaitsBesideTheWindowAndCancelChangesNoL
     EXPECT_EQ(stored(serial, "item_total"), "40");
     EXPECT_EQ(stored(serial, "shipto_note"), "Minimum");
     EXPECT_EQ(pricingAlerts().size(), 2) << pricingAlerts().join('\n').toStdString();
+}
+
+// The line's amounts go in with its new rate, beside the window: the other computer lets go of
+// the line while the pricing waits and takes it again at once, as another clerk does who opens
+// the same sale; nothing of the sale is left to write on the window's thread, where it would wait
+// for that clerk with the window frozen, and the line never holds a new rate with an old amount.
+TEST_P(SaleRepricingUnderLock, TheLinesAmountsGoInWithTheirRateBesideTheWindow)
+{
+    WorkerOnThread clerk;
+    std::unique_ptr<HeldByOtherComputer> second;
+    QMetaObject::invokeMethod(clerk.worker(), [&] { second = std::make_unique<HeldByOtherComputer>(*db()); }, Qt::BlockingQueuedConnection);
+    const QString selection = QStringLiteral("SELECT serial_number FROM tickets_a_item WHERE serial_number = %1").arg(serial);
+    useOrder("O2");
+    hold();
+    CancelProgressBesideAfter watcher(60000, [&] {
+        other->letGo();
+        QMetaObject::invokeMethod(clerk.worker(), [&] { second->hold(selection); }, Qt::QueuedConnection);
+    });
+    QString told;
+    try {
+        useOrder("O1");
+    } catch (const VdError &error) {
+        told = error.message();
+    }
+    watcher.stop();
+    EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+    EXPECT_GT(watcher.ticksWhileShown(), 0) << "the pricing never waited beside the window";
+    QMetaObject::invokeMethod(clerk.worker(), [&] { second.reset(); }, Qt::BlockingQueuedConnection);
+    // 2 x 18.00 = 36.00 is below the order item's minimum of 40.00, which the line charges.
+    EXPECT_EQ(stored(serial, "item_description"), "Sand by the bag");
+    EXPECT_EQ(stored(serial, "item_sub_total"), "40");
+    EXPECT_EQ(stored(serial, "item_total"), "40");
+    EXPECT_EQ(stored(serial, "shipto_note"), "Minimum");
+    EXPECT_EQ(line("item_total")->asFloat(), 40.0);
+    EXPECT_EQ(pricingAlerts().size(), 2) << pricingAlerts().join('\n').toStdString();
+    EXPECT_FALSE(db()->inTransaction());
 }
 
 // Left waiting, the clerk is told within the lock wait in plain words, with no line changed.
