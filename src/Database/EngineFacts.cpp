@@ -149,7 +149,7 @@ QString DefaultMeasurementSystemNotice(int measurementSystem)
     return QStringLiteral("Based on your System Information, the default Measurement System is:\n\n") + system
         + QStringLiteral("\n\nIf you'd like to change this setting, click [URL=\"") + helpAddress
         + QStringLiteral("navigating_the_main_window.htm\"]Home[/URL] and then click [URL=\"") + helpAddress
-        + QStringLiteral("measurement_units_editor.htm\"]Measurements Units[/URL] tile.");
+        + QStringLiteral("measurement_units_editor.htm\"]Measurement Units[/URL] tile.");
 }
 
 void ApplyDefaultMeasurementSystem()

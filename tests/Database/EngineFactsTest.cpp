@@ -74,7 +74,7 @@ TEST(EngineFactsTest, TheMeasurementNoticeNamesTheSystemAsALink)
     EXPECT_TRUE(DefaultMeasurementSystemNotice(1).contains("]Imperial (US)[/URL]"));
     EXPECT_TRUE(DefaultMeasurementSystemNotice(0).contains("]Metric[/URL]"));
     EXPECT_TRUE(DefaultMeasurementSystemNotice(0).startsWith("Based on your System Information, the default Measurement System is:\n\n"));
-    EXPECT_TRUE(DefaultMeasurementSystemNotice(0).endsWith("\"]Measurements Units[/URL] tile."));
+    EXPECT_TRUE(DefaultMeasurementSystemNotice(0).endsWith("\"]Measurement Units[/URL] tile."));
 }
 
 TEST(EngineFactsTest, SqlServerAndSqlAnywhereStatementsAsText)
