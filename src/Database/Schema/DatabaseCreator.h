@@ -26,7 +26,10 @@ public:
     void CreateSqlServerDatabase(const QString &databaseName, const QString &odbcDriver) const;
     // False when the name has no file part; true when the file exists. Otherwise starts the SQL
     // Anywhere engine that belongs to the ODBC driver (kept in `engine`) and creates the file
-    // through its utility database; whether the file exists afterwards.
+    // through its utility database, waiting for the engine beside the window with a progress
+    // window and Cancel; whether the file exists afterwards. An engine that cannot be started,
+    // stops or makes no file is reported; Cancel stops the engine, is reported and raises
+    // AbortError.
     bool CreateSqlAnywhereDatabase(const QString &databaseFile, const QString &odbcDriver, QProcess *&engine,
                                    const ReportError &reportError) const;
 

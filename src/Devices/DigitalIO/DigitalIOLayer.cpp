@@ -1,11 +1,16 @@
 #include "Devices/DigitalIO/DigitalIOLayer.h"
 
+#include <QScopeGuard>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "Helper/System/VersionHelpers.h"
 #include "Platform/Ports/ModbusTcpClient.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace DigitalIO {
 
@@ -22,7 +27,7 @@ struct Search {
 };
 
 struct Device {
-    std::unique_ptr<ModbusTcpClient> client;
+    std::shared_ptr<ModbusTcpClient> client;
     bool failed = false;
 };
 
@@ -71,6 +76,50 @@ int probe(const QString &address)
     if (!client)
         return ModbusTcpClient::NoConnection;
     return connectAndReadOutputs(*client);
+}
+
+// A module answers a search or an open within its time-outs, a second at most, and the window
+// waits for it beside it (painting, its timers running); only an address whose name takes its
+// time to look up keeps it longer, and then a progress window shows, with Cancel.
+constexpr int WaitShowAfterMs = 1500;
+const QString WaitTitle = QStringLiteral("I/O Modules");
+
+// Waits beside the window under way: a timer that comes meanwhile (a screen's keep-alive) asks
+// no module again, it is told what was known before.
+int waitsUnderWay = 0;
+
+// Runs the work (which holds nothing of the caller's: a Cancel leaves it to end on its own) beside
+// the window; false when cancelled.
+bool waitBeside(const QString &text, const std::function<void()> &work)
+{
+    ++waitsUnderWay;
+    const auto counted = qScopeGuard([] { --waitsUnderWay; });
+    return Ui::RunBesideUntilCancelled(WaitTitle, text, work, WaitShowAfterMs);
+}
+
+// The result of probing each address, all at once, each on a thread of its own: modules that do
+// not answer hold the search for their time-outs once, not once for each address. NoAnswer for
+// each when cancelled.
+std::vector<int> probeAll(const QStringList &addresses)
+{
+    const std::vector<int> none(size_t(addresses.size()), ModbusTcpClient::NoAnswer);
+    if (addresses.isEmpty())
+        return none;
+    const auto results = std::make_shared<std::vector<std::atomic_int>>(size_t(addresses.size()));
+    const bool ended = waitBeside(QStringLiteral("Looking for the I/O modules at %1...").arg(addresses.join(QStringLiteral(", "))),
+                                  [results, addresses] {
+                                      std::vector<std::thread> probes;
+                                      for (qsizetype i = 0; i < addresses.size(); ++i)
+                                          probes.emplace_back([results, i, address = addresses.at(i)] { (*results)[size_t(i)] = probe(address); });
+                                      for (std::thread &one : probes)
+                                          one.join();
+                                  });
+    if (!ended)
+        return none;
+    std::vector<int> answers;
+    for (const std::atomic_int &result : *results)
+        answers.push_back(result);
+    return answers;
 }
 
 // The device a call may use: none when it is unknown or has failed before.
@@ -125,10 +174,18 @@ int SearchCount(quint32 handle)
     auto search = state().searches.find(handle);
     if (search == state().searches.end())
         return 0;
+    if (waitsUnderWay > 0)
+        return int(search->second.found.size());
+    const QStringList candidates = search->second.candidates;
+    const std::vector<int> answers = probeAll(candidates);
+    // The screen may have ended the search meanwhile.
+    search = state().searches.find(handle);
+    if (search == state().searches.end())
+        return 0;
     QStringList found;
-    for (const QString &candidate : std::as_const(search->second.candidates))
-        if (probe(candidate) == ModbusTcpClient::Ok)
-            found.append(candidate);
+    for (qsizetype i = 0; i < candidates.size(); ++i)
+        if (answers.at(size_t(i)) == ModbusTcpClient::Ok)
+            found.append(candidates.at(i));
     search->second.found = found;
     search->second.current = found.isEmpty() ? -1 : 0;
     return int(found.size());
@@ -169,22 +226,27 @@ int SearchPing(quint32 handle)
     auto search = state().searches.find(handle);
     if (search == state().searches.end())
         return -1;
-    if (search->second.current < 0)
+    if (search->second.current < 0 || waitsUnderWay > 0)
         return 0;
-    return probe(search->second.found.at(search->second.current)) == ModbusTcpClient::Ok ? 0 : -1;
+    return probeAll({search->second.found.at(search->second.current)}).front() == ModbusTcpClient::Ok ? 0 : -1;
 }
 
 int OpenDevice(quint32 &device, const QByteArray &address)
 {
     device = 0;
-    std::unique_ptr<ModbusTcpClient> client = clientFor(QString::fromLocal8Bit(address));
+    const std::shared_ptr<ModbusTcpClient> client = clientFor(QString::fromLocal8Bit(address));
     if (!client)
         return ModbusTcpClient::NoConnection;
-    const int result = connectAndReadOutputs(*client);
-    if (result != ModbusTcpClient::Ok)
-        return result;
+    if (waitsUnderWay > 0)
+        return ModbusTcpClient::NoAnswer;
+    const auto result = std::make_shared<std::atomic_int>(ModbusTcpClient::NoAnswer);
+    if (!waitBeside(QStringLiteral("Opening the I/O module at %1...").arg(QString::fromLocal8Bit(address)),
+                    [client, result] { *result = connectAndReadOutputs(*client); }))
+        return ModbusTcpClient::NoAnswer;
+    if (*result != ModbusTcpClient::Ok)
+        return *result;
     device = state().newHandle();
-    state().devices.emplace(device, Device{std::move(client), false});
+    state().devices.emplace(device, Device{client, false});
     return 0;
 }
 

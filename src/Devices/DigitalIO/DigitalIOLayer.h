@@ -13,6 +13,11 @@
 // coil read each, and keeps those that answered, in candidate order, without repeats (letter
 // case ignored).
 //
+// A search's probes (all candidates at once), its ping and the open of a device wait beside the
+// window: a module that does not answer, or several, hold the window's thread for none of their
+// time-outs. A probe, ping or open asked while one waits (a keep-alive timer that came meanwhile)
+// asks no module: the count found before, "alive", and -2.
+//
 // Negative results: -1 no connection, -2 no answer in time, -3 an exception answer, -4 a
 // malformed answer. After a failed call on an open device (other than an exception answer) its
 // later calls fail at once with -1 until the device is opened again, so that a module that has

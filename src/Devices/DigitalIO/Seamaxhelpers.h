@@ -12,8 +12,9 @@
 //
 // Calling order of the users of the shared device: SeaMAXStartSearch, SeaMAXEnumerateDevices,
 // SeaMAXOpenDevice with a found or a configured address, SeaMAXSetOutputs / SeaMAXReadOutputs
-// while SeaMAXIsDeviceOpen, and at the end SeaMAXCloseDevice and SeaMAXEndSearch. Every call
-// blocks the calling (main) thread; none raises. Failures are negative results (-1 no
+// while SeaMAXIsDeviceOpen, and at the end SeaMAXCloseDevice and SeaMAXEndSearch. The search, its
+// ping and the opens wait beside the window (DigitalIOLayer.h); the reads and writes of an open
+// device block the calling (main) thread for an answer's time-out at most; none raises. Failures are negative results (-1 no
 // connection or no device open, -2 no answer in time, -3 an exception answer, -4 a malformed
 // answer) or a zero handle.
 //

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -9,12 +10,15 @@
 #include <memory>
 
 #include "DigitalIOFixture.h"
+#include "Devices/DigitalIO/DigitalIOLayer.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
 #include "ModbusServerThread.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "support/Fakes/SilentServer.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -166,6 +170,44 @@ TEST_F(FrameSettingsSeaMAXTest, ASearchWithoutModulesCountsNone)
     EXPECT_EQ(page->cxComboBoxDeviceAddress->count(), 0);
     page.reset();
     EXPECT_EQ(SeaMAXSearchHandle, 0u) << "leaving the page ends the search";
+}
+
+// Three addresses of the search list take the connection and never answer (a module that hangs,
+// another program on its port): the page's search waits for them beside the window, all at once,
+// so it is over in about one answer's time-out, the window answers and its timers run meanwhile,
+// and the module that answers is listed alone.
+TEST_F(FrameSettingsSeaMAXTest, ModulesThatNeverAnswerAreWaitedForBesideTheWindowAllAtOnce)
+{
+    SilentServer silent[3];
+    ModbusServerThread module;
+    QStringList addresses;
+    for (const SilentServer &server : silent) {
+        ASSERT_TRUE(server.isListening());
+        addresses << QStringLiteral("127.0.0.1:%1").arg(server.port());
+    }
+    addresses.insert(1, module.address());
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    // Ticks while the search is under way: it shows the wait cursor.
+    int ticks = 0;
+    QTimer ticking;
+    ticking.callOnTimeout([&] { ticks += QGuiApplication::overrideCursor() != nullptr; });
+    ticking.start(20);
+    WindowAnswers::longestStallMs();
+    setCandidates(QString(), addresses.join(QLatin1Char(',')));
+    std::unique_ptr<Page> page(Ui::Create<Page>(nullptr));
+    page->resize(1000, 700);
+    page->show();
+    ASSERT_TRUE(WaitFor([&] { return status(*page).contains(QLatin1String(" found in ")); }, 5000)) << qPrintable(status(*page));
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the modules were asked";
+    EXPECT_GE(ticks, 3) << "the window's timers stopped while the modules were asked";
+    const QRegularExpressionMatch took = QRegularExpression(QStringLiteral("^1 found in (?:(\\d+) ms|(\\d+\\.\\d\\d) secs)$")).match(status(*page));
+    ASSERT_TRUE(took.hasMatch()) << qPrintable(status(*page));
+    const double tookMs = took.captured(1).isEmpty() ? took.captured(2).toDouble() * 1000 : took.captured(1).toDouble();
+    EXPECT_LT(tookMs, 3 * DigitalIO::AnswerTimeoutMs) << "the modules were asked one after another";
+    ASSERT_EQ(page->cxComboBoxDeviceAddress->count(), 1);
+    EXPECT_EQ(page->cxComboBoxDeviceAddress->itemText(0), module.address());
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
 #include "DigitalIOFixture.h"
+#include "Devices/DigitalIO/DigitalIOLayer.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Devices/Screens/FrameTrafficSignal.h"
 #include "ModbusServerThread.h"
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "Platform/Ui/Controls/Led.h"
+#include "support/Fakes/SilentServer.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -140,6 +144,41 @@ TEST_F(FrameTrafficSignalTest, TheWindowComesBackWhereItWasAndIntoView)
     auto window = openWindow(server);
     EXPECT_EQ(window->size(), QSize(150, 260));
     EXPECT_EQ(window->x(), 0) << "one monitor: a place off its left edge comes back into view";
+}
+
+// The module's address and the search list's take the connection and never answer (the module
+// hangs): the window's first keep-alive step asks them all at once beside the window, which
+// answers and runs its timers meanwhile, and the signal stays dark and unclickable.
+TEST_F(FrameTrafficSignalTest, AKeepAliveStepOnModulesThatNeverAnswerLeavesTheWindowAnswering)
+{
+    SilentServer silent[3];
+    QStringList addresses;
+    for (const SilentServer &server : silent) {
+        ASSERT_TRUE(server.isListening());
+        addresses << QStringLiteral("127.0.0.1:%1").arg(server.port());
+    }
+    setCandidates(addresses.at(0), addresses.mid(1).join(QLatin1Char(',')));
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    auto window = std::make_unique<TFormTrafficSignal>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    int ticks = 0;
+    QTimer ticking;
+    ticking.callOnTimeout([&] { ++ticks; });
+    ticking.start(20);
+    WindowAnswers::longestStallMs();
+    QElapsedTimer took;
+    took.start();
+    window->OpenDevice(addresses.at(0));
+    const qint64 tookMs = took.elapsed();
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the modules were asked";
+    EXPECT_GE(ticks, 3) << "the window's timers stopped while the modules were asked";
+    EXPECT_LT(tookMs, 3 * DigitalIO::AnswerTimeoutMs) << "the modules were asked one after another";
+    EXPECT_FALSE(SeaMAXIsDeviceOpen());
+    EXPECT_FALSE(slider(*window)->isEnabled());
+    EXPECT_FALSE(window->FrameTrafficSignal()->JvLEDSeaMAXStatus->isOn());
 }
 
 } // namespace
