@@ -1,9 +1,12 @@
 # vendrel_add_test_folder(LABELS label [TIMEOUT seconds, 300 unless given] [LIBRARIES ...]
-#                         [WITH_SUBFOLDERS])
+#                         [WITH_SUBFOLDERS] [COSTS regex seconds [regex seconds ...]])
 # Builds every *.cpp of the calling folder into one GoogleTest program named after the folder
 # and registers each of its tests with CTest under the folder's label. WITH_SUBFOLDERS takes in
 # the sources of the folders below it too, for a program large enough to sort its files by role
 # (such subfolders have no CMakeLists.txt of their own: that would make them programs).
+# COSTS gives the tests whose names match a regex the seconds they take (the first match counts):
+# a run in parallel starts the longest first. A fresh build has no timings of its own, so CTest
+# otherwise starts them in the order they were found, and a long test found last is the run's tail.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -17,7 +20,7 @@ function(vendrel_test_runs target)
 endfunction()
 
 function(vendrel_add_test_folder)
-  cmake_parse_arguments(ARG "WITH_SUBFOLDERS" "TIMEOUT" "LABELS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_SUBFOLDERS" "TIMEOUT" "LABELS;LIBRARIES;COSTS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -52,4 +55,29 @@ function(vendrel_add_test_folder)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_COSTS)
+    vendrel_test_costs(${target} ${ARG_COSTS})
+  endif()
+endfunction()
+
+# The tests are found when CTest runs (their list in <target>_TESTS), so their costs are set then,
+# by a script CTest reads after the one that adds them.
+function(vendrel_test_costs target)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_costs.cmake")
+  set(body "foreach(test IN LISTS ${target}_TESTS)\n")
+  set(costs ${ARGN})
+  list(LENGTH costs count)
+  math(EXPR odd "${count} % 2")
+  if(odd)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: COSTS takes pairs of a regex and seconds")
+  endif()
+  set(keyword "if")
+  while(costs)
+    list(POP_FRONT costs regex seconds)
+    string(APPEND body "  ${keyword}(test MATCHES [==[${regex}]==])\n    set_tests_properties(\"\${test}\" PROPERTIES COST ${seconds})\n")
+    set(keyword "elseif")
+  endwhile()
+  string(APPEND body "  endif()\nendforeach()\n")
+  file(WRITE "${script}" "${body}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

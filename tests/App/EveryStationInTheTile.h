@@ -167,11 +167,7 @@ protected:
     static QList<QAction *> cardModesOf(const TFrameUnattendedKiosk *kiosk) { return StationViews::CardModesOf(kiosk); }
     static bool chooseCardMode(TFrameUnattendedKiosk *kiosk, QAction *mode) { return StationViews::ChooseCardMode(kiosk, mode); }
     static void show(Ui::WizardControl *pages, int page) { StationViews::ShowPage(pages, page); }
-    static void waitForLayouts()
-    {
-        QTest::qWait(400);
-        settle();
-    }
+    static void waitForLayouts() { StationViews::SettleMoves(); }
     // The tables of the fit test run at one placement.
     void logBelowEveryPage(Placement placement);
     void everyCardView(Placement placement);

@@ -229,9 +229,25 @@ protected:
             << query.lastError().text().toStdString();
     }
 
+    // The connects the program has logged in its day files: it logs one once its handling of
+    // the connect is over, the start's check of the owed import files with it (and the check's
+    // warning answered).
+    int connectsLogged() const
+    {
+        int connects = 0;
+        const QDir log(QDir(dataFolder).filePath(QStringLiteral("Log")));
+        for (const QString &day : log.entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+            QFile file(log.filePath(day));
+            if (file.open(QIODevice::ReadOnly))
+                connects += int(file.readAll().count("\"WMOnConnect()\""));
+        }
+        return connects;
+    }
+
     // The start after a kill: the warning it gives (empty when none), up to the home screen.
     QString startAgain(bool warningExpected)
     {
+        const int connectsBefore = connectsLogged();
         EXPECT_TRUE(computer->start()) << computer->error().toStdString();
         QString told;
         const QString warning = QStringLiteral("^Warning$");
@@ -239,9 +255,17 @@ protected:
             [&] { return screen().isShown(warning) || !screen().probe().find(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), main())).isEmpty(); },
             90000);
         EXPECT_TRUE(up) << "the program does not come up again; " << screen().shownWindows().toStdString();
-        // The warning comes once the database is connected, which may be after the home screen.
-        if (screen().waitForWindow(warning, warningExpected ? 30000 : 3000))
-            told = screen().answerBox(warning, QStringLiteral("OK")).value_or(QString());
+        // The warning comes once the database is connected, which may be after the home screen;
+        // where none is owed, the connect logged without one says that none comes.
+        if (warningExpected) {
+            if (screen().waitForWindow(warning, 30000))
+                told = screen().answerBox(warning, QStringLiteral("OK")).value_or(QString());
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return screen().isShown(warning) || connectsLogged() > connectsBefore; }, 30000))
+                << "the start neither warned nor logged its connect; " << screen().shownWindows().toStdString();
+            if (screen().isShown(warning))
+                told = screen().answerBox(warning, QStringLiteral("OK")).value_or(QString());
+        }
         EXPECT_TRUE(screen().waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), main()), 30000)) << fails();
         return told;
     }

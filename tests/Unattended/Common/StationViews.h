@@ -3,6 +3,7 @@
 // What a station shows the driver and how the staff change it, wherever the station stands (in
 // the main window's tile, in a window of its own, as a bare frame): its wizard's pages, its lists'
 // card views chosen with a right click, and what of a widget its window shows.
+#include <QAbstractAnimation>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -65,6 +66,26 @@ inline void Settle()
     QTest::qWait(50);
 }
 
+// Whether a page turn's slide or fade is still running in one of the windows.
+inline bool PageMoving()
+{
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        for (const QAbstractAnimation *animation : window->findChildren<QAbstractAnimation *>())
+            if (animation->state() == QAbstractAnimation::Running)
+                return true;
+    return false;
+}
+
+// As Settle, once the page turn the last step set off (a fifth of a second) has run out, so
+// that the page stands where the driver sees it; no longer than that.
+inline void SettleMoves()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PageMoving(); }, 5000)) << "a page is still moving";
+    Settle();
+}
+
 inline Ui::WizardControl *PagesOf(const QWidget *station)
 {
     return station->findChild<Ui::WizardControl *>(QStringLiteral("dxWizardControl1"));
@@ -111,8 +132,7 @@ inline void ShowPage(Ui::WizardControl *pages, int page)
         const QSignalBlocker quiet(pages);
         pages->setActivePageIndex(page);
     }
-    QTest::qWait(400);
-    Settle();
+    SettleMoves();
 }
 
 // The card view chosen as the staff choose it: a right click over the first list's cards, then
@@ -135,8 +155,7 @@ inline bool ChooseCardMode(QWidget *station, QAction *mode)
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
         return false;
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(mode).center());
-    QTest::qWait(400);
-    Settle();
+    SettleMoves();
     EXPECT_TRUE(mode->isChecked()) << mode->text().toStdString();
     return true;
 }
