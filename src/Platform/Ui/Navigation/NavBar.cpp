@@ -383,7 +383,12 @@ void NavBar::arrangeLinks()
         const bool overflows = open && needed > room;
         const int budget = overflows ? room - heightOf(view.more) : needed;
         int used = 0;
-        view.moreMenu->clear();
+        // An entry may be the one being chosen (its item's click refreshes the bar): let go
+        // of the old ones once their signals are over.
+        for (QAction *old : view.moreMenu->actions()) {
+            view.moreMenu->removeAction(old);
+            old->deleteLater();
+        }
         for (const auto &[item, button] : view.buttons) {
             if (!item->isVisible()) {
                 button->hide();
