@@ -172,6 +172,7 @@ protected:
     void logBelowEveryPage(Placement placement);
     void everyCardView(Placement placement);
     void everyPageInTheOwnWindow(Placement placement);
+    QStringList completePageWithItsNotice(TFrameUnattendedKiosk *kiosk, const QString &placement, const QString &shot);
 
     // What the site sees of the station now: the windows whole, nothing of the station
     // scrolled, clipped or squeezed, the weight display whole with its unit; with its picture.

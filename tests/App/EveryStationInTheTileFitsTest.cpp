@@ -95,6 +95,29 @@ void EveryStationInTheTileFits::everyCardView(Placement placement)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// The fuel depot's Complete page once Print is refused (its scale sends no weight here): the
+// notice stands above the ticket, and both show whole with the page's buttons.
+QStringList EveryStationInTheTileFits::completePageWithItsNotice(TFrameUnattendedKiosk *kiosk, const QString &placement, const QString &shot)
+{
+    Ui::WizardControl *pages = pagesOf(kiosk);
+    show(pages, pageNamed(pages, QStringLiteral("dxWizardControlPagePrint")));
+    const QString place = QStringLiteral("%1, fuel-depot kiosk, Complete page with its notice").arg(placement);
+    QPushButton *print = pages->button(Ui::WizardControl::Button::Finish);
+    if (!print->isVisible() || !print->isEnabled())
+        return {place + QStringLiteral(" | no Print button to tap")};
+    QTest::mouseClick(print, Qt::LeftButton);
+    const QWidget *notice = kiosk->findChild<QWidget *>(QStringLiteral("dxLayoutGroupMsgSaveFailed"));
+    if (!notice || !QTest::qWaitFor([notice] { return notice->isVisible(); }, 5000))
+        return {place + QStringLiteral(" | Print refused with no notice")};
+    waitForLayouts();
+    QStringList faults = faultsOf(place, kiosk, shot + QStringLiteral("-complete-notice"));
+    const QWidget *ticket = kiosk->findChild<QWidget *>(QStringLiteral("dxLayoutGroupSelections1"));
+    for (const QWidget *shown : {notice, ticket})
+        if (!shown || !WhollyShown(kiosk->window(), shown))
+            faults << place + QStringLiteral(" | not whole: ") + (shown ? PlaceIn(kiosk->window(), shown) : QStringLiteral("none"));
+    return faults;
+}
+
 // Every page in the terminal's own window, placed as asked.
 void EveryStationInTheTileFits::everyPageInTheOwnWindow(Placement placement)
 {
@@ -130,7 +153,7 @@ TEST_P(EveryStationInTheTileFits, EveryPageOfEachStation)
         }
         const QString placement = fullScreen ? QStringLiteral("full screen") : QStringLiteral("maximised");
         for (const TileStation &station : TileStations) {
-            const TFrameUnattendedKiosk *kiosk = open(station);
+            TFrameUnattendedKiosk *kiosk = open(station);
             if (!kiosk)
                 continue;
             if (GetParam() == SmallScreen && !fullScreen)
@@ -142,6 +165,8 @@ TEST_P(EveryStationInTheTileFits, EveryPageOfEachStation)
                 faults << faultsOf(QStringLiteral("%1, %2, %3").arg(placement, QString::fromLatin1(station.name), name), kiosk,
                                    QStringLiteral("%1-%2-%3").arg(station.viewType).arg(fullScreen ? QStringLiteral("full") : QStringLiteral("max"), name));
             }
+            if (station.viewType == 7)
+                faults << completePageWithItsNotice(kiosk, placement, QStringLiteral("%1-%2").arg(station.viewType).arg(fullScreen ? QStringLiteral("full") : QStringLiteral("max")));
             home();
         }
     }

@@ -19,6 +19,10 @@
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Retail/Editors/FrameEditorTicketRetail.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Unattended/Common/StationViews.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -107,7 +111,20 @@ TEST_P(HeadersOfABusySite, TheRetailTicketEditorsSaleAndItsLine)
     ASSERT_TRUE(shows(sales->GetFrameQGridTicketInbound(), 1)) << "the editor does not list the sale";
     ASSERT_TRUE(shows(sales->GetFrameQGridTicketItem(), 1)) << "the editor does not list the sale's line";
     settle();
-    const QStringList faults = look(QStringLiteral("Tickets (retail), a sale of the long names"));
+    QStringList faults = look(QStringLiteral("Tickets (retail), a sale of the long names"));
+    // Both lists' navigators and the date filter's Refresh stand in view: where the screen is
+    // low, the lists and the filter's choices give up room, never the buttons below them.
+    QList<const QWidget *> buttons;
+    for (const TFrameQGrid *grid : {sales->GetFrameQGridTicketInbound(), sales->GetFrameQGridTicketItem()})
+        buttons << grid->cxGridFrameQGridDBTableView1->navigator();
+    const QPushButton *refresh = nullptr;
+    for (const QPushButton *shown : form->findChildren<QPushButton *>(QStringLiteral("cxButtonRefresh1")))
+        if (shown->isVisible())
+            refresh = shown;
+    buttons << refresh;
+    for (const QWidget *button : buttons)
+        if (!button || !StationViews::WhollyShown(form, button))
+            faults << QStringLiteral("not wholly in view: ") + (button ? StationViews::PlaceIn(form, button) : QStringLiteral("no such button"));
     home();
     useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

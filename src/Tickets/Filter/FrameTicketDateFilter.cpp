@@ -265,7 +265,9 @@ void TFrameTicketDateFilter::placeControls()
     dxLayoutItemStartTime = range->addItem(QStringLiteral("dxLayoutItemStartTime"), QString(), TimeEditStart);
     range->addItem(QStringLiteral("dxLayoutItemEnd"), QStringLiteral("End:"), withJump(cxDateEditEnd));
     dxLayoutItemEndTime = range->addItem(QStringLiteral("dxLayoutItemEndTime"), QString(), TimeEditEnd);
-    root->addItem(QStringLiteral("dxLayoutItemRefresh"), QString(), cxButtonRefresh1)->setCaptionVisible(false);
+    // Refresh stands at the foot of the panel, below the choices: where the panel is lower than
+    // they are, they scroll and it stays in view.
+    layout()->addWidget(cxButtonRefresh1);
     for (Ui::LayoutItemBase *group : {static_cast<Ui::LayoutItemBase *>(dxLayoutGroupTicketState), static_cast<Ui::LayoutItemBase *>(range)})
         static_cast<Ui::LayoutGroup *>(group)->setShowBorder(false);
 }

@@ -1,3 +1,5 @@
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -115,3 +117,31 @@ TEST(TileControl, CheckedTilesShowTheActionBarAndHidingATileUnchecksIt)
 }
 
 } // namespace
+
+// The "not available" hint in three quarters of the tile's type, in the unit the type is set in
+// (a station's font is in pixels, which has no point size to take three quarters of), and never
+// below the smallest type the desktop calls readable.
+TEST(TileControl, TheUnavailableHintScalesWithTheTilesTypeAndStaysReadable)
+{
+    const int readable = QFontInfo(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont)).pixelSize();
+    struct Case {
+        const char *what;
+        QFont font;
+        int pixels;
+    };
+    QFont points;
+    points.setPointSizeF(16);
+    QFont pixels;
+    pixels.setPixelSize(32);
+    QFont tiny;
+    tiny.setPixelSize(std::max(1, readable - 2));
+    const Case cases[] = {{"points", points, QFontInfo(points).pixelSize() * 3 / 4}, {"pixels", pixels, 24}, {"tiny", tiny, readable}};
+    for (const Case &c : cases) {
+        Screen screen;
+        screen.reports->setFont(c.font);
+        screen.reports->setUnavailableHint("Not available in this version");
+        const QFont hint = screen.reports->hintFont();
+        EXPECT_NEAR(QFontInfo(hint).pixelSize(), c.pixels, 1) << c.what;
+        EXPECT_EQ(hint.pixelSize() > 0, c.font.pixelSize() > 0 || c.pixels == readable) << c.what << ": the unit it is set in";
+    }
+}

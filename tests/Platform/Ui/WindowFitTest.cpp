@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Platform/Ui/Navigation/NavBar.h"
 #include "support/Display/WindowFit.h"
 
 namespace {
@@ -254,6 +256,41 @@ Grid")"}},
              area->setWidget(content);
          },
          {}},
+        {"a dialog's buttons below the end of its page",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "cxScrollBoxSettings", {10, 10, 400, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(600);
+             Add<QLineEdit>(content, "cxEditName", {10, 10, 300, 30});
+             Add<QDialogButtonBox>(content, "buttonBox", {10, 540, 300, 40})->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+             area->setWidget(content);
+         },
+         {R"(scrolled away: QPushButton in buttonBox "OK")", R"(scrolled away: QPushButton in buttonBox "Cancel")"}},
+        {"a tool bar a page scrolls out of view",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 400, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(600);
+             auto *bar = Add<QToolBar>(content, "PreviewToolBar", {10, 400, 300, 30});
+             bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+             bar->addAction(QStringLiteral("Print"));
+             area->setWidget(content);
+         },
+         {R"(scrolled away: QToolButton in PreviewToolBar "Print")"}},
+        {"a navigation bar too low even for the drop-down of its links",
+         [](QWidget *w) {
+             // Beside the bar's button and the group's header (36 px each) 18 px are left: the
+             // links go in the drop-down, which the bar scrolls.
+             auto *bar = Add<Ui::NavBar>(w, "dxNavBar1", {0, 0, 180, 90});
+             bar->setCollapsed(false);
+             Ui::NavBarGroup *group = bar->addGroup("dxNavBar1GroupFile", "File");
+             for (const char *caption : {"Home", "Print", "Email..."})
+                 group->addLink(bar->addItem(QStringLiteral("dxNavBar1Item") + QString::fromLatin1(caption).remove('.'), QLatin1String(caption)));
+             bar->setFixedHeight(90);
+         },
+         {R"(scrolled away: dxNavBar1GroupFileMore "More")"}},
     };
     for (const FitCase &fit : cases) {
         QWidget window;

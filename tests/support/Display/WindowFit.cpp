@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,7 +27,10 @@
 #include "support/Display/PrivateXServer.h"
 #include "support/Display/RunOnX.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {
 
@@ -72,6 +76,32 @@ bool WholeInItsToolTip(const QWidget *widget, const QString &text)
     for (const QString &line : widget->toolTip().split(QLatin1Char('\n')))
         if (line.size() > head.size() + tail.size() && line.startsWith(head) && line.endsWith(tail))
             return true;
+    return false;
+}
+
+// A button the screen or dialog itself works with, as against one of its content (a field's
+// Browse..., a group's own): a dialog's button box, a tool bar, the navigation bar's items, a
+// wizard's buttons and the ticket date filter's Refresh. A page may scroll its content up and
+// down; these stand in view. (A list's navigator is not among them yet: the weighing screens'
+// Incomplete lists and the Trucks editor still have theirs below the fold on a small screen.)
+bool IsOwnCommand(const QWidget *button)
+{
+    for (const QWidget *up = button->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QDialogButtonBox *>(up) || qobject_cast<const QToolBar *>(up) || qobject_cast<const Ui::NavBar *>(up))
+            return true;
+        if (const auto *wizard = qobject_cast<const Ui::WizardControl *>(up)) {
+            using Kind = Ui::WizardControl::Button;
+            for (Kind kind : {Kind::Back, Kind::Next, Kind::Finish, Kind::Help, Kind::Cancel})
+                if (wizard->button(kind) == button)
+                    return true;
+            for (int index = 0; wizard->customButton(index); ++index)
+                if (wizard->customButton(index) == button)
+                    return true;
+            return false;
+        }
+        if (const auto *filter = qobject_cast<const TFrameTicketDateFilter *>(up))
+            return button == filter->cxButtonRefresh1;
+    }
     return false;
 }
 
@@ -504,7 +534,27 @@ private:
         bool scrolled = false;
         const QRect shown = visibleRect(widget, &scrolled);
         const QRect whole(widget->mapTo(m_window, QPoint(0, 0)), widget->size());
-        placeFaults(widget, scrolled ? shown : whole, shown, ShownCaption(button->text()));
+        QString text = ShownCaption(button->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (text.isEmpty())
+            text = button->toolTip();
+        // The screen's own buttons are not content: one the page scrolls out of view, or part
+        // of it, is reached only by scrolling.
+        if (scrolled && shown != whole && IsOwnCommand(widget)) {
+            add(QStringLiteral("scrolled away"), widget, text,
+                QStringLiteral("%1 of %2 px shown; the rest only by scrolling %3")
+                    .arg(shown.width() * shown.height()).arg(whole.width() * whole.height()).arg(NameOf(scrollingArea(widget))));
+            return;
+        }
+        placeFaults(widget, scrolled ? shown : whole, shown, text);
+    }
+
+    // The nearest scroll area around the widget that scrolls up and down.
+    static const QWidget *scrollingArea(const QWidget *widget)
+    {
+        for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+            if (const auto *area = qobject_cast<const QAbstractScrollArea *>(up); area && area->verticalScrollBar()->isVisible())
+                return area;
+        return widget->window();
     }
 
     // A button's place: wholly inside the window's visible area and on the screen.

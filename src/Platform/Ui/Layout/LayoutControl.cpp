@@ -23,6 +23,7 @@
 #include "Platform/Ui/Layout/LayoutItemWords.h"
 #include "Platform/Ui/Layout/LayoutSplitterPanes.h"
 #include "Platform/Ui/Controls/Markup.h"
+#include "Platform/Ui/Controls/ScrollPage.h"
 
 namespace Ui {
 namespace {
@@ -574,7 +575,9 @@ LayoutControl::LayoutControl(QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    m_content = new QWidget;
+    // The page scrolls only where its items' least height does not fit: a group that wraps
+    // its items or a wrapped caption would have it as tall as every list would like to be.
+    m_content = new ScrollPage;
     auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     setWidget(m_content);

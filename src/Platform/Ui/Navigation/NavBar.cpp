@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
@@ -118,17 +119,19 @@ NavBar::NavBar(QWidget *parent) : QWidget(parent)
     connect(m_toggle, &QToolButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
     layout->addWidget(m_toggle);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     m_groupsLayout = new QVBoxLayout(content);
     m_groupsLayout->setContentsMargins(0, 0, 0, 0);
     m_groupsLayout->setSpacing(0);
     m_groupsLayout->addStretch(1);
-    scroll->setWidget(content);
-    layout->addWidget(scroll, 1);
+    m_scroll->setWidget(content);
+    // The links that stand in the bar follow the height the groups' area gets.
+    m_scroll->installEventFilter(this);
+    layout->addWidget(m_scroll, 1);
     // The pinned items go below the groups, in the order pinned.
     setAutoFillBackground(true);
     applyWidth();
@@ -162,6 +165,14 @@ NavBarGroup *NavBar::addGroup(const QString &name, const QString &caption, int i
     auto *linksLayout = new QVBoxLayout(view.links);
     linksLayout->setContentsMargins(0, 0, 0, 0);
     linksLayout->setSpacing(0);
+    view.more = makeButton(view.links);
+    view.more->setObjectName(name + QStringLiteral("More"));
+    view.more->setPopupMode(QToolButton::InstantPopup);
+    view.moreMenu = new QMenu(view.more);
+    view.moreMenu->setObjectName(name + QStringLiteral("MoreMenu"));
+    view.more->setMenu(view.moreMenu);
+    view.more->hide();
+    linksLayout->addWidget(view.more);
     connect(view.header, &QToolButton::clicked, this, [this, group] { setActiveGroup(group); });
     const int position = m_groupsLayout->count() - 1; // before the stretch
     m_groupsLayout->insertWidget(position, view.header);
@@ -185,7 +196,8 @@ NavBarGroup *NavBar::addGroup(const QString &name, const QString &caption, int i
                     item->click();
                     refresh();
                 });
-                v.links->layout()->addWidget(button);
+                // Before the drop-down, which stays last.
+                static_cast<QVBoxLayout *>(v.links->layout())->insertWidget(int(v.buttons.size()), button);
                 v.buttons.append({item, button});
             }
         }
@@ -342,6 +354,68 @@ void NavBar::refresh()
         button->setEnabled(item->isEnabled());
         button->setVisible(item->isVisible());
     }
+    for (GroupView &view : m_views)
+        showOnButton(view.more, linkFont, tr("More"), QWidget::style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), style);
+    arrangeLinks();
+}
+
+int NavBar::heightOf(const QToolButton *button)
+{
+    return std::max(button->minimumHeight(), button->sizeHint().height());
+}
+
+void NavBar::arrangeLinks()
+{
+    if (!m_scroll)
+        return;
+    // The height the open group's links have: the groups' area less the groups' headers.
+    int room = m_scroll->height();
+    for (const GroupView &view : std::as_const(m_views))
+        if (view.group->isVisible())
+            room -= heightOf(view.header);
+    for (GroupView &view : m_views) {
+        const bool open = view.group->isVisible() && view.group == m_activeGroup;
+        int needed = 0;
+        for (const auto &[item, button] : view.buttons)
+            if (item->isVisible())
+                needed += heightOf(button);
+        // Where they do not all fit, the drop-down takes its place at the foot of those that do.
+        const bool overflows = open && needed > room;
+        const int budget = overflows ? room - heightOf(view.more) : needed;
+        int used = 0;
+        // An entry may be the one being chosen (its item's click refreshes the bar): let go
+        // of the old ones once their signals are over.
+        for (QAction *old : view.moreMenu->actions()) {
+            view.moreMenu->removeAction(old);
+            old->deleteLater();
+        }
+        for (const auto &[item, button] : view.buttons) {
+            if (!item->isVisible()) {
+                button->hide();
+                continue;
+            }
+            const int high = heightOf(button);
+            const bool fits = !overflows || (used + high <= budget && view.moreMenu->isEmpty());
+            button->setVisible(fits);
+            if (fits) {
+                used += high;
+                continue;
+            }
+            QAction *entry = view.moreMenu->addAction(item->icon(), item->caption());
+            entry->setObjectName(button->objectName());
+            entry->setToolTip(item->hint());
+            entry->setEnabled(item->isEnabled());
+            entry->setCheckable(true);
+            entry->setChecked(item == m_currentItem);
+            connect(entry, &QAction::triggered, item, [this, item = QPointer<NavBarItem>(item)] {
+                if (!item)
+                    return;
+                item->click();
+                refresh();
+            });
+        }
+        view.more->setVisible(overflows);
+    }
 }
 
 void NavBar::showOnButton(QToolButton *button, const QFont &normal, const QString &caption, const QIcon &icon,
@@ -376,6 +450,11 @@ void NavBar::showOnButton(QToolButton *button, const QFont &normal, const QStrin
 
 bool NavBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_scroll) {
+        if (event->type() == QEvent::Resize)
+            arrangeLinks();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::ToolTip) {
         auto *button = qobject_cast<QToolButton *>(watched);
         auto *item = button ? qobject_cast<NavBarItem *>(button->property("navBarItem").value<QObject *>()) : nullptr;

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QMenu;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -143,9 +145,17 @@ private:
         QToolButton *header;
         QWidget *links;
         QList<QPair<NavBarItem *, QToolButton *>> buttons;
+        // Below the links that fit the bar's height, the drop-down of the others.
+        QToolButton *more = nullptr;
+        QMenu *moreMenu = nullptr;
     };
     QToolButton *makeButton(QWidget *parent);
     void applyWidth();
+    // The open group's links that the bar's height holds stand in it; the rest, in their
+    // order, in the drop-down at its foot, with their words and pictures: the bar never
+    // scrolls a link away, nor widens over the screen it serves.
+    void arrangeLinks();
+    static int heightOf(const QToolButton *button);
     // The smaller type of the names under the icons of the collapsed bar.
     QFont collapsedFont(const QFont &normal) const;
     // The width a name under an icon has: the set collapsed width, or the widest word of any
@@ -166,6 +176,7 @@ private:
     QFont m_itemFont;
     bool m_hasItemFont = false;
     QToolButton *m_toggle = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_groupsLayout = nullptr;
     QList<QPair<NavBarItem *, QToolButton *>> m_pinned;
 };

@@ -1,6 +1,7 @@
 #include "Platform/Ui/Navigation/TileControl.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -150,10 +151,8 @@ void TileItem::paintEvent(QPaintEvent *)
     }
     painter.setPen(foreground);
     if (!isEnabled() && !m_unavailableHint.isEmpty()) {
-        QFont hintFont = font();
-        hintFont.setPointSizeF(qMax(6.0, hintFont.pointSizeF() * 0.75));
-        painter.setFont(hintFont);
-        painter.drawText(rect().adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_unavailableHint);
+        painter.setFont(hintFont());
+        painter.drawText(hintRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_unavailableHint);
     }
     const QFont caption = captionFont();
     painter.setFont(caption);
@@ -165,6 +164,15 @@ void TileItem::paintEvent(QPaintEvent *)
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_text);
     else
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom, m_text);
+}
+
+QFont TileItem::hintFont() const
+{
+    QFont hint = Ui::ScaledFont(font(), 0.75);
+    const QFont readable = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    if (QFontInfo(hint).pixelSize() < QFontInfo(readable).pixelSize())
+        hint.setPixelSize(QFontInfo(readable).pixelSize());
+    return hint;
 }
 
 QFont TileItem::captionFont() const

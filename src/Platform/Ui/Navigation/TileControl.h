@@ -55,6 +55,12 @@ public:
     // Why a disabled tile cannot open anything; shown on the tile, and said when it is clicked.
     QString unavailableHint() const { return m_unavailableHint; }
     void setUnavailableHint(const QString &hint);
+    // The type the hint is drawn in above the caption: three quarters of the tile's font, in
+    // the unit that font is set in (a station's is in pixels), never below the smallest type
+    // the desktop calls readable.
+    QFont hintFont() const;
+    // Where the hint is drawn within the tile.
+    QRect hintRect() const { return rect().adjusted(10, 8, -10, -8); }
 
     QWidget *detail() const { return m_detail; }
     void setDetail(QWidget *detail) { m_detail = detail; }

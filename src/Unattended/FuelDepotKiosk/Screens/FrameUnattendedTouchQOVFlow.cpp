@@ -165,6 +165,7 @@ void TFrameUnattendedTouchQOV::setPrintTexts()
     const QString caption = weighIn ? QStringLiteral("To create an Inbound Ticket, tap the [B]Finish[/B] button.")
                                     : QStringLiteral("To complete the Ticket, tap the [B]Print[/B] button.");
     dxLayoutLabeledItem2->setMarkup(caption + QStringLiteral("\n\nTo make corrections, tap the [B]Back[/B] button."));
+    dxLayoutLabeledItem2->show();
 }
 
 bool TFrameUnattendedTouchQOV::SkipPageWhenFewRecords(Data::Dataset *dataset, int page, int minimum)

@@ -4,6 +4,7 @@
 #include "Unattended/FuelDepotKiosk/Screens/FrameUnattendedTouchQOV.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 
@@ -162,6 +163,14 @@ void TFrameUnattendedTouchQOV::ShowWeighingNotice(const QString &text)
     // so that once the reading is good the page shows the weights and choices Print stores.
     showPrintMessage(dxLayoutGroupMsgSaveFailed);
     dxLayoutGroupSelections1->show();
+    // The notice says what to do now: the page's instruction gives way to it, as at the
+    // reference terminal, and the page keeps the room of the ticket below it.
+    dxLayoutLabeledItem2->hide();
+    // Measured once the layouts have taken in the notice and the instruction's going.
+    for (QWidget *holder : {dxLayoutGroupSelections1, dxLayoutGroupSelections1->parentWidget()})
+        if (holder && holder->layout())
+            holder->layout()->activate();
+    KeepRoomForShownPage(dxWizardControl1);
     dxWizardControl1->setInfoPanelCaption(panelText(text));
 }
 
