@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -309,8 +310,14 @@ protected:
 TEST_P(AgriTicketGradingUnderLock, CancelStoresNoGradeTheLockWaitIsToldAndLetGoTheGradeGoesInWhole)
 {
     hold();
+    // What the weigher sees meanwhile, kept beside the screenshots to be looked at.
+    const auto look = [&] {
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QGuiApplication::primaryScreen())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(
+                QStringLiteral("agri-editor-save-waits-%1.png").arg(ticketEngineName(testing::TestParamInfo<TicketEngine>(GetParam(), 0)).c_str())));
+    };
     ExpectCancelledBesideTheWindow([&] { regradeTo18([&] { save(); }); }, "Saving ticket 1...",
-                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
+                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000, look);
     EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
     other->letGo();
     expectGradeAsStored();

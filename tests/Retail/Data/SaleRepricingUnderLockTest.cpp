@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "PricingFixture.h"
 #include "support/Operator/CancelledBeside.h"
@@ -11,8 +12,8 @@ namespace {
 // A sale of one stored line, 2 bags of SAND at the material's 20.00, whose line another computer
 // holds (its row locked FOR UPDATE) when the sale is given order O1, which sells sand by the bag
 // at 18.00 with a minimum of 40.00. The header is stored at once; the lines' pricing waits beside
-// the window. Not on SQLite: the other computer's write lock there holds the whole file, so the
-// header's own save waits first.
+// the window (on SQLite the other computer's write lock holds the whole file, so the header's own
+// save waits first: below).
 class SaleRepricingUnderLock : public PricingFixture {
 protected:
     void SetUp() override
@@ -157,6 +158,62 @@ TEST_P(SaleRepricingUnderLock, APricingThatWaitsTooLongIsToldAndChangesNoLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleRepricingUnderLock, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// On SQLite the other computer's save holds the whole file: the sale's own header save, which
+// comes before its lines are priced, waits beside the window. Cancel stores neither the order nor
+// a price and the sale shows as stored; held past the lock wait the clerk is told in the sale's
+// words; let go, the order prices the line.
+class SaleRepricingWhileTheFileIsHeld : public SaleRepricingUnderLock {
+protected:
+    // The order given to the sale as its order box does; a Cancel ends it without a word.
+    void giveOrder(const char *order)
+    {
+        try {
+            useOrder(order);
+        } catch (const Data::AbortError &) {
+        }
+    }
+    void expectSaleAsStored()
+    {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE contract_id = 'O1'"), 0) << "the order is not stored";
+        EXPECT_TRUE(retail->QueryTicketInbound->fieldByName("contract_id")->asString().isEmpty()) << "the sale shows as stored";
+        EXPECT_FALSE(retail->QueryTicketInbound->updatesPending());
+        EXPECT_EQ(stored(serial, "item_rate"), "20");
+        EXPECT_EQ(stored(serial, "item_sub_total"), "null");
+        EXPECT_FALSE(db()->inTransaction());
+    }
+};
+
+TEST_P(SaleRepricingWhileTheFileIsHeld, TheSalesSaveWaitsBesideTheWindowWithCancelAndTheInUseWords)
+{
+    const QString number = retail->QueryTicketInbound->fieldByName("ticket_number")->asString();
+    hold();
+    ExpectCancelledBesideTheWindow([&] { giveOrder("O1"); },
+                                   number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number), 12000);
+    EXPECT_TRUE(pricingAlerts().isEmpty()) << pricingAlerts().join('\n').toStdString();
+    other->letGo();
+    expectSaleAsStored();
+
+    hold();
+    QString told;
+    try {
+        giveOrder("O1");
+    } catch (const VdError &error) {
+        told = error.message();
+    }
+    other->letGo();
+    EXPECT_EQ(told, TDMTicketsRetail::SaleInUseMessage);
+    expectSaleAsStored();
+
+    // 2 x 18.00 = 36.00 is below the order item's minimum of 40.00, which the line charges.
+    useOrder("O1");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE contract_id = 'O1'"), 1);
+    EXPECT_EQ(stored(serial, "item_description"), "Sand by the bag");
+    EXPECT_EQ(stored(serial, "item_sub_total"), "40");
+    EXPECT_EQ(stored(serial, "shipto_note"), "Minimum");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleRepricingWhileTheFileIsHeld, testing::Values(TicketEngine::SQLite), ticketEngineName);
 
 // Recalculate (the sale lines' calc-all) after the material's price went up to 25.00, while
 // another computer holds the line. Nothing of it is written on the window's thread, so it runs on
