@@ -3,10 +3,12 @@
 // and tares stored from the scale or as typed.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -304,7 +306,12 @@ protected:
 TEST_P(AgriScreenWeighInUnderLock, CancelStoresNoLoadTheLockWaitIsToldAndLetGoTheContainersGoInWithIt)
 {
     other->hold("SELECT row_id FROM vndrel30_weighed_in");
-    ExpectCancelledBesideTheWindow([&] { clickWeighIn(); }, "Saving the weighed-in load of truck T4...", 12000);
+    // What the weigher sees meanwhile, kept beside the screenshots to be looked at.
+    const auto look = [] {
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QGuiApplication::primaryScreen())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("agri-weigh-in-waits.png")));
+    };
+    ExpectCancelledBesideTheWindow([&] { clickWeighIn(); }, "Saving the weighed-in load of truck T4...", 12000, look);
     EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
     other->letGo();
     expectNothingStoredAndTheLoadReady();
