@@ -24,6 +24,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -162,7 +163,8 @@ void TFrameTicketAgri::ActionWeighInExecute()
             list->cancelUpdates();
         busy.restore();
         ActionWeighIn->setEnabled(true);
-        if (!told)
+        // Cancelled at the save's progress window: nothing to tell.
+        if (!told && !dynamic_cast<const Data::AbortError *>(&error))
             Ui::MessageDlg(QStringLiteral("The truck was not weighed in.\n\n") + QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
         return;
     }

@@ -487,7 +487,10 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
     if (!verb)
         return;
     const bool itemEvent = name.contains(QLatin1String("ticketitem"));
-    const bool browsing = QueryTicketInbound->state() == Data::DatasetState::Browse && QueryTicketItem->state() == Data::DatasetState::Browse;
+    // A sale being saved (its changes still on their way to the database, beside the window) is
+    // read again once it is in, as one being edited is.
+    const bool browsing = QueryTicketInbound->state() == Data::DatasetState::Browse && QueryTicketItem->state() == Data::DatasetState::Browse
+                          && !QueryTicketInbound->updatesPending() && !QueryTicketItem->updatesPending();
     if (!browsing) {
         (itemEvent ? ItemRefreshPending : TicketRefreshPending) = true;
         return;

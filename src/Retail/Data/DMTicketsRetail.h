@@ -117,6 +117,9 @@ public:
     // it was.
     void UpdateSaleItemPricing();
     double MinimumCharge() const { return FMinimumCharge; }
+    static constexpr const char *SaleInUseMessage =
+        "The sale could not be saved: another computer is using it (a sale being changed, or a report that is still running). "
+        "Nothing was saved. Try again once it is done.";
     static constexpr const char *RepriceInUseMessage =
         "The sale's lines could not be priced again: another computer is using them (a sale being changed, or a report that is "
         "still running). Nothing was changed. Try again once it is done.";
@@ -359,6 +362,7 @@ private:
     void CheckLineValue(Data::Field *field);
     void CheckLineMaterial(Data::Field *field);
     bool ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
+    void storeHeaderBeside(Data::Query &header);
 
 
     // The sale header.

@@ -8,6 +8,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/SideSessionWork.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMDestination.h"
@@ -16,6 +18,7 @@
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
@@ -313,6 +316,29 @@ void TDMTicketsRetail::QueryTicketInboundBeforePost(Data::Dataset *dataset)
     FInboundPostedEdit = dataset->state() == Data::DatasetState::Edit;
 }
 
+// The header goes in over a session beside the window: a sale another computer holds (on SQLite
+// any computer saving) is waited for there, with the progress window and Cancel. Cancelled or held
+// past the lock wait, nothing of it stays pending, where a later save would store it behind the
+// operator's back, and the sale shows as stored; any other refusal is told by the reconcile
+// handler and stays as typed.
+void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
+{
+    const Data::Field *number = header.findField(QStringLiteral("ticket_number"));
+    const QString text = number && !number->isNull() ? QStringLiteral("Saving sale %1...").arg(number->asString()) : QStringLiteral("Saving the sale...");
+    bool cancelled = false;
+    QString message, code;
+    ApplyAndCommitBeside(header, QStringLiteral("Saving"), text, cancelled, &message, &code);
+    if (!header.updatesPending() || !header.connection())
+        return;
+    const bool inUse = !cancelled && TLockWait::IsLockTimeout(Data::DbError(message, code), header.connection()->rdbmsKind());
+    if (!cancelled && !inUse)
+        return;
+    header.cancelUpdates();
+    if (cancelled)
+        throw Data::AbortError();
+    throw VdError(QString::fromLatin1(SaleInUseMessage));
+}
+
 void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
 {
     auto *query = qobject_cast<Data::Query *>(dataset);
@@ -323,7 +349,7 @@ void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
         const QuietHeader quiet(this, true);
         // Applied without reading the whole list again: the saved sale and what other computers
         // changed are read below, narrowed to their rows, as the alerter's event would.
-        ApplyAndCommitUpdates(dataset, 0);
+        storeHeaderBeside(*query);
         if (FInboundPostedEdit) {
             if (!alerter) {
                 TDMOrder *order = DMTruck->GetDMOrder();

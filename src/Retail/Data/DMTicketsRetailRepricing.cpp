@@ -18,7 +18,6 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
@@ -40,8 +39,6 @@ QStringList repriceSetLines()
     lines.last().chop(1);
     return lines;
 }
-
-const QStringList rateSetLines = {QStringLiteral("item_rate = :item_rate, item_taxes_payable = :item_taxes_payable")};
 
 QVariant valueOf(Data::Dataset *rows, const char *name)
 {
@@ -250,32 +247,38 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
 
 // Each line's rate and tax list from the price it is sold at: the item query's own unit price
 // and tax list where it carries them, else those of the line's material. A line whose material
-// is no material keeps its own.
+// is no material keeps its own. The amounts each line comes to at its rate are worked out with
+// it and go to the item table in the same batch beside the window: a line never holds a new
+// rate with its old amount.
 void TDMTicketsRetail::ActionTickeItemCalcAllExecute()
 {
-    if (!QueryTicketItem->isActive())
+    if (!QueryTicketItem->isActive() || QueryTicketItem->isEmpty())
         return;
-    Data::MemTable snapshot;
-    snapshot.copyDataSet(QueryTicketItem, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData
-                                                                        | Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart));
-    Data::Field *unitPrice = snapshot.findField(QStringLiteral("unit_price"));
-    Data::Field *taxes = snapshot.findField(QStringLiteral("taxes_payable"));
+    if (DataSourceTicketItem->state() != Data::DatasetState::Browse)
+        QueryTicketItem->post();
+    const TRetailQuietEdit quiet(this, true);
+    const Data::Field *unitPrice = QueryTicketItem->findField(QStringLiteral("unit_price"));
+    const Data::Field *taxes = QueryTicketItem->findField(QStringLiteral("taxes_payable"));
     std::vector<QVariantList> batchRows;
-    for (snapshot.first(); !snapshot.eof(); snapshot.next()) {
-        QVariant rate = snapshot.fieldByName(QStringLiteral("item_rate"))->value();
-        QVariant list = snapshot.fieldByName(QStringLiteral("item_taxes_payable"))->value();
+    QueryTicketItem->first();
+    for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
+        // The line's own price fields, with the rate and tax list it is sold at.
+        TPriceSlot slot{valueOf(QueryTicketItem, "item_uom"),          valueOf(QueryTicketItem, "item_description"),
+                        valueOf(QueryTicketItem, "item_rate"),         valueOf(QueryTicketItem, "item_discount_pct"),
+                        valueOf(QueryTicketItem, "item_discount_unit_price"), valueOf(QueryTicketItem, "item_taxes_payable"),
+                        valueOf(QueryTicketItem, "serial_number")};
         if (unitPrice && taxes) {
-            rate = unitPrice->value();
-            list = taxes->value();
-        } else if (LocateMaterial(snapshot.fieldByName(QStringLiteral("material_code"))->asString())) {
+            slot.rate = unitPrice->value();
+            slot.taxes = taxes->value();
+        } else if (LocateMaterial(item("material_code")->asString())) {
             Data::Dataset *materials = MaterialRows();
-            rate = valueOf(materials, "unit_price");
-            list = valueOf(materials, "taxes_payable");
+            slot.rate = valueOf(materials, "unit_price");
+            slot.taxes = valueOf(materials, "taxes_payable");
         }
-        batchRows.push_back({rate, list, snapshot.fieldByName(QStringLiteral("serial_number"))->value()});
+        batchRows.push_back(RepricedLine(&slot));
+        QueryTicketItem->next();
     }
-    if (batchRows.empty())
-        return;
-    if (ExecuteItemBatch(rateSetLines, batchRows))
+    if (ExecuteItemBatch(repriceSetLines(), batchRows))
         QueryTicketItem->refresh();
+    QueryTicketItem->first();
 }

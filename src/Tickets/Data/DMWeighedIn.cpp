@@ -8,12 +8,17 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/SideSessionWork.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Reactions/TicketMasterData.h"
@@ -35,6 +40,14 @@ void announce(const QString &text)
 int whole(const Data::Field *field)
 {
     return field->isNull() ? 0 : field->asInteger();
+}
+
+// The load as the operator knows it: by its truck.
+QString loadName(const Data::Dataset &dataset)
+{
+    const Data::Field *truck = dataset.findField(QStringLiteral("truck_id"));
+    const QString id = truck ? truck->asString().trimmed() : QString();
+    return id.isEmpty() ? QStringLiteral("the load") : QStringLiteral("truck %1").arg(id);
 }
 
 } // namespace
@@ -175,11 +188,37 @@ void TDMWeighedIn::QueryWeighedInBeforePost(Data::Dataset *dataset)
         field("time_in")->setAsDateTime(QDateTime::currentDateTime());
 }
 
+// The load's row (with its grade and containers) goes in beside the window: a row another
+// computer holds is waited for there, with Cancel. Cancelled, nothing is stored and the list
+// shows what is stored; a refusal leaves the change pending for the caller, told by the
+// reconcile handler.
 void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    if (!dataset->updatesPending())
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (!query || !query->connection()) {
+        ApplyAndCommitUpdates(dataset, 0);
+        if (!dataset->updatesPending())
+            dataset->refresh();
+        return;
+    }
+    bool cancelled = false;
+    QString message, code;
+    ApplyAndCommitBeside(*query, QStringLiteral("Saving"), QStringLiteral("Saving the weighed-in load of %1...").arg(loadName(*dataset)), cancelled,
+                         &message, &code);
+    if (!dataset->updatesPending()) {
         dataset->refresh();
+        return;
+    }
+    // Cancelled, or held past the lock wait: nothing of it stays pending, where a later save
+    // would store it behind the operator's back, and the list shows what is stored.
+    const bool inUse = !cancelled && TLockWait::IsLockTimeout(Data::DbError(message, code), query->connection()->rdbmsKind());
+    if (!cancelled && !inUse)
+        return;
+    const QString load = loadName(*dataset);
+    dataset->cancelUpdates();
+    if (cancelled)
+        throw Data::AbortError();
+    throw VdError(QString::fromLatin1(InUseMessage).arg(load));
 }
 
 void TDMWeighedIn::QueryWeighedInAfterPost(Data::Dataset *dataset)
@@ -193,8 +232,12 @@ void TDMWeighedIn::QueryWeighedInAfterDelete(Data::Dataset *dataset)
     applyChanges(dataset);
 }
 
-void TDMWeighedIn::QueryWeighedInReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+void TDMWeighedIn::QueryWeighedInReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
+    // A row another computer held past the lock wait is told by the save, in the operator's words.
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
+        return;
     Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 

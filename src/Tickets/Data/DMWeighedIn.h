@@ -32,6 +32,12 @@ public:
     explicit TDMWeighedIn(QObject *owner = nullptr);
     ~TDMWeighedIn() override;
 
+    // A load another computer held past the lock wait: "The weighed-in load of truck T1 could not
+    // be saved: ...".
+    static constexpr const char *InUseMessage =
+        "The weighed-in load of %1 could not be saved: another computer is using it (a ticket being changed, or a report that is "
+        "still running). Nothing was saved. Try again once it is done.";
+
     Data::Query *QueryWeighedIn;
     Data::DataSource *DataSourceWeighedIn;
     Data::MemTable *FDMemTableWeighedInContainer;

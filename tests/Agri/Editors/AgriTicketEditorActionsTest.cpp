@@ -6,6 +6,9 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Reports/Screens/FormSelectPrinters.h"
+#include "support/Operator/CancelledBeside.h"
+#include "support/SecondSession.h"
+#include "Tickets/Data/DMTickets.h"
 
 namespace {
 
@@ -251,6 +254,71 @@ TEST_P(AgriTicketRestore, ARefusedRemovalLeavesBothTablesAndIsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketRestore, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// Restore of ticket 402 while another computer holds its deleted row (on SQLite any computer
+// saving holds the file): the restore waits beside the window, Cancel restores nothing, the lock
+// wait is told in plain words, and let go the ticket comes back.
+class AgriTicketRestoreUnderLock : public AgriTicketRestore {
+protected:
+    void SetUp() override
+    {
+        AgriTicketRestore::SetUp();
+        if (IsSkipped())
+            return;
+        other = std::make_unique<HeldByOtherComputer>(*db());
+        ASSERT_TRUE(agriList()->locate("serial_number", serials.at(1)));
+        asked = answerer->texts().size();
+    }
+    void TearDown() override
+    {
+        other.reset();
+        AgriTicketRestore::TearDown();
+    }
+    void hold() { other->hold(QStringLiteral("SELECT serial_number FROM shipment_ticket_deleted WHERE serial_number = %1").arg(serials.at(1))); }
+    QStringList told() const { return answerer->texts().mid(asked); }
+    void expectNothingRestored()
+    {
+        EXPECT_EQ(active(), 0) << "no copy stays behind";
+        EXPECT_EQ(deleted(), 3);
+        EXPECT_EQ(agriList()->recordCount(), 3);
+        EXPECT_FALSE(db()->inTransaction());
+    }
+
+    std::unique_ptr<HeldByOtherComputer> other;
+    qsizetype asked = 0;
+};
+
+TEST_P(AgriTicketRestoreUnderLock, CancelRestoresNothingTheLockWaitIsToldAndLetGoTheTicketComesBack)
+{
+    QString shownTable = db()->execSQLScalar("SELECT description FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'").toString();
+    if (shownTable.trimmed().isEmpty())
+        shownTable = "shipment_ticket";
+    hold();
+    ExpectCancelledBesideTheWindow([&] { clickRestore(); }, QStringLiteral("Moving ticket 402 to %1...").arg(shownTable),
+                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    other->letGo();
+    expectNothingRestored();
+
+    if (GetParam() == TicketEngine::MariaDB)
+        db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
+    ASSERT_TRUE(agriList()->locate("serial_number", serials.at(1)));
+    hold();
+    ExpectToldAfterTheLockWait([&] { clickRestore(); }, [&] { return told(); }, QString::fromLatin1(TDMTickets::MoveInUseMessage));
+    other->letGo();
+    expectNothingRestored();
+
+    asked = answerer->texts().size();
+    ASSERT_TRUE(agriList()->locate("serial_number", serials.at(1)));
+    clickRestore();
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(count("SELECT ticket_number FROM shipment_ticket WHERE serial_number = :s", {serials.at(1)}), 402);
+    EXPECT_EQ(deleted(), 2);
+    EXPECT_EQ(agriList()->recordCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketRestoreUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -12,6 +13,9 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Tickets/Data/Writing/TicketRowSave.h"
+#include "support/Operator/CancelledBeside.h"
+#include "support/SecondSession.h"
 
 namespace {
 
@@ -257,6 +261,102 @@ TEST_P(AgriTicketEditorGrading, AMoistureTheTableLacksIsRefusedInWordsAndTheGrad
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketEditorGrading, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// The load regraded to 18 % in the grid while another computer holds its ticket (on PostgreSQL
+// and MariaDB its row locked FOR UPDATE, on SQLite the file's write lock): the save waits beside
+// the window with the ticket's own Cancel and in-use words, and the grade (moisture, shrinkage,
+// drying cost) goes in whole with the ticket row or not at all.
+class AgriTicketGradingUnderLock : public AgriTicketEditorGrading {
+protected:
+    void SetUp() override
+    {
+        AgriTicketEditorGrading::SetUp();
+        if (IsSkipped())
+            return;
+        other = std::make_unique<HeldByOtherComputer>(*db());
+        asked = answerer->texts().size();
+    }
+    void TearDown() override
+    {
+        other.reset();
+        AgriTicketEditorGrading::TearDown();
+    }
+    void hold() { other->hold("SELECT ticket_number FROM shipment_ticket WHERE ticket_number = 1"); }
+    QStringList told() const { return answerer->texts().mid(asked); }
+    // 18 typed into the grid's moisture cell; Post is pressed by `post`.
+    void regradeTo18(const std::function<void()> &post)
+    {
+        QComboBox *moisture = editMoisture();
+        ASSERT_NE(moisture, nullptr);
+        typeInto(moisture, "18");
+        post();
+    }
+    void expectGradeAsStored()
+    {
+        EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 16.5);
+        EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 2.8);
+        EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.43);
+        EXPECT_FALSE(agriList()->updatesPending()) << "a later save would store the given-up grade";
+        EXPECT_EQ(agriList()->state(), Data::DatasetState::Browse);
+        EXPECT_DOUBLE_EQ(agriList()->fieldByName("moisture")->asFloat(), 16.5) << "the list shows what is stored";
+        EXPECT_FALSE(db()->inTransaction());
+    }
+
+    std::unique_ptr<HeldByOtherComputer> other;
+    qsizetype asked = 0;
+};
+
+TEST_P(AgriTicketGradingUnderLock, CancelStoresNoGradeTheLockWaitIsToldAndLetGoTheGradeGoesInWhole)
+{
+    hold();
+    // What the weigher sees meanwhile, kept beside the screenshots to be looked at.
+    const auto look = [&] {
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QGuiApplication::primaryScreen())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(
+                QStringLiteral("agri-editor-save-waits-%1.png").arg(ticketEngineName(testing::TestParamInfo<TicketEngine>(GetParam(), 0)).c_str())));
+    };
+    ExpectCancelledBesideTheWindow([&] { regradeTo18([&] { save(); }); }, "Saving ticket 1...",
+                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000, look);
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    other->letGo();
+    expectGradeAsStored();
+
+    if (GetParam() == TicketEngine::MariaDB)
+        db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
+    hold();
+    ExpectToldAfterTheLockWait([&] { regradeTo18([&] { save(); }); }, [&] { return told(); },
+                               QString::fromLatin1(TicketRowSave::InUseMessage).arg("Ticket 1"));
+    other->letGo();
+    expectGradeAsStored();
+
+    // Let go, the same correction stores the grain's 18 % grade: 4.5 % shrink, 0.60 a hundredweight.
+    asked = answerer->texts().size();
+    ASSERT_NO_FATAL_FAILURE(correctTo18(editMoisture()));
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+}
+
+// The other computer lets go while the save waits: the window answered throughout and the grade
+// is stored as typed.
+TEST_P(AgriTicketGradingUnderLock, LetGoWhileTheSaveWaitsTheGradeIsStored)
+{
+    hold();
+    CancelProgressBesideAfter letGo(60000, [&] { other->letGo(); });
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening());
+    WindowAnswers::longestStallMs();
+    regradeTo18([&] { save(); });
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
+    letGo.stop();
+    EXPECT_GT(letGo.ticksWhileShown(), 0) << "the save never waited beside the window";
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
+    EXPECT_FALSE(agriList()->updatesPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketGradingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 } // namespace

@@ -3,10 +3,12 @@
 // and tares stored from the scale or as typed.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +26,8 @@
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "support/Operator/CancelledBeside.h"
+#include "support/SecondSession.h"
 
 namespace {
 
@@ -258,5 +262,80 @@ TEST_P(AgriScreenWeighIn, TheTareButtonStoresTheFocusedVehiclesTareOrRefusesWhat
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighIn, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// Weigh In with containers while another computer saves (its write lock holds the SQLite file): the
+// load's row with its container document goes in beside the window, with Cancel and the in-use
+// words. On the servers a new row waits on no other computer's rows.
+class AgriScreenWeighInUnderLock : public AgriScreenWeighIn {
+protected:
+    void SetUp() override
+    {
+        AgriScreenWeighIn::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openOnScale(42000));
+        TContainerGrid *grid = screen->cxGridContainer;
+        grid->AddLine(QStringLiteral("Pallet"), 25, 2);
+        grid->AddLine(QStringLiteral("Crate"), 2.5, 10);
+        setPad("truck_id", QStringLiteral("T4"));
+        setPad("tare", 12000);
+        other = std::make_unique<HeldByOtherComputer>(*db());
+        asked = answerer->texts().size();
+    }
+    void TearDown() override
+    {
+        other.reset();
+        AgriScreenWeighIn::TearDown();
+    }
+    QStringList told() const { return answerer->texts().mid(asked); }
+    void expectNothingStoredAndTheLoadReady()
+    {
+        EXPECT_EQ(weighedInRows(), 0);
+        EXPECT_EQ(list()->recordCount(), 0) << "no half-made row stays in the list";
+        EXPECT_FALSE(list()->updatesPending());
+        EXPECT_TRUE(screen->ActionWeighIn->isEnabled()) << "the load can be weighed in again";
+        ASSERT_EQ(screen->cxGridContainer->Lines().size(), 2);
+        EXPECT_EQ(screen->cxGridContainer->Lines().at(0).quantity, 2) << "the containers stay as entered";
+        EXPECT_FALSE(db()->inTransaction());
+    }
+
+    std::unique_ptr<HeldByOtherComputer> other;
+    qsizetype asked = 0;
+};
+
+TEST_P(AgriScreenWeighInUnderLock, CancelStoresNoLoadTheLockWaitIsToldAndLetGoTheContainersGoInWithIt)
+{
+    other->hold("SELECT row_id FROM vndrel30_weighed_in");
+    // What the weigher sees meanwhile, kept beside the screenshots to be looked at.
+    const auto look = [] {
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QGuiApplication::primaryScreen())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("agri-weigh-in-waits.png")));
+    };
+    ExpectCancelledBesideTheWindow([&] { clickWeighIn(); }, "Saving the weighed-in load of truck T4...", 12000, look);
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    other->letGo();
+    expectNothingStoredAndTheLoadReady();
+
+    other->hold("SELECT row_id FROM vndrel30_weighed_in");
+    ExpectToldAfterTheLockWait([&] { clickWeighIn(); }, [&] { return told(); },
+                               "The truck was not weighed in.\n\n" + QString::fromLatin1(TDMWeighedIn::InUseMessage).arg("truck T4"));
+    other->letGo();
+    expectNothingStoredAndTheLoadReady();
+
+    // Let go, the load goes in with both containers: 2 x 25 + 10 x 2.5 = 75 of container tare.
+    asked = answerer->texts().size();
+    clickWeighIn();
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    ASSERT_EQ(weighedInRows(), 1);
+    Data::MemTable *view = screen->WeighedInModule()->FDMemTableWeighedInContainer;
+    ContainerStorage::Load(*view, stored("SELECT container_data FROM vndrel30_weighed_in").toByteArray());
+    double total = 0;
+    for (view->first(); !view->eof(); view->next())
+        total += view->fieldByName("total")->asFloat();
+    EXPECT_EQ(view->recordCount(), 2);
+    EXPECT_EQ(total, 75);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighInUnderLock, testing::Values(TicketEngine::SQLite), ticketEngineName);
 
 } // namespace

@@ -139,11 +139,19 @@ TEST_P(SaleRepricing, RecalculateTakesEachLinesRateAndTaxesFromItsMaterial)
 {
     storeLines();
     retail->ActionTickeItemCalcAll->trigger();
-    EXPECT_EQ(stored(serials[1], "item_rate"), "20");
+    // Held at its minimum, the sand line shows a rate of 0.
+    EXPECT_EQ(stored(serials[1], "item_rate"), "0");
+    EXPECT_EQ(stored(serials[1], "shipto_note"), "Minimum");
     EXPECT_EQ(stored(serials[1], "item_taxes_payable"), ";3:GST");
     EXPECT_EQ(stored(serials[2], "item_rate"), "1");
     EXPECT_EQ(stored(serials[3], "item_rate"), "3");
-    EXPECT_EQ(stored(serials[2], "item_sub_total"), "null") << "amounts are not worked out here";
+    // Each line's amounts at its rate: sand 2 x 20.00 = 40.00 is below its minimum of 50.00,
+    // plus GST 5 % = 2.50; pebble 2 eighths-units at 1.00 less 5 % = 1.90; NOPE 2 x 3.00.
+    EXPECT_EQ(stored(serials[1], "item_sub_total"), "50");
+    EXPECT_EQ(stored(serials[1], "item_total"), "52.5");
+    EXPECT_EQ(stored(serials[2], "item_sub_total"), "1.9");
+    EXPECT_EQ(stored(serials[3], "item_sub_total"), "6");
+    EXPECT_FALSE(lines()->updatesPending());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleRepricing, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
