@@ -39,17 +39,26 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
         settle();
     }
-    // The sale's ship-to and contact, each value as long as a site's own come (up to 40
-    // characters, the width a field grows to).
+    // The Tickets tile's editor of the site's kind, opened from the home screen.
+    template <typename Editor>
+    Editor *openTheTicketEditor()
+    {
+        home();
+        form->dxTileControl1ItemEditorTickets->click();
+        settle();
+        return form->findChild<Editor *>();
+    }
+    // The sale's ship-to and contact, the names and the first address line as long as their
+    // columns hold (60 characters).
     void shipASaleWithItsContact()
     {
         db()->execSQL(QStringLiteral(
-            "UPDATE shipment_ticket SET shipto_name = 'Saint-Jean Landscaping Supply Centre', "
-            "shipto_addr1 = '1048 Chemin du Grand-Bernier Nord, Unit 7', shipto_addr2 = 'Loading dock behind the north warehouse', "
+            "UPDATE shipment_ticket SET shipto_name = 'Saint-Jean-sur-Richelieu Landscaping and Garden Supply Co-op', "
+            "shipto_addr1 = '1048 Chemin du Grand-Bernier Nord, Unit 7, Saint-Jean-sur-R.', shipto_addr2 = 'Loading dock behind the north warehouse', "
             "shipto_city = 'Saint-Jean-sur-Richelieu', shipto_province = 'Quebec', shipto_postal_code = 'J3B 8H9', "
             "shipto_phone1_description = 'Dispatch office, north gate', shipto_phone1 = '+1 (450) 555-0147 ext. 2231', "
             "shipto_phone2_description = 'Site foreman after hours', shipto_phone2 = '+1 (514) 555-0199 ext. 18', "
-            "shipto_contact_name = 'Marie-Christine Beauchemin-Tremblay', shipto_contact_email = 'm.beauchemin@sjlandscaping.example', "
+            "shipto_contact_name = 'Marie-Christine Beauchemin-Tremblay of the north gate office', shipto_contact_email = 'm.beauchemin@sjlandscaping.example', "
             "shipto_contact_other = 'Call ahead: the gate closes at 16:30'"));
     }
 };
@@ -70,8 +79,10 @@ TEST_P(HeadersOfABusySite, TheRetailCountersSaleWithItsShipToAndContact)
     settle();
     ASSERT_TRUE(shows(counter->TicketGrid(), 1)) << "the counter's Incomplete list does not show the sale";
     clickTheFirstRow(counter->TicketGrid());
-    EXPECT_EQ(counter->cxDBTextEditShipToAddr1->text(), "1048 Chemin du Grand-Bernier Nord, Unit 7") << "the sale's ship-to is not in its page";
-    EXPECT_EQ(counter->cxDBTextEditContactName->text(), "Marie-Christine Beauchemin-Tremblay") << "the sale's contact is not in its page";
+    EXPECT_EQ(counter->cxDBTextEditShipToName->text(), "Saint-Jean-sur-Richelieu Landscaping and Garden Supply Co-op")
+        << "the sale's ship-to is not in its page";
+    EXPECT_EQ(counter->cxDBTextEditContactName->text(), "Marie-Christine Beauchemin-Tremblay of the north gate office")
+        << "the sale's contact is not in its page";
     EXPECT_EQ(counter->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald") << "the sale's driver is not in the header";
     const QStringList faults = lookAtEachTab(QStringLiteral("Print Tickets (retail), a sale to ship"), form);
     home();
@@ -99,10 +110,7 @@ TEST_P(HeadersOfABusySite, TheRetailTicketEditorsSaleAndItsLine)
                                      "FROM shipment_ticket"),
                       {QUuid::createUuid().toString()});
     });
-    home();
-    form->dxTileControl1ItemEditorTickets->click();
-    settle();
-    auto *sales = form->findChild<TFrameEditorTicketRetail *>();
+    auto *sales = openTheTicketEditor<TFrameEditorTicketRetail>();
     ASSERT_NE(sales, nullptr) << "the Tickets tile opened no retail sales editor";
     ASSERT_TRUE(shows(sales->GetFrameQGridTicketInbound(), 1)) << "the editor does not list the sale";
     ASSERT_TRUE(shows(sales->GetFrameQGridTicketItem(), 1)) << "the editor does not list the sale's line";
@@ -114,7 +122,7 @@ TEST_P(HeadersOfABusySite, TheRetailTicketEditorsSaleAndItsLine)
 }
 
 // The Tickets tile's editor on a standard site: the truck's stored ticket with its long driver,
-// customer, order and material in the list, each value whole.
+// customer, order, material, ship-to and contact in the list, each value whole.
 TEST_P(HeadersOfABusySite, TheTicketEditorsStoredTicket)
 {
     if (ranOnAScreenOfItsSize())
@@ -122,12 +130,10 @@ TEST_P(HeadersOfABusySite, TheTicketEditorsStoredTicket)
     fillTheSitesLists();
     openTheWeighingScreen<TFrameTicket>(1, [this] {
         weighInATruck();
+        shipASaleWithItsContact();
         db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET parent_serial_number = 0, contract_id = 'NORTH-PIT-2027-ANNUAL-SUPPLY'"));
     });
-    home();
-    form->dxTileControl1ItemEditorTickets->click();
-    settle();
-    auto *tickets = form->findChild<TFrameEditorTicket *>();
+    auto *tickets = openTheTicketEditor<TFrameEditorTicket>();
     ASSERT_NE(tickets, nullptr) << "the Tickets tile opened no ticket editor";
     ASSERT_TRUE(QTest::qWaitFor([tickets] { return tickets->GetDMTickets()->QueryTicket->recordCount() == 1; }, 10000))
         << "the editor does not list the ticket";
