@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include "Agri/Data/DMTicketsAgri.h"
+#include "Agri/Editors/FrameEditorTicketAgri.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "BusySite.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -140,6 +142,33 @@ TEST_P(HeadersOfABusySite, TheTicketEditorsStoredTicket)
     settle();
     const QStringList faults = look(QStringLiteral("Tickets, a ticket of the long names"));
     home();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The Tickets tile's editor on a grain site: the load's stored ticket with its long customer,
+// order, purchase order, material, places, zone, driver, ship-to and contact in the list and its
+// inspector, each value whole.
+TEST_P(HeadersOfABusySite, TheGrainTicketEditorsStoredTicket)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    // The agricultural screen makes the site's ticket tables; the ticket is then stored, weighed out.
+    openTheWeighingScreen<TFrameTicketAgri>(2, [this] {
+        weighInATruck();
+        shipASaleWithItsContact();
+        db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET parent_serial_number = 0, contract_id = 'NORTH-PIT-2027-ANNUAL-SUPPLY', "
+                                     "zone = 'ZONE 12 BEYOND RIVER', placed_at = 'Saint-Jean-sur-Richelieu east yard, gate 3', "
+                                     "station = 'Silo 14 of the co-operative'"));
+    });
+    auto *tickets = openTheTicketEditor<TFrameEditorTicketAgri>();
+    ASSERT_NE(tickets, nullptr) << "the Tickets tile opened no agricultural ticket editor";
+    ASSERT_TRUE(QTest::qWaitFor([tickets] { return tickets->GetDMTicketsAgri()->QueryTicket->recordCount() == 1; }, 10000))
+        << "the editor does not list the ticket";
+    settle();
+    const QStringList faults = look(QStringLiteral("Tickets (agricultural), a ticket of the long names"));
+    home();
+    useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
