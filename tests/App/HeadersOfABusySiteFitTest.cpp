@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QUuid>
+#include <utility>
 
 #include "Agri/Data/DMTicketsAgri.h"
 #include "Agri/Editors/FrameEditorTicketAgri.h"
@@ -172,33 +173,46 @@ TEST_P(HeadersOfABusySite, TheGrainTicketEditorsStoredTicket)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// The standard weighing screen: the truck waiting chosen in the list of incomplete tickets brings
-// its customer, order, material and source into the header, with its carrier and driver shown.
+// The standard and the compact weighing screens: the truck waiting chosen in the list of
+// incomplete tickets brings its customer, order, material and source into the header, with its
+// carrier and driver shown.
 TEST_P(HeadersOfABusySite, TheStandardScreensHeaderWithTheTruckChosen)
 {
     if (ranOnAScreenOfItsSize())
         return;
     fillTheSitesLists();
-    auto *screen = openTheWeighingScreen<TFrameTicket>(1, [this] { weighInATruck(); });
-    ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
-    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
-    ASSERT_TRUE(listsTheWaiting(screen, 1)) << "the incomplete list does not show the truck";
-    // The carrier and the driver, which a site shows through the screen's Controls menu.
-    for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
-        if (!shown->isChecked())
-            shown->trigger();
-    settle();
-    clickTheFirstRow(screen->IncompleteGrid);
-    EXPECT_EQ(screen->cxDBLookupComboBoxTruckID->currentText(), "TANDEMDUMPTRUCK40577") << "the truck chosen is not in the header";
-    EXPECT_EQ(screen->cxDBLookupComboBoxCustomerID->currentText(), "NORTHWESTAGGREGATE01");
-    EXPECT_EQ(screen->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald");
-    EXPECT_EQ(screen->cxDBLabelMaterialDescription->text(), "Washed concrete sand, three-eighths minus, screened twice and stockpiled");
-    const QStringList faults = look(QStringLiteral("Print Tickets, the truck waiting chosen"));
-    for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
-        if (shown->isChecked())
-            shown->trigger();
-    home();
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    const struct {
+        int viewType;
+        const char *place;
+    } screens[] = {{1, "Print Tickets, the truck waiting chosen"}, {6, "Print Tickets (compact), the truck waiting chosen"}};
+    bool weighedIn = false;
+    for (const auto &kind : screens) {
+        SCOPED_TRACE(kind.place);
+        auto *screen = openTheWeighingScreen<TFrameTicket>(kind.viewType, [this, &weighedIn] {
+            if (!std::exchange(weighedIn, true))
+                weighInATruck();
+        });
+        ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
+        ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
+        ASSERT_TRUE(listsTheWaiting(screen, 1)) << "the incomplete list does not show the truck";
+        // The carrier and the driver, which a site shows through the screen's Controls menu.
+        for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
+            if (!shown->isChecked())
+                shown->trigger();
+        settle();
+        clickTheFirstRow(screen->IncompleteGrid);
+        EXPECT_EQ(screen->cxDBLookupComboBoxTruckID->currentText(), "TANDEMDUMPTRUCK40577") << "the truck chosen is not in the header";
+        EXPECT_EQ(screen->cxDBLookupComboBoxCustomerID->currentText(), "NORTHWESTAGGREGATE01");
+        EXPECT_EQ(screen->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald");
+        EXPECT_EQ(screen->cxDBLabelMaterialDescription->text(), "Washed concrete sand, three-eighths minus, screened twice and stockpiled");
+        const QStringList faults = look(QString::fromLatin1(kind.place));
+        for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
+            if (shown->isChecked())
+                shown->trigger();
+        home();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+    useView(1);
 }
 
 // The agricultural screen: the load weighed in chosen in its list brings its customer, order,
