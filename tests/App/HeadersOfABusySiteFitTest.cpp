@@ -9,7 +9,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QUuid>
+#include <utility>
 
+#include "Agri/Data/DMTicketsAgri.h"
+#include "Agri/Editors/FrameEditorTicketAgri.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "BusySite.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -43,17 +46,26 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
         settle();
     }
-    // The sale's ship-to and contact, each value as long as a site's own come (up to 40
-    // characters, the width a field grows to).
+    // The Tickets tile's editor of the site's kind, opened from the home screen.
+    template <typename Editor>
+    Editor *openTheTicketEditor()
+    {
+        home();
+        form->dxTileControl1ItemEditorTickets->click();
+        settle();
+        return form->findChild<Editor *>();
+    }
+    // The sale's ship-to and contact, the names and the first address line as long as their
+    // columns hold (60 characters).
     void shipASaleWithItsContact()
     {
         db()->execSQL(QStringLiteral(
-            "UPDATE shipment_ticket SET shipto_name = 'Saint-Jean Landscaping Supply Centre', "
-            "shipto_addr1 = '1048 Chemin du Grand-Bernier Nord, Unit 7', shipto_addr2 = 'Loading dock behind the north warehouse', "
+            "UPDATE shipment_ticket SET shipto_name = 'Saint-Jean-sur-Richelieu Landscaping and Garden Supply Co-op', "
+            "shipto_addr1 = '1048 Chemin du Grand-Bernier Nord, Unit 7, Saint-Jean-sur-R.', shipto_addr2 = 'Loading dock behind the north warehouse', "
             "shipto_city = 'Saint-Jean-sur-Richelieu', shipto_province = 'Quebec', shipto_postal_code = 'J3B 8H9', "
             "shipto_phone1_description = 'Dispatch office, north gate', shipto_phone1 = '+1 (450) 555-0147 ext. 2231', "
             "shipto_phone2_description = 'Site foreman after hours', shipto_phone2 = '+1 (514) 555-0199 ext. 18', "
-            "shipto_contact_name = 'Marie-Christine Beauchemin-Tremblay', shipto_contact_email = 'm.beauchemin@sjlandscaping.example', "
+            "shipto_contact_name = 'Marie-Christine Beauchemin-Tremblay of the north gate office', shipto_contact_email = 'm.beauchemin@sjlandscaping.example', "
             "shipto_contact_other = 'Call ahead: the gate closes at 16:30'"));
     }
 };
@@ -74,8 +86,10 @@ TEST_P(HeadersOfABusySite, TheRetailCountersSaleWithItsShipToAndContact)
     settle();
     ASSERT_TRUE(shows(counter->TicketGrid(), 1)) << "the counter's Incomplete list does not show the sale";
     clickTheFirstRow(counter->TicketGrid());
-    EXPECT_EQ(counter->cxDBTextEditShipToAddr1->text(), "1048 Chemin du Grand-Bernier Nord, Unit 7") << "the sale's ship-to is not in its page";
-    EXPECT_EQ(counter->cxDBTextEditContactName->text(), "Marie-Christine Beauchemin-Tremblay") << "the sale's contact is not in its page";
+    EXPECT_EQ(counter->cxDBTextEditShipToName->text(), "Saint-Jean-sur-Richelieu Landscaping and Garden Supply Co-op")
+        << "the sale's ship-to is not in its page";
+    EXPECT_EQ(counter->cxDBTextEditContactName->text(), "Marie-Christine Beauchemin-Tremblay of the north gate office")
+        << "the sale's contact is not in its page";
     EXPECT_EQ(counter->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald") << "the sale's driver is not in the header";
     const QStringList faults = lookAtEachTab(QStringLiteral("Print Tickets (retail), a sale to ship"), form);
     home();
@@ -103,10 +117,7 @@ TEST_P(HeadersOfABusySite, TheRetailTicketEditorsSaleAndItsLine)
                                      "FROM shipment_ticket"),
                       {QUuid::createUuid().toString()});
     });
-    home();
-    form->dxTileControl1ItemEditorTickets->click();
-    settle();
-    auto *sales = form->findChild<TFrameEditorTicketRetail *>();
+    auto *sales = openTheTicketEditor<TFrameEditorTicketRetail>();
     ASSERT_NE(sales, nullptr) << "the Tickets tile opened no retail sales editor";
     ASSERT_TRUE(shows(sales->GetFrameQGridTicketInbound(), 1)) << "the editor does not list the sale";
     ASSERT_TRUE(shows(sales->GetFrameQGridTicketItem(), 1)) << "the editor does not list the sale's line";
@@ -131,7 +142,7 @@ TEST_P(HeadersOfABusySite, TheRetailTicketEditorsSaleAndItsLine)
 }
 
 // The Tickets tile's editor on a standard site: the truck's stored ticket with its long driver,
-// customer, order and material in the list, each value whole.
+// customer, order, material, ship-to and contact in the list, each value whole.
 TEST_P(HeadersOfABusySite, TheTicketEditorsStoredTicket)
 {
     if (ranOnAScreenOfItsSize())
@@ -139,12 +150,10 @@ TEST_P(HeadersOfABusySite, TheTicketEditorsStoredTicket)
     fillTheSitesLists();
     openTheWeighingScreen<TFrameTicket>(1, [this] {
         weighInATruck();
+        shipASaleWithItsContact();
         db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET parent_serial_number = 0, contract_id = 'NORTH-PIT-2027-ANNUAL-SUPPLY'"));
     });
-    home();
-    form->dxTileControl1ItemEditorTickets->click();
-    settle();
-    auto *tickets = form->findChild<TFrameEditorTicket *>();
+    auto *tickets = openTheTicketEditor<TFrameEditorTicket>();
     ASSERT_NE(tickets, nullptr) << "the Tickets tile opened no ticket editor";
     ASSERT_TRUE(QTest::qWaitFor([tickets] { return tickets->GetDMTickets()->QueryTicket->recordCount() == 1; }, 10000))
         << "the editor does not list the ticket";
@@ -154,33 +163,73 @@ TEST_P(HeadersOfABusySite, TheTicketEditorsStoredTicket)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// The standard weighing screen: the truck waiting chosen in the list of incomplete tickets brings
-// its customer, order, material and source into the header, with its carrier and driver shown.
+// The Tickets tile's editor on a grain site: the load's stored ticket with its long customer,
+// order, purchase order, material, places, zone, driver, ship-to and contact in the list and its
+// inspector, each value whole.
+TEST_P(HeadersOfABusySite, TheGrainTicketEditorsStoredTicket)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    // The agricultural screen makes the site's ticket tables; the ticket is then stored, weighed out.
+    openTheWeighingScreen<TFrameTicketAgri>(2, [this] {
+        weighInATruck();
+        shipASaleWithItsContact();
+        db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET parent_serial_number = 0, contract_id = 'NORTH-PIT-2027-ANNUAL-SUPPLY', "
+                                     "zone = 'ZONE 12 BEYOND RIVER', placed_at = 'Saint-Jean-sur-Richelieu east yard, gate 3', "
+                                     "station = 'Silo 14 of the co-operative'"));
+    });
+    auto *tickets = openTheTicketEditor<TFrameEditorTicketAgri>();
+    ASSERT_NE(tickets, nullptr) << "the Tickets tile opened no agricultural ticket editor";
+    ASSERT_TRUE(QTest::qWaitFor([tickets] { return tickets->GetDMTicketsAgri()->QueryTicket->recordCount() == 1; }, 10000))
+        << "the editor does not list the ticket";
+    settle();
+    const QStringList faults = look(QStringLiteral("Tickets (agricultural), a ticket of the long names"));
+    home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The standard and the compact weighing screens: the truck waiting chosen in the list of
+// incomplete tickets brings its customer, order, material and source into the header, with its
+// carrier and driver shown.
 TEST_P(HeadersOfABusySite, TheStandardScreensHeaderWithTheTruckChosen)
 {
     if (ranOnAScreenOfItsSize())
         return;
     fillTheSitesLists();
-    auto *screen = openTheWeighingScreen<TFrameTicket>(1, [this] { weighInATruck(); });
-    ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
-    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
-    ASSERT_TRUE(listsTheWaiting(screen, 1)) << "the incomplete list does not show the truck";
-    // The carrier and the driver, which a site shows through the screen's Controls menu.
-    for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
-        if (!shown->isChecked())
-            shown->trigger();
-    settle();
-    clickTheFirstRow(screen->IncompleteGrid);
-    EXPECT_EQ(screen->cxDBLookupComboBoxTruckID->currentText(), "TANDEMDUMPTRUCK40577") << "the truck chosen is not in the header";
-    EXPECT_EQ(screen->cxDBLookupComboBoxCustomerID->currentText(), "NORTHWESTAGGREGATE01");
-    EXPECT_EQ(screen->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald");
-    EXPECT_EQ(screen->cxDBLabelMaterialDescription->text(), "Washed concrete sand, three-eighths minus, screened twice and stockpiled");
-    const QStringList faults = look(QStringLiteral("Print Tickets, the truck waiting chosen"));
-    for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
-        if (shown->isChecked())
-            shown->trigger();
-    home();
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    const struct {
+        int viewType;
+        const char *place;
+    } screens[] = {{1, "Print Tickets, the truck waiting chosen"}, {6, "Print Tickets (compact), the truck waiting chosen"}};
+    bool weighedIn = false;
+    for (const auto &kind : screens) {
+        SCOPED_TRACE(kind.place);
+        auto *screen = openTheWeighingScreen<TFrameTicket>(kind.viewType, [this, &weighedIn] {
+            if (!std::exchange(weighedIn, true))
+                weighInATruck();
+        });
+        ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
+        ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
+        ASSERT_TRUE(listsTheWaiting(screen, 1)) << "the incomplete list does not show the truck";
+        // The carrier and the driver, which a site shows through the screen's Controls menu.
+        for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
+            if (!shown->isChecked())
+                shown->trigger();
+        settle();
+        clickTheFirstRow(screen->IncompleteGrid);
+        EXPECT_EQ(screen->cxDBLookupComboBoxTruckID->currentText(), "TANDEMDUMPTRUCK40577") << "the truck chosen is not in the header";
+        EXPECT_EQ(screen->cxDBLookupComboBoxCustomerID->currentText(), "NORTHWESTAGGREGATE01");
+        EXPECT_EQ(screen->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald");
+        EXPECT_EQ(screen->cxDBLabelMaterialDescription->text(), "Washed concrete sand, three-eighths minus, screened twice and stockpiled");
+        const QStringList faults = look(QString::fromLatin1(kind.place));
+        for (QAction *shown : {screen->ActionControlVisibleOwner, screen->ActionControlVisibleDriver})
+            if (shown->isChecked())
+                shown->trigger();
+        home();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+    useView(1);
 }
 
 // The agricultural screen: the load weighed in chosen in its list brings its customer, order,

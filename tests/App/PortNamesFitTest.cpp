@@ -1,5 +1,5 @@
 // The settings pages of the devices on serial lines, each port named by a long path (a device
-// kept by its id, one that is gone; up to the 40 characters a field grows to): the Scale page
+// kept by its id, one that is gone; up to the 60 characters a field grows to): the Scale page
 // with its remote display, and the Card Reader page. Each path shows whole in its field, at
 // both screen sizes.
 #include <QComboBox>

@@ -12,6 +12,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/InitVerticalGrid.h"
+#include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Agri/Editors/FrameEditorTicketAgriPrivate.h"
 #include "MasterData/TicketEditors/TicketEditorMenus.h"
@@ -219,7 +220,9 @@ void TFrameEditorTicketAgri::arrangeLayout()
     dxLayoutGroupFilterControls->setShowBorder(false);
     dxLayoutGroupFilterControls->setEnabled(false);
     Ui::LayoutGroup *controls = dxLayoutGroupFilterControls;
-    controls->addItem(QStringLiteral("dxLayoutItemViewToday"), QStringLiteral("Select a date or range of dates:"), cxButtonViewToday);
+    // The caption above its button: beside it, it was cut in the panel's width.
+    controls->addItem(QStringLiteral("dxLayoutItemViewToday"), QStringLiteral("Select a date or range of dates:"), cxButtonViewToday)
+        ->setCaptionAbove(true);
     controls->addItem(QStringLiteral("dxLayoutItemDateNavigator"), QString(), cxDateNavigator1)->setCaptionVisible(false);
     dxLayoutGroupTimeStartEnd = controls->addGroup(QStringLiteral("dxLayoutGroupTimeStartEnd"), QString());
     dxLayoutGroupTimeStartEnd->setCaptionVisible(false);
@@ -357,8 +360,17 @@ void TFrameEditorTicketAgri::cxComboBoxTicketTablePropertiesChange()
     }
     refreshInspector();
     if (FFrameQGrid) {
-        FFrameQGrid->ColumnSetupRoutine(FFrameQGrid->cxGridFrameQGrid, FFrameQGrid->cxGridFrameQGridDBTableView1, FDMTicketsAgri.get(),
-                                        QStringLiteral("DataSourceTicket"));
+        Ui::GridTableView *view = FFrameQGrid->cxGridFrameQGridDBTableView1;
+        FFrameQGrid->ColumnSetupRoutine(FFrameQGrid->cxGridFrameQGrid, view, FDMTicketsAgri.get(), QStringLiteral("DataSourceTicket"));
+        // The tickets' trucks, drivers, customers, places and ship-to names whole, again with
+        // each day's tickets, as in the other ticket lists, unless the site saved a layout of
+        // its own (restored below).
+        if (!FColumnsKeptFitted) {
+            KeepGridColumnsFitted(view, FFrameQGrid->LayoutFileName());
+            FColumnsKeptFitted = true;
+        } else {
+            ApplyGridBestFit(view);
+        }
         FFrameQGrid->RestoreLayout(QString());
     }
     TimerDataSourceRefresh->stop();

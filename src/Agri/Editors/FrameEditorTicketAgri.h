@@ -163,4 +163,6 @@ private:
     TTicketList FSelectedSerialNumbers;
     std::function<QDate()> FToday = [] { return QDate::currentDate(); };
     bool FFilterOnSelection = true;
+    // The list's columns follow its rows' values (set up with the first table shown).
+    bool FColumnsKeptFitted = false;
 };

@@ -268,6 +268,7 @@ public:
     Ui::EditRepositoryItem *cxDBMemo4; // the item grid's ship-to note
 
     // Layout
+    Ui::LayoutGroup *dxLayoutGroupTopRow = nullptr;
     Ui::LayoutGroup *dxLayoutGroupCustomer;
     Ui::LayoutGroup *dxLayoutGroupCustomerVendor = nullptr;
     Ui::LayoutGroup *dxLayoutGroupShipTo = nullptr;

@@ -105,6 +105,11 @@ void TFrameTicketRetail::ApplyWidthLayout(int widthPixels)
         for (Ui::LayoutItemBase *shown : fields->items())
             if (auto *item = qobject_cast<Ui::LayoutItem *>(shown); item && item->isCaptionAbove() != above)
                 item->setCaptionAbove(above);
+    // There too the customer's pages, the truck and the scale go on in a further line where
+    // they are wider together than the counter: a ship-to or contact name as long as its column
+    // holds (60 characters) is read whole instead of squeezing the scale and the totals.
+    if (dxLayoutGroupTopRow->wrapsItems() != above)
+        dxLayoutGroupTopRow->setWrapItems(above);
 }
 
 void TFrameTicketRetail::FrameResize()
@@ -158,7 +163,7 @@ void TFrameTicketRetail::createLayout()
 void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
 {
     using Direction = Ui::LayoutGroup::Direction;
-    Ui::LayoutGroup *top = row(root, "dxLayoutGroupTopRow");
+    Ui::LayoutGroup *top = dxLayoutGroupTopRow = row(root, "dxLayoutGroupTopRow");
     dxLayoutGroupCustomer = plainGroup(top, "dxLayoutGroupCustomer", QStringLiteral("Customer"));
     dxLayoutGroupCustomer->setTabbed(true);
     // The counter's clerk sees every page of the customer at once, on the smallest screen too.

@@ -107,4 +107,35 @@ TEST(LayoutSplitter, ASplitterWithNothingOnOneSideDividesNothing)
     EXPECT_EQ(design.panes()->count(), 2);
 }
 
+// A row that wraps above a splitter, as a counter's header above its sale's lines: on a place
+// too narrow for its fields side by side, the field on the next line is shown whole in its pane
+// (the pane is as high as both lines, the page scrolls), not squeezed to the first line.
+TEST(LayoutSplitter, ARowThatWrapsAboveASplitterShowsItsNextLineWhole)
+{
+    Ui::LayoutControl control;
+    Ui::LayoutGroup *top = control.root()->addGroup("GroupTop", "Header");
+    top->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    top->setWrapItems(true);
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    for (QLineEdit *field : {first, second})
+        field->setMinimumWidth(300);
+    top->addItem("ItemFirst", "First", first)->setCaptionVisible(false);
+    top->addItem("ItemSecond", "Second", second)->setCaptionVisible(false);
+    control.root()->addSplitter("SplitterLines");
+    Ui::LayoutGroup *lines = control.root()->addGroup("GroupLines", "Lines");
+    auto *list = new QTableView;
+    list->setMinimumHeight(120);
+    lines->addItem("ItemList", "List", list)->setCaptionVisible(false);
+    control.resize(420, 180);
+    control.show();
+    control.rebuildIfPending();
+    QApplication::processEvents();
+    ASSERT_NE(control.findChild<QSplitter *>("RootPanes"), nullptr);
+    ASSERT_GT(second->mapTo(control.widget(), QPoint(0, 0)).y(), first->mapTo(control.widget(), QPoint(0, 0)).y())
+        << "the second field on the next line";
+    EXPECT_EQ(second->visibleRegion().boundingRect().size(), second->size()) << "the field on the next line is cut";
+    EXPECT_GE(list->height(), 120) << "the list below keeps its least height";
+}
+
 } // namespace

@@ -56,22 +56,29 @@ struct Row {
     QStringList cut() const { return WindowFitFaults(&window, QRect(0, 0, 4000, 1000)).filter(QStringLiteral("cut:")); }
 };
 
-// A value set or typed takes the field's room from the field beside it; an empty one leaves the
-// field at its own minimum; one longer than the bound scrolls in its field.
+// A value set or typed takes the field's room from the field beside it, up to a name as long as
+// a ticket's columns hold; an empty one leaves the field at its own minimum; one longer than the
+// bound scrolls in its field.
 TEST(WidthForValue, TheFieldIsAsWideAsItsValueNeedsBetweenItsMinimumAndItsBound)
 {
     const QString driver = QStringLiteral("Maximilian Bartholomew-Fitzgerald");
     for (const bool comboBox : {false, true}) {
         SCOPED_TRACE(comboBox ? "combo box" : "line edit");
-        Row row(comboBox, 300);
+        Row row(comboBox, 600);
         const int least = row.field->minimumWidth();
         row.type(driver);
         EXPECT_TRUE(row.cut().isEmpty()) << row.cut().join('\n').toStdString();
         EXPECT_GT(row.field->width(), row.edit->fontMetrics().horizontalAdvance(driver));
+        const QString shipTo = QStringLiteral("Saint-Jean-sur-Richelieu Landscaping and Garden Supply Co-op");
+        ASSERT_EQ(shipTo.size(), Ui::WidthForValue::LongestName);
+        row.type(shipTo);
+        EXPECT_TRUE(row.cut().isEmpty()) << row.cut().join('\n').toStdString();
         row.type(QString());
         EXPECT_EQ(row.field->minimumWidth(), least) << "an empty field back at its own minimum";
-        row.type(driver + driver);
-        EXPECT_LE(row.field->minimumWidth(), row.edit->fontMetrics().averageCharWidth() * 40 + 60) << "bound by 40 characters";
+        const QString tooLong = driver + driver + driver;
+        row.type(tooLong);
+        EXPECT_LE(row.field->minimumWidth(), row.edit->fontMetrics().horizontalAdvance(tooLong.left(Ui::WidthForValue::LongestName)) + 60)
+            << "bound by its first 60 characters";
         EXPECT_FALSE(row.cut().isEmpty()) << "a value past the bound scrolls in its field";
     }
 }

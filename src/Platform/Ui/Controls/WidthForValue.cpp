@@ -56,8 +56,9 @@ int WidthForValue::decoration() const
 
 void WidthForValue::follow()
 {
-    const QFontMetrics metrics = m_edit->fontMetrics();
-    const int text = std::min(metrics.horizontalAdvance(m_edit->text()), metrics.averageCharWidth() * m_mostCharacters);
+    // The value's own first characters up to the bound, not a count of average ones: a name of
+    // wide letters as long as its column holds is whole too.
+    const int text = m_edit->fontMetrics().horizontalAdvance(m_edit->text().left(m_mostCharacters));
     const int wanted = std::max(m_least, text + decoration());
     if (wanted != m_field->minimumWidth())
         m_field->setMinimumWidth(wanted);

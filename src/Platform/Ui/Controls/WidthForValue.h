@@ -11,14 +11,18 @@ namespace Ui {
 // Keeps a field (a line edit, an editable combo box) at least as wide as the value it holds
 // needs, so that the layout gives a long id or name its room from the fields beside it instead
 // of cutting it. The field never asks for less than its own minimum, nor for more than the
-// width of the given number of average characters: a value longer still scrolls in its field
-// rather than the page sideways.
+// width of the value's first characters up to the given number: a value longer still scrolls
+// in its field rather than the page sideways.
 class WidthForValue : public QObject {
     Q_OBJECT
 public:
+    // The longest name, address or place a ticket's columns hold (a ship-to or contact name, a
+    // driver, a location): 60 characters, each read whole.
+    static constexpr int LongestName = 60;
+
     // Made a child of the field and gone with it.
-    static void keep(QLineEdit *edit, int mostCharacters = 40);
-    static void keep(QComboBox *combo, int mostCharacters = 40);
+    static void keep(QLineEdit *edit, int mostCharacters = LongestName);
+    static void keep(QComboBox *combo, int mostCharacters = LongestName);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -11,24 +11,30 @@ void WrappedHeight::keep(QLabel *label)
     new WrappedHeight(label);
 }
 
-WrappedHeight::WrappedHeight(QLabel *label) : QObject(label), m_label(label)
+void WrappedHeight::keep(QWidget *panel)
 {
-    label->installEventFilter(this);
+    new WrappedHeight(panel);
+}
+
+WrappedHeight::WrappedHeight(QWidget *wrapping) : QObject(wrapping), m_wrapping(wrapping)
+{
+    wrapping->installEventFilter(this);
 }
 
 bool WrappedHeight::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_label && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+    if (watched == m_wrapping && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
         follow();
     return QObject::eventFilter(watched, event);
 }
 
 void WrappedHeight::follow()
 {
-    // The label's text may have changed since; its height for the width is taken anew each time.
-    const int needed = m_label->heightForWidth(m_label->width());
-    if (needed > 0 && needed != m_label->minimumHeight())
-        m_label->setMinimumHeight(needed);
+    // The label's text (the panel's items) may have changed since; its height for the width is
+    // taken anew each time.
+    const int needed = m_wrapping->heightForWidth(m_wrapping->width());
+    if (needed > 0 && needed != m_wrapping->minimumHeight())
+        m_wrapping->setMinimumHeight(needed);
 }
 
 } // namespace Ui

@@ -28,6 +28,7 @@
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Layout/LayoutSplitterPanes.h"
 #include "Platform/Ui/Controls/Markup.h"
+#include "Platform/Ui/Controls/WrappedHeight.h"
 
 // Building the widgets of a layout from its items: groups, tabs, expand headers, splitter panes
 // and aligned captions, and keeping what the user was typing across a rebuild.
@@ -456,6 +457,9 @@ QWidget *LayoutControl::buildWrappingGroup(LayoutGroup *group, QWidget *, QWidge
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     panel->setSizePolicy(policy);
+    // In a splitter's pane the lines below the first are given no height unless the panel
+    // asks for it as its least.
+    WrappedHeight::keep(panel);
     layout->addWidget(panel);
     return panel;
 }

@@ -339,6 +339,9 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Whether the header's rows go on in a further line where their fields are wider together
+    // than the page: with the lists below the ticket (a narrow page).
+    virtual bool headerRowsWrap();
 
 private:
     void MessageHandler(Sys::WindowMessage &message);
@@ -370,6 +373,8 @@ private:
     // Side by side where the page is wide enough for both sides, else the ticket's side (the
     // scale, its buttons and fields) above the lists (TSidesToTheWidth).
     void arrangeSidesToTheWidth();
+    // Laid out at once, as the sides are, not after the events waiting.
+    void wrapHeaderRows(bool wrap);
     TSidesToTheWidth &sides();
     void setTicketNumberCaption(const QString &text);
     void toggleItemVisible(QAction *action, Ui::LayoutItemBase *item);

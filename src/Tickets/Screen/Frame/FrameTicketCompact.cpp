@@ -44,6 +44,14 @@ void TFrameTicketCompact::AfterConstruction()
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, &TFrameTicketCompact::FrameResize);
 }
 
+bool TFrameTicketCompact::headerRowsWrap()
+{
+    // The column is no wider than a 1024-pixel monitor, where the standard screen's header rows
+    // go on in a further line: here too a site's long ids and names, wider together than the
+    // column, go on below instead of squeezing the tare and scrolling the page sideways.
+    return true;
+}
+
 int TFrameTicketCompact::CenteringMargin(int mainClientWidth)
 {
     const int margin = (mainClientWidth - 1024) / 2;

@@ -19,6 +19,9 @@ public:
 public slots:
     void FrameResize() override;
     void ActionLayoutKeepCenteredExecute() override;
+
+protected:
+    bool headerRowsWrap() override;
 };
 
 // Makes the compact screen the ticket tile's screen for industry 6.

@@ -521,11 +521,20 @@ void TFrameTicket::arrangeSidesToTheWidth()
     // fields, as wide as a site's long ids and names need, are wider together than the page.
     // Beside the lists each row keeps to one line, its fields sharing the line's width up to the
     // page's right edge. Laid out at once, as the sides are, not after the events waiting.
-    const bool narrow = sides().stacked();
+    wrapHeaderRows(headerRowsWrap());
+}
+
+bool TFrameTicket::headerRowsWrap()
+{
+    return sides().stacked();
+}
+
+void TFrameTicket::wrapHeaderRows(bool wrap)
+{
     dxLayoutControlFrameLayout->beginUpdate();
     for (Ui::LayoutGroup *fields : FHeaderRows)
-        if (fields->wrapsItems() != narrow)
-            fields->setWrapItems(narrow);
+        if (fields->wrapsItems() != wrap)
+            fields->setWrapItems(wrap);
     dxLayoutControlFrameLayout->endUpdate();
 }
 
