@@ -36,4 +36,10 @@ struct Result {
 Result Apply(Data::Query &query, const QString &text, const std::function<void(TSideWork &)> &alongside = {},
              const std::function<void()> &beforeRefusal = {});
 
+// Posts the ticket row being written at a weighing (its query's after-post handler applies it, as
+// every later apply of it) with its changes and `alongside` sent beside the window in one
+// transaction. Cancel and a lock time-out end as Apply ends them (nothing stored or pending);
+// any other failure of the post is raised again.
+Outcome PostBeside(Data::Query &row, const QString &text, const std::function<void(TSideWork &)> &alongside);
+
 } // namespace TicketChangesBeside
