@@ -151,28 +151,58 @@ void InOneTransaction(TSideWork &work, const std::function<void()> &body)
     }
 }
 
+TApplyBeside::TApplyBeside(Data::Query &query, QString title, QString text, std::function<void(TSideWork &)> alongside, int showAfterMs)
+    : m_query(query), m_title(std::move(title)), m_text(std::move(text)), m_alongside(std::move(alongside)), m_showAfterMs(showAfterMs)
+{
+    m_sender = std::make_unique<Data::Dataset::ApplySentBy>(m_query, [this](const std::function<int()> &changes) { return send(changes); });
+}
+
+TApplyBeside::~TApplyBeside() = default;
+
+bool TApplyBeside::LockTimedOut() const
+{
+    const Data::Connection *program = m_query.connection();
+    return !m_message.isEmpty() && program && TLockWait::IsLockTimeout(Data::DbError(m_message, m_code), program->rdbmsKind());
+}
+
+int TApplyBeside::send(const std::function<int()> &changes)
+{
+    if (std::exchange(m_sent, true) && (m_cancelled || !m_message.isEmpty()))
+        throw Data::AbortError();
+    Data::Connection *program = m_query.connection();
+    int failed = 0;
+    const bool ran = RunOnSideSession(
+        *program, m_title, m_text,
+        [&](TSideWork &work) {
+            InOneTransaction(work, [&] {
+                const Data::Query::ApplyOver over(m_query, work.Connection);
+                failed = changes();
+                if (failed == 0 && m_alongside)
+                    m_alongside(work);
+            });
+        },
+        m_showAfterMs);
+    if (!ran) {
+        m_cancelled = true;
+        throw Data::AbortError();
+    }
+    if (failed > 0) {
+        const QStringList errors = m_query.applyErrors();
+        const QStringList codes = m_query.applyErrorCodes();
+        m_message = errors.isEmpty() ? QStringLiteral("The change was refused.") : errors.first();
+        m_code = codes.value(0);
+    }
+    return failed;
+}
+
 int ApplyAndCommitBeside(Data::Query &query, const QString &title, const QString &text, bool &cancelled, QString *errorMessage,
                          QString *errorCode, const std::function<void(TSideWork &)> &alongside)
 {
     cancelled = false;
-    Data::Connection *program = query.connection();
-    if (!program || !query.cachedUpdates())
+    if (!query.connection() || !query.cachedUpdates())
         return ApplyAndCommitUpdates(&query, 0, errorMessage, errorCode);
-    const Data::Dataset::ApplySentBy sender(query, [&](const std::function<int()> &send) {
-        int failed = 0;
-        const bool ran = RunOnSideSession(*program, title, text, [&](TSideWork &work) {
-            InOneTransaction(work, [&] {
-                const Data::Query::ApplyOver over(query, work.Connection);
-                failed = send();
-                if (failed == 0 && alongside)
-                    alongside(work);
-            });
-        });
-        if (!ran) {
-            cancelled = true;
-            throw Data::AbortError();
-        }
-        return failed;
-    });
-    return ApplyAndCommitUpdates(&query, 0, errorMessage, errorCode);
+    const TApplyBeside beside(query, title, text, alongside);
+    const int applied = ApplyAndCommitUpdates(&query, 0, errorMessage, errorCode);
+    cancelled = beside.Cancelled();
+    return applied;
 }

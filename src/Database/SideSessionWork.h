@@ -3,6 +3,10 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <limits>
+#include <memory>
+
+#include "Platform/Data/Sql/Query.h"
 
 class QObject;
 
@@ -55,15 +59,48 @@ bool SideWorkUnderWay();
 // does; not at all once the context is gone.
 void WhenSideWorkEnds(QObject *context, std::function<void()> call);
 
-namespace Data {
-class Query;
-} // namespace Data
-
 // Applies the query's cached changes as ApplyAndCommitUpdates does (and returns what it returns),
 // their statements sent over a session beside the window (RunOnSideSession: the progress window
 // with the title and text, and Cancel) in one transaction with `alongside`, the work's further
 // statements once every row went in. Cancel stores nothing and leaves every change pending, and
 // sets `cancelled`; a change another computer held past the lock wait fails its row with the
 // engine's lock time-out (TLockWait::IsLockTimeout of the message and code).
+// While it lives, every apply of the query's cached changes (wherever it is started: the query's
+// own after-post handler) is sent as ApplyAndCommitBeside sends it, with `alongside`. One apply
+// is sent: once it was cancelled or a row failed, a further apply stores nothing (it would wait
+// again, or ask again) and fails with Data::AbortError.
+// `showAfterMs` as RunOnSideSession takes it; NoProgressWindow for a station, which has nobody to
+// press Cancel: its wait ends with the lock wait.
+class TApplyBeside {
+public:
+    static constexpr int NoProgressWindow = std::numeric_limits<int>::max();
+
+    TApplyBeside(Data::Query &query, QString title, QString text, std::function<void(TSideWork &)> alongside = {}, int showAfterMs = 500);
+    ~TApplyBeside();
+    TApplyBeside(const TApplyBeside &) = delete;
+    TApplyBeside &operator=(const TApplyBeside &) = delete;
+
+    bool Cancelled() const { return m_cancelled; }
+    // The first failed row's engine text and code of the apply sent, empty when none failed.
+    const QString &FailedMessage() const { return m_message; }
+    const QString &FailedCode() const { return m_code; }
+    // Whether a row failed with the engine's lock time-out (TLockWait::IsLockTimeout).
+    bool LockTimedOut() const;
+
+private:
+    int send(const std::function<int()> &changes);
+
+    Data::Query &m_query;
+    std::unique_ptr<Data::Dataset::ApplySentBy> m_sender;
+    QString m_title;
+    QString m_text;
+    std::function<void(TSideWork &)> m_alongside;
+    int m_showAfterMs;
+    bool m_sent = false;
+    bool m_cancelled = false;
+    QString m_message;
+    QString m_code;
+};
+
 int ApplyAndCommitBeside(Data::Query &query, const QString &title, const QString &text, bool &cancelled, QString *errorMessage = nullptr,
                          QString *errorCode = nullptr, const std::function<void(TSideWork &)> &alongside = {});

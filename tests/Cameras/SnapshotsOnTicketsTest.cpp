@@ -6,6 +6,7 @@
 #include "Cameras/Screens/FormIPCamera.h"
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Cameras/Screens/VdRVCameraView.h"
+#include "Database/SideSessionWork.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
@@ -119,7 +120,7 @@ TEST_P(TicketSnapshots, AOnePassTicketWhoseCompanionRowsFailStoresNoSnapshot)
         db()->execSQL("CREATE TRIGGER refuse_container BEFORE INSERT ON shipment_ticket_container FOR EACH ROW EXECUTE FUNCTION refuse_container()");
     }
     bool inTransaction = false;
-    TTicketTransaction::SetCompanionRowsHook([&] { inTransaction = db()->inTransaction(); });
+    TTicketTransaction::SetCompanionRowsHook([&] { inTransaction = WorkConnection()->inTransaction(); });
     screen->cxGridContainer->AddLine(QStringLiteral("Tote"), 500, 1);
     weighWithCameras(31250);
     chooseTruck(QStringLiteral("T1"), 12040);

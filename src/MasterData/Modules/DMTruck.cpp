@@ -429,11 +429,15 @@ void UpdateTruckDriverSignature(int rowId, QIODevice &signature)
         return;
     if (!signature.isSequential())
         signature.seek(0);
-    const QByteArray picture = signature.readAll();
-    DMDatabase->GetConnection()->execSQL(QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck\n"
-                                                        "SET image_driver_signature = :image_driver_signature\n"
-                                                        "WHERE row_id = :row_id"),
-                                         {picture, rowId});
+    UpdateTruckDriverSignature(*DMDatabase->GetConnection(), rowId, signature.readAll());
+}
+
+void UpdateTruckDriverSignature(Data::Connection &connection, int rowId, const QByteArray &picture)
+{
+    connection.execSQL(QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck\n"
+                                      "SET image_driver_signature = :image_driver_signature\n"
+                                      "WHERE row_id = :row_id"),
+                       {picture, rowId});
 }
 
 // ---- what a truck recalls of its last completed ticket ----

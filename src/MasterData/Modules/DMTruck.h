@@ -145,3 +145,5 @@ private:
 
 // Keeps the driver's signature (a JPEG picture, the whole stream) with the truck of that row.
 void UpdateTruckDriverSignature(int rowId, QIODevice &signature);
+// The same over the given session (work beside the window, in its transaction).
+void UpdateTruckDriverSignature(Data::Connection &connection, int rowId, const QByteArray &picture);

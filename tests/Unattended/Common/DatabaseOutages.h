@@ -31,14 +31,16 @@ protected:
     PrivatePostgres server;
 };
 
-// Another program's hold on a SQLite file: while it lives, no other connection writes to it.
+// Another program's hold on a SQLite file: while it lives, no other connection writes to it (nor
+// reads it, unless only its writes are held: another computer in the middle of a save).
 class SqliteFileLock {
 public:
-    explicit SqliteFileLock(const QString &file)
+    enum class Holds { Everything, Writes };
+    explicit SqliteFileLock(const QString &file, Holds holds = Holds::Everything)
     {
         QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
         locker.setDatabaseName(file);
-        m_held = locker.open() && QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        m_held = locker.open() && QSqlQuery(locker).exec(holds == Holds::Writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN EXCLUSIVE"));
     }
     ~SqliteFileLock() { release(); }
     SqliteFileLock(const SqliteFileLock &) = delete;

@@ -1,10 +1,14 @@
 // The Generic industry's terminal: the one-pass ticket Print writes against the stored tare,
 // its ticket-unit weights, its print on the register row's printer and its PDF file.
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "GenericKioskFixture.h"
 #include "Unattended/Common/TouchScreenFit.h"
 
 #include "Unattended/Common/DatabaseOutages.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/WindowAnswers.h"
 
 class GenericKioskWeighing : public GenericKioskFixture {
 protected:
@@ -359,9 +363,10 @@ QString panelOf(const TFrameUnattendedTouchXARN &frame)
 
 } // namespace
 
-// Another program holds the SQLite file locked as the driver taps Print: nothing is stored and
-// the driver reads so in the panel (the terminal told nothing), the page and the choices stay,
-// and Print once the lock is gone stores one ticket.
+// Another computer is saving on the SQLite file (its write lock held) as the driver taps Print:
+// the save waits beside the window, which goes on answering (the station's timers run), until
+// the lock wait ends; nothing is stored and the driver reads so in the panel (the terminal told
+// nothing), the page and the choices stay, and Print once the lock is gone stores one ticket.
 class GenericKioskLockedFile : public GenericKioskWeighing {};
 
 TEST_P(GenericKioskLockedFile, APrintTheFileRefusesIsToldAndPrintAfterItStoresOnce)
@@ -369,9 +374,24 @@ TEST_P(GenericKioskLockedFile, APrintTheFileRefusesIsToldAndPrintAfterItStoresOn
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
     weigh(30000);
     {
-        SqliteFileLock lock(sqliteFile);
+        SqliteFileLock lock(sqliteFile, SqliteFileLock::Holds::Writes);
         ASSERT_TRUE(lock.held());
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        int ticks = 0;
+        QTimer ticking;
+        QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(100);
+        WindowAnswers::longestStallMs();
+        QElapsedTimer waited;
+        waited.start();
         press(Button::Finish);
+        const qint64 over = waited.elapsed();
+        const qint64 stalled = WindowAnswers::longestStallMs();
+        ticking.stop();
+        EXPECT_LT(stalled, 1000) << "the station did not answer for " << stalled << " ms while the save waited";
+        EXPECT_GE(ticks, int(over / 100) / 2) << "the station's timers stopped while the save waited";
+        EXPECT_LT(over, 12000) << "the wait ends with the lock wait";
         EXPECT_EQ(panelOf(*frame), "Your Ticket was not stored. Please see the scale office.");
         EXPECT_FALSE(printed());
         EXPECT_EQ(page(), Kiosk::PagePrint);

@@ -72,6 +72,16 @@ void Store(Data::Connection *connection, const QString &ticketTable, int serialN
     }
 }
 
+int TruckTakingSignature(TDMTruck *trucks, const Data::Dataset *truckRow)
+{
+    const Data::Field *uses = truckRow ? truckRow->findField(QStringLiteral("use_image_driver_signature")) : nullptr;
+    if (!uses || uses->asInteger() == 0 || !trucks)
+        return 0;
+    const Data::Dataset *missing = trucks->DataSourceDriverSignatureNull->dataSet();
+    const Data::Field *isNull = missing && missing->isActive() && !missing->isEmpty() ? missing->findField(QStringLiteral("is_null")) : nullptr;
+    return isNull && isNull->asInteger() != 0 ? truckRow->findField(QStringLiteral("row_id"))->asInteger() : 0;
+}
+
 bool SaveDriverSignature(TDMTruck *trucks, Data::Dataset *truckRow, Data::Query *rows, int serialNumber, const QString &tableName,
                          QIODevice *signatureJpeg)
 {
@@ -79,18 +89,13 @@ bool SaveDriverSignature(TDMTruck *trucks, Data::Dataset *truckRow, Data::Query 
         return false;
     signatureJpeg->seek(0);
     const QByteArray picture = signatureJpeg->readAll();
-    const Data::Field *uses = truckRow ? truckRow->findField(QStringLiteral("use_image_driver_signature")) : nullptr;
-    if (uses && uses->asInteger() != 0 && trucks) {
-        Data::Dataset *missing = trucks->DataSourceDriverSignatureNull->dataSet();
-        const Data::Field *isNull = missing && missing->isActive() && !missing->isEmpty() ? missing->findField(QStringLiteral("is_null")) : nullptr;
-        if (isNull && isNull->asInteger() != 0) {
-            QBuffer stream;
-            stream.setData(picture);
-            stream.open(QIODevice::ReadOnly);
-            UpdateTruckDriverSignature(truckRow->fieldByName(QStringLiteral("row_id"))->asInteger(), stream);
-            missing->refresh();
-            return true;
-        }
+    if (const int truck = TruckTakingSignature(trucks, truckRow)) {
+        QBuffer stream;
+        stream.setData(picture);
+        stream.open(QIODevice::ReadOnly);
+        UpdateTruckDriverSignature(truck, stream);
+        trucks->DataSourceDriverSignatureNull->dataSet()->refresh();
+        return true;
     }
     TicketTableFamily::CheckTableName(tableName);
     rows->close();

@@ -31,6 +31,10 @@ void Store(Data::Connection *connection, const QString &ticketTable, int serialN
 // truck) uses a stored signature image and the truck module's signature-null row says it has
 // none; that row is read again afterwards. Otherwise one row of the ticket table's signature
 // table through the insert-only signature query. Whether the truck took it.
+// The row id of the truck that takes the signature drawn at a weighing as its own, as
+// SaveDriverSignature decides it; 0 when the ticket keeps it.
+int TruckTakingSignature(TDMTruck *trucks, const Data::Dataset *truckRow);
+
 bool SaveDriverSignature(TDMTruck *trucks, Data::Dataset *truckRow, Data::Query *signatureRows, int serialNumber,
                          const QString &tableName, QIODevice *signatureJpeg);
 

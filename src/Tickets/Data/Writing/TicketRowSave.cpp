@@ -4,11 +4,12 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Database/Helpers/LockWait.h"
 #include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Tickets/Data/Writing/TicketChangesBeside.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
@@ -59,27 +60,31 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
     // The ticket and its signature are stored together or not at all, beside the window: a
     // ticket another computer holds is waited for there.
     int serial = 0;
-    bool cancelled = false;
-    const int applied = ApplyAndCommitBeside(*query, QStringLiteral("Saving"), SavingText(*dataset), cancelled, &message, &code,
-                                             [&](TSideWork &work) {
-                                                 serial = ReadSerialNumberByUuid(&work.Connection, tableName, uuid);
-                                                 if (signatureChanged) {
-                                                     TTicketTransaction::BeforeCompanionRows();
-                                                     TicketDriverSignature::Store(&work.Connection, tableName, serial, picture);
-                                                 }
-                                             });
-    if (applied == 0 || applied == ApplyNotCached)
+    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(
+        *query, SavingText(*dataset),
+        [&](TSideWork &work) {
+            serial = ReadSerialNumberByUuid(&work.Connection, tableName, uuid);
+            if (signatureChanged) {
+                TTicketTransaction::BeforeCompanionRows();
+                TicketDriverSignature::Store(&work.Connection, tableName, serial, picture);
+            }
+        },
+        beforeRefusal);
+    switch (result.outcome) {
+    case TicketChangesBeside::Outcome::Stored:
         return serial;
-    if (beforeRefusal && !cancelled)
-        beforeRefusal();
-    // A failed apply is a failed save; nothing of it stays pending, where a later save would
-    // store it behind the operator's back. Cancelled, the row shows what is stored.
-    dataset->cancelUpdates();
-    if (cancelled)
+    case TicketChangesBeside::Outcome::Cancelled:
+        // The row shows what is stored.
         throw Data::AbortError();
-    if (TLockWait::IsLockTimeout(Data::DbError(message, code), connection->rdbmsKind()))
+    case TicketChangesBeside::Outcome::InUse:
         throw TicketSaveFailure::NotSavedError(InUseText(*dataset));
-    throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, connection));
+    case TicketChangesBeside::Outcome::Refused:
+        break;
+    }
+    // A failed apply is a failed save; nothing of it stays pending, where a later save would
+    // store it behind the operator's back.
+    dataset->cancelUpdates();
+    throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(result.message, result.code, connection));
 }
 
 } // namespace TicketRowSave

@@ -32,4 +32,8 @@ bool IsConnectionLost(const std::exception &error, const Data::Connection *conne
 // T100 was not saved: the database connection was lost. ..."
 QString ConnectionLostText(const QString &weighing, const QString &truck);
 
+// The same weighing that another computer held past the lock wait: "The weigh-in of truck T100
+// could not be saved: another computer is using the ticket ...".
+QString InUseText(const QString &weighing, const QString &truck);
+
 } // namespace TicketSaveFailure

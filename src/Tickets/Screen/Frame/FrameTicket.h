@@ -148,11 +148,6 @@ public:
     bool ConfirmTicketWithoutParticulars();
     void WarnTareAge();
     bool DriverSignatureRequired();
-    int GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
-    void SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg);
-    void SaveSnapshots(int serialNumber, int operation, const QString &tableName);
-    void SaveContainers(int serialNumber, const QString &tableName);
-    void CopyContainerGrid();
     void ClearContainerQuantities();
 
     // Owned objects.
@@ -174,8 +169,6 @@ public:
     // Whether the ticket's company, customer, order or truck asks for its e-mail at all (an
     // address, or a contact marked to get tickets, whatever list it goes to).
     bool EmailAsked = false;
-    // The container lines as they are written with a ticket (description, tare, qty, total).
-    Data::MemTable *FDMemTableContainer = nullptr;
     // The record inspectors of the header lookups, by lookup name, made on first entry.
     QHash<QString, Ui::VerticalGrid *> RecordGrids;
     QAction *InspectorAction = nullptr;

@@ -11,6 +11,7 @@
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 
 class TSignatureCapture;
+struct TTicketCompanionRows;
 class TTicketTransaction;
 class TFrameTicket;
 
@@ -91,7 +92,17 @@ int TicketUnitType();
 QString SignatureSummary(TFrameTicket &screen, int weight, const QString &secondCaption, int second, int net);
 // The driver's signature when the screen's ticket needs one (the shared capture).
 std::unique_ptr<TSignatureCapture> CaptureDriverSignature(TFrameTicket &screen, const QString &summary, bool &cancelled);
-// The rows written with the stored ticket, inside its transaction: the driver's signature (when
-// one was drawn), the camera snapshots and the containers.
-void SaveCompanionRows(TFrameTicket &screen, TSignatureCapture *signature, int serialNumber, const QString &tableName);
+// The rows a weighing stores with its ticket, gathered before the save: the signature drawn (or
+// the truck that takes it), the cameras' snapshots of the operation (1 inbound, 2 outbound),
+// taken now, and the container lines.
+TTicketCompanionRows GatherCompanionRows(TFrameTicket &screen, TSignatureCapture *signature, int operation);
+// Stores the ticket row of a weighing ("weigh-in", "weigh-out", "ticket") beside the window with
+// its companion rows in one transaction; the window answers while another computer holds the
+// ticket, a progress window with Cancel shows. `serial` is the stored ticket's serial number (the
+// one given, or read by its identifier) and `stored` whether it is stored. Not stored, the row
+// shows what is stored: cancelled (nothing told), held past the lock wait (told in the operator's
+// words), or refused (raised). A ticket stored alone that is not found again by its identifier
+// raises that, stored, with the serial number the row read back.
+void StoreBeside(TFrameTicket &screen, Data::Query &row, const QString &weighing, const QString &tableName, const QVariant &uuid,
+                 const TTicketCompanionRows &companions, int &serial, bool &stored);
 } // namespace TicketSave

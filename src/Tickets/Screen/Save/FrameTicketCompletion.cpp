@@ -18,10 +18,10 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Data/Writing/TicketCompanionRows.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Shared/TransOutList.h"
 #include "Tickets/Data/Writing/TicketChangedElsewhere.h"
-#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -152,7 +152,6 @@ int TFrameTicket::CompleteInboundTicket()
             connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketInboundDataChange,
                     Qt::UniqueConnection);
     });
-    std::unique_ptr<TTicketTransaction> transaction;
     // A refused save is told once, by ReportFailure, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
@@ -210,16 +209,14 @@ int TFrameTicket::CompleteInboundTicket()
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
             ActionCompleteInboundTicketCashSale->setChecked(false);
         }
-        // The write lock is taken once the completion is made: the update carries the version
-        // the list read, so a change another computer made meanwhile is still refused.
-        transaction = std::make_unique<TTicketTransaction>(inbound->connection());
-        TicketInsert::PostAndApply(inbound);
-        stored = true;
-        if (serial <= 0)
-            serial = GetSerialNumberByUuid(uuid, InboundTableName);
-        TTicketTransaction::BeforeCompanionRows();
-        TicketSave::SaveCompanionRows(*this, signature.get(), serial, InboundTableName);
-        transaction->Commit();
+        // The update carries the version the list read, so a change another computer made
+        // meanwhile is still refused. It goes in with the signature, the snapshots and the
+        // containers beside the window; Cancel or a ticket held elsewhere stores nothing and
+        // leaves the weigh-in loaded, to weigh out again.
+        TicketSave::StoreBeside(*this, *inbound, QStringLiteral("weigh-out"), InboundTableName, uuid,
+                                TicketSave::GatherCompanionRows(*this, signature.get(), 2), serial, stored);
+        if (!stored)
+            return -1;
         FDMTicketsPrint->LastSerialNumber = serial;
         TicketSave::RecallOnTruck(*this);
         ResetAfterSave();
@@ -230,16 +227,6 @@ int TFrameTicket::CompleteInboundTicket()
             inbound->cancel();
         if (!stored && inbound->updatesPending())
             inbound->cancelUpdates();
-        const bool written = stored;
-        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get(), SnapshotsTaken > 0);
-        // A completion taken back with its signature leaves the ticket weighed in, as stored.
-        if (written && !stored && inbound->isActive() && inbound->state() == Data::DatasetState::Browse && !inbound->updatesPending()) {
-            try {
-                inbound->refresh();
-            } catch (const std::exception &) {
-                // The list is read again with the next change of the ticket table.
-            }
-        }
         serial = TicketSave::ReportFailure(*this, error, stored, serial, InboundTableName, QStringLiteral("weigh-out"));
         if (const auto *changed = dynamic_cast<const TicketChangedElsewhere::ChangedElsewhereError *>(&error))
             showStoredTicket(*this, *changed);

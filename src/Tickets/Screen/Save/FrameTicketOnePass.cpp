@@ -27,9 +27,9 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Data/Writing/TicketCompanionRows.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
-#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -359,7 +359,6 @@ int TFrameTicket::SaveOnePassTicket()
     Data::Query *row = nullptr;
     bool stored = false;
     int serial = -1;
-    std::unique_ptr<TTicketTransaction> transaction;
     // A refused save is told once, by ReportFailure, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
@@ -403,17 +402,16 @@ int TFrameTicket::SaveOnePassTicket()
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
             ActionAddOutboundTicketCashSale->setChecked(false);
         }
-        // The write lock is taken once the row is made: another computer saving meanwhile waits
-        // for the insert and its companion rows only.
-        transaction = std::make_unique<TTicketTransaction>(row->connection());
-        TicketInsert::PostAndApply(row);
-        stored = true;
-        serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
+        // The row, its signature, snapshots and containers go in together beside the window;
+        // Cancel or a ticket table held elsewhere stores nothing and leaves the screen as it was.
+        serial = 0;
+        TicketSave::StoreBeside(*this, *row, QStringLiteral("ticket"), LastTableName, uuid, TicketSave::GatherCompanionRows(*this, signature.get(), 2),
+                                serial, stored);
+        if (!stored) {
+            TicketInsert::Abandon(row);
+            return -1;
+        }
         TicketInsert::Done(row);
-        serial = GetSerialNumberByUuid(uuid, LastTableName);
-        TTicketTransaction::BeforeCompanionRows();
-        TicketSave::SaveCompanionRows(*this, signature.get(), serial, LastTableName);
-        transaction->Commit();
         FDMTicketsPrint->LastSerialNumber = serial;
         TicketSave::RecallOnTruck(*this);
         // A one-pass ticket weighed against the scale's reading as its tare keeps no typed tare.
@@ -423,7 +421,6 @@ int TFrameTicket::SaveOnePassTicket()
     } catch (const std::exception &error) {
         if (row && !stored)
             TicketInsert::Abandon(row);
-        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get(), SnapshotsTaken > 0);
         serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName);
     }
     TicketSave::FollowOrder(*this);

@@ -15,6 +15,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Data/Writing/TicketCompanionRows.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -105,17 +106,21 @@ int TFrameTicket::SaveInboundTicket()
         const QVariant uuid = TicketInsert::NewUuid();
         column("ml_uuid")->setValue(uuid);
         TicketInsert::FillItemFromMaterial(row);
-        TicketInsert::PostAndApply(row);
-        stored = true;
-        serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
-        TicketInsert::Done(row);
-        serial = GetSerialNumberByUuid(uuid, LastTableName);
-        LastSerialNumber = serial;
-        FDMTicketsPrint->LastSerialNumber = serial;
-        SaveSnapshots(serial, 1, LastTableName);
-        SaveContainers(serial, LastTableName);
-        cxDBMemoNote->clear();
-        ResetAfterSave();
+        // The row and its snapshots and containers go in together beside the window; Cancel or a
+        // ticket held elsewhere stores nothing and leaves the screen as it was, to weigh in again.
+        serial = 0;
+        TicketSave::StoreBeside(*this, *row, QStringLiteral("weigh-in"), LastTableName, uuid, TicketSave::GatherCompanionRows(*this, nullptr, 1),
+                                serial, stored);
+        if (stored) {
+            TicketInsert::Done(row);
+            LastSerialNumber = serial;
+            FDMTicketsPrint->LastSerialNumber = serial;
+            cxDBMemoNote->clear();
+            ResetAfterSave();
+        } else {
+            TicketInsert::Abandon(row);
+            serial = -1;
+        }
     } catch (const std::exception &error) {
         if (row && !stored)
             TicketInsert::Abandon(row);

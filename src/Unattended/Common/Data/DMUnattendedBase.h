@@ -82,6 +82,11 @@ public:
     // The serial number of the row of that table that carries the identifier: the read-back of a
     // new row.
     int GetSerialNumber(const QString &tableName, const QVariant &mlUuid);
+    // Posts a ticket row of the terminal (its after-post handler stores it): the row goes in
+    // beside the window, which keeps answering while another computer holds the ticket or the
+    // file, and the wait ends with the lock wait (nobody stands at the station to cancel it); a
+    // row not stored raises with the engine's message as any refusal does.
+    void PostTicketRow(Data::Query &row);
     // A truck for a card that no truck carries; a card the truck table refuses is dropped quietly.
     void AddCardTruck(const QString &cardNumber);
 

@@ -4,6 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -34,6 +35,13 @@ void TDMUnattendedBase::SignWeigher(Data::Query &row) const
         weigher->setAsString(GetWeigherName(DMDatabase ? DMDatabase->GetConnection() : row.connection()));
 }
 
+void TDMUnattendedBase::PostTicketRow(Data::Query &row)
+{
+    const TApplyBeside beside(row, QStringLiteral("Saving"), QStringLiteral("Saving the ticket..."), {}, TApplyBeside::NoProgressWindow);
+    // The after-post handler applies the row; a refused row raises with the engine's message.
+    row.post();
+}
+
 int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill)
 {
     FLastWriteError.clear();
@@ -53,8 +61,7 @@ int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, c
         row.fieldByName(QStringLiteral("ml_uuid"))->setValue(uuid.toString());
         row.fieldByName(QStringLiteral("ticket_date"))->setAsDateTime(QDateTime::currentDateTime());
         fill(row);
-        // The after-post handler applies the row; a refused row raises with the engine's message.
-        row.post();
+        PostTicketRow(row);
         row.close();
         serial = GetSerialNumber(tableName, uuid);
         if (serial <= 0)
@@ -138,7 +145,7 @@ int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manu
         field("parent_serial_number")->setAsInteger(-2);
         if (amend)
             amend(row);
-        row.post();
+        PostTicketRow(row);
         serial = chosen;
         LastSerialNumber = serial;
         if (!EventsHeard())

@@ -213,8 +213,7 @@ int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &
     row.fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(factor2);
     row.fieldByName(QStringLiteral("ticket_net"))->setAsInteger(TVdWeightFieldManager::TicketUnitWeight(factor1, net));
     row.fieldByName(QStringLiteral("ticket_tare"))->setAsInteger(TVdWeightFieldManager::TicketUnitWeight(factor1, tare));
-    // The after-post handler applies the row; a refused row raises with the engine's message.
-    row.post();
+    FDMUnattended->PostTicketRow(row);
     row.close();
     const int serial = FDMUnattended->GetSerialNumber(tableName, uuid);
     if (serial <= 0)
