@@ -373,6 +373,8 @@ void TFrameTicketRetail::CreateTicketItemGrid()
     SetupTicketItemColumns(this, FTicketItemGrid->cxGridFrameQGrid, view, FDMTicketsRetail);
     FFocusWatches << watchFocus(FTicketItemGrid, [this] { TicketItemGridEnter(); }, [this] { TicketGridExit(); });
     cxDBNavigatorTicketItem->setDataSource(FDMTicketsRetail->DataSourceTicketItem);
+    // It stands for the grid's own navigator: it counts and moves among the lines the grid shows.
+    view->bindNavigator(cxDBNavigatorTicketItem);
     // Prior, Next and Append, with the information panel.
     for (int b = 0; b <= int(Ui::DBNavigator::Button::Append); ++b) {
         const auto button = Ui::DBNavigator::Button(b);
@@ -405,6 +407,8 @@ void TFrameTicketRetail::CreateTicketGrid()
     SetupTicketColumns(this, FTicketGrid->cxGridFrameQGrid, view, FDMTicketsRetail);
     FFocusWatches << watchFocus(FTicketGrid, {}, [this] { TicketGridExit(); });
     cxDBNavigatorTicketInbound->setDataSource(FDMTicketsRetail->DataSourceTicketInbound);
+    // It stands for the grid's own navigator: its Delete takes only a sale the grid shows.
+    view->bindNavigator(cxDBNavigatorTicketInbound);
     cxDBNavigatorTicketInbound->setConfirmDelete(false);
     // Moving through the sales, deleting one and reading the list again; new sales come from New.
     for (int b = 0; b <= int(Ui::DBNavigator::Button::Append); ++b) {

@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 
@@ -159,6 +162,40 @@ TEST_P(SaleList, DeleteAsksWhenTheSiteConfirmsDeletions)
         if (c.questions)
             EXPECT_EQ(asked.value(0), "Delete the current Sale?");
         EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = :s", {sale}), c.deleted ? 0 : 1);
+    }
+}
+
+// The sales' navigator stands for the grid's own: with the grid's search hiding every sale it
+// reads "Record 0 of 0" and its Delete takes none of them (nor asks); with one sale shown its
+// Delete takes that one once Next has gone to it.
+TEST_P(SaleList, TheNavigatorsDeleteTakesOnlyASaleTheGridShows)
+{
+    module->GetConnectionSettings()->ConfirmDelete = false;
+    const int first = storeSale(201, -1, {1.00});
+    const int second = storeSale(202, -1, {2.00});
+    makeScreen();
+    screen->show();
+    Ui::GridTableView *view = screen->TicketGrid()->cxGridFrameQGridDBTableView1;
+    view->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
+    view->showFindPanel();
+    auto *field = view->findChild<QWidget *>(QStringLiteral("FindPanel"))->findChild<QLineEdit *>();
+    const auto words = [this] { return screen->cxDBNavigatorTicketInbound->findChild<QLabel *>(QStringLiteral("RecordInfo"))->text(); };
+    struct Case {
+        const char *typed;
+        const char *words;
+        int deleted; // the sale the Delete takes, 0 for none
+    };
+    for (const Case &c : {Case{"nobody", "Record 0 of 0", 0}, Case{"202", "of 1", second}}) {
+        SCOPED_TRACE(c.typed);
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return words().endsWith(QString::fromLatin1(c.words)); }, 2000)) << words().toStdString();
+        const qsizetype asked = answerer->texts().size();
+        screen->cxDBNavigatorTicketInbound->clickButton(Ui::DBNavigator::Button::Next);
+        screen->cxDBNavigatorTicketInbound->clickButton(Ui::DBNavigator::Button::Delete);
+        EXPECT_EQ(answerer->texts().size(), asked);
+        for (int sale : {first, second})
+            EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = :s", {sale}), sale == c.deleted ? 0 : 1) << sale;
     }
 }
 

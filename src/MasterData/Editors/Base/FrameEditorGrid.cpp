@@ -61,6 +61,8 @@ void TFrameEditor::createGridFrame()
     Ui::GridTableView *view = FFrameQGrid->cxGridFrameQGridDBTableView1;
     view->options.deleting = true;
     view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
+    // The editor's own navigator counts, moves and deletes among the rows its grid shows.
+    view->bindNavigator(cxDBNavigatorFrameEditor);
     FFrameQGrid->GridHideGroupedColumns->setChecked(true);
     view->options.hideGroupedColumns = cxCheckBoxHideGroupedColumns->isChecked();
     view->optionsChanged();

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -84,6 +85,7 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     m_buttons.value(Button::Append)->hide();
     m_buttons.value(Button::Custom)->hide();
     m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("RecordInfo"));
     layout->addWidget(m_info);
     layout->addStretch(1);
     refreshPictures();
@@ -202,6 +204,58 @@ void DBNavigator::setDataSource(Data::DataSource *source)
     update();
 }
 
+void DBNavigator::setShownRows(ShownRows rows)
+{
+    m_shownRows = std::move(rows);
+    update();
+}
+
+DBNavigator::Place DBNavigator::place() const
+{
+    Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
+    if (!data || !data->isActive())
+        return {};
+    const std::vector<int> *shown = m_shownRows ? m_shownRows() : nullptr;
+    if (!shown)
+        return {data->recNo(), data->recordCount()};
+    const auto at = std::find(shown->cbegin(), shown->cend(), data->currentRow());
+    return {at == shown->cend() ? 0 : int(at - shown->cbegin()) + 1, int(shown->size())};
+}
+
+bool DBNavigator::touchesHiddenRow(Button button) const
+{
+    // Deleting and editing go to the current row only where the user sees it: with a view's
+    // filter hiding it, it would be a row they did not choose.
+    return (button == Button::Delete || button == Button::Edit) && m_shownRows && m_shownRows() && place().row == 0;
+}
+
+bool DBNavigator::moveAmongShown(Button button)
+{
+    const std::vector<int> *shown = m_shownRows ? m_shownRows() : nullptr;
+    if (!shown)
+        return false;
+    const Place at = place();
+    if (at.count == 0)
+        return true;
+    // From a row the view does not show, every move goes to the first row it does.
+    int to = 0;
+    switch (button) {
+    case Button::First: to = 0; break;
+    case Button::PriorPage: to = at.row == 0 ? 0 : at.row - 1 - 10; break;
+    case Button::Prior: to = at.row == 0 ? 0 : at.row - 2; break;
+    case Button::Next: to = at.row == 0 ? 0 : at.row; break;
+    case Button::NextPage: to = at.row == 0 ? 0 : at.row - 1 + 10; break;
+    case Button::Last: to = at.count - 1; break;
+    default: return false;
+    }
+    to = std::clamp(to, 0, at.count - 1);
+    Data::Dataset *data = m_source->dataSet();
+    const int record = shown->at(size_t(to));
+    if (record >= 0 && record < data->recordCount() && record != data->currentRow())
+        data->setRecNo(record + 1);
+    return true;
+}
+
 void DBNavigator::setButtonVisible(Button button, bool visible)
 {
     m_buttons.value(button)->setVisible(visible);
@@ -244,6 +298,9 @@ void DBNavigator::setButtonHint(Button button, const QString &hint)
 
 void DBNavigator::clickButton(Button button)
 {
+    // Not offered to a handler either: a screen's own Delete would take the hidden row as well.
+    if (touchesHiddenRow(button))
+        return;
     try {
         bool done = false;
         emit buttonsButtonClick(indexOf(button), &done);
@@ -260,6 +317,12 @@ void DBNavigator::click(Button button)
     if (!data || !data->isActive())
         return;
     try {
+        if (touchesHiddenRow(button))
+            return;
+        if (moveAmongShown(button)) {
+            update();
+            return;
+        }
         switch (button) {
         case Button::First: data->first(); break;
         case Button::PriorPage: data->moveBy(-10); break;
@@ -291,10 +354,17 @@ void DBNavigator::update()
 {
     Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
     const QString shown = m_info->text();
+    const Place at = place();
     if (!data || !data->isActive())
         m_info->clear();
     else
-        m_info->setText(tr("Record %1 of %2").arg(data->recNo()).arg(data->recordCount()));
+        m_info->setText(tr("Record %1 of %2").arg(at.row).arg(at.count));
+    // With no row shown there is nothing to move to, delete or edit.
+    const bool inactive = !data || !data->isActive();
+    for (Button button : {Button::First, Button::PriorPage, Button::Prior, Button::Next, Button::NextPage, Button::Last})
+        m_buttons.value(button)->setEnabled(inactive || at.count > 0);
+    for (Button button : {Button::Delete, Button::Edit})
+        m_buttons.value(button)->setEnabled(inactive || at.row > 0);
     // A longer count ("Record 1 of 2" after none) takes room the names of the buttons had: they
     // give it up for their pictures where the navigator is too narrow for both.
     if (m_info->text().size() != shown.size())

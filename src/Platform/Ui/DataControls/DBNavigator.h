@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 class QLabel;
 class QToolButton;
@@ -29,6 +31,15 @@ public:
     explicit DBNavigator(QWidget *parent = nullptr);
     Data::DataSource *dataSource() const { return m_source; }
     void setDataSource(Data::DataSource *source);
+    // The rows a view shows of the dataset where it shows fewer or in another order (its filter,
+    // its find text, its sorting): the dataset's rows (0-based) in the view's order, or null when
+    // the view shows the dataset's rows as they are. The navigator then tells the current row's
+    // place among them and their count, and moves among them; with no row shown it moves nothing
+    // and deletes and edits nothing, so no row the user cannot see is touched.
+    using ShownRows = std::function<const std::vector<int> *()>;
+    void setShownRows(ShownRows rows);
+    // The view's rows changed: the count and the buttons follow.
+    void shownRowsChanged() { update(); }
     void setButtonVisible(Button button, bool visible);
     bool isButtonVisible(Button button) const;
     void setInfoPanelVisible(bool visible);
@@ -67,7 +78,19 @@ private:
     // The room a button takes with its name beside the others.
     int namedWidth(Button button) const;
     mutable QHash<Button, int> m_namedWidths;
+    // Where the current row stands among the rows shown (1-based, 0 when it is not shown) and
+    // their count: the view's rows where one is set, the dataset's own otherwise.
+    struct Place {
+        int row = 0;
+        int count = 0;
+    };
+    Place place() const;
+    // A Delete or Edit of a current row the view does not show.
+    bool touchesHiddenRow(Button button) const;
+    // Moves among the view's rows; false when no view is set (the dataset moves itself).
+    bool moveAmongShown(Button button);
     QPointer<Data::DataSource> m_source;
+    ShownRows m_shownRows;
     QHash<Button, QToolButton *> m_buttons;
     QLabel *m_info = nullptr;
     bool m_confirmDelete = true;

@@ -97,6 +97,7 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     navigatorLayout->setContentsMargins(0, 0, 0, 0);
     navigatorLayout->setSpacing(0);
     m_navigator = new DBNavigator(m_navigatorBar);
+    bindNavigator(m_navigator);
     navigatorLayout->addWidget(m_navigator);
     // The row Insert made takes the typing: the cursor goes into its first cell, not left on
     // the button that made it.
@@ -159,7 +160,14 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     applyOptionsToTable();
 }
 
-GridTableView::~GridTableView() = default;
+GridTableView::~GridTableView()
+{
+    // A navigator that outlives the view (an editor's, beside a grid frame freed before it) goes
+    // back to its dataset's own rows.
+    for (const QPointer<DBNavigator> &navigator : std::as_const(m_boundNavigators))
+        if (navigator)
+            navigator->setShownRows({});
+}
 
 bool GridTableView::eventFilter(QObject *watched, QEvent *event)
 {
@@ -821,6 +829,19 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
 bool GridTableView::navigatorVisible() const
 {
     return !m_navigatorBar->isHidden();
+}
+
+void GridTableView::bindNavigator(DBNavigator *navigator)
+{
+    navigator->setShownRows([this, navigator]() -> const std::vector<int> * {
+        // The view's rows are the navigator's only while both go over the same dataset.
+        const Data::DataSource *source = navigator->dataSource();
+        if (m_model->isIdentity() || !source || source->dataSet() != dataSet())
+            return nullptr;
+        return &m_model->passingRecords();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, navigator, &DBNavigator::shownRowsChanged);
+    m_boundNavigators << navigator;
 }
 
 void GridTableView::setNavigatorVisible(bool visible)

@@ -234,6 +234,9 @@ public:
     // Navigator: the standard buttons and the custom ones (whose indexes follow the sixteen
     // standard indexes, from 16).
     DBNavigator *navigator() const { return m_navigator; }
+    // Lets a navigator over the view's dataset (the view's own, or an editor's beside it) tell
+    // and move among the rows the view shows, as its filter, find text and order leave them.
+    void bindNavigator(DBNavigator *navigator);
     bool navigatorVisible() const;
     void setNavigatorVisible(bool visible);
     int addNavigatorCustomButton(const QString &hint, const QIcon &icon);
@@ -316,6 +319,7 @@ private:
     DBNavigator *m_navigator;
     QWidget *m_navigatorBar;
     QList<QToolButton *> m_customButtons;
+    QList<QPointer<DBNavigator>> m_boundNavigators;
     int m_updateCount = 0;
     bool m_pendingRefresh = false;
     bool m_pendingBestFit = false;
