@@ -108,11 +108,13 @@ protected:
 };
 
 // Weigh In waits beside the window while the other computer saves; Cancel stores nothing, tells
-// nothing and leaves the truck and its weight on the screen; let go, Weigh In stores the
-// weigh-in: tare 14,000, no gross, net = tare.
+// nothing and leaves the truck, its weight and the cash sale option on the screen; let go, Weigh
+// In stores the weigh-in: tare 14,000, no gross, net = tare, paid in cash.
 TEST_P(WeighingUnderLock, WeighInWaitsBesideTheWindowAndCancelStoresNothing)
 {
     truckOnTheScale(14000);
+    screen->ActionAddInboundTicketCashSale->trigger();
+    ASSERT_TRUE(screen->ActionAddInboundTicketCashSale->isChecked());
     const qsizetype before = answerer->texts().size();
     hold();
     int storedWhileShown = -1;
@@ -125,6 +127,7 @@ TEST_P(WeighingUnderLock, WeighInWaitsBesideTheWindowAndCancelStoresNothing)
     EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the screen is as before";
     EXPECT_EQ(screen->GrossWeight, 14000);
     EXPECT_TRUE(screen->cxButtonWeighIn->isEnabled());
+    EXPECT_TRUE(screen->ActionAddInboundTicketCashSale->isChecked()) << "Cancel took the cash sale option";
     EXPECT_FALSE(db()->inTransaction());
 
     screen->cxButtonWeighIn->click();
@@ -136,6 +139,8 @@ TEST_P(WeighingUnderLock, WeighInWaitsBesideTheWindowAndCancelStoresNothing)
     EXPECT_EQ(stored("gross", serial).toInt(), 0);
     EXPECT_EQ(stored("net", serial).toInt(), 14000);
     EXPECT_EQ(stored("parent_serial_number", serial).toInt(), -1);
+    EXPECT_EQ(stored("payment_reference", serial).toString(), "Cash");
+    EXPECT_FALSE(screen->ActionAddInboundTicketCashSale->isChecked()) << "the stored weigh-in carries the option";
 }
 
 // Weigh Out of a loaded weigh-in whose row the other computer holds: the window answers,
@@ -148,6 +153,8 @@ TEST_P(WeighingUnderLock, WeighOutWaitsBesideTheWindowAndCancelStoresNothing)
     const int serial = screen->LastSerialNumber;
     ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
     loadWeighIn(serial, 38000);
+    screen->ActionCompleteInboundTicketCashSale->trigger();
+    ASSERT_TRUE(screen->ActionCompleteInboundTicketCashSale->isChecked());
     const qsizetype before = answerer->texts().size();
     hold(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE serial_number = %1").arg(serial));
     ExpectCancelledBesideTheWindow([&] { screen->cxButtonWeighOut->click(); }, "Saving the weigh-out of truck T1...", cancelWithin(),
@@ -158,6 +165,7 @@ TEST_P(WeighingUnderLock, WeighOutWaitsBesideTheWindowAndCancelStoresNothing)
     EXPECT_EQ(stored("gross", serial).toInt(), 0);
     EXPECT_EQ(screen->FieldTare->asInteger(), 14000) << "the weigh-in stays loaded";
     EXPECT_FALSE(screen->DataModule()->QueryTicketInbound->updatesPending());
+    EXPECT_TRUE(screen->ActionCompleteInboundTicketCashSale->isChecked()) << "Cancel took the cash sale option";
     EXPECT_FALSE(db()->inTransaction());
 
     screen->cxButtonWeighOut->click();
@@ -169,6 +177,8 @@ TEST_P(WeighingUnderLock, WeighOutWaitsBesideTheWindowAndCancelStoresNothing)
     EXPECT_EQ(stored("gross", serial).toInt(), 38000);
     EXPECT_EQ(stored("tare", serial).toInt(), 14000);
     EXPECT_EQ(stored("net", serial).toInt(), 24000);
+    EXPECT_EQ(stored("payment_reference", serial).toString(), "Cash");
+    EXPECT_FALSE(screen->ActionCompleteInboundTicketCashSale->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WeighingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -143,6 +143,12 @@ int TFrameTicket::CompleteInboundTicket()
         QApplication::restoreOverrideCursor();
     });
     bool stored = false;
+    // The cash sale option holds until a ticket carries it: a cancelled or refused save keeps it
+    // for the next try.
+    const auto cashSaleTaken = qScopeGuard([this, &stored] {
+        if (stored)
+            ActionCompleteInboundTicketCashSale->setChecked(false);
+    });
     int serial = -1;
     // Editing and posting the weighed-in row must not load it into the scratch pad again.
     const bool attached = FInboundDataChangeAttached;
@@ -207,7 +213,6 @@ int TFrameTicket::CompleteInboundTicket()
         }
         if (ActionCompleteInboundTicketCashSale->isChecked()) {
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
-            ActionCompleteInboundTicketCashSale->setChecked(false);
         }
         // The update carries the version the list read, so a change another computer made
         // meanwhile is still refused. It goes in with the signature, the snapshots and the
@@ -235,5 +240,5 @@ int TFrameTicket::CompleteInboundTicket()
     return serial;
 }
 
-// The option checks itself; the next completion reads and clears it.
+// The option checks itself; the next completion reads it and clears it once stored.
 void TFrameTicket::ActionCompleteInboundTicketCashSaleExecute() {}

@@ -358,6 +358,12 @@ int TFrameTicket::SaveOnePassTicket()
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     Data::Query *row = nullptr;
     bool stored = false;
+    // The cash sale option holds until a ticket carries it: a cancelled or refused save keeps it
+    // for the next try.
+    const auto cashSaleTaken = qScopeGuard([this, &stored] {
+        if (stored)
+            ActionAddOutboundTicketCashSale->setChecked(false);
+    });
     int serial = -1;
     // A refused save is told once, by ReportFailure, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
@@ -400,7 +406,6 @@ int TFrameTicket::SaveOnePassTicket()
         column("ticket_number")->clear();
         if (ActionAddOutboundTicketCashSale->isChecked()) {
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
-            ActionAddOutboundTicketCashSale->setChecked(false);
         }
         // The row, its signature, snapshots and containers go in together beside the window;
         // Cancel or a ticket table held elsewhere stores nothing and leaves the screen as it was.
@@ -443,5 +448,5 @@ void TFrameTicket::ResetAfterSave()
         tare->setEnabled(ActionEnableTareEditing->isChecked());
 }
 
-// The option checks itself; the next one-pass ticket reads and clears it.
+// The option checks itself; the next one-pass ticket reads it and clears it once stored.
 void TFrameTicket::ActionAddOutboundTicketCashSaleExecute() {}

@@ -72,6 +72,12 @@ int TFrameTicket::SaveInboundTicket()
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     Data::Query *row = nullptr;
     bool stored = false;
+    // The cash sale option holds until a ticket carries it: a cancelled or refused save keeps it
+    // for the next try.
+    const auto cashSaleTaken = qScopeGuard([this, &stored] {
+        if (stored)
+            ActionAddInboundTicketCashSale->setChecked(false);
+    });
     int serial = -1;
     // A refused save is told once, by ReportFailure, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
@@ -88,7 +94,6 @@ int TFrameTicket::SaveInboundTicket()
             column("shipto_note")->setAsString(FDMScale ? FDMScale->RawString : QString());
         if (ActionAddInboundTicketCashSale->isChecked()) {
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
-            ActionAddInboundTicketCashSale->setChecked(false);
         }
         const bool recordWeights = TicketSave::TicketUnitType() != 2 || WeighOutSettings->RecordWeightWhenUnitTypeQuantity;
         column("tare")->setAsInteger(recordWeights ? amount : 0);
