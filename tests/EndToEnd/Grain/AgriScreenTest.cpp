@@ -148,7 +148,7 @@ TEST_P(AgriOverloadOnTheProgram, ATruckOverItsAllowedWeightShowsTheOverloadInRed
         ASSERT_EQ(site.exec(sql), QString());
     }
     // The colours of the over/under figure show in the system style only.
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupTop_dxNavBar1ItemAppearance"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupTop_dxNavBar1ItemAppearance"), main)) << screen.why().toStdString();
     const QString gallery = QStringLiteral("Skin Gallery");
     ASSERT_TRUE(screen.waitForWindow(gallery, 30000)) << screen.shownWindows().toStdString();
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("System Style"), gallery))) << screen.why().toStdString();

@@ -105,6 +105,25 @@ bool ProbedScreen::click(const Look &look, int timeoutMs)
     return thing && clickUncovered(*thing, look);
 }
 
+bool ProbedScreen::clickNavLink(const QString &link, const QString &window, int timeoutMs)
+{
+    const Look shown = Look::named(link, window);
+    const Look more = Look::named(link.section(QLatin1Char('_'), 0, 0) + QStringLiteral("More"), window);
+    bool inMore = false;
+    QTest::qWaitFor(
+        [&] {
+            if (!m_probe.find(shown).isEmpty())
+                return true;
+            inMore = !m_probe.find(more).isEmpty();
+            return inMore;
+        },
+        timeoutMs);
+    if (!inMore)
+        return click(shown, timeoutMs);
+    // The drop-down is a window of its own, without a title.
+    return click(more, timeoutMs) && click(Look::named(link), timeoutMs);
+}
+
 bool ProbedScreen::clickUncovered(const ShownThing &thing, const Look &look)
 {
     // A click goes to the window on top at that point: the thing's own window is brought up first,

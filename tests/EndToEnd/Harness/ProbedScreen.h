@@ -30,6 +30,10 @@ public:
 
     // Clicks the middle of the thing once it is shown and enabled.
     bool click(const Look &look, int timeoutMs = 15000);
+    // Clicks a link of the navigation bar by its name ("<group>_<item>"): where its group has no
+    // room for it, through the group's "More" drop-down at the foot of the links that fit, as an
+    // operator finds it.
+    bool clickNavLink(const QString &link, const QString &window, int timeoutMs = 15000);
     void click(const ShownThing &thing);
     void doubleClick(const ShownThing &thing);
     void rightClick(const ShownThing &thing);

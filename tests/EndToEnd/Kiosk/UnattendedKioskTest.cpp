@@ -230,7 +230,7 @@ TEST_P(UnattendedKioskRoad, TheSettingsWindowShowsTheKioskPage)
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupWeighHeader"), MainWindowTitle()))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupWeigh_dxNavBar1ItemUnattended"), MainWindowTitle()))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupWeigh_dxNavBar1ItemUnattended"), MainWindowTitle())) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxTrackBarMinimumWeight"), MainWindowTitle()))) << screen.why().toStdString();
     EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Carousel Properties"), MainWindowTitle())).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("settings-page"));

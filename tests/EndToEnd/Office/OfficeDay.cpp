@@ -197,7 +197,7 @@ void OfficeDay::backHome(OfficeComputer &computer)
 QString OfficeDay::importThroughTheEditor(OfficeComputer &computer, const QString &file)
 {
     ProbedScreen &screen = computer.screen();
-    EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemFileImport"), mainWindow()))) << fails(computer);
+    EXPECT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemFileImport"), mainWindow())) << fails(computer);
     const bool folder = QFileInfo(file).isDir();
     const QString dialog = folder ? QStringLiteral("^Select Folder$") : QStringLiteral("^Import$");
     EXPECT_TRUE(screen.typeInto(Look::named(QStringLiteral("fileNameEdit"), dialog), file, QStringLiteral("Return"))) << fails(computer);
@@ -213,7 +213,7 @@ bool OfficeDay::switchEventAlerts(OfficeComputer &computer, bool on)
     ProbedScreen &screen = computer.screen();
     openTile(computer, QStringLiteral("dxTileControl1ItemSettings"));
     EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSourceHeader"), mainWindow()))) << fails(computer);
-    EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceConnection"), mainWindow())))
+    EXPECT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceConnection"), mainWindow()))
         << fails(computer);
     // The options open under their caption.
     EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxLayoutGroupConnectionOptionsExpandButton"), mainWindow()), 10000)) << fails(computer);

@@ -64,7 +64,7 @@ void OfficeDay::printAndWriteTheInvoices()
 
     // Written as PDF files, one for each invoice, into a folder of the office's choice.
     const QString pdfFolder = folder(QStringLiteral("Invoices"));
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemPDFExport"), mainWindow()))) << fails(*office);
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemPDFExport"), mainWindow())) << fails(*office);
     const std::optional<QString> question = screen.answerBox(QStringLiteral("^Confirm$"), QStringLiteral("Yes"));
     ASSERT_TRUE(question && question->contains(QStringLiteral("PDF file for each Invoice"))) << fails(*office);
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("fileNameEdit"), QStringLiteral("^Select PDF Folder$")), pdfFolder, QStringLiteral("Return")))

@@ -104,7 +104,7 @@ void OfficeDay::exportTheTicketListToExcel()
                     15000))
         << "the day's tickets are not listed";
     const QString workbook = QDir(folder(QStringLiteral("Reports"))).filePath(QStringLiteral("Tickets of the day.xlsx"));
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemFileExportExcel"), mainWindow()))) << fails(*office);
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemFileExportExcel"), mainWindow())) << fails(*office);
     std::optional<ShownThing> dialog = screen.waitForWindow(QStringLiteral("^Export"));
     ASSERT_TRUE(dialog) << fails(*office);
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("fileNameEdit"), QStringLiteral("^%1$").arg(QRegularExpression::escape(dialog->text))), workbook,

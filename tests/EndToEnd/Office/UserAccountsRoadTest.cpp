@@ -123,7 +123,7 @@ TEST_F(UserAccountsRoad, NewUserAndNewPasswordFromTheSettingsWindow)
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSourceHeader"), MainWindowTitle()))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemUserAccounts"), MainWindowTitle())))
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemUserAccounts"), MainWindowTitle()))
         << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTreeViewControlUsers"), MainWindowTitle()))) << screen.why().toStdString();
 

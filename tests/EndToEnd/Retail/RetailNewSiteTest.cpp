@@ -60,7 +60,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(openTile(QStringLiteral("dxTileControl1ItemSettings")));
         ASSERT_TRUE(screen().click(Look::named(QStringLiteral("dxNavBar1GroupWeighHeader"), mainWindow()))) << fails();
-        ASSERT_TRUE(screen().click(Look::named(QStringLiteral("dxNavBar1GroupWeigh_dxNavBar1ItemWeighIn"), mainWindow()))) << fails();
+        ASSERT_TRUE(screen().clickNavLink(QStringLiteral("dxNavBar1GroupWeigh_dxNavBar1ItemWeighIn"), mainWindow())) << fails();
         const Look industry = Look::named(QStringLiteral("WeighOutViewType"), mainWindow());
         const std::optional<ShownThing> list = screen().waitForStill(industry);
         ASSERT_TRUE(list) << fails();

@@ -289,7 +289,7 @@ QString RetailYard::writeTheInvoicePdf(int number)
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen().clickCell(grid, mainWindow(), QStringLiteral("Invoice"), QString::number(number)); }, 30000))
         << "invoice " << number << " is not listed; " << fails();
     shot(QStringLiteral("invoice-editor"));
-    EXPECT_TRUE(screen().click(Look::named(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemPDFExport"), mainWindow()))) << fails();
+    EXPECT_TRUE(screen().clickNavLink(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemPDFExport"), mainWindow())) << fails();
     // One invoice is one file; a retail site's go into the user's documents, which the box names.
     const QString documents = TDMFolderUtils().GetDocumentsFolder();
     const std::optional<QString> written = screen().answerBox(QStringLiteral("^Information$"), QStringLiteral("OK"), 60000);

@@ -97,7 +97,7 @@ TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSourceHeader"), MainWindowTitle()))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceConnection"), MainWindowTitle())))
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceConnection"), MainWindowTitle()))
         << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonDataSourceDisconnect"), MainWindowTitle()))) << screen.why().toStdString();
     const Look options = Look::named(QStringLiteral("dxLayoutGroupConnectionOptionsExpandButton"), MainWindowTitle());
