@@ -333,10 +333,11 @@ struct Criteria {
     }
 };
 
-// The actions of tool bars, menus and menu bars, and the tabs of tab bars, that show the text.
+// The actions of tool bars, menus and menu bars that show the text or carry the name (a menu's
+// entry named after the link it stands for), and the tabs of tab bars that show the text.
 void findParts(QWidget *widget, const Criteria &criteria, QJsonArray &found)
 {
-    if (criteria.text.isNull() || !criteria.className.isEmpty())
+    if ((criteria.text.isNull() && criteria.name.isEmpty()) || !criteria.className.isEmpty())
         return;
     const auto actionItem = [&](QAction *action, const QRect &local) {
         if (!action->isVisible() || action->isSeparator() || !criteria.textMatches(action->text()))
