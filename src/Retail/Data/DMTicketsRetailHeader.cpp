@@ -8,8 +8,6 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Database/Helpers/LockWait.h"
-#include "Database/SideSessionWork.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMDestination.h"
@@ -29,6 +27,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
+#include "Tickets/Data/Writing/TicketChangesBeside.h"
 
 namespace {
 
@@ -325,18 +324,15 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
 {
     const Data::Field *number = header.findField(QStringLiteral("ticket_number"));
     const QString text = number && !number->isNull() ? QStringLiteral("Saving sale %1...").arg(number->asString()) : QStringLiteral("Saving the sale...");
-    bool cancelled = false;
-    QString message, code;
-    ApplyAndCommitBeside(header, QStringLiteral("Saving"), text, cancelled, &message, &code);
-    if (!header.updatesPending() || !header.connection())
+    switch (TicketChangesBeside::Apply(header, text).outcome) {
+    case TicketChangesBeside::Outcome::Stored:
+    case TicketChangesBeside::Outcome::Refused:
         return;
-    const bool inUse = !cancelled && TLockWait::IsLockTimeout(Data::DbError(message, code), header.connection()->rdbmsKind());
-    if (!cancelled && !inUse)
-        return;
-    header.cancelUpdates();
-    if (cancelled)
+    case TicketChangesBeside::Outcome::Cancelled:
         throw Data::AbortError();
-    throw VdError(QString::fromLatin1(SaleInUseMessage));
+    case TicketChangesBeside::Outcome::InUse:
+        throw VdError(QString::fromLatin1(SaleInUseMessage));
+    }
 }
 
 void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)

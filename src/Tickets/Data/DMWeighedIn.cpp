@@ -9,7 +9,6 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Helpers/LockWait.h"
-#include "Database/SideSessionWork.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -22,6 +21,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Reactions/TicketMasterData.h"
+#include "Tickets/Data/Writing/TicketChangesBeside.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Database/Lookups/ShownWeightUnit.h"
@@ -195,30 +195,25 @@ void TDMWeighedIn::QueryWeighedInBeforePost(Data::Dataset *dataset)
 void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
 {
     auto *query = qobject_cast<Data::Query *>(dataset);
-    if (!query || !query->connection()) {
+    if (!query) {
         ApplyAndCommitUpdates(dataset, 0);
         if (!dataset->updatesPending())
             dataset->refresh();
         return;
     }
-    bool cancelled = false;
-    QString message, code;
-    ApplyAndCommitBeside(*query, QStringLiteral("Saving"), QStringLiteral("Saving the weighed-in load of %1...").arg(loadName(*dataset)), cancelled,
-                         &message, &code);
-    if (!dataset->updatesPending()) {
+    const QString load = loadName(*dataset);
+    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(*query, QStringLiteral("Saving the weighed-in load of %1...").arg(load));
+    switch (result.outcome) {
+    case TicketChangesBeside::Outcome::Stored:
         dataset->refresh();
         return;
-    }
-    // Cancelled, or held past the lock wait: nothing of it stays pending, where a later save
-    // would store it behind the operator's back, and the list shows what is stored.
-    const bool inUse = !cancelled && TLockWait::IsLockTimeout(Data::DbError(message, code), query->connection()->rdbmsKind());
-    if (!cancelled && !inUse)
+    case TicketChangesBeside::Outcome::Refused:
         return;
-    const QString load = loadName(*dataset);
-    dataset->cancelUpdates();
-    if (cancelled)
+    case TicketChangesBeside::Outcome::Cancelled:
         throw Data::AbortError();
-    throw VdError(QString::fromLatin1(InUseMessage).arg(load));
+    case TicketChangesBeside::Outcome::InUse:
+        throw VdError(QString::fromLatin1(InUseMessage).arg(load));
+    }
 }
 
 void TDMWeighedIn::QueryWeighedInAfterPost(Data::Dataset *dataset)
