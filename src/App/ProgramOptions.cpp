@@ -2,6 +2,21 @@
 
 #include <QCommandLineParser>
 
+namespace {
+
+const QStringList &tileChoices()
+{
+    static const QStringList tiles{QStringLiteral("charts"), QStringLiteral("fast-reports"), QStringLiteral("kiosk"), QStringLiteral("print-tickets")};
+    return tiles;
+}
+
+} // namespace
+
+QHash<QString, QStringList> ProgramOptionChoices()
+{
+    return {{QStringLiteral("tile"), tileChoices()}, {QStringLiteral("home"), {QStringLiteral("disabled")}}};
+}
+
 QList<QCommandLineOption> ProgramOptions()
 {
     return {
@@ -10,7 +25,7 @@ QList<QCommandLineOption> ProgramOptions()
         {QStringLiteral("log-folder"), QStringLiteral("Write the log files into this folder."), QStringLiteral("folder")},
         {QStringLiteral("name"), QStringLiteral("Run as the named instance, beside others."), QStringLiteral("name")},
         {QStringLiteral("home"), QStringLiteral("\"disabled\": no start screen, no settings."), QStringLiteral("disabled")},
-        {QStringLiteral("tile"), QStringLiteral("Open charts, fast-reports, kiosk, print-tickets."), QStringLiteral("tile")},
+        {QStringLiteral("tile"), QStringLiteral("Open %1.").arg(tileChoices().join(QStringLiteral(", "))), QStringLiteral("tile")},
         {QStringLiteral("scale-name"), QStringLiteral("Weigh on the scale of this name."), QStringLiteral("name")},
         {QStringLiteral("iodevice-address"), QStringLiteral("Drive the I/O module at this address."), QStringLiteral("host")},
         {QStringLiteral("bidirectional"), QStringLiteral("Follow the other terminal's tickets.")},

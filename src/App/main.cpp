@@ -22,15 +22,15 @@ int main(int argc, char *argv[])
         DescribeProgramOptions(options);
         Sys::AnswerInformationOptions(options, argc, argv);
     }
-    // A switch the program does not know, or one without its value, is refused before anything
-    // starts: a mistyped folder switch would otherwise make a data folder where none was meant.
+    // A switch the program does not know, one without its value or with a value it does not
+    // take, is refused before anything starts: a mistyped folder switch would otherwise make a data folder where none was meant.
     {
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
         QCommandLineParser options;
         DescribeProgramOptions(options);
-        const QString refused = Sys::RefusedArguments(options, ProgramOptions(), arguments);
+        const QString refused = Sys::RefusedArguments(options, ProgramOptions(), arguments, ProgramOptionChoices());
         if (!refused.isEmpty()) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.first()).fileName()), qPrintable(refused));
             return 2;

@@ -86,7 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"missing value at the end", {"--log-folder"}, "Missing value after '--log-folder'."},
         Refusal{"missing value before a switch", {"-settings-folder", "--name", "north"}, "Missing value after '-settings-folder'."},
         Refusal{"a value for a bare switch", {"--bidirectional=yes"}, "Unexpected value after '--bidirectional'."},
-        Refusal{"a stray word", {"--name", "north", "kiosk"}, "Unexpected argument 'kiosk'."}));
+        Refusal{"a stray word", {"--name", "north", "kiosk"}, "Unexpected argument 'kiosk'."},
+        Refusal{"an empty value", {"--log-folder="}, "Missing value after '--log-folder='."},
+        Refusal{"an empty single-dash value", {"-settings-folder:"}, "Missing value after '-settings-folder:'."},
+        Refusal{"a tile there is none of", {"--tile", "nothing"}, "Unknown value 'nothing' for '--tile' (charts, fast-reports, kiosk, print-tickets)."},
+        Refusal{"a tile in the single-dash form", {"-tile:Kiosk"}, "Unknown value 'Kiosk' for '--tile' (charts, fast-reports, kiosk, print-tickets)."},
+        Refusal{"a home value but disabled", {"--home=enabled"}, "Unknown value 'enabled' for '--home' (disabled)."},
+        Refusal{"a value for the version", {"-version:2"}, "Unexpected value after '--version'."}));
 
 // Waits until the file exists, the program still running.
 bool appears(QProcess &program, const QString &file, int timeoutMs)
@@ -135,7 +141,7 @@ TEST_P(FolderOptionForms, PutTheFilesInTheNamedFolder)
     EXPECT_TRUE(QFileInfo::exists(settings + QStringLiteral("/FormMain_north_settings.ini")))
         << everythingBelow(settings).join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("="))));
-    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(":"))));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/:")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

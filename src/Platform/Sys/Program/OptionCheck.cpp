@@ -87,10 +87,40 @@ QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<
     return normalized;
 }
 
-QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments)
+namespace {
+
+// A value switch written with its sign and nothing after it ("--log-folder=", "-log-folder:").
+bool endsWithEmptyValue(const QString &normalized, const QList<QCommandLineOption> &options)
+{
+    if (!normalized.startsWith(QLatin1String("--")) || !normalized.endsWith(QLatin1Char('=')))
+        return false;
+    const QString name = normalized.mid(2, normalized.size() - 3);
+    const std::optional<Named> named = knownNameAt(name, options);
+    return named && named->takesValue && named->name.size() == name.size();
+}
+
+QString refusedChoice(const QCommandLineParser &parser, const QHash<QString, QStringList> &choices)
+{
+    for (auto it = choices.begin(); it != choices.end(); ++it) {
+        if (!parser.isSet(it.key()))
+            continue;
+        for (const QString &value : parser.values(it.key())) {
+            if (!it.value().contains(value))
+                return QStringLiteral("Unknown value '%1' for '--%2' (%3).").arg(value, it.key(), it.value().join(QStringLiteral(", ")));
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
+                         const QHash<QString, QStringList> &choices)
 {
     QList<QCommandLineOption> known = options;
     known << toolkitOptions();
+    // The parser's own answers take no value: "-version:x" is told as a value too many.
+    known << QCommandLineOption(QStringLiteral("version")) << QCommandLineOption(QStringLiteral("help"));
     parser.addOptions(toolkitOptions());
     const QStringList normalized = NormalizedOptionArguments(arguments, known);
     // The parser would take the next switch as the value ("--log-folder --name x" as a folder
@@ -99,6 +129,8 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
         const QString &argument = normalized.at(i);
         if (argument == QLatin1String("--"))
             break;
+        if (endsWithEmptyValue(argument, options))
+            return QStringLiteral("Missing value after '%1'.").arg(arguments.at(i));
         if (!argument.startsWith(QLatin1String("--")) || argument.contains(QLatin1Char('=')))
             continue;
         const std::optional<Named> named = knownNameAt(argument.mid(2), options);
@@ -111,7 +143,7 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
         return parser.errorText();
     if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
         return QStringLiteral("Unexpected argument '%1'.").arg(stray.first());
-    return QString();
+    return refusedChoice(parser, choices);
 }
 
 } // namespace Sys

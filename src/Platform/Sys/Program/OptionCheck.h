@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineOption>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,10 @@ QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<
 // Why the arguments cannot start the program, in one line naming the option ("Unknown option
 // 'bogus'.", "Missing value after '--log-folder'."), or an empty text when they can. The parser
 // knows the program's own options; the toolkit's ("-platform", "-style" ...) are accepted beside
-// them. A switch that takes a value and is followed by another switch, or by nothing, misses it.
-QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments);
+// them. A switch that takes a value and is followed by another switch, or by nothing, or given
+// an empty one ("--log-folder="), misses it; a switch with `choices` takes only one of them
+// ("Unknown value 'x' for '--tile' (charts, kiosk)."), as the program compares it.
+QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
+                         const QHash<QString, QStringList> &choices = {});
 
 } // namespace Sys
