@@ -146,38 +146,56 @@ TEST_F(SiteWords, ACompanyCodeShowsTheCompanysNameBesideIt)
 }
 
 // Every industry's weighing screen shows the company box as the Customers do: the code with the
-// company's name beside it, never the bare code.
+// company's name beside it, never the bare code, also on a new site whose company has no record.
 TEST_F(SiteWords, EveryWeighingScreensCompanyBoxNamesTheCompany)
 {
-    auto *companies = open<TFrameEditor>(form->dxTileControl1ItemEditorCompany);
-    ASSERT_NE(companies, nullptr);
-    ASSERT_TRUE(rowsOf(companies)->locate(QStringLiteral("company_id"), QStringLiteral("1")));
-    rowsOf(companies)->edit();
-    rowsOf(companies)->fieldByName(QStringLiteral("name"))->setAsString(QStringLiteral("North Yard Aggregates"));
-    rowsOf(companies)->post();
-    ASSERT_NO_FATAL_FAILURE(home());
-    struct Case {
+    struct Screen {
         int industry;
         const char *screen;
+        bool newTicketHasCompany; // the grain and retail screens take it from the truck or customer
     };
-    for (const Case &c : {Case{1, "TFrameTicket"}, Case{6, "TFrameTicketCompact"}, Case{2, "TFrameTicketAgri"}, Case{5, "TFrameTicketRetail"}}) {
-        SCOPED_TRACE(c.screen);
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = c.industry;
-        settings.Save();
-        form->dxTileControl1ItemTicket->click();
-        settle();
-        QWidget *screen = form->dxTileControl1ItemTicket->detail();
-        ASSERT_NE(screen, nullptr);
-        EXPECT_STREQ(screen->metaObject()->className(), c.screen);
-        auto *company = screen->findChild<QComboBox *>(QStringLiteral("cxDBLookupComboBoxCompanyID"));
-        ASSERT_NE(company, nullptr);
-        QStringList items;
-        for (int i = 0; i < company->count(); ++i)
-            items << company->itemText(i);
-        EXPECT_EQ(items, QStringList{QStringLiteral("1 - North Yard Aggregates")});
-        shot(QStringLiteral("company-%1").arg(QLatin1String(c.screen)));
+    struct Site {
+        const char *name;
+        const char *shown;
+    };
+    for (const Site &site : {Site{"", "1 (no name)"}, Site{"North Yard Aggregates", "1 - North Yard Aggregates"}}) {
+        SCOPED_TRACE(site.shown);
+        // The company as the site left it: no record yet (a new site), or one without a name.
+        auto *companies = open<TFrameEditor>(form->dxTileControl1ItemEditorCompany);
+        ASSERT_NE(companies, nullptr);
+        if (rowsOf(companies)->locate(QStringLiteral("company_id"), QStringLiteral("1"))) {
+            rowsOf(companies)->edit();
+            rowsOf(companies)->fieldByName(QStringLiteral("name"))->setAsString(QLatin1String(site.name));
+            rowsOf(companies)->post();
+        } else {
+            ASSERT_FALSE(*site.name) << "My Companies has the site's company once opened";
+        }
         ASSERT_NO_FATAL_FAILURE(home());
+        for (const Screen &c :
+             {Screen{1, "TFrameTicket", true}, Screen{6, "TFrameTicketCompact", true}, Screen{2, "TFrameTicketAgri", false},
+              Screen{5, "TFrameTicketRetail", false}}) {
+            SCOPED_TRACE(c.screen);
+            TWeighOutSettings settings;
+            settings.WeighOutViewType = c.industry;
+            settings.Save();
+            form->dxTileControl1ItemTicket->click();
+            settle();
+            QWidget *screen = form->dxTileControl1ItemTicket->detail();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_STREQ(screen->metaObject()->className(), c.screen);
+            auto *company = screen->findChild<QComboBox *>(QStringLiteral("cxDBLookupComboBoxCompanyID"));
+            ASSERT_NE(company, nullptr);
+            // The new ticket's company, as the box shows it.
+            EXPECT_EQ(shownIn(company), c.newTicketHasCompany ? QLatin1String(site.shown) : QLatin1String());
+            QStringList items;
+            for (int i = 0; i < company->count(); ++i)
+                items << company->itemText(i);
+            EXPECT_LE(items.size(), 1);
+            for (const QString &item : items)
+                EXPECT_EQ(item, QLatin1String(site.shown));
+            shot(QStringLiteral("company-%1-%2").arg(QLatin1String(c.screen), *site.name ? QStringLiteral("named") : QStringLiteral("new")));
+            ASSERT_NO_FATAL_FAILURE(home());
+        }
     }
 }
 
