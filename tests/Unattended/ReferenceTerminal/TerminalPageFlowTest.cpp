@@ -26,6 +26,10 @@ TEST_P(TerminalPageFlow, TheWaitForZeroEndsAtTheFirstWeightWithinTheZeroRange)
         EXPECT_EQ(page() == Page::PageZero, c.keepsWaiting) << c.weight;
         EXPECT_EQ(frame->TimerWaitForZero->isActive(), c.keepsWaiting) << c.weight;
         EXPECT_EQ(frame->TimerWaitForVehicle->isActive(), !c.keepsWaiting) << c.weight;
+        // The indicator goes on sending while no terminal reads it, and the pseudo-terminal keeps
+        // what it sent for the next terminal to read first: the weight a truck on the scale
+        // shows, not this case's near-zero one.
+        weigh(5000);
         frame.reset();
     }
 }
