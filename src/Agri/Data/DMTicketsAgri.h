@@ -157,8 +157,9 @@ private:
     void orderChanged();
     void itemChanged();
     void materialChanged();
-    void sumTares(Data::Field *ticketCopy);
-    void netFromGross(Data::Field *ticketCopy);
+    void sumTares();
+    void netFromGross();
+    void deriveWeights();
     void ticketUnitChanged();
     void followTicket();
     void markManual(const char *flag);

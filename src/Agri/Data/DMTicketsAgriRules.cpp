@@ -67,20 +67,11 @@ void TDMTicketsAgri::DataSourceTicketDataChange(Data::DataSource *, Data::Field 
         // Another grain grades the same moisture by its own table.
         gradeMoisture();
     }
-    else if (name == QLatin1String("gross"))
-        netFromGross(f("ticket_gross"));
-    else if (name == QLatin1String("tare"))
-        sumTares(f("ticket_tare"));
-    else if (name == QLatin1String("trailer_1_tare"))
-        sumTares(f("ticket_trailer_1_tare"));
-    else if (name == QLatin1String("trailer_2_tare"))
-        sumTares(f("ticket_trailer_2_tare"));
-    else if (name == QLatin1String("total_tare"))
-        netFromGross(f("ticket_total_tare"));
-    else if (name == QLatin1String("net")) {
-        clear(f("net_3"));
-        clear(f("ticket_net"));
-    } else if (name == QLatin1String("ticket_unit"))
+    else if (name == QLatin1String("gross") || name == QLatin1String("total_tare") || name == QLatin1String("net"))
+        netFromGross();
+    else if (name == QLatin1String("tare") || name == QLatin1String("trailer_1_tare") || name == QLatin1String("trailer_2_tare"))
+        sumTares();
+    else if (name == QLatin1String("ticket_unit"))
         ticketUnitChanged();
     else if (name == QLatin1String("moisture"))
         gradeMoisture();
@@ -236,23 +227,32 @@ void TDMTicketsAgri::materialChanged()
 
 // ---- weights ----
 
-void TDMTicketsAgri::sumTares(Data::Field *ticketCopy)
+void TDMTicketsAgri::sumTares()
 {
     const qint64 total = qint64(weightOf(f("tare"))) + weightOf(f("trailer_1_tare")) + weightOf(f("trailer_2_tare"));
     if (total > INT_MAX)
         throw VdError(QStringLiteral("The tares add up to more than a weight can hold."));
-    f("total_tare")->setAsInteger(int(total));
-    clear(ticketCopy);
+    deriveWeights();
 }
 
-// While editing the net is the plain difference, negative when the tares exceed the gross.
-void TDMTicketsAgri::netFromGross(Data::Field *ticketCopy)
+void TDMTicketsAgri::netFromGross()
 {
     const qint64 net = qint64(weightOf(f("gross"))) - weightOf(f("total_tare"));
     if (net > INT_MAX || net < INT_MIN)
         throw VdError(QStringLiteral("The gross and the tares differ by more than a weight can hold."));
-    f("net")->setAsInteger(int(net));
-    clear(ticketCopy);
+    deriveWeights();
+}
+
+// The weights as the database stores them (total tare, the net as the absolute difference, the
+// weights in the ticket unit and net_3), derived as soon as one is entered: between Enter and
+// Post the grid and the inspector show the figures Post stores, not copies of earlier weights
+// nor none at all.
+void TDMTicketsAgri::deriveWeights()
+{
+    const Data::DetachedHandler quiet(DataSourceTicket, &Data::DataSource::dataChange, this, &TDMTicketsAgri::DataSourceTicketDataChange);
+    TVdWeightFieldManager weights;
+    weights.BindFields(QueryTicket);
+    weights.RecalculateWeights();
 }
 
 void TDMTicketsAgri::ticketUnitChanged()
@@ -260,8 +260,7 @@ void TDMTicketsAgri::ticketUnitChanged()
     const TTicketUnitFactors factors = TicketUnitFactors(text(f("ticket_unit")));
     f("conversion_factor_1")->setAsFloat(factors.factor1);
     f("conversion_factor_2")->setAsFloat(factors.factor2);
-    for (const char *column : {"net_3", "ticket_tare", "ticket_net", "ticket_trailer_1_tare", "ticket_trailer_2_tare", "ticket_total_tare"})
-        clear(f(column));
+    deriveWeights();
 }
 
 // On SQLite the module stores the weights the other engines' triggers compute: total tare,

@@ -88,7 +88,7 @@ TEST_P(DMTicketsAgriTicket, TotalTareAndNetFollowEveryWeightAndSQLiteStoresTheAb
     EXPECT_EQ(col("total_tare")->asInteger(), 19000);
     EXPECT_EQ(col("net")->asInteger(), 11000);
     col("gross")->setAsInteger(15000);
-    EXPECT_EQ(col("net")->asInteger(), -4000) << "while editing the net is the plain difference";
+    EXPECT_EQ(col("net")->asInteger(), 4000) << "while editing the net is the one Post stores";
     grain()->post();
     EXPECT_EQ(stored(col("serial_number")->asInteger(), "net").toInt(), 4000);
     EXPECT_EQ(stored(col("serial_number")->asInteger(), "total_tare").toInt(), 19000);
@@ -126,17 +126,37 @@ TEST_P(DMTicketsAgriTicket, StoredWeightsAgreeOnEveryEngine)
     }
 }
 
-TEST_P(DMTicketsAgriTicket, TheModuleComputesTheWeightsBeforeASQLitePostOnly)
+// Between Enter and Post the row holds the weights Post stores, on every engine: the inspector
+// and the grid show them, not copies of the earlier weights nor none at all.
+TEST_P(DMTicketsAgriTicket, TheWeightsPostStoresAreOnTheRowAsSoonAsAWeightIsEntered)
 {
-    QVariant seenNet3;
-    QObject::connect(grain(), &Data::Dataset::beforePost, [&] { seenNet3 = col("net_3")->value(); });
-    newTicket(1.0, 0.125);
-    weights(1003, 1000);
-    grain()->post();
-    if (sqlite())
-        EXPECT_DOUBLE_EQ(seenNet3.toDouble(), 0.38);
-    else
-        EXPECT_TRUE(seenNet3.isNull()) << "the database's triggers compute it";
+    struct Seen {
+        int gross, tare;
+        double factor1, factor2;
+        int net, ticketGross, ticketTare, ticketNet;
+        double net3;
+    };
+    const Seen cases[] = {
+        {1003, 1000, 1.0, 0.125, 3, 1000, 1000, 0, 0.38},
+        {26500, 14000, 2.20462, 0.001, 12500, 58420, 30860, 27560, 12.5},
+        {15000, 19000, 1.0, 1.0, 4000, 15000, 19000, -4000, 4000.0}, // the tares over the gross
+    };
+    for (const Seen &c : cases) {
+        const std::string label = std::to_string(c.gross) + "/" + std::to_string(c.tare);
+        newTicket(c.factor1, c.factor2);
+        weights(c.gross, c.tare);
+        const auto expectTheStoredFigures = [&](const auto &value, const char *where) {
+            EXPECT_EQ(value("net").toInt(), c.net) << label << where;
+            EXPECT_EQ(value("ticket_gross").toInt(), c.ticketGross) << label << where;
+            EXPECT_EQ(value("ticket_tare").toInt(), c.ticketTare) << label << where;
+            EXPECT_EQ(value("ticket_net").toInt(), c.ticketNet) << label << where;
+            EXPECT_DOUBLE_EQ(value("net_3").toDouble(), c.net3) << label << where;
+        };
+        expectTheStoredFigures([&](const char *column) { return col(column)->value(); }, " before Post");
+        grain()->post();
+        const int serial = col("serial_number")->asInteger();
+        expectTheStoredFigures([&](const char *column) { return stored(serial, column); }, " stored");
+    }
 }
 
 // The grade follows the written moisture (however it is written: grid, inspector, import), by
@@ -260,18 +280,24 @@ TEST_P(DMTicketsAgriTicket, TruckAndTrailerTaresAreOfferedOnlyWhileInserting)
     EXPECT_EQ(col("trailer_1_tare")->asInteger(), 4000);
 }
 
-TEST_P(DMTicketsAgriTicket, ANewTicketUnitClearsEveryTicketUnitWeightButTheGross)
+// A new ticket unit gives the row at once the ticket-unit weights its factors give, as Post
+// stores them.
+TEST_P(DMTicketsAgriTicket, ANewTicketUnitDerivesTheTicketUnitWeightsPostStores)
 {
     newTicket();
     weights(30000, 10000);
     grain()->post();
     grain()->edit();
-    ASSERT_FALSE(col("ticket_tare")->isNull());
     col("ticket_unit")->setAsString("TN");
-    for (const char *column : {"net_3", "ticket_tare", "ticket_net", "ticket_trailer_1_tare", "ticket_trailer_2_tare", "ticket_total_tare"})
-        EXPECT_TRUE(col(column)->isNull()) << column;
-    EXPECT_EQ(col("ticket_gross")->asInteger(), 30000);
     EXPECT_DOUBLE_EQ(col("conversion_factor_1")->asFloat(), 1.0) << "a unit the lookup lacks converts 1:1";
+    const std::pair<const char *, double> shown[] = {{"ticket_gross", 30000}, {"ticket_tare", 10000}, {"ticket_trailer_1_tare", 0},
+                                                     {"ticket_trailer_2_tare", 0}, {"ticket_total_tare", 10000}, {"ticket_net", 20000},
+                                                     {"net_3", 20000}};
+    for (const auto &[column, value] : shown)
+        EXPECT_DOUBLE_EQ(col(column)->asFloat(), value) << column << " before Post";
+    grain()->post();
+    for (const auto &[column, value] : shown)
+        EXPECT_DOUBLE_EQ(stored(col("serial_number")->asInteger(), column).toDouble(), value) << column << " stored";
 }
 
 TEST_P(DMTicketsAgriTicket, TypedWeightsAreMarkedManual)
