@@ -294,6 +294,7 @@ public slots:
     void InboundGrossChange(Data::Field *sender);
     void InboundTareChange(Data::Field *sender);
     void InboundTotalTareChange(Data::Field *sender);
+    void InboundWeightChange(Data::Field *sender);
     void InboundNetChange(Data::Field *sender);
     void InboundTicketUnitChange(Data::Field *sender);
     bool ApplyTicketUnitFactors(Data::MemTable *units, const QString &unit);
@@ -383,7 +384,7 @@ private:
     void readItemWeight(const char *column);
     bool captureScaleWeight();
     bool itemLineShown() const;
-    void writeNet3();
+    void deriveInboundWeights();
     // Printing.
     void connectPrinterRows();
     void loadPrinterRow();
@@ -407,6 +408,7 @@ private:
     } FInbound;
     // The header was posted from an edit (not an insert): its after-post refreshes the lists.
     bool FInboundPostedEdit = false;
+    bool FDerivingInboundWeights = false;
     // The printer rows' field references, bound while they are open.
     QHash<QString, QPointer<Data::Field>> FPrinterFields;
     QHash<QString, QPointer<Data::Field>> FItemFields;

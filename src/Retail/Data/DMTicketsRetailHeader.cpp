@@ -223,6 +223,10 @@ void TDMTicketsRetail::attachHeaderRules()
     attach(FInbound.trailer_2_tare, &TDMTicketsRetail::InboundTareChange);
     attach(FInbound.total_tare, &TDMTicketsRetail::InboundTotalTareChange);
     attach(FInbound.net, &TDMTicketsRetail::InboundNetChange);
+    // After the rules above: a new gross or tare may leave the net as it was (the tares over the
+    // gross) while its weights in the ticket unit change.
+    for (Data::Field *weight : {FInbound.gross.data(), FInbound.tare.data(), FInbound.trailer_1_tare.data(), FInbound.trailer_2_tare.data()})
+        attach(weight, &TDMTicketsRetail::InboundWeightChange);
     attach(FInbound.ticket_unit, &TDMTicketsRetail::InboundTicketUnitChange);
 }
 

@@ -3,6 +3,7 @@
 // header's total tare, net and net in the ticket unit consistent.
 #include "Retail/Data/DMTicketsRetail.h"
 
+#include <QScopedValueRollback>
 #include <cmath>
 
 #include "Database/Lookups/DMLookupTables.h"
@@ -12,6 +13,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -215,26 +217,33 @@ void TDMTicketsRetail::InboundGrossChange(Data::Field *)
     writeWeight(FInbound.net, std::llabs(lineGross->asLargeInt() - FInbound.total_tare->asLargeInt()));
 }
 
-// The net in the ticket unit: the net times the unit's second factor, to two places with halves
-// away from zero, in exact decimals.
-void TDMTicketsRetail::writeNet3()
+// The sale's weights as its ticket table stores them (the weights in the ticket unit and net_3,
+// to hundredths with ties to even), derived as soon as the net or the unit changes: between Enter
+// and Post the list and the inspector show the figures Post stores. Setting them writes the net
+// and total tare again, whose rules end here.
+void TDMTicketsRetail::deriveInboundWeights()
 {
-    // Without a ticket unit's factor there is no net in it either.
-    const double factor = FInbound.conversion_factor_2->asFloat();
-    if (FInbound.conversion_factor_2->isNull() || !std::isfinite(factor)) {
-        FInbound.net_3->clear();
+    // A sale not weighed yet shows no weights at all.
+    const bool weighed = !FInbound.gross->isNull() || !FInbound.tare->isNull() || !FInbound.trailer_1_tare->isNull() || !FInbound.trailer_2_tare->isNull();
+    if (FDerivingInboundWeights || !weighed)
         return;
-    }
-    const Data::Decimal product = Data::Decimal(FInbound.net->asLargeInt()) * Data::Decimal::fromDouble(factor);
-    FInbound.net_3->setAsFloat(product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble());
+    const QScopedValueRollback deriving(FDerivingInboundWeights, true);
+    TVdWeightFieldManager weights;
+    weights.BindFields(QueryTicketInbound);
+    weights.RecalculateWeights();
+}
+
+void TDMTicketsRetail::InboundWeightChange(Data::Field *)
+{
+    if (headerBound())
+        deriveInboundWeights();
 }
 
 void TDMTicketsRetail::InboundNetChange(Data::Field *)
 {
     if (!headerBound())
         return;
-    writeNet3();
-    ClearTicketUnitWeights(QueryTicketInbound);
+    deriveInboundWeights();
 }
 
 void TDMTicketsRetail::InboundTicketUnitChange(Data::Field *sender)
@@ -242,8 +251,7 @@ void TDMTicketsRetail::InboundTicketUnitChange(Data::Field *sender)
     if (!headerBound())
         return;
     ApplyTicketUnitFactors(DMLookupTables ? DMLookupTables->FDMemTableMeasurementUnit : nullptr, sender->asString());
-    writeNet3();
-    ClearTicketUnitWeights(QueryTicketInbound);
+    deriveInboundWeights();
 }
 
 // The sale's weights in its ticket unit come from that unit's own factors only. A unit the list

@@ -145,41 +145,62 @@ TEST_P(SaleWeights, ReadingTheScaleAsksWhatTheCaseNeedsAndStoresTheWeight)
     }
 }
 
-TEST_P(SaleWeights, TheNetInTheTicketUnitRoundsHalvesAwayFromZeroAndFollowsTheUnit)
+// Between Enter and Post the sale holds the weights its ticket table stores: the weights in the
+// ticket unit (factor 1, cut toward zero, rounded to tens) and the net in the second measure (to
+// hundredths, an exact half to the even hundredth), read back after Post.
+TEST_P(SaleWeights, TheSaleShowsTheWeightsItsTicketTableStoresAsSoonAsTheyAreEntered)
 {
     makeSaleModule(false);
     openSaleList();
-    sale()->append();
     struct Case {
-        double factor;
-        qint64 net;
+        const char *unit; // "" keeps the factors typed below
+        double factor1, factor2;
+        qint64 gross, tare, trailer1;
+        qint64 totalTare, net, ticketGross, ticketTare, ticketTotalTare, ticketNet;
         double net3;
-    } cases[] = {{0.001, 12345, 12.35}, {-0.001, 12345, -12.35}, {0.0005, 12345, 6.17}, {-0.0005, 12350, -6.18}};
+    } cases[] = {
+        {"", 1.0, 0.001, 12345, 0, 0, 0, 12345, 12350, 0, 0, 12350, 12.34},   // 12.345: the even hundredth
+        {"", 1.0, 0.001, 12355, 0, 0, 0, 12355, 12360, 0, 0, 12360, 12.36},   // 12.355
+        {"", 1.0, 0.0005, 12345, 0, 0, 0, 12345, 12350, 0, 0, 12350, 6.17},   // 6.1725
+        {"T3", 0.001, 0.0005, 20000, 9000, 3000, 12000, 8000, 20, 10, 10, 10, 4.0},
+        {"", 1.0, 1.0, 10000, 12000, 0, 12000, 2000, 10000, 12000, 12000, -2000, 2000.0}, // the tare over the gross
+    };
     for (const Case &c : cases) {
-        head("conversion_factor_2")->setAsFloat(c.factor);
-        head("net")->setAsLargeInt(c.net);
-        EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), c.net3) << c.factor << " x " << c.net;
-        head("net")->setAsLargeInt(0);
+        const std::string label = std::to_string(c.gross) + "/" + std::to_string(c.tare) + " x " + std::to_string(c.factor2);
+        sale()->append();
+        if (*c.unit) {
+            head("ticket_unit")->setAsString(QLatin1String(c.unit));
+        } else {
+            head("conversion_factor_1")->setAsFloat(c.factor1);
+            head("conversion_factor_2")->setAsFloat(c.factor2);
+        }
+        head("gross")->setAsLargeInt(c.gross);
+        head("tare")->setAsLargeInt(c.tare);
+        if (c.trailer1)
+            head("trailer_1_tare")->setAsLargeInt(c.trailer1);
+        const auto expectTheStoredFigures = [&](const auto &value, const char *where) {
+            EXPECT_EQ(value("total_tare").toLongLong(), c.totalTare) << label << where;
+            EXPECT_EQ(value("net").toLongLong(), c.net) << label << where;
+            EXPECT_EQ(value("ticket_gross").toLongLong(), c.ticketGross) << label << where;
+            EXPECT_EQ(value("ticket_tare").toLongLong(), c.ticketTare) << label << where;
+            EXPECT_EQ(value("ticket_total_tare").toLongLong(), c.ticketTotalTare) << label << where;
+            EXPECT_EQ(value("ticket_net").toLongLong(), c.ticketNet) << label << where;
+            EXPECT_DOUBLE_EQ(value("net_3").toDouble(), c.net3) << label << where;
+        };
+        expectTheStoredFigures([&](const char *column) { return head(column)->value(); }, " before Post");
+        sale()->post();
+        const int serial = head("serial_number")->asInteger();
+        ASSERT_GT(serial, 0) << label;
+        expectTheStoredFigures(
+            [&](const char *column) {
+                return db()->execSQLScalar(
+                    QStringLiteral("SELECT %1 FROM tickets_a WHERE serial_number = %2").arg(QLatin1String(column)).arg(serial));
+            },
+            " stored");
     }
-    head("net")->setAsLargeInt(12345);
-    for (const char *weight : {"ticket_gross", "ticket_tare", "ticket_trailer_1_tare", "ticket_trailer_2_tare", "ticket_total_tare", "ticket_net"})
-        head(weight)->setAsFloat(1.5);
-    head("ticket_unit")->setAsString("T3");
-    EXPECT_DOUBLE_EQ(head("conversion_factor_1")->asFloat(), 0.001);
-    EXPECT_DOUBLE_EQ(head("conversion_factor_2")->asFloat(), 0.0005);
-    EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), 6.17);
-    for (const char *weight : {"ticket_gross", "ticket_tare", "ticket_trailer_1_tare", "ticket_trailer_2_tare", "ticket_total_tare", "ticket_net"})
-        EXPECT_TRUE(head(weight)->isNull()) << weight;
-    // The tares chain into the total tare and the net.
-    head("gross")->setAsLargeInt(20000);
-    head("tare")->setAsLargeInt(9000);
-    head("trailer_1_tare")->setAsLargeInt(3000);
-    EXPECT_EQ(head("total_tare")->asLargeInt(), 12000);
-    EXPECT_EQ(head("net")->asLargeInt(), 8000);
-    EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), 4.0);
 }
 
-TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLineAndTheNet)
+TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLine)
 {
     makeSaleModule(false);
     storedSale({"", 0, 12000, 2, 12000, "", 0, {}, 0, 0, 0, 0, false});
@@ -188,7 +209,8 @@ TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLineAndTheNet)
     head("gross")->setAsLargeInt(14000);
     EXPECT_EQ(answerer->texts(), QStringList{updateItem});
     EXPECT_EQ(line("gross")->asLargeInt(), 12000);
-    EXPECT_EQ(head("net")->asLargeInt(), 8000);
+    // The sale's own net, as its table stores it: its new gross less its tare of 4000.
+    EXPECT_EQ(head("net")->asLargeInt(), 10000);
     EXPECT_EQ(lines()->state(), Data::DatasetState::Browse);
     sale()->cancel();
 }
@@ -282,12 +304,14 @@ TEST_P(SaleWeights, AChosenTicketUnitTheListLacksTakesNoOtherUnitsFactor)
     answerWith(Ui::mbOK);
     head("ticket_unit")->setAsString("T3");
     EXPECT_DOUBLE_EQ(head("conversion_factor_1")->asFloat(), 0.001);
-    head("net")->setAsLargeInt(12000);
+    head("gross")->setAsLargeInt(12000);
     EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), 6.0);
     head("ticket_unit")->setAsString("NOPE");
     EXPECT_TRUE(head("conversion_factor_1")->isNull());
     EXPECT_TRUE(head("conversion_factor_2")->isNull());
-    EXPECT_TRUE(head("net_3")->isNull());
+    // As the database stores a sale without factors: no weight in a ticket unit (0).
+    EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), 0.0);
+    EXPECT_EQ(head("ticket_gross")->asLargeInt(), 0);
     ASSERT_EQ(answerer->texts().size(), 1);
     EXPECT_TRUE(answerer->texts().first().startsWith("The ticket unit \"NOPE\" is not among the measurement units")) << answerer->texts().first().toStdString();
     sale()->cancel();

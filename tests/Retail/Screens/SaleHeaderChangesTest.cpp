@@ -158,12 +158,12 @@ TEST_P(SaleHeaderChanges, TheTareMarksFollowTheManualMarkAndTheTrailers)
     EXPECT_EQ(TareImageIndex(screen->dxLayoutItemTotalTare), 260);
     header("manual_tare")->setAsInteger(0);
     EXPECT_EQ(TareImageIndex(screen->dxLayoutItemTotalTare), 259);
-    header("total_tare")->setAsInteger(7000);
+    header("tare")->setAsInteger(7000);
     EXPECT_EQ(screen->LabelTareValue->text(), "7000");
     // While the controls are off (a completion writing the header) nothing follows.
     headers()->disableControls();
     header("manual_tare")->setAsInteger(1);
-    header("total_tare")->setAsInteger(100);
+    header("tare")->setAsInteger(100);
     EXPECT_EQ(TareImageIndex(screen->dxLayoutItemTotalTare), 259);
     EXPECT_EQ(screen->LabelTareValue->text(), "7000");
     headers()->enableControls();
