@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +17,12 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
 #include "support/Display/WindowFit.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Unattended/Common/StationViews.h"
 
 // The program's main window on the embedded default data source, as a new site first starts
 // it, maximised on a screen of the size the test runs on.
@@ -64,6 +70,24 @@ protected:
         QStringList faults;
         for (const QString &fault : ShownWindowsFitFaults(QRect(QPoint(0, 0), GetParam())))
             faults << place + QStringLiteral(" | ") + fault;
+        return faults;
+    }
+    // The retail counter's parts an operator works with at every sale, each wholly in view where
+    // the page stands as it opens, unscrolled: the live weight and the sale's New, Save and
+    // Print on every screen; on an office's monitor also the list of sales with its navigator
+    // and weight buttons, and the sale's lines with theirs.
+    QStringList counterPartsOutOfView(const TFrameTicketRetail *counter) const
+    {
+        QList<const QWidget *> parts = {counter->dxGaugeControl1, counter->cxButton4, counter->cxButton5, counter->cxButtonPrint};
+        const QWidget *const lists[] = {counter->TicketGrid(), counter->cxDBNavigatorTicketInbound, counter->cxButtonUpdateGross2,
+                                        counter->cxButtonUpdateTare2, counter->TicketItemGrid(), counter->cxDBNavigatorTicketItem,
+                                        counter->cxButtonUpdateItemGross2, counter->cxButtonUpdateItemTare2};
+        if (GetParam() == OfficeScreen)
+            parts.append(QList<const QWidget *>(std::begin(lists), std::end(lists)));
+        QStringList faults;
+        for (const QWidget *part : parts)
+            if (!StationViews::WhollyShown(form, part))
+                faults << QStringLiteral("not wholly in view unscrolled: ") + StationViews::PlaceIn(form, part);
         return faults;
     }
     // Whether the weighing screen's list of the trucks weighed in comes to show them all.

@@ -112,17 +112,11 @@ TEST_P(EveryWindowFits, TheRetailCounter)
         QDir().mkpath(shots);
         form->grab().save(QDir(shots).filePath(QStringLiteral("retail-counter-%1x%2.png").arg(GetParam().width()).arg(GetParam().height())));
     }
-    const QStringList faults = look(QStringLiteral("Print Tickets (retail)"));
+    QStringList faults = look(QStringLiteral("Print Tickets (retail)"));
+    const auto *counter = form->findChild<TFrameTicketRetail *>();
+    ASSERT_NE(counter, nullptr);
+    faults << counterPartsOutOfView(counter);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    // On an office's monitor the whole counter shows without scrolling down: its last part, the
-    // list of the sale's lines, whole at the bottom.
-    if (GetParam() == OfficeScreen) {
-        const QWidget *lines = form->findChild<QWidget *>(QStringLiteral("FFrameQGridTicketItem"));
-        ASSERT_NE(lines, nullptr);
-        const QRect shown = lines->visibleRegion().boundingRect();
-        EXPECT_TRUE(lines->isVisible() && shown == lines->rect())
-            << "the sale's lines show " << shown.width() << "x" << shown.height() << " of " << lines->width() << "x" << lines->height();
-    }
 }
 
 // The settings window's every page as the user chooses it in its side bar, and every tab of a

@@ -91,7 +91,8 @@ TEST_P(HeadersOfABusySite, TheRetailCountersSaleWithItsShipToAndContact)
     EXPECT_EQ(counter->cxDBTextEditContactName->text(), "Marie-Christine Beauchemin-Tremblay of the north gate office")
         << "the sale's contact is not in its page";
     EXPECT_EQ(counter->cxDBLookupComboBoxDriver->currentText(), "Maximilian Bartholomew-Fitzgerald") << "the sale's driver is not in the header";
-    const QStringList faults = lookAtEachTab(QStringLiteral("Print Tickets (retail), a sale to ship"), form);
+    QStringList faults = counterPartsOutOfView(counter);
+    faults << lookAtEachTab(QStringLiteral("Print Tickets (retail), a sale to ship"), form);
     home();
     useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

@@ -93,7 +93,8 @@ TEST_P(ListsOfABusySite, TheRetailCountersIncompleteSales)
     settle();
     EXPECT_TRUE(shows(counter->TicketGrid(), 1)) << "the counter's Incomplete list does not show the sale";
     settle();
-    const QStringList faults = look(QStringLiteral("Print Tickets (retail), Incomplete"));
+    QStringList faults = counterPartsOutOfView(counter);
+    faults << look(QStringLiteral("Print Tickets (retail), Incomplete"));
     home();
     useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

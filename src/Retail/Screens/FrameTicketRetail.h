@@ -274,6 +274,9 @@ public:
     Ui::LayoutGroup *dxLayoutGroupShipTo = nullptr;
     Ui::LayoutGroup *dxLayoutGroupContact = nullptr;
     Ui::LayoutGroup *dxLayoutGroupTruck;
+    // The truck and the scale: side by side on a wide counter, the scale under the truck on a
+    // narrow one. A layout saved before it existed keeps both in the top row, and it stays empty.
+    Ui::LayoutGroup *dxLayoutGroupTruckAndScale = nullptr;
     Ui::LayoutGroup *dxLayoutGroupScale;
     Ui::LayoutGroup *dxLayoutGroupTop;
     Ui::LayoutGroup *dxLayoutGroupNote;

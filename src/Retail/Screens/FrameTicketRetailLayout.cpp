@@ -93,7 +93,7 @@ void TFrameTicketRetail::ApplyWidthLayout(int widthPixels)
         return; // resized before its layout was made
     const auto direction = widthPixels >= RetailPairedRowsWidth ? Ui::LayoutGroup::Direction::Horizontal : Ui::LayoutGroup::Direction::Vertical;
     // Only a change rebuilds the layout.
-    for (Ui::LayoutGroup *pairs : {dxLayoutGroupButtonRows, dxLayoutGroupSalePricing, dxLayoutGroupItemMoney}) {
+    for (Ui::LayoutGroup *pairs : {dxLayoutGroupButtonRows, dxLayoutGroupSalePricing, dxLayoutGroupItemMoney, dxLayoutGroupTruckAndScale}) {
         if (pairs->direction() != direction)
             pairs->setDirection(direction);
     }
@@ -105,9 +105,10 @@ void TFrameTicketRetail::ApplyWidthLayout(int widthPixels)
         for (Ui::LayoutItemBase *shown : fields->items())
             if (auto *item = qobject_cast<Ui::LayoutItem *>(shown); item && item->isCaptionAbove() != above)
                 item->setCaptionAbove(above);
-    // There too the customer's pages, the truck and the scale go on in a further line where
-    // they are wider together than the counter: a ship-to or contact name as long as its column
-    // holds (60 characters) is read whole instead of squeezing the scale and the totals.
+    // There too the customer's pages and the truck with its scale go on in a further line where
+    // they are wider together than the counter (a layout that keeps the scale beside the truck):
+    // a ship-to or contact name as long as its column holds (60 characters) is read whole
+    // instead of squeezing the scale and the totals.
     if (dxLayoutGroupTopRow->wrapsItems() != above)
         dxLayoutGroupTopRow->setWrapItems(above);
 }
@@ -192,7 +193,10 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     contact->addItem(QStringLiteral("dxLayoutItemContactEmail"), QStringLiteral("Email:"), cxDBTextEditContactEmail);
     contact->addItem(QStringLiteral("dxLayoutItemContactOther"), QStringLiteral("Other:"), cxDBTextEditContactOther);
 
-    dxLayoutGroupTruck = plainGroup(top, "dxLayoutGroupTruck", QStringLiteral("Truck"));
+    // On a narrow counter the scale stands under the truck: beside it, it went on in a line of
+    // its own below the customer's pages, and the buttons and lists below went off the screen.
+    Ui::LayoutGroup *truckAndScale = dxLayoutGroupTruckAndScale = row(top, "dxLayoutGroupTruckAndScale");
+    dxLayoutGroupTruck = plainGroup(truckAndScale, "dxLayoutGroupTruck", QStringLiteral("Truck"));
     // One field a line, so that the top row fits a 1024-pixel screen.
     dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
     dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemCarrierID"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierID);
@@ -204,7 +208,7 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     dxLayoutItemTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemTrailer2"), QStringLiteral("Trailer 2:"), cxDBLookupComboBoxTrailer2);
     dxLayoutItemCarrierTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemCarrierTrailer2"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer2);
 
-    dxLayoutGroupScale = plainGroup(top, "dxLayoutGroupScale", QStringLiteral("Scale"));
+    dxLayoutGroupScale = plainGroup(truckAndScale, "dxLayoutGroupScale", QStringLiteral("Scale"));
     // The scale's name above its lock button, no wider than the gauge below them: side by side they
     // made the top row wider than a 1024-pixel screen.
     Ui::LayoutGroup *scaleRow = stack(dxLayoutGroupScale, "dxLayoutGroupScaleRow");

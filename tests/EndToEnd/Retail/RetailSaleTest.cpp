@@ -2,7 +2,7 @@
 // customer's empty truck is weighed in, two materials are loaded one after the other and each
 // line takes its weight from the scale, the customer and the order fill in the sale, and Print
 // completes it: the camera's pictures are stored with the lines and the sale, the ticket goes to
-// the printer queue and its PDF is written.
+// the printer queue and its PDF is written. And a truck weighed in at the counter of a notebook.
 #include <QDir>
 #include <QTest>
 
@@ -81,6 +81,42 @@ TEST_P(RetailSale, ASaleOfTwoLinesIsWeighedCompletedPrintedAndPictured)
     shot(QStringLiteral("08-complete-list"));
 }
 
+// The same yard's counter on a notebook of 1024 x 600: the scale's weight from the indicator and
+// the sale's buttons stand in view as the screen opens, and New weighs the empty truck in and
+// stores the sale, which Save then keeps with its truck. The screen's arrangement is the same
+// on every engine: the road runs on the embedded one.
+class RetailSaleOnANotebook : public RetailSale {};
+
+TEST_P(RetailSaleOnANotebook, ATruckIsWeighedIn)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheYard());
+    computer->stop();
+    computer.reset();
+    computer = std::make_unique<OfficeComputer>(QStringLiteral("retail"), home.path(), QSize(1024, 600));
+    ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(restartTheProgram());
+    ASSERT_TRUE(screen().click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), mainWindow()), 30000)) << fails();
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxButton4"), mainWindow()), 60000)) << fails();
+    // The Cameras window goes to the room right of the truck and the scale.
+    ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(884, 330), false));
+    ASSERT_TRUE(scaleShows(14000)) << "the indicator's weight is not on the counter; " << screen().shownWindows().toStdString();
+    for (const char *name : {"dxGaugeControl1", "dxToggleSwitchOperation", "cxButton4", "cxButton5", "cxButtonPrint"}) {
+        const std::optional<ShownThing> part = screen().waitFor(Look::named(QLatin1String(name), mainWindow()));
+        ASSERT_TRUE(part) << name << ": " << fails();
+        EXPECT_TRUE(part->whole && QRect(0, 0, 1024, 600).contains(part->rect)) << name << " is not wholly in view";
+    }
+    shot(QStringLiteral("01-screen"));
+    int sale = 0;
+    ASSERT_NO_FATAL_FAILURE(weighInTheEmptyTruck(sale));
+    ASSERT_NO_FATAL_FAILURE(fill(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200")));
+    press(QStringLiteral("cxButton5")); // Save
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saleValue(sale, QStringLiteral("truck_id")).toString() == QLatin1String("T200"); }, 20000))
+        << "the sale is not stored with its truck; " << screen().shownWindows().toStdString();
+    EXPECT_EQ(saleValue(sale, QStringLiteral("tare")).toInt(), 14000) << "the empty truck's weight from the scale";
+    shot(QStringLiteral("02-weighed-in"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RetailSale, testing::Values(RetailEngine::SQLite, RetailEngine::PostgreSQL), RetailEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, RetailSaleOnANotebook, testing::Values(RetailEngine::SQLite), RetailEngineName);
 
 } // namespace

@@ -233,7 +233,7 @@ void RetailYard::theScreenFitsTheWindow()
     }
 }
 
-void RetailYard::putTheCameraWindowAside(QPoint aside)
+void RetailYard::putTheCameraWindowAside(QPoint aside, bool opensBesideTheFields)
 {
     const auto cameras = [&]() -> std::optional<XDisplay::Window> {
         const QList<XDisplay::Window> shown = computer->display().windows(QStringLiteral("^Cameras"));
@@ -254,7 +254,7 @@ void RetailYard::putTheCameraWindowAside(QPoint aside)
     ASSERT_TRUE(fields) << fails();
     const std::optional<XDisplay::Window> opened = cameras();
     ASSERT_TRUE(opened) << "the camera window went; " << screen().shownWindows().toStdString();
-    EXPECT_FALSE(opened->geometry.intersects(fields->rect)) << "the camera window opens at " << opened->geometry.x() << "," << opened->geometry.y();
+    EXPECT_FALSE(opensBesideTheFields && opened->geometry.intersects(fields->rect)) << "the camera window opens at " << opened->geometry.x() << "," << opened->geometry.y();
     // Above the screen's window, whatever was opened and closed over the two before: a window
     // below it could be neither seen nor dragged.
     const QList<XDisplay::Window> owner = computer->display().windows(mainWindow());

@@ -74,7 +74,9 @@ protected:
     void openTile(const QString &tileName);
     // The camera window comes up above the screen's window, away from the customer's fields: the
     // operator drags it to the empty corner of the line grid (or to another place on the screen).
-    void putTheCameraWindowAside(QPoint aside = QPoint(1076, 500));
+    // On a notebook's screen the customer's, the truck's and the scale's fields take its whole
+    // width, and the window opens over them wherever it opens: opensBesideTheFields is false.
+    void putTheCameraWindowAside(QPoint aside = QPoint(1076, 500), bool opensBesideTheFields = true);
     void theScreenFitsTheWindow();
     // Whether the scale's display shows the weight, within a generous time.
     bool scaleShows(int pounds);

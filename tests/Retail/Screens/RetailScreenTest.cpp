@@ -2,14 +2,19 @@
 // ask for, and the hooks the module is given.
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "support/Operator/CustomizeTreeWords.h"
 
@@ -108,6 +113,55 @@ TEST_P(RetailScreenSettings, TheCustomizeTreeNamesEveryItemInTheSitesWords)
     CustomizeTreeWords::expectSiteWords(form, {"Lock Weight", "New", "Weight Gauge", "Ticket Navigator", "Ticket Item List"},
                                         QStringLiteral("customize-retail.png"));
     form->close();
+}
+
+// A layout a site saved before the truck and the scale shared a group (made by the screen of
+// then, with Email hidden and Last Tared placed in the truck's group): it loads with the site's
+// choices, the truck and the scale where it put them, and the new group empty in its place;
+// Reset brings the designed arrangement back.
+TEST_P(RetailScreenSettings, ALayoutSavedBeforeTheTruckAndScaleGroupLoadsWithTheSitesChoices)
+{
+    makeScreen();
+    QStringList designed;
+    for (const Ui::LayoutItemBase *item : screen->dxLayoutControlFrameLayout->absoluteItems())
+        designed << item->objectName();
+    screen.reset();
+    {
+        // Reset is offered where the site may customise its layouts.
+        TAppSettings settings;
+        settings.SetLayoutAllowCustomization(true);
+        settings.Save();
+    }
+    const QString folder = QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicketRetail"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/Retail/Screens/fixtures/FrameTicketRetail_layout-before-truck-and-scale.ini"),
+                            QDir(folder).filePath(QStringLiteral("FrameTicketRetail_layout.ini"))));
+    makeScreen();
+    Ui::LayoutControl *layout = screen->dxLayoutControlFrameLayout;
+    QStringList loaded;
+    for (const Ui::LayoutItemBase *item : layout->absoluteItems())
+        loaded << item->objectName();
+    designed.sort();
+    loaded.sort();
+    EXPECT_EQ(loaded, designed) << "an item of the screen was lost or doubled by the old file";
+    const auto item = [layout](const char *name) { return layout->findItem(QLatin1String(name)); };
+    EXPECT_FALSE(item("dxLayoutItemEmail")->isVisible()) << "the site's hidden Email came back";
+    EXPECT_TRUE(item("dxLayoutItemTareDate")->isVisible());
+    EXPECT_EQ(item("dxLayoutItemTareDate")->parentGroup(), screen->dxLayoutGroupTruck) << "Last Tared left the truck's group";
+    EXPECT_EQ(screen->dxLayoutGroupTruck->parentGroup(), screen->dxLayoutGroupTopRow);
+    EXPECT_EQ(screen->dxLayoutGroupScale->parentGroup(), screen->dxLayoutGroupTopRow);
+    EXPECT_EQ(screen->dxLayoutGroupTruckAndScale->parentGroup(), screen->dxLayoutGroupTopRow) << "the new group is not in its place";
+    EXPECT_EQ(screen->dxLayoutGroupTruckAndScale->count(), 0);
+    // Shown on a narrow counter, the old arrangement works as it did: the scale and the truck in view.
+    screen->resize(1000, 560);
+    screen->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->dxGaugeControl1->isVisible());
+    EXPECT_TRUE(screen->cxDBLookupComboBoxTruckID->isVisible());
+    screen->ActionLayoutReset->trigger();
+    EXPECT_EQ(screen->dxLayoutGroupTruck->parentGroup(), screen->dxLayoutGroupTruckAndScale);
+    EXPECT_EQ(screen->dxLayoutGroupScale->parentGroup(), screen->dxLayoutGroupTruckAndScale);
+    EXPECT_TRUE(item("dxLayoutItemEmail")->isVisible()) << "Reset kept the site's choice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScreen, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
