@@ -408,7 +408,6 @@ private:
     } FInbound;
     // The header was posted from an edit (not an insert): its after-post refreshes the lists.
     bool FInboundPostedEdit = false;
-    bool FDerivingInboundWeights = false;
     // The printer rows' field references, bound while they are open.
     QHash<QString, QPointer<Data::Field>> FPrinterFields;
     QHash<QString, QPointer<Data::Field>> FItemFields;

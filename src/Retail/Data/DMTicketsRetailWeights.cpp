@@ -3,7 +3,6 @@
 // header's total tare, net and net in the ticket unit consistent.
 #include "Retail/Data/DMTicketsRetail.h"
 
-#include <QScopedValueRollback>
 #include <cmath>
 
 #include "Database/Lookups/DMLookupTables.h"
@@ -218,19 +217,18 @@ void TDMTicketsRetail::InboundGrossChange(Data::Field *)
 }
 
 // The sale's weights as its ticket table stores them (the weights in the ticket unit and net_3,
-// to hundredths with ties to even), derived as soon as the net or the unit changes: between Enter
-// and Post the list and the inspector show the figures Post stores. Setting them writes the net
-// and total tare again, whose rules end here.
+// to hundredths with ties to even), derived as soon as a weight, the net or the unit changes:
+// between Enter and Post the list and the inspector show the figures Post stores. The total tare
+// and the net keep the sale's own rules (the questions about its line).
 void TDMTicketsRetail::deriveInboundWeights()
 {
     // A sale not weighed yet shows no weights at all.
     const bool weighed = !FInbound.gross->isNull() || !FInbound.tare->isNull() || !FInbound.trailer_1_tare->isNull() || !FInbound.trailer_2_tare->isNull();
-    if (FDerivingInboundWeights || !weighed)
+    if (!weighed)
         return;
-    const QScopedValueRollback deriving(FDerivingInboundWeights, true);
     TVdWeightFieldManager weights;
     weights.BindFields(QueryTicketInbound);
-    weights.RecalculateWeights();
+    weights.UpdateTicketUnitWeightsAndNet3();
 }
 
 void TDMTicketsRetail::InboundWeightChange(Data::Field *)

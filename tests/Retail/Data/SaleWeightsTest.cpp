@@ -200,7 +200,7 @@ TEST_P(SaleWeights, TheSaleShowsTheWeightsItsTicketTableStoresAsSoonAsTheyAreEnt
     }
 }
 
-TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLine)
+TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLineAndTheNet)
 {
     makeSaleModule(false);
     storedSale({"", 0, 12000, 2, 12000, "", 0, {}, 0, 0, 0, 0, false});
@@ -209,8 +209,7 @@ TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLine)
     head("gross")->setAsLargeInt(14000);
     EXPECT_EQ(answerer->texts(), QStringList{updateItem});
     EXPECT_EQ(line("gross")->asLargeInt(), 12000);
-    // The sale's own net, as its table stores it: its new gross less its tare of 4000.
-    EXPECT_EQ(head("net")->asLargeInt(), 10000);
+    EXPECT_EQ(head("net")->asLargeInt(), 8000);
     EXPECT_EQ(lines()->state(), Data::DatasetState::Browse);
     sale()->cancel();
 }

@@ -88,6 +88,17 @@ void TVdWeightFieldManager::SetConversionFactor2(double factor)
 void TVdWeightFieldManager::UpdateTicketUnitWeights()
 {
     UpdateTotalTareAndNet(gross, tare, trailer_1_tare, trailer_2_tare, total_tare, net);
+    writeTicketUnitWeights();
+}
+
+void TVdWeightFieldManager::UpdateTicketUnitWeightsAndNet3()
+{
+    writeTicketUnitWeights();
+    updateNet3();
+}
+
+void TVdWeightFieldManager::writeTicketUnitWeights()
+{
     const double factor = conversion_factor_1 && !conversion_factor_1->isNull() ? conversion_factor_1->asFloat() : 0.0;
     ticket_gross->setAsInteger(TicketUnitWeight(factor, whole(gross)));
     ticket_tare->setAsInteger(TicketUnitWeight(factor, whole(tare)));

@@ -24,6 +24,9 @@ public:
     void SetConversionFactor2(double factor);
     void UpdateTicketUnitWeights();
     void RecalculateWeights();
+    // The weights in the ticket unit and net_3 from the row's weights and net as they stand, for
+    // a module that keeps the total tare and the net by rules of its own.
+    void UpdateTicketUnitWeightsAndNet3();
 
     // The steps, also for the ticket module's own reactions.
     static void UpdateTotalTareAndNet(Data::Field *gross, Data::Field *tare, Data::Field *trailer1Tare, Data::Field *trailer2Tare,
@@ -33,6 +36,7 @@ public:
     static int RoundToNearestTen(int value);
 
 private:
+    void writeTicketUnitWeights();
     void updateNet3();
 
     QPointer<Data::Field> ticket_unit, conversion_factor_1, conversion_factor_2, gross, tare, net, net_3, trailer_1_tare,
