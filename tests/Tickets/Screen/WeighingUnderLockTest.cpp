@@ -1,7 +1,6 @@
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -294,10 +293,15 @@ TEST_P(WeighingHeldPastTheLockWait, IsToldStoresNothingAndTheSameButtonStoresAft
     }
     const qsizetype before = answerer->texts().size();
     // What the operator reads, kept beside the screenshots to be looked at.
+    bool shot = false;
     answerer->setBeforeAnswer([&] {
-        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && QGuiApplication::primaryScreen())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(
-                QDir(shots).filePath(QStringLiteral("held-past-the-wait-%1.png").arg(QString::fromStdString(heldCaseName({GetParam(), 0})))));
+        const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (std::exchange(shot, true) || shots.isEmpty())
+            return;
+        const QString name = QDir(shots).filePath(QStringLiteral("held-past-the-wait-%1").arg(QString::fromStdString(heldCaseName({GetParam(), 0}))));
+        if (QWidget *told = QApplication::activeModalWidget())
+            told->grab().save(name + QStringLiteral("-told.png"));
+        screen->grab().save(name + QStringLiteral("-screen.png"));
     });
     hold(weighing() == Weighing::Out ? QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE serial_number = %1").arg(serial) : QString());
     WindowAnswers answers;
