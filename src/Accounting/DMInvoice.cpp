@@ -210,8 +210,9 @@ void TDMInvoice::RenumberInvoice(Data::Connection &connection, const Change &cha
 {
     Data::Query statement;
     statement.setConnection(&connection);
-    if (const QString wait = TLockWait::InTransaction(connection.rdbmsKind()); !wait.isEmpty() && connection.inTransaction())
-        connection.execSQL(wait);
+    if (connection.inTransaction())
+        if (const QString wait = TLockWait::InTransaction(connection); !wait.isEmpty())
+            connection.execSQL(wait);
     // Two invoices of one table never share a number: the change would merge them.
     if (change.Number != change.OldNumber) {
         statement.setSql(QStringLiteral("SELECT COUNT(*) FROM %1\"vndrel30_invoice\" WHERE \"invoice_number\" = :invoice_number "
@@ -247,8 +248,9 @@ void TDMInvoice::RenumberInvoice(Data::Connection &connection, const Change &cha
 void TDMInvoice::DeleteInvoice(Data::Connection &connection, const Change &change)
 {
     const TriggerSwitch triggers = triggerSwitch(connection.rdbmsKind());
-    if (const QString wait = TLockWait::InTransaction(connection.rdbmsKind()); !wait.isEmpty() && connection.inTransaction())
-        connection.execSQL(wait);
+    if (connection.inTransaction())
+        if (const QString wait = TLockWait::InTransaction(connection); !wait.isEmpty())
+            connection.execSQL(wait);
     Data::Query statement;
     statement.setConnection(&connection);
     auto run = [&](const QString &line) {

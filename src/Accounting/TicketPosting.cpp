@@ -411,7 +411,7 @@ void TTicketPosting::rollBackQuietly() noexcept
 
 void TTicketPosting::lockRun()
 {
-    if (const QString wait = TLockWait::InTransaction(engine()); !wait.isEmpty())
+    if (const QString wait = TLockWait::InTransaction(FConnection); !wait.isEmpty())
         exec(wait, {});
     // A write to the one row: the row lock on PostgreSQL and MySQL, the write lock on SQLite
     // (taken already by the transaction's start). A second run waits here until the first

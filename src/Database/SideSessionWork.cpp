@@ -134,7 +134,7 @@ void InOneTransaction(TSideWork &work, const std::function<void()> &body)
     connection.startTransaction();
     try {
         // PostgreSQL takes the wait within the transaction.
-        if (const QString inTransaction = TLockWait::InTransaction(connection.rdbmsKind()); !inTransaction.isEmpty())
+        if (const QString inTransaction = TLockWait::InTransaction(connection); !inTransaction.isEmpty())
             connection.execSQL(inTransaction);
         body();
         if (work.Cancelled)
@@ -171,17 +171,29 @@ int TApplyBeside::send(const std::function<int()> &changes)
         throw Data::AbortError();
     Data::Connection *program = m_query.connection();
     int failed = 0;
-    const bool ran = RunOnSideSession(
-        *program, m_title, m_text,
-        [&](TSideWork &work) {
-            InOneTransaction(work, [&] {
-                const Data::Query::ApplyOver over(m_query, work.Connection);
-                failed = changes();
-                if (failed == 0 && m_alongside)
-                    m_alongside(work);
-            });
-        },
-        m_showAfterMs);
+    bool ran = false;
+    try {
+        ran = RunOnSideSession(
+            *program, m_title, m_text,
+            [&](TSideWork &work) {
+                InOneTransaction(work, [&] {
+                    const Data::Query::ApplyOver over(m_query, work.Connection);
+                    failed = changes();
+                    if (failed == 0 && m_alongside)
+                        m_alongside(work);
+                });
+            },
+            m_showAfterMs);
+    } catch (const Data::DbError &error) {
+        // A lock not had in time before any row went (SQLite's write lock, which the transaction
+        // takes as it starts; a row the work's further statements wait on) is the apply's
+        // failure as a row's would be.
+        if (TLockWait::IsLockTimeout(error, program->rdbmsKind())) {
+            m_message = error.message();
+            m_code = error.nativeCode();
+        }
+        throw;
+    }
     if (!ran) {
         m_cancelled = true;
         throw Data::AbortError();

@@ -81,7 +81,8 @@ public:
     TApplyBeside &operator=(const TApplyBeside &) = delete;
 
     bool Cancelled() const { return m_cancelled; }
-    // The first failed row's engine text and code of the apply sent, empty when none failed.
+    // The first failed row's engine text and code of the apply sent (or of the lock time-out it
+    // met before any row), empty when none failed.
     const QString &FailedMessage() const { return m_message; }
     const QString &FailedCode() const { return m_code; }
     // Whether a row failed with the engine's lock time-out (TLockWait::IsLockTimeout).

@@ -24,14 +24,24 @@ TLockWait::~TLockWait()
     }
 }
 
-QString TLockWait::InTransaction(Data::Engine engine)
+QString TLockWait::InTransaction(Data::Connection &connection)
 {
-    return engine == Data::Engine::PostgreSQL ? QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(Seconds) : QString();
+    if (connection.rdbmsKind() != Data::Engine::PostgreSQL)
+        return QString();
+    // A shorter wait the site gave its sessions (lock_timeout in the data source's advanced
+    // text, or the server's own) is kept, as on the other engines.
+    const int before = connection.execSQLScalar(QStringLiteral("SELECT CAST(setting AS integer) FROM pg_settings WHERE name = 'lock_timeout'")).toInt();
+    if (before > 0 && before <= Seconds * 1000)
+        return QString();
+    return QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(Seconds);
 }
 
 bool TLockWait::IsLockTimeout(const Data::DbError &error, Data::Engine engine)
 {
-    return error.kind() == Data::DbError::Kind::Locked || Data::SqlDialect::of(engine).isLockTimeout(error.nativeCode(), error.message());
+    // Kept as text and code alone (an apply's list of failed rows), the connection's telling is
+    // its words for it.
+    return error.kind() == Data::DbError::Kind::Locked || error.message() == QLatin1String(Data::DbError::LockedMessage)
+        || Data::SqlDialect::of(engine).isLockTimeout(error.nativeCode(), error.message());
 }
 
 void TLockWait::set(const QString &read, const QString &setText, int unitsPerSecond, int keptAsItIs)

@@ -1,11 +1,17 @@
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Dataset/Field.h"
+#include "Database/Helpers/LockWait.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "support/Operator/CancelledBeside.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "support/TestEnvironment.h"
 
@@ -17,14 +23,16 @@ namespace {
 // table, which holds its end) or the weighed-in ticket's row (a weigh-out). The save waits
 // beside the window; Cancel stores nothing and leaves the screen to weigh again; once the other
 // computer lets go the same button stores the ticket.
-class WeighingUnderLock : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
+class WeighingUnderLockBase : public TicketScreenFixture {
 protected:
+    virtual TicketEngine engine() const = 0;
+
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() != TicketEngine::SQLite && !(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
+        if (engine() != TicketEngine::SQLite && !(engine() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
             VENDREL_SERVER_NOT_AVAILABLE("");
-        makeScreen(GetParam());
+        makeScreen(engine());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 0, 90000, 1)");
         screen->DataModule()->DMTruck->QueryTruck->refresh();
         screen->resize(1366, 768);
@@ -41,11 +49,11 @@ protected:
     // The other computer holds the ticket table (selection empty) or the rows selected.
     void hold(const QString &selection = {})
     {
-        if (GetParam() == TicketEngine::SQLite) {
+        if (engine() == TicketEngine::SQLite) {
             other->execSQL(QStringLiteral("BEGIN IMMEDIATE"));
         } else {
             other->startTransaction();
-            if (selection.isEmpty() && GetParam() == TicketEngine::PostgreSQL)
+            if (selection.isEmpty() && engine() == TicketEngine::PostgreSQL)
                 other->execSQL(QStringLiteral("LOCK TABLE shipment_ticket IN SHARE MODE"));
             else
                 other->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM (%1 FOR UPDATE) held")
@@ -57,13 +65,13 @@ protected:
     {
         if (!std::exchange(holding, false))
             return;
-        if (GetParam() == TicketEngine::SQLite)
+        if (engine() == TicketEngine::SQLite)
             other->execSQL(QStringLiteral("ROLLBACK"));
         else
             other->rollback();
     }
 
-    qint64 cancelWithin() const { return GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000; }
+    qint64 cancelWithin() const { return engine() == TicketEngine::PostgreSQL ? 3000 : 12000; }
     QStringList toldSince(qsizetype from) const { return answerer->texts().mid(from); }
     QVariant stored(const char *column, int serial)
     {
@@ -97,7 +105,7 @@ protected:
         const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        const QString named = QStringLiteral("%1/%2-%3").arg(folder, name, QString::fromStdString(ticketEngineName({GetParam(), 0})));
+        const QString named = QStringLiteral("%1/%2-%3").arg(folder, name, QString::fromStdString(ticketEngineName({engine(), 0})));
         screen->grab().save(named + QStringLiteral("-screen.png"));
         if (QWidget *progress = ShownProgressBeside())
             progress->grab().save(named + QStringLiteral("-progress.png"));
@@ -105,6 +113,11 @@ protected:
 
     std::unique_ptr<Data::Connection> other;
     bool holding = false;
+};
+
+class WeighingUnderLock : public WeighingUnderLockBase, public testing::WithParamInterface<TicketEngine> {
+protected:
+    TicketEngine engine() const override { return GetParam(); }
 };
 
 // Weigh In waits beside the window while the other computer saves; Cancel stores nothing, tells
@@ -181,32 +194,155 @@ TEST_P(WeighingUnderLock, WeighOutWaitsBesideTheWindowAndCancelStoresNothing)
     EXPECT_FALSE(screen->ActionCompleteInboundTicketCashSale->isChecked());
 }
 
+// One-pass Print of a truck whose ticket table the other computer holds: Cancel stores nothing
+// and keeps the truck, its weight and the cash sale option; let go, Print stores the one-pass
+// ticket paid in cash: gross 38,000 less the truck's tare 14,000 is a net of 24,000.
+TEST_P(WeighingUnderLock, OnePassWaitsBesideTheWindowAndCancelKeepsTheCashSale)
+{
+    truckOnTheScale(38000);
+    chooseTruck(QStringLiteral("T1"), 14000);
+    screen->ActionAddOutboundTicketCashSale->trigger();
+    ASSERT_TRUE(screen->ActionAddOutboundTicketCashSale->isChecked());
+    const qsizetype before = answerer->texts().size();
+    hold();
+    ExpectCancelledBesideTheWindow([&] { screen->cxButtonPrint->click(); }, "Saving the ticket of truck T1...", cancelWithin(),
+                                   [&] { keepPicture("one-pass-waits"); });
+    EXPECT_EQ(toldSince(before), QStringList{});
+    letGo();
+    EXPECT_EQ(tickets(), 0) << "Cancel stored the ticket";
+    EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the screen is as before";
+    EXPECT_EQ(screen->FieldTare->asInteger(), 14000);
+    EXPECT_EQ(screen->GrossWeight, 38000);
+    EXPECT_TRUE(screen->ActionAddOutboundTicketCashSale->isChecked()) << "Cancel took the cash sale option";
+    EXPECT_FALSE(screen->DataModule()->QueryTicketInsert->updatesPending());
+    EXPECT_FALSE(db()->inTransaction());
+
+    screen->cxButtonPrint->click();
+    const QStringList told = toldSince(before);
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told.front().startsWith("No printer is set up on this computer, so the Ticket was")) << told.front().toStdString();
+    ASSERT_EQ(tickets(), 1);
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0);
+    EXPECT_EQ(stored("parent_serial_number", serial).toInt(), -2);
+    EXPECT_EQ(stored("gross", serial).toInt(), 38000);
+    EXPECT_EQ(stored("tare", serial).toInt(), 14000);
+    EXPECT_EQ(stored("net", serial).toInt(), 24000);
+    EXPECT_EQ(stored("payment_reference", serial).toString(), "Cash");
+    EXPECT_FALSE(screen->ActionAddOutboundTicketCashSale->isChecked()) << "the stored ticket carries the option";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WeighingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// The same screen left waiting past the lock wait, on PostgreSQL, whose wait ends when it says:
-// the operator is told which weighing of which truck could not be saved; nothing is stored and
-// the same Weigh Out stores it afterwards.
-class WeighingHeldPastTheLockWait : public WeighingUnderLock {};
+// Each weighing of the screen left waiting past the lock wait: the operator is told which
+// weighing of which truck could not be saved, in the site's words, once; nothing is stored and
+// nothing left pending, the screen shows what the database holds, and the same button stores it
+// once the other computer lets go. The wait is the site's own where the data source's advanced
+// text sets one (SQLite's busy time, PostgreSQL's lock_timeout: a second here); MariaDB's is the
+// server's (innodb_lock_wait_timeout), shared by every test on the server, so the program's own
+// eight seconds there.
+enum class Weighing { In, Out, OnePass };
 
-TEST_P(WeighingHeldPastTheLockWait, AWeighOutIsToldAndStoresNothing)
+std::string heldCaseName(const testing::TestParamInfo<std::tuple<TicketEngine, Weighing>> &info)
 {
-    truckOnTheScale(14000);
-    screen->cxButtonWeighIn->click();
-    const int serial = screen->LastSerialNumber;
-    ASSERT_GT(serial, 0);
-    loadWeighIn(serial, 38000);
-    const qsizetype before = answerer->texts().size();
-    hold(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE serial_number = %1").arg(serial));
-    ExpectToldAfterTheLockWait([&] { screen->cxButtonWeighOut->click(); }, [&] { return toldSince(before); },
-                               TicketSaveFailure::InUseText(QStringLiteral("weigh-out"), QStringLiteral("T1")));
-    letGo();
-    EXPECT_EQ(stored("parent_serial_number", serial).toInt(), -1);
-    EXPECT_EQ(screen->FieldTare->asInteger(), 14000);
-    screen->cxButtonWeighOut->click();
-    EXPECT_EQ(stored("net", serial).toInt(), 24000) << toldSince(before).join(" | ").toStdString();
+    static const char *const weighings[] = {"WeighIn", "WeighOut", "OnePass"};
+    return ticketEngineName({std::get<0>(info.param), 0}) + weighings[int(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(PostgreSQL, WeighingHeldPastTheLockWait, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
+class WeighingHeldPastTheLockWait : public WeighingUnderLockBase, public testing::WithParamInterface<std::tuple<TicketEngine, Weighing>> {
+protected:
+    TicketEngine engine() const override { return std::get<0>(GetParam()); }
+    Weighing weighing() const { return std::get<1>(GetParam()); }
+
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!WeighingUnderLockBase::useEngine(engine))
+            return false;
+        if (engine != TicketEngine::MariaDB)
+            editDataSource([&](TFDConnectionSettings &settings) {
+                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
+            });
+        return true;
+    }
+    qint64 siteWaitMs() const { return engine() == TicketEngine::MariaDB ? TLockWait::Seconds * 1000 : 1000; }
+};
+
+TEST_P(WeighingHeldPastTheLockWait, IsToldStoresNothingAndTheSameButtonStoresAfterwards)
+{
+    int serial = 0;
+    QAbstractButton *button = nullptr;
+    QString told;
+    if (weighing() == Weighing::Out) {
+        truckOnTheScale(14000);
+        screen->cxButtonWeighIn->click();
+        serial = screen->LastSerialNumber;
+        ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
+        loadWeighIn(serial, 38000);
+        button = screen->cxButtonWeighOut;
+        told = TicketSaveFailure::InUseText(QStringLiteral("weigh-out"), QStringLiteral("T1"));
+    } else if (weighing() == Weighing::In) {
+        truckOnTheScale(14000);
+        button = screen->cxButtonWeighIn;
+        told = TicketSaveFailure::InUseText(QStringLiteral("weigh-in"), QStringLiteral("T1"));
+    } else {
+        truckOnTheScale(38000);
+        chooseTruck(QStringLiteral("T1"), 14000);
+        button = screen->cxButtonPrint;
+        told = TicketSaveFailure::InUseText(QStringLiteral("ticket"), QStringLiteral("T1"));
+    }
+    const qsizetype before = answerer->texts().size();
+    // What the operator reads, kept beside the screenshots to be looked at.
+    bool shot = false;
+    answerer->setBeforeAnswer([&] {
+        const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (std::exchange(shot, true) || shots.isEmpty())
+            return;
+        const QString name = QDir(shots).filePath(QStringLiteral("held-past-the-wait-%1").arg(QString::fromStdString(heldCaseName({GetParam(), 0}))));
+        if (QWidget *told = QApplication::activeModalWidget())
+            told->grab().save(name + QStringLiteral("-told.png"));
+        screen->grab().save(name + QStringLiteral("-screen.png"));
+    });
+    hold(weighing() == Weighing::Out ? QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE serial_number = %1").arg(serial) : QString());
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    QElapsedTimer waited;
+    waited.start();
+    ExpectToldAfterTheLockWait([&] { button->click(); }, [&] { return toldSince(before); }, told);
+    const qint64 over = waited.elapsed();
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the save waited";
+    EXPECT_GE(over, siteWaitMs() - 100) << "told before the wait was over";
+    if (engine() != TicketEngine::MariaDB)
+        EXPECT_LT(over, TLockWait::Seconds * 1000) << "the site's shorter wait was not kept";
+    letGo();
+
+    // Nothing stored, nothing pending; the screen shows what is stored.
+    EXPECT_FALSE(screen->DataModule()->QueryTicketInsert->updatesPending());
+    EXPECT_FALSE(screen->DataModule()->QueryTicketInbound->updatesPending());
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(screen->FieldTruckID->asString(), "T1");
+    if (weighing() == Weighing::Out) {
+        EXPECT_EQ(tickets(), 1);
+        EXPECT_EQ(stored("parent_serial_number", serial).toInt(), -1) << "the weigh-out was stored";
+        EXPECT_EQ(stored("gross", serial).toInt(), 0);
+        EXPECT_EQ(screen->FieldTare->asInteger(), 14000) << "the weigh-in stays loaded";
+        EXPECT_EQ(screen->DataModule()->QueryTicketInbound->fieldByName("gross")->asInteger(), 0) << "the list shows what is stored";
+    } else {
+        EXPECT_EQ(tickets(), 0) << "the ticket was stored";
+        EXPECT_TRUE(screen->DataModule()->QueryTicketInbound->isEmpty()) << "the list shows a ticket that is not stored";
+    }
+
+    button->click();
+    ASSERT_EQ(tickets(), 1) << toldSince(before).join(" | ").toStdString();
+    serial = screen->LastSerialNumber;
+    EXPECT_EQ(stored("parent_serial_number", serial).toInt(), weighing() == Weighing::In ? -1 : -2);
+    EXPECT_EQ(stored("net", serial).toInt(), weighing() == Weighing::In ? 14000 : 24000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WeighingHeldPastTheLockWait,
+                         testing::Combine(testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                                          testing::Values(Weighing::In, Weighing::Out, Weighing::OnePass)),
+                         heldCaseName);
 
 } // namespace

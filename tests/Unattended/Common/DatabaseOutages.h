@@ -31,6 +31,21 @@ protected:
     PrivatePostgres server;
 };
 
+// A station's fixture whose site has its data source wait three seconds for a SQLite file another
+// program holds (the busy time of the advanced text): longer than the second a station may stall,
+// shorter than the lock wait.
+template <class Fixture>
+class WaitingThreeSecondsForTheFile : public Fixture {
+protected:
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!Fixture::useEngine(engine))
+            return false;
+        this->editDataSource([](TFDConnectionSettings &s) { s.ODBCAdvanced += QStringLiteral(";BusyTimeout=3000"); });
+        return true;
+    }
+};
+
 // Another program's hold on a SQLite file: while it lives, no other connection writes to it (nor
 // reads it, unless only its writes are held: another computer in the middle of a save).
 class SqliteFileLock {

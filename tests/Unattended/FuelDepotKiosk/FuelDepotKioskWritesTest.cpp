@@ -173,7 +173,10 @@ TEST_P(FuelDepotKioskWrites, ATypedInWeighInIsMarkedAndAFailedOneKeepsThePreviou
     EXPECT_EQ(kiosk->AddInboundTicket(table, 15000, false), 0);
     EXPECT_THAT(kiosk->LastWriteError().toStdString(), testing::HasSubstr("depot closed"));
     EXPECT_EQ(kiosk->LastSerialNumber, serial);
-    EXPECT_FALSE(kiosk->QueryTicketInsert->isActive());
+    // Nothing of the refused row stays for the next write; the query stays open empty for it.
+    EXPECT_FALSE(kiosk->QueryTicketInsert->updatesPending());
+    EXPECT_EQ(kiosk->QueryTicketInsert->state(), Data::DatasetState::Browse);
+    EXPECT_TRUE(kiosk->QueryTicketInsert->isEmpty());
     EXPECT_THAT(logEntries("Database").last().toStdString(), testing::StartsWith("Database|AddInboundTicket()|0|"));
 }
 

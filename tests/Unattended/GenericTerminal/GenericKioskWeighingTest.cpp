@@ -363,47 +363,65 @@ QString panelOf(const TFrameUnattendedTouchXARN &frame)
 
 } // namespace
 
-// Another computer is saving on the SQLite file (its write lock held) as the driver taps Print:
-// the save waits beside the window, which goes on answering (the station's timers run), until
-// the lock wait ends; nothing is stored and the driver reads so in the panel (the terminal told
-// nothing), the page and the choices stay, and Print once the lock is gone stores one ticket.
-class GenericKioskLockedFile : public GenericKioskWeighing {};
-
-TEST_P(GenericKioskLockedFile, APrintTheFileRefusesIsToldAndPrintAfterItStoresOnce)
-{
-    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
-    weigh(30000);
+// Another program holds the SQLite file as the driver taps Print: another computer in the middle
+// of a save (its write lock), or a program that holds the whole file (no read either), and the
+// driver taps it again. Each save waits beside the window, which goes on answering (the
+// station's timers run), until the wait ends; nothing is stored and the driver reads so in the
+// panel (the terminal told nothing), the page and the choices stay, and Print once the lock is
+// gone stores one ticket.
+class GenericKioskLockedFile : public WaitingThreeSecondsForTheFile<GenericKioskWeighing> {
+protected:
+    void printWhileHeld(SqliteFileLock::Holds holds, int taps)
     {
-        SqliteFileLock lock(sqliteFile, SqliteFileLock::Holds::Writes);
-        ASSERT_TRUE(lock.held());
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        int ticks = 0;
-        QTimer ticking;
-        QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
-        ticking.start(100);
-        WindowAnswers::longestStallMs();
-        QElapsedTimer waited;
-        waited.start();
+        ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+        weigh(30000);
+        {
+            SqliteFileLock lock(sqliteFile, holds);
+            ASSERT_TRUE(lock.held());
+            WindowAnswers answers;
+            ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+            int ticks = 0;
+            QTimer ticking;
+            QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+            ticking.start(100);
+            // The driver taps Print again while the file is still held.
+            for (int tap = 1; tap <= taps; ++tap) {
+                WindowAnswers::longestStallMs();
+                ticks = 0;
+                QElapsedTimer waited;
+                waited.start();
+                press(Button::Finish);
+                const qint64 over = waited.elapsed();
+                const qint64 stalled = WindowAnswers::longestStallMs();
+                EXPECT_LT(stalled, 1000) << "the station did not answer for " << stalled << " ms while tap " << tap << " waited";
+                EXPECT_GE(ticks, int(over / 100) / 2) << "the station's timers stopped while the save waited";
+                EXPECT_LT(over, 8000) << "the wait ends with the site's wait for the file";
+                EXPECT_EQ(panelOf(*frame), "Your Ticket was not stored. Please see the scale office.");
+                EXPECT_FALSE(printed());
+                EXPECT_EQ(page(), Kiosk::PagePrint);
+                EXPECT_TRUE(button(Button::Finish)->isEnabled());
+            }
+            ticking.stop();
+            TouchScreenFit::Shoot(frame.get(), QStringLiteral("file-held"), QStringLiteral("print-page-generic"));
+        }
+        EXPECT_EQ(ticketRows(), 0);
         press(Button::Finish);
-        const qint64 over = waited.elapsed();
-        const qint64 stalled = WindowAnswers::longestStallMs();
-        ticking.stop();
-        EXPECT_LT(stalled, 1000) << "the station did not answer for " << stalled << " ms while the save waited";
-        EXPECT_GE(ticks, int(over / 100) / 2) << "the station's timers stopped while the save waited";
-        EXPECT_LT(over, 12000) << "the wait ends with the lock wait";
-        EXPECT_EQ(panelOf(*frame), "Your Ticket was not stored. Please see the scale office.");
-        EXPECT_FALSE(printed());
-        EXPECT_EQ(page(), Kiosk::PagePrint);
-        EXPECT_TRUE(button(Button::Finish)->isEnabled());
+        EXPECT_TRUE(printed());
+        const QVariantMap row = onlyRow();
+        EXPECT_EQ(row.value("truck_id").toString(), "T2");
+        EXPECT_EQ(row.value("customer_id").toString(), "C1") << "the driver's choices were kept";
+        EXPECT_EQ(row.value("net").toInt(), 18000) << "30,000 - 12,000";
     }
-    EXPECT_EQ(ticketRows(), 0);
-    press(Button::Finish);
-    EXPECT_TRUE(printed());
-    const QVariantMap row = onlyRow();
-    EXPECT_EQ(row.value("truck_id").toString(), "T2");
-    EXPECT_EQ(row.value("customer_id").toString(), "C1") << "the driver's choices were kept";
-    EXPECT_EQ(row.value("net").toInt(), 18000) << "30,000 - 12,000";
+};
+
+TEST_P(GenericKioskLockedFile, APrintWhileAnotherComputerSavesIsToldAndPrintAfterItStoresOnce)
+{
+    printWhileHeld(SqliteFileLock::Holds::Writes, 1);
+}
+
+TEST_P(GenericKioskLockedFile, APrintAndAnotherWhileAnotherProgramHoldsTheWholeFileAreToldAndPrintAfterItStoresOnce)
+{
+    printWhileHeld(SqliteFileLock::Holds::Everything, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskLockedFile, testing::Values(TicketEngine::SQLite), ticketEngineName);

@@ -2,6 +2,7 @@
 #include "Unattended/Common/TouchScreenFit.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/WindowAnswers.h"
 
 namespace {
 
@@ -149,10 +150,11 @@ INSTANTIATE_TEST_SUITE_P(Engines, TerminalSessionKilled,
                                          UnattendedCase(TicketEngine::MariaDB, UnattendedModule::Halvenrow)),
                          unattendedCaseName);
 
-// Another program holds the SQLite file locked as the driver taps Print: nothing is stored, the
-// driver is told and keeps the page and the choices; Print once the lock is gone stores one
-// ticket.
-class TerminalLockedFile : public TerminalWeighingFixture {};
+// Another program holds the whole SQLite file (no read either) as the driver taps Print, and
+// taps it again: the station goes on answering while each save waits for the file; nothing is
+// stored, the driver is told and keeps the page and the choices; Print once the lock is gone
+// stores one ticket.
+class TerminalLockedFile : public WaitingThreeSecondsForTheFile<TerminalWeighingFixture> {};
 
 TEST_P(TerminalLockedFile, APrintTheFileRefusesKeepsTheVisitAndPrintAfterItStoresOnce)
 {
@@ -163,11 +165,17 @@ TEST_P(TerminalLockedFile, APrintTheFileRefusesKeepsTheVisitAndPrintAfterItStore
     {
         SqliteFileLock lock(sqliteFile);
         ASSERT_TRUE(lock.held());
-        press(Button::Finish);
-        EXPECT_EQ(printMessage(), notStoredText());
-        EXPECT_EQ(page(), Page::PagePrint);
-        for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
-            EXPECT_TRUE(button(kind)->isEnabled()) << int(kind);
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        for (int tap = 1; tap <= 2; ++tap) {
+            WindowAnswers::longestStallMs();
+            press(Button::Finish);
+            EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the station did not answer while tap " << tap << " waited";
+            EXPECT_EQ(printMessage(), notStoredText()) << tap;
+            EXPECT_EQ(page(), Page::PagePrint);
+            for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
+                EXPECT_TRUE(button(kind)->isEnabled()) << int(kind);
+        }
     }
     EXPECT_EQ(ticketRows(), 0);
     press(Button::Finish);

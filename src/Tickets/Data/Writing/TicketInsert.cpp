@@ -13,19 +13,25 @@
 
 namespace TicketInsert {
 
+void OpenEmpty(Data::Query *row, const QString &tableName)
+{
+    row->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    row->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    // Left open empty on this table by the last save (Done), the query is taken as it
+    // is: its statement and its fields stay made from one ticket to the next, and a file another
+    // program holds is not read for them in the window's thread.
+    const bool kept = row->readWithCurrentText() && row->state() == Data::DatasetState::Browse && !row->updatesPending()
+        && row->isEmpty();
+    if (kept)
+        return;
+    row->close();
+    row->open();
+}
+
 Data::Query *Begin(Data::Query *row, const QString &tableName, const Data::Dataset *source)
 {
     TicketTableFamily::CheckTableName(tableName);
-    row->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    row->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
-    // Left open empty on this table by the last save (Done), the query is taken as it is: its
-    // statement and its fields stay made from one ticket to the next.
-    const bool kept = row->readWithCurrentText() && row->state() == Data::DatasetState::Browse && !row->updatesPending()
-        && row->isEmpty();
-    if (!kept) {
-        row->close();
-        row->open();
-    }
+    OpenEmpty(row, tableName);
     row->append();
     for (const Data::Field *column : source->fields())
         if (Data::Field *target = row->findField(column->fieldName()); target && !target->readOnly())

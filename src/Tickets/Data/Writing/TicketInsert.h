@@ -10,6 +10,9 @@ class Query;
 
 // Writing a new ticket row through an insert-only query, for every ticket screen's module.
 namespace TicketInsert {
+// Opens the insert query empty on the table (WHERE 1 = 2); one left open empty on it is taken
+// as it is.
+void OpenEmpty(Data::Query *insertQuery, const QString &tableName);
 // Opens the insert query empty on the table and appends a row holding the source row's values
 // (the scratch pad, or a weighed-in load), copied column by column by name. A table name that
 // is no plain identifier raises before anything is opened.

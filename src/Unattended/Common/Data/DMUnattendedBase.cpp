@@ -429,6 +429,7 @@ void TDMUnattendedBase::FDQueryTicketNumberAfterScroll(Data::Dataset *)
     QueryTicketInbound->close();
     macro.setAsIdentifier(table);
     QueryTicketInbound->open();
+    ReadyTicketInsert(table);
 }
 
 // A weigh-in is written into the chosen item's ticket table: the register, and with it the list of

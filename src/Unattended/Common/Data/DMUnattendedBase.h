@@ -87,6 +87,13 @@ public:
     // file, and the wait ends with the lock wait (nobody stands at the station to cancel it); a
     // row not stored raises with the engine's message as any refusal does.
     void PostTicketRow(Data::Query &row);
+    // The insert query made ready, open empty, on the table the next ticket goes to: read where
+    // the list of weigh-ins of that table is read, so that the write itself reads nothing in the
+    // window's thread. A table that cannot be read now is read by the write.
+    void ReadyTicketInsert(const QString &tableName);
+    // A write that failed: its row taken back and the insert query left open empty for the
+    // next write (closed after a lost connection, or when it cannot be kept).
+    void LeaveTicketInsert(bool connectionLost);
     // A truck for a card that no truck carries; a card the truck table refuses is dropped quietly.
     void AddCardTruck(const QString &cardNumber);
 

@@ -8,6 +8,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattendedBase.h"
@@ -35,6 +36,36 @@ void TDMUnattendedBase::SignWeigher(Data::Query &row) const
         weigher->setAsString(GetWeigherName(DMDatabase ? DMDatabase->GetConnection() : row.connection()));
 }
 
+void TDMUnattendedBase::ReadyTicketInsert(const QString &tableName)
+{
+    try {
+        TicketInsert::OpenEmpty(QueryTicketInsert, tableName);
+    } catch (const std::exception &) {
+        // Left closed: the write opens it then, and tells what it meets (a script without a
+        // column the station writes).
+        try {
+            QueryTicketInsert->close();
+        } catch (const std::exception &) {
+            // the connection is gone: the write opens it afresh
+        }
+    }
+}
+
+void TDMUnattendedBase::LeaveTicketInsert(bool connectionLost)
+{
+    Data::Query &row = *QueryTicketInsert;
+    try {
+        TakeBack(&row);
+        // Kept open empty for the next write, which then reads nothing for it in the window's
+        // thread (a file another program still holds); after a lost connection it is opened
+        // afresh.
+        if (connectionLost || !row.isActive() || !row.isEmpty())
+            row.close();
+    } catch (const std::exception &) {
+        // the connection is gone: the dataset is opened afresh by the next write
+    }
+}
+
 void TDMUnattendedBase::PostTicketRow(Data::Query &row)
 {
     const TApplyBeside beside(row, QStringLiteral("Saving"), QStringLiteral("Saving the ticket..."), {}, TApplyBeside::NoProgressWindow);
@@ -50,19 +81,16 @@ int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, c
     int serial = 0;
     try {
         tableName = TicketTableOfItem();
-        row.close();
-        row.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-        row.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
         if (!DMDatabase)
             throw VdError(QStringLiteral("There is no database connection."));
         const QVariant uuid = DMDatabase->NewGuid();
-        row.open();
+        TicketInsert::OpenEmpty(&row, tableName);
         row.append();
         row.fieldByName(QStringLiteral("ml_uuid"))->setValue(uuid.toString());
         row.fieldByName(QStringLiteral("ticket_date"))->setAsDateTime(QDateTime::currentDateTime());
         fill(row);
         PostTicketRow(row);
-        row.close();
+        TicketInsert::Done(&row);
         serial = GetSerialNumber(tableName, uuid);
         if (serial <= 0)
             throw VdError(QStringLiteral("The stored ticket was not found again."));
@@ -73,12 +101,7 @@ int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, c
             QueryTicketInbound->refresh();
     } catch (const std::exception &error) {
         NoteWriteFailure(error);
-        try {
-            TakeBack(&row);
-            row.close();
-        } catch (const std::exception &) {
-            // the connection is gone: the dataset is opened afresh by the next write
-        }
+        LeaveTicketInsert(FLastWriteLostConnection);
     }
     LogWrite(routine, FLastWriteError.isEmpty() ? serial : 0);
     return FLastWriteError.isEmpty() ? serial : 0;

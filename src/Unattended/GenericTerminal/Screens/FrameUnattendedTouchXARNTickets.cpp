@@ -29,6 +29,7 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/Tickets/TicketPdfFacts.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Reports/Printers/FirstPrintRow.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
@@ -121,16 +122,7 @@ void TFrameUnattendedTouchXARN::ActionPrintExecute()
         // Print tries again: the row when none was stored, else its print.
         ActionPrint->setEnabled(true);
         SetSaveButtonsEnabled(true);
-        Data::Query *row = FDMUnattended->QueryTicketInsert;
-        try {
-            if (row->state() == Data::DatasetState::Insert)
-                row->cancel();
-            if (row->cachedUpdates() && row->updatesPending())
-                row->cancelUpdates();
-            row->close();
-        } catch (const std::exception &) {
-            // the connection is gone: the dataset is opened afresh by the next write
-        }
+        FDMUnattended->LeaveTicketInsert(TicketSaveFailure::IsConnectionLost(error, DMDatabase ? DMDatabase->GetConnection() : nullptr));
         logFailure(QStringLiteral("ActionPrintExecute"),
                    FCycleSerialNumber > 0 ? QStringLiteral("The ticket %1 was stored but not printed.").arg(FCycleSerialNumber)
                                           : QStringLiteral("The ticket was not stored."),
@@ -184,13 +176,10 @@ int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &
     const qint32 net = weight - tare;
 
     Data::Query &row = *FDMUnattended->QueryTicketInsert;
-    row.close();
-    row.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    row.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
     if (!DMDatabase)
         throw VdError(QStringLiteral("There is no database connection."));
     const QString uuid = DMDatabase->NewGuid().toString();
-    row.open();
+    TicketInsert::OpenEmpty(&row, tableName);
     row.append();
     setText(row, "ml_uuid", uuid);
     row.fieldByName(QStringLiteral("ticket_date"))->setAsDateTime(QDateTime::currentDateTime());
@@ -214,7 +203,7 @@ int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &
     row.fieldByName(QStringLiteral("ticket_net"))->setAsInteger(TVdWeightFieldManager::TicketUnitWeight(factor1, net));
     row.fieldByName(QStringLiteral("ticket_tare"))->setAsInteger(TVdWeightFieldManager::TicketUnitWeight(factor1, tare));
     FDMUnattended->PostTicketRow(row);
-    row.close();
+    TicketInsert::Done(&row);
     const int serial = FDMUnattended->GetSerialNumber(tableName, uuid);
     if (serial <= 0)
         throw VdError(QStringLiteral("The stored ticket was not found again."));
