@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "CupsScheduler.h"
+#include "TicketAndYardQueues.h"
 #include "Devices/Screens/PortDataLog.h"
 #include "Helper/System/PrintUtils.h"
 #include "Platform/Print/CupsPrinterBackend.h"
@@ -35,6 +36,7 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/WaitFor.h"
+#include "ProgressWatch.h"
 
 namespace {
 
@@ -70,33 +72,6 @@ public:
 
     Data::MemTable rows;
     Report::ReportEngine report;
-};
-
-// What the progress windows of the work beside the window say while they live; with Cancel
-// pressed on them when asked.
-class ProgressWatch {
-public:
-    ProgressWatch()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget *shown : QApplication::topLevelWidgets()) {
-                auto *progress = qobject_cast<QProgressDialog *>(shown);
-                if (!progress || !progress->isVisible() || progress->objectName() != QLatin1String("ProgressWorkBeside"))
-                    continue;
-                if (!texts.contains(progress->labelText()))
-                    texts << progress->labelText();
-                if (cancelWhenShown)
-                    if (auto *cancel = progress->findChild<QPushButton *>())
-                        cancel->click();
-            }
-        });
-        m_timer.start(50);
-    }
-    QStringList texts;
-    bool cancelWhenShown = false;
-
-private:
-    QTimer m_timer;
 };
 
 // The print previews and print dialogs that open meanwhile: the printer each starts from (and a
@@ -137,10 +112,7 @@ class CupsPrintingTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        scheduler = std::make_unique<CupsScheduler>();
-        ASSERT_TRUE(scheduler->isRunning()) << scheduler->error().toStdString();
-        ASSERT_TRUE(scheduler->addQueue(QStringLiteral("Ticket_Printer"), true)) << scheduler->error().toStdString();
-        ASSERT_TRUE(scheduler->addQueue(QStringLiteral("Yard_Printer"), false)) << scheduler->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(StartTicketAndYardQueues(scheduler));
         Print::SetBackend(nullptr);
         Print::SystemPrinter::Instance().Clear();
     }
@@ -221,6 +193,42 @@ TEST_F(CupsPrintingTest, AJobOnTheCurrentPrinterReachesTheQueuesFileWithItsBin)
     EXPECT_FALSE(QFileInfo::exists(scheduler->outputFile(QStringLiteral("Ticket_Printer")))) << "nothing on the other queue";
     EXPECT_EQ(scheduler->jobAttribute(1, "job-name"), QStringList{"Ticket 1001"});
     EXPECT_EQ(scheduler->jobAttribute(1, "media-source"), QStringList{"bottom"}) << "the job asks for the lower tray";
+}
+
+// The bins and papers of a printer whose server stopped answering are read beside the window:
+// Cancel ends the wait at once and says nothing more, the lists stay empty as not read, and the
+// printer is read again when it is chosen once more.
+TEST_F(CupsPrintingTest, CancelEndsTheWaitForAPrinterThatDoesNotAnswerAndItIsReadAgainLater)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    DialogAnswerer answerer;
+    TDMPrinter lookups;
+    ASSERT_EQ(lookups.GetBinCount(), 3);
+    scheduler->pause();
+    ProgressWatch progress;
+    progress.cancelWhenShown = true;
+    WindowAnswers::longestStallMs();
+    QElapsedTimer clock;
+    clock.start();
+    lookups.SelectPrinter(QStringLiteral("Yard_Printer"));
+    EXPECT_LT(clock.elapsed(), Print::PrintServer::AnswerWaitMs - 2000) << "cancelled before the server's time was up";
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
+    EXPECT_EQ(progress.texts, QStringList{"Reading the printer \"Yard_Printer\"..."});
+    EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join('|').toStdString();
+    EXPECT_EQ(lookups.GetBinCount(), 0);
+    EXPECT_FALSE(lookups.ListsAnswered());
+
+    scheduler->resume();
+    progress.cancelWhenShown = false;
+    lookups.SelectPrinter(QStringLiteral("Ticket_Printer"));
+    lookups.SelectPrinter(QStringLiteral("Yard_Printer"));
+    EXPECT_EQ(lookups.GetBinCount(), 3);
+    EXPECT_EQ(lookups.GetBinNumber(QString(), "Manual"), 4);
+    EXPECT_TRUE(lookups.ListsAnswered());
 }
 
 // A report printed on a queue is handed to the scheduler beside the window and comes out of the

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -33,7 +34,13 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "CupsScheduler.h"
+#include "TicketAndYardQueues.h"
+#include "Platform/Print/PrintServer.h"
+#include "ProgressWatch.h"
 #include "TicketPrinterFixture.h"
+#include "support/Operator/CustomizeTreeWords.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/Operator/DesignerCloser.h"
 
 namespace {
@@ -602,6 +609,90 @@ TEST_P(TicketPrinterDesignerTest, ALayoutSavedUnderAnotherNameBecomesTheRowsPend
     EXPECT_EQ(row("report_file_name").toString(), "Yard 2.fr3");
     EXPECT_EQ(rowCount("report_file_name = 'Yard 2.fr3'"), 0) << "pending until saved";
 }
+
+// The page over a scheduler of the test's own, whose queues have the input slots Top, Bottom and
+// Manual: the printers, their bins and papers are the scheduler's.
+class TicketPrinterPageOverCups : public TicketPrinterEditorTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartTicketAndYardQueues(scheduler));
+        TicketPrinterEditorTest::SetUp();
+        delete DMPrinter;
+        printers.reset(); // the real back end again
+        DMPrinter = new TDMPrinter(nullptr);
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    }
+    void TearDown() override
+    {
+        if (scheduler)
+            scheduler->resume();
+        TicketPrinterEditorTest::TearDown();
+        scheduler.reset();
+    }
+
+    std::unique_ptr<CupsScheduler> scheduler;
+    WindowAnswers answers;
+    ProgressWatch progress;
+};
+
+// A printer whose server takes the question and says nothing (the scheduler stopped where it is,
+// as a print server that hangs): the page goes on answering while the bins and papers are read
+// beside it, the site is told within the server's time, and the bins the row chose are kept.
+TEST_P(TicketPrinterPageOverCups, APrinterThatDoesNotAnswerIsReadBesideThePageAndTheRowKeepsItsBins)
+{
+    open();
+    ASSERT_EQ(page->cxDBLookupComboBoxPrinterName->currentText(), "Ticket_Printer");
+    ASSERT_EQ(DMPrinter->GetBinCount(), 3);
+    choose(page->cxDBLookupComboBoxBin1, "Bottom");
+    choose(page->cxDBLookupComboBoxBin2, "Manual");
+    save();
+    ASSERT_EQ(rowCount("bin1 = 'Bottom' AND bin2 = 'Manual'"), 1) << shown().join('|').toStdString();
+
+    scheduler->pause();
+    QTimer::singleShot(Print::PrintServer::AnswerWaitMs / 2, [] { CustomizeTreeWords::keepScreenshot(QStringLiteral("ticket-printer-page-reading.png")); });
+    answerer->setBeforeAnswer([] { CustomizeTreeWords::keepScreenshot(QStringLiteral("ticket-printer-page-not-answered.png")); });
+    WindowAnswers::longestStallMs();
+    QElapsedTimer clock;
+    clock.start();
+    choose(page->cxDBLookupComboBoxPrinterName, "Yard_Printer");
+    const qint64 took = clock.elapsed();
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    answerer->setBeforeAnswer({});
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("ticket-printer-page-after.png"));
+
+    EXPECT_EQ(progress.texts, QStringList{"Reading the printer \"Yard_Printer\"..."});
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("The paper bins and papers of the printer \"Yard_Printer\" could not be read: the print "
+                                                  "server %1 did not answer.\n\nWhat is chosen for it stays as it is; its bins and papers "
+                                                  "can be chosen once it answers.")
+                                       .arg(Print::PrintServer::Name())});
+    EXPECT_GE(took, Print::PrintServer::AnswerWaitMs - 1000) << "the printer was waited for";
+    EXPECT_LT(took, Print::PrintServer::AnswerWaitMs + 8000) << "and given up in time";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(row("printer_name").toString(), "Yard_Printer");
+    EXPECT_EQ(row("bin1").toString(), "Bottom");
+    EXPECT_EQ(row("bin2").toString(), "Manual");
+    EXPECT_EQ(row("bin1_enabled").toInt(), 1);
+    EXPECT_EQ(row("bin2_enabled").toInt(), 1);
+    EXPECT_FALSE(page->dxLayoutGroupPaperSource->isEnabled()) << "no bins to choose from until it answers";
+    EXPECT_EQ(page->cxDBLookupComboBoxBin1->currentIndex(), -1);
+    EXPECT_EQ(page->cxDBLookupComboBoxBin1->placeholderText(), "Bottom") << "the page shows the bins kept";
+    EXPECT_EQ(page->cxDBLookupComboBoxBin2->placeholderText(), "Manual");
+    save();
+    EXPECT_EQ(rowCount("printer_name = 'Yard_Printer' AND bin1 = 'Bottom' AND bin2 = 'Manual'"), 1);
+
+    // Once the server answers again, the printer's bins are there to choose from.
+    scheduler->resume();
+    choose(page->cxDBLookupComboBoxPrinterName, "Ticket_Printer");
+    page->dxLayoutControl1->rebuildIfPending();
+    EXPECT_EQ(DMPrinter->GetBinCount(), 3);
+    EXPECT_TRUE(page->dxLayoutGroupPaperSource->isEnabled());
+    EXPECT_EQ(page->cxDBLookupComboBoxBin2->count(), 3) << "Top, Bottom and Manual";
+    EXPECT_EQ(page->cxDBLookupComboBoxBin1->placeholderText(), "");
+    EXPECT_EQ(shown().size(), 1) << shown().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterPageOverCups, testing::Values("SQLite"));
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterEditorTest, testing::Values("SQLite", "PG"));
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterDesignerTest, testing::Values("SQLite", "PG"));

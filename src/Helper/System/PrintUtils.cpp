@@ -2,16 +2,23 @@
 
 #include <QtGlobal>
 #include <cmath>
+#include <memory>
 
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace {
 
 // Slot widths of the driver's name buffers.
 constexpr int BinNameSlot = 24;
 constexpr int PaperNameSlot = 64;
+constexpr const char *BinCountError = "DeviceCapabilities reports different number of bins and bin names!";
+constexpr const char *PaperCountError = "DeviceCapabilities reports different number of papers and  paper names!";
+// A queue of this computer answers at once: the progress window shows only for a printer that
+// makes the site wait.
+constexpr int ProgressAfterMs = 500;
 
 Print::SystemPrinter &current()
 {
@@ -20,11 +27,9 @@ Print::SystemPrinter &current()
 
 using Question = std::optional<Print::DeviceCapability> (Print::PrinterBackend::*)(const QString &) const;
 
-void fillNames(TNamedNumberList *list, int printerIndex, Question question, int slot, const char *countError)
+// The driver's answer as a list; nothing (the list left as it is) for a driver that cannot be asked.
+void fillFrom(const std::optional<Print::DeviceCapability> &answer, TNamedNumberList *list, int slot, const char *countError)
 {
-    Q_ASSERT(list);
-    current().SetPrinterIndex(printerIndex);
-    const std::optional<Print::DeviceCapability> answer = (Print::Backend().*question)(current().DeviceName());
     if (!answer)
         return;
     if (answer->names.size() != answer->numbers.size())
@@ -35,6 +40,20 @@ void fillNames(TNamedNumberList *list, int printerIndex, Question question, int 
     for (qsizetype i = 0; i < answer->names.size(); ++i)
         list->append({answer->names.at(i).left(slot), answer->numbers.at(i)});
 }
+
+void fillNames(TNamedNumberList *list, int printerIndex, Question question, int slot, const char *countError)
+{
+    Q_ASSERT(list);
+    current().SetPrinterIndex(printerIndex);
+    fillFrom((Print::Backend().*question)(current().DeviceName()), list, slot, countError);
+}
+
+// What the question beside the window shares with it: the work may outlive the wait when the
+// site cancels, so it holds nothing of the caller's but this and the process's back end.
+struct ChoicesQuestion {
+    std::atomic_bool cancelled{false};
+    Print::PrinterChoices answer;
+};
 
 // Round half to even, as the floating-point unit does by default.
 int roundEven(double value)
@@ -60,14 +79,36 @@ QList<TPrinterDevice> GetPrinterDevices()
 
 void GetBinNames(TNamedNumberList *list, int printerIndex)
 {
-    fillNames(list, printerIndex, &Print::PrinterBackend::bins, BinNameSlot,
-              "DeviceCapabilities reports different number of bins and bin names!");
+    fillNames(list, printerIndex, &Print::PrinterBackend::bins, BinNameSlot, BinCountError);
 }
 
 void GetPaperNames(TNamedNumberList *list, int printerIndex)
 {
-    fillNames(list, printerIndex, &Print::PrinterBackend::papers, PaperNameSlot,
-              "DeviceCapabilities reports different number of papers and  paper names!");
+    fillNames(list, printerIndex, &Print::PrinterBackend::papers, PaperNameSlot, PaperCountError);
+}
+
+TPrinterLists ReadPrinterLists(int printerIndex)
+{
+    current().SetPrinterIndex(printerIndex);
+    const QString name = current().DeviceName();
+    Print::PrinterBackend &backend = Print::Backend();
+    // The list is read here, on the window's thread, before the question goes beside it.
+    backend.printers();
+    auto question = std::make_shared<ChoicesQuestion>();
+    const bool answered = Ui::RunBesideUntilCancelled(
+        QStringLiteral("Printers"), QStringLiteral("Reading the printer \"%1\"...").arg(name),
+        [question, &backend, name] { question->answer = backend.choices(name, question->cancelled); }, ProgressAfterMs);
+    TPrinterLists lists;
+    if (!answered) {
+        // The work gives up at its next look at the flag; what it finds is no longer wanted.
+        question->cancelled = true;
+        return lists;
+    }
+    fillFrom(question->answer.bins, &lists.bins, BinNameSlot, BinCountError);
+    fillFrom(question->answer.papers, &lists.papers, PaperNameSlot, PaperCountError);
+    lists.failure = question->answer.failure;
+    lists.answered = lists.failure.isEmpty();
+    return lists;
 }
 
 void GetPaperInfo(TPaperInfos &infos, int printerIndex)

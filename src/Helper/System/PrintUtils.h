@@ -65,6 +65,21 @@ QList<TPrinterDevice> GetPrinterDevices();
 void GetBinNames(TNamedNumberList *list, int printerIndex);
 void GetPaperNames(TNamedNumberList *list, int printerIndex);
 void GetPaperInfo(TPaperInfos &infos, int printerIndex);
+
+// The bins and papers of the printer at the index (-1: the default printer), which stays the
+// current one, read beside the window's thread: it goes on answering, and a progress window
+// ("Reading the printer ...", with Cancel) shows when the printer is slow to answer. A printer
+// that did not answer in time has empty lists and the failure in the site's words, to be put
+// after a colon; a cancelled question has empty lists and no failure. A driver that names a
+// different count of entries than it numbers raises VdError.
+struct TPrinterLists {
+    TNamedNumberList bins;
+    TNamedNumberList papers;
+    QString failure;
+    // False when the printer did not answer in time or the question was cancelled.
+    bool answered = false;
+};
+TPrinterLists ReadPrinterLists(int printerIndex);
 // An index below 0 keeps the current printer.
 void GetPageInfo(TPageInfo &info, int printerIndex);
 

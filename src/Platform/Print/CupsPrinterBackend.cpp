@@ -5,73 +5,10 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cups/cups.h>
 
 #include "Platform/Print/PrintServer.h"
 
 namespace Print {
-
-namespace {
-
-// The bin numbers of the device modes that stored rows and layouts carry.
-constexpr int BinUser = 256;
-
-// A slot keyword the scheduler has no text for, made readable: "large-capacity" gives
-// "Large capacity", "tray-2" gives "Tray 2".
-QString readableKeyword(const QString &keyword)
-{
-    QString text = keyword;
-    text.replace(QLatin1Char('-'), QLatin1Char(' '));
-    if (!text.isEmpty())
-        text[0] = text.at(0).toUpper();
-    return text;
-}
-
-// The input slots of one queue, with their names in the scheduler's language.
-std::optional<DeviceCapability> inputSlotsOf(const QString &printerName)
-{
-    const QByteArray name = printerName.toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-    if (!dest)
-        return std::nullopt;
-    DeviceCapability result;
-    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-    if (!info) {
-        cupsFreeDests(1, dest);
-        return std::nullopt;
-    }
-    if (ipp_attribute_t *supported = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
-        const int count = ippGetCount(supported);
-        for (int i = 0; i < count; ++i) {
-            const char *keyword = ippGetString(supported, i, nullptr);
-            if (!keyword)
-                continue;
-            const char *shown = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", keyword);
-            const QString key = QString::fromUtf8(keyword);
-            result.keys << key;
-            const QString text = shown ? QString::fromUtf8(shown) : QString();
-            result.names << (text.isEmpty() || text == key ? readableKeyword(key) : text);
-            result.numbers << CupsPrinterBackend::BinNumberOfSlot(key, int(result.numbers.size()));
-        }
-    }
-    cupsFreeDestInfo(info);
-    cupsFreeDests(1, dest);
-    return result;
-}
-
-QString deviceUriOf(const QString &printerName)
-{
-    const QByteArray name = printerName.toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-    if (!dest)
-        return QString();
-    const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options);
-    const QString result = uri ? QString::fromUtf8(uri) : QString();
-    cupsFreeDests(1, dest);
-    return result;
-}
-
-} // namespace
 
 CupsPrinterBackend::CupsPrinterBackend() = default;
 
@@ -112,6 +49,8 @@ QString CupsPrinterBackend::defaultPrinterName() const
 
 int CupsPrinterBackend::BinNumberOfSlot(const QString &keyword, int position)
 {
+    // The bin numbers of the device modes that stored rows and layouts carry.
+    constexpr int BinUser = 256;
     static const QHash<QString, int> standard = {
         {QStringLiteral("top"), 1},       {QStringLiteral("upper"), 1},   {QStringLiteral("main"), 1},
         {QStringLiteral("bottom"), 2},    {QStringLiteral("lower"), 2},   {QStringLiteral("middle"), 3},
@@ -126,7 +65,20 @@ std::optional<DeviceCapability> CupsPrinterBackend::bins(const QString &printerN
     // Only the queues the scheduler listed are asked: one that did not answer is not waited on.
     if (!isListed(printerName))
         return std::nullopt;
-    return inputSlotsOf(printerName);
+    const std::atomic_bool never{false};
+    QString failure;
+    return PrintServer::ReadInputSlots(printerName, never, &failure);
+}
+
+PrinterChoices CupsPrinterBackend::choices(const QString &printerName, const std::atomic_bool &cancelled) const
+{
+    PrinterChoices answer;
+    if (!isListed(printerName))
+        return answer;
+    answer.bins = PrintServer::ReadInputSlots(printerName, cancelled, &answer.failure);
+    if (answer.failure.isEmpty() && !cancelled)
+        answer.papers = papers(printerName);
+    return answer;
 }
 
 std::optional<DeviceCapability> CupsPrinterBackend::papers(const QString &printerName) const

@@ -19,6 +19,9 @@ public:
     std::optional<DeviceCapability> bins(const QString &printerName) const override;
     std::optional<DeviceCapability> papers(const QString &printerName) const override;
     PageGeometry pageGeometry(const QString &printerName, int paperId) const override;
+    // The slots on a connection of their own that gives up in time; the papers only when the
+    // slots were read (a printer that did not answer is not asked twice).
+    PrinterChoices choices(const QString &printerName, const std::atomic_bool &cancelled) const override;
 
     // The Windows-style bin number of an input slot keyword, as stored in ticket printer rows:
     // the standard slots keep their customary numbers, every other slot gets 256 and up by its

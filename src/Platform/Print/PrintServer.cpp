@@ -1,5 +1,7 @@
 #include "Platform/Print/PrintServer.h"
 
+#include "Platform/Print/CupsPrinterBackend.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPrinterInfo>
@@ -48,6 +50,57 @@ http_t *connectTo(Patience &patience)
     return http;
 }
 
+// A slot keyword the scheduler has no text for, made readable: "large-capacity" gives
+// "Large capacity", "tray-2" gives "Tray 2".
+QString readableKeyword(const QString &keyword)
+{
+    QString text = keyword;
+    text.replace(QLatin1Char('-'), QLatin1Char(' '));
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+// The queue's address on the scheduler the process talks to.
+QByteArray queueUri(const QString &queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", queue.toUtf8().constData());
+    return QByteArray(uri);
+}
+
+std::optional<DeviceCapability> inputSlotsOf(http_t *http, const QString &queue)
+{
+    // The destination is made here: cupsGetNamedDest asks again on the thread's default
+    // connection when the scheduler does not answer, and waits there for minutes.
+    const QByteArray name = queue.toUtf8();
+    cups_dest_t dest{const_cast<char *>(name.constData()), nullptr, 0, 0, nullptr};
+    dest.num_options = cupsAddOption("printer-uri-supported", queueUri(queue).constData(), 0, &dest.options);
+    cups_dinfo_t *info = cupsCopyDestInfo(http, &dest);
+    if (!info) {
+        cupsFreeOptions(dest.num_options, dest.options);
+        return std::nullopt;
+    }
+    DeviceCapability result;
+    if (ipp_attribute_t *supported = cupsFindDestSupported(http, &dest, info, "media-source")) {
+        const int count = ippGetCount(supported);
+        for (int i = 0; i < count; ++i) {
+            const char *keyword = ippGetString(supported, i, nullptr);
+            if (!keyword)
+                continue;
+            const char *shown = cupsLocalizeDestValue(http, &dest, info, "media-source", keyword);
+            const QString key = QString::fromUtf8(keyword);
+            result.keys << key;
+            const QString text = shown ? QString::fromUtf8(shown) : QString();
+            result.names << (text.isEmpty() || text == key ? readableKeyword(key) : text);
+            result.numbers << CupsPrinterBackend::BinNumberOfSlot(key, int(result.numbers.size()));
+        }
+    }
+    cupsFreeDestInfo(info);
+    cupsFreeOptions(dest.num_options, dest.options);
+    return result;
+}
+
 } // namespace
 
 QString PrintServer::Name()
@@ -91,6 +144,25 @@ PrintServer::Queues PrintServer::ReadQueues(const std::atomic_bool &cancelled)
     return answer;
 }
 
+std::optional<DeviceCapability> PrintServer::ReadInputSlots(const QString &queue, const std::atomic_bool &cancelled, QString *failure)
+{
+    Patience patience{cancelled, QDeadlineTimer(AnswerWaitMs)};
+    http_t *http = connectTo(patience);
+    if (!http) {
+        *failure = QStringLiteral("the print server %1 cannot be reached").arg(Name());
+        return std::nullopt;
+    }
+    std::optional<DeviceCapability> inputSlots = inputSlotsOf(http, queue);
+    httpClose(http);
+    if (cancelled)
+        return std::nullopt;
+    if (patience.deadline.hasExpired()) {
+        *failure = QStringLiteral("the print server %1 did not answer").arg(Name());
+        return std::nullopt;
+    }
+    return inputSlots;
+}
+
 int PrintServer::SendJob(const QString &queue, const QString &file, const QString &title, const Options &options,
                          const std::atomic_bool &cancelled, QString *failure)
 {
@@ -102,10 +174,8 @@ int PrintServer::SendJob(const QString &queue, const QString &file, const QStrin
     }
     // The Print-Job request is made here: cupsPrintFile2 would first look the queue up on the
     // thread's default connection, which waits on a silent scheduler without end.
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", queue.toUtf8().constData());
     ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri(queue).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");

@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "Platform/Print/PrinterBackend.h"
 
@@ -50,6 +51,11 @@ public:
     // default queue, asked for beside the window; when it has none, did not answer (told once)
     // or the question was cancelled, a printer that writes a PDF file.
     static std::unique_ptr<QPrinter> DefaultPrinter(QPrinter::PrinterMode mode);
+
+    // The input slots ("media-source") of the queue, with their names in the scheduler's language
+    // and the bin numbers that stored rows carry; nothing for a queue the scheduler does not know,
+    // or with the failure in the site's words (as above) when it did not answer in time.
+    static std::optional<DeviceCapability> ReadInputSlots(const QString &queue, const std::atomic_bool &cancelled, QString *failure);
 
     // Hands the file (a PDF) to the queue as one job with the options (name and value); the
     // job's number (the job was taken, even if the asker cancelled meanwhile), or 0 with the

@@ -12,6 +12,11 @@ std::unique_ptr<PrinterBackend> &installed()
 }
 } // namespace
 
+PrinterChoices PrinterBackend::choices(const QString &printerName, const std::atomic_bool &) const
+{
+    return {bins(printerName), papers(printerName), QString()};
+}
+
 PrinterBackend &Backend()
 {
     std::unique_ptr<PrinterBackend> &backend = installed();

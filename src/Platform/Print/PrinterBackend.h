@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,15 @@ struct PageGeometry {
     int resY = 0;
 };
 
+// The bins and papers of one printer, read as one question. A printer that did not answer in
+// time has neither, and a failure in the site's words, to be put after a colon ("the print
+// server printhost:631 did not answer").
+struct PrinterChoices {
+    std::optional<DeviceCapability> bins;
+    std::optional<DeviceCapability> papers;
+    QString failure;
+};
+
 // The printing system under the program: the installed printers, the default one, and what a
 // printer offers. The real back end asks Qt and the CUPS scheduler; tests install a fake.
 class PrinterBackend {
@@ -53,6 +63,10 @@ public:
     virtual std::optional<DeviceCapability> bins(const QString &printerName) const = 0;
     virtual std::optional<DeviceCapability> papers(const QString &printerName) const = 0;
     virtual PageGeometry pageGeometry(const QString &printerName, int paperId) const = 0;
+    // The bins and papers together, for a question asked beside the window: a back end that
+    // waits on the network gives up when the flag is set or its server has not answered in time.
+    // Asks only about printers of the last list, which must have been read already.
+    virtual PrinterChoices choices(const QString &printerName, const std::atomic_bool &cancelled) const;
 };
 
 // The back end in use: the real one unless a test installed another.

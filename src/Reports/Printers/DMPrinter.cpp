@@ -5,6 +5,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/Printers/TicketPrinterDefaults.h"
 
@@ -168,13 +169,37 @@ void TDMPrinter::DataSourcePrinterDataChange(Data::DataSource *, Data::Field *fi
 {
     if (field || FDMemTablePrinter->state() != Data::DatasetState::Browse || FDMemTablePrinter->isEmpty())
         return;
-    const int position = printerPosition(GetPrinterName());
-    TNamedNumberList papers;
-    GetPaperNames(&papers, position);
-    replaceRows(FDMemTablePaper, papers, PaperNameWidth);
-    TNamedNumberList bins;
-    GetBinNames(&bins, position);
-    replaceRows(FDMemTableBin, bins, BinNameWidth);
+    // The question waits beside the window, whose events run meanwhile: a change of row that
+    // comes then is read once this one has ended.
+    if (FReading) {
+        FReadAgain = true;
+        return;
+    }
+    FReading = true;
+    try {
+        do {
+            FReadAgain = false;
+            readPrinterLists();
+        } while (FReadAgain);
+    } catch (...) {
+        FReading = false;
+        throw;
+    }
+    FReading = false;
+}
+
+void TDMPrinter::readPrinterLists()
+{
+    const QString printer = GetPrinterName();
+    const TPrinterLists lists = ReadPrinterLists(printerPosition(printer));
+    replaceRows(FDMemTablePaper, lists.papers, PaperNameWidth);
+    replaceRows(FDMemTableBin, lists.bins, BinNameWidth);
+    FListsAnswered = lists.answered;
+    if (!lists.failure.isEmpty())
+        Ui::MessageDlg(QStringLiteral("The paper bins and papers of the printer \"%1\" could not be read: %2.\n\n"
+                                      "What is chosen for it stays as it is; its bins and papers can be chosen once it answers.")
+                           .arg(printer, lists.failure),
+                       Ui::MsgDlgType::Warning, Ui::mbOK);
 }
 
 void TDMPrinter::SelectPrinter(const QString &printerName)

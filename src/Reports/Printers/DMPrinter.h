@@ -34,6 +34,10 @@ public:
     int GetBinNumber(const QString &printerName, const QString &binName);
     int GetBinCount() const;
     int GetPaperCount() const;
+    // Whether the printer on the current row answered the last question about its bins and
+    // papers: false when it did not answer in time or the site cancelled, and its lists are
+    // empty for that alone.
+    bool ListsAnswered() const { return FListsAnswered; }
 
     // Field widths of the lists' descriptions.
     static constexpr int PrinterNameWidth = 254;
@@ -72,9 +76,14 @@ private:
     void fillPrinters();
     void fillOptionLists();
     int printerPosition(const QString &name) const;
+    // The bins and papers of the printer on the current row, asked beside the window.
+    void readPrinterLists();
 
     // The system printer list, as read at creation.
     QStringList FPrinterNames;
+    bool FReading = false;
+    bool FReadAgain = false;
+    bool FListsAnswered = false;
 };
 
 extern TDMPrinter *DMPrinter;

@@ -366,7 +366,8 @@ void TDMTicketPrinter::DataSourceTicketPrinterDataChange(Data::DataSource *, Dat
             const QString bin = TicketPrinterDefaults::CurrentBinName();
             setField("bin1", bin);
             setField("bin2", bin);
-        } else {
+        } else if (!DMPrinter || DMPrinter->ListsAnswered()) {
+            // A printer that did not answer may well have bins: what the row holds is kept.
             setField("bin1", QString());
             setField("bin2", QString());
             setField("bin1_enabled", 0);

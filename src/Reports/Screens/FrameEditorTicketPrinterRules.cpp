@@ -2,6 +2,7 @@
 // Ticket Format and a Ticket Format file dropped on the page.
 #include "Reports/Screens/FrameEditorTicketPrinter.h"
 
+#include <QComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -125,6 +126,11 @@ void TFrameEditorTicketPrinter::enableByPrinterLists()
 {
     setItemEnabled(dxLayoutGroupPaperSource, DMPrinter && DMPrinter->GetBinCount() > 0);
     setItemEnabled(dxLayoutItemPaperName, DMPrinter && DMPrinter->GetPaperCount() > 0);
+    // A printer that did not answer has no bins to list yet: its fields show the bins the row
+    // keeps for it.
+    const bool unread = DMPrinter && !DMPrinter->ListsAnswered();
+    cxDBLookupComboBoxBin1->setPlaceholderText(unread ? rowText("bin1") : QString());
+    cxDBLookupComboBoxBin2->setPlaceholderText(unread ? rowText("bin2") : QString());
 }
 
 void TFrameEditorTicketPrinter::showPageCount()

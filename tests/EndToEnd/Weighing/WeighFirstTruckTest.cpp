@@ -352,11 +352,49 @@ protected:
             ADD_FAILURE() << why();
             return false;
         }
-        if (!screen->waitForWindow(QStringLiteral("^Information"), 3000))
+        // The screen is open once its way back home shows; a notice comes instead of it.
+        const Look back = Look::named(QStringLiteral("BackButton"), MainWindowTitle());
+        bool noticed = false;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                noticed = !screen->windows(QStringLiteral("^Information")).isEmpty();
+                return noticed || std::ranges::any_of(probe.find(back), [](const ShownThing &thing) { return thing.enabled && !thing.rect.isEmpty(); });
+            },
+            30000);
+        if (!answered) {
+            ADD_FAILURE() << "neither a screen nor a notice after the tile; windows shown: " << shownWindows().toStdString();
+            return false;
+        }
+        if (!noticed)
             return true;
         press(Look::showing(QStringLiteral("OK"), QStringLiteral("^Information$")).ofClass(QStringLiteral("QAbstractButton")));
         windowGoes(QStringLiteral("^Information"), 5000);
         return false;
+    }
+
+    // The Print Tickets tile's weighing screen, open as the operator starts on it: its display
+    // shows the scale's weight and the truck field is shown, enabled and still.
+    void openTheWeighingScreen()
+    {
+        ASSERT_TRUE(tileOpensAScreen(QStringLiteral("dxTileControl1ItemTicket"))) << "the Print Tickets tile opens no screen";
+        QString shown;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<ShownThing> found = probe.find(Look::named(QStringLiteral("dxGaugeControl1"), MainWindowTitle()));
+                shown = found.isEmpty() ? QString() : found.first().text.trimmed();
+                bool weight = false;
+                shown.toDouble(&weight);
+                return weight;
+            },
+            30000))
+            << "the display shows no weight but \"" << shown.toStdString() << "\"; windows shown: " << shownWindows().toStdString();
+        ASSERT_TRUE(shownStill(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), MainWindowTitle()), 30000)) << why();
+    }
+
+    // The home screen, shown as the operator finds it: its tiles shown and still.
+    void homeIsShown()
+    {
+        ASSERT_TRUE(shownStill(Look::named(QStringLiteral("dxTileControl1ItemTicket"), MainWindowTitle()), 30000)) << why();
     }
 
     // The weighed-in ticket, chosen in the list of incomplete tickets by its number.
@@ -437,7 +475,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
         FAIL() << "no main window after the wizard; shown: " << shownWindows().toStdString() << errorBoxTexts().toStdString();
     }
     expectNoErrorBoxes("the home screen");
-    QTest::qWait(1500);
+    ASSERT_NO_FATAL_FAILURE(homeIsShown());
     shot(QStringLiteral("02-home"));
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE printer_name = '%1'").arg(queueName)).toInt(),
               siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer")).toInt())
@@ -452,8 +490,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'GRAVEL'")).toInt(), 1);
 
     // The weighing screen through the Print Tickets tile.
-    ASSERT_TRUE(tileOpensAScreen(QStringLiteral("dxTileControl1ItemTicket"))) << "the Print Tickets tile opens no screen";
-    QTest::qWait(4000);
+    ASSERT_NO_FATAL_FAILURE(openTheWeighingScreen());
     shot(QStringLiteral("04-before-weigh-in"));
 
     // Weigh in: the truck on the scale at 14000 lb.
@@ -648,11 +685,10 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_NO_FATAL_FAILURE(answerTheFirstConnect());
     ASSERT_NO_FATAL_FAILURE(walkTheGettingStartedWizard());
     ASSERT_TRUE(screen->waitForWindow(QStringLiteral("^Vendrel$"), 60000, &main, 1000)) << "no main window; shown: " << shownWindows().toStdString();
-    QTest::qWait(1500);
+    ASSERT_NO_FATAL_FAILURE(homeIsShown());
     enterRecord(QStringLiteral("dxTileControl1ItemEditorCustomer"), QStringLiteral("cxDBTextEditCustomerID"), {QStringLiteral("C100"), QStringLiteral("Gravel Works")}, QStringLiteral("customer"));
     enterRecord(QStringLiteral("dxTileControl1ItemEditorTruck"), QStringLiteral("cxDBTextEditTruckID"), {QStringLiteral("T100")}, QStringLiteral("truck"));
-    ASSERT_TRUE(tileOpensAScreen(QStringLiteral("dxTileControl1ItemTicket"))) << "the Print Tickets tile opens no screen";
-    QTest::qWait(4000);
+    ASSERT_NO_FATAL_FAILURE(openTheWeighingScreen());
 
     // The first truck, weighed in and out.
     ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T100"), QStringLiteral("Return")));
@@ -774,9 +810,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     siteExec(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
                             "SELECT row_id, contract_id, 'S1', 'SAND', 'Washed Sand', 'RIVER' FROM vndrel30_contract WHERE contract_id = 'O100'"));
     ASSERT_NO_FATAL_FAILURE(backHome());
-    QTest::qWait(1500);
-    ASSERT_TRUE(tileOpensAScreen(QStringLiteral("dxTileControl1ItemTicket"))) << "the Print Tickets tile opens no screen again";
-    QTest::qWait(4000);
+    ASSERT_NO_FATAL_FAILURE(openTheWeighingScreen());
     ASSERT_TRUE(indicator.playWeight(41000));
     ASSERT_TRUE(displayShows(QStringLiteral("41000"))) << why();
     ASSERT_TRUE(press(QStringLiteral("cxButtonTicketNew"))) << why();
