@@ -4,11 +4,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
@@ -41,6 +40,9 @@ TVdCustomForm::TVdCustomForm(QWidget *owner) : QWidget(owner, Qt::Window)
     FNormal.bounds = geometry();
     cxPropertiesStore1 = new Ui::PropertiesStore(this);
     cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
+    // Without a place of its own, or where that place is not whole on the owner's screen, the
+    // window opens centred on its owner.
+    Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::CentredOnOwner);
 }
 
 TVdCustomForm::~TVdCustomForm()
@@ -61,10 +63,8 @@ void TVdCustomForm::AfterConstruction()
     // has run.
     FNormal.bounds = geometry();
     cxPropertiesStore1->setStorageName(SettingsFileName());
-    if (QFile::exists(cxPropertiesStore1->storageName())) {
+    if (QFile::exists(cxPropertiesStore1->storageName()))
         cxPropertiesStore1->RestoreFrom();
-        FPlaced = true;
-    }
 }
 
 void TVdCustomForm::BeforeDestruction()
@@ -82,32 +82,6 @@ void TVdCustomForm::closeEvent(QCloseEvent *event)
 {
     FormClose();
     QWidget::closeEvent(event);
-}
-
-void TVdCustomForm::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TVdCustomForm::FormShow()
-{
-    // Without a saved place the window opens centred on its owner.
-    if (!FPlaced && parentWidget()) {
-        FPlaced = true;
-        QRect bounds = geometry();
-        bounds.moveCenter(parentWidget()->window()->geometry().center());
-        move(bounds.topLeft());
-    }
-    // With one monitor a window saved off its left or top edge would be out of reach; with
-    // several the position may lie on another monitor.
-    if (QGuiApplication::screens().size() != 1)
-        return;
-    QPoint position = pos();
-    position.setX(qMax(0, position.x()));
-    position.setY(qMax(0, position.y()));
-    if (position != pos())
-        move(position);
 }
 
 void TVdCustomForm::EnterFullScreen()

@@ -8,6 +8,7 @@ class QAction;
 
 namespace Ui {
 class ActionList;
+class OwnWindowPlacement;
 class PropertiesStore;
 }
 
@@ -15,6 +16,7 @@ class PropertiesStore;
 // terminal window). It keeps what each descendant lists in its properties store in
 // "<class name>_settings.ini" in the settings folder, restored after construction and written on
 // close and before destruction, and offers full screen, size to the work area and stay on top.
+// Its place is used again only while the window is whole on the screen that shows its owner.
 //
 // Make forms with Ui::Create so that AfterConstruction runs.
 class TVdCustomForm : public QWidget {
@@ -38,21 +40,20 @@ public:
     QAction *ActionViewStayOnTop;
     // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
+    // Keeps the window whole on its owner's screen and above its owner's window.
+    Ui::OwnWindowPlacement *Placement;
 
 public slots:
     void FormClose();
-    void FormShow();
     void ActionViewFullScreenExecute();
     void ActionViewSizeToWorkAreaExecute();
     void ActionViewStayOnTopExecute();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     // Border, state and bounds to go back to when full screen is left.
     Ui::WindowPlacement FNormal;
     bool FBeforeDestructionDone = false;
-    bool FPlaced = false;
 };

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -311,12 +312,16 @@ TEST_P(ChartLoadSummary, TheShortcutsOpenTheChartWindowAndTheSqlPage)
     screen->cxTreeView1->setFocus();
     QDialog *shown = nullptr;
     QSize shownSize;
+    QRect shownFrame;
+    QWindow *shownAbove = nullptr;
     int shownBars = -1;
     QTimer::singleShot(100, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible() && dialog->windowTitle() == "Chart") {
                 shown = dialog;
                 shownSize = dialog->size();
+                shownFrame = dialog->frameGeometry();
+                shownAbove = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
                 if (auto *chart = dialog->findChild<TFrameLayoutChart *>())
                     shownBars = chart->dxChartControl1XYSeriesQuantity->barSets().value(0)->count();
                 dialog->reject();
@@ -327,6 +332,10 @@ TEST_P(ChartLoadSummary, TheShortcutsOpenTheChartWindowAndTheSqlPage)
     const QRect area = QApplication::primaryScreen()->geometry();
     EXPECT_EQ(shownSize, QSize(area.width() / 10 * 8, area.height() / 10 * 8));
     EXPECT_EQ(shownBars, 3);
+    // A window of the screen's window: above it (one of no owner fell behind it) and whole on
+    // its screen.
+    EXPECT_EQ(shownAbove, screen->window()->windowHandle());
+    EXPECT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(shownFrame));
     QApplication::setActiveWindow(host.get());
 
     QTabWidget *tabs = screen->dxLayoutGroupChartDetails2;

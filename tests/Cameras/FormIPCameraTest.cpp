@@ -47,18 +47,17 @@ TEST_F(CameraWindow, ShowsTheScalesCamerasSwitchedOnAndKeepsOnlyTheLastCapture)
 TEST_F(CameraWindow, KeepsItsPlaceOnlyWhileThatPlaceIsOnTheScreen)
 {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-    // Its frame (a title bar of 30 and borders of 8) is on the screen too.
-    const QPoint corner(work.right() - 8 - 420 + 1, work.bottom() - 8 - 300 + 1);
+    // Else its frame stands in the corner of the work area.
     const struct {
         QRect kept;
-        QPoint opensAt;
+        bool usedAgain;
         const char *why;
     } cases[] = {
-        {QRect(40, 60, 420, 300), QPoint(40, 60), "a place on the screen is used again"},
-        {QRect(work.right() - 300, 60, 420, 300), corner, "half past the right edge (kept from a wider screen)"},
-        {QRect(40, work.bottom() - 100, 420, 300), corner, "its buttons below the screen"},
-        {QRect(-300, -200, 420, 300), corner, "above and left of the screen"},
-        {QRect(2, 60, 420, 300), corner, "its left border off the screen"},
+        {QRect(40, 60, 420, 300), true, "a place on the screen is used again"},
+        {QRect(work.right() - 300, 60, 420, 300), false, "half past the right edge (kept from a wider screen)"},
+        {QRect(40, work.bottom() - 100, 420, 300), false, "its buttons below the screen"},
+        {QRect(-300, -200, 420, 300), false, "above and left of the screen"},
+        {QRect(0, 60, 420, 300), false, "its left border off the screen"},
     };
     for (const auto &row : cases) {
         {
@@ -67,7 +66,10 @@ TEST_F(CameraWindow, KeepsItsPlaceOnlyWhileThatPlaceIsOnTheScreen)
         }
         TFormIPCamera window;
         window.show();
-        EXPECT_EQ(window.geometry().topLeft(), row.opensAt) << row.why;
+        if (row.usedAgain)
+            EXPECT_EQ(window.geometry().topLeft(), row.kept.topLeft()) << row.why;
+        else
+            EXPECT_EQ(window.frameGeometry().bottomRight(), work.bottomRight()) << row.why;
         EXPECT_EQ(window.geometry().size(), QSize(420, 300)) << row.why << ": the size comes back from " << iniFile().toStdString();
     }
 }
@@ -81,8 +83,8 @@ TEST_F(CameraWindow, AWindowLargerThanTheScreenIsMadeToFitIt)
     }
     TFormIPCamera window;
     window.show();
-    EXPECT_TRUE(work.contains(window.geometry().marginsAdded(QMargins(8, 30, 8, 8))))
-        << window.geometry().width() << "x" << window.geometry().height() << " on " << work.width() << "x" << work.height();
+    EXPECT_TRUE(work.contains(window.frameGeometry()))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " on " << work.width() << "x" << work.height();
 }
 
 TEST_F(CameraWindow, BelongsToTheWindowOfTheScreenThatMadeIt)

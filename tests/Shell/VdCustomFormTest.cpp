@@ -42,13 +42,17 @@ TEST_F(VdCustomFormTest, AFirstRunKeepsTheDesignAndClosingWritesTheClassNamedFil
     EXPECT_EQ(form->geometry(), QRect(120, 90, 700, 500));
 }
 
-TEST_F(VdCustomFormTest, WithOneMonitorANegativePositionIsMovedOnScreen)
+TEST_F(VdCustomFormTest, APlaceNotWholeOnTheScreenGivesWayToTheMiddleOfTheScreen)
 {
-    ASSERT_EQ(QGuiApplication::screens().size(), 1);
-    auto form = makeForm();
-    form->setGeometry(-50, -20, 640, 480);
-    form->show();
-    EXPECT_EQ(form->pos(), QPoint(0, 0));
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect kept : {QRect(-50, -20, 640, 480), QRect(work.right() - 200, 80, 640, 480), QRect(100, 80, work.width() + 300, 480)}) {
+        auto form = makeForm();
+        form->setGeometry(kept);
+        form->show();
+        const QRect outer = form->frameGeometry();
+        EXPECT_TRUE(work.contains(outer)) << kept.x() << "," << kept.y() << " " << kept.width() << " wide";
+        EXPECT_LE(qAbs(outer.center().x() - work.center().x()), 1) << "without an owner it opens in the middle";
+    }
 }
 
 TEST_F(VdCustomFormTest, LeavingFullScreenGoesBackToTheStateAndBoundsBefore)

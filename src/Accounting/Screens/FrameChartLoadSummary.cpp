@@ -32,6 +32,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Dataset/NullText.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
@@ -596,14 +597,15 @@ bool TFrameChartLoadSummary::eventFilter(QObject *watched, QEvent *event)
 void TFrameChartLoadSummary::Action1Execute()
 {
     QWidget *mainWindow = Ui::MainForm() ? Ui::MainForm() : window();
-    auto dialog = std::make_unique<QDialog>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    // A window of the main window's: it opens centred over it, on its screen, and stays above it
+    // (a window of no owner fell behind the maximised main window).
+    auto dialog = std::make_unique<QDialog>(mainWindow, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     dialog->setObjectName(QStringLiteral("FormChart"));
     dialog->setWindowTitle(QStringLiteral("Chart"));
     dialog->setSizeGripEnabled(true);
     const QRect screen = (mainWindow && mainWindow->screen() ? mainWindow->screen() : QApplication::primaryScreen())->geometry();
     dialog->resize((screen.width() / 10) * 8, (screen.height() / 10) * 8);
-    const QRect centre = mainWindow ? mainWindow->frameGeometry() : screen;
-    dialog->move(centre.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    new Ui::OwnWindowPlacement(dialog.get(), Ui::DefaultPlace::CentredOnOwner);
     auto *layout = new QVBoxLayout(dialog.get());
     layout->setContentsMargins(0, 0, 0, 0);
     TFrameLayoutChart *chart = Ui::Create<TFrameLayoutChart>(dialog.get());

@@ -7,6 +7,7 @@
 #include "Accounting/ImportExportDialogs.h"
 #include "Accounting/Screens/FrameLayoutFormatSettings.h"
 #include "Accounting/Screens/FrameLayoutImportExport.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/BatchMove/TextDataDef.h"
 #include "Platform/Ui/Core/Application.h"
@@ -26,6 +27,7 @@ void confirmDateFormat(QWidget *parent, const QString &path, Data::TextDataDef &
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
     SetSizeToWorkAreaPercent(&window, 80, 60, Ui::MainForm());
+    new Ui::OwnWindowPlacement(&window, Ui::DefaultPlace::CentredOnOwner);
     frame->SetDataDef(def);
     const QString shown = QDir::toNativeSeparators(path);
     frame->SetHeaderText(QStringLiteral("%1\n\n[URL=%2]%3[/URL]\n\nYou can click the link to view the file and confirm the date format.")

@@ -2,14 +2,12 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMargins>
-#include <QPointer>
 #include <QWidget>
 
-class QScreen;
 class TFrameIPCamera;
 
 namespace Ui {
+class OwnWindowPlacement;
 class PropertiesStore;
 }
 
@@ -35,23 +33,9 @@ public:
     // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // Keeps it whole on its owner's screen and above its owner's window.
+    Ui::OwnWindowPlacement *Placement;
 
-private:
-    void FormShow();
-    // Where the window opens before it has a remembered place, or when that place is not on
-    // the screen that shows its owner.
-    void PlaceInCorner();
-    // Back to the corner when any of the window, its frame included, lies off that screen.
-    void KeepOnScreen();
-    // The monitor that shows the owner's window (the primary one without an owner).
-    QScreen *OwnerScreen() const;
-    // The window manager's frame around the window: known once it has shown, estimated before.
-    QMargins FrameMargins() const;
-    // A window that belongs to another is kept above it by the window manager.
-    void StayAboveOwner();
-    // The monitor whose work area the window keeps to, for its size changes.
-    QPointer<QScreen> m_watchedScreen;
+protected:
+    void closeEvent(QCloseEvent *event) override;
 };

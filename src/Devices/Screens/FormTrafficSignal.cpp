@@ -3,11 +3,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "Devices/Screens/FrameTrafficSignal.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
@@ -34,10 +33,12 @@ TFormTrafficSignal::TFormTrafficSignal(QWidget *owner) : QWidget(owner, trafficS
         cxPropertiesStore1->setStorageName(QDir(folders.GetSettingsFolder()).filePath(objectName() + QStringLiteral("_settings.ini")));
     }
     cxPropertiesStore1->addWindowBounds(this);
-    if (QFileInfo::exists(cxPropertiesStore1->storageName())) {
+    // Without a place of its own the window starts at the lower right of its owner's screen,
+    // clear of the navigation bar and the weight on the left and top of the weighing screen.
+    Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::BottomRightCorner);
+    Placement->SetCornerInset(QSize(24, 48));
+    if (QFileInfo::exists(cxPropertiesStore1->storageName()))
         cxPropertiesStore1->RestoreFrom();
-        FPlaced = true;
-    }
 
     FFrame = new TFrameTrafficSignal(nullptr);
     FFrame->setParent(this);
@@ -62,33 +63,4 @@ void TFormTrafficSignal::closeEvent(QCloseEvent *event)
 {
     // The window goes only with the screen that made it.
     event->ignore();
-}
-
-void TFormTrafficSignal::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TFormTrafficSignal::FormShow()
-{
-    // Without a saved place the window starts at the lower right of its screen, clear of the
-    // navigation bar and the weight on the left and top of the weighing screen.
-    if (!FPlaced) {
-        FPlaced = true;
-        if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
-            const QRect free = screen->availableGeometry();
-            const QSize outer = frameGeometry().size();
-            move(free.right() - outer.width() - 24, free.bottom() - outer.height() - 48);
-        }
-    }
-    // With one monitor a window saved off its left or top edge would be out of reach; with
-    // several the position may lie on another monitor.
-    if (QGuiApplication::screens().size() != 1)
-        return;
-    QPoint position = pos();
-    position.setX(qMax(0, position.x()));
-    position.setY(qMax(0, position.y()));
-    if (position != pos())
-        move(position);
 }

@@ -1,3 +1,4 @@
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Helper/Ui/FormHelpers.h"
 
 #include <QDialog>
@@ -79,6 +80,7 @@ QDialog *CreateHostForm(QWidget *control, QWidget *owner)
         form->adjustSize();
         form->move(screen->availableGeometry().center() - form->rect().center());
     }
+    new Ui::OwnWindowPlacement(form, Ui::DefaultPlace::CentredOnOwner);
     return form;
 }
 

@@ -24,6 +24,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Helper/Services/DMSystem.h"
 #include "Mail/Data/DMSendMail.h"
 #include "Mail/Data/MailCompose.h"
@@ -193,6 +194,9 @@ void TFormSendEmail::createControls()
     cxPropertiesStore1 = new Ui::PropertiesStore(this);
     cxPropertiesStore1->setStorageName(TDMFolderUtils().GetSettingsFolder() + QStringLiteral("/FormSendEmail_settings.ini"));
     cxPropertiesStore1->addWindowBounds(this);
+    // A place kept on a larger monitor or another screen is used only while the dialog is whole
+    // on the screen of its owner; else it opens centred on its owner.
+    new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::CentredOnOwner);
     for (QComboBox *edit : {cxMRUEditTo, cxMRUEditCC, cxMRUEditBCC}) {
         // The mask can be changed in the file.
         cxPropertiesStore1->addProperty(

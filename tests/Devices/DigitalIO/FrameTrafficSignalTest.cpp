@@ -1,5 +1,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -134,16 +136,33 @@ TEST_F(FrameTrafficSignalTest, TheWindowRefusesToCloseAndFreeingItDarkensTheLamp
     EXPECT_EQ(SeaMAXSearchHandle, 0u);
 }
 
-TEST_F(FrameTrafficSignalTest, TheWindowComesBackWhereItWasAndIntoView)
+TEST_F(FrameTrafficSignalTest, TheWindowComesBackWhereItWasWhileThatIsOnTheScreen)
 {
     ModbusServerThread server;
-    {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    // Else its frame stands 24 and 48 from the corner of the work area.
+    const QPoint corner = work.bottomRight() - QPoint(24, 48);
+    const struct {
+        QRect kept;
+        bool usedAgain;
+        const char *why;
+    } cases[] = {
+        {QRect(40, 60, 150, 260), true, "a place on the screen"},
+        {QRect(-300, 40, 150, 260), false, "off its left edge"},
+        {QRect(work.right() - 100, 40, 150, 260), false, "half past its right edge (kept on a wider screen)"},
+    };
+    for (const auto &row : cases) {
+        {
+            auto window = openWindow(server);
+            window->setGeometry(row.kept);
+        }
         auto window = openWindow(server);
-        window->setGeometry(-300, 40, 150, 260);
+        EXPECT_EQ(window->size(), QSize(150, 260)) << row.why;
+        if (row.usedAgain)
+            EXPECT_EQ(window->geometry().topLeft(), row.kept.topLeft()) << row.why;
+        else
+            EXPECT_EQ(window->frameGeometry().bottomRight(), corner) << row.why;
     }
-    auto window = openWindow(server);
-    EXPECT_EQ(window->size(), QSize(150, 260));
-    EXPECT_EQ(window->x(), 0) << "one monitor: a place off its left edge comes back into view";
 }
 
 // The module's address and the search list's take the connection and never answer (the module

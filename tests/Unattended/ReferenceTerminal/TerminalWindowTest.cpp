@@ -39,7 +39,7 @@ TEST_P(TerminalWindow, ClosingHidesTheWindowAndClosesTheScaleAndShowingItAgainWa
     QFile::remove(settingsFile());
     EXPECT_EQ(window->parentWidget(), nullptr) << "a window of its own, not transient for the main window";
     window->show();
-    window->setGeometry(120, 90, 800, 600);
+    window->setGeometry(40, 50, 500, 400); // whole on the screen, so kept
     ASSERT_TRUE(WaitFor([&] { return terminal()->ScaleModule()->IsPortOpen(); }, 5000));
     ASSERT_TRUE(indicator.playWeight(0));
     ASSERT_TRUE(WaitFor([&] { return !terminal()->WaitingForZero(); }, 5000));

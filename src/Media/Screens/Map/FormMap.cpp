@@ -1,9 +1,7 @@
 #include "Media/Screens/Map/FormMap.h"
 
 #include <QCloseEvent>
-#include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QVBoxLayout>
 
 #include "Media/Screens/Map/FrameMap.h"
@@ -11,6 +9,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 
 TFormMap::TFormMap(QWidget *owner) : TVdCustomForm(owner)
@@ -47,14 +46,9 @@ Data::DataSource *TFormMap::DataSource() const
 void TFormMap::ShowModal()
 {
     setWindowModality(Qt::ApplicationModal);
-    // Without a place of its own yet, the window opens over the window it was opened from.
-    if (!QFile::exists(SettingsFileName())) {
-        if (const QWidget *over = QApplication::activeWindow()) {
-            QRect bounds = frameGeometry();
-            bounds.moveCenter(over->frameGeometry().center());
-            move(bounds.topLeft());
-        }
-    }
+    // It belongs to the window it was opened from: it opens over it (centred, without a place of
+    // its own on that screen) and stays above it.
+    Placement->SetOwner(Ui::DialogOwner());
     QEventLoop loop;
     FModalLoop = &loop;
     show();

@@ -4,13 +4,11 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -19,6 +17,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Core/SkinController.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -156,6 +155,9 @@ TFormSplitWeigh::TFormSplitWeigh(QWidget *owner)
     cxPropertiesStore1->addWindowBounds(this);
     cxPropertiesStore1->addWindowState(this);
 
+    // Without a place of its own (or a place given by the screen that opens it) the window opens
+    // at the top right of its owner's screen, clear of the cameras and the signal below.
+    Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::TopRightCorner);
     cxPropertiesStore1->setStorageName(SettingsFileName());
     if (QFile::exists(cxPropertiesStore1->storageName())) {
         cxPropertiesStore1->RestoreFrom();
@@ -319,13 +321,6 @@ void TFormSplitWeigh::showEvent(QShowEvent *event)
             palette.setColor(QPalette::Disabled, QPalette::Text, text);
             palette.setColor(QPalette::WindowText, text);
             shown->setPalette(palette);
-        }
-    }
-    if (QGuiApplication::screens().size() == 1) {
-        QRect bounds = geometry();
-        if (bounds.left() < 0 || bounds.top() < 0) {
-            bounds.moveTo(qMax(0, bounds.left()), qMax(0, bounds.top()));
-            setGeometry(bounds);
         }
     }
     UpdateGetWeightCaption();

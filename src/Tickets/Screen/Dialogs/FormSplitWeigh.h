@@ -13,6 +13,7 @@ class QRadioButton;
 namespace Ui {
 class ActionList;
 class LayoutControl;
+class OwnWindowPlacement;
 class PropertiesStore;
 }
 
@@ -60,6 +61,8 @@ public:
     QAction *ActionScaleWeightIsAxleWeight;
     // Which of the window's properties are kept in its settings file between runs.
     Ui::PropertiesStore *cxPropertiesStore1;
+    // Keeps it whole on its owner's screen and above its owner's window.
+    Ui::OwnWindowPlacement *Placement;
     // The window's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
 

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "Devices/Scale/ManualWeight.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
@@ -126,6 +127,7 @@ int ShowManualWeightDialog(TManualWeight &manualWeight)
     ResizeHeightToAspectRatio(&host);
     if (QScreen *screen = host.screen())
         host.move(screen->availableGeometry().center() - host.rect().center());
+    new Ui::OwnWindowPlacement(&host, Ui::DefaultPlace::CentredOnOwner);
     const int result = host.exec();
     if (result == Ui::mrOk) {
         bool ok = false;

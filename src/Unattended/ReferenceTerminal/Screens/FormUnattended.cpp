@@ -7,15 +7,18 @@
 #include <QVBoxLayout>
 
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Shell/TileScreens.h"
 #include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
 
 // Without a parent the window is not transient for the main window: the desktop gives it a
-// taskbar entry of its own and lets it stand on another screen.
+// taskbar entry of its own and lets it stand on another screen, one that faces the drivers. It
+// opens centred on its owner, and keeps a place whole on any screen.
 TFormUnattended::TFormUnattended(QWidget *owner) : TVdCustomForm(nullptr)
 {
-    Q_UNUSED(owner)
+    Placement->SetOwner(owner);
+    Placement->SetStandsApart(true);
     setObjectName(QStringLiteral("FormUnattended"));
     setWindowTitle(QStringLiteral("FormUnattended"));
     setWindowFlags(Qt::Window);

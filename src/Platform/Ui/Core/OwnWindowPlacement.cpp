@@ -1,0 +1,160 @@
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "Platform/Ui/Core/Application.h"
+
+namespace Ui {
+namespace {
+
+// Room for the window manager's title bar and borders while the frame is not yet known.
+constexpr int FrameBorder = 8;
+constexpr int TitleBar = 30;
+
+} // namespace
+
+OwnWindowPlacement::OwnWindowPlacement(QWidget *window, DefaultPlace place, QWidget *owner)
+    : QObject(window), m_window(window), m_place(place), m_owner(owner)
+{
+    setObjectName(QStringLiteral("OwnWindowPlacement"));
+    window->installEventFilter(this);
+}
+
+QWidget *OwnWindowPlacement::OwnerWindow() const
+{
+    QWidget *owner = m_owner ? m_owner.data() : m_window->parentWidget();
+    if (!owner)
+        owner = MainForm();
+    owner = owner ? owner->window() : nullptr;
+    return owner == m_window ? nullptr : owner;
+}
+
+QScreen *OwnWindowPlacement::OwnerScreen() const
+{
+    if (const QWidget *owner = OwnerWindow(); owner && owner->screen())
+        return owner->screen();
+    return m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+}
+
+QMargins OwnWindowPlacement::FrameMargins() const
+{
+    if (m_window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    const QRect frame = m_window->frameGeometry();
+    const QRect client = m_window->geometry();
+    if (m_window->isVisible() && frame != client)
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom());
+    return QMargins(FrameBorder, TitleBar, FrameBorder, FrameBorder);
+}
+
+void OwnWindowPlacement::FitWorkArea(const QRect &work)
+{
+    const QMargins frame = FrameMargins();
+    const QSize room(work.width() - frame.left() - frame.right(), work.height() - frame.top() - frame.bottom());
+    const QSize size = m_window->size();
+    if (size.width() > room.width() || size.height() > room.height())
+        m_window->resize(size.boundedTo(room));
+}
+
+void OwnWindowPlacement::PlaceByDefault()
+{
+    const QScreen *monitor = OwnerScreen();
+    if (!monitor)
+        return;
+    const QRect work = monitor->availableGeometry();
+    FitWorkArea(work);
+    const QMargins frame = FrameMargins();
+    const QRect outer = m_window->geometry().marginsAdded(frame);
+    QPoint topLeft; // of the frame
+    switch (m_place) {
+    case DefaultPlace::CentredOnOwner: {
+        const QWidget *owner = OwnerWindow();
+        const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : work;
+        topLeft = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+        break;
+    }
+    case DefaultPlace::BottomRightCorner:
+        topLeft = QPoint(work.right() - m_inset.width() - outer.width() + 1, work.bottom() - m_inset.height() - outer.height() + 1);
+        break;
+    case DefaultPlace::TopRightCorner:
+        topLeft = QPoint(work.right() - m_inset.width() - outer.width() + 1, work.top() + m_inset.height());
+        break;
+    }
+    // Whole on the work area whatever the owner's place or the inset.
+    topLeft.setX(qBound(work.left(), topLeft.x(), qMax(work.left(), work.right() - outer.width() + 1)));
+    topLeft.setY(qBound(work.top(), topLeft.y(), qMax(work.top(), work.bottom() - outer.height() + 1)));
+    m_window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), m_window->size()));
+}
+
+bool OwnWindowPlacement::WholeOnAScreen() const
+{
+    const QRect outer = m_window->geometry().marginsAdded(FrameMargins());
+    if (!m_apart) {
+        const QScreen *monitor = OwnerScreen();
+        return !monitor || monitor->availableGeometry().contains(outer);
+    }
+    for (const QScreen *monitor : QGuiApplication::screens())
+        if (monitor->availableGeometry().contains(outer))
+            return true;
+    return false;
+}
+
+void OwnWindowPlacement::KeepOnScreen()
+{
+    // A maximised or full-screen window is placed by its state; a minimised one is not in view.
+    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    // A window given no place lands where the window manager puts it: at the top left, over
+    // the screen it was opened beside.
+    const bool placed = m_shown || m_window->testAttribute(Qt::WA_Moved);
+    m_shown = true;
+    if (!placed) {
+        PlaceByDefault();
+        return;
+    }
+    if (const QScreen *monitor = OwnerScreen(); monitor && !m_apart)
+        FitWorkArea(monitor->availableGeometry());
+    if (!WholeOnAScreen())
+        PlaceByDefault();
+}
+
+void OwnWindowPlacement::StayAboveOwner()
+{
+    if (m_apart)
+        return;
+    const QWidget *owner = OwnerWindow();
+    if (owner && owner->windowHandle() && m_window->windowHandle())
+        m_window->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void OwnWindowPlacement::WatchOwnerScreen()
+{
+    QScreen *monitor = OwnerScreen();
+    if (monitor == m_watchedScreen)
+        return;
+    if (m_watchedScreen)
+        disconnect(m_watchedScreen, nullptr, this, nullptr);
+    m_watchedScreen = monitor;
+    if (monitor)
+        connect(monitor, &QScreen::availableGeometryChanged, this, [this] {
+            if (m_window->isVisible())
+                KeepOnScreen();
+        });
+}
+
+bool OwnWindowPlacement::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown by the program, not given back by the desktop from its taskbar.
+    if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+        StayAboveOwner();
+        KeepOnScreen();
+        WatchOwnerScreen();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace Ui
