@@ -231,6 +231,44 @@ TEST_P(TicketSaveUnderLock, DeleteWaitsBesideTheWindowCancelKeepsTheTicketAndLet
     EXPECT_EQ(count("SELECT net FROM shipment_ticket_deleted WHERE serial_number = :s", {serial}), 18000);
 }
 
+// A Delete the database refuses (a rule of the site's) is told in the database's words, the
+// ticket named; it stays stored and shown, and nothing of it stays pending, where the next save
+// of another ticket would send it.
+TEST_P(TicketSaveUnderLock, ARefusedDeleteIsToldAndTheNextSaveDeletesNothing)
+{
+    const QStringList refuse = [&]() -> QStringList {
+        switch (GetParam()) {
+        case TicketEngine::SQLite:
+            return {"CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket BEGIN SELECT RAISE(ABORT, 'tickets are kept'); END"};
+        case TicketEngine::PostgreSQL:
+            return {"CREATE FUNCTION keep_tickets() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'tickets are kept'; END $$ LANGUAGE plpgsql",
+                    "CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket FOR EACH ROW EXECUTE FUNCTION keep_tickets()"};
+        case TicketEngine::MariaDB:
+            return {"CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                    "SET MESSAGE_TEXT = 'tickets are kept'"};
+        }
+        return {};
+    }();
+    for (const QString &sql : refuse)
+        db()->execSQL(sql);
+    editor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete);
+    ASSERT_EQ(told().size(), 2) << told().join('\n').toStdString();
+    EXPECT_EQ(told().at(0), "Delete record?");
+    EXPECT_TRUE(told().at(1).startsWith("Ticket 302 was not deleted:")) << told().at(1).toStdString();
+    EXPECT_TRUE(told().at(1).contains("tickets are kept")) << told().at(1).toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s", {serial}), 1);
+    ASSERT_EQ(list()->recordCount(), 1);
+    EXPECT_EQ(list()->fieldByName("ticket_number")->asInteger(), 302);
+    EXPECT_FALSE(list()->updatesPending()) << "the next save would send the refused delete";
+    EXPECT_FALSE(db()->inTransaction());
+
+    // The next save stores what was typed, and only that.
+    asked = answerer->texts().size();
+    typeGross("41000");
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(storedGross(), 41000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TicketSaveUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
