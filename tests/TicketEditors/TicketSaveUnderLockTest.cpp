@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/Writing/TicketDetailSave.h"
@@ -182,6 +183,90 @@ TEST_P(TicketSaveUnderLock, TheAttachmentsViewersSaveWaitsBesideTheWindow)
     EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
     EXPECT_EQ(storedName(), "weighbridge-slip.pdf");
     EXPECT_EQ(shownAfter, "weighbridge-slip.pdf");
+}
+
+// Delete of ticket 302, as the clerk deletes it (the navigator's Delete, "Delete record?"
+// answered OK), while the other computer holds it: the deletion waits beside the window; Cancel
+// leaves it stored and shown, nothing pending. On PostgreSQL, whose lock wait ends when it says,
+// a deletion left waiting is told by the ticket's number and deletes nothing either. Let go, the
+// same Delete moves it to the deleted tickets: 30,000 less 12,000 is 18,000 net.
+TEST_P(TicketSaveUnderLock, DeleteWaitsBesideTheWindowCancelKeepsTheTicketAndLetGoDeletesIt)
+{
+    const auto clickDelete = [&] { editor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete); };
+    const auto expectStoredAndShown = [&] {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s", {serial}), 1) << "the ticket was deleted";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted"), 0);
+        ASSERT_EQ(list()->recordCount(), 1) << "the ticket shows again";
+        EXPECT_EQ(list()->fieldByName("ticket_number")->asInteger(), 302);
+        EXPECT_FALSE(list()->updatesPending()) << "a later save would delete it";
+        EXPECT_FALSE(db()->inTransaction());
+    };
+    hold();
+    ExpectCancelledBesideTheWindow(clickDelete, "Deleting ticket 302...", cancelWithin(GetParam()), [&] {
+        KeepPictureOfTheWait(QStringLiteral("ticket-editor-delete-waits-%1.png").arg(ticketEngineName({GetParam(), 0}).c_str()));
+    });
+    EXPECT_EQ(told(), QStringList{"Delete record?"});
+    other->letGo();
+    expectStoredAndShown();
+
+    if (GetParam() == TicketEngine::PostgreSQL) {
+        asked = answerer->texts().size();
+        hold();
+        QElapsedTimer waited;
+        waited.start();
+        clickDelete();
+        EXPECT_LT(waited.elapsed(), 12000) << "told after the lock wait";
+        EXPECT_EQ(told(), (QStringList{"Delete record?", QString::fromLatin1(TicketRowSave::InUseDeleteMessage).arg("Ticket 302")}));
+        other->letGo();
+        expectStoredAndShown();
+    }
+
+    asked = answerer->texts().size();
+    clickDelete();
+    EXPECT_EQ(told(), QStringList{"Delete record?"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
+    EXPECT_EQ(list()->recordCount(), 0);
+    EXPECT_FALSE(list()->updatesPending());
+    ASSERT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted WHERE serial_number = :s", {serial}), 1);
+    EXPECT_EQ(count("SELECT net FROM shipment_ticket_deleted WHERE serial_number = :s", {serial}), 18000);
+}
+
+// A Delete the database refuses (a rule of the site's) is told in the database's words, the
+// ticket named; it stays stored and shown, and nothing of it stays pending, where the next save
+// of another ticket would send it.
+TEST_P(TicketSaveUnderLock, ARefusedDeleteIsToldAndTheNextSaveDeletesNothing)
+{
+    const QStringList refuse = [&]() -> QStringList {
+        switch (GetParam()) {
+        case TicketEngine::SQLite:
+            return {"CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket BEGIN SELECT RAISE(ABORT, 'tickets are kept'); END"};
+        case TicketEngine::PostgreSQL:
+            return {"CREATE FUNCTION keep_tickets() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'tickets are kept'; END $$ LANGUAGE plpgsql",
+                    "CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket FOR EACH ROW EXECUTE FUNCTION keep_tickets()"};
+        case TicketEngine::MariaDB:
+            return {"CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                    "SET MESSAGE_TEXT = 'tickets are kept'"};
+        }
+        return {};
+    }();
+    for (const QString &sql : refuse)
+        db()->execSQL(sql);
+    editor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete);
+    ASSERT_EQ(told().size(), 2) << told().join('\n').toStdString();
+    EXPECT_EQ(told().at(0), "Delete record?");
+    EXPECT_TRUE(told().at(1).startsWith("Ticket 302 was not deleted:")) << told().at(1).toStdString();
+    EXPECT_TRUE(told().at(1).contains("tickets are kept")) << told().at(1).toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s", {serial}), 1);
+    ASSERT_EQ(list()->recordCount(), 1);
+    EXPECT_EQ(list()->fieldByName("ticket_number")->asInteger(), 302);
+    EXPECT_FALSE(list()->updatesPending()) << "the next save would send the refused delete";
+    EXPECT_FALSE(db()->inTransaction());
+
+    // The next save stores what was typed, and only that.
+    asked = answerer->texts().size();
+    typeGross("41000");
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(storedGross(), 41000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketSaveUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

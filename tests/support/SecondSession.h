@@ -36,6 +36,26 @@ public:
         }
         m_holding = true;
     }
+    // Holds what a new row of the table must wait for: on SQLite the file's write lock, on
+    // PostgreSQL the table (a share lock), on MariaDB a locking read over the table, which holds
+    // its end.
+    void holdTable(const QString &table)
+    {
+        switch (m_session->rdbmsKind()) {
+        case Data::Engine::SQLite:
+            m_session->execSQL(QStringLiteral("BEGIN IMMEDIATE"));
+            break;
+        case Data::Engine::PostgreSQL:
+            m_session->startTransaction();
+            m_session->execSQL(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(table));
+            break;
+        default:
+            m_session->startTransaction();
+            m_session->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM %1 FOR UPDATE) held").arg(table));
+            break;
+        }
+        m_holding = true;
+    }
     void letGo()
     {
         if (!m_holding)

@@ -204,6 +204,7 @@ void TDMTicketsAgri::bindHandlers()
     connect(QueryTicket, &D::afterInsert, this, &TDMTicketsAgri::QueryTicketAfterInsert);
     connect(QueryTicket, &D::beforePost, this, &TDMTicketsAgri::QueryTicketBeforePost);
     connect(QueryTicket, &D::afterPost, this, &TDMTicketsAgri::QueryTicketAfterPost);
+    connect(QueryTicket, &D::beforeDelete, this, &TDMTicketsAgri::QueryTicketBeforeDelete);
     connect(QueryTicket, &D::afterDelete, this, &TDMTicketsAgri::QueryTicketAfterDelete);
     connect(QueryTicket, &D::afterRefresh, this, &TDMTicketsAgri::QueryTicketAfterRefresh);
     connect(QueryTicket, &D::reconcileError, this, &TDMTicketsAgri::FDReconcileError);
@@ -445,9 +446,14 @@ void TDMTicketsAgri::QueryTicketAfterPost(Data::Dataset *dataset)
         dataset->locate(QStringLiteral("serial_number"), serial);
 }
 
+void TDMTicketsAgri::QueryTicketBeforeDelete(Data::Dataset *dataset)
+{
+    FDeleting = TicketRowSave::BeingDeleted(*dataset);
+}
+
 void TDMTicketsAgri::QueryTicketAfterDelete(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
+    TicketRowSave::Remove(dataset, std::exchange(FDeleting, {}));
     if (!dataset->updatesPending())
         dataset->refresh();
 }

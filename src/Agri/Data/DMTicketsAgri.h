@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "Tickets/Data/Writing/TicketRowSave.h"
+
 class QAction;
 class QWidget;
 class TDMOrder;
@@ -109,6 +111,9 @@ public slots:
     void QueryTicketAfterInsert(Data::Dataset *dataset);
     void QueryTicketBeforePost(Data::Dataset *dataset);
     void QueryTicketAfterPost(Data::Dataset *dataset);
+    // A deleted ticket goes out beside the window (the list's Delete): the one the operator
+    // deleted is kept before it leaves the list, to be named, and put back when it stays.
+    void QueryTicketBeforeDelete(Data::Dataset *dataset);
     void QueryTicketAfterDelete(Data::Dataset *dataset);
     void QueryTicketAfterRefresh(Data::Dataset *dataset);
     void FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
@@ -140,6 +145,7 @@ public slots:
     void ActionPrintTicketByNumberExecute();
 
 private:
+    TicketRowSave::Deleting FDeleting;
     void createComponents();
     void createActions();
     void createEditRepository();

@@ -1,23 +1,19 @@
 #pragma once
 
-#include "Tickets/Screen/Save/TicketSaveSteps.h"
+#include "Tickets/Data/Writing/TicketCompanionRows.h"
 
 class TFrameTicketAgri;
+class TSignatureCapture;
 
-// The rows the agricultural screen stores with a completed ticket, through its data module's
-// insert queries: the driver's signature (the truck's own when it keeps one and has none yet),
-// a snapshot of every active camera of its camera frame, and its container lines, whose
-// quantities then start again at 0.
-class AgriCompanionRows : public TicketSave::CompanionRows {
-public:
-    explicit AgriCompanionRows(TFrameTicketAgri &screen) : FScreen(screen) {}
-    void SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg) override;
-    void SaveSnapshots(int serialNumber, const QString &tableName) override;
-    void SaveContainers(int serialNumber, const QString &tableName) override;
-    // How many snapshots were stored with the ticket.
-    int SnapshotsTaken() const { return FSnapshots; }
+// The rows the agricultural screen stores with a weighing's ticket: the driver's signature (the
+// truck's own when it keeps one and has none yet), a snapshot of every active camera of its
+// camera frame, and its container lines.
+namespace AgriCompanionRows {
 
-private:
-    TFrameTicketAgri &FScreen;
-    int FSnapshots = 0;
-};
+// Gathered on the window's thread before the save.
+TTicketCompanionRows Gather(TFrameTicketAgri &screen, TSignatureCapture *signature);
+// Once they went in with the ticket: the containers' quantities start again at 0 and the truck
+// list's missing-signature mark is read again.
+void Stored(TFrameTicketAgri &screen, const TTicketCompanionRows &rows);
+
+} // namespace AgriCompanionRows

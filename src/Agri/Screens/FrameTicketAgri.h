@@ -350,8 +350,6 @@ public:
     // Whether the driver must sign before the ticket is stored: with signature capture on, when
     // there is no truck, the truck keeps no stored signature image, or it keeps one and has none.
     bool IsSignatureRequired();
-    // The serial number of the row of the ticket table that carries the identifier.
-    int ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
     // The load's in-weight: weight_in and each tare the weigh-in deducted under the settings.
     int InWeightOf(const Data::Dataset *load) const;
     // The net a weigh-out of the load at that weight stores: the in-weight less the weight, or
@@ -494,9 +492,8 @@ private:
     void TakeGrading(Data::Dataset *row) const;
     // The scratch pad's truck, customer and order become the stored row's.
     void FollowStoredRow(const Data::Dataset *row);
-    // The weighed-in load of that row_id gets the ticket's serial number; raises when the list
-    // does not take it.
-    void MarkWeighedIn(Data::Query *load, const QVariant &rowId, int serialNumber);
+    // The weighed-out load leaves the list, which reads itself again.
+    void LeaveWeighedInList(Data::Query *load);
     void initEmail();
     QString writeMailCopy(const QString &tableName, int serialNumber, const QString &path, bool openAfterwards);
     QString ticketListTable() const;

@@ -42,12 +42,11 @@
 #include "Agri/Data/MoistureGrade.h"
 #include "Agri/Screens/TicketPadSteps.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
-#include "Tickets/Data/Writing/TicketSerialByUuid.h"
-#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
+#include "Tickets/Screen/Save/TicketStoreBeside.h"
 #include "Tickets/Screen/Shared/TransOutList.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -283,15 +282,11 @@ int TFrameTicketAgri::storeOnePassTicket(int tare, TSignatureCapture *signature,
     Data::Query *row = nullptr;
     int serial = -1;
     QString table;
-    QString step;
-    AgriCompanionRows companions(*this);
-    std::unique_ptr<TTicketTransaction> transaction;
     // A refused store is told once, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         table = CompletionTicketTable();
         LastTicketTable = table;
-        transaction = std::make_unique<TTicketTransaction>(dm->QueryTicketPrint->connection());
         const QVariant uuid = TicketInsert::NewUuid();
         stampCompletion();
         row = TicketInsert::Begin(dm->QueryTicketPrint, table, dm->QueryTicketScratchPad);
@@ -306,25 +301,25 @@ int TFrameTicketAgri::storeOnePassTicket(int tare, TSignatureCapture *signature,
         // its status, and the order's loads count it, by that mark.
         if (column("parent_serial_number")->isNull())
             column("parent_serial_number")->setAsInteger(TDMTicketSettings::StateComplete);
-        TicketInsert::PostAndApply(row);
-        stored = true;
+        // The row, its signature, snapshots and containers go in together beside the window;
+        // Cancel or a ticket table held elsewhere stores nothing and leaves the screen as it was.
+        const TTicketCompanionRows companions = AgriCompanionRows::Gather(*this, signature);
+        TicketSave::StoreRowBeside(*row, QStringLiteral("ticket"), TextOf(FieldTruckID).trimmed(), table, uuid, companions, serial, stored);
+        if (!stored) {
+            TicketInsert::Abandon(row);
+            return -1;
+        }
         // Left open and empty on this table: the next load's row is made without reading the
         // table's columns again.
         TicketInsert::Done(row);
         Set(FieldItemQty, 0);
-        serial = ReadSerialNumberByUuid(uuid, table);
         LastSerialNumber = serial;
         dm->LastSerialNumber = serial;
-        TTicketTransaction::BeforeCompanionRows();
-        TicketSave::SaveCompanionRows(companions, signature, serial, table, &step);
-        step.clear();
-        transaction->Commit();
+        AgriCompanionRows::Stored(*this, companions);
     } catch (const std::exception &error) {
         if (row && !stored)
             TicketInsert::Abandon(row);
-        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature, companions.SnapshotsTaken() > 0);
-        serial = TicketSave::ReportFailure(error, stored, serial, table, TextOf(FieldTruckID), {},
-                                           step.isEmpty() ? TicketSave::StepAfterSaving : step);
+        serial = TicketSave::ReportFailure(error, stored, serial, table, TextOf(FieldTruckID), {}, TicketSave::StepAfterSaving);
     }
     return serial;
 }

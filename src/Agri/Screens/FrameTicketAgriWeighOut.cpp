@@ -1,7 +1,7 @@
 // Weighing out a load of the weighed-in list: gross and tare decided from its in-weight and the
-// scale, the driver's signature where it is needed, the complete ticket row stored in one
-// transaction with its signature, snapshots and containers and the weighed-in row marked with
-// its serial number; then the ticket is printed.
+// scale, the driver's signature where it is needed, the complete ticket row stored beside the
+// window in one transaction with its signature, snapshots and containers and the weighed-in row
+// marked with its serial number; then the ticket is printed.
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
@@ -28,18 +28,16 @@
 #include "Agri/Screens/AgriCompanionRows.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
-#include "Tickets/Data/Writing/TicketSerialByUuid.h"
-#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
+#include "Tickets/Screen/Save/TicketStoreBeside.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 
 constexpr int NegativeNetImage = 163;
-const QString StepMarking = QStringLiteral("marking the weighed-in load");
 const QString StepPrinting = QStringLiteral("printing the ticket");
 // The grading the operator gives the load on the screen.
 const char *const GradingColumns[] = {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"};
@@ -88,11 +86,6 @@ bool TFrameTicketAgri::IsSignatureRequired()
     Data::Dataset *missing = FDMTicketsAgriPrint->DMTruck->DataSourceDriverSignatureNull->dataSet();
     const Data::Field *isNull = missing && missing->isActive() && !missing->isEmpty() ? missing->findField(QStringLiteral("is_null")) : nullptr;
     return !isNull || isNull->asInteger() != 0;
-}
-
-int TFrameTicketAgri::ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName)
-{
-    return ::ReadSerialNumberByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, uuid);
 }
 
 int TFrameTicketAgri::InWeightOf(const Data::Dataset *load) const
@@ -179,22 +172,17 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
 {
     Data::Query *row = FDMTicketsAgriPrint->QueryTicketPrint;
     const QString tableName = WeighedInTicketTable(load);
-    AgriCompanionRows companions(*this);
-    const QVariant loadRow = load->fieldByName(QStringLiteral("row_id"))->value();
+    const QString truck = FieldTruckID ? FieldTruckID->asString().trimmed() : QString();
     const int previousSerial = LastSerialNumber;
     bool stored = false;
-    bool marked = false;
-    bool committing = false;
     int serial = -1;
     QString step = TicketSave::StepAfterSaving;
-    std::unique_ptr<TTicketTransaction> transaction;
     // A refused row is told once, by ReportFailure, in the database's words.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         // The name comes from a row any client can write; it reaches every statement below.
         TicketTableFamily::CheckTableName(tableName);
         LastTicketTable = tableName;
-        transaction = std::make_unique<TTicketTransaction>(row->connection() ? row->connection() : DMDatabase->GetConnection());
         const QVariant uuid = TicketInsert::NewUuid();
         TicketInsert::Begin(row, tableName, load);
         const auto column = [row](const char *name) { return row->fieldByName(QLatin1String(name)); };
@@ -223,44 +211,30 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         column("conversion_factor_1")->setAsFloat(DMLookupTables ? DMLookupTables->GetMeasurementUnitFactor1() : 1.0);
         column("conversion_factor_2")->setAsFloat(DMLookupTables ? DMLookupTables->GetMeasurementUnitFactor2() : 1.0);
         TakeGrading(row);
-        // The data module applies the posted row at once; a refusal raises here.
-        row->post();
-        stored = true;
+        // The ticket, its signature, snapshots and containers and the load's mark go in together
+        // beside the window; Cancel or a load held elsewhere stores nothing and leaves the load
+        // listed and shown, to weigh out again.
+        TTicketCompanionRows companions = AgriCompanionRows::Gather(*this, signature);
+        companions.WeighedInLoad = load->fieldByName(QStringLiteral("row_id"))->value();
+        TicketSave::StoreRowBeside(*row, QStringLiteral("weigh-out"), truck, tableName, uuid, companions, serial, stored);
+        if (!stored) {
+            TicketInsert::Abandon(row);
+            return;
+        }
         FollowStoredRow(row);
-        serial = ReadSerialNumberByUuid(uuid, tableName);
         LastSerialNumber = serial;
         FDMTicketsAgriPrint->LastSerialNumber = serial;
-        TTicketTransaction::BeforeCompanionRows();
-        TicketSave::SaveCompanionRows(companions, signature, serial, tableName, &step);
-        step = StepMarking;
-        MarkWeighedIn(load, loadRow, serial);
-        marked = true;
-        committing = true;
-        transaction->Commit();
-        committing = false;
+        AgriCompanionRows::Stored(*this, companions);
+        LeaveWeighedInList(load);
         step = StepPrinting;
         PrintStoredTicket(serial, tableName);
     } catch (const std::exception &error) {
         TicketInsert::Abandon(row);
-        if (committing) {
-            // The transaction ended with the commit that failed: nothing of it is stored.
-            stored = false;
-        } else if (!marked) {
-            stored = TicketSave::EndFailedSave(transaction.get(), stored, signature, companions.SnapshotsTaken() > 0);
-            // A stored ticket found again is never weighed out a second time.
-            if (stored && serial > 0) {
-                try {
-                    MarkWeighedIn(load, loadRow, serial);
-                } catch (const std::exception &) {
-                    step += QStringLiteral(" and ") + StepMarking;
-                }
-            }
-        }
         if (!stored) {
             serial = -1;
             LastSerialNumber = previousSerial;
         }
-        TicketSave::ReportFailure(error, stored, serial, tableName, FieldTruckID ? FieldTruckID->asString() : QString(), {}, step);
+        TicketSave::ReportFailure(error, stored, serial, tableName, truck, {}, step);
         if (!stored)
             return;
     }
@@ -303,21 +277,11 @@ void TFrameTicketAgri::FollowStoredRow(const Data::Dataset *row)
     }
 }
 
-void TFrameTicketAgri::MarkWeighedIn(Data::Query *load, const QVariant &rowId, int serialNumber)
+void TFrameTicketAgri::LeaveWeighedInList(Data::Query *load)
 {
-    // The list reads itself again once the mark is applied; the ticket shown stays as it is.
+    // The list reads itself again without the load; the ticket shown stays as it is.
     ActionPrintWeighedInTicket->setEnabled(false);
     if (load->state() != Data::DatasetState::Browse)
         load->cancel();
-    // The list may have moved meanwhile (its reactions, another computer's refresh).
-    if (load->fieldByName(QStringLiteral("row_id"))->value().toLongLong() != rowId.toLongLong() && !load->locate(QStringLiteral("row_id"), rowId))
-        throw VdError(QStringLiteral("The weighed-in load is no longer in the list."));
-    load->edit();
-    load->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
-    load->post();
-    if (load->updatesPending()) {
-        const QString why = load->applyErrors().isEmpty() ? QStringLiteral("The database did not take the change.") : load->applyErrors().first();
-        load->cancelUpdates();
-        throw VdError(why);
-    }
+    load->refresh();
 }

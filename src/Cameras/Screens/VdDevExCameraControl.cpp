@@ -7,11 +7,20 @@
 #include "Platform/Video/CameraControl.h"
 #include "Platform/Video/Snapshot.h"
 
+namespace {
+
+QByteArray cameraPictureJpeg(Video::CameraControl *camera, int num, int den)
+{
+    return camera ? Video::JpegBytes(Video::ScaledSnapshot(camera->capture(), num, den)) : QByteArray();
+}
+
+} // namespace
+
 void StoreCameraPicture(Video::CameraControl *camera, Data::Field *blobField, int num, int den)
 {
     if (!camera || !blobField || blobField->dataType() != Data::FieldType::Blob)
         return;
-    const QByteArray jpeg = Video::JpegBytes(Video::ScaledSnapshot(camera->capture(), num, den));
+    const QByteArray jpeg = cameraPictureJpeg(camera, num, den);
     // A camera that shows nothing has no picture to give; the field keeps what it holds.
     if (jpeg.isEmpty())
         return;
@@ -48,4 +57,9 @@ void TVdDevExCameraControl::CaptureToField(Data::Dataset *dataSet, const QString
 void TVdDevExCameraControl::CaptureToBlobField(Data::Field *blobField)
 {
     StoreCameraPicture(CameraControl, blobField, 1, 3);
+}
+
+QByteArray TVdDevExCameraControl::CaptureJpeg() const
+{
+    return cameraPictureJpeg(CameraControl, 1, 3);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,6 +30,8 @@ public:
     // set has it as a blob field; the row is left in edit state for the caller to post.
     void CaptureToField(Data::Dataset *dataSet, const QString &fieldName);
     void CaptureToBlobField(Data::Field *blobField);
+    // The same picture as JPEG bytes; empty when the camera shows nothing.
+    QByteArray CaptureJpeg() const;
 
     QPointer<Video::CameraControl> CameraControl;
     QString DeviceName;

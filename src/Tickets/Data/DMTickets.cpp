@@ -157,6 +157,7 @@ void TDMTickets::createComponents()
     connect(QueryTicket, &Data::Dataset::afterInsert, this, &TDMTickets::QueryTicketAfterInsert);
     connect(QueryTicket, &Data::Dataset::beforePost, this, &TDMTickets::QueryTicketBeforePost);
     connect(QueryTicket, &Data::Dataset::afterPost, this, &TDMTickets::QueryTicketAfterPost);
+    connect(QueryTicket, &Data::Dataset::beforeDelete, this, &TDMTickets::QueryTicketBeforeDelete);
     connect(QueryTicket, &Data::Dataset::afterDelete, this, &TDMTickets::QueryTicketAfterDelete);
     connect(QueryTicket, &Data::Dataset::afterRefresh, this, &TDMTickets::QueryTicketAfterRefresh);
     connect(QueryTicket, &Data::Dataset::reconcileError, this, &TDMTickets::FDReconcileError);
@@ -553,10 +554,14 @@ void TDMTickets::raiseIfChangedElsewhere(Data::Dataset *dataset)
     TicketChangedElsewhere::Raise(QueryTicket->connection(), *read);
 }
 
+void TDMTickets::QueryTicketBeforeDelete(Data::Dataset *dataset)
+{
+    FDeleting = TicketRowSave::BeingDeleted(*dataset);
+}
+
 void TDMTickets::QueryTicketAfterDelete(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    raiseIfChangedElsewhere(dataset);
+    TicketRowSave::Remove(dataset, std::exchange(FDeleting, {}), [&] { raiseIfChangedElsewhere(dataset); });
     if (!dataset->updatesPending())
         dataset->refresh();
 }

@@ -13,6 +13,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Data/Writing/TicketChangedElsewhere.h"
+#include "Tickets/Data/Writing/TicketRowSave.h"
 
 class QAction;
 class TDMEventAlerter;
@@ -175,6 +176,9 @@ public slots:
     // operating-system user (the database's own audit counts it and stamps its time).
     void QueryTicketBeforePost(Data::Dataset *dataset);
     void QueryTicketAfterPost(Data::Dataset *dataset);
+    // A deleted ticket goes out beside the window (the list's Delete): the one the operator
+    // deleted is kept before it leaves the list, to be named, and put back when it stays.
+    void QueryTicketBeforeDelete(Data::Dataset *dataset);
     void QueryTicketAfterDelete(Data::Dataset *dataset);
     void QueryTicketAfterRefresh(Data::Dataset *dataset);
     void FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
@@ -265,6 +269,7 @@ private:
     int FContainerChanges = 0;
     // The ticket of the last apply refused because another computer changed it meanwhile.
     std::optional<TicketChangedElsewhere::TicketRead> FChangedElsewhere;
+    TicketRowSave::Deleting FDeleting;
     // After such a refusal: the change goes, the list shows the stored ticket and the refusal is
     // raised in the operator's words.
     void raiseIfChangedElsewhere(Data::Dataset *dataset);

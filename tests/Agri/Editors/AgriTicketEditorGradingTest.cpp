@@ -11,6 +11,7 @@
 
 #include "AgriEditorFixture.h"
 #include "Database/DMDatabase.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Data/Writing/TicketRowSave.h"
@@ -354,6 +355,39 @@ TEST_P(AgriTicketGradingUnderLock, LetGoWhileTheSaveWaitsTheGradeIsStored)
     EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
     EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
     EXPECT_FALSE(agriList()->updatesPending());
+}
+
+// Delete of the graded ticket, as the operator deletes it (the navigator's Delete, "Delete
+// record?" answered OK), while the other computer holds it: the deletion waits beside the
+// window; Cancel leaves it stored and shown with its grade, nothing pending; let go, the same
+// Delete moves it whole to the deleted tickets: 40,000 less 12,000 is 28,000 net, graded 16.5 %
+// at 2.8 % shrink and 0.43 a hundredweight.
+TEST_P(AgriTicketGradingUnderLock, DeleteWaitsBesideTheWindowCancelKeepsTheTicketAndLetGoItGoesWhole)
+{
+    const auto clickDelete = [&] { agriEditor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete); };
+    hold();
+    ExpectCancelledBesideTheWindow(clickDelete, "Deleting ticket 1...", GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000, [&] {
+        KeepPictureOfTheWait(QStringLiteral("agri-editor-delete-waits-%1.png").arg(ticketEngineName({GetParam(), 0}).c_str()));
+    });
+    EXPECT_EQ(told(), QStringList{"Delete record?"});
+    other->letGo();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE ticket_number = 1"), 1) << "Cancel deleted the ticket";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted"), 0);
+    ASSERT_EQ(agriList()->recordCount(), 1) << "the ticket shows again";
+    EXPECT_EQ(agriList()->fieldByName("ticket_number")->asInteger(), 1);
+    expectGradeAsStored();
+
+    asked = answerer->texts().size();
+    clickDelete();
+    EXPECT_EQ(told(), QStringList{"Delete record?"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
+    EXPECT_EQ(agriList()->recordCount(), 0);
+    EXPECT_FALSE(agriList()->updatesPending());
+    ASSERT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted WHERE ticket_number = 1"), 1);
+    EXPECT_EQ(count("SELECT net FROM shipment_ticket_deleted"), 28000);
+    EXPECT_DOUBLE_EQ(db()->execSQLScalar("SELECT moisture FROM shipment_ticket_deleted").toDouble(), 16.5);
+    EXPECT_DOUBLE_EQ(db()->execSQLScalar("SELECT shrinkage FROM shipment_ticket_deleted").toDouble(), 2.8);
+    EXPECT_EQ(qRound(db()->execSQLScalar("SELECT drying_cost FROM shipment_ticket_deleted").toDouble() * 100), 43) << "0.43 to the cent";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketGradingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -45,6 +45,8 @@
 #include "support/Operator/Alerts.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "support/Data/SmallTicketLayout.h"
+#include "support/Operator/CancelledBeside.h"
+#include "support/SecondSession.h"
 #include "support/WaitFor.h"
 #include "Tickets/Screen/Typing.h"
 
@@ -655,9 +657,10 @@ TEST_P(AgriScreenComplete, TheContainersAreTheFirstTrailersTareAndAreStoredWithT
     EXPECT_EQ(screen->FieldTrailer1Tare->asInteger(), 0);
 }
 
-// Whatever fails after the ticket row is stored, the weight it was weighed with is used up: the
-// typed weight, the lock and the split readings are not offered to the next truck.
-TEST_P(AgriScreenComplete, AStoredTicketReleasesItsWeightEvenWhenALaterStepFails)
+// A stored ticket has used the weight it was weighed with: the typed weight, the lock and the
+// split readings are not offered to the next truck. A ticket whose containers the database
+// refuses goes in with none of them: nothing is stored, and the weight stays for the next try.
+TEST_P(AgriScreenComplete, AStoredTicketReleasesItsWeightAndARefusedOneKeepsIt)
 {
     enum class Weighing { Typed, Split };
     struct ReleaseCase {
@@ -701,17 +704,27 @@ TEST_P(AgriScreenComplete, AStoredTicketReleasesItsWeightEvenWhenALaterStepFails
         const qsizetype told = answerer->texts().size();
         clickPrint();
 
-        ASSERT_EQ(tickets(), 1) << textsSince(told).join("\n").toStdString();
+        const QString words = textsSince(told).join("\n");
+        if (c.containerStepFails) {
+            EXPECT_EQ(tickets(), 0) << "the ticket went without its containers";
+            EXPECT_TRUE(words.startsWith("The ticket was not saved:")) << words.toStdString();
+            EXPECT_TRUE(words.contains("grain_a_container")) << words.toStdString();
+            EXPECT_TRUE(screen->ScaleModule()->ScaleLockWeight->isChecked()) << "the lock stays";
+            if (c.weighing == Weighing::Typed)
+                EXPECT_TRUE(screen->ManualWeight) << "the typed weight stays";
+            else
+                EXPECT_EQ(split->cxListBox1->count(), 3) << "the split readings stay";
+            EXPECT_EQ(screen->cxGridContainer->Lines().size(), 1) << "the containers stay as entered";
+            EXPECT_FALSE(screen->DataModule()->QueryTicketPrint->updatesPending());
+            EXPECT_FALSE(db()->inTransaction());
+            EXPECT_TRUE(screen->ActionPrintTicket->isEnabled());
+            continue;
+        }
+        ASSERT_EQ(tickets(), 1) << words.toStdString();
         EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), c.gross);
         EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), c.gross - 10058);
         EXPECT_EQ(stored("SELECT manual_gross FROM grain_a").toInt(), c.weighing == Weighing::Typed ? 1 : 0);
-        const QString words = textsSince(told).join("\n");
-        if (c.containerStepFails) {
-            EXPECT_TRUE(words.contains(QStringLiteral("serial number %1").arg(screen->LastSerialNumber))) << words.toStdString();
-            EXPECT_TRUE(words.contains("storing the containers")) << words.toStdString();
-        } else {
-            EXPECT_TRUE(words.isEmpty()) << words.toStdString();
-        }
+        EXPECT_TRUE(words.isEmpty()) << words.toStdString();
         EXPECT_EQ(screen->ScaleModule()->ManualWeight, nullptr);
         EXPECT_FALSE(screen->ManualWeight);
         EXPECT_FALSE(screen->ScaleModule()->ScaleLockWeight->isChecked()) << "the lock is released";
@@ -999,5 +1012,72 @@ TEST_P(AgriScreenComplete, EveryActionWorksAfterAnyOtherAndStoresItsLoadOnce)
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenComplete, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// Print of a one-pass ticket while another computer holds the ticket table (on SQLite the file's
+// write lock, on PostgreSQL a table lock, on MariaDB a locking read over the table, which holds
+// its end): the ticket waits beside the window with its containers. Cancel stores nothing and
+// leaves the load on the screen with its weight; once the other computer lets go, Print stores it.
+class AgriScreenCompleteUnderLock : public AgriScreenComplete {
+protected:
+    void SetUp() override
+    {
+        AgriScreenComplete::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openShownOnScale(30000));
+        keyLoad(10000);
+        for (const auto &[column, value] : {std::pair{"moisture", 16.5}, std::pair{"shrinkage", 2.8}, std::pair{"drying_cost", 0.43}})
+            setPad(column, value);
+        screen->cxGridContainer->AddLine(QStringLiteral("Tote"), 2.3, 25);
+        other = std::make_unique<HeldByOtherComputer>(*db());
+    }
+    void TearDown() override
+    {
+        other.reset();
+        AgriScreenComplete::TearDown();
+    }
+    qint64 cancelWithin() const { return GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000; }
+
+    std::unique_ptr<HeldByOtherComputer> other;
+};
+
+TEST_P(AgriScreenCompleteUnderLock, CancelKeepsTheLoadAndItsWeightAndLetGoPrintStoresIt)
+{
+    screen->cxButtonScaleLockWeight->click();
+    ASSERT_TRUE(screen->ScaleModule()->ScaleLockWeight->isChecked());
+    const qsizetype before = answerer->texts().size();
+    other->holdTable(QStringLiteral("grain_a"));
+    ExpectCancelledBesideTheWindow([&] { clickPrint(); }, "Saving the ticket of truck T1...", cancelWithin(), [&] {
+        KeepPictureOfTheWait(QStringLiteral("agri-complete-waits-%1.png").arg(QString::fromStdString(ticketEngineName({GetParam(), 0}))));
+    });
+    EXPECT_EQ(textsSince(before), QStringList{});
+    other->letGo();
+    EXPECT_EQ(tickets(), 0) << "Cancel stored the ticket";
+    EXPECT_EQ(tickets("grain_a_container"), 0);
+    EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the load stays on the screen";
+    EXPECT_EQ(screen->cxGridContainer->Lines().size(), 1);
+    EXPECT_TRUE(screen->ScaleModule()->ScaleLockWeight->isChecked()) << "the weight stays locked for the next try";
+    EXPECT_FALSE(screen->DataModule()->QueryTicketPrint->updatesPending());
+    EXPECT_FALSE(db()->inTransaction());
+
+    // Let go: 30,000 less the tare of 10,000 and the totes' 25 x 2.3 = 57.5 (58 as the first
+    // trailer's tare) is a net of 19,942, graded as typed.
+    clickPrint();
+    EXPECT_EQ(textsSince(before), QStringList{});
+    ASSERT_EQ(tickets(), 1);
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 30000);
+    EXPECT_EQ(stored("SELECT trailer_1_tare FROM grain_a").toInt(), 58);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 19942);
+    EXPECT_DOUBLE_EQ(stored("SELECT moisture FROM grain_a").toDouble(), 16.5);
+    EXPECT_DOUBLE_EQ(stored("SELECT shrinkage FROM grain_a").toDouble(), 2.8);
+    EXPECT_EQ(qRound(stored("SELECT drying_cost FROM grain_a").toDouble() * 100), 43) << "0.43 to the cent";
+    const int serial = stored("SELECT serial_number FROM grain_a").toInt();
+    EXPECT_EQ(screen->LastSerialNumber, serial);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM grain_a_container WHERE serial_number = %1 AND qty = 25").arg(serial)).toInt(), 1);
+    EXPECT_FALSE(screen->ScaleModule()->ScaleLockWeight->isChecked()) << "the stored ticket used the weight";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenCompleteUnderLock,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

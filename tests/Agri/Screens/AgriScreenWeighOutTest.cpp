@@ -33,6 +33,8 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "support/Operator/Alerts.h"
 #include "support/Fakes/FakeVideoDevices.h"
+#include "support/Operator/CancelledBeside.h"
+#include "support/SecondSession.h"
 
 namespace {
 
@@ -292,7 +294,9 @@ TEST_P(AgriScreenWeighOut, ARefusedTicketRowLeavesTheLoadUnmarkedWithTheDatabase
     EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "the load can be weighed out once the cause is mended";
 }
 
-TEST_P(AgriScreenWeighOut, AFailedContainerStepKeepsTheTicketAndMarksTheLoad)
+// The ticket goes in with its containers and the load's mark, or none of them does: a refused
+// container row leaves no ticket and the load listed, to weigh out once the cause is mended.
+TEST_P(AgriScreenWeighOut, AFailedContainerStepStoresNothingAndLeavesTheLoadListed)
 {
     ASSERT_NO_FATAL_FAILURE(openOnScale(40000));
     addLoad({{"truck_id", "T1"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"},
@@ -301,14 +305,15 @@ TEST_P(AgriScreenWeighOut, AFailedContainerStepKeepsTheTicketAndMarksTheLoad)
     const qsizetype before = answerer->texts().size();
     ASSERT_NO_FATAL_FAILURE(weighOut());
 
-    ASSERT_EQ(count("grain_a"), 1) << "the ticket stays stored: " << told(before).toStdString();
-    const int serial = stored("SELECT serial_number FROM grain_a").toInt();
+    EXPECT_EQ(count("grain_a"), 0) << "the ticket went without its containers: " << told(before).toStdString();
     const QString words = told(before);
-    EXPECT_TRUE(words.contains(QStringLiteral("serial number %1").arg(serial))) << words.toStdString();
-    EXPECT_TRUE(words.contains("storing the containers")) << words.toStdString();
-    EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial) << "never weighed out a second time";
+    EXPECT_TRUE(words.startsWith("The ticket was not saved:")) << words.toStdString();
+    EXPECT_TRUE(words.contains("grain_a_container")) << words.toStdString();
+    EXPECT_TRUE(stored("SELECT serial_number FROM vndrel30_weighed_in").isNull()) << "the load is not marked";
+    EXPECT_FALSE(screen->DataModule()->QueryTicketPrint->updatesPending());
+    EXPECT_FALSE(db()->inTransaction());
     screen->WeighedInGridEnter();
-    EXPECT_FALSE(screen->ActionPrintWeighedInTicket->isEnabled());
+    EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "the load can be weighed out again";
 }
 
 TEST_P(AgriScreenWeighOut, ATableNameThatIsNoIdentifierStopsBeforeAnythingIsStored)
@@ -506,8 +511,8 @@ TEST_P(AgriScreenWeighOut, ASilentScaleWeighsOutWithTheWeightTypedInTheDialog)
     const TypedCase cases[] = {
         {"typed and confirmed", "15000", true, false, 42000, 15000, 27000},
         {"the dialog cancelled", "15000", false, false, -1, 0, 0},
-        // The bin's 20 is the first trailer's tare, off the net.
-        {"stored, the container step failing", "16000", true, true, 42000, 16000, 25980},
+        // Its containers refused, nothing is stored and the typed weight stays for the next try.
+        {"the container step failing", "16000", true, true, -1, 0, 0},
     };
     ASSERT_NO_FATAL_FAILURE(openOnSilentScale());
     for (const TypedCase &c : cases) {
@@ -526,7 +531,12 @@ TEST_P(AgriScreenWeighOut, ASilentScaleWeighsOutWithTheWeightTypedInTheDialog)
 
         if (c.gross < 0) {
             EXPECT_EQ(count("grain_a"), 0) << "nothing is stored";
-            EXPECT_TRUE(told(before).isEmpty()) << told(before).toStdString();
+            if (c.containerStepFails) {
+                EXPECT_TRUE(told(before).startsWith("The ticket was not saved:")) << told(before).toStdString();
+                EXPECT_TRUE(screen->ManualWeight) << "the typed weight is kept for the next try";
+            } else {
+                EXPECT_TRUE(told(before).isEmpty()) << told(before).toStdString();
+            }
             EXPECT_TRUE(stored("SELECT serial_number FROM vndrel30_weighed_in").isNull());
             EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "the load can be weighed out";
             continue;
@@ -538,10 +548,7 @@ TEST_P(AgriScreenWeighOut, ASilentScaleWeighsOutWithTheWeightTypedInTheDialog)
         EXPECT_EQ(stored("SELECT manual_gross FROM grain_a").toInt(), 1);
         const int serial = stored("SELECT serial_number FROM grain_a").toInt();
         EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial);
-        if (c.containerStepFails)
-            EXPECT_TRUE(told(before).contains(QStringLiteral("serial number %1").arg(serial))) << told(before).toStdString();
-        else
-            EXPECT_TRUE(told(before).isEmpty()) << told(before).toStdString();
+        EXPECT_TRUE(told(before).isEmpty()) << told(before).toStdString();
         // The stored ticket has used the weight: the next load is weighed afresh.
         EXPECT_EQ(screen->ScaleModule()->ManualWeight, nullptr);
         EXPECT_FALSE(screen->ManualWeight);
@@ -641,5 +648,87 @@ TEST_P(AgriScreenWeighOut, OnlyTheActiveCamerasSnapshotIsKeptWithTheTicket)
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOut, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// Weigh Out while another computer holds the load's row (on SQLite the file's write lock): the
+// ticket, its containers and the load's mark wait beside the window in one transaction. Cancel
+// stores nothing and leaves the load listed and on the screen; once the other computer lets go
+// the same button stores all of it.
+class AgriScreenWeighOutUnderLock : public AgriScreenWeighOut {
+protected:
+    void SetUp() override
+    {
+        AgriScreenWeighOut::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openOnScale(38000));
+        screen->resize(1366, 768);
+        screen->show();
+        // Weighed in at 14,000 with one bin of 20, graded at the probe.
+        addLoad({{"truck_id", "T1"}, {"weight_in", 14000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"},
+                 {"moisture", 16.5}, {"shrinkage", 2.8}, {"drying_cost", 0.43}, {"container_data", oneBin()}});
+        other = std::make_unique<HeldByOtherComputer>(*db());
+    }
+    void TearDown() override
+    {
+        other.reset();
+        AgriScreenWeighOut::TearDown();
+    }
+    qint64 cancelWithin() const { return GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000; }
+
+    std::unique_ptr<HeldByOtherComputer> other;
+};
+
+TEST_P(AgriScreenWeighOutUnderLock, CancelLeavesTheLoadListedAndLetGoTheTicketGoesInWithItsContainersAndMark)
+{
+    const qsizetype before = answerer->texts().size();
+    other->hold("SELECT row_id FROM vndrel30_weighed_in");
+    ExpectCancelledBesideTheWindow([&] { weighOut(); }, "Saving the weigh-out of truck T1...", cancelWithin(), [&] {
+        KeepPictureOfTheWait(QStringLiteral("agri-weigh-out-waits-%1.png").arg(QString::fromStdString(ticketEngineName({GetParam(), 0}))));
+    });
+    EXPECT_EQ(told(before), QString());
+    other->letGo();
+    EXPECT_EQ(count("grain_a"), 0) << "Cancel stored the ticket";
+    EXPECT_EQ(count("grain_a_container"), 0);
+    EXPECT_TRUE(stored("SELECT serial_number FROM vndrel30_weighed_in").isNull()) << "Cancel marked the load";
+    EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the load stays on the screen";
+    EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "and can be weighed out again";
+    EXPECT_FALSE(screen->DataModule()->QueryTicketPrint->updatesPending());
+    EXPECT_FALSE(db()->inTransaction());
+
+    // Let go: 38,000 on the scale less the 14,000 it came in with is 24,000; the bin's 20 is the
+    // first trailer's tare, so the stored net is 23,980, graded as at the probe.
+    screen->cxButtonWeighOut->click();
+    EXPECT_EQ(told(before), QString());
+    ASSERT_EQ(count("grain_a"), 1);
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 38000);
+    EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 14000);
+    EXPECT_EQ(stored("SELECT trailer_1_tare FROM grain_a").toInt(), 20);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 23980);
+    EXPECT_DOUBLE_EQ(stored("SELECT moisture FROM grain_a").toDouble(), 16.5);
+    EXPECT_DOUBLE_EQ(stored("SELECT shrinkage FROM grain_a").toDouble(), 2.8);
+    EXPECT_EQ(qRound(stored("SELECT drying_cost FROM grain_a").toDouble() * 100), 43) << "0.43 to the cent";
+    const int serial = stored("SELECT serial_number FROM grain_a").toInt();
+    EXPECT_EQ(screen->LastSerialNumber, serial);
+    EXPECT_EQ(count(QStringLiteral("grain_a_container WHERE serial_number = %1 AND description = 'Bin'").arg(serial)), 1);
+    EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial) << "the load is marked with its ticket";
+    EXPECT_EQ(screen->WeighedInModule()->QueryWeighedIn->recordCount(), 0) << "and leaves the list";
+}
+
+// A load another computer weighed out after this one took it from the list is not weighed out a
+// second time: nothing is stored and the operator is told why.
+TEST_P(AgriScreenWeighOutUnderLock, ALoadWeighedOutElsewhereMeanwhileIsNotWeighedOutAgain)
+{
+    screen->WeighedInGridEnter();
+    ASSERT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled());
+    db()->execSQL("UPDATE vndrel30_weighed_in SET serial_number = 999");
+    const qsizetype before = answerer->texts().size();
+    screen->cxButtonWeighOut->click();
+    EXPECT_EQ(count("grain_a"), 0);
+    EXPECT_TRUE(told(before).contains("another computer weighed it out")) << told(before).toStdString();
+    EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), 999);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOutUnderLock,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

@@ -37,11 +37,10 @@ protected:
         screen->DataModule()->DMTruck->QueryTruck->refresh();
         screen->resize(1366, 768);
         screen->show();
-        other = OpenSecondSession(*db());
+        other = std::make_unique<HeldByOtherComputer>(*db());
     }
     void TearDown() override
     {
-        letGo();
         other.reset();
         TicketScreenFixture::TearDown();
     }
@@ -49,27 +48,12 @@ protected:
     // The other computer holds the ticket table (selection empty) or the rows selected.
     void hold(const QString &selection = {})
     {
-        if (engine() == TicketEngine::SQLite) {
-            other->execSQL(QStringLiteral("BEGIN IMMEDIATE"));
-        } else {
-            other->startTransaction();
-            if (selection.isEmpty() && engine() == TicketEngine::PostgreSQL)
-                other->execSQL(QStringLiteral("LOCK TABLE shipment_ticket IN SHARE MODE"));
-            else
-                other->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM (%1 FOR UPDATE) held")
-                                         .arg(selection.isEmpty() ? QStringLiteral("SELECT serial_number FROM shipment_ticket") : selection));
-        }
-        holding = true;
-    }
-    void letGo()
-    {
-        if (!std::exchange(holding, false))
-            return;
-        if (engine() == TicketEngine::SQLite)
-            other->execSQL(QStringLiteral("ROLLBACK"));
+        if (selection.isEmpty())
+            other->holdTable(QStringLiteral("shipment_ticket"));
         else
-            other->rollback();
+            other->hold(selection);
     }
+    void letGo() { other->letGo(); }
 
     qint64 cancelWithin() const { return engine() == TicketEngine::PostgreSQL ? 3000 : 12000; }
     QStringList toldSince(qsizetype from) const { return answerer->texts().mid(from); }
@@ -111,8 +95,7 @@ protected:
             progress->grab().save(named + QStringLiteral("-progress.png"));
     }
 
-    std::unique_ptr<Data::Connection> other;
-    bool holding = false;
+    std::unique_ptr<HeldByOtherComputer> other;
 };
 
 class WeighingUnderLock : public WeighingUnderLockBase, public testing::WithParamInterface<TicketEngine> {
@@ -132,7 +115,7 @@ TEST_P(WeighingUnderLock, WeighInWaitsBesideTheWindowAndCancelStoresNothing)
     hold();
     int storedWhileShown = -1;
     ExpectCancelledBesideTheWindow([&] { screen->cxButtonWeighIn->click(); }, "Saving the weigh-in of truck T1...", cancelWithin(),
-                                   [&] { storedWhileShown = other->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(); });
+                                   [&] { storedWhileShown = other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(); });
     EXPECT_EQ(storedWhileShown, 0);
     EXPECT_EQ(toldSince(before), QStringList{});
     letGo();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "support/Operator/ProgressBeside.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/Operator/WindowAnswers.h"
 
 // The clerk's action whose work waits beside the window (rows another computer holds) until the

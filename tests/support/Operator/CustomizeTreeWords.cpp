@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
-#include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -14,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Shell/FrameLayout.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace CustomizeTreeWords {
 namespace {
@@ -90,15 +89,7 @@ void showEntry(QDialog *form, const QString &entry)
 
 void keepScreenshot(const QString &fileName)
 {
-    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty() || !QGuiApplication::primaryScreen())
-        return;
-    QDir().mkpath(folder);
-    // The window manager places and frames the windows after they are shown.
-    QDeadlineTimer painted(1500);
-    while (!painted.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(fileName));
+    KeepScreenPicture(fileName, 1500);
 }
 
 QStringList internalLookingEntries(const QDialog *form)

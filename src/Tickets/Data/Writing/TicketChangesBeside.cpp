@@ -15,14 +15,14 @@
 namespace TicketChangesBeside {
 
 Result Apply(Data::Query &query, const QString &text, const std::function<void(TSideWork &)> &alongside,
-             const std::function<void()> &beforeRefusal)
+             const std::function<void()> &beforeRefusal, const QString &title)
 {
     Result result;
     bool cancelled = false;
     int applied = 0;
     {
         const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-        applied = ApplyAndCommitBeside(query, QStringLiteral("Saving"), text, cancelled, &result.message, &result.code, alongside);
+        applied = ApplyAndCommitBeside(query, title, text, cancelled, &result.message, &result.code, alongside);
     }
     if (applied == 0 || applied == ApplyNotCached)
         return result;

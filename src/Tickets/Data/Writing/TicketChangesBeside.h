@@ -33,8 +33,9 @@ struct Result {
 // `beforeRefusal` runs before the changes are dropped for a failure that is not a Cancel (it may
 // raise an error of its own). The database module's own report of the failure is held back: the
 // caller tells it, once.
+// `title` heads the progress window.
 Result Apply(Data::Query &query, const QString &text, const std::function<void(TSideWork &)> &alongside = {},
-             const std::function<void()> &beforeRefusal = {});
+             const std::function<void()> &beforeRefusal = {}, const QString &title = QStringLiteral("Saving"));
 
 // Posts the ticket row being written at a weighing (its query's after-post handler applies it, as
 // every later apply of it) with its changes and `alongside` sent beside the window in one

@@ -4,6 +4,7 @@
 
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -38,4 +39,10 @@ void TTicketCompanionRows::Store(Data::Connection &connection, const QString &ta
                                   .arg(qualified(tableName + QStringLiteral("_container")));
     for (const Container &line : Containers)
         connection.execSQL(container, {serialNumber, line.Description, line.Tare, line.Quantity});
+    if (WeighedInLoad.isValid()) {
+        const QString mark = QStringLiteral("UPDATE %1 SET serial_number = :serial_number WHERE row_id = :row_id AND serial_number IS NULL")
+                                 .arg(qualified(TicketTableFamily::WeighedInTableName));
+        if (connection.execSQL(mark, {serialNumber, WeighedInLoad}) != 1)
+            throw VdError(QStringLiteral("The weighed-in load is no longer in the list: another computer weighed it out."));
+    }
 }

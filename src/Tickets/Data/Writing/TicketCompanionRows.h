@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace Data {
 class Connection;
@@ -24,8 +25,12 @@ struct TTicketCompanionRows {
     int SignatureTruck = 0;
     QList<QByteArray> Snapshots;
     QList<Container> Containers;
+    // The weighed-in load (its row_id) the ticket weighs out, invalid for none: it takes the
+    // ticket's serial number and leaves the list. A load another computer weighed out
+    // meanwhile is refused, so it is never weighed out twice.
+    QVariant WeighedInLoad;
 
     // Writes them for the stored ticket of the table, over the connection, in this order:
-    // signature, snapshots, containers.
+    // signature, snapshots, containers, the weighed-in load's mark.
     void Store(Data::Connection &connection, const QString &tableName, int serialNumber) const;
 };

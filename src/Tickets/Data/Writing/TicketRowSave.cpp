@@ -87,4 +87,40 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
     throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(result.message, result.code, connection));
 }
 
+Deleting BeingDeleted(const Data::Dataset &dataset)
+{
+    const Data::Field *serial = dataset.findField(QStringLiteral("serial_number"));
+    return {ticketNumber(dataset), serial ? serial->value() : QVariant()};
+}
+
+void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<void()> &beforeRefusal)
+{
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (!query || !query->connection()) {
+        ApplyAndCommitUpdates(dataset, 0);
+        return;
+    }
+    const QString named = ticket.Number.isEmpty() ? QStringLiteral("The ticket") : QStringLiteral("Ticket %1").arg(ticket.Number);
+    const QString text = ticket.Number.isEmpty() ? QStringLiteral("Deleting the ticket...") : QStringLiteral("Deleting ticket %1...").arg(ticket.Number);
+    // The deletion tells its own failure, once.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(*query, text, {}, {}, QStringLiteral("Deleting"));
+    if (result.outcome == TicketChangesBeside::Outcome::Stored)
+        return;
+    // Nothing of it stays pending, where a later save would delete it behind the operator's
+    // back; the ticket shows again as it is stored.
+    if (dataset->updatesPending())
+        dataset->cancelUpdates();
+    if (ticket.SerialNumber.isValid() && !ticket.SerialNumber.isNull())
+        dataset->locate(QStringLiteral("serial_number"), ticket.SerialNumber);
+    if (result.outcome == TicketChangesBeside::Outcome::Cancelled)
+        throw Data::AbortError();
+    if (beforeRefusal)
+        beforeRefusal();
+    if (result.outcome == TicketChangesBeside::Outcome::InUse)
+        throw TicketSaveFailure::NotSavedError(QString::fromLatin1(InUseDeleteMessage).arg(named));
+    // The engine's own words, the ticket named.
+    throw TicketSaveFailure::NotSavedError(QStringLiteral("%1 was not deleted:\n\n%2").arg(named, result.message));
+}
+
 } // namespace TicketRowSave

@@ -24,4 +24,22 @@ inline constexpr const char *InUseMessage =
 // Cancel of the save's progress window raises Data::AbortError, with the row as stored.
 int Store(Data::Dataset *dataset, const QString &tableName, const std::function<void()> &beforeRefusal = {});
 
+// A ticket another computer held past the lock wait while it was being deleted.
+inline constexpr const char *InUseDeleteMessage =
+    "%1 could not be deleted: another computer is using it (a ticket being changed, or a report that is still running). Nothing "
+    "was deleted. Try again once it is done.";
+
+// The ticket row a Delete takes off the list, as its list held it before the Delete.
+struct Deleting {
+    QString Number;
+    QVariant SerialNumber;
+};
+Deleting BeingDeleted(const Data::Dataset &dataset);
+
+// Sends the list's deleted row out beside the window, as Store sends a save ("Deleting ticket
+// 302...", with Cancel). Cancel (Data::AbortError) and a ticket held past the lock wait put the
+// row back in the list as stored, current, nothing pending; any other refusal too, raised in the
+// engine's words once `beforeRefusal` ran (it may raise an error of its own).
+void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<void()> &beforeRefusal = {});
+
 } // namespace TicketRowSave

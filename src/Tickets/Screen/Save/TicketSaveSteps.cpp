@@ -11,7 +11,6 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
-#include "Tickets/Data/Writing/TicketTransaction.h"
 
 namespace {
 
@@ -62,39 +61,6 @@ QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
                              "database's, then try again.");
     return UnitMismatchText(sentUnit, scaleUnit)
         + QStringLiteral("\n\nSet the indicator to send %1, then try again.").arg(WeightUnitWords(scaleUnit));
-}
-
-void SaveCompanionRows(CompanionRows &rows, TSignatureCapture *signature, int serialNumber, const QString &tableName, QString *step)
-{
-    const auto at = [step](const QString &what) {
-        if (step)
-            *step = what;
-    };
-    if (signature && signature->GetPictureWidth() != 0) {
-        at(StepSignature);
-        rows.SaveDriverSignature(serialNumber, tableName, signature->GetSignatureJpegStream());
-    }
-    at(StepSnapshots);
-    rows.SaveSnapshots(serialNumber, tableName);
-    at(StepContainers);
-    rows.SaveContainers(serialNumber, tableName);
-}
-
-bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TSignatureCapture *signature, bool withSnapshots)
-{
-    if (!transaction || !transaction->IsOpen())
-        return rowWritten;
-    const bool signed_ = signature && signature->GetPictureWidth() != 0;
-    if (!rowWritten || signed_ || withSnapshots) {
-        transaction->Rollback();
-        return false;
-    }
-    try {
-        transaction->Commit();
-    } catch (const std::exception &) {
-        return false;
-    }
-    return true;
 }
 
 int ReportFailure(const std::exception &error, bool stored, int serialNumber, const QString &tableName, const QString &truck,

@@ -5,10 +5,8 @@
 #include <functional>
 #include <memory>
 
-class QIODevice;
 class TDMScale;
 class TSignatureCapture;
-class TTicketTransaction;
 
 // The steps of storing a finished ticket that every weighing screen takes alike: the driver's
 // signature asked for before anything is written, the rows stored with the ticket inside its
@@ -38,31 +36,8 @@ inline const QString NetReadingText =
 // but this scale is set up for pounds (lb).", then how the operator gets a weight to store.
 QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
 
-// The rows a stored ticket takes with it, written by the screen that stored it.
-class CompanionRows {
-public:
-    virtual ~CompanionRows() = default;
-    virtual void SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg) = 0;
-    virtual void SaveSnapshots(int serialNumber, const QString &tableName) = 0;
-    virtual void SaveContainers(int serialNumber, const QString &tableName) = 0;
-};
-
-// The driver's signature (when one was drawn), the camera snapshots and the containers, in this
-// order. `step` follows what is being written, for the report of a failure.
-void SaveCompanionRows(CompanionRows &rows, TSignatureCapture *signature, int serialNumber, const QString &tableName,
-                       QString *step = nullptr);
-
 // The words of each step after the ticket row is stored, as the failure report names them.
-inline const QString StepSignature = QStringLiteral("storing the driver's signature");
-inline const QString StepSnapshots = QStringLiteral("storing the camera snapshots");
-inline const QString StepContainers = QStringLiteral("storing the containers");
 inline const QString StepAfterSaving = QStringLiteral("the work after saving");
-
-// Ends the transaction of a save that failed, and says whether the ticket is stored: a ticket
-// with a signature or camera snapshots to go with it is stored with them or not at all, so its
-// row goes too; one without keeps the row that was written (it is printed rather than weighed
-// again).
-bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TSignatureCapture *signature, bool withSnapshots);
 
 // Tells a failed save and returns the serial number the screen goes on with. Before the row was
 // stored: the error's own message (for a weighing named, such as "weigh-in", that a lost
