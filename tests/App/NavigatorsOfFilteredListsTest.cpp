@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -13,9 +14,13 @@
 #include "EveryStationInTheTile.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Controls/TouchKeyboard.h"
 #include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
@@ -39,6 +44,56 @@ protected:
             form->grab().save(QDir(shots).filePath(QStringLiteral("%1x%2-%3.png").arg(GetParam().width()).arg(GetParam().height()).arg(name)));
     }
 
+    // The station's customer page switched to its table with its Table button, and its search
+    // opened with the station's own keyboard button; null (and the fault told) where either is missing.
+    static Ui::GridTableView *searchedCustomerTable(TFrameUnattendedKiosk *kiosk, const QString &station, QStringList &faults)
+    {
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        const int page = pageNamed(pages, QStringLiteral("dxWizardControlPageCustomer"));
+        show(pages, page);
+        auto *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
+        auto *toTable = cards ? cards->findChild<QToolButton *>(cards->objectName() + QStringLiteral("TableButton")) : nullptr;
+        if (!toTable) {
+            faults << QStringLiteral("%1 | no Table button on the customer page").arg(station);
+            return nullptr;
+        }
+        QTest::mouseClick(toTable, Qt::LeftButton);
+        waitForLayouts();
+        auto *grid = qobject_cast<Ui::Grid *>(cards->parentWidget());
+        auto *table = grid ? qobject_cast<Ui::GridTableView *>(grid->activeView()) : nullptr;
+        if (!table) {
+            faults << QStringLiteral("%1 | the Table button showed no table").arg(station);
+            return nullptr;
+        }
+        QTest::mouseClick(kiosk->findChild<QPushButton *>(QStringLiteral("dxWizardControl1CustomButton2")), Qt::LeftButton);
+        waitForLayouts();
+        return table;
+    }
+
+    // The record above the list shows the row the list shows marked, and while the list hides
+    // the current row it shows nothing and takes no typing (typed into, the hidden row would change).
+    static QStringList recordFaults(const QString &at, Ui::GridTableView *table, const char *key, QLineEdit *recordKey, bool rowShown)
+    {
+        // The record's controls are laid out again once their group is greyed or back.
+        QTest::qWaitFor([&] { return recordKey->isEnabled() == rowShown; }, 2000);
+        if (rowShown) {
+            if (recordKey->text() != valueOf(table, key) || !recordKey->isEnabled())
+                return {at + QStringLiteral(" | the record reads \"%1\" (%2) beside the row %3 shown marked")
+                                 .arg(recordKey->text(), recordKey->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("greyed"),
+                                      valueOf(table, key))};
+            return {};
+        }
+        QStringList faults;
+        if (!recordKey->text().isEmpty() || recordKey->isEnabled())
+            faults << at + QStringLiteral(" | the record shows the hidden row \"%1\"").arg(recordKey->text());
+        const QString kept = valueOf(table, key);
+        recordKey->setFocus();
+        QTest::keyClicks(recordKey, QStringLiteral("X"));
+        if (table->dataSet()->state() != Data::DatasetState::Browse || valueOf(table, key) != kept)
+            faults << at + QStringLiteral(" | typing into the record changed the hidden row %1").arg(kept);
+        return faults;
+    }
+
     // What the navigator reads and where the list stands after each search, typed key by key
     // into the list's search field and taken back with Backspace.
     struct Search {
@@ -49,7 +104,7 @@ protected:
     // none shown its moves greyed and its Delete (given as `deleteRow`, the user's own road to
     // it) leaving every row there.
     QStringList searchFaults(const QString &place, Ui::GridTableView *table, const Ui::DBNavigator *navigator, const char *key,
-                             const QList<Search> &searches, const std::function<void()> &deleteRow)
+                             const QList<Search> &searches, const std::function<void()> &deleteRow, QLineEdit *recordKey = nullptr)
     {
         QStringList faults;
         QLineEdit *field = searchFieldOf(table);
@@ -65,6 +120,8 @@ protected:
                                                    : QStringLiteral("Record %1 of %2").arg(shownPlace()).arg(table->filteredRecordCount());
             if (!QTest::qWaitFor([&] { return wordsOf(navigator) == expected; }, 3000))
                 faults << at + QStringLiteral(" | the navigator reads \"%1\", not \"%2\"").arg(wordsOf(navigator), expected);
+            if (recordKey)
+                faults << recordFaults(at, table, key, recordKey, shownPlace() > 0);
             shoot(QStringLiteral("%1-%2").arg(place, QString::fromLatin1(search.typed)).replace(QLatin1Char(' '), QLatin1Char('-')));
             if (table->filteredRecordCount() == 0) {
                 for (const char *name : {"ButtonFirst", "ButtonNext", "ButtonLast", "ButtonDelete"})
@@ -102,33 +159,108 @@ TEST_P(NavigatorsOfFilteredLists, AStationsTableOfCustomers)
         TFrameUnattendedKiosk *kiosk = open(station);
         if (!kiosk)
             continue;
-        Ui::WizardControl *pages = pagesOf(kiosk);
-        const int page = pageNamed(pages, QStringLiteral("dxWizardControlPageCustomer"));
-        show(pages, page);
-        auto *cards = pages->page(page)->findChild<Ui::GridLayoutView *>();
-        auto *toTable = cards ? cards->findChild<QToolButton *>(cards->objectName() + QStringLiteral("TableButton")) : nullptr;
-        if (!toTable) {
-            faults << QStringLiteral("%1 | no Table button on the customer page").arg(QString::fromLatin1(station.name));
-            home(kiosk);
-            continue;
-        }
-        QTest::mouseClick(toTable, Qt::LeftButton);
-        waitForLayouts();
-        auto *grid = qobject_cast<Ui::Grid *>(cards->parentWidget());
-        auto *table = grid ? qobject_cast<Ui::GridTableView *>(grid->activeView()) : nullptr;
+        Ui::GridTableView *table = searchedCustomerTable(kiosk, QString::fromLatin1(station.name), faults);
         if (!table) {
-            faults << QStringLiteral("%1 | the Table button showed no table").arg(QString::fromLatin1(station.name));
             home(kiosk);
             continue;
         }
-        QTest::mouseClick(kiosk->findChild<QPushButton *>(QStringLiteral("dxWizardControl1CustomButton2")), Qt::LeftButton);
-        waitForLayouts();
         faults << searchFaults(QStringLiteral("%1 customers").arg(QString::fromLatin1(station.name)), table, table->navigator(), "customer_id",
                                {{"", ""}, {"c01", ""}, {"c013", "Record 0 of 0"}, {"", ""}}, nullptr);
         home(kiosk);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
+
+// A station's Next goes on with the customer the driver sees marked. Searched on the station's
+// keyboard, key by key, so that the list hides the customer it stands on (another one shown
+// unmarked, or none), Next waits on the page with the search open and asks for a choice among
+// the rows shown; the customer tapped in the list is the one Next goes on with.
+TEST_P(NavigatorsOfFilteredLists, AStationsNextGoesOnWithTheCustomerShownMarked)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    const auto tap = [](QWidget *button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        waitForLayouts();
+    };
+    for (const TileStation &station : {TileStations[0], TileStations[2]}) {
+        const QString name = QString::fromLatin1(station.name);
+        TFrameUnattendedKiosk *kiosk = open(station);
+        if (!kiosk)
+            continue;
+        Ui::GridTableView *table = searchedCustomerTable(kiosk, name, faults);
+        if (!table) {
+            home(kiosk);
+            continue;
+        }
+        Ui::WizardControl *pages = pagesOf(kiosk);
+        const int page = pages->activePageIndex();
+        table->dataSet()->first();
+        const QString before = valueOf(table, "customer_id");
+        QLineEdit *field = searchFieldOf(table);
+        if (!field || !field->isVisible()) {
+            faults << name + QStringLiteral(" | the keyboard button opened no search");
+            home(kiosk);
+            continue;
+        }
+        // On the station's keyboard where it shows one; the fuel depot's Find on an office's
+        // monitor opens the search alone, typed on the computer's keyboard.
+        const bool onScreen = kiosk->TouchKeyboard1->isVisible();
+        const auto key = [&](const QString &caption) {
+            if (onScreen)
+                tap(kiosk->TouchKeyboard1->key(caption));
+            else if (caption == QLatin1String("Backspace"))
+                QTest::keyClick(field, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(field, caption);
+        };
+        const auto *info = pages->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"));
+        // The fuel depot lists only the customers with orders (C01); the reference terminal C02 too.
+        const bool both = table->dataSet()->recordCount() == 2;
+        // "c02" leaves C02 shown unmarked (or none where C02 is not listed); "c02z" leaves none.
+        QString typed;
+        for (const QString &keys : {QStringLiteral("c02"), QStringLiteral("z")}) {
+            for (const QChar c : keys)
+                key(QString(c));
+            typed += keys;
+            const int shown = both && keys != QLatin1String("z") ? 1 : 0;
+            QTest::qWaitFor([&] { return table->filteredRecordCount() == shown; }, 3000);
+            const QString at = QStringLiteral("%1, \"%2\" typed").arg(name, typed);
+            if (field->text() != typed || table->filteredRecordCount() != shown || table->passes(table->dataSet()->currentRow()))
+                faults << at + QStringLiteral(" | the search reads \"%1\" and shows %2 rows, %3 among them").arg(field->text()).arg(table->filteredRecordCount()).arg(before);
+            tap(pages->button(Ui::WizardControl::Button::Next));
+            if (pages->activePageIndex() != page)
+                faults << at + QStringLiteral(" | Next went on with %1, which the list hides").arg(valueOf(table, "customer_id"));
+            else if (!info->text().contains(QStringLiteral("from the rows shown and tap Next to continue")) || !field->isVisible())
+                faults << at + QStringLiteral(" | Next waited without a word (\"%1\") or closed the search").arg(info->text());
+            shoot(QStringLiteral("%1-next-held-%2").arg(name, typed).replace(QLatin1Char(' '), QLatin1Char('-')));
+        }
+        // The customer shown marked: C02 tapped in the list, or C01 found again.
+        const QString chosen = both ? QStringLiteral("C02") : QStringLiteral("C01");
+        while (!field->text().isEmpty())
+            key(QStringLiteral("Backspace"));
+        for (const QChar c : chosen.toLower())
+            key(QString(c));
+        QTest::qWaitFor([&] { return table->filteredRecordCount() == 1; }, 3000);
+        if (both) {
+            auto *rows = table->findChild<QTableView *>();
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(0, 0)).center());
+            waitForLayouts();
+        }
+        if (valueOf(table, "customer_id") != chosen || !table->passes(table->dataSet()->currentRow()))
+            faults << name + QStringLiteral(" | %1 is not shown marked (the list stands on %2)").arg(chosen, valueOf(table, "customer_id"));
+        tap(pages->button(Ui::WizardControl::Button::Next));
+        if (!QTest::qWaitFor([&] { return pages->activePageIndex() != page; }, 3000) || valueOf(table, "customer_id") != chosen)
+            faults << name + QStringLiteral(" | %1 shown marked, Next stays on page %2 or goes on with %3")
+                                 .arg(chosen)
+                                 .arg(pages->activePageIndex())
+                                 .arg(valueOf(table, "customer_id"));
+        home(kiosk);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 
 // The office's lists of customers and trucks, opened by their tiles, searched in their grid's
 // find panel; the editor's own navigator reads as the grid's does, and the navigation bar's
@@ -140,11 +272,12 @@ TEST_P(NavigatorsOfFilteredLists, TheOfficesCustomersAndTrucks)
     struct List {
         Ui::TileItem *tile;
         const char *key;
+        const char *recordKey; // the record's editor of the key
         QList<Search> searches;
     };
     const List lists[] = {
-        {form->dxTileControl1ItemEditorCustomer, "customer_id", {{"dune", ""}, {"zzz", "Record 0 of 0"}, {"", ""}}},
-        {form->dxTileControl1ItemEditorTruck, "truck_id", {{"tr", ""}, {"trq", "Record 0 of 0"}, {"t2", ""}}},
+        {form->dxTileControl1ItemEditorCustomer, "customer_id", "cxDBTextEditCustomerID", {{"dune", ""}, {"zzz", "Record 0 of 0"}, {"", ""}}},
+        {form->dxTileControl1ItemEditorTruck, "truck_id", "cxDBTextEditTruckID", {{"tr", ""}, {"trq", "Record 0 of 0"}, {"t2", ""}}},
     };
     QStringList faults;
     for (const List &list : lists) {
@@ -159,7 +292,12 @@ TEST_P(NavigatorsOfFilteredLists, TheOfficesCustomersAndTrucks)
         settle();
         Ui::GridTableView *table = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
         const auto deleteByTheBar = [editor] { editor->ActionFileDelete->trigger(); };
-        faults << searchFaults(list.tile->text(), table, table->navigator(), list.key, list.searches, deleteByTheBar);
+        auto *recordKey = editor->findChild<QLineEdit *>(QString::fromLatin1(list.recordKey));
+        if (!recordKey) {
+            faults << list.tile->text() + QStringLiteral(" | no %1").arg(QString::fromLatin1(list.recordKey));
+            continue;
+        }
+        faults << searchFaults(list.tile->text(), table, table->navigator(), list.key, list.searches, deleteByTheBar, recordKey);
         // The editor's own navigator, above its record, counts the grid's rows too.
         QTest::keyClicks(searchFieldOf(table), QStringLiteral("zzzz"));
         if (!QTest::qWaitFor([&] { return wordsOf(editor->cxDBNavigatorFrameEditor) == QStringLiteral("Record 0 of 0"); }, 3000))

@@ -5,7 +5,7 @@ CREATE TABLE IF NOT EXISTS "dba".vndrel30_truck (
     row_id INTEGER NOT NULL DEFAULT AUTOINCREMENT PRIMARY KEY,
     truck_id VARCHAR(24) NOT NULL UNIQUE,
     owner VARCHAR(24),
-    driver VARCHAR(24),
+    driver VARCHAR(60),
     description VARCHAR(60),
     vehicle_type VARCHAR(20),
     tare INTEGER DEFAULT 0,

@@ -194,4 +194,68 @@ TEST_F(GridNavigatorTest, AnotherNavigatorBoundToTheViewReadsItsRows)
     EXPECT_EQ(words(beside), QStringLiteral("Record 5 of 5"));
 }
 
+// A row added while the find text narrows the rows matches nothing before its first key: it is
+// shown and current while typed, and once posted it stays only where it matches. The same for
+// a shown row typed over until it no longer matches.
+TEST_F(GridNavigatorTest, TheRowBeingTypedStaysShownUntilItIsPosted)
+{
+    view->navigator()->setButtonVisible(Button::Insert, true);
+    view->navigator()->setButtonVisible(Button::Post, true);
+    type(QStringLiteral("acme"));
+    ASSERT_TRUE(reads(QStringLiteral("Record 1 of 2")));
+    struct Case {
+        const char *customer; // typed into the new row
+        bool shownAfterPost;
+        int shownRows; // once it is posted
+    };
+    for (const Case &c : {Case{"DUNE", false, 2}, Case{"ACME WEST", true, 3}}) {
+        SCOPED_TRACE(c.customer);
+        QTest::mouseClick(button("ButtonInsert"), Qt::LeftButton);
+        ASSERT_EQ(tickets.state(), Data::DatasetState::Insert);
+        // Insert puts the row before the current one, at the top here.
+        EXPECT_TRUE(reads(QStringLiteral("Record 1 of 3"))) << words().toStdString();
+        const int added = tickets.currentRow();
+        EXPECT_GE(view->rowOfRecord(added), 0) << "the new row is out of sight while typed";
+        tickets.fieldByName(QStringLiteral("serial_number"))->setAsInteger(tickets.recordCount());
+        tickets.fieldByName(QStringLiteral("customer_id"))->setAsString(QString::fromLatin1(c.customer));
+        EXPECT_GE(view->rowOfRecord(added), 0);
+        QTest::mouseClick(button("ButtonPost"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->filteredRecordCount() == c.shownRows; }, 2000)) << view->filteredRecordCount();
+        EXPECT_EQ(view->rowOfRecord(added) >= 0, c.shownAfterPost);
+        EXPECT_EQ(words(), QStringLiteral("Record %1 of %2").arg(view->recordsInViewOrder().indexOf(tickets.currentRow()) + 1).arg(c.shownRows));
+    }
+    // ACME (serial 1, after ACME WEST) typed over to CORA: shown while edited, gone once posted.
+    ASSERT_TRUE(tickets.locate(QStringLiteral("serial_number"), 1));
+    ASSERT_TRUE(reads(QStringLiteral("Record 2 of 3"))) << words().toStdString();
+    const int edited = tickets.currentRow();
+    tickets.edit();
+    tickets.fieldByName(QStringLiteral("customer_id"))->setAsString(QStringLiteral("CORA"));
+    EXPECT_GE(view->rowOfRecord(edited), 0);
+    tickets.post();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->rowOfRecord(edited) < 0; }, 2000)) << "CORA is no ACME";
+    EXPECT_EQ(view->filteredRecordCount(), 2);
+}
+
+// Grouped by customer with every group closed: Next, Last and First go into closed groups and
+// open them, so the row marked is the dataset's; a group the user closed again stays closed
+// until a move goes into it.
+TEST_F(GridNavigatorTest, AMoveIntoAClosedGroupOpensIt)
+{
+    view->setGroupIndex(view->findColumnByFieldName(QStringLiteral("customer_id")), 0);
+    view->collapseAll();
+    for (const auto &[name, serial] : {std::pair{"ButtonFirst", 1}, std::pair{"ButtonNext", 4}, std::pair{"ButtonNext", 2}, std::pair{"ButtonLast", 3}}) {
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        ASSERT_EQ(currentSerial(), serial) << name;
+        const int row = view->rowOfRecord(tickets.currentRow());
+        EXPECT_GE(row, 0) << name << ": serial " << serial << " is in a closed group";
+        EXPECT_EQ(view->focusedRecordIndex(), tickets.currentRow()) << name;
+    }
+    view->collapseAll();
+    EXPECT_LT(view->rowOfRecord(tickets.currentRow()), 0) << "closing the groups is the user's to do";
+    QTest::mouseClick(button("ButtonPrior"), Qt::LeftButton);
+    EXPECT_EQ(currentSerial(), 5);
+    EXPECT_GE(view->rowOfRecord(tickets.currentRow()), 0);
+    EXPECT_LT(view->rowOfRecord(0), 0) << "ACME's group was not moved into and stays closed";
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Schema/SchemaRunner.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
@@ -251,6 +253,82 @@ TEST_P(TruckMigrationTest, AFailedMigrationLeavesTheOldTableToMigrateAgain)
     UpdateMasterDataSchemas();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 3);
     EXPECT_TRUE(module->TableExists(QStringLiteral("vndrel15_truck")));
+}
+
+// A database made before a truck's driver held the ticket's 60 characters: the upgrade keeps
+// its trucks (and, on SQLite, their row numbers and the triggers that tell other computers),
+// and a driver of 60 characters is stored and read back whole while a 61st is refused in words.
+TEST_P(TruckMigrationTest, AnUpgradeWidensTheDriverToTheTicketsAndKeepsTheTrucks)
+{
+    REQUIRE_ENGINE(GetParam());
+    connected();
+    UpdateMasterDataSchemas();
+    Data::Connection *db = module->GetConnection();
+    // Back to the older layout: a driver of 24 characters, its upgrade not yet run.
+    switch (GetParam()) {
+    case TestEngine::SQLite: {
+        const QString folder = QDir(module->GetSQLFolderName()).filePath(QStringLiteral("DMTruck"));
+        QString create = ReadScriptText(QDir(folder).filePath(QStringLiteral("vndrel30_truck_Create.sql")));
+        ASSERT_TRUE(create.contains(QStringLiteral("driver VARCHAR(60)")));
+        create.replace(QStringLiteral("driver VARCHAR(60)"), QStringLiteral("driver VARCHAR(24)"));
+        db->execSQL(QStringLiteral("DROP TABLE vndrel30_truck"));
+        module->SchemaRunner().ExecuteScriptText(create, QStringLiteral("older layout"));
+        module->SchemaRunner().ExecuteScriptText(ReadScriptText(QDir(folder).filePath(QStringLiteral("trigger_vndrel30_truck.sql"))),
+                                                 QStringLiteral("older triggers"));
+        break;
+    }
+    case TestEngine::PostgreSQL:
+        db->execSQL(QStringLiteral("DROP VIEW truck"));
+        db->execSQL(QStringLiteral("ALTER TABLE vndrel30_truck ALTER COLUMN driver TYPE VARCHAR(24)"));
+        db->execSQL(QStringLiteral("CREATE VIEW truck AS SELECT * FROM vndrel30_truck"));
+        break;
+    case TestEngine::MariaDB: db->execSQL(QStringLiteral("ALTER TABLE vndrel30_truck MODIFY COLUMN driver VARCHAR(24)")); break;
+    }
+    // The view of the old table's name, which every database keeps, reads the table's columns.
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM truck")), 0);
+    db->execSQL(QStringLiteral("DELETE FROM vndrel30_systab WHERE object_name = 'vndrel30_truck_01_driver_width_Alter.sql'"));
+    const QString driver24 = QStringLiteral("Bartholomew Q. Fairweath");
+    db->execSQL(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, driver, tare) VALUES ('T-7', '%1', 12000)").arg(driver24));
+    db->execSQL(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, driver, tare) VALUES ('T-9', NULL, 13000)"));
+    const int keptNumber = count(QStringLiteral("SELECT row_id FROM vndrel30_truck WHERE truck_id = 'T-7'"));
+    const int deletedNumber = count(QStringLiteral("SELECT row_id FROM vndrel30_truck WHERE truck_id = 'T-9'"));
+    db->execSQL(QStringLiteral("DELETE FROM vndrel30_truck WHERE truck_id = 'T-9'"));
+
+    restart();
+    UpdateMasterDataSchemas();
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
+    db = module->GetConnection();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 1);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT driver FROM vndrel30_truck WHERE truck_id = 'T-7' AND tare = 12000 AND row_id = %1").arg(keptNumber))
+                  .toString(),
+              driver24);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM truck")), 1) << "the view of the old name is there again";
+    if (GetParam() == TestEngine::SQLite)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'vndrel30_truck'")), 3);
+
+    // Through the trucks' list, as the editor stores a truck.
+    std::unique_ptr<TDMTruck> trucks(Ui::Create<TDMTruck>(nullptr, 0));
+    const auto field = [&trucks](const char *name) { return trucks->QueryTruck->fieldByName(QLatin1String(name)); };
+    EXPECT_EQ(field("driver")->size(), 60);
+    const QString driver60 = QStringLiteral("Maximilian Alexander Fitzgerald-Worthington of Upper Dunmore");
+    ASSERT_EQ(driver60.size(), 60);
+    trucks->QueryTruck->append();
+    field("truck_id")->setAsString(QStringLiteral("T-8"));
+    field("driver")->setAsString(driver60);
+    try {
+        field("driver")->setAsString(driver60 + QLatin1Char('s'));
+        ADD_FAILURE() << "a driver of 61 characters was taken";
+    } catch (const VdError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The value of \"%1\" is 61 characters long; the field holds at most 60 characters.")
+                                       .arg(field("driver")->displayLabel()));
+    }
+    trucks->QueryTruck->post();
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT driver FROM vndrel30_truck WHERE truck_id = 'T-8'")).toString(), driver60);
+    EXPECT_GT(count(QStringLiteral("SELECT row_id FROM vndrel30_truck WHERE truck_id = 'T-8'")), deletedNumber) << "a deleted truck's number is not given again";
+
+    restart();
+    UpdateMasterDataSchemas();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 2) << "the upgrade runs once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TruckMigrationTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),

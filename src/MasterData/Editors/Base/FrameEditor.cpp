@@ -242,6 +242,18 @@ void TFrameEditor::SetDataSource(Data::DataSource *dataSource)
     }
     if (dataSource)
         DataSourceFrameEditor->setDataSet(dataSource->dataSet());
+    // Each move of the row is checked against the rows the grid shows.
+    disconnect(FRowMoves);
+    if (FRecordHidden) {
+        FRecordHidden = false;
+        dxLayoutControl1GroupEditControls->setEnabled(true);
+    }
+    if (dataSource)
+        FRowMoves = connect(dataSource, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) {
+            if (!field)
+                followShownRow();
+        });
+    followShownRow();
     if (!FRefusedRecordKeeper)
         FRefusedRecordKeeper = new TRefusedRecordKeeper(this);
     FRefusedRecordKeeper->Watch(dataSource ? dataSource->dataSet() : nullptr);

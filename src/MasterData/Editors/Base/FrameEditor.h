@@ -269,6 +269,10 @@ protected:
     static void SetViewActionHint(QAction *action);
 
     QPointer<Data::DataSource> FDataSource;
+    // The grid's search or filter hides the current row: the record above it shows none.
+    bool FRecordHidden = false;
+    QMetaObject::Connection FRowMoves;
+    void followShownRow();
     TRefusedRecordKeeper *FRefusedRecordKeeper = nullptr;
     TFrameQGrid *FFrameQGrid = nullptr;
     // The table import and export module, made with the frame and kept for its lifetime.

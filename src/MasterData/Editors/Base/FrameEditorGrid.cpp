@@ -63,6 +63,7 @@ void TFrameEditor::createGridFrame()
     view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
     // The editor's own navigator counts, moves and deletes among the rows its grid shows.
     view->bindNavigator(cxDBNavigatorFrameEditor);
+    connect(view, &Ui::GridTableView::shownRowsChanged, this, &TFrameEditor::followShownRow);
     FFrameQGrid->GridHideGroupedColumns->setChecked(true);
     view->options.hideGroupedColumns = cxCheckBoxHideGroupedColumns->isChecked();
     view->optionsChanged();
@@ -84,6 +85,23 @@ void TFrameEditor::freeGridFrame()
     FFrameQGrid->cxGridFrameQGrid->setParent(FFrameQGrid);
     delete FFrameQGrid;
     FFrameQGrid = nullptr;
+    followShownRow();
+}
+
+void TFrameEditor::followShownRow()
+{
+    // The record above the grid is the row the grid shows marked: while the grid's search or
+    // filter hides the current row, the record shows nothing and takes no typing, rather than
+    // show and change a row the user cannot see in the list.
+    Data::Dataset *data = FDataSource ? FDataSource->dataSet() : nullptr;
+    const Ui::GridTableView *view = FFrameQGrid ? FFrameQGrid->cxGridFrameQGridDBTableView1 : nullptr;
+    const bool hidden = view && data && data->isActive() && view->dataSet() == data && data->recordCount() > 0
+                        && !view->passes(data->currentRow());
+    if (hidden == FRecordHidden)
+        return;
+    FRecordHidden = hidden;
+    DataSourceFrameEditor->setDataSet(hidden ? nullptr : data);
+    dxLayoutControl1GroupEditControls->setEnabled(!hidden);
 }
 
 TFrameQGrid *TFrameEditor::ActiveGrid() const

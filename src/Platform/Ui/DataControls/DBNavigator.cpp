@@ -321,6 +321,7 @@ void DBNavigator::click(Button button)
             return;
         if (moveAmongShown(button)) {
             update();
+            emit movedAmongShown();
             return;
         }
         switch (button) {

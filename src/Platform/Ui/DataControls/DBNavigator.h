@@ -60,7 +60,9 @@ signals:
     void buttonsButtonClick(int index, bool *done);
     // Insert or Append made a new row, the dataset's current one.
     void rowAdded();
-
+    // A move among the rows shown went to the dataset's current row (or stayed on it, as First
+    // on the first): the view shows that row.
+    void movedAmongShown();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

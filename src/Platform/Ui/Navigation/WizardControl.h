@@ -28,6 +28,7 @@ public:
     int addPage(QWidget *page, const QString &title);
     // A page's header title, also while the page shows.
     void setPageTitle(int index, const QString &title);
+    QString pageTitle(int index) const { return m_titles.value(index); }
     int pageCount() const;
     QWidget *page(int index) const;
     int activePageIndex() const;

@@ -193,6 +193,11 @@ public:
     static bool ToggleGridFindPanel(Ui::Grid *grid);
     // The search field of the list's view shown, opened or closed.
     static void ShowGridFindPanel(Ui::Grid *grid, bool shown);
+    // Next goes on with the row the driver sees marked. While the page's list search hides the
+    // list's current row (another row, or none, shown unmarked), Next would go on with a row the
+    // driver did not choose: it waits instead, the search stays, and the information panel asks
+    // for a choice among the rows shown. True when Next is held.
+    bool HoldNextForHiddenChoice(Ui::WizardControl *wizard);
     // The view mode and scroll bars on each card view, the card in front kept current.
     static void SetCardViewMode(const QList<Ui::GridLayoutView *> &views, int mode, int scrollBars);
 

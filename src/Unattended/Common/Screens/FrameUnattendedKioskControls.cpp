@@ -18,6 +18,7 @@
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/ActivityIndicator.h"
@@ -664,6 +665,20 @@ bool TFrameUnattendedKiosk::ToggleGridFindPanel(Ui::Grid *grid)
         return table->isFindPanelVisible();
     }
     return false;
+}
+
+bool TFrameUnattendedKiosk::HoldNextForHiddenChoice(Ui::WizardControl *wizard)
+{
+    Ui::Grid *grid = ActivePageGrid();
+    // Only a table's search leaves rows out; the cards' search marks the cards that match.
+    const auto *table = grid ? qobject_cast<const Ui::GridTableView *>(grid->activeView()) : nullptr;
+    const Data::Dataset *list = table ? table->dataSet() : nullptr;
+    if (!list || !list->isActive() || list->recordCount() == 0 || table->passes(list->currentRow()))
+        return false;
+    const QString title = wizard->pageTitle(wizard->activePageIndex());
+    wizard->setInfoPanelCaption(title.isEmpty() ? tr("Select one of the rows shown and tap Next to continue")
+                                                : tr("%1 from the rows shown and tap Next to continue").arg(title));
+    return true;
 }
 
 void TFrameUnattendedKiosk::ShowGridFindPanel(Ui::Grid *grid, bool shown)

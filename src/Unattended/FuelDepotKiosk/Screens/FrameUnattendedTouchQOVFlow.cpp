@@ -179,6 +179,10 @@ bool TFrameUnattendedTouchQOV::SkipPageWhenFewRecords(Data::Dataset *dataset, in
 void TFrameUnattendedTouchQOV::wizardButtonClick(int kind, bool &handled)
 {
     using Button = Ui::WizardControl::Button;
+    if (Button(kind) == Button::Next && HoldNextForHiddenChoice(dxWizardControl1)) {
+        handled = true;
+        return;
+    }
     switch (Button(kind)) {
     case Button::Back:
     case Button::Next:

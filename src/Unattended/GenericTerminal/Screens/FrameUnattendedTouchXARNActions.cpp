@@ -141,6 +141,10 @@ void TFrameUnattendedTouchXARN::dxWizardControl1ButtonClick(int kind, bool &hand
         handled = true;
         break;
     case Button::Next:
+        if (HoldNextForHiddenChoice(dxWizardControl1)) {
+            handled = true;
+            break;
+        }
         ShowKeyboard(false);
         break;
     case Button::Back:

@@ -258,6 +258,10 @@ void TFrameUnattendedTouch2::fitColumns(int page)
 void TFrameUnattendedTouch2::dxWizardControl1ButtonClick(int kind, bool &handled)
 {
     using Button = Ui::WizardControl::Button;
+    if (Button(kind) == Button::Next && HoldNextForHiddenChoice(dxWizardControl1)) {
+        handled = true;
+        return;
+    }
     switch (Button(kind)) {
     case Button::Back:
     case Button::Next:

@@ -143,7 +143,15 @@ void GridGroupingModel::collectPassing()
                 if (Data::Field *field = m_view->fieldOf(column))
                     searched.push_back(field);
     const QStringList words = m_view->m_findText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The row being typed stays in view until it is posted: a new row matches no find text
+    // before its first key, and a row whose text is being changed must not vanish mid-word.
+    const bool typing = dataset && (dataset->state() == Data::DatasetState::Insert || dataset->state() == Data::DatasetState::Edit);
+    const int typedRow = typing ? dataset->currentRow() : -1;
     for (int row = 0; row < count; ++row) {
+        if (row == typedRow) {
+            m_sorted.push_back(row);
+            continue;
+        }
         bool passes = true;
         for (const Condition &c : conditions) {
             if (!c.field) {
@@ -386,6 +394,32 @@ void GridGroupingModel::setExpanded(int row, bool expanded)
 bool GridGroupingModel::isExpanded(int row) const
 {
     return isGroupRow(row) && m_expanded.value(m_groups[m_entries[row].group].key, m_defaultExpanded);
+}
+
+bool GridGroupingModel::openGroupsOf(int record)
+{
+    if (m_groups.empty())
+        return false;
+    const auto at = std::find(m_sorted.cbegin(), m_sorted.cend(), record);
+    if (at == m_sorted.cend())
+        return false;
+    const int position = int(at - m_sorted.cbegin());
+    bool opened = false;
+    const std::vector<int> *level = &m_topGroups;
+    while (level && !level->empty()) {
+        const auto group = std::find_if(level->cbegin(), level->cend(), [&](int id) {
+            return m_groups[id].begin <= position && position < m_groups[id].end;
+        });
+        if (group == level->cend())
+            break;
+        const Group &g = m_groups[*group];
+        if (!m_expanded.value(g.key, m_defaultExpanded)) {
+            m_expanded[g.key] = true;
+            opened = true;
+        }
+        level = &g.children;
+    }
+    return opened;
 }
 
 void GridGroupingModel::setAllExpanded(bool expanded)

@@ -40,6 +40,9 @@ public:
     void setExpanded(int row, bool expanded);
     bool isExpanded(int row) const;
     void setAllExpanded(bool expanded);
+    // Opens the closed groups that hold a passing record (the rows are built again after);
+    // false when none was closed or the record does not pass.
+    bool openGroupsOf(int record);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -142,6 +142,7 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
         updatePanels();
         if (Data::Dataset *d = dataSet())
             syncCurrentFromDataset(d->currentRow());
+        emit shownRowsChanged();
         if (m_pendingBestFit && !updating()) {
             m_pendingBestFit = false;
             applyBestFit();
@@ -402,7 +403,18 @@ void GridTableView::setDataSource(Data::DataSource *source)
     Data::Dataset *dataset = source ? source->dataSet() : nullptr;
     m_sourceModel->setDataSet(dataset);
     if (dataset) {
-        connect(dataset, &Data::Dataset::currentRowChanged, this, &GridTableView::syncCurrentFromDataset);
+        connect(dataset, &Data::Dataset::currentRowChanged, this, &GridTableView::followDatasetMove);
+        // A new row takes its place among the rows shown though it matches no find text yet, and
+        // once posted (or the typing cancelled) it is shown only where it matches.
+        connect(dataset, &Data::Dataset::afterInsert, this, [this](Data::Dataset *d) {
+            if (narrowed())
+                rebuildShowing(d->currentRow());
+        });
+        for (auto done : {&Data::Dataset::afterPost, &Data::Dataset::afterCancel})
+            connect(dataset, done, this, [this] {
+                if (narrowed())
+                    QMetaObject::invokeMethod(this, &GridTableView::refreshRows, Qt::QueuedConnection);
+            });
         connect(dataset, &Data::Dataset::afterOpen, this, [this] { columnsChanged(); });
         // Labels given after the open (a copy that takes its source's looks) show once the rows do.
         connect(dataset, &Data::Dataset::rowsReset, this, &GridTableView::captionsChanged);
@@ -432,6 +444,35 @@ void GridTableView::setGridMode(bool on)
         return;
     m_gridMode = on;
     refreshRows();
+}
+
+bool GridTableView::narrowed() const
+{
+    return !m_gridMode && (!m_filter.isEmpty() || !m_findText.isEmpty());
+}
+
+void GridTableView::followDatasetMove(int datasetRow)
+{
+    // A move into a closed group (the navigator's Next, a search for a record) opens the group:
+    // the row the dataset stands on is the row the user sees marked.
+    if (!m_syncing && !updating() && m_model->rowOfSource(datasetRow) < 0 && m_model->openGroupsOf(datasetRow)) {
+        rebuildShowing(datasetRow);
+        return;
+    }
+    syncCurrentFromDataset(datasetRow);
+}
+
+void GridTableView::rebuildShowing(int datasetRow)
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    rebuildKeepingSelection([this, datasetRow] {
+        m_model->rebuild();
+        if (m_model->rowOfSource(datasetRow) < 0 && m_model->openGroupsOf(datasetRow))
+            m_model->rebuild();
+    });
 }
 
 void GridTableView::refreshRows()
@@ -801,6 +842,14 @@ int GridTableView::filteredRecordCount() const
     return m_model->passingCount();
 }
 
+bool GridTableView::passes(int recordIndex) const
+{
+    if (m_model->isIdentity())
+        return true;
+    const std::vector<int> &passing = m_model->passingRecords();
+    return std::find(passing.cbegin(), passing.cend(), recordIndex) != passing.cend();
+}
+
 QList<int> GridTableView::recordsInViewOrder() const
 {
     const std::vector<int> &records = m_model->passingRecords();
@@ -841,6 +890,10 @@ void GridTableView::bindNavigator(DBNavigator *navigator)
         return &m_model->passingRecords();
     });
     connect(m_model, &QAbstractItemModel::modelReset, navigator, &DBNavigator::shownRowsChanged);
+    connect(navigator, &DBNavigator::movedAmongShown, this, [this] {
+        if (const Data::Dataset *d = dataSet())
+            followDatasetMove(d->currentRow());
+    });
     m_boundNavigators << navigator;
 }
 

@@ -206,6 +206,8 @@ public:
     int rowOfRecord(int recordIndex) const; // -1 when the record is filtered out or collapsed
     QString displayText(int row, const GridColumn *column) const;
     int filteredRecordCount() const; // dataset rows that pass the filter and the find text
+    // Whether a dataset row passes the filter and the find text (shown, or in a closed group).
+    bool passes(int recordIndex) const;
     // The dataset rows that pass, in the view's order as if every group were open.
     QList<int> recordsInViewOrder() const;
     // A record's value in a column as the view shows it ("True" or "False" for a check box).
@@ -264,6 +266,9 @@ signals:
     void filterChanged();
     void editValueChanged(Ui::GridColumn *column);
     void focusedRecordChanged(int recordIndex);
+    // The rows the view shows were built again (a filter, find text, order or grouping changed,
+    // rows came or went).
+    void shownRowsChanged();
     void selectionChanged();
     void errorOccurred(const QString &message);
     // An item of the header's menu was chosen (after the view applied it), by its caption.
@@ -292,6 +297,12 @@ private:
     void updatePanels();
     void updateFilterRow();
     void syncCurrentFromDataset(int datasetRow);
+    // The dataset moved: the table follows, opening the closed groups the new row lies in.
+    void followDatasetMove(int datasetRow);
+    // Builds the rows again with a record's closed groups opened.
+    void rebuildShowing(int datasetRow);
+    // A filter or find text leaves out rows.
+    bool narrowed() const;
     void onTableCurrentChanged(int row);
     void onHeaderClicked(int section);
     void showHeaderMenu(const QPoint &position);
