@@ -34,6 +34,14 @@ void showError(const QString &text)
     Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
+// A tile whose screen is not part of this version says so above its caption, and in whole
+// words in its tool tip.
+void showAvailability(Ui::TileItem *tile, bool available)
+{
+    tile->setUnavailableHint(available ? QString() : NotAvailableTileText());
+    tile->setToolTip(available ? QString() : NotAvailableText());
+}
+
 } // namespace
 
 void TFormMain::connectTiles()
@@ -100,11 +108,11 @@ void TFormMain::RefreshTileAvailability()
     auto showing = [](const Ui::TileItem *tile) { return tile->isDetailActive() && tile->detail(); };
     for (Ui::TileItem *tile : std::as_const(FDatabaseTiles)) {
         const bool available = TileHasScreen(tile);
-        tile->setUnavailableHint(available ? QString() : NotAvailableText());
+        showAvailability(tile, available);
         tile->setEnabled(connected && available && !showing(tile));
     }
     const bool settings = TileHasScreen(dxTileControl1ItemSettings);
-    dxTileControl1ItemSettings->setUnavailableHint(settings ? QString() : NotAvailableText());
+    showAvailability(dxTileControl1ItemSettings, settings);
     dxTileControl1ItemSettings->setEnabled(settings && !showing(dxTileControl1ItemSettings));
 }
 

@@ -36,3 +36,8 @@ QString NotAvailableText()
 {
     return QStringLiteral("Not available in this version");
 }
+
+QString NotAvailableTileText()
+{
+    return QStringLiteral("Not available");
+}

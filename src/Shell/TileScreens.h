@@ -54,3 +54,5 @@ const TTileScreen *Find(const QString &screenClass);
 
 // The hint of a tile whose screen is not part of this version, and the message of its click.
 QString NotAvailableText();
+// The same in the words a tile has room for above its caption; its tool tip gives the whole.
+QString NotAvailableTileText();

@@ -33,6 +33,7 @@
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Settings/Window/FrameSettings.h"
+#include "Shell/TileScreens.h"
 #include "EveryWindowFits.h"
 #include "ProgramOnANewSite.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -88,6 +89,27 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
         form->ActionHome->trigger();
         settle();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// A version without some of the screens: their tiles stay on the start screen, disabled, each
+// saying why above its caption, whole beside the caption at either size.
+TEST_P(EveryWindowFits, TheHomeScreenWithTilesNotInThisVersion)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    const QList<Ui::TileItem *> missing = {form->dxTileControl1ItemReports, form->dxTileControl1ItemGraphs,
+                                           form->dxTileControl1ItemEditorMeasurementUnit, form->dxTileControl1ItemEditorDestination,
+                                           form->dxTileControl1ItemEditorVehicleType, form->dxTileControl1ItemFastReports};
+    for (const char *screen : {"TFrameGridLoadSummary", "TFrameChartLoadSummary", "TFrameEditorMeasurementUnit", "TFrameEditorDestination",
+                               "TFrameEditorVehicleType", "TFrameLayoutFastReport"})
+        TileScreens::Unregister(QLatin1String(screen));
+    form->RefreshTileAvailability();
+    settle();
+    for (const Ui::TileItem *tile : missing)
+        EXPECT_TRUE(!tile->isEnabled() && tile->unavailableHint() == NotAvailableTileText() && tile->toolTip() == NotAvailableText())
+            << tile->text().toStdString();
+    const QStringList faults = look(QStringLiteral("Home, screens not in this version"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -372,7 +372,8 @@ TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
     EXPECT_TRUE(form->dxTileControl1ItemTicket->isEnabled());
     EXPECT_FALSE(form->dxTileControl1ItemEditorTickets->isEnabled()) << "the ticket browser is not part of this version";
     EXPECT_FALSE(form->dxTileControl1ItemEditorTruck->isEnabled()) << "its editor is not part of this version";
-    EXPECT_EQ(form->dxTileControl1ItemEditorTruck->unavailableHint(), "Not available in this version");
+    EXPECT_EQ(form->dxTileControl1ItemEditorTruck->unavailableHint(), "Not available");
+    EXPECT_EQ(form->dxTileControl1ItemEditorTruck->toolTip(), "Not available in this version");
     EXPECT_EQ(database->calls.last(), "lookup tables");
     EXPECT_EQ(database->log, (QList<QStringList>{{"Database", "Connection", "WMOnConnecting()", "FormMain", ""},
                                                  {"Database", "Connection", "WMOnConnect()", "FormMain", ""}}));

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Ui/Navigation/NavBar.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 #include "support/Display/WindowFit.h"
 
 namespace {
@@ -337,6 +338,44 @@ TEST(WindowFit, TabsBeyondTheirBarAreHidden)
     const QStringList faults = Named(WindowFitFaults(&window, Small));
     EXPECT_TRUE(faults.contains(R"(hidden: QTabBar in tabsScale "Display")")) << faults.join('\n').toStdString();
     EXPECT_FALSE(faults.contains(R"(hidden: QTabBar in tabsScale "Communication")")) << faults.join('\n').toStdString();
+}
+
+// A tile that cannot open says why above its caption: a hint whose word is wider than the tile,
+// or whose lines run into the caption's, is cut as a caption is. The tiles shrink with the width
+// of the start screen.
+TEST(WindowFit, AnUnavailableTilesHintIsCutWhereItMeetsTheCaptionOrTheEdge)
+{
+    const QString notAvailable = QStringLiteral("Not available in this version");
+    const QString tooLong = QStringLiteral("Not in this one, nor in the next one, nor in the one after it, nor in any one of the next ten or so");
+    struct Case {
+        const char *what;
+        int width;
+        QString hint;
+        QStringList faults;
+    };
+    const Case cases[] = {
+        {"a tile of its full size", 900, notAvailable, {}},
+        {"a tile shrunk to half", 560, notAvailable, {R"(cut: Reports "Not available in this version")"}},
+        {"a hint that runs into the caption", 900, tooLong, {QStringLiteral("cut: Reports \"%1\"").arg(tooLong)}},
+    };
+    for (const Case &c : cases) {
+        QWidget window;
+        // One row of tiles, each as wide as the width leaves it.
+        window.setGeometry(0, 0, c.width, 170);
+        auto *control = new Ui::TileControl(&window);
+        control->setGeometry(window.rect());
+        Ui::TileGroup *group = control->addGroup();
+        for (const char *name : {"Ticket", "Customers", "Trucks", "Materials", "Orders"})
+            control->addItem(group, QLatin1String(name), QLatin1String(name));
+        Ui::TileItem *reports = control->addItem(group, QStringLiteral("Reports"), QStringLiteral("Reports"));
+        reports->setUnavailableHint(c.hint);
+        reports->setEnabled(false);
+        window.show();
+        QCoreApplication::processEvents();
+        control->relayout();
+        const QStringList faults = WindowFitFaults(&window, Small);
+        EXPECT_EQ(Named(faults), c.faults) << c.what << " (a tile of " << reports->width() << " px)\n" << faults.join('\n').toStdString();
+    }
 }
 
 // A dialog taller than the screen is told as such, with its buttons that fall below it.

@@ -83,7 +83,8 @@ bool WholeInItsToolTip(const QWidget *widget, const QString &text)
 // Browse..., a group's own): a dialog's button box, a tool bar, the navigation bar's items, a
 // wizard's buttons and the ticket date filter's Refresh. A page may scroll its content up and
 // down; these stand in view. (A list's navigator is not among them yet: the weighing screens'
-// Incomplete lists and the Trucks editor still have theirs below the fold on a small screen.)
+// Incomplete lists still have theirs below the fold on a small screen, where their sides stand
+// one above the other.)
 bool IsOwnCommand(const QWidget *button)
 {
     for (const QWidget *up = button->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
@@ -489,19 +490,41 @@ private:
         }
     }
 
+    // A tile's caption at its foot and, on a tile that cannot open, the hint why at its head:
+    // each word within the tile's width, and the two within its height without meeting.
     void checkTile(const Ui::TileItem *tile)
     {
         const QString text = tile->text();
         const QRect room = tile->captionRect();
         const QFontMetrics metrics(tile->captionFont());
-        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (metrics.horizontalAdvance(word) > room.width()) {
-                add(QStringLiteral("cut"), tile, text, QStringLiteral("\"%1\" needs %2 px, has %3").arg(word).arg(metrics.horizontalAdvance(word)).arg(room.width()));
-                return;
-            }
+        if (!wordsFitTile(tile, text, metrics, room.width()))
+            return;
         const int high = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, text).height();
-        if (high > room.height())
+        if (high > room.height()) {
             add(QStringLiteral("cut"), tile, text, QStringLiteral("needs %1 px high, has %2").arg(high).arg(room.height()));
+            return;
+        }
+        const QString hint = tile->unavailableHint();
+        if (tile->isEnabled() || hint.isEmpty())
+            return;
+        const QRect hintRoom = tile->hintRect();
+        const QFontMetrics hintMetrics(tile->fittedHintFont());
+        if (!wordsFitTile(tile, hint, hintMetrics, hintRoom.width()))
+            return;
+        const int hintHigh = hintMetrics.boundingRect(hintRoom, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, hint).height();
+        if (hintHigh > hintRoom.height() - high)
+            add(QStringLiteral("cut"), tile, hint,
+                QStringLiteral("needs %1 px high above the caption's %2, has %3").arg(hintHigh).arg(high).arg(hintRoom.height()));
+    }
+
+    bool wordsFitTile(const Ui::TileItem *tile, const QString &text, const QFontMetrics &metrics, int width)
+    {
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (metrics.horizontalAdvance(word) > width) {
+                add(QStringLiteral("cut"), tile, text, QStringLiteral("\"%1\" needs %2 px, has %3").arg(word).arg(metrics.horizontalAdvance(word)).arg(width));
+                return false;
+            }
+        return true;
     }
 
     // The part of the widget that its window shows, in the window's coordinates: the widget

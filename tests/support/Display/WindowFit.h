@@ -13,9 +13,10 @@ class QWidget;
 //   cut        a caption or value wider than its widget: labels, buttons, check boxes, line
 //              edits (and so spin boxes and date fields), combo boxes, group-box titles, tab
 //              texts, header sections, the values of a table's or tree's rows in view (each
-//              against its column), tiles, and any text the program itself shortened with "…"
-//              (but for one shortened in its middle whose tool tip gives it whole, as a long
-//              path is shown)
+//              against its column), tiles (the caption, and the hint why a tile cannot open,
+//              which is not to run into it), and any text the program itself shortened with
+//              "…" (but for one shortened in its middle whose tool tip gives it whole, as a
+//              long path is shown)
 //   off screen a button (or tab) not wholly on the screen
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
 //              widgets around it, except where a page scrolls its content up and down; or a

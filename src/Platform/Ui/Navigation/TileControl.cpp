@@ -151,7 +151,7 @@ void TileItem::paintEvent(QPaintEvent *)
     }
     painter.setPen(foreground);
     if (!isEnabled() && !m_unavailableHint.isEmpty()) {
-        painter.setFont(hintFont());
+        painter.setFont(fittedHintFont());
         painter.drawText(hintRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_unavailableHint);
     }
     const QFont caption = captionFont();
@@ -173,6 +173,32 @@ QFont TileItem::hintFont() const
     if (QFontInfo(hint).pixelSize() < QFontInfo(readable).pixelSize())
         hint.setPixelSize(QFontInfo(readable).pixelSize());
     return hint;
+}
+
+QFont TileItem::fittedHintFont() const
+{
+    QFont font = hintFont();
+    const QRect room = hintRect();
+    const int caption = QFontMetrics(captionFont()).boundingRect(captionRect(), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_text).height();
+    const QStringList words = m_unavailableHint.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto fits = [&](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        for (const QString &word : words)
+            if (metrics.horizontalAdvance(word) > room.width())
+                return false;
+        return metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_unavailableHint).height() <= room.height() - caption;
+    };
+    // Never smaller than the readable type, nor than the caption's where that shrank further.
+    const int readable = QFontInfo(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont)).pixelSize();
+    const int smallest = std::min(readable, QFontInfo(captionFont()).pixelSize());
+    // In the unit the type is set in, as the hint's own type is.
+    while (!fits(font) && QFontInfo(font).pixelSize() - 1 >= smallest) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(font.pixelSize() - 1);
+        else
+            font.setPointSizeF(QFontInfo(font).pointSizeF() - 0.5);
+    }
+    return font;
 }
 
 QFont TileItem::captionFont() const

@@ -59,6 +59,10 @@ public:
     // the unit that font is set in (a station's is in pixels), never below the smallest type
     // the desktop calls readable.
     QFont hintFont() const;
+    // The type the hint is drawn in on this tile: the hint's type, or a smaller one (never below
+    // the readable one, nor below the caption's) where a word of it, or its lines above the
+    // caption's, would not fit the tile (tiles shrink on a small screen).
+    QFont fittedHintFont() const;
     // Where the hint is drawn within the tile.
     QRect hintRect() const { return rect().adjusted(10, 8, -10, -8); }
 
