@@ -3,6 +3,8 @@
 #include <QTableView>
 
 #include "AgriEditorFixture.h"
+#include "TicketEditors/InspectorRows.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -333,5 +335,46 @@ TEST_P(AgriTicketEditorFrame, AfterAnImportTheNewestDayShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketEditorFrame, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+// ---- the inspector between Enter and Post ----
+
+class AgriTicketEditorInspector : public AgriEditorFixture {};
+
+// A gross and a tare typed key by key into the grain list's inspector, each with Enter: before Post
+// the inspector shows the weights in the ticket unit and the quantity Post stores, and after Post
+// the stored row holds them and the inspector reads the same.
+TEST_P(AgriTicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEntered)
+{
+    for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
+        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = :u", {c.unit});
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, unit_label_2, conversion_factor_1, "
+                      "conversion_factor_2) VALUES (:u, :d, 1, :l1, :l2, :f1, :f2)",
+                      {c.unit, c.description, c.label1, c.label2, c.factor1, c.factor2});
+    }
+    DMLookupTables->LoadMeasurementUnits();
+    DMLookupTables->CopyUnitLookups();
+    int number = 1;
+    for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
+        SCOPED_TRACE(c.unit);
+        const int serial = addTicket(number++, "2025-03-05 10:00:00");
+        db()->execSQL("UPDATE shipment_ticket SET ticket_unit = :u, conversion_factor_1 = :f1, conversion_factor_2 = :f2 WHERE serial_number = :s",
+                      {c.unit, c.factor1, c.factor2, serial});
+        openAgri();
+        agriEditor->resize(1366, 768);
+        if (!agriEditor->ActionLayoutVisibleInspector->isChecked())
+            agriEditor->ActionLayoutVisibleInspector->trigger();
+        ASSERT_TRUE(agriList()->locate("serial_number", serial));
+        Ui::VerticalGrid *inspector = agriEditor->cxDBVerticalGridFrameEditor;
+        ExpectTheInspectorShowsWhatPostStores(
+            c, inspector, agriEditor, agriList(), agriEditor->cxDBNavigatorFrameEditor, QStringLiteral("grain-inspector"),
+            [&](const char *column) { return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial}); });
+        TileScreens::Find("TFrameEditorTicketAgri")->beforeFree(agriEditor, context);
+        delete agriEditor;
+        agriEditor = nullptr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketEditorInspector, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace
