@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -151,60 +153,147 @@ void InOneTransaction(TSideWork &work, const std::function<void()> &body)
     }
 }
 
-TApplyBeside::TApplyBeside(Data::Query &query, QString title, QString text, std::function<void(TSideWork &)> alongside, int showAfterMs)
-    : m_query(query), m_title(std::move(title)), m_text(std::move(text)), m_alongside(std::move(alongside)), m_showAfterMs(showAfterMs)
-{
-    m_sender = std::make_unique<Data::Dataset::ApplySentBy>(m_query, [this](const std::function<int()> &changes) { return send(changes); });
-}
+namespace {
 
-TApplyBeside::~TApplyBeside() = default;
+// The applies beside the window that live now (kept on the window's thread): one made while
+// another lives for the same query (a module's own save inside a screen's) leaves the sending
+// to that one, whose transaction holds what goes with it.
+std::vector<TApplyBeside *> LiveApplies;
 
-bool TApplyBeside::LockTimedOut() const
-{
-    const Data::Connection *program = m_query.connection();
-    return !m_message.isEmpty() && program && TLockWait::IsLockTimeout(Data::DbError(m_message, m_code), program->rdbmsKind());
-}
+// A refused row rolls back what went in before it.
+struct RowsRefused {};
 
-int TApplyBeside::send(const std::function<int()> &changes)
+// How a sending beside the window ended: the Cancel, the first refusal's engine text and code
+// (a refused row, or a lock time-out the work raised).
+struct SentBeside {
+    bool Cancelled = false;
+    QString Message;
+    QString Code;
+};
+
+// Sends the queries' pending rows (`changes`) over a session beside the window in one
+// transaction with `alongside`, run once every row went in; rolled back when a row was refused.
+// Cancel raises Data::AbortError; what the work raised is raised again.
+int sendBeside(const std::vector<Data::Query *> &queries, const std::function<int()> &changes, const QString &title, const QString &text,
+               const std::function<void(TSideWork &)> &alongside, int showAfterMs, SentBeside &sent)
 {
-    if (std::exchange(m_sent, true) && (m_cancelled || !m_message.isEmpty()))
-        throw Data::AbortError();
-    Data::Connection *program = m_query.connection();
+    Data::Connection &program = *queries.front()->connection();
     int failed = 0;
     bool ran = false;
     try {
         ran = RunOnSideSession(
-            *program, m_title, m_text,
+            program, title, text,
             [&](TSideWork &work) {
-                InOneTransaction(work, [&] {
-                    const Data::Query::ApplyOver over(m_query, work.Connection);
-                    failed = changes();
-                    if (failed == 0 && m_alongside)
-                        m_alongside(work);
-                });
+                try {
+                    InOneTransaction(work, [&] {
+                        std::vector<std::unique_ptr<Data::Query::ApplyOver>> over;
+                        for (Data::Query *query : queries)
+                            over.push_back(std::make_unique<Data::Query::ApplyOver>(*query, work.Connection));
+                        failed = changes();
+                        if (failed > 0)
+                            throw RowsRefused();
+                        if (alongside)
+                            alongside(work);
+                    });
+                } catch (const RowsRefused &) {
+                    // Rolled back; the rows keep their errors.
+                }
             },
-            m_showAfterMs);
+            showAfterMs);
     } catch (const Data::DbError &error) {
-        // A lock not had in time before any row went (SQLite's write lock, which the transaction
-        // takes as it starts; a row the work's further statements wait on) is the apply's
-        // failure as a row's would be.
-        if (TLockWait::IsLockTimeout(error, program->rdbmsKind())) {
-            m_message = error.message();
-            m_code = error.nativeCode();
+        // A row the work writes itself, held past the lock wait, ends the save as a held row does.
+        if (TLockWait::IsLockTimeout(error, program.rdbmsKind())) {
+            sent.Message = error.message();
+            sent.Code = error.nativeCode();
         }
         throw;
     }
     if (!ran) {
-        m_cancelled = true;
+        sent.Cancelled = true;
         throw Data::AbortError();
     }
-    if (failed > 0) {
-        const QStringList errors = m_query.applyErrors();
-        const QStringList codes = m_query.applyErrorCodes();
-        m_message = errors.isEmpty() ? QStringLiteral("The change was refused.") : errors.first();
-        m_code = codes.value(0);
+    for (const Data::Query *query : queries) {
+        if (failed == 0)
+            break;
+        if (const QStringList errors = query->applyErrors(); !errors.isEmpty()) {
+            sent.Message = errors.first();
+            sent.Code = query->applyErrorCodes().value(0);
+            return failed;
+        }
     }
+    if (failed > 0)
+        sent.Message = QStringLiteral("The change was refused.");
     return failed;
+}
+
+void tell(QString *slot, const QString &value)
+{
+    if (slot)
+        *slot = value;
+}
+
+} // namespace
+
+TApplyBeside::TApplyBeside(Data::Query &query, QString title, QString text, std::function<void(TSideWork &)> alongside, int showAfterMs)
+    : m_query(query), m_title(std::move(title)), m_text(std::move(text)), m_alongside(std::move(alongside)), m_showAfterMs(showAfterMs)
+{
+    for (TApplyBeside *live : LiveApplies)
+        if (&live->m_query == &m_query)
+            m_outer = live;
+    if (!m_outer)
+        m_sender = std::make_unique<Data::Dataset::ApplySentBy>(m_query, [this](const std::function<int()> &changes) { return send(changes); });
+    LiveApplies.push_back(this);
+}
+
+TApplyBeside::~TApplyBeside()
+{
+    LiveApplies.erase(std::remove(LiveApplies.begin(), LiveApplies.end(), this), LiveApplies.end());
+}
+
+bool TApplyBeside::Cancelled() const
+{
+    return m_outer ? m_outer->Cancelled() : m_cancelled;
+}
+
+const QString &TApplyBeside::FailedMessage() const
+{
+    return m_outer ? m_outer->FailedMessage() : m_message;
+}
+
+const QString &TApplyBeside::FailedCode() const
+{
+    return m_outer ? m_outer->FailedCode() : m_code;
+}
+
+bool TApplyBeside::LockTimedOut() const
+{
+    const Data::Connection *program = m_query.connection();
+    return !FailedMessage().isEmpty() && program && TLockWait::IsLockTimeout(Data::DbError(FailedMessage(), FailedCode()), program->rdbmsKind());
+}
+
+int TApplyBeside::send(const std::function<int()> &changes)
+{
+    if (std::exchange(m_sent, true)) {
+        // What ended the one apply sent ends a further one too, without waiting again.
+        if (m_raised)
+            std::rethrow_exception(m_raised);
+        if (m_cancelled || !m_message.isEmpty())
+            throw Data::AbortError();
+    }
+    SentBeside sent;
+    try {
+        const int failed = sendBeside({&m_query}, changes, m_title, m_text, m_alongside, m_showAfterMs, sent);
+        m_message = sent.Message;
+        m_code = sent.Code;
+        return failed;
+    } catch (...) {
+        m_cancelled = sent.Cancelled;
+        m_message = sent.Message;
+        m_code = sent.Code;
+        if (!m_cancelled)
+            m_raised = std::current_exception();
+        throw;
+    }
 }
 
 int ApplyAndCommitBeside(Data::Query &query, const QString &title, const QString &text, bool &cancelled, QString *errorMessage,
@@ -217,4 +306,39 @@ int ApplyAndCommitBeside(Data::Query &query, const QString &title, const QString
     const int applied = ApplyAndCommitUpdates(&query, 0, errorMessage, errorCode);
     cancelled = beside.Cancelled();
     return applied;
+}
+
+int ApplyAndCommitBeside(const std::vector<Data::Query *> &queries, const QString &title, const QString &text, bool &cancelled,
+                         QString *errorMessage, QString *errorCode, const std::function<void(TSideWork &)> &alongside)
+{
+    cancelled = false;
+    tell(errorMessage, QString());
+    tell(errorCode, QString());
+    if (queries.size() == 1)
+        return ApplyAndCommitBeside(*queries.front(), title, text, cancelled, errorMessage, errorCode, alongside);
+    for (const Data::Query *query : queries)
+        if (!query->cachedUpdates() || !query->connection())
+            return ApplyNotCached;
+    std::vector<Data::Dataset *> datasets(queries.begin(), queries.end());
+    SentBeside sent;
+    const int failed = RunApply(
+        [&] {
+            return Data::Dataset::applyUpdatesTogether(datasets, [&](const std::function<int()> &changes) {
+                return sendBeside(queries, changes, title, text, alongside, 500, sent);
+            });
+        },
+        errorMessage, errorCode);
+    cancelled = sent.Cancelled;
+    if (failed == ApplyFailed)
+        return ApplyFailed;
+    if (failed > 0) {
+        tell(errorMessage, sent.Message);
+        tell(errorCode, sent.Code);
+        for (Data::Dataset *dataset : datasets)
+            dataset->reconcile();
+        return failed;
+    }
+    for (Data::Dataset *dataset : datasets)
+        dataset->commitUpdates();
+    return 0;
 }

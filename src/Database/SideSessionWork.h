@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "Platform/Data/Sql/Query.h"
 
@@ -68,7 +70,9 @@ void WhenSideWorkEnds(QObject *context, std::function<void()> call);
 // While it lives, every apply of the query's cached changes (wherever it is started: the query's
 // own after-post handler) is sent as ApplyAndCommitBeside sends it, with `alongside`. One apply
 // is sent: once it was cancelled or a row failed, a further apply stores nothing (it would wait
-// again, or ask again) and fails with Data::AbortError.
+// again, or ask again) and fails with Data::AbortError; once the work raised, with the same error.
+// One made while another lives for the same query (a data module's save inside a screen's) sends
+// nothing itself: the living one sends, with its `alongside`, and this one tells what it told.
 // `showAfterMs` as RunOnSideSession takes it; NoProgressWindow for a station, which has nobody to
 // press Cancel: its wait ends with the lock wait.
 class TApplyBeside {
@@ -80,11 +84,11 @@ public:
     TApplyBeside(const TApplyBeside &) = delete;
     TApplyBeside &operator=(const TApplyBeside &) = delete;
 
-    bool Cancelled() const { return m_cancelled; }
-    // The first failed row's engine text and code of the apply sent (or of the lock time-out it
-    // met before any row), empty when none failed.
-    const QString &FailedMessage() const { return m_message; }
-    const QString &FailedCode() const { return m_code; }
+    bool Cancelled() const;
+    // The first failed row's engine text and code of the apply sent (or of a lock time-out that
+    // `alongside` raised), empty when none failed.
+    const QString &FailedMessage() const;
+    const QString &FailedCode() const;
     // Whether a row failed with the engine's lock time-out (TLockWait::IsLockTimeout).
     bool LockTimedOut() const;
 
@@ -92,6 +96,8 @@ private:
     int send(const std::function<int()> &changes);
 
     Data::Query &m_query;
+    // The apply of the same query made before this one and still living, which sends for both.
+    TApplyBeside *m_outer = nullptr;
     std::unique_ptr<Data::Dataset::ApplySentBy> m_sender;
     QString m_title;
     QString m_text;
@@ -99,9 +105,19 @@ private:
     int m_showAfterMs;
     bool m_sent = false;
     bool m_cancelled = false;
+    std::exception_ptr m_raised;
     QString m_message;
     QString m_code;
 };
 
 int ApplyAndCommitBeside(Data::Query &query, const QString &title, const QString &text, bool &cancelled, QString *errorMessage = nullptr,
                          QString *errorCode = nullptr, const std::function<void(TSideWork &)> &alongside = {});
+
+// The same for the cached changes of several queries of one database (a ticket and the rows
+// priced on it): one session, every query's changes in their order, then `alongside`, one
+// commit; stored all together or none. A refused row leaves every query's changes pending
+// (each query's reconcile handlers hear of its failed rows); Cancel leaves them all pending and
+// sets `cancelled`. Returns as ApplyAndCommitUpdates does; ApplyNotCached when a query keeps no
+// cached changes.
+int ApplyAndCommitBeside(const std::vector<Data::Query *> &queries, const QString &title, const QString &text, bool &cancelled,
+                         QString *errorMessage = nullptr, QString *errorCode = nullptr, const std::function<void(TSideWork &)> &alongside = {});

@@ -151,32 +151,41 @@ void tell(QString *out, const QString &message)
 
 } // namespace
 
+int RunApply(const std::function<int()> &apply, QString *errorMessage, QString *errorCode)
+{
+    try {
+        return apply();
+    } catch (const Data::AbortError &) {
+        tell(errorMessage, QStringLiteral("The apply was abandoned."));
+    } catch (const Data::DbError &e) {
+        tell(errorMessage, e.message());
+        tell(errorCode, e.nativeCode());
+    } catch (const VdError &e) {
+        tell(errorMessage, e.message());
+    }
+    return ApplyFailed;
+}
+
 int ApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage, QString *errorCode)
 {
     tell(errorCode, QString());
     if (!dataset->cachedUpdates())
         return ApplyNotCached;
-    try {
-        const int failed = dataset->applyUpdates(maxErrors);
-        if (failed > 0) {
-            const QStringList errors = dataset->applyErrors();
-            const QStringList codes = dataset->applyErrorCodes();
-            tell(errorMessage, errors.isEmpty() ? QString() : errors.first());
-            tell(errorCode, codes.isEmpty() ? QString() : codes.first());
-            dataset->reconcile();
-            return failed;
-        }
-    } catch (const Data::AbortError &) {
-        tell(errorMessage, QStringLiteral("The apply was abandoned."));
-        return ApplyFailed;
-    } catch (const Data::DbError &e) {
-        tell(errorMessage, e.message());
-        tell(errorCode, e.nativeCode());
-        return ApplyFailed;
-    } catch (const VdError &e) {
-        tell(errorMessage, e.message());
-        return ApplyFailed;
-    }
+    const int failed = RunApply(
+        [&] {
+            const int refused = dataset->applyUpdates(maxErrors);
+            if (refused > 0) {
+                const QStringList errors = dataset->applyErrors();
+                const QStringList codes = dataset->applyErrorCodes();
+                tell(errorMessage, errors.isEmpty() ? QString() : errors.first());
+                tell(errorCode, codes.isEmpty() ? QString() : codes.first());
+                dataset->reconcile();
+            }
+            return refused;
+        },
+        errorMessage, errorCode);
+    if (failed != 0)
+        return failed;
     dataset->commitUpdates();
     if (dataset->persistent()) {
         try {

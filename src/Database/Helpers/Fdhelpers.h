@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 #include "Platform/Sys/Program/VdError.h"
 
@@ -57,6 +58,10 @@ constexpr int ApplySaveFailed = -3; // written and committed, but the persistent
 // engine's (or the file's) message goes to *errorMessage when given, and the engine's error code
 // (DbError::nativeCode, empty for other failures) to *errorCode.
 int ApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage = nullptr, QString *errorCode = nullptr);
+// Runs an apply (a dataset's, or several datasets' together) as ApplyAndCommitUpdates runs its
+// own: the count of refused rows it returns, or ApplyFailed with the message (and the engine's
+// code) of what it raised: a failure outside a row, an abandoned apply.
+int RunApply(const std::function<int()> &apply, QString *errorMessage = nullptr, QString *errorCode = nullptr);
 // The same, but 0 for a null dataset or one that does not cache its changes.
 int TryApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage = nullptr, QString *errorCode = nullptr);
 

@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "Database/DMDatabase.h"
+#include "Database/EngineInfo.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -17,18 +18,18 @@ namespace {
 
 const QString ModuleFolder = QStringLiteral("DMTickets");
 
-void prepare(Data::Query &query, const QString &script, int serialNumber)
+void prepare(Data::Query &query, Data::Connection *connection, const QString &script, int serialNumber)
 {
-    query.setConnection(DMDatabase ? DMDatabase->GetConnection() : nullptr);
+    query.setConnection(connection);
     query.setCachedUpdates(true);
     query.updateOptions().enableDelete = false;
     LoadQuerySQLFromFile(&query, ModuleFolder, script);
     query.paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
 }
 
-void openCashSale(Data::Query &query, const QString &tableName, int serialNumber)
+void openCashSale(Data::Query &query, Data::Connection *connection, const QString &tableName, int serialNumber)
 {
-    prepare(query, QStringLiteral("QueryCashSale.sql"), serialNumber);
+    prepare(query, connection, QStringLiteral("QueryCashSale.sql"), serialNumber);
     query.paramByName(QStringLiteral("table_name")).setAsString(tableName);
     query.open();
 }
@@ -50,16 +51,16 @@ void set(Data::Query &query, const char *column, const QVariant &value)
 
 } // namespace
 
-void Store(const QString &tableName, int serialNumber, const CashTaken &cash)
+void Store(Data::Connection &connection, const QString &tableName, int serialNumber, const CashTaken &cash)
 {
+    TEngineInfo engine(connection);
     Data::Query sale;
-    openCashSale(sale, tableName, serialNumber);
+    openCashSale(sale, &connection, tableName, serialNumber);
     if (sale.isEmpty()) {
         sale.append();
         set(sale, "ticket_table", tableName);
         set(sale, "serial_number", serialNumber);
-        if (DMDatabase)
-            set(sale, "ml_uuid", DMDatabase->NewGuid());
+        set(sale, "ml_uuid", engine.NewGuid());
     } else {
         sale.edit();
     }
@@ -71,14 +72,13 @@ void Store(const QString &tableName, int serialNumber, const CashTaken &cash)
     apply(sale);
 
     Data::Query payments;
-    prepare(payments, QStringLiteral("QueryTicketPayment.sql"), serialNumber);
+    prepare(payments, &connection, QStringLiteral("QueryTicketPayment.sql"), serialNumber);
     payments.macroByName(QStringLiteral("table_name_payment")).setAsIdentifier(tableName + QStringLiteral("_payment"));
     payments.open();
     if (payments.isEmpty()) {
         payments.append();
         set(payments, "serial_number", serialNumber);
-        if (DMDatabase)
-            set(payments, "ml_uuid", DMDatabase->NewGuid());
+        set(payments, "ml_uuid", engine.NewGuid());
     } else {
         payments.edit();
     }
@@ -94,7 +94,7 @@ std::optional<Data::Decimal> Tendered(const QString &tableName, int serialNumber
 {
     Data::Query sale;
     sale.setSelectOnly(true);
-    openCashSale(sale, tableName, serialNumber);
+    openCashSale(sale, DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, serialNumber);
     if (sale.isEmpty())
         return std::nullopt;
     const Data::Field *tendered = sale.findField(QStringLiteral("amount_tendered"));

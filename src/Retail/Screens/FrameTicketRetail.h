@@ -9,6 +9,7 @@
 
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Retail/Data/SaleCashTaken.h"
+#include "Tickets/Data/Writing/TicketChangesBeside.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 
@@ -414,13 +415,15 @@ private:
     // completed; the tender is stored with the completion, and a sale called back shows its own.
     bool tenderCoversTheSale();
     std::optional<CashTaken> cashTaken();
-    void storeCashTaken(const std::optional<CashTaken> &cash);
     void followSaleTender();
     std::optional<Data::Decimal> typedTender() const;
     void markHeaderComplete();
-    void saveCompletedHeader();
-    void storeSignatureRow();
-    void storeCompletionSnapshots();
+    // A step of the completion that failed, and its words for the operator.
+    struct CompletionFailure {
+        QString Step;
+        QString Words;
+    };
+    TicketChangesBeside::Outcome storeCompletion(const std::optional<CashTaken> &cash, std::optional<CompletionFailure> &failure);
     void reopenAfterRollback();
     void tellCompletionFailure(const QString &step, const QString &words, bool saved);
     void releaseWeightLock();

@@ -31,7 +31,9 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketCompanionRows.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
+#include "Database/SideSessionWork.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Data/SaleCashTaken.h"
 #include "Retail/Screens/FrameTicketRetail.h"
@@ -133,7 +135,6 @@ void TFrameTicketRetail::ActionSaveAndPrintTicketExecute()
     // Only a signature drawn for this sale is stored with it.
     FDMTicketsRetail->SetSignatureStream(nullptr);
     CaptureDriverSignature();
-    const SqlWaitCursor busy;
     completeSale();
 }
 
@@ -153,54 +154,107 @@ void TFrameTicketRetail::completeSale()
     RememberedSerialNumber = header->fieldByName(QStringLiteral("serial_number"))->asInteger();
     CollectEmailRecipients(EmailRecipients);
     FDMTicketsRetail->EmailRecipients = EmailRecipients;
-    const bool signed_ = !FDMTicketsRetail->GetSignatureStream().isEmpty();
     // The cash as the counter shows it now: the completed sale leaves the open list, and the
     // fields then follow the sale that becomes current.
     const std::optional<CashTaken> cash = cashTaken();
+    std::optional<CompletionFailure> failure;
+    TicketChangesBeside::Outcome outcome = TicketChangesBeside::Outcome::Refused;
     bool completing = false;
-    bool committed = false;
     try {
         // What the operator entered is kept as an open sale whatever happens to the completion.
         saveQuietly();
         if (header->updatesPending() || FDMTicketsRetail->QueryTicketItem->updatesPending())
             throw CompletionStepError(headerStep, pendingApplyText());
-        TTicketTransaction transaction(DMDatabase ? DMDatabase->GetConnection() : nullptr);
         completing = true;
-        markHeaderComplete();
-        saveCompletedHeader();
-        storeCashTaken(cash);
-        TTicketTransaction::BeforeCompanionRows();
-        std::optional<CompletionStepError> companionFailure;
-        try {
-            storeSignatureRow();
-            storeCompletionSnapshots();
-        } catch (const CompletionStepError &error) {
-            // A signed sale is stored with its signature or not at all; an unsigned one is
-            // stored without the pictures that failed.
-            if (signed_ || error.Step == signatureStep)
-                throw;
-            companionFailure = error;
-        }
-        transaction.Commit();
-        committed = true;
-        if (companionFailure)
-            throw *companionFailure;
+        outcome = storeCompletion(cash, failure);
     } catch (const std::exception &error) {
-        // The transaction has been rolled back on the way here unless it was committed.
-        if (completing && !committed)
+        // Nothing of the completion is stored.
+        if (completing)
             reopenAfterRollback();
-        const auto *step = dynamic_cast<const CompletionStepError *>(&error);
-        const QString words = step ? step->message() : TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr);
-        tellCompletionFailure(step ? step->Step : headerStep, words, committed);
+        if (const auto *step = dynamic_cast<const CompletionStepError *>(&error))
+            failure = CompletionFailure{step->Step, step->message()};
+        else if (!failure)
+            failure = CompletionFailure{headerStep, TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr)};
+        tellCompletionFailure(failure->Step, failure->Words, false);
         releaseWeightLock();
         return;
     }
+    if (outcome != TicketChangesBeside::Outcome::Stored) {
+        // Cancelled, or another computer held the sale past the lock wait: the sale shows as
+        // stored, open.
+        reopenAfterRollback();
+        if (outcome == TicketChangesBeside::Outcome::InUse)
+            tellCompletionFailure(headerStep, QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage), false);
+        releaseWeightLock();
+        return;
+    }
+    if (cash)
+        FTenderSaleSerial = RememberedSerialNumber;
+    // Pictures that failed on an unsigned sale: the sale is stored without them, and printed
+    // again from the complete list once they are seen to.
+    if (failure) {
+        tellCompletionFailure(failure->Step, failure->Words, true);
+        releaseWeightLock();
+        return;
+    }
+    const SqlWaitCursor busy;
     try {
         FDMTicketsRetail->PrepareTicketReport(RememberedSerialNumber, RememberedTicketTableName);
     } catch (const std::exception &error) {
         tellCompletionFailure(printStep, QString::fromUtf8(error.what()), true);
     }
     releaseWeightLock();
+}
+
+// The header marked complete goes in beside the window with the cash taken, the driver's
+// signature and the outbound pictures, in one transaction: another computer holding the sale (on
+// SQLite, any computer saving) makes the completion wait there, with the progress window and
+// Cancel. A step that fails is kept in `failure` with its words; a signed sale is stored with its
+// signature and pictures or not at all, an unsigned one without the pictures that failed.
+TicketChangesBeside::Outcome TFrameTicketRetail::storeCompletion(const std::optional<CashTaken> &cash, std::optional<CompletionFailure> &failure)
+{
+    TTicketCompanionRows signature;
+    signature.Signature = FDMTicketsRetail->GetSignatureStream();
+    TTicketCompanionRows pictures;
+    if (SnapshotSource) {
+        SnapshotSource->CaptureImages(2, 1, 2);
+        pictures.Snapshots = SnapshotSource->Images();
+    }
+    const bool signed_ = !signature.Signature.isEmpty();
+    const QString table = RememberedTicketTableName;
+    const int serial = RememberedSerialNumber;
+    const Data::Field *number = headers()->findField(QStringLiteral("ticket_number"));
+    const QString text = QStringLiteral("Completing sale %1...").arg(number && !number->isNull() ? number->asString() : QString::number(serial));
+    markHeaderComplete();
+    return TicketChangesBeside::PostBeside(
+        *FDMTicketsRetail->QueryTicketInbound, text,
+        [&](TSideWork &work) {
+            Data::Connection &session = work.Connection;
+            const auto step = [&](const QString &name, const std::function<void()> &write) {
+                try {
+                    write();
+                } catch (const std::exception &error) {
+                    failure = CompletionFailure{name, TicketSaveFailure::NotSavedText(error, &session)};
+                    throw;
+                }
+            };
+            if (cash)
+                step(cashStep, [&] { SaleCashTaken::Store(session, table, serial, *cash); });
+            TTicketTransaction::BeforeCompanionRows();
+            step(signatureStep, [&] { signature.Store(session, table, serial); });
+            if (pictures.Snapshots.isEmpty())
+                return;
+            session.startTransaction();
+            try {
+                step(picturesStep, [&] { pictures.Store(session, table, serial); });
+                session.commit();
+            } catch (const std::exception &) {
+                session.rollback();
+                if (signed_ || work.Cancelled)
+                    throw;
+            }
+        },
+        [this] { saveQuietly(); });
 }
 
 // The module's save, with one message for a refused write: ours, naming the step.
@@ -236,19 +290,6 @@ void TFrameTicketRetail::markHeaderComplete()
     header->fieldByName(QStringLiteral("parent_serial_number"))->setAsInteger(-2);
 }
 
-// The module's save posts the line and the header; a header the database refused is taken back
-// to the open sale it was.
-void TFrameTicketRetail::saveCompletedHeader()
-{
-    Data::Query *header = FDMTicketsRetail->QueryTicketInbound;
-    saveQuietly();
-    if (!header->updatesPending())
-        return;
-    const QString words = pendingApplyText();
-    header->cancelUpdates();
-    throw CompletionStepError(headerStep, words);
-}
-
 // The tender typed for the sale, beside its total, within the completion: a sale is completed
 // with the cash it was paid with or not at all.
 std::optional<CashTaken> TFrameTicketRetail::cashTaken()
@@ -261,61 +302,6 @@ std::optional<CashTaken> TFrameTicketRetail::cashTaken()
     return CashTaken{*tender, KeptTicketTotal,
                      header->fieldByName(QStringLiteral("payment_method"))->asString(),
                      header->fieldByName(QStringLiteral("payment_reference"))->asString()};
-}
-
-void TFrameTicketRetail::storeCashTaken(const std::optional<CashTaken> &cash)
-{
-    if (!cash)
-        return;
-    try {
-        SaleCashTaken::Store(RememberedTicketTableName, RememberedSerialNumber, *cash);
-    } catch (const std::exception &error) {
-        throw CompletionStepError(cashStep, TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr));
-    }
-    FTenderSaleSerial = RememberedSerialNumber;
-}
-
-void TFrameTicketRetail::storeSignatureRow()
-{
-    const QByteArray &signature = FDMTicketsRetail->GetSignatureStream();
-    if (signature.isEmpty())
-        return;
-    Data::Query *rows = FDMTicketsRetail->QueryImageDriverSignature;
-    const Data::DetachedHandler applyOurselves(static_cast<Data::Dataset *>(rows), &Data::Dataset::afterPost, FDMTicketsRetail,
-                                               &TDMTicketsRetail::QueryImageDriverSignatureAfterPost);
-    try {
-        rows->close();
-        rows->macroByName(QStringLiteral("table_name_image_driver_signature"))
-            .setAsIdentifier(RememberedTicketTableName + QStringLiteral("_image_driver_signature"));
-        rows->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
-        rows->open();
-        rows->append();
-        rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(RememberedSerialNumber);
-        rows->fieldByName(QStringLiteral("image_driver_signature"))->setValue(signature);
-        rows->post();
-        applyOrFail(rows, signatureStep);
-        rows->close();
-    } catch (const CompletionStepError &) {
-        rows->close();
-        throw;
-    } catch (const std::exception &error) {
-        rows->close();
-        throw CompletionStepError(signatureStep, TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr));
-    }
-}
-
-void TFrameTicketRetail::storeCompletionSnapshots()
-{
-    if (!SnapshotSource)
-        return;
-    SnapshotSource->CaptureImages(2, 1, 2);
-    try {
-        storePictures(RememberedTicketTableName, RememberedSerialNumber, SnapshotSource->Images(), true);
-    } catch (const CompletionStepError &) {
-        throw;
-    } catch (const std::exception &error) {
-        throw CompletionStepError(picturesStep, TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr));
-    }
 }
 
 // The pictures as "image/jpeg" rows of the table's attachment companion, on that serial number;

@@ -265,6 +265,52 @@ void refuseQuantityChanges(Data::Connection *db, TicketEngine engine)
     }
 }
 
+// A trigger that refuses every change of a stored cash sale.
+void refuseCashSaleChanges(Data::Connection *db, TicketEngine engine)
+{
+    switch (engine) {
+    case TicketEngine::SQLite:
+        db->execSQL("CREATE TRIGGER refuse_cash BEFORE UPDATE ON vndrel30_ticket_cash_sale BEGIN SELECT RAISE(ABORT, 'cash is locked'); END");
+        break;
+    case TicketEngine::PostgreSQL:
+        db->execSQL("CREATE FUNCTION refuse_cash() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'cash is locked'; END $$ LANGUAGE plpgsql");
+        db->execSQL("CREATE TRIGGER refuse_cash BEFORE UPDATE ON vndrel30_ticket_cash_sale FOR EACH ROW EXECUTE FUNCTION refuse_cash()");
+        break;
+    case TicketEngine::MariaDB:
+        db->execSQL("CREATE TRIGGER refuse_cash BEFORE UPDATE ON vndrel30_ticket_cash_sale FOR EACH ROW "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cash is locked'");
+        break;
+    }
+}
+
+// The cash sale is written after the ticket's quantity: refused, it takes the quantity that went
+// in before it back with it, and is told once.
+TEST_P(CashSale, ARefusedCashSaleTakesTheQuantityBackWithIt)
+{
+    const int serial = storeTicket(10000, "yd3", 4.0);
+    storeCashSale(serial, "material_unit_price, payment_total", "10, 40");
+    refuseCashSaleChanges(db(), GetParam());
+    const qsizetype before = answerer->texts().size();
+    bool openAfterRefusal = false;
+    CashSaleWindowSteps steps([&](TFrameCashSale &f, QDialog &window) {
+        type(f.MaterialRate, "12");
+        type(f.cxDBCalcEditItemQty, "5");
+        f.ButtonOK->click();
+        openAfterRefusal = window.isVisible();
+        f.ButtonUndo->click();
+        f.ButtonOK->click();
+    });
+    EXPECT_EQ(ShowCashSaleDialog("tickets_a", serial, false), 1);
+    ASSERT_EQ(steps.shown(), 1);
+    EXPECT_TRUE(openAfterRefusal);
+    const QStringList told = answerer->texts().mid(before);
+    ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+    EXPECT_TRUE(told.front().contains("cash is locked")) << told.front().toStdString();
+    EXPECT_DOUBLE_EQ(db()->execSQLScalar("SELECT item_qty FROM tickets_a WHERE serial_number = :s", {serial}).toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(storedNumber(serial, "material_unit_price"), 10.0);
+    EXPECT_DOUBLE_EQ(storedNumber(serial, "payment_total"), 40.0);
+}
+
 TEST_P(CashSale, ARefusedQuantityStoresNeitherRowAndKeepsTheWindowOpen)
 {
     const int serial = storeTicket(10000, "yd3", 4.0);

@@ -214,6 +214,12 @@ public:
     private:
         Dataset &m_dataset;
     };
+    // The pending changes of the datasets (those with any), in their order, handed to the sender
+    // as one apply: stored all together or none. The first refused row ends the sending and
+    // leaves every row of every dataset pending, with its error (the sender rolls back what
+    // went in before it); what the sender raises leaves them all pending too. Returns the
+    // refused rows.
+    static int applyUpdatesTogether(const std::vector<Dataset *> &datasets, const ApplySender &sender);
     void commitUpdates(); // the applied changes leave the change log
     void cancelUpdates(); // every pending change is undone
     // The applied changes are pending again: a transaction around the apply was rolled back, so
@@ -363,6 +369,11 @@ private:
     void revertRow(Row *row);
     void dropFromLog(Row *row);
     void takeReadBack(Row *row);
+    // The rows an apply sends (clearing their last errors), the rows of an apply taken back,
+    // and the rows that went in taking what was read back.
+    std::vector<Row *> pendingForApply();
+    static void unapply(const std::vector<Row *> &rows);
+    void takeApplied(const std::vector<Row *> &pending);
 
     // Telling views and data sources.
     void notifyData(Field *field);

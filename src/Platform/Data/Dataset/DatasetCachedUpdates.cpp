@@ -44,7 +44,7 @@ void Dataset::takeReadBack(Row *row)
     row->calcStale = true;
 }
 
-int Dataset::applyUpdates(int maxErrors)
+std::vector<Row *> Dataset::pendingForApply()
 {
     checkActive();
     checkBrowseMode();
@@ -56,6 +56,20 @@ int Dataset::applyUpdates(int maxErrors)
             pending.push_back(row);
         }
     }
+    return pending;
+}
+
+void Dataset::unapply(const std::vector<Row *> &rows)
+{
+    for (Row *row : rows) {
+        row->applied = false;
+        row->readBack.clear();
+    }
+}
+
+int Dataset::applyUpdates(int maxErrors)
+{
+    const std::vector<Row *> pending = pendingForApply();
     if (pending.empty())
         return 0;
     int failed = 0;
@@ -67,13 +81,49 @@ int Dataset::applyUpdates(int maxErrors)
         } catch (...) {
             // Sent and then taken back (a transaction around it rolled back, or Cancel): none
             // of it is stored.
-            for (Row *row : pending) {
-                row->applied = false;
-                row->readBack.clear();
-            }
+            unapply(pending);
             throw;
         }
     }
+    takeApplied(pending);
+    return failed;
+}
+
+int Dataset::applyUpdatesTogether(const std::vector<Dataset *> &datasets, const ApplySender &sender)
+{
+    std::vector<std::pair<Dataset *, std::vector<Row *>>> pending;
+    for (Dataset *dataset : datasets)
+        if (std::vector<Row *> rows = dataset->pendingForApply(); !rows.empty())
+            pending.emplace_back(dataset, std::move(rows));
+    if (pending.empty())
+        return 0;
+    const auto unapplyAll = [&] {
+        for (auto &[dataset, rows] : pending)
+            dataset->unapply(rows);
+    };
+    int failed = 0;
+    try {
+        failed = sender([&] {
+            int refused = 0;
+            for (auto &[dataset, rows] : pending)
+                if ((refused = dataset->applyChanges(rows, 0)) > 0)
+                    break;
+            return refused;
+        });
+    } catch (...) {
+        unapplyAll();
+        throw;
+    }
+    // One refused row stores none of them (the sender has rolled back what went before it).
+    if (failed > 0)
+        unapplyAll();
+    for (auto &[dataset, rows] : pending)
+        dataset->takeApplied(rows);
+    return failed;
+}
+
+void Dataset::takeApplied(const std::vector<Row *> &pending)
+{
     // The index of whole-number keys follows what was read back (an inserted row's serial
     // number), so that the next read of one key does not make it again.
     const bool indexed = m_wholeKeyIndex.field >= 0 && m_wholeKeyIndex.version == m_version;
@@ -91,7 +141,6 @@ int Dataset::applyUpdates(int maxErrors)
         carryWholeKeyIndex(before);
     notifyReset();
     notifyData(nullptr);
-    return failed;
 }
 
 void Dataset::dropFromLog(Row *row)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 struct TSideWork;
 
@@ -36,11 +37,17 @@ struct Result {
 // `title` heads the progress window.
 Result Apply(Data::Query &query, const QString &text, const std::function<void(TSideWork &)> &alongside = {},
              const std::function<void()> &beforeRefusal = {}, const QString &title = QStringLiteral("Saving"));
+// The same for the changes of several queries stored together (a ticket and its cash sale): one
+// session, one transaction, all of them or none; Cancel and a lock time-out leave none pending.
+Result Apply(const std::vector<Data::Query *> &queries, const QString &text, const std::function<void(TSideWork &)> &alongside = {},
+             const std::function<void()> &beforeRefusal = {}, const QString &title = QStringLiteral("Saving"));
 
 // Posts the ticket row being written at a weighing (its query's after-post handler applies it, as
 // every later apply of it) with its changes and `alongside` sent beside the window in one
 // transaction. Cancel and a lock time-out end as Apply ends them (nothing stored or pending);
-// any other failure of the post is raised again.
-Outcome PostBeside(Data::Query &row, const QString &text, const std::function<void(TSideWork &)> &alongside);
+// any other failure of the post is raised again. `post` posts the row the screen's own way (its
+// save action); row.post() when none is given.
+Outcome PostBeside(Data::Query &row, const QString &text, const std::function<void(TSideWork &)> &alongside,
+                   const std::function<void()> &post = {});
 
 } // namespace TicketChangesBeside

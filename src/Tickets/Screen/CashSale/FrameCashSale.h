@@ -40,7 +40,8 @@ public:
 
     void AfterConstruction();
     // Stores what the operator entered; false (with the error shown) when the database refused
-    // it, and then both rows keep the operator's values for another try or Undo.
+    // it, and then both rows keep the operator's values for another try or Undo; false too when
+    // the save was cancelled or another computer held the ticket, the rows then as stored.
     bool BeforeDestruction();
 
     // The cash-sale window of a ticket: true when it was shown (however it was closed), false
@@ -184,7 +185,14 @@ private:
     QString taxesOf(const QString &fieldName) const;
     double ticketNet() const;
 
-    void store();
+    // Stores the rows beside the window: true once stored (or with nothing to store), false when
+    // the save was cancelled or another computer held the ticket (nothing stored, the window
+    // shows the rows as stored); any other refusal raises in the operator's words.
+    bool store();
+    void showStored();
+    QString ticketNumberText() const;
+    QString savingText() const;
+    QString inUseText() const;
     void writePendingEdits();
     bool BeforeDestructionRun = false;
 

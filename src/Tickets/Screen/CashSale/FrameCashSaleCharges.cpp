@@ -118,6 +118,8 @@ void TFrameCashSale::DataSourceTicketDataChange(Data::Field *field)
         if (field->fieldName() == QLatin1String("item_qty")) {
             FMaterial.Quantity = field->asFloat();
             UpdateMaterial();
+            // The total due changed: the change due with it.
+            ShowChangeDue();
         }
         return;
     }

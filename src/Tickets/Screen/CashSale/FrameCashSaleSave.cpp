@@ -20,7 +20,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
-#include "Tickets/Data/Writing/TicketTransaction.h"
+#include "Tickets/Data/Writing/TicketChangesBeside.h"
 #include "Tickets/Pricing/AmountRules.h"
 #include "Tickets/Screen/CashSale/FrameCashSale.h"
 
@@ -52,17 +52,6 @@ private:
     QDialog *m_window;
     TFrameCashSale *m_frame;
 };
-
-// Sends a dataset's pending change; a refusal raises in the operator's words.
-void applyPending(Data::Query *query)
-{
-    if (!query->updatesPending())
-        return;
-    if (query->applyUpdates(0) > 0) {
-        const QStringList errors = query->applyErrors(), codes = query->applyErrorCodes();
-        throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(errors.value(0), codes.value(0), query->connection()));
-    }
-}
 
 } // namespace
 
@@ -148,12 +137,17 @@ bool TFrameCashSale::BeforeDestruction()
         return true;
     }
     writePendingEdits();
+    bool stored = false;
     try {
-        store();
+        stored = store();
     } catch (const std::exception &error) {
         FSaving = false;
         const Data::Connection *connection = QueryCashSale->connection();
         Ui::MessageDlg(TicketSaveFailure::NotSavedText(error, connection), Ui::MsgDlgType::Error, Ui::mbOK);
+        return false;
+    }
+    if (!stored) {
+        FSaving = false;
         return false;
     }
     BeforeDestructionRun = true;
@@ -162,7 +156,7 @@ bool TFrameCashSale::BeforeDestruction()
     return true;
 }
 
-void TFrameCashSale::store()
+bool TFrameCashSale::store()
 {
     // Nothing is computed again while the rows are written.
     FSaving = true;
@@ -175,22 +169,49 @@ void TFrameCashSale::store()
     if (QueryTicket->isEditing())
         QueryTicket->post();
     if (!QueryCashSale->updatesPending() && !QueryTicket->updatesPending())
-        return;
-    // The payment and the quantity it was computed on are stored together or not at all.
-    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-    try {
-        TTicketTransaction transaction(QueryCashSale->connection());
-        applyPending(QueryTicket);
-        applyPending(QueryCashSale);
-        transaction.Commit();
-    } catch (...) {
-        // The database holds neither change: both stay pending for another try, or Undo.
-        QueryTicket->revokeAppliedUpdates();
-        QueryCashSale->revokeAppliedUpdates();
-        throw;
+        return true;
+    // The payment and the quantity it was computed on are stored together or not at all, beside
+    // the window: another computer holding the ticket makes the save wait there.
+    const TicketChangesBeside::Result result = TicketChangesBeside::Apply({QueryTicket, QueryCashSale}, savingText());
+    switch (result.outcome) {
+    case TicketChangesBeside::Outcome::Stored: return true;
+    case TicketChangesBeside::Outcome::Cancelled: showStored(); return false;
+    case TicketChangesBeside::Outcome::InUse:
+        showStored();
+        Ui::MessageDlg(inUseText(), Ui::MsgDlgType::Error, Ui::mbOK);
+        return false;
+    case TicketChangesBeside::Outcome::Refused: break;
     }
-    QueryTicket->commitUpdates();
-    QueryCashSale->commitUpdates();
+    // The database holds neither change: both stay pending for another try, or Undo.
+    throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(result.message, result.code, QueryCashSale->connection()));
+}
+
+QString TFrameCashSale::ticketNumberText() const
+{
+    const Data::Field *number = QueryTicket->isActive() ? QueryTicket->findField(QStringLiteral("ticket_number")) : nullptr;
+    return number && !number->isNull() ? number->asString() : QString::number(FSerialNumber);
+}
+
+QString TFrameCashSale::savingText() const
+{
+    return QStringLiteral("Saving the cash sale of ticket %1...").arg(ticketNumberText());
+}
+
+QString TFrameCashSale::inUseText() const
+{
+    return QStringLiteral("The cash sale of ticket %1 could not be saved: another computer is using the ticket (a ticket being changed, or a "
+                          "report that is still running). Nothing was saved; the window shows the cash sale as it is stored. Enter it again "
+                          "once the other computer is done.")
+        .arg(ticketNumberText());
+}
+
+void TFrameCashSale::showStored()
+{
+    // The rows are as stored again (taken back while nothing was computed); the quantity and
+    // the amounts follow them.
+    FSaving = false;
+    DataSourceTicketDataChange(nullptr);
+    DataSourceCashSaleDataChange(nullptr);
 }
 
 void TFrameCashSale::QueryCashSaleBeforePost()
