@@ -333,7 +333,13 @@ QStringList TheKeyboardInTheTile::typeAndClose(const QString &place, TFrameUnatt
     switch (closing) {
     case Closing::KeyboardButton: tap(keyboardButtonOf(kiosk)); break;
     case Closing::FindPanelClose: tap(closeField); break;
-    case Closing::PageTurned: tap(pages->button(Ui::WizardControl::Button::Next)); break;
+    case Closing::PageTurned:
+        // Next goes on with a row the driver sees: with the row the page stands on hidden by the
+        // search it stays, so the driver erases the keys first.
+        for (qsizetype erased = 0; erased < typed.size(); ++erased)
+            tap(kiosk->TouchKeyboard1->key(QStringLiteral("Backspace")));
+        tap(pages->button(Ui::WizardControl::Button::Next));
+        break;
     case Closing::StaffKey: pressStaffKey(kiosk); break;
     }
     if (kiosk->TouchKeyboard1->isVisible())

@@ -186,8 +186,9 @@ TEST_P(TicketWriting, AWriteTheDatabaseRefusesReturnsNothingAndKeepsTheLastSeria
     ASSERT_EQ(entries.size(), 2) << logEntries().join('\n').toStdString();
     EXPECT_THAT(entries.at(0).toStdString(), testing::StartsWith("Database|AddCompleteTicket()|0|"));
     EXPECT_THAT(entries.at(0).toStdString(), testing::HasSubstr("scale house closed"));
-    // The insert dataset is closed again and the next write goes on as usual.
-    EXPECT_FALSE(terminal->QueryTicketInsert->isActive());
+    // The insert dataset keeps nothing of the refused write (it stays open, so that the next
+    // write reads nothing) and the next write goes on as usual.
+    EXPECT_FALSE(terminal->QueryTicketInsert->isActive() && terminal->QueryTicketInsert->updatesPending());
     db()->execSQL("DROP TRIGGER refuse_weighing{IF PG} ON tickets_a{FI}");
     EXPECT_GT(terminal->AddCompleteTicket(table, 32000, false), first);
 }

@@ -104,19 +104,32 @@ void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<
     const QString text = ticket.Number.isEmpty() ? QStringLiteral("Deleting the ticket...") : QStringLiteral("Deleting ticket %1...").arg(ticket.Number);
     // The deletion tells its own failure, once.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(*query, text, {}, {}, QStringLiteral("Deleting"));
-    if (result.outcome == TicketChangesBeside::Outcome::Stored)
-        return;
     // Nothing of it stays pending, where a later save would delete it behind the operator's
     // back; the ticket shows again as it is stored.
-    if (dataset->updatesPending())
-        dataset->cancelUpdates();
-    if (ticket.SerialNumber.isValid() && !ticket.SerialNumber.isNull())
-        dataset->locate(QStringLiteral("serial_number"), ticket.SerialNumber);
+    const auto showAsStored = [&] {
+        if (dataset->updatesPending())
+            dataset->cancelUpdates();
+        if (ticket.SerialNumber.isValid() && !ticket.SerialNumber.isNull())
+            dataset->locate(QStringLiteral("serial_number"), ticket.SerialNumber);
+    };
+    // A ticket another computer changed or deleted meanwhile is told so by the caller, while the
+    // refused row still says which it was.
+    const auto toldByCaller = [&] {
+        if (!beforeRefusal)
+            return;
+        try {
+            beforeRefusal();
+        } catch (...) {
+            showAsStored();
+            throw;
+        }
+    };
+    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(*query, text, {}, toldByCaller, QStringLiteral("Deleting"));
+    if (result.outcome == TicketChangesBeside::Outcome::Stored)
+        return;
+    showAsStored();
     if (result.outcome == TicketChangesBeside::Outcome::Cancelled)
         throw Data::AbortError();
-    if (beforeRefusal)
-        beforeRefusal();
     if (result.outcome == TicketChangesBeside::Outcome::InUse)
         throw TicketSaveFailure::NotSavedError(QString::fromLatin1(InUseDeleteMessage).arg(named));
     // The engine's own words, the ticket named.
