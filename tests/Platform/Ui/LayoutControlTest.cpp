@@ -1,8 +1,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -728,72 +726,6 @@ TEST(LayoutControl, TheCustomisationFormNamesAnItemWithoutCaptionByTheWordsOfIts
     control.setCustomization(true);
     EXPECT_EQ(control.customizationForm()->findChild<QTreeWidget *>()->topLevelItem(0)->text(0), "Lock");
     control.setCustomization(false);
-}
-
-// A record editor's design: tabbed edit controls, one page far taller than the other, above its
-// list and the list's navigator, in a control lower than the tall page.
-struct EditorDesign {
-    explicit EditorDesign(bool scrollsPages)
-    {
-        control.resize(600, 300);
-        tabs->setTabbed(true);
-        tabs->setScrollsPages(scrollsPages);
-        auto *pictures = new QWidget;
-        pictures->setMinimumHeight(500);
-        tabs->addGroup("GroupGeneral", "General")->addItem("ItemTruck", "Truck ID:", new QLineEdit);
-        tabs->addGroup("GroupIdentification", "Identification")->addItem("ItemPictures", "Pictures", pictures);
-        auto *list = new QTreeWidget;
-        list->setMinimumHeight(80);
-        control.root()->addItem("ItemList", "List", list)->setCaptionVisible(false);
-        control.root()->addItem("ItemNavigator", "Navigator", navigator)->setCaptionVisible(false);
-    }
-    // Whether the navigator stands wholly in the control's view, the page not scrolled.
-    bool navigatorInView()
-    {
-        control.show();
-        QApplication::processEvents();
-        const QRect place(navigator->mapTo(control.viewport(), QPoint(0, 0)), navigator->size());
-        return control.viewport()->rect().contains(place);
-    }
-    Ui::LayoutControl control;
-    Ui::LayoutGroup *tabs = control.root()->addGroup("GroupEditControls", "Edit Controls");
-    QPushButton *navigator = new QPushButton("First");
-};
-
-TEST(LayoutControl, TabsThatScrollTheirPagesLeaveTheListAndItsNavigatorInView)
-{
-    {
-        EditorDesign pushed(false);
-        EXPECT_FALSE(pushed.navigatorInView()) << "the design no longer shows what the pages' scrolling mends";
-    }
-    EditorDesign editor(true);
-    EXPECT_TRUE(editor.navigatorInView());
-    auto *tabs = editor.control.findChild<QTabWidget *>("GroupEditControls");
-    ASSERT_NE(tabs, nullptr);
-    tabs->setCurrentIndex(1);
-    QApplication::processEvents();
-    const auto *page = qobject_cast<QScrollArea *>(tabs->currentWidget());
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->verticalScrollBar()->isVisible()) << "the pictures' page scrolls";
-    EXPECT_TRUE(editor.navigatorInView());
-}
-
-// A layout a site saved before the pages scrolled names the same groups: loaded, the pages
-// scroll all the same.
-TEST(LayoutControl, ALayoutSavedBeforeThePagesScrolledLoadsAndTheyScroll)
-{
-    QByteArray saved;
-    {
-        EditorDesign before(false);
-        saved = before.control.saveLayout();
-    }
-    EditorDesign editor(true);
-    editor.control.loadLayout(saved);
-    EXPECT_EQ(editor.control.findItem("GroupEditControls"), editor.tabs);
-    EXPECT_TRUE(editor.navigatorInView());
-    const auto *tabs = editor.control.findChild<QTabWidget *>("GroupEditControls");
-    ASSERT_NE(tabs, nullptr);
-    EXPECT_NE(qobject_cast<QScrollArea *>(tabs->currentWidget()), nullptr);
 }
 
 } // namespace

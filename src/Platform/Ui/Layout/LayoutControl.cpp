@@ -402,14 +402,6 @@ void LayoutGroup::setShowsTabsWhole(bool whole)
     layoutControl()->itemChanged();
 }
 
-void LayoutGroup::setScrollsPages(bool scrolls)
-{
-    if (m_scrollsPages == scrolls)
-        return;
-    m_scrollsPages = scrolls;
-    layoutControl()->itemChanged();
-}
-
 void LayoutGroup::setItemIndex(int index)
 {
     if (m_itemIndex == index)

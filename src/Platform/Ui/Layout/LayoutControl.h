@@ -139,11 +139,6 @@ public:
     // tabs, rather than hiding the tabs past its width behind scroll arrows.
     bool showsTabsWhole() const { return m_tabsWhole; }
     void setShowsTabsWhole(bool whole);
-    // A tabbed group whose pages scroll their content up and down where the room is lower than
-    // the tallest page: the group gives up height to what stands below it (a list and its
-    // navigator) instead of pushing it out of view.
-    bool scrollsPages() const { return m_scrollsPages; }
-    void setScrollsPages(bool scrolls);
     int itemIndex() const { return m_itemIndex; }
     void setItemIndex(int index);
     // A check box in the group's caption, which no field is bound to. Unticked, the group's
@@ -228,7 +223,6 @@ private:
     bool m_hidden = false;
     bool m_tabbed = false;
     bool m_tabsWhole = false;
-    bool m_scrollsPages = false;
     int m_itemIndex = 0;
     bool m_captionCheckBox = false;
     bool m_captionChecked = true;

@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -221,33 +219,6 @@ bool showsCollapsed(const LayoutGroup *group)
     return group->hasCaptionRow() && !group->isExpanded();
 }
 
-// The page in a frameless area that scrolls it up and down: as wide as the area, as high as the
-// page where there is room.
-class ScrollingPage : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    // As high as the page where the room allows: the area scrolls only where it is given less.
-    QSize sizeHint() const override
-    {
-        const QSize page = widget() ? widget()->sizeHint() : QSize();
-        return QSize(page.width() + verticalScrollBar()->sizeHint().width(), page.height()) + QSize(2 * frameWidth(), 2 * frameWidth());
-    }
-};
-
-QWidget *scrollingPage(QWidget *page, QWidget *parent)
-{
-    auto *area = new ScrollingPage(parent);
-    area->setObjectName(page->objectName().isEmpty() ? QString() : page->objectName() + QStringLiteral("Scroll"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(page);
-    area->setMinimumWidth(page->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width());
-    page->setAutoFillBackground(false);
-    area->viewport()->setAutoFillBackground(false);
-    return area;
-}
-
 } // namespace
 
 // Losing the focus drops a line's selection, and with it the completion the operator is typing
@@ -442,8 +413,6 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
             holderLayout->addStretch(1);
             page = holder;
         }
-        if (group->scrollsPages())
-            page = scrollingPage(page, tabs);
         tabs->addTab(page, child->caption());
     }
     tabs->setCurrentIndex(qBound(0, group->itemIndex(), qMax(0, tabs->count() - 1)));
