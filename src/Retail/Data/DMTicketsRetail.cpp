@@ -490,7 +490,8 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
     // A sale being saved (its changes still on their way to the database, beside the window) is
     // read again once it is in, as one being edited is.
     const bool browsing = QueryTicketInbound->state() == Data::DatasetState::Browse && QueryTicketItem->state() == Data::DatasetState::Browse
-                          && !QueryTicketInbound->updatesPending() && !QueryTicketItem->updatesPending();
+                          && !QueryTicketInbound->updatesPending() && !QueryTicketItem->updatesPending()
+                          && !(SaleCellOpen && SaleCellOpen()) && !(LineCellOpen && LineCellOpen());
     if (!browsing) {
         (itemEvent ? ItemRefreshPending : TicketRefreshPending) = true;
         return;

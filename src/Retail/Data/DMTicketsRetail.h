@@ -220,6 +220,11 @@ public:
     bool ShowEventAlerts = false;
     bool TicketRefreshPending = false;
     bool ItemRefreshPending = false;
+    // Whether a screen has a cell of the sales (of the lines) open for typing. Until the cell is
+    // written the row is still in Browse, yet another computer's change must wait for it as for
+    // a row being edited: reading the list again would close the cell and drop what was typed.
+    std::function<bool()> SaleCellOpen;
+    std::function<bool()> LineCellOpen;
     bool OperationLoading = false;
     // Handed in by the retail screen; executed when set.
     QPointer<QAction> ItemTotalsAction;

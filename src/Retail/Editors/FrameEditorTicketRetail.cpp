@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include "Grids/QGridHelpers.h"
@@ -25,6 +27,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -36,6 +39,13 @@
 #include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {
+
+// Whether the grid has a cell open for typing; false once the grid is gone.
+std::function<bool()> cellOpenIn(Ui::GridTableView *view)
+{
+    QPointer<Ui::GridItemDelegate> cells = qobject_cast<Ui::GridItemDelegate *>(view->table()->itemDelegate());
+    return [cells] { return cells && cells->cellOpen(); };
+}
 
 // The filter panel's width beside the grids, the narrowest it gets on a small screen, and what
 // its frame takes of it.
@@ -380,6 +390,7 @@ void TFrameEditorTicketRetail::ShowTicketGrid()
             return SetupTicketGridColumns(grid, view, module);
         };
         Ui::GridTableView *view = FFrameQGridTicketInbound->cxGridFrameQGridDBTableView1;
+        FDMTicketsRetail->SaleCellOpen = cellOpenIn(view);
         prepareNavigator(FFrameQGridTicketInbound);
         connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
                 [this](int index, bool *done) { TicketGridNavigatorButtonClick(index, *done); });
@@ -396,6 +407,7 @@ void TFrameEditorTicketRetail::ShowTicketItemGrid()
             return SetupTicketItemGridColumns(grid, view, module);
         };
         Ui::GridTableView *view = FFrameQGridTicketItem->cxGridFrameQGridDBTableView1;
+        FDMTicketsRetail->LineCellOpen = cellOpenIn(view);
         prepareNavigator(FFrameQGridTicketItem);
         connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
                 [this](int index, bool *done) { TicketItemGridNavigatorButtonClick(index, *done); });

@@ -34,8 +34,11 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 {
     QWidget *editor = makeEditor(parent, option, index);
     // The cell's own painting must not show through an editor's buttons (a spin box's arrows).
-    if (editor)
+    if (editor) {
         editor->setAutoFillBackground(true);
+        m_openEditors.insert(editor);
+        connect(editor, &QObject::destroyed, this, [this, editor] { m_openEditors.remove(editor); });
+    }
     // What the drop-down memo hands over goes to the row at once.
     if (auto *memo = qobject_cast<MemoPopupEdit *>(editor))
         connect(memo, &ButtonEdit::valuePosted, this, [this, memo] { emit const_cast<GridItemDelegate *>(this)->commitData(memo); });
@@ -58,6 +61,12 @@ QWidget *GridItemDelegate::makeEditor(QWidget *parent, const QStyleOptionViewIte
         return edit;
     }
     return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void GridItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    m_openEditors.remove(editor);
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QStyledItemDelegate>
 
 namespace Ui {
@@ -16,6 +17,9 @@ public:
     explicit GridItemDelegate(GridTableView *view);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+    // Whether a cell is open for typing: what it holds reaches the row only when it closes.
+    bool cellOpen() const { return !m_openEditors.isEmpty(); }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -34,6 +38,7 @@ private:
     QString groupRowText(const QModelIndex &index) const;
     void paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     GridTableView *m_view;
+    mutable QSet<const QWidget *> m_openEditors;
 };
 
 } // namespace Ui
