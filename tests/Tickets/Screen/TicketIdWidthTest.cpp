@@ -173,6 +173,10 @@ TEST_P(TicketIdWidth, AnUpgradedDatabaseKeepsItsTicketsAndWeighsATruckOf24Charac
         pad->fieldByName(QLatin1String(column))->setAsString(trailerCarrier);
     Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxCustomerID, customer, 10);
     ASSERT_EQ(screen->FieldCustomerID->asString(), customer);
+    // With VENDREL_SCREENSHOT_DIR set, the header with the long ids is kept as a picture there.
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        screen->grab().save(QStringLiteral("%1/weigh-in-24-characters-%2.png")
+                                .arg(folder, QString::fromStdString(ticketEngineName(testing::TestParamInfo<TicketEngine>(GetParam(), 0)))));
     screen->ActionAddInboundTicket->trigger();
     const int serial = screen->LastSerialNumber;
     ASSERT_GT(serial, keptSerial) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
