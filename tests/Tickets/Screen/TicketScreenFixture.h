@@ -94,6 +94,19 @@ protected:
         screen->FieldTare->setAsInteger(tare);
     }
 
+    // The weighed-in ticket loaded from the list of incomplete tickets of shipment_ticket, the
+    // scale at the loaded weight.
+    void loadWeighIn(int serial, int loaded)
+    {
+        weigh(loaded);
+        Data::Query *list = screen->DataModule()->QueryTicketInbound;
+        list->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+        list->close();
+        list->open();
+        ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), serial));
+        screen->IncompleteGridEnter();
+    }
+
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     {
         QDeadlineTimer deadline(timeoutMs);

@@ -69,19 +69,6 @@ protected:
         weigh(weight);
         chooseTruck(QStringLiteral("T1"), 0);
     }
-    // The weighed-in ticket of T1 loaded from the list of incomplete tickets, the scale at the
-    // loaded weight.
-    void loadWeighIn(int serial, int loaded)
-    {
-        weigh(loaded);
-        Data::Query *list = screen->DataModule()->QueryTicketInbound;
-        list->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
-        list->close();
-        list->open();
-        ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), serial));
-        screen->IncompleteGridEnter();
-    }
-
     // With VENDREL_SCREENSHOT_DIR set, the screen and the progress window shown over it are kept
     // as pictures there, named after the engine.
     void keepPicture(const QString &name)
