@@ -491,7 +491,7 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
     // read again once it is in, as one being edited is.
     const bool browsing = QueryTicketInbound->state() == Data::DatasetState::Browse && QueryTicketItem->state() == Data::DatasetState::Browse
                           && !QueryTicketInbound->updatesPending() && !QueryTicketItem->updatesPending()
-                          && !(SaleCellOpen && SaleCellOpen()) && !(LineCellOpen && LineCellOpen());
+                          && !(SaleCellOpen && SaleCellOpen()) && !(LineCellOpen && LineCellOpen()) && !FStoringBeside;
     if (!browsing) {
         (itemEvent ? ItemRefreshPending : TicketRefreshPending) = true;
         return;
