@@ -115,7 +115,7 @@ TFrameTicketRetail::~TFrameTicketRetail()
         disconnect(watch);
     BeforeDestruction();
     if (FDMTicketsRetail)
-        ActionSaveTicket->trigger();
+        saveTicket();
     delete FTicketGrid;
     FTicketGrid = nullptr;
     delete FTicketItemGrid;

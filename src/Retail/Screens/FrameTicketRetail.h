@@ -350,6 +350,7 @@ public slots:
     // The list and whole sales.
     void ActionNewTicketExecute();
     void ActionSaveTicketExecute();
+    void saveTicket();
     void ActionDeleteTicketExecute();
     void ActionIncompleteTicketsExecute();
     void ActionCompleteTicketsExecute();

@@ -118,7 +118,7 @@ void TFrameTicketRetail::ActionIncompleteTicketsExecute()
     ActionIncompleteTickets->setChecked(true);
     dxLayoutGroupTop->setCaption(ActionIncompleteTickets->text());
     Ui::LayoutControl::setControlEnabled(cxDateEdit1, false);
-    ActionSaveTicket->trigger();
+    saveTicket();
     if (FTicketGrid)
         setSelection(FTicketGrid->cxGridFrameQGridDBTableView1, false);
     reloadList([this] {
@@ -134,7 +134,7 @@ void TFrameTicketRetail::ActionCompleteTicketsExecute()
     ActionCompleteTickets->setChecked(true);
     dxLayoutGroupTop->setCaption(ActionCompleteTickets->text());
     Ui::LayoutControl::setControlEnabled(cxDateEdit1, true);
-    ActionSaveTicket->trigger();
+    saveTicket();
     const QDate day = cxDateEdit1->date();
     if (!day.isValid()) {
         Ui::MessageDlg(QStringLiteral("The day \"%1\" is not a date.").arg(cxDateEdit1->text()), Ui::MsgDlgType::Error, Ui::mbOK);
@@ -191,7 +191,7 @@ void TFrameTicketRetail::cxLookupComboBoxTicketTablePropertiesChange()
     if (table.isEmpty() || !FDMTicketsRetail)
         return;
     // What was typed into the sale goes in before the list changes table.
-    ActionSaveTicket->trigger();
+    saveTicket();
     if (DMLookupTables && DMLookupTables->FDMemTableTicketNumber)
         DMLookupTables->FDMemTableTicketNumber->locate(QStringLiteral("table_name"), table, Data::LocateOption::CaseInsensitive);
     Data::Query *inbound = FDMTicketsRetail->QueryTicketInbound;
@@ -220,7 +220,7 @@ void TFrameTicketRetail::ActionNewTicketExecute()
     if (!CheckMinimumScaleWeight())
         return;
     if (headers()->isEditing())
-        ActionSaveTicket->trigger();
+        saveTicket();
     // The module appends and posts the header with its defaults, then its first line; its
     // capture of the weigh-in weight takes the reading the operator was asked about above.
     FReadingInMotionAnswered = true;
@@ -247,6 +247,14 @@ void TFrameTicketRetail::storeSnapshots()
     }
 }
 
+// The screen's own saves call the save, not the action's trigger: a save that is cancelled or
+// refused raises, and an error must not pass through the toolkit's signal code.
+void TFrameTicketRetail::saveTicket()
+{
+    if (ActionSaveTicket->isEnabled())
+        ActionSaveTicketExecute();
+}
+
 void TFrameTicketRetail::ActionSaveTicketExecute()
 {
     if (!FDMTicketsRetail)
@@ -255,8 +263,10 @@ void TFrameTicketRetail::ActionSaveTicketExecute()
         for (Ui::FieldLink *made : std::as_const(FFieldLinks))
             if (made->editor() && made->editor()->hasFocus())
                 made->writeEditorValue();
-    // Posts the line, then the header, each when it is being edited.
-    FDMTicketsRetail->ActionSave->trigger();
+    // Posts the line, then the header, each when it is being edited (called, not triggered, as
+    // above).
+    if (FDMTicketsRetail->ActionSave->isEnabled())
+        FDMTicketsRetail->ActionSaveExecute();
 }
 
 void TFrameTicketRetail::ActionDeleteTicketExecute()
@@ -346,7 +356,7 @@ void TFrameTicketRetail::TicketItemGridEnter()
 void TFrameTicketRetail::TicketGridExit()
 {
     FCurrentInspectorAction = nullptr;
-    ActionSaveTicket->trigger();
+    saveTicket();
 }
 
 TFrameQGrid *TFrameTicketRetail::createGrid(Ui::LayoutItem *place, QLabel *placeholder, const QString &settingsName, const QString &componentName)

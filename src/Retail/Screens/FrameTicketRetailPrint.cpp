@@ -114,7 +114,7 @@ void TFrameTicketRetail::commitTypedValues()
 void TFrameTicketRetail::ActionSaveAndPrintTicketExecute()
 {
     if (ActionCompleteTickets->isChecked()) {
-        ActionSaveTicket->trigger();
+        saveTicket();
         CollectSelectedTickets(FTicketGrid ? FTicketGrid->cxGridFrameQGridDBTableView1 : nullptr);
         FDMTicketsRetail->PrintTickets(SelectedTickets.join(QLatin1Char(',')));
         return;
