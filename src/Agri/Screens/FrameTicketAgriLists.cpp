@@ -135,6 +135,9 @@ void TFrameTicketAgri::buildWeighedInList()
     dxLayoutItemFFrameQGridWeighedIn->replaceControl(WeighedInGrid);
     dxLayoutItemFFrameQGridWeighedIn->setVisible(true);
     view->setNavigatorVisible(true);
+    // A change of a load refused or left waiting past the lock wait is told in its words; the
+    // list shows what is stored.
+    connect(view, &Ui::GridTableView::errorOccurred, this, [](const QString &message) { Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK); });
     connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
             [this](int index, bool *done) {
                 bool handled = *done;
@@ -170,8 +173,11 @@ void TFrameTicketAgri::WeighedInNavigatorButtonClick(int button, bool &handled)
 void TFrameTicketAgri::WeighedInGridEnter()
 {
     Data::Dataset *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
-    // Read again first: a truck another computer weighed in counts.
-    if (list && list->isActive())
+    // Read again first: a truck another computer weighed in counts. Not while a load of the list
+    // is being changed or goes in beside the window (the focus comes back to the list from its
+    // progress window): its change would be lost, and the save reads the list again itself.
+    const bool changing = list && (list->state() != Data::DatasetState::Browse || list->updatesPending());
+    if (list && list->isActive() && !changing)
         list->refresh();
     ActionPrintWeighedInTicket->setEnabled(list && list->isActive() && !list->isEmpty());
     // The row the list stands on is the load the operator came for.
