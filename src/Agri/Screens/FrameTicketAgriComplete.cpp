@@ -318,7 +318,7 @@ int TFrameTicketAgri::storeOnePassTicket(int tare, TSignatureCapture *signature,
         AgriCompanionRows::Stored(*this, companions);
     } catch (const std::exception &error) {
         if (row && !stored)
-            TicketInsert::Abandon(row);
+            TicketInsert::Abandon(row, error);
         serial = TicketSave::ReportFailure(error, stored, serial, table, TextOf(FieldTruckID), {}, TicketSave::StepAfterSaving);
     }
     return serial;

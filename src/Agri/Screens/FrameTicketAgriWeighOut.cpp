@@ -229,7 +229,7 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         step = StepPrinting;
         PrintStoredTicket(serial, tableName);
     } catch (const std::exception &error) {
-        TicketInsert::Abandon(row);
+        TicketInsert::Abandon(row, error);
         if (!stored) {
             serial = -1;
             LastSerialNumber = previousSerial;

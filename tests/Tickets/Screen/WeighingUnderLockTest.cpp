@@ -13,6 +13,7 @@
 #include "support/Operator/CancelledBeside.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
+#include "support/SqliteFileLock.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -204,6 +205,56 @@ TEST_P(WeighingUnderLock, OnePassWaitsBesideTheWindowAndCancelKeepsTheCashSale)
 
 INSTANTIATE_TEST_SUITE_P(Engines, WeighingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// A truck weighed in, the next truck on the scale, and another program holds the whole SQLite file
+// (its reads too) while the operator presses Weigh In, and again: each press is told, the window
+// answers throughout (the site's data source waits three seconds for the file, longer than the
+// second the window may stall), nothing is stored; once the file is free the same button stores
+// the weigh-in.
+class WeighingOnAFileHeldWhole : public WeighingUnderLockBase {
+protected:
+    TicketEngine engine() const override { return TicketEngine::SQLite; }
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!WeighingUnderLockBase::useEngine(engine))
+            return false;
+        editDataSource([](TFDConnectionSettings &settings) { settings.ODBCAdvanced += QStringLiteral(";BusyTimeout=3000"); });
+        return true;
+    }
+};
+
+TEST_F(WeighingOnAFileHeldWhole, EachPressIsToldTheWindowAnswersAndFreedTheSamePressStores)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 0, 90000, 1)");
+    screen->DataModule()->DMTruck->QueryTruck->refresh();
+    weigh(12000);
+    chooseTruck(QStringLiteral("T2"), 0);
+    screen->cxButtonWeighIn->click();
+    ASSERT_EQ(tickets(), 1) << answerer->texts().join(" | ").toStdString();
+    truckOnTheScale(14000);
+    const qsizetype before = answerer->texts().size();
+    SqliteFileLock file(sqliteFile);
+    ASSERT_TRUE(file.held());
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    for (int press = 1; press <= 2; ++press) {
+        WindowAnswers::longestStallMs();
+        screen->cxButtonWeighIn->click();
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "press " << press << ": the window did not answer";
+        EXPECT_EQ(toldSince(before).size(), press) << toldSince(before).join(" | ").toStdString();
+        EXPECT_FALSE(screen->DataModule()->QueryTicketInsert->updatesPending());
+        EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the truck stays on the screen";
+    }
+    const QString inUse = TicketSaveFailure::InUseText(QStringLiteral("weigh-in"), QStringLiteral("T1"));
+    EXPECT_EQ(toldSince(before), (QStringList{inUse, inUse})) << "each press is told in the site's words";
+    file.release();
+    EXPECT_EQ(tickets(), 1);
+
+    screen->cxButtonWeighIn->click();
+    EXPECT_EQ(toldSince(before).size(), 2) << toldSince(before).join(" | ").toStdString();
+    ASSERT_EQ(tickets(), 2);
+    EXPECT_EQ(stored("net", screen->LastSerialNumber).toInt(), 14000);
+}
 
 // Each weighing of the screen left waiting past the lock wait: the operator is told which
 // weighing of which truck could not be saved, in the site's words, once; nothing is stored and

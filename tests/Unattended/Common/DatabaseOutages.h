@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 #include "Database/PrivatePostgres.h"
 #include "Tickets/Data/TicketsFixture.h"
+#include "support/SqliteFileLock.h"
 #include "support/TestEnvironment.h"
 
 // A station's fixture on a PostgreSQL server of the test's own, which the test may stop in the
@@ -44,39 +43,4 @@ protected:
         this->editDataSource([](TFDConnectionSettings &s) { s.ODBCAdvanced += QStringLiteral(";BusyTimeout=3000"); });
         return true;
     }
-};
-
-// Another program's hold on a SQLite file: while it lives, no other connection writes to it (nor
-// reads it, unless only its writes are held: another computer in the middle of a save).
-class SqliteFileLock {
-public:
-    enum class Holds { Everything, Writes };
-    explicit SqliteFileLock(const QString &file, Holds holds = Holds::Everything)
-    {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
-        locker.setDatabaseName(file);
-        m_held = locker.open() && QSqlQuery(locker).exec(holds == Holds::Writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-    ~SqliteFileLock() { release(); }
-    SqliteFileLock(const SqliteFileLock &) = delete;
-    SqliteFileLock &operator=(const SqliteFileLock &) = delete;
-
-    bool held() const { return m_held; }
-    void release()
-    {
-        if (!QSqlDatabase::contains(Name))
-            return;
-        {
-            QSqlDatabase locker = QSqlDatabase::database(Name, false);
-            if (m_held)
-                QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
-            locker.close();
-        }
-        QSqlDatabase::removeDatabase(Name);
-        m_held = false;
-    }
-
-private:
-    static inline const QString Name = QStringLiteral("station-test-locker");
-    bool m_held = false;
 };

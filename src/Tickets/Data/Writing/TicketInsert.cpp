@@ -82,13 +82,35 @@ void Done(Data::Query *row)
     row->emptyDataSet();
 }
 
+namespace {
+
+void TakeBack(Data::Query *row, bool closed)
+{
+    if (!row)
+        return;
+    try {
+        if (row->state() == Data::DatasetState::Insert || row->state() == Data::DatasetState::Edit)
+            row->cancel();
+        if (row->updatesPending())
+            row->cancelUpdates();
+        if (closed || !row->isActive() || !row->isEmpty())
+            row->close();
+    } catch (const std::exception &) {
+        // the connection is gone: the next Begin opens the query afresh
+        row->close();
+    }
+}
+
+} // namespace
+
 void Abandon(Data::Query *row)
 {
-    if (row->state() == Data::DatasetState::Insert || row->state() == Data::DatasetState::Edit)
-        row->cancel();
-    if (row->updatesPending())
-        row->cancelUpdates();
-    row->close();
+    TakeBack(row, false);
+}
+
+void Abandon(Data::Query *row, const std::exception &error)
+{
+    TakeBack(row, row && TicketSaveFailure::IsConnectionLost(error, row->connection()));
 }
 
 } // namespace TicketInsert

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <exception>
 
 namespace Data {
 class Dataset;
@@ -29,6 +30,11 @@ void ApplyPosted(Data::Query *row);
 // The stored row leaves the query, which stays open empty on its table for the next ticket's
 // Begin (a query with changes still to write is closed instead).
 void Done(Data::Query *row);
-// Drops an unposted row and closes the query.
+// Drops the row that was not stored (Cancel, a ticket held elsewhere): the query stays open
+// empty on its table, so that the next Begin reads nothing in the window's thread (a file another
+// program still holds). A query that cannot be emptied is closed.
 void Abandon(Data::Query *row);
+// The same after a save that raised; after a lost connection the query is closed, to be opened
+// afresh by the next Begin.
+void Abandon(Data::Query *row, const std::exception &error);
 } // namespace TicketInsert

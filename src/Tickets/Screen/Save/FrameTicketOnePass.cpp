@@ -425,7 +425,7 @@ int TFrameTicket::SaveOnePassTicket()
         ResetAfterSave();
     } catch (const std::exception &error) {
         if (row && !stored)
-            TicketInsert::Abandon(row);
+            TicketInsert::Abandon(row, error);
         serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName);
     }
     TicketSave::FollowOrder(*this);

@@ -128,7 +128,7 @@ int TFrameTicket::SaveInboundTicket()
         }
     } catch (const std::exception &error) {
         if (row && !stored)
-            TicketInsert::Abandon(row);
+            TicketInsert::Abandon(row, error);
         serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName, QStringLiteral("weigh-in"));
     }
     TicketSave::FollowOrder(*this);
