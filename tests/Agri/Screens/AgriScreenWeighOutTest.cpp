@@ -43,6 +43,7 @@
 #include "support/Operator/Alerts.h"
 #include "support/Fakes/FakeVideoDevices.h"
 #include "support/Operator/CancelledBeside.h"
+#include "support/Operator/GridCell.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 
@@ -743,56 +744,12 @@ INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOutUnderLock,
 
 // A load of the weighed-in list changed in its cell (a note typed key by key, Enter) while another
 // computer holds the load's row (on SQLite the file's write lock). The change waits beside the
-// window. Cancel stores nothing; left waiting past the site's lock wait (a second where the data
-// source sets it; MariaDB's server wait is the program's eight seconds) the operator is told once
-// and nothing is stored. Either way nothing is left pending, the list shows what is stored, and
-// once the other computer lets go the same typing is stored.
-enum class HeldLoad { Cancelled, PastTheWait };
-
-std::string heldLoadName(const testing::TestParamInfo<std::tuple<TicketEngine, HeldLoad>> &info)
-{
-    return ticketEngineName({std::get<0>(info.param), 0}) + (std::get<1>(info.param) == HeldLoad::Cancelled ? "Cancelled" : "PastTheWait");
-}
-
-class AgriWeighedInListUnderLock : public AgriScreenFixture, public testing::WithParamInterface<std::tuple<TicketEngine, HeldLoad>> {
+// window: Cancel stores nothing; nothing is left pending, the list shows what is stored, and once
+// the other computer lets go the same typing is stored.
+class AgriWeighedInListUnderLock : public AgriScreenWeighOutUnderLock {
 protected:
-    void SetUp() override
-    {
-        AgriScreenFixture::SetUp();
-if (IsSkipped())
-            return;
-        InstallOrderModuleLists();
-        makeDatabase(std::get<0>(GetParam()));
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        DMDatabase->SchemaUpdateEnabled = true;
-        UpdateMasterDataSchemas();
-        changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
-        ASSERT_NO_FATAL_FAILURE(openOnScale(38000));
-        screen->resize(1366, 768);
-        screen->show();
-        db()->execSQL("INSERT INTO vndrel30_weighed_in (truck_id, weight_in, ticket_table) VALUES ('T1', 14000, 'grain_a')");
-        other = std::make_unique<HeldByOtherComputer>(*db());
-    }
-    void TearDown() override
-    {
-        other.reset();
-        AgriScreenFixture::TearDown();
-    }
-    bool useEngine(TicketEngine engine) override
-    {
-        if (!AgriScreenFixture::useEngine(engine))
-            return false;
-        if (std::get<1>(GetParam()) == HeldLoad::PastTheWait && engine != TicketEngine::MariaDB)
-            editDataSource([&](TFDConnectionSettings &settings) {
-                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
-            });
-        return true;
-    }
     Ui::GridTableView *listView() const { return screen->WeighedInGrid->cxGridFrameQGridDBTableView1; }
     Data::Dataset *list() const { return screen->WeighedInModule()->QueryWeighedIn; }
-    QVariant stored(const QString &sql) { return db()->execSQLScalar(sql); }
-    QStringList toldSince(qsizetype from) const { return answerer->texts().mid(from); }
 
     // The operator, with the focus elsewhere on the screen, clicks the load's Note cell, opens
     // it, types the note key by key and presses Enter.
@@ -804,13 +761,8 @@ if (IsSkipped())
         QTableView *table = listView()->table();
         const QModelIndex cell = table->model()->index(0, int(listView()->columns().indexOf(column)));
         ASSERT_TRUE(cell.isValid()) << "the load is listed";
-        table->scrollTo(cell);
-        const QPoint centre = table->visualRect(cell).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-        QLineEdit *line = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (line = table->viewport()->findChild<QLineEdit *>()) && line->isVisible(); }, 5000))
-            << "the cell opens for typing";
+        QLineEdit *line = OpenCellForTyping(table, cell);
+        ASSERT_NE(line, nullptr) << "the cell opens for typing";
         line->selectAll();
         QTest::keyClicks(line, note);
         QTest::keyClick(line, Qt::Key_Return);
@@ -826,43 +778,67 @@ if (IsSkipped())
         EXPECT_EQ(list()->fieldByName("note")->asString(), note) << "the list shows what is stored";
         EXPECT_FALSE(db()->inTransaction());
     }
+    // Held, the change is left to the operator's action; let go, the same typing is stored.
+    void changeTheHeldLoad(const std::function<void()> &whileHeld)
+    {
+        screen->WeighedInGridEnter();
+        ASSERT_EQ(list()->recordCount(), 1);
+        other->hold("SELECT row_id FROM vndrel30_weighed_in");
+        whileHeld();
+        other->letGo();
+        expectStoredNoteAndNothingPending(QString());
 
-    std::unique_ptr<HeldByOtherComputer> other;
+        const qsizetype after = answerer->texts().size();
+        typeNote(QStringLiteral("wet corner"));
+        EXPECT_EQ(told(after), QString());
+        expectStoredNoteAndNothingPending(QStringLiteral("wet corner"));
+        EXPECT_EQ(stored("SELECT weight_in FROM vndrel30_weighed_in").toInt(), 14000) << "the load keeps its weighing";
+    }
 };
 
-TEST_P(AgriWeighedInListUnderLock, StoresNothingLeavesNothingPendingAndLetGoTheNoteIsStored)
+TEST_P(AgriWeighedInListUnderLock, CancelStoresNothingAndLetGoTheNoteIsStored)
 {
-    const TicketEngine engine = std::get<0>(GetParam());
-    screen->WeighedInGridEnter();
-    ASSERT_EQ(list()->recordCount(), 1);
     const qsizetype before = answerer->texts().size();
-
-    other->hold("SELECT row_id FROM vndrel30_weighed_in");
-    if (std::get<1>(GetParam()) == HeldLoad::Cancelled) {
-        ExpectCancelledBesideTheWindow([&] { typeNote(QStringLiteral("wet corner")); }, "Saving the weighed-in load of truck T1...",
-                                       engine == TicketEngine::PostgreSQL ? 3000 : 12000);
-        EXPECT_EQ(toldSince(before), QStringList());
-    } else {
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
-        ExpectToldAfterTheLockWait([&] { typeNote(QStringLiteral("wet corner")); }, [&] { return toldSince(before); },
-                                   QString::fromLatin1(TDMWeighedIn::InUseMessage).arg("truck T1"));
-        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the change waited";
-    }
-    other->letGo();
-    expectStoredNoteAndNothingPending(QString());
-
-    const qsizetype after = answerer->texts().size();
-    typeNote(QStringLiteral("wet corner"));
-    EXPECT_EQ(toldSince(after), QStringList());
-    expectStoredNoteAndNothingPending(QStringLiteral("wet corner"));
-    EXPECT_EQ(stored("SELECT weight_in FROM vndrel30_weighed_in").toInt(), 14000) << "the load keeps its weighing";
+    changeTheHeldLoad([&] {
+        ExpectCancelledBesideTheWindow([&] { typeNote(QStringLiteral("wet corner")); }, "Saving the weighed-in load of truck T1...", cancelWithin());
+        EXPECT_EQ(told(before), QString());
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriWeighedInListUnderLock,
-                         testing::Combine(testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
-                                          testing::Values(HeldLoad::Cancelled, HeldLoad::PastTheWait)),
-                         heldLoadName);
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// The same change left waiting past the site's lock wait (a second where the data source sets it;
+// MariaDB's server wait is the program's eight seconds): the operator is told once, in the
+// site's words, and nothing is stored.
+class AgriWeighedInListHeldPastTheWait : public AgriWeighedInListUnderLock {
+protected:
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!AgriWeighedInListUnderLock::useEngine(engine))
+            return false;
+        if (engine != TicketEngine::MariaDB)
+            editDataSource([&](TFDConnectionSettings &settings) {
+                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
+            });
+        return true;
+    }
+};
+
+TEST_P(AgriWeighedInListHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheNoteIsStored)
+{
+    const qsizetype before = answerer->texts().size();
+    changeTheHeldLoad([&] {
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        WindowAnswers::longestStallMs();
+        ExpectToldAfterTheLockWait([&] { typeNote(QStringLiteral("wet corner")); }, [&] { return answerer->texts().mid(before); },
+                                   QString::fromLatin1(TDMWeighedIn::InUseMessage).arg("truck T1"));
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the change waited";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriWeighedInListHeldPastTheWait,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TicketEditors/InspectorRows.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "support/Operator/GridCell.h"
 
 namespace {
 
@@ -25,13 +26,8 @@ protected:
         QTableView *table = salesView()->table();
         const QModelIndex cell = table->currentIndex().siblingAtColumn(int(salesView()->columns().indexOf(column)));
         ASSERT_TRUE(cell.isValid());
-        table->scrollTo(cell);
-        const QPoint centre = table->visualRect(cell).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-        QLineEdit *line = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (line = table->viewport()->findChild<QLineEdit *>()) && line->isVisible(); }, 5000))
-            << field << ": the cell opens for typing";
+        QLineEdit *line = OpenCellForTyping(table, cell);
+        ASSERT_NE(line, nullptr) << field << ": the cell opens for typing";
         line->parentWidget()->setFocus();
         line->selectAll();
         QTest::keyClicks(line->parentWidget(), weight);
