@@ -148,6 +148,11 @@ protected:
     }
 };
 
+// The stations whose lists show as a table beside their cards: the reference terminal, the fuel
+// depot's kiosk and the second customer's kiosk. The Generic terminal shows its lists as cards
+// only: their search marks the cards that match and hides none.
+const TileStation StationsWithTables[] = {TileStations[0], TileStations[2], TileStations[3]};
+
 // The customer page of each station with a table beside its cards, switched to the table with its
 // Table button and searched with the station's own keyboard button's search field.
 TEST_P(NavigatorsOfFilteredLists, AStationsTableOfCustomers)
@@ -155,7 +160,7 @@ TEST_P(NavigatorsOfFilteredLists, AStationsTableOfCustomers)
     if (ranOnAScreenOfItsSize())
         return;
     QStringList faults;
-    for (const TileStation &station : {TileStations[0], TileStations[2]}) {
+    for (const TileStation &station : StationsWithTables) {
         TFrameUnattendedKiosk *kiosk = open(station);
         if (!kiosk)
             continue;
@@ -184,7 +189,7 @@ TEST_P(NavigatorsOfFilteredLists, AStationsNextGoesOnWithTheCustomerShownMarked)
         QTest::mouseClick(button, Qt::LeftButton);
         waitForLayouts();
     };
-    for (const TileStation &station : {TileStations[0], TileStations[2]}) {
+    for (const TileStation &station : StationsWithTables) {
         const QString name = QString::fromLatin1(station.name);
         TFrameUnattendedKiosk *kiosk = open(station);
         if (!kiosk)

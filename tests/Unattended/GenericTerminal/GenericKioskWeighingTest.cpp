@@ -9,6 +9,16 @@
 #include "Unattended/Common/DatabaseOutages.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/WindowAnswers.h"
+#include "support/SecondSession.h"
+#include "Database/Helpers/LockWait.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include <functional>
+
+// What another computer or program holds while the driver taps Print, and lets go of afterwards.
+struct KioskHold {
+    std::function<void()> hold;
+    std::function<void()> letGo;
+};
 
 class GenericKioskWeighing : public GenericKioskFixture {
 protected:
@@ -51,6 +61,13 @@ protected:
         press(Button::Next);
         ASSERT_EQ(page(), Kiosk::PagePrint);
     }
+
+    // Taps Print on T2's Print page (30,000 on the scale) while the hold lasts, the given number
+    // of times: each save waits beside the window, which goes on answering (the station's timers
+    // run), until the wait ends within waitEndsMs; nothing is stored and the driver reads so in
+    // the panel (the terminal told nothing), the page and the choices stay; Print once the hold
+    // is gone stores one ticket.
+    void printWhileHeld(const KioskHold &held, int taps, qint64 waitEndsMs);
 
     const QDateTime TareDate = QDateTime(QDate(2026, 11, 3), QTime(7, 15, 0));
 };
@@ -363,68 +380,100 @@ QString panelOf(const TFrameUnattendedTouchXARN &frame)
 
 } // namespace
 
+void GenericKioskWeighing::printWhileHeld(const KioskHold &held, int taps, qint64 waitEndsMs)
+{
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    weigh(30000);
+    held.hold();
+    {
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        int ticks = 0;
+        QTimer ticking;
+        QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(100);
+        // The driver taps Print again while it is still held.
+        for (int tap = 1; tap <= taps; ++tap) {
+            WindowAnswers::longestStallMs();
+            ticks = 0;
+            QElapsedTimer waited;
+            waited.start();
+            press(Button::Finish);
+            const qint64 over = waited.elapsed();
+            const qint64 stalled = WindowAnswers::longestStallMs();
+            EXPECT_LT(stalled, 1000) << "the station did not answer for " << stalled << " ms while tap " << tap << " waited";
+            EXPECT_GE(ticks, int(over / 100) / 2) << "the station's timers stopped while the save waited";
+            EXPECT_LT(over, waitEndsMs) << "the wait ends with the site's wait";
+            EXPECT_EQ(panelOf(*frame), "Your Ticket was not stored. Please see the scale office.");
+            EXPECT_FALSE(printed());
+            EXPECT_EQ(page(), Kiosk::PagePrint);
+            EXPECT_TRUE(button(Button::Finish)->isEnabled());
+        }
+        ticking.stop();
+        TouchScreenFit::Shoot(frame.get(), QStringLiteral("held"), QStringLiteral("print-page-generic"));
+    }
+    held.letGo();
+    EXPECT_EQ(ticketRows(), 0);
+    press(Button::Finish);
+    EXPECT_TRUE(printed());
+    const QVariantMap row = onlyRow();
+    EXPECT_EQ(row.value("truck_id").toString(), "T2");
+    EXPECT_EQ(row.value("customer_id").toString(), "C1") << "the driver's choices were kept";
+    EXPECT_EQ(row.value("net").toInt(), 18000) << "30,000 - 12,000";
+}
+
 // Another program holds the SQLite file as the driver taps Print: another computer in the middle
 // of a save (its write lock), or a program that holds the whole file (no read either), and the
-// driver taps it again. Each save waits beside the window, which goes on answering (the
-// station's timers run), until the wait ends; nothing is stored and the driver reads so in the
-// panel (the terminal told nothing), the page and the choices stay, and Print once the lock is
-// gone stores one ticket.
+// driver taps it again; the site's data source waits three seconds for the file.
 class GenericKioskLockedFile : public WaitingThreeSecondsForTheFile<GenericKioskWeighing> {
 protected:
-    void printWhileHeld(SqliteFileLock::Holds holds, int taps)
+    void printWhileTheFileIsHeld(SqliteFileLock::Holds holds, int taps)
     {
-        ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
-        weigh(30000);
-        {
-            SqliteFileLock lock(sqliteFile, holds);
-            ASSERT_TRUE(lock.held());
-            WindowAnswers answers;
-            ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-            int ticks = 0;
-            QTimer ticking;
-            QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
-            ticking.start(100);
-            // The driver taps Print again while the file is still held.
-            for (int tap = 1; tap <= taps; ++tap) {
-                WindowAnswers::longestStallMs();
-                ticks = 0;
-                QElapsedTimer waited;
-                waited.start();
-                press(Button::Finish);
-                const qint64 over = waited.elapsed();
-                const qint64 stalled = WindowAnswers::longestStallMs();
-                EXPECT_LT(stalled, 1000) << "the station did not answer for " << stalled << " ms while tap " << tap << " waited";
-                EXPECT_GE(ticks, int(over / 100) / 2) << "the station's timers stopped while the save waited";
-                EXPECT_LT(over, 8000) << "the wait ends with the site's wait for the file";
-                EXPECT_EQ(panelOf(*frame), "Your Ticket was not stored. Please see the scale office.");
-                EXPECT_FALSE(printed());
-                EXPECT_EQ(page(), Kiosk::PagePrint);
-                EXPECT_TRUE(button(Button::Finish)->isEnabled());
-            }
-            ticking.stop();
-            TouchScreenFit::Shoot(frame.get(), QStringLiteral("file-held"), QStringLiteral("print-page-generic"));
-        }
-        EXPECT_EQ(ticketRows(), 0);
-        press(Button::Finish);
-        EXPECT_TRUE(printed());
-        const QVariantMap row = onlyRow();
-        EXPECT_EQ(row.value("truck_id").toString(), "T2");
-        EXPECT_EQ(row.value("customer_id").toString(), "C1") << "the driver's choices were kept";
-        EXPECT_EQ(row.value("net").toInt(), 18000) << "30,000 - 12,000";
+        std::unique_ptr<SqliteFileLock> lock;
+        const auto hold = [&] {
+            lock = std::make_unique<SqliteFileLock>(sqliteFile, holds);
+            ASSERT_TRUE(lock->held());
+        };
+        printWhileHeld({hold, [&] { lock.reset(); }}, taps, 8000);
     }
 };
 
 TEST_P(GenericKioskLockedFile, APrintWhileAnotherComputerSavesIsToldAndPrintAfterItStoresOnce)
 {
-    printWhileHeld(SqliteFileLock::Holds::Writes, 1);
+    printWhileTheFileIsHeld(SqliteFileLock::Holds::Writes, 1);
 }
 
 TEST_P(GenericKioskLockedFile, APrintAndAnotherWhileAnotherProgramHoldsTheWholeFileAreToldAndPrintAfterItStoresOnce)
 {
-    printWhileHeld(SqliteFileLock::Holds::Everything, 2);
+    printWhileTheFileIsHeld(SqliteFileLock::Holds::Everything, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskLockedFile, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+// Another computer holds the ticket table on the server as the driver taps Print, and again: past
+// the site's lock wait (PostgreSQL's lock_timeout of three seconds in the data source; MariaDB's
+// server wait is the program's eight seconds) the driver is told and nothing is stored.
+class GenericKioskHeldTable : public GenericKioskWeighing {
+protected:
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!GenericKioskWeighing::useEngine(engine))
+            return false;
+        if (engine == TicketEngine::PostgreSQL)
+            editDataSource([](TFDConnectionSettings &s) { s.ODBCAdvanced += QStringLiteral(";options=-c lock_timeout=3000"); });
+        return true;
+    }
+};
+
+TEST_P(GenericKioskHeldTable, APrintAndAnotherLeftWaitingAreToldAndPrintAfterItStoresOnce)
+{
+    HeldByOtherComputer other(*db());
+    // MariaDB's wait is eight seconds a tap: one tap there.
+    const int taps = GetParam() == TicketEngine::MariaDB ? 1 : 2;
+    printWhileHeld({[&] { other.holdTable(QStringLiteral("tickets_a")); }, [&] { other.letGo(); }}, taps, TLockWait::Seconds * 1000 + 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskHeldTable, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 // The terminal on a PostgreSQL server of the test's own, stopped as the driver taps Print: the
 // driver reads that the connection was lost and to tap Print again; the page and the choices

@@ -3,6 +3,11 @@
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/WindowAnswers.h"
+#include "support/SecondSession.h"
+#include "Database/Helpers/LockWait.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include <QElapsedTimer>
+#include <functional>
 
 namespace {
 
@@ -150,43 +155,89 @@ INSTANTIATE_TEST_SUITE_P(Engines, TerminalSessionKilled,
                                          UnattendedCase(TicketEngine::MariaDB, UnattendedModule::Halvenrow)),
                          unattendedCaseName);
 
+// The one-pass visit of T2 (stored tare 12,000) to its Print page with 30,000 on the scale, and Print
+// tapped while another program or computer holds what the save writes, the given number of
+// times: the station goes on answering while each save waits, the wait ends within the lock wait,
+// nothing is stored, the driver is told and keeps the page and the choices; Print once it is let
+// go stores one ticket.
+class TerminalPrintsWhileHeld : public TerminalWeighingFixture {
+protected:
+    void printWhileHeld(const std::function<void()> &hold, const std::function<void()> &letGo, int taps)
+    {
+        printerRow();
+        open();
+        ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+        weigh(30000);
+        hold();
+        {
+            WindowAnswers answers;
+            ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+            for (int tap = 1; tap <= taps; ++tap) {
+                WindowAnswers::longestStallMs();
+                QElapsedTimer waited;
+                waited.start();
+                press(Button::Finish);
+                EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the station did not answer while tap " << tap << " waited";
+                EXPECT_LT(waited.elapsed(), TLockWait::Seconds * 1000 + 4000) << "tap " << tap << " waited past the lock wait";
+                EXPECT_EQ(printMessage(), notStoredText()) << tap;
+                EXPECT_EQ(page(), Page::PagePrint);
+                for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
+                    EXPECT_TRUE(button(kind)->isEnabled()) << int(kind);
+            }
+        }
+        letGo();
+        EXPECT_EQ(ticketRows(), 0);
+        press(Button::Finish);
+        const int serial = frame->LastSerialNumber();
+        ASSERT_GT(serial, 0) << frameLogText().c_str();
+        EXPECT_EQ(ticketRows(), 1);
+        const QVariantMap row = storedRow("tickets_a", serial);
+        EXPECT_EQ(row.value("customer_id").toString(), "C1") << "the driver's choices were kept";
+        EXPECT_EQ(row.value("net").toInt(), 18000) << "30,000 - 12,000";
+    }
+};
+
 // Another program holds the whole SQLite file (no read either) as the driver taps Print, and
-// taps it again: the station goes on answering while each save waits for the file; nothing is
-// stored, the driver is told and keeps the page and the choices; Print once the lock is gone
-// stores one ticket.
-class TerminalLockedFile : public WaitingThreeSecondsForTheFile<TerminalWeighingFixture> {};
+// taps it again; the site's data source waits three seconds for the file.
+class TerminalLockedFile : public WaitingThreeSecondsForTheFile<TerminalPrintsWhileHeld> {};
 
 TEST_P(TerminalLockedFile, APrintTheFileRefusesKeepsTheVisitAndPrintAfterItStoresOnce)
 {
-    printerRow();
-    open();
-    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
-    weigh(30000);
-    {
-        SqliteFileLock lock(sqliteFile);
-        ASSERT_TRUE(lock.held());
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        for (int tap = 1; tap <= 2; ++tap) {
-            WindowAnswers::longestStallMs();
-            press(Button::Finish);
-            EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the station did not answer while tap " << tap << " waited";
-            EXPECT_EQ(printMessage(), notStoredText()) << tap;
-            EXPECT_EQ(page(), Page::PagePrint);
-            for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
-                EXPECT_TRUE(button(kind)->isEnabled()) << int(kind);
-        }
-    }
-    EXPECT_EQ(ticketRows(), 0);
-    press(Button::Finish);
-    const int serial = frame->LastSerialNumber();
-    ASSERT_GT(serial, 0) << frameLogText().c_str();
-    EXPECT_EQ(ticketRows(), 1);
-    const QVariantMap row = storedRow("tickets_a", serial);
-    EXPECT_EQ(row.value("customer_id").toString(), "C1") << "the driver's choices were kept";
-    EXPECT_EQ(row.value("net").toInt(), 18000) << "30,000 - 12,000";
+    std::unique_ptr<SqliteFileLock> lock;
+    const auto hold = [&] {
+        lock = std::make_unique<SqliteFileLock>(sqliteFile);
+        ASSERT_TRUE(lock->held());
+    };
+    printWhileHeld(hold, [&] { lock.reset(); }, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalLockedFile, EveryKiosk(), unattendedCaseName);
+
+// Another computer holds the ticket table on the server as the driver taps Print, and taps it
+// again: past the site's lock wait (PostgreSQL's lock_timeout of three seconds in the data
+// source; MariaDB's server wait is the program's eight seconds, so one tap there).
+class TerminalHeldTable : public TerminalPrintsWhileHeld {
+protected:
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!TerminalPrintsWhileHeld::useEngine(engine))
+            return false;
+        if (engine == TicketEngine::PostgreSQL)
+            editDataSource([](TFDConnectionSettings &s) { s.ODBCAdvanced += QStringLiteral(";options=-c lock_timeout=3000"); });
+        return true;
+    }
+};
+
+TEST_P(TerminalHeldTable, APrintLeftWaitingIsToldKeepsTheVisitAndPrintAfterItStoresOnce)
+{
+    HeldByOtherComputer other(*db());
+    printWhileHeld([&] { other.holdTable(QStringLiteral("tickets_a")); }, [&] { other.letGo(); },
+                   EngineOf(GetParam()) == TicketEngine::MariaDB ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalHeldTable,
+                         testing::Values(UnattendedCase(TicketEngine::PostgreSQL), UnattendedCase(TicketEngine::PostgreSQL, UnattendedModule::Halvenrow),
+                                         UnattendedCase(TicketEngine::MariaDB), UnattendedCase(TicketEngine::MariaDB, UnattendedModule::Halvenrow)),
+                         unattendedCaseName);
 
 } // namespace
