@@ -9,7 +9,9 @@
 #include "Tickets/Data/Writing/TicketDetailSave.h"
 #include "Tickets/Data/Writing/TicketRowSave.h"
 #include "support/Operator/CancelledBeside.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 
@@ -41,6 +43,16 @@ protected:
     void hold() { other->hold("SELECT ticket_number FROM shipment_ticket WHERE ticket_number = 302"); }
     QStringList told() const { return answerer->texts().mid(asked); }
     int storedGross() { return count("SELECT gross FROM shipment_ticket WHERE serial_number = :s", {serial}); }
+    void clickDelete() { editor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete); }
+    void expectStoredAndShown()
+    {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s", {serial}), 1) << "the ticket was deleted";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted"), 0);
+        ASSERT_EQ(list()->recordCount(), 1) << "the ticket shows again";
+        EXPECT_EQ(list()->fieldByName("ticket_number")->asInteger(), 302);
+        EXPECT_FALSE(list()->updatesPending()) << "a later save would delete it";
+        EXPECT_FALSE(db()->inTransaction());
+    }
 
     // The clerk types the gross key by key into the list's cell and presses Return, which saves
     // the row; Cancel ends it without a word.
@@ -187,39 +199,17 @@ TEST_P(TicketSaveUnderLock, TheAttachmentsViewersSaveWaitsBesideTheWindow)
 
 // Delete of ticket 302, as the clerk deletes it (the navigator's Delete, "Delete record?"
 // answered OK), while the other computer holds it: the deletion waits beside the window; Cancel
-// leaves it stored and shown, nothing pending. On PostgreSQL, whose lock wait ends when it says,
-// a deletion left waiting is told by the ticket's number and deletes nothing either. Let go, the
-// same Delete moves it to the deleted tickets: 30,000 less 12,000 is 18,000 net.
+// leaves it stored and shown, nothing pending. Let go, the same Delete moves it to the deleted
+// tickets: 30,000 less 12,000 is 18,000 net.
 TEST_P(TicketSaveUnderLock, DeleteWaitsBesideTheWindowCancelKeepsTheTicketAndLetGoDeletesIt)
 {
-    const auto clickDelete = [&] { editor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete); };
-    const auto expectStoredAndShown = [&] {
-        EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s", {serial}), 1) << "the ticket was deleted";
-        EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted"), 0);
-        ASSERT_EQ(list()->recordCount(), 1) << "the ticket shows again";
-        EXPECT_EQ(list()->fieldByName("ticket_number")->asInteger(), 302);
-        EXPECT_FALSE(list()->updatesPending()) << "a later save would delete it";
-        EXPECT_FALSE(db()->inTransaction());
-    };
     hold();
-    ExpectCancelledBesideTheWindow(clickDelete, "Deleting ticket 302...", cancelWithin(GetParam()), [&] {
+    ExpectCancelledBesideTheWindow([&] { clickDelete(); }, "Deleting ticket 302...", cancelWithin(GetParam()), [&] {
         KeepPictureOfTheWait(QStringLiteral("ticket-editor-delete-waits-%1.png").arg(ticketEngineName({GetParam(), 0}).c_str()));
     });
     EXPECT_EQ(told(), QStringList{"Delete record?"});
     other->letGo();
     expectStoredAndShown();
-
-    if (GetParam() == TicketEngine::PostgreSQL) {
-        asked = answerer->texts().size();
-        hold();
-        QElapsedTimer waited;
-        waited.start();
-        clickDelete();
-        EXPECT_LT(waited.elapsed(), 12000) << "told after the lock wait";
-        EXPECT_EQ(told(), (QStringList{"Delete record?", QString::fromLatin1(TicketRowSave::InUseDeleteMessage).arg("Ticket 302")}));
-        other->letGo();
-        expectStoredAndShown();
-    }
 
     asked = answerer->texts().size();
     clickDelete();
@@ -270,6 +260,50 @@ TEST_P(TicketSaveUnderLock, ARefusedDeleteIsToldAndTheNextSaveDeletesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketSaveUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// A Delete left waiting past the lock wait (the site's second where the data source sets it:
+// SQLite's busy time, PostgreSQL's lock_timeout; MariaDB's server wait is the program's eight
+// seconds) is told once by the ticket's number and deletes nothing; let go, the same Delete
+// deletes it.
+class TicketDeleteHeldPastTheLockWait : public TicketSaveUnderLock {
+protected:
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!TicketSaveUnderLock::useEngine(engine))
+            return false;
+        if (engine != TicketEngine::MariaDB)
+            editDataSource([&](TFDConnectionSettings &settings) {
+                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
+            });
+        return true;
+    }
+};
+
+TEST_P(TicketDeleteHeldPastTheLockWait, IsToldOnceDeletesNothingAndLetGoTheSameDeleteDeletes)
+{
+    hold();
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    // Asked first whether to delete, then told once.
+    const auto toldAfterTheQuestion = [&] {
+        EXPECT_EQ(told().value(0), "Delete record?");
+        return told().mid(1);
+    };
+    ExpectToldAfterTheLockWait([&] { clickDelete(); }, toldAfterTheQuestion, QString::fromLatin1(TicketRowSave::InUseDeleteMessage).arg("Ticket 302"));
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the delete waited";
+    other->letGo();
+    expectStoredAndShown();
+
+    asked = answerer->texts().size();
+    clickDelete();
+    EXPECT_EQ(told(), QStringList{"Delete record?"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted WHERE serial_number = :s", {serial}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketDeleteHeldPastTheLockWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 } // namespace

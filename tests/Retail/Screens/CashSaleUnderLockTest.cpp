@@ -7,6 +7,7 @@
 #include "support/Display/ScreenPicture.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 
@@ -114,9 +115,22 @@ TEST_P(CashSaleUnderLock, CancelStoresNeitherRowAndTheNextOkStoresBoth)
 INSTANTIATE_TEST_SUITE_P(Engines, CashSaleUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// Held past the lock wait, on PostgreSQL, whose wait ends when it says: the operator is told once
-// that the ticket is in use, neither row is stored and the window shows them as stored.
-class CashSaleHeldPastTheLockWait : public CashSaleUnderLock {};
+// Held past the lock wait (the site's second where the data source sets it: SQLite's busy time,
+// PostgreSQL's lock_timeout; MariaDB's server wait is the program's eight seconds): the operator is
+// told once that the ticket is in use, neither row is stored and the window shows them as stored.
+class CashSaleHeldPastTheLockWait : public CashSaleUnderLock {
+protected:
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!CashSaleUnderLock::useEngine(engine))
+            return false;
+        if (engine != TicketEngine::MariaDB)
+            editDataSource([&](TFDConnectionSettings &settings) {
+                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
+            });
+        return true;
+    }
+};
 
 TEST_P(CashSaleHeldPastTheLockWait, OkIsToldOnceAndStoresNeitherRow)
 {
@@ -144,6 +158,7 @@ TEST_P(CashSaleHeldPastTheLockWait, OkIsToldOnceAndStoresNeitherRow)
     expectAsStoredBefore();
 }
 
-INSTANTIATE_TEST_SUITE_P(PostgreSQL, CashSaleHeldPastTheLockWait, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, CashSaleHeldPastTheLockWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace
