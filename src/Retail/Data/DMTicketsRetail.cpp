@@ -19,6 +19,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Database/Helpers/LockWait.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
@@ -507,6 +508,11 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
 
 void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
+    // A sale going in beside the window that another computer held past the lock wait is told
+    // by its save, once, in the sale's words.
+    const auto *query = qobject_cast<Data::Query *>(dataset);
+    if (FStoringBeside && query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
+        return;
     Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 

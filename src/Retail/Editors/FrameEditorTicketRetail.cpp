@@ -347,11 +347,17 @@ void TFrameEditorTicketRetail::prepareNavigator(TFrameQGrid *grid)
     view->options.deleting = true;
     view->optionsChanged();
     navigator->setConfirmDelete(GridConfirmDeleteSetting());
-    // Leaving the grid as a whole, not moving between its cells, saves the sale.
+    // A sale or line a cell's Enter saves, refused or held elsewhere past the lock wait, is told
+    // in its words.
+    connect(view, &Ui::GridTableView::errorOccurred, this, [](const QString &message) { Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK); });
+    // Leaving the grid as a whole for another control of the window, not moving between its
+    // cells, saves the sale. A box the sale's own change asks in (a question, the progress of its
+    // save) takes the focus into a window of its own: that is no leaving, and a save then would
+    // post the sale in the middle of its change.
     connect(qApp, &QApplication::focusChanged, grid, [this, control = grid->cxGridFrameQGrid](QWidget *old, QWidget *now) {
         const bool wasIn = old && (old == control || control->isAncestorOf(old));
         const bool isIn = now && (now == control || control->isAncestorOf(now));
-        if (wasIn && !isIn)
+        if (wasIn && !isIn && now && now->window() == control->window())
             TicketGridExit();
     });
 }
@@ -416,10 +422,18 @@ void TFrameEditorTicketRetail::ShowTicketItemGrid()
     placeGrid(FFrameQGridTicketItem, dxLayoutItemGridTicketItem, cxLabelGridTicketItem);
 }
 
+// The editor's own saves call the module's save rather than trigger its action, and tell what
+// it raises here: a sale cancelled or held elsewhere raises, and an error must not pass through
+// the toolkit's signal code (a focus change, an action, a navigator's click).
+void TFrameEditorTicketRetail::saveSale()
+{
+    if (FDMTicketsRetail && FDMTicketsRetail->ActionSave->isEnabled())
+        Ui::RunShowingErrors([this] { FDMTicketsRetail->ActionSaveExecute(); });
+}
+
 void TFrameEditorTicketRetail::TicketGridExit()
 {
-    if (FDMTicketsRetail)
-        FDMTicketsRetail->ActionSave->trigger();
+    saveSale();
 }
 
 void TFrameEditorTicketRetail::TicketGridNavigatorButtonClick(int buttonIndex, bool &done)
@@ -429,7 +443,7 @@ void TFrameEditorTicketRetail::TicketGridNavigatorButtonClick(int buttonIndex, b
         FDMTicketsRetail->ActionNew->trigger();
         done = true;
     } else if (buttonIndex == Ui::DBNavigator::indexOf(B::Post)) {
-        FDMTicketsRetail->ActionSave->trigger();
+        saveSale();
         FFrameQGridTicketInbound->GridBestFit->trigger();
         if (FFrameQGridTicketItem)
             FFrameQGridTicketItem->GridBestFit->trigger();

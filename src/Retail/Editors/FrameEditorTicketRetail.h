@@ -105,6 +105,7 @@ public slots:
     void dxLayoutControl1GroupFilterControlsCollapsed();
     void dxLayoutControl1GroupFilterControlsExpanded();
     void TicketGridExit();
+    void saveSale();
     void TicketGridNavigatorButtonClick(int buttonIndex, bool &done);
     void TicketItemGridNavigatorButtonClick(int buttonIndex, bool &done);
 
