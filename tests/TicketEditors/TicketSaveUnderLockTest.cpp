@@ -44,6 +44,17 @@ protected:
     QStringList told() const { return answerer->texts().mid(asked); }
     int storedGross() { return count("SELECT gross FROM shipment_ticket WHERE serial_number = :s", {serial}); }
     void clickDelete() { editor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete); }
+    // The same Delete once the other computer let go: asked, then moved to the deleted tickets.
+    void deleteOnceLetGo()
+    {
+        asked = answerer->texts().size();
+        clickDelete();
+        EXPECT_EQ(told(), QStringList{"Delete record?"});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
+        EXPECT_EQ(list()->recordCount(), 0);
+        EXPECT_FALSE(list()->updatesPending());
+        ASSERT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted WHERE serial_number = :s", {serial}), 1);
+    }
     void expectStoredAndShown()
     {
         EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s", {serial}), 1) << "the ticket was deleted";
@@ -211,13 +222,7 @@ TEST_P(TicketSaveUnderLock, DeleteWaitsBesideTheWindowCancelKeepsTheTicketAndLet
     other->letGo();
     expectStoredAndShown();
 
-    asked = answerer->texts().size();
-    clickDelete();
-    EXPECT_EQ(told(), QStringList{"Delete record?"});
-    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
-    EXPECT_EQ(list()->recordCount(), 0);
-    EXPECT_FALSE(list()->updatesPending());
-    ASSERT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted WHERE serial_number = :s", {serial}), 1);
+    ASSERT_NO_FATAL_FAILURE(deleteOnceLetGo());
     EXPECT_EQ(count("SELECT net FROM shipment_ticket_deleted WHERE serial_number = :s", {serial}), 18000);
 }
 
@@ -296,11 +301,7 @@ TEST_P(TicketDeleteHeldPastTheLockWait, IsToldOnceDeletesNothingAndLetGoTheSameD
     other->letGo();
     expectStoredAndShown();
 
-    asked = answerer->texts().size();
-    clickDelete();
-    EXPECT_EQ(told(), QStringList{"Delete record?"});
-    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted WHERE serial_number = :s", {serial}), 1);
+    deleteOnceLetGo();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketDeleteHeldPastTheLockWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

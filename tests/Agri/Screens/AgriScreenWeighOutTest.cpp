@@ -800,7 +800,9 @@ TEST_P(AgriWeighedInListUnderLock, CancelStoresNothingAndLetGoTheNoteIsStored)
 {
     const qsizetype before = answerer->texts().size();
     changeTheHeldLoad([&] {
-        ExpectCancelledBesideTheWindow([&] { typeNote(QStringLiteral("wet corner")); }, "Saving the weighed-in load of truck T1...", cancelWithin());
+        ExpectCancelledBesideTheWindow([&] { typeNote(QStringLiteral("wet corner")); }, "Saving the weighed-in load of truck T1...", cancelWithin(), [&] {
+            KeepPictureOfTheWait(QStringLiteral("agri-weighed-in-load-waits-%1.png").arg(QString::fromStdString(ticketEngineName({GetParam(), 0}))));
+        });
         EXPECT_EQ(told(before), QString());
     });
 }
@@ -828,6 +830,8 @@ protected:
 TEST_P(AgriWeighedInListHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheNoteIsStored)
 {
     const qsizetype before = answerer->texts().size();
+    const QString engine = QString::fromStdString(ticketEngineName({GetParam(), 0}));
+    answerer->setBeforeAnswer([engine] { KeepPictureOfTheWait(QStringLiteral("agri-weighed-in-load-held-told-%1.png").arg(engine)); });
     changeTheHeldLoad([&] {
         WindowAnswers answers;
         ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
