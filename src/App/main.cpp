@@ -1,7 +1,5 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
-#include <cstdio>
 
 #include "App/ProgramOptions.h"
 #include "App/ProgramStartup.h"
@@ -25,16 +23,10 @@ int main(int argc, char *argv[])
     // A switch the program does not know, one without its value or with a value it does not
     // take, is refused before anything starts: a mistyped folder switch would otherwise make a data folder where none was meant.
     {
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
         QCommandLineParser options;
         DescribeProgramOptions(options);
-        const QString refused = Sys::RefusedArguments(options, ProgramOptions(), arguments, ProgramOptionChoices());
-        if (!refused.isEmpty()) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.first()).fileName()), qPrintable(refused));
+        if (Sys::ArgumentsRefused(options, ProgramOptions(), argc, argv, ProgramOptionChoices()))
             return 2;
-        }
     }
     // Before Qt sees them: under X11 it takes "-name" and its value as its own option.
     Sys::KeepProgramArguments(argc, argv);

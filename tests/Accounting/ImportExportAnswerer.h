@@ -13,6 +13,7 @@
 #include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "support/Operator/FileDialogChoice.h"
 
 // Answers the windows an import or export opens while it lives: the file dialog with a file
 // (and a file type), the "Format Settings" window with OK (keeping its header text), and the
@@ -63,8 +64,7 @@ private:
                     dialog->selectNameFilter(filter);
                     emit dialog->filterSelected(filter);
                 }
-                dialog->selectFile(m_file);
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                acceptWhenChosen(dialog, m_file);
             } else if (widget->objectName() == QLatin1String("FormFormatSettings")) {
                 auto *frame = widget->findChild<TFrameLayoutFormatSettings *>();
                 formatHeaders << (frame ? frame->dxFormattedLabelHeaderText->markup() : QString());
@@ -83,6 +83,22 @@ private:
                     chooser->cxButtonOK->click();
             }
         }
+    }
+
+    // Types the file into the dialog and accepts it from the queue while it still holds the file
+    // (the dialog may choose from its list meanwhile); else types it again.
+    static void acceptWhenChosen(QPointer<QFileDialog> dialog, const QString &file)
+    {
+        ChooseInFileDialog(dialog, file);
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog, file] {
+                if (dialog && ChooseInFileDialog(dialog, file))
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+                else if (dialog)
+                    QTimer::singleShot(5, dialog, [dialog, file] { acceptWhenChosen(dialog, file); });
+            },
+            Qt::QueuedConnection);
     }
 
     QTimer m_timer;

@@ -33,7 +33,8 @@ public:
             m_process.waitForFinished(5000);
         }
     }
-    void start(const QStringList &arguments) { m_process.start(QStringLiteral(VENDREL_PROGRAM_FILE), arguments); }
+    void start(const QStringList &arguments) { start(QStringLiteral(VENDREL_PROGRAM_FILE), arguments); }
+    void start(const QString &file, const QStringList &arguments) { m_process.start(file, arguments); }
     QProcess &process() { return m_process; }
 
 private:
@@ -93,6 +94,58 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a tile in the single-dash form", {"-tile:Kiosk"}, "Unknown value 'Kiosk' for '--tile' (charts, fast-reports, kiosk, print-tickets)."},
         Refusal{"a home value but disabled", {"--home=enabled"}, "Unknown value 'enabled' for '--home' (disabled)."},
         Refusal{"a value for the version", {"-version:2"}, "Unexpected value after '--version'."}));
+
+QString toolFile(const QString &name)
+{
+    for (const QString &file : QStringLiteral(VENDREL_TOOL_FILES).split(QLatin1Char('|')))
+        if (QFileInfo(file).fileName() == name)
+            return file;
+    return {};
+}
+
+// Rows name the tool in the title.
+class ToolRefuses : public testing::TestWithParam<Refusal> {};
+
+// Each tool checks its arguments as the program does.
+TEST_P(ToolRefuses, AnEmptyOrMissingValueInOneLineNamingTheOptionWithStatus2AndStartsNothing)
+{
+    const QString tool = toolFile(QString::fromLatin1(GetParam().title));
+    ASSERT_FALSE(tool.isEmpty()) << GetParam().title;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ProgramProcess program(home.path());
+    program.start(tool, GetParam().arguments);
+    QProcess &process = program.process();
+    ASSERT_TRUE(process.waitForFinished(20000)) << "the tool went on running";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+              QString::fromLatin1(GetParam().title) + QStringLiteral(": ") + GetParam().line + QLatin1Char('\n'));
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(everythingBelow(home.path()), QStringList{}) << "nothing made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolRefuses,
+    testing::Values(
+        Refusal{"vendrel-indicator-sim", {"--tcp-listen="}, "Missing value after '--tcp-listen='."},
+        Refusal{"vendrel-indicator-sim", {"--pty", "--link"}, "Missing value after '--link'."},
+        Refusal{"vendrel-scale-probe", {"-settings:"}, "Missing value after '-settings:'."},
+        Refusal{"vendrel-scale-probe", {"--port", "--count", "3"}, "Missing value after '--port'."},
+        Refusal{"vendrel-render-layout", {"a.fr3", "b.json", "c.pdf", "--title="}, "Missing value after '--title='."},
+        Refusal{"vendrel-render-layout", {"a.fr3", "b.json", "c.pdf", "--show"}, "Missing value after '--show'."},
+        Refusal{"vendrel-render-layout", {"a.fr3", "b.json", "c.pdf", "--bogus", "x"}, "Unknown option 'bogus'."},
+        Refusal{"vendrel-grid-view", {"--export="}, "Missing value after '--export='."},
+        Refusal{"vendrel-grid-view", {"--file"}, "Missing value after '--file'."},
+        Refusal{"vendrel-show-window", {"split-weigh", "-shot:"}, "Missing value after '-shot:'."},
+        Refusal{"vendrel-show-window", {"--settings-folder", "--shot", "x.png"}, "Missing value after '--settings-folder'."},
+        Refusal{"vendrel-show-window", {"split-weigh", "--bogus"}, "Unknown option 'bogus'."},
+        Refusal{"vendrel-io-sim", {"-port:"}, "Missing value after '-port:'."},
+        Refusal{"vendrel-io-sim", {"--host"}, "Missing value after '--host'."},
+        Refusal{"vendrel-camera-sim", {"--http-listen="}, "Missing value after '--http-listen='."},
+        Refusal{"vendrel-camera-sim", {"--rtsp-listen", "--frames", "2"}, "Missing value after '--rtsp-listen'."},
+        Refusal{"vendrel-map-tile-server", {"--port="}, "Missing value after '--port='."},
+        Refusal{"vendrel-map-tile-server", {"-port"}, "Missing value after '-port'."}));
 
 // Waits until the file exists, the program still running.
 bool appears(QProcess &program, const QString &file, int timeoutMs)

@@ -5,6 +5,7 @@
 #include "support/Operator/DesignerCloser.h"
 #include "InvoiceReportFixture.h"
 #include "Platform/Report/Engine/ReportEngine.h"
+#include "support/Operator/FileDialogChoice.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_P(InvoiceFormat, MissingFormatsAreAskedForAndTheFileUsedIsNamed)
                 dialog->reject();
             } else {
                 dialog->setDirectory(QFileInfo(c.pick).path());
-                dialog->selectFile(c.pick);
+                ChooseInFileDialog(dialog, c.pick);
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             }
         });

@@ -14,6 +14,7 @@
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
+#include "support/Operator/FileDialogChoice.h"
 
 namespace {
 
@@ -228,13 +229,8 @@ TEST_P(InvoicePdf, ThePdfFolderChosenIsOfferedByTheNextModule)
     {
         FileDialogDriver driver([&](QFileDialog *dialog) {
             EXPECT_EQ(dialog->windowTitle(), "Select PDF Folder");
-            // Typed into the name box, as a user does (a folder selected in the list misses
-            // while the dialog still reads its parent).
             dialog->setDirectory(pdfFolder);
-            if (auto *nameBox = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                nameBox->setText(pdfFolder);
-            else
-                dialog->selectFile(pdfFolder);
+            ChooseInFileDialog(dialog, pdfFolder);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         report->ActionBrowseForFolder->trigger();

@@ -42,6 +42,7 @@
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/Operator/DesignerCloser.h"
+#include "support/Operator/FileDialogChoice.h"
 
 namespace {
 
@@ -597,7 +598,7 @@ TEST_P(TicketPrinterDesignerTest, ALayoutSavedUnderAnotherNameBecomesTheRowsPend
     QTimer chooser;
     QObject::connect(&chooser, &QTimer::timeout, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            dialog->selectFile(savedAs);
+            ChooseInFileDialog(dialog, savedAs);
             static_cast<QDialog *>(dialog)->accept();
         }
     });

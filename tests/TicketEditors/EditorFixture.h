@@ -23,6 +23,7 @@
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
+#include "support/Operator/FileDialogChoice.h"
 
 // Answers the next file dialog: chooses the file (of the filter at that place) and accepts, or
 // cancels when no file is given.
@@ -41,7 +42,7 @@ public:
                         return;
                     }
                     dialog->selectNameFilter(dialog->nameFilters().value(filter));
-                    dialog->selectFile(file);
+                    ChooseInFileDialog(dialog, file);
                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 }
         });

@@ -17,6 +17,7 @@
 
 #include "HttpCamera.h"
 #include "RtspCamera.h"
+#include "Platform/Sys/Program/OptionCheck.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption http(QStringLiteral("http-listen"), QStringLiteral("Serve HTTP on this port (0: any free port)."), QStringLiteral("port"));
@@ -48,8 +48,12 @@ int main(int argc, char **argv)
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Password required."), QStringLiteral("password"));
     const QCommandLineOption label(QStringLiteral("label"), QStringLiteral("Text drawn on HTTP frames."), QStringLiteral("text"), QStringLiteral("Camera"));
     const QCommandLineOption colour(QStringLiteral("colour"), QStringLiteral("Colour of HTTP frames."), QStringLiteral("name"));
-    parser.addOptions({http, rtsp, codec, path, size, fps, frames, user, password, label, colour});
-    parser.process(app);
+    const QList<QCommandLineOption> switches{http, rtsp, codec, path, size, fps, frames, user, password, label, colour};
+    parser.addOptions(switches);
+    if (Sys::ArgumentsRefused(parser, switches, argc, argv))
+        return 2;
+    QGuiApplication app(argc, argv);
+    parser.process(Sys::NormalizedOptionArguments(app.arguments(), switches));
 
     const QSize frameSize = parseSize(parser.value(size));
     if (!frameSize.isValid() || frameSize.isEmpty()) {

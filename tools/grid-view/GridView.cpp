@@ -30,6 +30,7 @@
 #include "Platform/Sys/Program/InformationOptions.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
+#include "Platform/Sys/Program/OptionCheck.h"
 
 namespace {
 
@@ -106,23 +107,28 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vendrel"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("file"), QStringLiteral("SQLite file"), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("table"), QStringLiteral("table name"), QStringLiteral("table"), QStringLiteral("ticket")});
-    parser.addOption({QStringLiteral("group"), QStringLiteral("field to group by"), QStringLiteral("field")});
-    parser.addOption({QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")});
-    parser.addOption({QStringLiteral("setup"), QStringLiteral("column set-up: ticket, container or totals"), QStringLiteral("kind")});
-    parser.addOption({QStringLiteral("filter-row"), QStringLiteral("show the filter box and the filter row")});
-    parser.addOption({QStringLiteral("icons"), QStringLiteral("traffic lights by value: field,stop,stop,stop"),
-                      QStringLiteral("rule")});
-    parser.addOption({QStringLiteral("open"), QStringLiteral("open the rules manager or the customization form"),
-                      QStringLiteral("rules|customize")});
-    parser.addOption({QStringLiteral("width"), QStringLiteral("window width"), QStringLiteral("pixels"), QStringLiteral("1200")});
-    parser.addOption({QStringLiteral("export"), QStringLiteral("write the grid to this file (type by extension)"),
-                      QStringLiteral("file")});
+    const QList<QCommandLineOption> options{
+        {QStringLiteral("file"), QStringLiteral("SQLite file"), QStringLiteral("file")},
+        {QStringLiteral("table"), QStringLiteral("table name"), QStringLiteral("table"), QStringLiteral("ticket")},
+        {QStringLiteral("group"), QStringLiteral("field to group by"), QStringLiteral("field")},
+        {QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")},
+        {QStringLiteral("setup"), QStringLiteral("column set-up: ticket, container or totals"), QStringLiteral("kind")},
+        {QStringLiteral("filter-row"), QStringLiteral("show the filter box and the filter row")},
+        {QStringLiteral("icons"), QStringLiteral("traffic lights by value: field,stop,stop,stop"),
+         QStringLiteral("rule")},
+        {QStringLiteral("open"), QStringLiteral("open the rules manager or the customization form"),
+         QStringLiteral("rules|customize")},
+        {QStringLiteral("width"), QStringLiteral("window width"), QStringLiteral("pixels"), QStringLiteral("1200")},
+        {QStringLiteral("export"), QStringLiteral("write the grid to this file (type by extension)"),
+         QStringLiteral("file")},
+    };
+    parser.addOptions(options);
     // --help needs no display.
     Sys::AnswerInformationOptions(parser, argc, argv);
+    if (Sys::ArgumentsRefused(parser, options, argc, argv))
+        return 2;
     QApplication app(argc, argv);
-    parser.process(app);
+    parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));
     // The program's shipped lists, which the system module reads for its styles.
     InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());
 

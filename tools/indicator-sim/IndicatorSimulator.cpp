@@ -38,6 +38,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "Platform/Sys/Program/OptionCheck.h"
+
 namespace {
 
 QByteArray unescape(const QString &text)
@@ -155,11 +157,10 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Plays a scale indicator."));
     parser.addHelpOption();
-    parser.addOptions({
+    const QList<QCommandLineOption> options{
         {QStringLiteral("pty"), QStringLiteral("Open a pseudo-terminal and print its device.")},
         {QStringLiteral("tcp-listen"), QStringLiteral("Listen on 127.0.0.1 at the port (0: any)."), QStringLiteral("port")},
         {QStringLiteral("tcp-connect"), QStringLiteral("Connect to the host and port."), QStringLiteral("host:port")},
@@ -172,8 +173,12 @@ int main(int argc, char **argv)
         {QStringLiteral("control"), QStringLiteral("Send each stdin line instead of the strings.")},
         {QStringLiteral("once"), QStringLiteral("Send each string and --control line once.")},
         {QStringLiteral("link"), QStringLiteral("With --pty: a link here to the terminal."), QStringLiteral("path")},
-    });
-    parser.process(app);
+    };
+    parser.addOptions(options);
+    if (Sys::ArgumentsRefused(parser, options, argc, argv))
+        return 2;
+    QCoreApplication app(argc, argv);
+    parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));
 
     Simulator simulator;
     for (const QString &text : parser.values(QStringLiteral("string")))

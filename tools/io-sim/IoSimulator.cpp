@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "Platform/Sys/Program/OptionCheck.h"
+
 namespace {
 
 constexpr int PointCount = 4;
@@ -51,12 +53,17 @@ quint8 coilStates(const QModbusTcpServer &server)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("TCP port, 0 for a free one."), QStringLiteral("port"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("address"), QStringLiteral("127.0.0.1")});
-    parser.process(app);
+    const QList<QCommandLineOption> options{
+        {QStringLiteral("port"), QStringLiteral("TCP port, 0 for a free one."), QStringLiteral("port"), QStringLiteral("0")},
+        {QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("address"), QStringLiteral("127.0.0.1")},
+    };
+    parser.addOptions(options);
+    if (Sys::ArgumentsRefused(parser, options, argc, argv))
+        return 2;
+    QCoreApplication app(argc, argv);
+    parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));
 
     const QHostAddress host(parser.value(QStringLiteral("host")));
     quint16 port = quint16(parser.value(QStringLiteral("port")).toUInt());

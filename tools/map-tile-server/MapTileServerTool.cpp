@@ -7,6 +7,7 @@
 
 #include "MapTileServer.h"
 #include "Platform/Sys/Program/InformationOptions.h"
+#include "Platform/Sys/Program/OptionCheck.h"
 
 int main(int argc, char *argv[])
 {
@@ -17,8 +18,10 @@ int main(int argc, char *argv[])
     parser.addOption(portOption);
     // --help answers before the server starts, and needs no display.
     Sys::AnswerInformationOptions(parser, argc, argv);
+    if (Sys::ArgumentsRefused(parser, {portOption}, argc, argv))
+        return 2;
     QGuiApplication app(argc, argv);
-    parser.process(app);
+    parser.process(Sys::NormalizedOptionArguments(app.arguments(), {portOption}));
     const quint16 port = quint16(parser.value(portOption).toUInt());
     MapTileServer server(nullptr, port);
     QTextStream(stdout) << server.baseUrl() << Qt::endl;

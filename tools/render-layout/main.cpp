@@ -10,43 +10,47 @@
 
 #include "JsonDatasets.h"
 #include "Platform/Sys/Program/InformationOptions.h"
+#include "Platform/Sys/Program/OptionCheck.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 
 namespace {
 
-// For --help only: the arguments are read below, in their order.
-void describeArguments(QCommandLineParser &parser)
+// The files and the options; the options are returned for the check of the arguments.
+QList<QCommandLineOption> describeArguments(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral("Renders a layout file over JSON datasets into a PDF and names what it skipped."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("layout"), QStringLiteral("The layout file (.fr3)."));
     parser.addPositionalArgument(QStringLiteral("datasets"), QStringLiteral("The datasets, a JSON file."));
     parser.addPositionalArgument(QStringLiteral("pdf"), QStringLiteral("The PDF file to write."));
-    parser.addOptions({
+    const QList<QCommandLineOption> options{
         {QStringLiteral("title"), QStringLiteral("The PDF's title."), QStringLiteral("text")},
         {QStringLiteral("show"), QStringLiteral("Show this object (repeatable)."), QStringLiteral("name")},
         {QStringLiteral("hide"), QStringLiteral("Hide this object (repeatable)."), QStringLiteral("name")},
         {QStringLiteral("preview"), QStringLiteral("Show the preview window after writing the file.")},
-    });
+    };
+    parser.addOptions(options);
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    {
-        QCommandLineParser parser;
-        describeArguments(parser);
-        Sys::AnswerInformationOptions(parser, argc, argv);
-    }
+    QCommandLineParser parser;
+    const QList<QCommandLineOption> options = describeArguments(parser);
+    Sys::AnswerInformationOptions(parser, argc, argv);
+    if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Taken))
+        return 2;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
-    QStringList args = app.arguments().mid(1);
-    const bool preview = args.removeAll(QStringLiteral("--preview")) > 0;
-    if (args.size() < 3) {
+    parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));
+    const QStringList args = parser.positionalArguments();
+    const bool preview = parser.isSet(QStringLiteral("preview"));
+    if (args.size() != 3) {
         err << "usage: vendrel-render-layout LAYOUT.fr3 DATASETS.json OUT.pdf [--title TEXT] [--show NAME] [--hide NAME]\n";
         return 2;
     }
@@ -70,12 +74,11 @@ int main(int argc, char *argv[])
         for (Report::ReportDataset *dataset : datasets.datasets())
             report.addDataset(dataset);
         Report::PdfInfo info;
-        for (int i = 3; i + 1 < args.size(); i += 2) {
-            if (args[i] == QLatin1String("--title"))
-                info.title = args[i + 1];
-            else if (Report::Component *object = report.findObject(args[i + 1]))
-                object->visible = args[i] == QLatin1String("--show");
-        }
+        info.title = parser.value(QStringLiteral("title"));
+        for (const char *shown : {"show", "hide"})
+            for (const QString &name : parser.values(QString::fromLatin1(shown)))
+                if (Report::Component *object = report.findObject(name))
+                    object->visible = qstrcmp(shown, "show") == 0;
         report.prepareReport();
         for (const QString &warning : report.warnings())
             out << (report.drawingProblems().contains(warning) ? "not drawn: " : "skipped: ") << warning << "\n";

@@ -27,6 +27,7 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
+#include "Platform/Sys/Program/OptionCheck.h"
 
 namespace {
 
@@ -122,11 +123,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prints the weight messages of one scale."));
     parser.addHelpOption();
-    parser.addOptions({
+    const QList<QCommandLineOption> options{
         {QStringLiteral("settings"), QStringLiteral("A scale settings file."), QStringLiteral("file")},
         {QStringLiteral("scale"), QStringLiteral("The scale of the settings file."), QStringLiteral("name")},
         {QStringLiteral("port"), QStringLiteral("Serial device of a new scale."), QStringLiteral("device")},
@@ -140,8 +140,12 @@ int main(int argc, char **argv)
         {QStringLiteral("time-out"), QStringLiteral("Packet time-out in milliseconds."), QStringLiteral("ms")},
         {QStringLiteral("condition"), QStringLiteral("A status marker or command (Gross=G, CmdRead='R'^M)."), QStringLiteral("key=value")},
         {QStringLiteral("count"), QStringLiteral("Quit after this many weights."), QStringLiteral("n"), QStringLiteral("0")},
-    });
-    parser.process(app);
+    };
+    parser.addOptions(options);
+    if (Sys::ArgumentsRefused(parser, options, argc, argv))
+        return 2;
+    QApplication app(argc, argv);
+    parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));
 
     InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());
     QTemporaryDir scratch;

@@ -77,6 +77,7 @@
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Sys/Program/InformationOptions.h"
+#include "Platform/Sys/Program/OptionCheck.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -652,8 +653,9 @@ int showMap(QApplication &app, const QStringList &arguments, const QStringList &
 
 namespace {
 
-// For --help only: the arguments are read below, as the windows take them.
-void describeArguments(QCommandLineParser &parser)
+// The windows and the options; the options are returned for the check of the arguments, which
+// are read below as the windows take them.
+QList<QCommandLineOption> describeArguments(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral(
         "Shows one of the program's windows over test data. Windows: split-weigh,\n"
@@ -664,27 +666,40 @@ void describeArguments(QCommandLineParser &parser)
         "(the head of ShowWindow.cpp says more)."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("window"), QStringLiteral("The window to show, and its words."), QStringLiteral("window [words...]"));
-    parser.addOptions({
+    const QList<QCommandLineOption> options{
         {QStringLiteral("settings-folder"), QStringLiteral("Keep the settings files in this folder."), QStringLiteral("folder")},
         {QStringLiteral("layout-folder"), QStringLiteral("Keep the saved layouts in this folder."), QStringLiteral("folder")},
         {QStringLiteral("rzv-folder"), QStringLiteral("The RZV6000 terminal's folder (pass a copy)."), QStringLiteral("folder")},
         {QStringLiteral("map-server"), QStringLiteral("Point the map at this tile server."), QStringLiteral("url")},
         {QStringLiteral("click"), QStringLiteral("Click at this point, one a second (repeatable)."), QStringLiteral("x,y")},
         {QStringLiteral("shot"), QStringLiteral("Then write a picture of the screen and end."), QStringLiteral("file")},
-    });
+    };
+    parser.addOptions(options);
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QList<QCommandLineOption> options;
     {
         QCommandLineParser parser;
-        describeArguments(parser);
+        options = describeArguments(parser);
         Sys::AnswerInformationOptions(parser, argc, argv);
+        if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Taken))
+            return 2;
     }
     QApplication app(argc, argv);
-    QStringList arguments = app.arguments();
+    // Every form of a switch as "--name value", the form the windows below read.
+    QStringList arguments;
+    for (const QString &argument : Sys::NormalizedOptionArguments(app.arguments(), options)) {
+        const qsizetype sign = argument.startsWith(QLatin1String("--")) ? argument.indexOf(QLatin1Char('=')) : -1;
+        if (sign > 0)
+            arguments << argument.left(sign) << argument.mid(sign + 1);
+        else
+            arguments << argument;
+    }
     Sys::SetCommandLineArguments(arguments);
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
     InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());

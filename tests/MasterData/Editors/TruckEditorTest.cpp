@@ -34,6 +34,7 @@
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "../../Mail/ComposeAnswer.h"
 #include "Mail/Data/DMEmailSettings.h"
+#include "support/Operator/FileDialogChoice.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ public:
                 if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
                     m_timer.stop();
                     dialog->selectNameFilter(dialog->nameFilters().value(filter));
-                    dialog->selectFile(file);
+                    ChooseInFileDialog(dialog, file);
                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 }
         });

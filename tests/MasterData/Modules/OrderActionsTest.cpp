@@ -19,6 +19,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "support/Fakes/FakeOpener.h"
 #include "support/TestEnvironment.h"
+#include "support/Operator/FileDialogChoice.h"
 
 namespace {
 
@@ -31,14 +32,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this, folder] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
-                    // Typed into the name box, as a user does: selecting the folder in the list
-                    // misses while the dialog still reads its parent on a loaded machine, and the
-                    // parent is taken instead.
                     dialog->setDirectory(folder);
-                    if (auto *nameBox = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                        nameBox->setText(folder);
-                    else
-                        dialog->selectFile(folder);
+                    ChooseInFileDialog(dialog, folder);
                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 } else if (widget->isVisible() && widget->objectName() == QLatin1String("FormFormatSettings")) {
                     // The import's question about the files' date formats: the formats it proposes.

@@ -259,10 +259,9 @@ TEST_F(WeighingOnAFileHeldWhole, EachPressIsToldTheWindowAnswersAndFreedTheSameP
 // Each weighing of the screen left waiting past the lock wait: the operator is told which
 // weighing of which truck could not be saved, in the site's words, once; nothing is stored and
 // nothing left pending, the screen shows what the database holds, and the same button stores it
-// once the other computer lets go. The wait is the site's own where the data source's advanced
-// text sets one (SQLite's busy time, PostgreSQL's lock_timeout: a second here); MariaDB's is the
-// server's (innodb_lock_wait_timeout), shared by every test on the server, so the program's own
-// eight seconds there.
+// once the other computer lets go. The wait is the site's own, set in the data source's advanced
+// text (SQLite's busy time, PostgreSQL's lock_timeout, MariaDB's innodb_lock_wait_timeout): a
+// second here, shorter than the program's own.
 enum class Weighing { In, Out, OnePass };
 
 std::string heldCaseName(const testing::TestParamInfo<std::tuple<TicketEngine, Weighing>> &info)
@@ -280,13 +279,14 @@ protected:
     {
         if (!WeighingUnderLockBase::useEngine(engine))
             return false;
-        if (engine != TicketEngine::MariaDB)
-            editDataSource([&](TFDConnectionSettings &settings) {
-                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
-            });
+        editDataSource([&](TFDConnectionSettings &settings) {
+            settings.ODBCAdvanced += engine == TicketEngine::SQLite       ? QStringLiteral(";BusyTimeout=1000")
+                                     : engine == TicketEngine::PostgreSQL ? QStringLiteral(";options=-c lock_timeout=1000")
+                                                                          : QStringLiteral(";innodb_lock_wait_timeout=1");
+        });
         return true;
     }
-    qint64 siteWaitMs() const { return engine() == TicketEngine::MariaDB ? TLockWait::Seconds * 1000 : 1000; }
+    static qint64 siteWaitMs() { return 1000; }
 };
 
 TEST_P(WeighingHeldPastTheLockWait, IsToldStoresNothingAndTheSameButtonStoresAfterwards)
@@ -334,8 +334,7 @@ TEST_P(WeighingHeldPastTheLockWait, IsToldStoresNothingAndTheSameButtonStoresAft
     const qint64 over = waited.elapsed();
     EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the save waited";
     EXPECT_GE(over, siteWaitMs() - 100) << "told before the wait was over";
-    if (engine() != TicketEngine::MariaDB)
-        EXPECT_LT(over, TLockWait::Seconds * 1000) << "the site's shorter wait was not kept";
+    EXPECT_LT(over, TLockWait::Seconds * 1000) << "the site's shorter wait was not kept";
     letGo();
 
     // Nothing stored, nothing pending; the screen shows what is stored.

@@ -8,6 +8,8 @@
 #include <QTime>
 #include <QTimer>
 
+#include "support/Operator/FileDialogChoice.h"
+
 // Answers the file dialogs that open while it lives: keeps what each proposed (title, folder and
 // the name in its name box) and chooses the given file, or cancels when none is given.
 class FileDialogAnswer {
@@ -37,11 +39,7 @@ public:
                     dialog->reject();
                     continue;
                 }
-                // Typed into the name box, as a user does: the dialog takes a full path there.
-                if (nameBox)
-                    nameBox->setText(m_choose);
-                else
-                    dialog->selectFile(m_choose);
+                ChooseInFileDialog(dialog, m_choose);
                 QMetaObject::invokeMethod(dialog, "accept");
             }
         });

@@ -412,11 +412,31 @@ void Connection::setupSession(Engine engine, const ConnectionParams &p)
     } else if (engine == Engine::MySQL) {
         // The query scripts quote names with double quotes.
         runPlain(QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES'))"));
+        setRowLockWait(engine, p);
     } else if (engine == Engine::PostgreSQL) {
         QObject::connect(m_db.driver(), qOverload<const QString &, QSqlDriver::NotificationSource, const QVariant &>(&QSqlDriver::notification),
                          this, &Connection::onDriverNotification, Qt::UniqueConnection);
     }
     resubscribe();
+}
+
+// The site's wait for a row another computer holds, set on every session the connection opens
+// (its first, and each that takes the place of a lost one): the engine's client takes no setting
+// for the session's start.
+void Connection::setRowLockWait(Engine engine, const ConnectionParams &p)
+{
+    const SqlDialect &dialect = SqlDialect::of(engine);
+    const QString name = dialect.rowLockWaitParameter();
+    const QString wait = name.isEmpty() ? QString() : p.value(name).trimmed();
+    if (wait.isEmpty())
+        return;
+    bool ok = false;
+    const int seconds = wait.toInt(&ok);
+    if (!ok || seconds < 1)
+        throw DbError(QStringLiteral("The setting %1=%2 of the data source is not valid: it takes a whole number of seconds, 1 or more.")
+                          .arg(name, wait),
+                      {}, DbError::Kind::ConnectFailed);
+    runPlain(dialect.rowLockWaitSetting(seconds));
 }
 
 void Connection::registerSqliteFunctions()

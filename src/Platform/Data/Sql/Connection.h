@@ -202,6 +202,7 @@ private:
     // AbortError when the user gave up waiting.
     void openDriver(Engine engine, const ConnectionParams &params);
     void setupSession(Engine engine, const ConnectionParams &params);
+    void setRowLockWait(Engine engine, const ConnectionParams &params);
     void registerSqliteFunctions();
     bool resubscribe();
     void closeQueries();

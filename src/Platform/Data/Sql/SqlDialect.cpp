@@ -447,6 +447,16 @@ QString SqlDialect::lockWaitSetting(int milliseconds) const
     }
 }
 
+QString SqlDialect::rowLockWaitParameter() const
+{
+    return m_engine == Engine::MySQL ? QStringLiteral("innodb_lock_wait_timeout") : QString();
+}
+
+QString SqlDialect::rowLockWaitSetting(int seconds) const
+{
+    return m_engine == Engine::MySQL ? QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(seconds) : QString();
+}
+
 QString SqlDialect::databaseExistsQuery() const
 {
     switch (m_engine) {

@@ -93,6 +93,12 @@ public:
     // session holds (a lock time-out then, isLockTimeout); empty where the engine has none.
     // MariaDB counts whole seconds: at least one.
     QString lockWaitSetting(int milliseconds) const;
+    // The data source's own wait for a row another session holds, where the engine's client takes
+    // no setting for it (MariaDB's innodb_lock_wait_timeout, in whole seconds): the parameter's name
+    // and the statement each session of the connection runs as it opens; empty names elsewhere
+    // (PostgreSQL's lock_timeout goes to its client library, SQLite's BusyTimeout to its driver).
+    QString rowLockWaitParameter() const;
+    QString rowLockWaitSetting(int seconds) const;
     // Catalogue query: 1 when the server has the database named by the parameter
     // :database_name, else 0; empty where the engine keeps a database in a file.
     QString databaseExistsQuery() const;

@@ -1,6 +1,9 @@
 #include "Platform/Sys/Program/OptionCheck.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
 
 namespace Sys {
 namespace {
@@ -115,13 +118,18 @@ QString refusedChoice(const QCommandLineParser &parser, const QHash<QString, QSt
 } // namespace
 
 QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
-                         const QHash<QString, QStringList> &choices)
+                         const QHash<QString, QStringList> &choices, Positional positional)
 {
+    // The toolkit's switches that no option of the program's own shadows ("--title" of a tool).
+    QList<QCommandLineOption> toolkit;
+    for (const QCommandLineOption &option : toolkitOptions())
+        if (std::none_of(options.begin(), options.end(), [&option](const QCommandLineOption &own) { return own.names().contains(option.names().constFirst()); }))
+            toolkit << option;
     QList<QCommandLineOption> known = options;
-    known << toolkitOptions();
+    known << toolkit;
     // The parser's own answers take no value: "-version:x" is told as a value too many.
     known << QCommandLineOption(QStringLiteral("version")) << QCommandLineOption(QStringLiteral("help"));
-    parser.addOptions(toolkitOptions());
+    parser.addOptions(toolkit);
     const QStringList normalized = NormalizedOptionArguments(arguments, known);
     // The parser would take the next switch as the value ("--log-folder --name x" as a folder
     // named "--name"); the program's own look-up takes it as missing.
@@ -141,9 +149,24 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
     }
     if (!parser.parse(normalized))
         return parser.errorText();
-    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty() && positional == Positional::Refused)
         return QStringLiteral("Unexpected argument '%1'.").arg(stray.first());
     return refusedChoice(parser, choices);
+}
+
+bool ArgumentsRefused(QCommandLineParser &parser, const QList<QCommandLineOption> &options, int argc, char **argv,
+                      const QHash<QString, QStringList> &choices, Positional positional)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // "-name" is one switch, not the four letters n, a, m and e.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QString refused = RefusedArguments(parser, options, arguments, choices, positional);
+    if (refused.isEmpty())
+        return false;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.value(0)).fileName()), qPrintable(refused));
+    return true;
 }
 
 } // namespace Sys

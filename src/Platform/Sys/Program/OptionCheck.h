@@ -21,7 +21,16 @@ QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<
 // them. A switch that takes a value and is followed by another switch, or by nothing, or given
 // an empty one ("--log-folder="), misses it; a switch with `choices` takes only one of them
 // ("Unknown value 'x' for '--tile' (charts, kiosk)."), as the program compares it.
+// A program that takes words besides its switches (a tool's files) passes Positional::Taken.
+enum class Positional { Refused, Taken };
 QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
-                         const QHash<QString, QStringList> &choices = {});
+                         const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused);
+
+// The check of a program's (or a tool's) arguments before it makes its application object, so that
+// nothing is started or made: true when they are refused, told in one line on standard error after
+// the program's name ("vendrel-io-sim: Missing value after '--port='."); the caller then ends with
+// status 2.
+bool ArgumentsRefused(QCommandLineParser &parser, const QList<QCommandLineOption> &options, int argc, char **argv,
+                      const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused);
 
 } // namespace Sys
