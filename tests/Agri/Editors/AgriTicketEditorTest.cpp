@@ -345,14 +345,7 @@ class AgriTicketEditorInspector : public AgriEditorFixture {};
 // the stored row holds them and the inspector reads the same.
 TEST_P(AgriTicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEntered)
 {
-    for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
-        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = :u", {c.unit});
-        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, unit_label_2, conversion_factor_1, "
-                      "conversion_factor_2) VALUES (:u, :d, 1, :l1, :l2, :f1, :f2)",
-                      {c.unit, c.description, c.label1, c.label2, c.factor1, c.factor2});
-    }
-    DMLookupTables->LoadMeasurementUnits();
-    DMLookupTables->CopyUnitLookups();
+    StoreTicketUnitCorrectionUnits(db());
     int number = 1;
     for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
         SCOPED_TRACE(c.unit);
