@@ -63,6 +63,9 @@ void InitVerticalGridStation(Ui::VerticalGrid *grid, QObject *owner, const QStri
 // invokable GetAllowTrailer1 and GetAllowTrailer2. The agricultural module (TDMTicketsAgri) shows
 // both trailers.
 void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+// The owner is the retail ticket module (class TDMTicketsRetail): the sale in focus, with the
+// module's lookups; the ticket states come from the module's "ticketSettingsModule" property.
+void InitVerticalGridTicketRetail(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 // `text` names the owner's data source to show; every lookup is found by name on the owner.
 void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 

@@ -21,7 +21,9 @@ bool askOwner(QObject *owner, const char *method)
 
 Ui::EditRepositoryItem *ticketStateLookup(QObject *owner)
 {
-    if (!owner || !(IsOfClass(owner, "TDMTickets") || IsOfClass(owner, "TDMTicketsPrint") || IsOfClass(owner, "TDMTicketsAgri")))
+    const bool ticketModule = IsOfClass(owner, "TDMTickets") || IsOfClass(owner, "TDMTicketsPrint") || IsOfClass(owner, "TDMTicketsAgri")
+                              || IsOfClass(owner, "TDMTicketsRetail");
+    if (!owner || !ticketModule)
         return nullptr;
     for (QObject *child : owner->children())
         if (IsOfClass(child, "TDMTicketSettings"))
@@ -39,11 +41,19 @@ struct TicketLayout {
     // A grain ticket's grade: what the farmer is paid on, corrected beside the weights.
     bool grading = false;
     Ui::EditRepositoryItem *zoneItem = nullptr;
+    // The names the owner's lookups of trucks, customers, orders, materials and places carry
+    // before their kind ("TruckID", "CustomerID", ...).
+    QString lookupPrefix = QStringLiteral("cxEditRepositoryTicketLookupComboBox");
 };
 
 void addTicketRows(VerticalGridSetup &setup, QObject *owner, const TicketLayout &layout)
 {
-    auto item = [&](const char *name) { return FindRepositoryItem(owner, QString::fromLatin1(name)); };
+    auto item = [&](const char *name) {
+        QString found = QString::fromLatin1(name);
+        if (const QString standard = QStringLiteral("cxEditRepositoryTicketLookupComboBox"); found.startsWith(standard))
+            found.replace(0, standard.size(), layout.lookupPrefix);
+        return FindRepositoryItem(owner, found);
+    };
     const Ui::RowStyle info = infoStyle();
 
     setup.category(QStringLiteral("General"));
@@ -167,4 +177,24 @@ void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const
     layout.inbound = true;
     layout.zoneItem = FindRepositoryItem(owner, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, owner, layout);
+}
+
+void InitVerticalGridTicketRetail(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    QObject *sales = OwnerOfClass(owner, "TDMTicketsRetail");
+    ClearVerticalGrid(grid);
+    grid->setRowHeaderWidth(grid->width() / 2);
+    VerticalGridSetup setup(grid, FindDataSource(sales, QStringLiteral("DataSourceTicketInbound")), true);
+    if (!setup.isBound())
+        return;
+    // A sale is a row of a ticket table: its carrier, both trailers and their carriers, and the
+    // retail module's own lookups.
+    TicketLayout layout;
+    layout.trailer1 = setup.findField(QStringLiteral("trailer_1")) != nullptr;
+    layout.trailer2 = setup.findField(QStringLiteral("trailer_2")) != nullptr;
+    layout.lookupPrefix = QStringLiteral("cxEditRepositoryRetailPrintLookupComboBox");
+    layout.zoneItem = FindRepositoryItem(sales, layout.lookupPrefix + QStringLiteral("ZoneID"));
+    addTicketRows(setup, sales, layout);
 }

@@ -22,6 +22,8 @@
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "TicketEditors/InspectorRows.h"
 
 namespace {
 
@@ -72,18 +74,19 @@ protected:
 
     // The record above the list shows the row the list shows marked, and while the list hides
     // the current row it shows nothing and takes no typing (typed into, the hidden row would change).
-    static QStringList recordFaults(const QString &at, Ui::GridTableView *table, const char *key, QLineEdit *recordKey, bool rowShown)
+    static QStringList recordFaults(const QString &at, Ui::GridTableView *table, const char *key, QLineEdit *recordKey, bool rowShown,
+                                    Ui::VerticalGrid *inspector)
     {
         // The record's controls are laid out again once their group is greyed or back.
         QTest::qWaitFor([&] { return recordKey->isEnabled() == rowShown; }, 2000);
+        QStringList faults = inspectorFaults(at, table, key, rowShown, inspector);
         if (rowShown) {
             if (recordKey->text() != valueOf(table, key) || !recordKey->isEnabled())
                 return {at + QStringLiteral(" | the record reads \"%1\" (%2) beside the row %3 shown marked")
                                  .arg(recordKey->text(), recordKey->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("greyed"),
                                       valueOf(table, key))};
-            return {};
+            return faults;
         }
-        QStringList faults;
         if (!recordKey->text().isEmpty() || recordKey->isEnabled())
             faults << at + QStringLiteral(" | the record shows the hidden row \"%1\"").arg(recordKey->text());
         const QString kept = valueOf(table, key);
@@ -92,6 +95,22 @@ protected:
         if (table->dataSet()->state() != Data::DatasetState::Browse || valueOf(table, key) != kept)
             faults << at + QStringLiteral(" | typing into the record changed the hidden row %1").arg(kept);
         return faults;
+    }
+
+    // The inspector beside the record follows the same rule: the row shown marked, or while the
+    // search hides it, no value (the captions stay) and greyed.
+    static QStringList inspectorFaults(const QString &at, Ui::GridTableView *table, const char *key, bool rowShown, Ui::VerticalGrid *inspector)
+    {
+        if (!inspector)
+            return {};
+        const InspectorRowText row = InspectorRowOf(inspector, QString::fromLatin1(key));
+        if (row.caption.isEmpty())
+            return {at + QStringLiteral(" | the inspector has no row of %1").arg(QString::fromLatin1(key))};
+        const QString expected = rowShown ? valueOf(table, key) : QString();
+        if (row.text != expected || inspector->isEnabled() != rowShown)
+            return {at + QStringLiteral(" | the inspector reads \"%1\" (%2) where \"%3\" belongs")
+                             .arg(row.text, inspector->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("greyed"), expected)};
+        return {};
     }
 
     // What the navigator reads and where the list stands after each search, typed key by key
@@ -104,7 +123,8 @@ protected:
     // none shown its moves greyed and its Delete (given as `deleteRow`, the user's own road to
     // it) leaving every row there.
     QStringList searchFaults(const QString &place, Ui::GridTableView *table, const Ui::DBNavigator *navigator, const char *key,
-                             const QList<Search> &searches, const std::function<void()> &deleteRow, QLineEdit *recordKey = nullptr)
+                             const QList<Search> &searches, const std::function<void()> &deleteRow, QLineEdit *recordKey = nullptr,
+                             Ui::VerticalGrid *inspector = nullptr)
     {
         QStringList faults;
         QLineEdit *field = searchFieldOf(table);
@@ -121,7 +141,7 @@ protected:
             if (!QTest::qWaitFor([&] { return wordsOf(navigator) == expected; }, 3000))
                 faults << at + QStringLiteral(" | the navigator reads \"%1\", not \"%2\"").arg(wordsOf(navigator), expected);
             if (recordKey)
-                faults << recordFaults(at, table, key, recordKey, shownPlace() > 0);
+                faults << recordFaults(at, table, key, recordKey, shownPlace() > 0, inspector);
             shoot(QStringLiteral("%1-%2").arg(place, QString::fromLatin1(search.typed)).replace(QLatin1Char(' '), QLatin1Char('-')));
             if (table->filteredRecordCount() == 0) {
                 for (const char *name : {"ButtonFirst", "ButtonNext", "ButtonLast", "ButtonDelete"})
@@ -278,11 +298,12 @@ TEST_P(NavigatorsOfFilteredLists, TheOfficesCustomersAndTrucks)
         Ui::TileItem *tile;
         const char *key;
         const char *recordKey; // the record's editor of the key
+        bool inspector;        // the editor has an inspector beside its record
         QList<Search> searches;
     };
     const List lists[] = {
-        {form->dxTileControl1ItemEditorCustomer, "customer_id", "cxDBTextEditCustomerID", {{"dune", ""}, {"zzz", "Record 0 of 0"}, {"", ""}}},
-        {form->dxTileControl1ItemEditorTruck, "truck_id", "cxDBTextEditTruckID", {{"tr", ""}, {"trq", "Record 0 of 0"}, {"t2", ""}}},
+        {form->dxTileControl1ItemEditorCustomer, "customer_id", "cxDBTextEditCustomerID", false, {{"dune", ""}, {"zzz", "Record 0 of 0"}, {"", ""}}},
+        {form->dxTileControl1ItemEditorTruck, "truck_id", "cxDBTextEditTruckID", true, {{"tr", ""}, {"trq", "Record 0 of 0"}, {"t2", ""}}},
     };
     QStringList faults;
     for (const List &list : lists) {
@@ -302,7 +323,10 @@ TEST_P(NavigatorsOfFilteredLists, TheOfficesCustomersAndTrucks)
             faults << list.tile->text() + QStringLiteral(" | no %1").arg(QString::fromLatin1(list.recordKey));
             continue;
         }
-        faults << searchFaults(list.tile->text(), table, table->navigator(), list.key, list.searches, deleteByTheBar, recordKey);
+        if (list.inspector && !editor->ActionLayoutVisibleInspector->isChecked())
+            editor->ActionLayoutVisibleInspector->trigger();
+        faults << searchFaults(list.tile->text(), table, table->navigator(), list.key, list.searches, deleteByTheBar, recordKey,
+                               list.inspector ? editor->cxDBVerticalGridFrameEditor : nullptr);
         // The editor's own navigator, above its record, counts the grid's rows too.
         QTest::keyClicks(searchFieldOf(table), QStringLiteral("zzzz"));
         if (!QTest::qWaitFor([&] { return wordsOf(editor->cxDBNavigatorFrameEditor) == QStringLiteral("Record 0 of 0"); }, 3000))

@@ -8,7 +8,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Platform/Ui/VerticalGrid/VerticalGridDelegate.h"
@@ -117,6 +119,20 @@ inline const QList<TicketUnitCorrection> &TicketUnitCorrections()
         {"kg", "Kilograms", "kg", "t", 0.45359237, 0.00045359237, 40000, 14000, 18140, 6350, 26000, 11790, 11.79, "11.79"},
     };
     return cases;
+}
+
+// The corrections' ticket units stored as measurement units (again, where the site has one of
+// the same name) and read into the lookups.
+inline void StoreTicketUnitCorrectionUnits(Data::Connection *db)
+{
+    for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
+        db->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = :u", {c.unit});
+        db->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, unit_label_2, conversion_factor_1, "
+                    "conversion_factor_2) VALUES (:u, :d, 1, :l1, :l2, :f1, :f2)",
+                    {c.unit, c.description, c.label1, c.label2, c.factor1, c.factor2});
+    }
+    DMLookupTables->LoadMeasurementUnits();
+    DMLookupTables->CopyUnitLookups();
 }
 
 // Types the correction's gross and tare into the inspector, reads its rows before Post, presses

@@ -407,12 +407,7 @@ void TFrameEditorTicketAgri::showRecordButtons()
 
 void TFrameEditorTicketAgri::refreshInspector()
 {
-    if (ActionLayoutVisibleInspector->isChecked()) {
-        InitVerticalGridTicket(cxDBVerticalGridFrameEditor, FDMTicketsAgri.get(), QString());
-    } else if (cxDBVerticalGridFrameEditor->rowCount() > 0) {
-        cxDBVerticalGridFrameEditor->clearRows();
-        cxDBVerticalGridFrameEditor->setDataSource(nullptr);
-    }
+    ShowInspectorRows([this] { InitVerticalGridTicket(cxDBVerticalGridFrameEditor, FDMTicketsAgri.get(), QString()); });
 }
 
 void TFrameEditorTicketAgri::applyPairRule()

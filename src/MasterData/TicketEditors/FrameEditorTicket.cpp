@@ -302,12 +302,7 @@ void TFrameEditorTicket::ActionFilterAfterApplyExecute()
 
 void TFrameEditorTicket::refreshInspector()
 {
-    if (ActionLayoutVisibleInspector->isChecked()) {
-        InitVerticalGridTicket(cxDBVerticalGridFrameEditor, FDMTickets.get(), QString());
-    } else if (cxDBVerticalGridFrameEditor->rowCount() > 0) {
-        cxDBVerticalGridFrameEditor->clearRows();
-        cxDBVerticalGridFrameEditor->setDataSource(nullptr);
-    }
+    ShowInspectorRows([this] { InitVerticalGridTicket(cxDBVerticalGridFrameEditor, FDMTickets.get(), QString()); });
 }
 
 // ---- layout ----

@@ -196,24 +196,21 @@ void TDMTicketsRetail::InboundGrossChange(Data::Field *)
     if (!headerBound())
         return;
     const qint64 gross = FInbound.gross->asLargeInt();
-    if (!itemLineShown()) {
-        writeWeight(FInbound.net, std::llabs(gross - FInbound.total_tare->asLargeInt()));
+    // The sale's net follows its own gross whatever its line does: the ticket table stores the
+    // gross less the total tare, and the sale shows that before Post too.
+    writeWeight(FInbound.net, std::llabs(gross - FInbound.total_tare->asLargeInt()));
+    if (!itemLineShown())
         return;
-    }
     Data::Field *lineGross = QueryTicketItem->fieldByName(QStringLiteral("gross"));
-    // The line has this gross already (it was read into the line first): the sale's net still
-    // follows its new gross.
-    if (!lineGross->isNull() && lineGross->asLargeInt() == gross) {
-        writeWeight(FInbound.net, std::llabs(gross - FInbound.total_tare->asLargeInt()));
+    // The line has this gross already (it was read into the line first).
+    if (!lineGross->isNull() && lineGross->asLargeInt() == gross)
         return;
-    }
     const bool inserting = QueryTicketInbound->state() == Data::DatasetState::Insert;
     if (!inserting && QueryTicketItem->recordCount() != 1
         && !confirm(QStringLiteral("Do you want to update the Gross/Quantity for the current Sale Item?")))
         return;
     QueryTicketItem->edit();
     lineGross->setAsLargeInt(gross);
-    writeWeight(FInbound.net, std::llabs(lineGross->asLargeInt() - FInbound.total_tare->asLargeInt()));
 }
 
 // The sale's weights as its ticket table stores them (the weights in the ticket unit and net_3,

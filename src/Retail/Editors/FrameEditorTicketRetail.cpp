@@ -1,5 +1,7 @@
 #include "Retail/Editors/FrameEditorTicketRetail.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,8 +11,10 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
+#include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMOrder.h"
@@ -54,6 +58,8 @@ constexpr int filterPanelNarrowest = 300;
 constexpr int filterPanelFrame = 24;
 constexpr int gridStartHeight = 200;
 constexpr int navigatorRowSpacing = 2;
+// The inspector shows a few rows however little room the screen leaves it.
+constexpr int inspectorLeast = 60;
 
 using B = Ui::DBNavigator::Button;
 
@@ -83,6 +89,8 @@ TFrameEditorTicketRetail::TFrameEditorTicketRetail(QWidget *owner) : TFrameEdito
     FDMPaymentInfo = std::make_unique<TDMPaymentInfo>(nullptr);
     FDMTicketSettings.reset(Ui::Create<TDMTicketSettings>(nullptr));
     FDMTicketsRetail.reset(Ui::Create<TDMTicketsRetail>(nullptr));
+    // The inspector names a sale's state from the editor's ticket states.
+    FDMTicketsRetail->setProperty("ticketSettingsModule", QVariant::fromValue<QObject *>(FDMTicketSettings.get()));
     FFrameTicketDateFilter = Ui::Create<TFrameTicketDateFilter>(owner);
     createActions();
     createControls();
@@ -292,6 +300,7 @@ void TFrameEditorTicketRetail::ActionFilterAfterApplyExecute()
     FDMTicketsRetail->TableName = FFrameTicketDateFilter->GetTicketTableName();
     ShowTicketItemGrid();
     ShowTicketGrid();
+    refreshInspector();
     FDMTicketsRetail->SelectedDate = QDateTime(FFrameTicketDateFilter->GetStartDate(), QTime(0, 0));
     const bool deleted = deletedChosen();
     ActionFileRestore->setEnabled(deleted);
@@ -397,6 +406,8 @@ void TFrameEditorTicketRetail::ShowTicketGrid()
         };
         Ui::GridTableView *view = FFrameQGridTicketInbound->cxGridFrameQGridDBTableView1;
         FDMTicketsRetail->SaleCellOpen = cellOpenIn(view);
+        // The sale the search hides is not shown or typed over in the inspector.
+        connect(view, &Ui::GridTableView::shownRowsChanged, this, &TFrameEditorTicketRetail::followShownRow);
         prepareNavigator(FFrameQGridTicketInbound);
         connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
                 [this](int index, bool *done) { TicketGridNavigatorButtonClick(index, *done); });
@@ -488,17 +499,21 @@ void TFrameEditorTicketRetail::ActionLayoutResetExecute()
     dxLayoutControl1GroupInspector->setVisible(true);
     ActionLayoutVisibleInspector->setChecked(true);
     dxLayoutControl1GroupGridControls->setVisible(true);
+    refreshInspector();
 }
 
 void TFrameEditorTicketRetail::ActionLayoutVisibleInspectorExecute()
 {
     TFrameEditor::ActionLayoutVisibleInspectorExecute();
-    // The editor sets up no rows: a hidden inspector lets go of the sales altogether.
-    if (!ActionLayoutVisibleInspector->isChecked() && cxDBVerticalGridFrameEditor->rowCount() > 0) {
-        cxDBVerticalGridFrameEditor->clearRows();
-        cxDBVerticalGridFrameEditor->setDataSource(nullptr);
-    }
+    refreshInspector();
     alignInspector();
+}
+
+// The sale in focus, as the other ticket editors' inspectors show their ticket: its weights with
+// those in the ticket unit as Post stores them.
+void TFrameEditorTicketRetail::refreshInspector()
+{
+    ShowInspectorRows([this] { InitVerticalGridTicketRetail(cxDBVerticalGridFrameEditor, FDMTicketsRetail.get(), QString()); });
 }
 
 void TFrameEditorTicketRetail::ActionLayoutVisibleGridExecute()
@@ -515,12 +530,57 @@ void TFrameEditorTicketRetail::ActionLayoutVisibleGridExecute()
 void TFrameEditorTicketRetail::FrameResize()
 {
     TFrameEditor::FrameResize();
-    auto *controls = dxLayoutControl1->findChild<QWidget *>(dxLayoutControl1GroupGridControls->objectName());
+    QWidget *controls = gridControls();
     if (!controls || controls->height() <= 0)
         return;
+    // Half the height, yet never so much that the grids, their navigators and the command row
+    // under it are pushed below the frame on a small screen.
+    QWidget *content = dxLayoutControl1->widget();
+    const int others = (content ? content->minimumSizeHint().height() : controls->minimumSizeHint().height()) - cxDBVerticalGridFrameEditor->height();
+    const int room = dxLayoutControl1->viewport()->height() - others;
+    const int height = std::max(inspectorLeast, std::min(controls->height() / 2, room));
+    if (cxDBVerticalGridFrameEditor->height() == height)
+        return;
     dxLayoutControl1->beginUpdate();
-    cxDBVerticalGridFrameEditor->setFixedHeight(controls->height() / 2);
+    cxDBVerticalGridFrameEditor->setFixedHeight(height);
     dxLayoutControl1->endUpdate();
+}
+
+QWidget *TFrameEditorTicketRetail::gridControls() const
+{
+    // The layout keeps the widget it built before the editor's own arrangement, hidden, under the
+    // same name: the group is the one shown.
+    QWidget *shown = nullptr;
+    for (QWidget *widget : dxLayoutControl1->findChildren<QWidget *>(dxLayoutControl1GroupGridControls->objectName()))
+        if (!widget->isHidden())
+            shown = widget;
+    return shown;
+}
+
+// The frame is resized before its layout has built and sized the grid controls for the new size:
+// the inspector's share is worked out again once the layout has done so (the layout makes its
+// group widgets anew when the inspector's height changes, so not from their own resize).
+void TFrameEditorTicketRetail::showEvent(QShowEvent *event)
+{
+    TFrameEditor::showEvent(event);
+    frameResizeLater();
+}
+
+void TFrameEditorTicketRetail::resizeEvent(QResizeEvent *event)
+{
+    TFrameEditor::resizeEvent(event);
+    frameResizeLater();
+}
+
+void TFrameEditorTicketRetail::frameResizeLater()
+{
+    if (FFrameResizePending)
+        return;
+    FFrameResizePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FFrameResizePending = false;
+        FrameResize();
+    });
 }
 
 void TFrameEditorTicketRetail::dxLayoutControl1GroupFilterControlsCollapsed()

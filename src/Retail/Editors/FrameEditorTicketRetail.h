@@ -111,6 +111,8 @@ public slots:
 
 protected:
     TFrameQGrid *ExportGridFrame() const override { return FFrameQGridTicketInbound; }
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createActions();
@@ -127,6 +129,11 @@ private:
     Data::Dataset *ticketData() const;
     bool deletedChosen() const;
     void alignInspector();
+    void refreshInspector();
+    // The layout's widget of the grid-controls group (grids, inspector and navigator row).
+    QWidget *gridControls() const;
+    // FrameResize once the layout has followed the frame's new size.
+    void frameResizeLater();
     TRetailGridEditors gridEditors(bool items) const;
 
     std::unique_ptr<TDMPaymentInfo> FDMPaymentInfo;
@@ -137,4 +144,5 @@ private:
     TFrameQGrid *FFrameQGridTicketItem = nullptr;
     TTicketList FSelectedSerialNumbers;
     bool FBeforeDestructionRun = false;
+    bool FFrameResizePending = false;
 };

@@ -21,6 +21,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/LookupNames.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -52,8 +53,15 @@ QComboBox *comboOf(Ui::EditRepositoryItem *item, QWidget *parent)
 }
 
 // A fixed list shows only an entry of its list; an editable one any text. A list that names its
-// records beside their codes ("1 - North Yard") finds the code among its entries' keys.
-void showText(QComboBox *combo, const QString &text)
+// records beside their codes ("1 - North Yard") finds the code among its entries' keys, and
+// shows a code none of them has as "1 (no name)" (the item, when given, says whether it names).
+// The site's companies, named beside their codes; null without the lookup cache.
+Ui::EditRepositoryItem *companyItem()
+{
+    return DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxCompanyID : nullptr;
+}
+
+void showText(QComboBox *combo, const QString &text, const Ui::EditRepositoryItem *item = nullptr)
 {
     int index = text.isEmpty() ? -1 : combo->findData(text);
     if (index < 0)
@@ -62,6 +70,7 @@ void showText(QComboBox *combo, const QString &text)
         combo->setCurrentIndex(index);
     else
         combo->setCurrentText(text);
+    Ui::ShowUnlistedCode(combo, item, index, text);
 }
 
 // What an editor holds for its field: the key of the entry chosen in a list (its text may name
@@ -72,6 +81,8 @@ QString editorText(QWidget *editor)
         const int index = combo->currentIndex();
         if (index >= 0 && combo->itemText(index) == combo->currentText() && combo->itemData(index).isValid())
             return combo->itemData(index).toString();
+        if (const QString unlisted = Ui::UnlistedCode(combo); !unlisted.isEmpty())
+            return unlisted;
         return combo->currentText();
     }
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
@@ -132,7 +143,7 @@ void TFrameLayoutOrderScheduleTickets::createEditors()
         if (edit->displayFormat() != format)
             edit->setDisplayFormat(format);
     });
-    Ui::EditRepositoryItem *company = DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxCompanyID : nullptr;
+    Ui::EditRepositoryItem *company = companyItem();
     Ui::EditRepositoryItem *vehicleType = DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType : nullptr;
     cxLookupComboBoxCustomerID = lookupEditor("CustomerID");
     cxLookupComboBoxContractID = lookupEditor("ContractID");
@@ -183,15 +194,21 @@ void TFrameLayoutOrderScheduleTickets::connectMirroredEditors()
     });
     mirror(cxLookupComboBoxItem, "item", [this] { showFromPending({{cxLookupComboBoxMaterialCode, "material_code"}}); });
     mirror(cxLookupComboBoxMaterialCode, "material_code", [this] { showFromPending({{cxLookupComboBoxItem, "item"}}); });
-    mirror(cxLookupComboBoxCustomerID, "customer_id", [this] {
-        showFromPending({{cxLookupComboBoxContractID, "contract_id"}, {cxLookupComboBoxCompanyID, "company_id"},
-                         {cxTextEditPurchaseOrder, "purchase_order"}, {cxLookupComboBoxZone, "zone"},
-                         {cxLookupComboBoxPlacedAt, "placed_at"}, {cxLookupComboBoxStation, "station"}});
-    });
-    mirror(cxLookupComboBoxContractID, "contract_id", [this] {
-        showFromPending({{cxLookupComboBoxCompanyID, "company_id"}, {cxTextEditPurchaseOrder, "purchase_order"},
-                         {cxLookupComboBoxZone, "zone"}, {cxLookupComboBoxPlacedAt, "placed_at"}, {cxLookupComboBoxStation, "station"}});
-    });
+    mirror(cxLookupComboBoxCustomerID, "customer_id", [this] { showCustomerFills(); });
+    mirror(cxLookupComboBoxContractID, "contract_id", [this] { showOrderFills(); });
+}
+
+void TFrameLayoutOrderScheduleTickets::showCustomerFills()
+{
+    showFromPending({{cxLookupComboBoxContractID, "contract_id"}, {cxLookupComboBoxCompanyID, "company_id"},
+                     {cxTextEditPurchaseOrder, "purchase_order"}, {cxLookupComboBoxZone, "zone"},
+                     {cxLookupComboBoxPlacedAt, "placed_at"}, {cxLookupComboBoxStation, "station"}});
+}
+
+void TFrameLayoutOrderScheduleTickets::showOrderFills()
+{
+    showFromPending({{cxLookupComboBoxCompanyID, "company_id"}, {cxTextEditPurchaseOrder, "purchase_order"},
+                     {cxLookupComboBoxZone, "zone"}, {cxLookupComboBoxPlacedAt, "placed_at"}, {cxLookupComboBoxStation, "station"}});
 }
 
 void TFrameLayoutOrderScheduleTickets::placeEditors()
@@ -288,7 +305,7 @@ void TFrameLayoutOrderScheduleTickets::showFromPending(std::initializer_list<std
         const QString text = field ? field->asString() : QString();
         const QSignalBlocker quiet(editor);
         if (auto *combo = qobject_cast<QComboBox *>(editor))
-            showText(combo, text);
+            showText(combo, text, combo == cxLookupComboBoxCompanyID ? companyItem() : nullptr);
         else if (auto *edit = qobject_cast<QLineEdit *>(editor))
             edit->setText(text);
     }
@@ -300,6 +317,8 @@ void TFrameLayoutOrderScheduleTickets::SetCustomerId(const QString &customerId)
     const QSignalBlocker quiet(cxLookupComboBoxCustomerID);
     showText(cxLookupComboBoxCustomerID, customerId);
     writePending("customer_id", customerId);
+    // What the customer gives (its order, company, ...) shows as when the user chooses it.
+    showCustomerFills();
 }
 
 void TFrameLayoutOrderScheduleTickets::SetContractId(const QString &contractId)
@@ -308,6 +327,8 @@ void TFrameLayoutOrderScheduleTickets::SetContractId(const QString &contractId)
     const QSignalBlocker quiet(cxLookupComboBoxContractID);
     showText(cxLookupComboBoxContractID, contractId);
     writePending("contract_id", contractId);
+    // The order's company: the scheduled tickets carry it unless the user chooses another.
+    showOrderFills();
 }
 
 void TFrameLayoutOrderScheduleTickets::cxSpinEdit1PropertiesEditValueChanged()

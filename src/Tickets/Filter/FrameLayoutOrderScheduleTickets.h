@@ -80,4 +80,7 @@ private:
     void writePending(const char *fieldName, const QString &text);
     // Shows the pending row's values in the editors, without their change handlers.
     void showFromPending(std::initializer_list<std::pair<QWidget *, const char *>> editors);
+    // What the ticket module filled in from the chosen customer, or from the chosen order.
+    void showCustomerFills();
+    void showOrderFills();
 };

@@ -1,4 +1,5 @@
 #include <QLocale>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 
@@ -345,14 +346,7 @@ class AgriTicketEditorInspector : public AgriEditorFixture {};
 // the stored row holds them and the inspector reads the same.
 TEST_P(AgriTicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEntered)
 {
-    for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
-        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = :u", {c.unit});
-        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, unit_label_2, conversion_factor_1, "
-                      "conversion_factor_2) VALUES (:u, :d, 1, :l1, :l2, :f1, :f2)",
-                      {c.unit, c.description, c.label1, c.label2, c.factor1, c.factor2});
-    }
-    DMLookupTables->LoadMeasurementUnits();
-    DMLookupTables->CopyUnitLookups();
+    StoreTicketUnitCorrectionUnits(db());
     int number = 1;
     for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
         SCOPED_TRACE(c.unit);
@@ -371,6 +365,38 @@ TEST_P(AgriTicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEnte
         TileScreens::Find("TFrameEditorTicketAgri")->beforeFree(agriEditor, context);
         delete agriEditor;
         agriEditor = nullptr;
+    }
+}
+
+// While the list's search hides the ticket in focus the inspector shows none of it and takes no
+// typing (greyed, its captions kept); the ticket found again is shown again.
+TEST_P(AgriTicketEditorInspector, ShowsNoTicketTheSearchHides)
+{
+    const int serial = addTicket(1, "2025-03-05 10:00:00");
+    openAgri();
+    mainWindow->show();
+    agriEditor->setParent(mainWindow.get());
+    agriEditor->show();
+    if (!agriEditor->ActionLayoutVisibleInspector->isChecked())
+        agriEditor->ActionLayoutVisibleInspector->trigger();
+    ASSERT_TRUE(agriList()->locate("serial_number", serial));
+    Ui::VerticalGrid *inspector = agriEditor->cxDBVerticalGridFrameEditor;
+    agriView()->showFindPanel();
+    QLineEdit *search = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QWidget *panel = agriView()->findChild<QWidget *>("FindPanel");
+        return panel && (search = panel->findChild<QLineEdit *>()) != nullptr;
+    }, 3000));
+    for (const bool shown : {false, true}) {
+        search->setFocus();
+        search->selectAll();
+        if (shown)
+            QTest::keyClick(search, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(search, QStringLiteral("zzz"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inspector->isEnabled() == shown; }, 3000)) << shown;
+        EXPECT_EQ(InspectorRowOf(inspector, "ticket_number").text, shown ? "1" : "") << shown;
+        EXPECT_FALSE(InspectorRowOf(inspector, "ticket_number").caption.isEmpty()) << "the captions stay";
     }
 }
 

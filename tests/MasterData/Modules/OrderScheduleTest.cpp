@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QPushButton>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "ChooserAnswerer.h"
@@ -21,6 +23,8 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
+#include "Tickets/Data/Reactions/TicketMasterDataModules.h"
 
 namespace {
 
@@ -132,6 +136,47 @@ TEST_P(OrderScheduleTest, OKWithThreeWritesThreeScheduledTicketsIntoTheItemsTabl
     EXPECT_EQ(tickets("receipt_ticket"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM receipt_ticket WHERE contract_id = 'O-1' AND customer_id = 'ACME' AND purchase_order = 'PO 9'"), 3);
     EXPECT_EQ(tickets("shipment_ticket"), 0);
+}
+
+// The company box reads as the weighing screens' does: the code with its company's name, "1 (no
+// name)" on a new site whose company has no record yet or one without a name; the scheduled
+// tickets keep the code.
+TEST_P(OrderScheduleTest, TheCompanyBoxNamesTheOrdersCompanyAndTheTicketsKeepItsCode)
+{
+    // The program's ticket module fills the company in from its own truck and order lists.
+    InstallTicketMasterDataModules();
+    const auto uninstall = qScopeGuard([] { TTicketMasterData::DefaultFactory() = nullptr; });
+    exec("UPDATE vndrel30_customer SET company_id = '1'");
+    exec("UPDATE vndrel30_contract SET company_id = '1'");
+    orders->CustomerModule->QueryCustomer->refresh();
+    orders->QueryOrder->refresh();
+    orders->QueryItems->refresh();
+    struct Site {
+        const char *record; // the company record's insert, or none
+        const char *shown;
+        const char *shot;
+    };
+    for (const Site &site : {Site{nullptr, "1 (no name)", "new-site"},
+                             Site{"INSERT INTO vndrel30_company_info (company_id, name) VALUES ('1', '')", "1 (no name)", "unnamed"},
+                             Site{"UPDATE vndrel30_company_info SET name = 'North Yard' WHERE company_id = '1'", "1 - North Yard", "named"}}) {
+        SCOPED_TRACE(site.shown);
+        if (site.record)
+            exec(site.record);
+        DMLookupTables->LoadCompanyInfo();
+        exec("DELETE FROM receipt_ticket");
+        QString shown;
+        schedule([&](TFrameLayoutOrderScheduleTickets *page) {
+            const QComboBox *company = page->cxLookupComboBoxCompanyID;
+            shown = company->currentIndex() >= 0 ? company->currentText() : company->placeholderText();
+            if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
+                page->window()->grab().save(QDir(shots).filePath(QStringLiteral("schedule-company-%1.png").arg(QLatin1String(site.shot))));
+            page->cxSpinEditTicketCount->setValue(2);
+            page->cxButtonOK->click();
+        });
+        EXPECT_EQ(shown, QLatin1String(site.shown));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM receipt_ticket WHERE parent_serial_number = -4 AND company_id = '1'"), 2)
+            << "the tickets keep the company's code";
+    }
 }
 
 TEST_P(OrderScheduleTest, NoTicketTableAtAnyLevelIsToldAndWritesNothing)

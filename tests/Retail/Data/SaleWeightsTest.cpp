@@ -77,7 +77,7 @@ TEST_P(SaleWeights, ReadingTheScaleAsksWhatTheCaseNeedsAndStoresTheWeight)
         {"a new gross, confirmed", 0, 12000, 1, 12000, "gross", 14000, {{updateGross, Ui::mbYes}}, 14000, 4000, 14000, 10000, true},
         {"a new gross, declined", 0, 12000, 1, 12000, "gross", 14000, {{updateGross, Ui::mbNo}}, 12000, 4000, 12000, 8000, false},
         {"two lines, the line declined", 0, 12000, 2, 12000, "gross", 14000, {{updateGross, Ui::mbYes}, {updateItem, Ui::mbNo}}, 14000, 4000,
-         12000, -1, true},
+         12000, 10000, true},
         {"item gross of the only line", 0, 12000, 1, 12000, "item gross", 15000, {}, 15000, 4000, 15000, 11000, true},
         {"item gross of two lines, sale declined", 0, 12000, 2, 12000, "item gross", 15000, {{saleToo, Ui::mbNo}}, 12000, 4000, 15000, 8000,
          true},
@@ -200,7 +200,12 @@ TEST_P(SaleWeights, TheSaleShowsTheWeightsItsTicketTableStoresAsSoonAsTheyAreEnt
     }
 }
 
-TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLineAndTheNet)
+// Declining the line's gross leaves the line, while the sale's net follows the sale's own gross
+// at once, as its ticket table stores it: 14000 less the tare of 4000 is 10000, not the 8000 of
+// the old gross.
+class SaleNetOnEveryEngine : public SaleWeights {};
+
+TEST_P(SaleNetOnEveryEngine, DecliningTheLinesGrossLeavesTheLineWhileTheSalesNetFollowsItsGross)
 {
     makeSaleModule(false);
     storedSale({"", 0, 12000, 2, 12000, "", 0, {}, 0, 0, 0, 0, false});
@@ -209,9 +214,25 @@ TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLineAndTheNet)
     head("gross")->setAsLargeInt(14000);
     EXPECT_EQ(answerer->texts(), QStringList{updateItem});
     EXPECT_EQ(line("gross")->asLargeInt(), 12000);
-    EXPECT_EQ(head("net")->asLargeInt(), 8000);
     EXPECT_EQ(lines()->state(), Data::DatasetState::Browse);
-    sale()->cancel();
+    struct Shown {
+        qint64 net, ticketNet;
+        double net3;
+    };
+    // Factors 1 and 1: the ticket net is the net, net_3 the net again.
+    const Shown before{head("net")->asLargeInt(), head("ticket_net")->asLargeInt(), head("net_3")->asFloat()};
+    EXPECT_EQ(before.net, 10000);
+    EXPECT_EQ(before.ticketNet, 10000);
+    EXPECT_DOUBLE_EQ(before.net3, 10000.0);
+    sale()->post();
+    const auto stored = [this](const char *column) {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM tickets_a WHERE serial_number = 500").arg(QLatin1String(column)));
+    };
+    EXPECT_EQ(stored("gross").toLongLong(), 14000);
+    EXPECT_EQ(stored("net").toLongLong(), before.net) << "the net shown before Post is the one stored";
+    EXPECT_EQ(stored("ticket_net").toLongLong(), before.ticketNet);
+    EXPECT_DOUBLE_EQ(stored("net_3").toDouble(), before.net3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 500 AND gross = 12000", {}), 2) << "both lines kept";
 }
 
 TEST_P(SaleWeights, WithoutACaptureActionTheReadsDoNothing)
@@ -317,5 +338,7 @@ TEST_P(SaleWeights, AChosenTicketUnitTheListLacksTakesNoOtherUnitsFactor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleWeights, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SaleNetOnEveryEngine, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

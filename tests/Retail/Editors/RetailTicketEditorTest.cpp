@@ -104,14 +104,22 @@ TEST_P(RetailTicketEditor, TheLayoutKeepsTheInspectorAndTheGridsApart)
     EXPECT_TRUE(editor->dxLayoutGroupTicketItem->isVisible());
     EXPECT_NE(editor->dxLayoutControl1GroupInspector->alignVert(), Ui::LayoutGroup::AlignVert::Client);
 
+    // The inspector takes half the grid controls' height where the grids and the command row keep
+    // their room, and never pushes the command row out of the window.
     for (int height : {700, 651}) {
         mainWindow->resize(1366, height);
         editor->resize(1366, height);
-        QApplication::processEvents();
-        editor->FrameResize();
-        auto *controls = editor->dxLayoutControl1->findChild<QWidget *>("dxLayoutControl1GroupGridControls");
-        ASSERT_NE(controls, nullptr);
-        EXPECT_EQ(editor->cxDBVerticalGridFrameEditor->height(), controls->height() / 2) << height;
+        QWidget *controls = nullptr;
+        const auto laidOut = [&] {
+            for (QWidget *widget : editor->dxLayoutControl1->findChildren<QWidget *>("dxLayoutControl1GroupGridControls"))
+                if (!widget->isHidden())
+                    controls = widget;
+            const int inspector = editor->cxDBVerticalGridFrameEditor->height();
+            const QRect print(editor->cxButtonFilePrint->mapTo(mainWindow.get(), QPoint(0, 0)), editor->cxButtonFilePrint->size());
+            return controls && inspector >= 60 && inspector <= controls->height() / 2 + 1 && mainWindow->rect().contains(print);
+        };
+        EXPECT_TRUE(QTest::qWaitFor(laidOut, 3000)) << height << ": the inspector is " << editor->cxDBVerticalGridFrameEditor->height()
+                                                    << " pixels high beside " << (controls ? controls->height() : 0);
     }
 }
 

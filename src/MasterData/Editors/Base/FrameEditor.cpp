@@ -247,6 +247,7 @@ void TFrameEditor::SetDataSource(Data::DataSource *dataSource)
     if (FRecordHidden) {
         FRecordHidden = false;
         dxLayoutControl1GroupEditControls->setEnabled(true);
+        cxDBVerticalGridFrameEditor->setRecordWithheld(false);
     }
     if (dataSource)
         FRowMoves = connect(dataSource, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) {

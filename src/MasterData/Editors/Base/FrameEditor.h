@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QToolButton>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -238,6 +239,13 @@ protected:
     // The grid frame that the grid export, its e-mail and the side bar's Excel and PDF exports
     // write: the frame's own grid unless an editor shows its records in a grid of its own.
     virtual TFrameQGrid *ExportGridFrame() const { return FFrameQGrid; }
+    // The record and the inspector show the current row only while the list shows it (the
+    // list is ExportGridFrame()); an editor with a grid of its own calls it whenever that grid's
+    // shown rows change.
+    void followShownRow();
+    // The inspector's rows made by `makeRows` while the inspector is shown; a hidden inspector
+    // lets go of its rows and its record.
+    void ShowInspectorRows(const std::function<void()> &makeRows);
     // Called at the end of SetDataSource with the new source, which may be null.
     virtual void DataSourceChanged(Data::DataSource *dataSource);
     // Called by the navigator's button handler after the frame's own handling.
@@ -272,7 +280,6 @@ protected:
     // The grid's search or filter hides the current row: the record above it shows none.
     bool FRecordHidden = false;
     QMetaObject::Connection FRowMoves;
-    void followShownRow();
     TRefusedRecordKeeper *FRefusedRecordKeeper = nullptr;
     TFrameQGrid *FFrameQGrid = nullptr;
     // The table import and export module, made with the frame and kept for its lifetime.

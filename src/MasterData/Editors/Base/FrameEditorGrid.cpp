@@ -90,11 +90,12 @@ void TFrameEditor::freeGridFrame()
 
 void TFrameEditor::followShownRow()
 {
-    // The record above the grid is the row the grid shows marked: while the grid's search or
-    // filter hides the current row, the record shows nothing and takes no typing, rather than
-    // show and change a row the user cannot see in the list.
+    // The record above the grid and the inspector are the row the grid shows marked: while the
+    // grid's search or filter hides the current row, they show nothing and take no typing,
+    // rather than show and change a row the user cannot see in the list.
     Data::Dataset *data = FDataSource ? FDataSource->dataSet() : nullptr;
-    const Ui::GridTableView *view = FFrameQGrid ? FFrameQGrid->cxGridFrameQGridDBTableView1 : nullptr;
+    const TFrameQGrid *list = ExportGridFrame();
+    const Ui::GridTableView *view = list ? list->cxGridFrameQGridDBTableView1 : nullptr;
     const bool hidden = view && data && data->isActive() && view->dataSet() == data && data->recordCount() > 0
                         && !view->passes(data->currentRow());
     if (hidden == FRecordHidden)
@@ -102,6 +103,17 @@ void TFrameEditor::followShownRow()
     FRecordHidden = hidden;
     DataSourceFrameEditor->setDataSet(hidden ? nullptr : data);
     dxLayoutControl1GroupEditControls->setEnabled(!hidden);
+    cxDBVerticalGridFrameEditor->setRecordWithheld(hidden);
+}
+
+void TFrameEditor::ShowInspectorRows(const std::function<void()> &makeRows)
+{
+    if (ActionLayoutVisibleInspector->isChecked()) {
+        makeRows();
+    } else if (cxDBVerticalGridFrameEditor->rowCount() > 0) {
+        cxDBVerticalGridFrameEditor->clearRows();
+        cxDBVerticalGridFrameEditor->setDataSource(nullptr);
+    }
 }
 
 TFrameQGrid *TFrameEditor::ActiveGrid() const

@@ -340,8 +340,7 @@ void FieldLink::showValue(const QVariant &value)
         // A fixed list that names its records: a code no record of the list has (a new site's
         // company "1" before the company is entered) shows as a code without a name, not as
         // an empty box.
-        if (!combo->isEditable() && !LookupNameField(m_item).isEmpty())
-            combo->setPlaceholderText(index < 0 && !text.isEmpty() ? CodeAndName(text, QString()) : QString());
+        ShowUnlistedCode(combo, m_item, index, text);
     } else if (auto *check = qobject_cast<QCheckBox *>(m_editor.data())) {
         check->setChecked(value.isValid() && value.toString() == m_checked.toString());
     } else if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data())) {

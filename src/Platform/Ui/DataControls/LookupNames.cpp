@@ -1,5 +1,7 @@
 #include "Platform/Ui/DataControls/LookupNames.h"
 
+#include <QComboBox>
+
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -8,6 +10,7 @@ namespace Ui {
 namespace {
 
 constexpr const char *NameFieldProperty = "lookupNameField";
+constexpr const char *UnlistedCodeProperty = "unlistedCode";
 
 } // namespace
 
@@ -39,6 +42,20 @@ QString LookupRowText(const EditRepositoryItem *item, Data::Dataset *list, int r
     const QString nameField = LookupNameField(item);
     const Data::Field *name = nameField.isEmpty() ? nullptr : list->findField(nameField);
     return name ? CodeAndName(text, list->valueAt(row, name).toString()) : text;
+}
+
+void ShowUnlistedCode(QComboBox *combo, const EditRepositoryItem *item, int index, const QString &code)
+{
+    if (!combo || combo->isEditable() || LookupNameField(item).isEmpty())
+        return;
+    const QString unlisted = index < 0 ? code : QString();
+    combo->setProperty(UnlistedCodeProperty, unlisted);
+    combo->setPlaceholderText(unlisted.isEmpty() ? QString() : CodeAndName(unlisted, QString()));
+}
+
+QString UnlistedCode(const QComboBox *combo)
+{
+    return combo && combo->currentIndex() < 0 ? combo->property(UnlistedCodeProperty).toString() : QString();
 }
 
 } // namespace Ui

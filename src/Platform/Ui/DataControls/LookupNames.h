@@ -6,6 +6,7 @@
 // names the field of the record's name, and the edits, cells and drop-downs that show the code
 // show the name beside it ("1 - North Yard"), or say that the record has none yet ("1 (no
 // name)"). The value stays the code.
+class QComboBox;
 namespace Data {
 class Dataset;
 }
@@ -22,5 +23,12 @@ QString CodeAndName(const QString &code, const QString &name);
 // What an edit of the item shows for a row of its list: the list field's text, with the name
 // beside it where the item names a name field.
 QString LookupRowText(const EditRepositoryItem *item, Data::Dataset *list, int row);
+// A list to choose from that names its records, showing `code` at `index` of its entries (-1
+// when no record of the list has it: a new site's company "1" before the company is entered):
+// such a code shows as a code without a name, "1 (no name)", rather than an empty box, and the
+// box still holds it (UnlistedCode).
+void ShowUnlistedCode(QComboBox *combo, const EditRepositoryItem *item, int index, const QString &code);
+// The code the box shows without an entry of its list; empty when it shows an entry or nothing.
+QString UnlistedCode(const QComboBox *combo);
 
 } // namespace Ui

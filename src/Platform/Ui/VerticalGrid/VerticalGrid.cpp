@@ -148,10 +148,10 @@ public:
                 QStringList parts;
                 for (int i = 0; i < row->cells.size(); ++i)
                     parts << (role == Qt::EditRole ? m_grid->rowValue(row, i).toString()
-                                                   : shownText(m_grid->fieldOf(row->cells[i].fieldName), row->cells[i].repositoryItem));
+                                                   : shownText(m_grid->valueFieldOf(row->cells[i].fieldName), row->cells[i].repositoryItem));
                 return parts.join(QLatin1String("  "));
             }
-            Data::Field *field = m_grid->fieldOf(row->fieldName);
+            Data::Field *field = m_grid->valueFieldOf(row->fieldName);
             if (!field)
                 return {};
             if (role == Qt::EditRole)
@@ -444,17 +444,32 @@ Data::Field *VerticalGrid::fieldOf(const QString &fieldName) const
     return data->findField(fieldName);
 }
 
+Data::Field *VerticalGrid::valueFieldOf(const QString &fieldName) const
+{
+    return m_recordWithheld ? nullptr : fieldOf(fieldName);
+}
+
+void VerticalGrid::setRecordWithheld(bool withheld)
+{
+    if (withheld == m_recordWithheld)
+        return;
+    m_recordWithheld = withheld;
+    // An editor still open writes nothing: the record's values are out of reach while withheld.
+    setEnabled(!withheld);
+    m_model->valuesChanged();
+}
+
 QVariant VerticalGrid::rowValue(const VerticalGridRow *row, int cell) const
 {
     const QString name = cell >= 0 ? (cell < row->cells.size() ? row->cells[cell].fieldName : QString()) : row->fieldName;
-    Data::Field *field = fieldOf(name);
+    Data::Field *field = valueFieldOf(name);
     return field ? field->value() : QVariant();
 }
 
 bool VerticalGrid::setRowValue(VerticalGridRow *row, const QVariant &value, int cell)
 {
     const QString name = cell >= 0 ? (cell < row->cells.size() ? row->cells[cell].fieldName : QString()) : row->fieldName;
-    Data::Field *field = fieldOf(name);
+    Data::Field *field = valueFieldOf(name);
     if (!field)
         return false;
     try {

@@ -124,6 +124,10 @@ public:
     Data::DataSource *dataSource() const;
     void setDataSource(Data::DataSource *source);
     Data::Dataset *dataSet() const;
+    // While withheld the rows keep their captions but show no value and take no typing (the
+    // record is one the user cannot see in the list beside it); the grid is greyed.
+    void setRecordWithheld(bool withheld);
+    bool recordWithheld() const { return m_recordWithheld; }
     bool gridMode = false;
 
     // Options
@@ -153,6 +157,8 @@ signals:
 private:
     VerticalGridRow *addRow(VerticalGridRow::Kind kind, VerticalGridRow *parent);
     Data::Field *fieldOf(const QString &fieldName) const;
+    // The field whose value a row shows and stores: none while the record is withheld.
+    Data::Field *valueFieldOf(const QString &fieldName) const;
     friend class VerticalGridRow;
     friend class VerticalGridModel;
 
@@ -162,6 +168,7 @@ private:
     VerticalGridModel *m_model;
     QList<QMetaObject::Connection> m_sourceConnections;
     int m_updateCount = 0;
+    bool m_recordWithheld = false;
     // The names the grid's window holds, read once for a batch of rows.
     QSet<QString> &namesInWindow();
     std::optional<QSet<QString>> m_namesInWindow;
