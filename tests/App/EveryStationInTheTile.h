@@ -33,11 +33,14 @@ struct TileStation {
 inline const TileStation TileStations[] = {{1, "reference terminal"}, {0, "Generic terminal"}, {7, "fuel-depot kiosk"}, {8, "second customer's kiosk"}};
 
 // Where the site stands a station: in the main window's tile, the main window maximised or full
-// screen, or full screen or maximised by the window manager in the window of its own the tile
-// opens instead when the site asks for one ("Open in new window"; it holds the reference terminal
-// whatever the industry).
-enum class Placement { TileMaximised, TileFullScreen, OwnWindowFullScreen, OwnWindowMaximised };
-inline bool InOwnWindow(Placement placement) { return placement == Placement::OwnWindowFullScreen || placement == Placement::OwnWindowMaximised; }
+// screen, or in the window of its own the tile opens instead when the site asks for one ("Open in
+// new window"; it holds the reference terminal whatever the industry): full screen, maximised by
+// the window manager, or as it first opens.
+enum class Placement { TileMaximised, TileFullScreen, OwnWindowFullScreen, OwnWindowMaximised, OwnWindowAsItOpens };
+inline bool InOwnWindow(Placement placement)
+{
+    return placement == Placement::OwnWindowFullScreen || placement == Placement::OwnWindowMaximised || placement == Placement::OwnWindowAsItOpens;
+}
 inline QString NameOf(Placement placement)
 {
     switch (placement) {
@@ -45,6 +48,7 @@ inline QString NameOf(Placement placement)
     case Placement::TileFullScreen: return QStringLiteral("full screen");
     case Placement::OwnWindowFullScreen: return QStringLiteral("own window full screen");
     case Placement::OwnWindowMaximised: return QStringLiteral("own window maximised");
+    case Placement::OwnWindowAsItOpens: return QStringLiteral("own window as it opens");
     }
     return {};
 }
@@ -124,6 +128,15 @@ protected:
         if (!window)
             return nullptr;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+        if (placement == Placement::OwnWindowAsItOpens) {
+            // Once the window manager has framed it.
+            EXPECT_TRUE(QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000));
+            EXPECT_FALSE(window->isFullScreen() || window->isMaximized()) << "a new site's terminal window opens in a window";
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+            settle();
+            return window->Terminal();
+        }
         const bool maximised = placement == Placement::OwnWindowMaximised;
         if (maximised && window->isFullScreen())
             window->ActionViewFullScreen->trigger();

@@ -287,6 +287,12 @@ TEST_P(EveryStationInTheTileFits, EveryPageInTheOwnWindow)
     if (!ranOnAScreenOfItsSize())
         everyPageInTheOwnWindow(Placement::OwnWindowFullScreen);
 }
+// At the size and place the window takes on a new site, before anyone made it larger.
+TEST_P(EveryStationInTheTileFits, EveryPageInTheOwnWindowAsItOpens)
+{
+    if (!ranOnAScreenOfItsSize())
+        everyPageInTheOwnWindow(Placement::OwnWindowAsItOpens);
+}
 TEST_P(EveryStationInTheTileFits, EveryPageInTheOwnWindowMaximised)
 {
     if (!ranOnAScreenOfItsSize())

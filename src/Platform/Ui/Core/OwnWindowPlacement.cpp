@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/WindowManagerFrame.h"
 
 namespace Ui {
 namespace {
@@ -44,6 +45,8 @@ QMargins OwnWindowPlacement::FrameMargins() const
 {
     if (m_window->windowFlags() & Qt::FramelessWindowHint)
         return {};
+    if (const std::optional<QMargins> announced = AnnouncedFrameMargins(m_window))
+        return *announced;
     const QRect frame = m_window->frameGeometry();
     const QRect client = m_window->geometry();
     if (m_window->isVisible() && frame != client)
@@ -146,6 +149,27 @@ void OwnWindowPlacement::WatchOwnerScreen()
         });
 }
 
+void OwnWindowPlacement::WatchFirstExposure()
+{
+    QWindow *handle = m_window->windowHandle();
+    if (handle && handle != m_watchedHandle) {
+        if (m_watchedHandle)
+            m_watchedHandle->removeEventFilter(this);
+        m_watchedHandle = handle;
+        handle->installEventFilter(this);
+    }
+    m_frameUnchecked = handle != nullptr;
+}
+
+void OwnWindowPlacement::CheckTheRealFrame()
+{
+    m_frameUnchecked = false;
+    // Placed by an estimate of the frame: a window manager with a taller title bar or wider
+    // borders may have put part of it past the work area.
+    if (m_window->isVisible() && AnnouncedFrameMargins(m_window))
+        KeepOnScreen();
+}
+
 bool OwnWindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
     // Shown by the program, not given back by the desktop from its taskbar.
@@ -153,7 +177,11 @@ bool OwnWindowPlacement::eventFilter(QObject *watched, QEvent *event)
         StayAboveOwner();
         KeepOnScreen();
         WatchOwnerScreen();
+        WatchFirstExposure();
     }
+    // The window manager has framed the window and mapped it: its frame is known now.
+    if (watched == m_watchedHandle && event->type() == QEvent::Expose && m_frameUnchecked && m_watchedHandle->isExposed())
+        CheckTheRealFrame();
     return QObject::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 
 class QScreen;
 class QWidget;
+class QWindow;
 
 namespace Ui {
 
@@ -45,7 +46,8 @@ public:
     QWidget *OwnerWindow() const;
     // The monitor that shows the owner's window (the window's own, or the primary one, without).
     QScreen *OwnerScreen() const;
-    // The window manager's frame around the window: known once it has shown, estimated before.
+    // The window manager's frame around the window: as it announces it once it has framed the
+    // window, else as Qt last measured it, else estimated.
     QMargins FrameMargins() const;
     // Puts the window in its default place, made to fit the owner's work area.
     void PlaceByDefault();
@@ -60,6 +62,10 @@ private:
     bool WholeOnAScreen() const;
     void StayAboveOwner();
     void WatchOwnerScreen();
+    // Once the window manager has framed the window after a show, the window is checked again
+    // against its real frame.
+    void WatchFirstExposure();
+    void CheckTheRealFrame();
 
     QWidget *m_window;
     DefaultPlace m_place;
@@ -68,6 +74,8 @@ private:
     bool m_shown = false;
     bool m_apart = false;
     QPointer<QScreen> m_watchedScreen;
+    QPointer<QWindow> m_watchedHandle;
+    bool m_frameUnchecked = false;
 };
 
 } // namespace Ui

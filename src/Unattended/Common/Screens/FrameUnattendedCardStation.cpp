@@ -60,6 +60,20 @@ Ui::LayoutGroup *TFrameUnattendedCardStation::BeginStationLayout(const std::func
     return root;
 }
 
+QSize TFrameUnattendedCardStation::WholeContentSize() const
+{
+    const int border = 2 * dxLayoutControl1->frameWidth();
+    QSize whole = dxLayoutControl1->widget()->sizeHint() + QSize(border, border);
+    // The content's hint holds the page shown now; each page keeps the room it needs once shown.
+    if (const QWidget *shown = dxWizardControl1 ? dxWizardControl1->page(dxWizardControl1->activePageIndex()) : nullptr) {
+        int tallest = shown->minimumSizeHint().height();
+        for (int page = 0; page < dxWizardControl1->pageCount(); ++page)
+            tallest = qMax(tallest, dxWizardControl1->page(page)->minimumSizeHint().height());
+        whole.rheight() += tallest - shown->minimumSizeHint().height();
+    }
+    return whole;
+}
+
 void TFrameUnattendedCardStation::BuildProcessLog(Ui::LayoutGroup *root, bool takesLeftoverHeight)
 {
     const TStationProcessLog::Parts log = TStationProcessLog::Build(this, root, takesLeftoverHeight);

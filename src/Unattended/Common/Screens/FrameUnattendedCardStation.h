@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QSize>
 #include <functional>
 #include <memory>
 
@@ -48,6 +49,9 @@ public:
     int LastSerialNumber() const { return FLastSerialNumber; }
     // The table the last stored ticket went to, from which Re-print reads it.
     QString LastTicketTable() const { return FLastTicketTable; }
+    // The room the station's pages ask to show whole, unscrolled. Its layout scrolls, and a
+    // scroll area asks for no more than part of what its content needs.
+    QSize WholeContentSize() const;
 
     // Components.
     Ui::LayoutControl *dxLayoutControl1 = nullptr;

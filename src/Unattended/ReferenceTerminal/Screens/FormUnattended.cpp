@@ -27,10 +27,11 @@ TFormUnattended::TFormUnattended(QWidget *owner) : TVdCustomForm(nullptr)
     resize(604 + 24, 418 + 24);
     FFrame = Ui::Create<TFrameUnattendedTouch2>(this);
     layout->addWidget(FFrame);
-    // Without a place of its own yet the window takes the room its page asks: at the bare client
-    // size its right column was cut under a sideways scroll bar. The placement keeps it within
-    // the screen.
-    resize(size().expandedTo(layout->totalSizeHint()));
+    // Without a place of its own yet the window takes the room its pages ask to show whole: at
+    // the design size their right column was cut under a sideways scroll bar. The placement
+    // makes it no larger than the work area.
+    const QMargins margins = layout->contentsMargins();
+    resize(size().expandedTo(FFrame->WholeContentSize().grownBy(margins)));
     // Stay On Top keeps only its check mark in this window.
     disconnect(ActionViewStayOnTop, &QAction::triggered, this, &TVdCustomForm::ActionViewStayOnTopExecute);
     cxPropertiesStore1->addProperty(ActionViewFullScreen, QStringLiteral("ActionViewFullScreen.Checked"), "checked");

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMargins>
+#include <optional>
+
+class QWidget;
+
+namespace Ui {
+
+// The borders and title bar the window manager drew around a top-level window, as the window
+// manager itself announces them (its frame extents on X11), or none while it has not framed the
+// window (not yet shown, hidden again, or no window manager that says).
+//
+// Qt's own frame geometry is not enough to keep a frame on the screen: it measures the frame
+// once, as the window manager takes the window in, and keeps that measure until the window next
+// moves. Measured while the window manager was still fitting the window into its frame, it
+// holds no title bar at the top and the title bar's height at the foot, and so puts the frame
+// lower than it stands.
+std::optional<QMargins> AnnouncedFrameMargins(const QWidget *window);
+
+} // namespace Ui
