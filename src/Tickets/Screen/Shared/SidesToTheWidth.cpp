@@ -1,6 +1,7 @@
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 
 #include <QLayout>
+#include <algorithm>
 #include <QWidget>
 
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -22,6 +23,30 @@ void TSidesToTheWidth::arrange()
     const bool narrow = m_sideBySideWidth > m_layout->contentsRect().width();
     if (narrow != isStacked && (isStacked || sideBySide))
         stack(narrow);
+    fitTicketBox();
+}
+
+// Stacked, the ticket's box is as high as the page's view leaves above the first list at its
+// least (the list of what waits, with its navigator), never higher than its fields: what follows
+// that list (the daily totals) is reached by scrolling the page.
+void TSidesToTheWidth::fitTicketBox()
+{
+    if (!stacked())
+        return;
+    auto *box = m_layout->findChild<QWidget *>(m_ticket->objectName() + QStringLiteral("Scroll"));
+    const auto *lists = m_layout->findChild<QWidget *>(m_lists->objectName());
+    const QLayout *listsLayout = lists ? lists->layout() : nullptr;
+    const QWidget *first = nullptr;
+    for (int index = 0; listsLayout && !first && index < listsLayout->count(); ++index)
+        if (QWidget *widget = listsLayout->itemAt(index)->widget(); widget && !widget->isHidden())
+            first = widget;
+    const QWidget *sides = box ? box->parentWidget() : nullptr;
+    if (!box || !first || !sides || !sides->layout())
+        return;
+    const int room = m_layout->viewport()->height() - first->minimumSizeHint().height() - sides->layout()->spacing();
+    const int height = std::clamp(room, 0, box->sizeHint().height());
+    if (box->minimumHeight() != height)
+        box->setMinimumHeight(height);
 }
 
 void TSidesToTheWidth::stop()
@@ -45,6 +70,9 @@ void TSidesToTheWidth::stack(bool stacked)
 {
     m_layout->beginUpdate();
     m_layout->setGroupDirection(m_sides, stacked ? Ui::LayoutGroup::Direction::Vertical : Ui::LayoutGroup::Direction::Horizontal);
+    // Above the lists the ticket's fields scroll in a box of their own where the page is low, so
+    // that the lists and their navigators stand in view below them.
+    m_ticket->setScrollsContent(stacked);
     // The two sides change places; what stands between them (a splitter) stays between them.
     Ui::LayoutGroup *first = stacked ? m_lists : m_ticket;
     Ui::LayoutGroup *second = stacked ? m_ticket : m_lists;

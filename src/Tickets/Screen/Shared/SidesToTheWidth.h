@@ -7,7 +7,9 @@ class LayoutGroup;
 
 // The two sides of a weighing screen's page: its lists beside the ticket where the page is wide
 // enough for both, else the ticket's side first, whole with its buttons, and the lists below it,
-// the page scrolling up and down instead of sideways (a 1024-pixel monitor). The width the sides
+// the page scrolling up and down instead of sideways (a 1024-pixel monitor). Stacked on a low
+// page, the ticket's side scrolls its own fields so that the lists with their navigators stay in
+// view. The width the sides
 // need is the one measured while they stood side by side, so that the page does not go back and
 // forth as it changes. A layout the operator customised into another arrangement (a side moved
 // out of the group, the group made tabbed) or is customising is left as it is.
@@ -24,6 +26,7 @@ public:
 private:
     bool arrangeable() const;
     void stack(bool stacked);
+    void fitTicketBox();
 
     Ui::LayoutControl *m_layout;
     Ui::LayoutGroup *m_sides;
