@@ -6,8 +6,9 @@
 
 #include "Platform/Ui/Layout/LayoutControl.h"
 
-TSidesToTheWidth::TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket)
-    : m_layout(layout), m_sides(sides), m_lists(lists), m_ticket(ticket)
+TSidesToTheWidth::TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket,
+                                   Ui::LayoutGroup *waiting)
+    : m_layout(layout), m_sides(sides), m_lists(lists), m_ticket(ticket), m_waiting(waiting)
 {
 }
 
@@ -26,24 +27,19 @@ void TSidesToTheWidth::arrange()
     fitTicketBox();
 }
 
-// Stacked, the ticket's box is as high as the page's view leaves above the first list at its
-// least (the list of what waits, with its navigator), never higher than its fields: what follows
-// that list (the daily totals) is reached by scrolling the page.
+// Stacked, the ticket's box is as high as the page's view leaves above the list of what waits
+// at its least (with its navigator), never higher than its fields: what follows that list (the
+// daily totals) is reached by scrolling the page.
 void TSidesToTheWidth::fitTicketBox()
 {
-    if (!stacked())
+    if (!m_waiting || !stacked())
         return;
     auto *box = m_layout->findChild<QWidget *>(m_ticket->objectName() + QStringLiteral("Scroll"));
-    const auto *lists = m_layout->findChild<QWidget *>(m_lists->objectName());
-    const QLayout *listsLayout = lists ? lists->layout() : nullptr;
-    const QWidget *first = nullptr;
-    for (int index = 0; listsLayout && !first && index < listsLayout->count(); ++index)
-        if (QWidget *widget = listsLayout->itemAt(index)->widget(); widget && !widget->isHidden())
-            first = widget;
+    const auto *waiting = m_layout->findChild<QWidget *>(m_waiting->objectName());
     const QWidget *sides = box ? box->parentWidget() : nullptr;
-    if (!box || !first || !sides || !sides->layout())
+    if (!box || !waiting || !waiting->isVisible() || !sides || !sides->layout())
         return;
-    const int room = m_layout->viewport()->height() - first->minimumSizeHint().height() - sides->layout()->spacing();
+    const int room = m_layout->viewport()->height() - waiting->minimumSizeHint().height() - sides->layout()->spacing();
     const int height = std::clamp(room, 0, box->sizeHint().height());
     if (box->minimumHeight() != height)
         box->setMinimumHeight(height);
@@ -72,7 +68,7 @@ void TSidesToTheWidth::stack(bool stacked)
     m_layout->setGroupDirection(m_sides, stacked ? Ui::LayoutGroup::Direction::Vertical : Ui::LayoutGroup::Direction::Horizontal);
     // Above the lists the ticket's fields scroll in a box of their own where the page is low, so
     // that the lists and their navigators stand in view below them.
-    m_ticket->setScrollsContent(stacked);
+    m_ticket->setScrollsContent(stacked && m_waiting);
     // The two sides change places; what stands between them (a splitter) stays between them.
     Ui::LayoutGroup *first = stacked ? m_lists : m_ticket;
     Ui::LayoutGroup *second = stacked ? m_ticket : m_lists;
