@@ -542,7 +542,7 @@ TSidesToTheWidth &TFrameTicket::sides()
 {
     if (!FSides)
         FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight,
-                                                    dxLayoutGroupInspectorInbound);
+                                                    QList<Ui::LayoutGroup *>{dxLayoutGroupInspectorInbound, dxLayoutGroupTransOut});
     return *FSides;
 }
 

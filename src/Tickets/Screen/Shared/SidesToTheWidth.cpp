@@ -2,13 +2,14 @@
 
 #include <QLayout>
 #include <algorithm>
+#include <utility>
 #include <QWidget>
 
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 TSidesToTheWidth::TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket,
-                                   Ui::LayoutGroup *waiting)
-    : m_layout(layout), m_sides(sides), m_lists(lists), m_ticket(ticket), m_waiting(waiting)
+                                   QList<Ui::LayoutGroup *> inView)
+    : m_layout(layout), m_sides(sides), m_lists(lists), m_ticket(ticket), m_inView(std::move(inView))
 {
 }
 
@@ -27,19 +28,21 @@ void TSidesToTheWidth::arrange()
     fitTicketBox();
 }
 
-// Stacked, the ticket's box is as high as the page's view leaves above the list of what waits
-// at its least (with its navigator), never higher than its fields: what follows that list (the
-// daily totals) is reached by scrolling the page.
+// Stacked, the ticket's box is as high as the page's view leaves above the lists that stand
+// first (what waits, the terminal's transactions, each with its navigator) at their least, never
+// higher than its fields: what follows them (the daily totals) is reached by scrolling the page.
 void TSidesToTheWidth::fitTicketBox()
 {
-    if (!m_waiting || !stacked())
+    if (m_inView.isEmpty() || !stacked())
         return;
     auto *box = m_layout->findChild<QWidget *>(m_ticket->objectName() + QStringLiteral("Scroll"));
-    const auto *waiting = m_layout->findChild<QWidget *>(m_waiting->objectName());
     const QWidget *sides = box ? box->parentWidget() : nullptr;
-    if (!box || !waiting || !waiting->isVisible() || !sides || !sides->layout())
+    if (!box || !sides || !sides->layout())
         return;
-    const int room = m_layout->viewport()->height() - waiting->minimumSizeHint().height() - sides->layout()->spacing();
+    int room = m_layout->viewport()->height();
+    for (const Ui::LayoutGroup *group : m_inView)
+        if (const auto *list = m_layout->findChild<QWidget *>(group->objectName()); list && list->isVisible())
+            room -= list->minimumSizeHint().height() + sides->layout()->spacing();
     const int height = std::clamp(room, 0, box->sizeHint().height());
     if (box->minimumHeight() != height)
         box->setMinimumHeight(height);
@@ -68,7 +71,7 @@ void TSidesToTheWidth::stack(bool stacked)
     m_layout->setGroupDirection(m_sides, stacked ? Ui::LayoutGroup::Direction::Vertical : Ui::LayoutGroup::Direction::Horizontal);
     // Above the lists the ticket's fields scroll in a box of their own where the page is low, so
     // that the lists and their navigators stand in view below them.
-    m_ticket->setScrollsContent(stacked && m_waiting);
+    m_ticket->setScrollsContent(stacked && !m_inView.isEmpty());
     // The two sides change places; what stands between them (a splitter) stays between them.
     Ui::LayoutGroup *first = stacked ? m_lists : m_ticket;
     Ui::LayoutGroup *second = stacked ? m_ticket : m_lists;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 namespace Ui {
 class LayoutControl;
 class LayoutGroup;
@@ -15,10 +17,10 @@ class LayoutGroup;
 // out of the group, the group made tabbed) or is customising is left as it is.
 class TSidesToTheWidth {
 public:
-    // With the list of what waits given (the lists' first), the stacked ticket's fields scroll
-    // in a box as high as the page's view leaves above that list.
+    // With the lists that stand first given (what waits, the terminal's transactions), the
+    // stacked ticket's fields scroll in a box as high as the page's view leaves above them.
     TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket,
-                     Ui::LayoutGroup *waiting = nullptr);
+                     QList<Ui::LayoutGroup *> inView = {});
     // Stacks the sides, or sets them side by side again, as the page's width asks.
     void arrange();
     // Sets them side by side again for good: the layout is kept as designed or customised, not as
@@ -35,7 +37,7 @@ private:
     Ui::LayoutGroup *m_sides;
     Ui::LayoutGroup *m_lists;
     Ui::LayoutGroup *m_ticket;
-    Ui::LayoutGroup *m_waiting;
+    QList<Ui::LayoutGroup *> m_inView;
     int m_sideBySideWidth = 0;
     bool m_arranging = true;
 };
