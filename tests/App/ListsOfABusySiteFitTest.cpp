@@ -105,9 +105,9 @@ TEST_P(ListsOfABusySite, TheRetailCountersIncompleteSales)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// The standard and the compact weighing screen's list of the trucks waiting, with a row and
-// without: the list's navigator (and every other one shown) wholly in the page's view as it
-// opens, nothing scrolled.
+// The standard and the compact weighing screen's list of the trucks waiting, with a row and the
+// terminal's transactions and without either: every navigator shown wholly in the page's view
+// as it opens, nothing scrolled.
 TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
 {
     if (ranOnAScreenOfItsSize())
@@ -125,9 +125,10 @@ TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
     QStringList faults;
     for (const bool rows : {false, true}) {
         for (const Screen &kind : screens) {
-            const QString place = QStringLiteral("%1 screen, %2").arg(QLatin1String(kind.name), rows ? QStringLiteral("a truck waiting") : QStringLiteral("none waiting"));
+            const QString place = QStringLiteral("%1 screen, %2").arg(QLatin1String(kind.name), rows ? QStringLiteral("a truck waiting and the transactions") : QStringLiteral("none waiting"));
             SCOPED_TRACE(place.toStdString());
-            useView(kind.viewType);
+            // With a truck waiting the terminal's transactions are listed too, with their navigator.
+            useView(kind.viewType, rows ? terminalFolder() : QString());
             form->dxTileControl1ItemTicket->click();
             settle();
             TFrameLayout *screen = kind.find(form);
