@@ -4,6 +4,7 @@
 // its button) and looked at whole, its cells included, at both screen sizes.
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QUuid>
 
 #include "Agri/Screens/FrameTicketAgri.h"
@@ -13,9 +14,13 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Retail/Screens/FrameTicketRetail.h"
+#include "Shell/FrameLayout.h"
+#include "Tickets/Screen/Frame/FrameTicketCompact.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -96,6 +101,63 @@ TEST_P(ListsOfABusySite, TheRetailCountersIncompleteSales)
     QStringList faults = counterPartsOutOfView(counter);
     faults << look(QStringLiteral("Print Tickets (retail), Incomplete"));
     home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The standard and the compact weighing screen's list of the trucks waiting, with a row and the
+// terminal's transactions and without either: every navigator shown wholly in the page's view
+// as it opens, nothing scrolled.
+TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    struct Screen {
+        const char *name;
+        int viewType;
+        std::function<TFrameLayout *(QWidget *)> find;
+    };
+    const Screen screens[] = {
+        {"standard", 1, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicket *>(QStringLiteral("FrameTicket")); }},
+        {"compact", 6, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicketCompact *>(); }},
+    };
+    QStringList faults;
+    for (const bool rows : {false, true}) {
+        for (const Screen &kind : screens) {
+            const QString place = QStringLiteral("%1 screen, %2").arg(QLatin1String(kind.name), rows ? QStringLiteral("a truck waiting and the transactions") : QStringLiteral("none waiting"));
+            SCOPED_TRACE(place.toStdString());
+            // With a truck waiting the terminal's transactions are listed too, with their navigator.
+            useView(kind.viewType, rows ? terminalFolder() : QString());
+            form->dxTileControl1ItemTicket->click();
+            settle();
+            TFrameLayout *screen = kind.find(form);
+            ASSERT_NE(screen, nullptr) << "the tile opened no such screen";
+            // The compact screen shows its lists on pages of their own: the operator opens it.
+            if (auto *pages = qobject_cast<QTabWidget *>(screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupMain"))))
+                for (int tab = 0; tab < pages->count(); ++tab)
+                    if (pages->tabText(tab) == QStringLiteral("Incomplete Tickets"))
+                        pages->setCurrentIndex(tab);
+            settle();
+            const QWidget *view = screen->dxLayoutControlFrameLayout->viewport();
+            const QRect seen = view->rect();
+            int navigators = 0;
+            for (const Ui::DBNavigator *navigator : screen->findChildren<Ui::DBNavigator *>()) {
+                if (!navigator->isVisible())
+                    continue;
+                ++navigators;
+                if (!seen.contains(QRect(navigator->mapTo(view, QPoint(0, 0)), navigator->size())))
+                    faults << place + QStringLiteral(": the navigator ") + navigator->objectName() + QStringLiteral(" is not in view");
+            }
+            if (navigators == 0)
+                faults << place + QStringLiteral(": no list's navigator shown");
+            faults << look(place);
+            home();
+        }
+        if (!rows) {
+            weighInATruck();
+        }
+    }
     useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

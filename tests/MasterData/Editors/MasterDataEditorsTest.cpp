@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <array>
+#include <map>
 
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
@@ -875,7 +876,55 @@ TEST(TruckVIN, TheCountLabelAsksForSeventeenCharacters)
     EXPECT_EQ(TFrameEditorTruck::VINCountText(0), "");
 }
 
+// Every record editor of the base in the room a tile's page has on a 1024 x 600 and a
+// 1366 x 768 screen: its list's navigator stands wholly in the page, and Insert then Cancel
+// leave every control the size it was (the tab pages that scroll decide their bar at once).
+using RecordEditorSizes = MasterDataEditorsTest;
+
+TEST_P(RecordEditorSizes, TheNavigatorInViewAndEveryControlsSizeKeptThroughInsertAndCancel)
+{
+    REQUIRE_READY();
+    const char *const editors[] = {"TFrameEditorCarrier",  "TFrameEditorCompany",         "TFrameEditorCustomer", "TFrameEditorDestination",
+                                   "TFrameEditorMaterial", "TFrameEditorMeasurementUnit", "TFrameEditorSource",   "TFrameEditorTaxRate",
+                                   "TFrameEditorTruck",    "TFrameEditorVehicleType",     "TFrameEditorZone"};
+    // The page beside the navigation bar, below the title and above the status bar.
+    for (const QSize room : {QSize(924, 518), QSize(1266, 686)}) {
+        for (const char *screen : editors) {
+            SCOPED_TRACE(std::string(screen) + " in " + std::to_string(room.width()) + " x " + std::to_string(room.height()));
+            OpenTile tile = openTile(QLatin1String(screen));
+            auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+            ASSERT_NE(editor, nullptr);
+            tile.page->setParent(host.get());
+            host->resize(room);
+            tile.page->resize(room);
+            host->show();
+            tile.page->show();
+            QCoreApplication::processEvents();
+            const auto sizes = [editor] {
+                std::map<QString, QSize> shown;
+                for (QWidget *control : editor->findChildren<QWidget *>())
+                    if (!control->objectName().isEmpty() && control->isVisible())
+                        shown[control->objectName()] = control->size();
+                return shown;
+            };
+            const std::map<QString, QSize> browsing = sizes();
+            const Ui::DBNavigator *navigator = editor->cxDBNavigatorFrameEditor;
+            EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(QRect(navigator->mapTo(tile.page, QPoint(0, 0)), navigator->size())))
+                << "the navigator is not in view";
+            click(editor, B::Insert);
+            QCoreApplication::processEvents();
+            click(editor, B::Cancel);
+            QCoreApplication::processEvents();
+            for (const auto &[name, size] : sizes())
+                if (const auto before = browsing.find(name); before != browsing.end())
+                    EXPECT_EQ(size, before->second) << name.toStdString() << " after Insert and Cancel";
+            leaveTile(tile);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MasterDataEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, RecordEditorSizes, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, MeasurementUnitRewrite, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
                          EngineName);
 

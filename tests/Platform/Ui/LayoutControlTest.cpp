@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -726,6 +728,126 @@ TEST(LayoutControl, TheCustomisationFormNamesAnItemWithoutCaptionByTheWordsOfIts
     control.setCustomization(true);
     EXPECT_EQ(control.customizationForm()->findChild<QTreeWidget *>()->topLevelItem(0)->text(0), "Lock");
     control.setCustomization(false);
+}
+
+// A record editor's design: tabbed edit controls, one page far taller than the other, above its
+// list and the list's navigator, in a control lower than the tall page.
+struct EditorDesign {
+    explicit EditorDesign(bool scrollsPages)
+    {
+        control.resize(600, 300);
+        tabs->setTabbed(true);
+        tabs->setScrollsPages(scrollsPages);
+        auto *pictures = new QWidget;
+        pictures->setMinimumHeight(500);
+        tabs->addGroup("GroupGeneral", "General")->addItem("ItemTruck", "Truck ID:", new QLineEdit);
+        tabs->addGroup("GroupIdentification", "Identification")->addItem("ItemPictures", "Pictures", pictures);
+        auto *list = new QTreeWidget;
+        list->setMinimumHeight(80);
+        control.root()->addItem("ItemList", "List", list)->setCaptionVisible(false);
+        control.root()->addItem("ItemNavigator", "Navigator", navigator)->setCaptionVisible(false);
+    }
+    // Whether the navigator stands wholly in the control's view, the page not scrolled.
+    bool navigatorInView()
+    {
+        control.show();
+        QApplication::processEvents();
+        const QRect place(navigator->mapTo(control.viewport(), QPoint(0, 0)), navigator->size());
+        return control.viewport()->rect().contains(place);
+    }
+    Ui::LayoutControl control;
+    Ui::LayoutGroup *tabs = control.root()->addGroup("GroupEditControls", "Edit Controls");
+    QPushButton *navigator = new QPushButton("First");
+};
+
+TEST(LayoutControl, TabsThatScrollTheirPagesLeaveTheListAndItsNavigatorInView)
+{
+    {
+        EditorDesign pushed(false);
+        EXPECT_FALSE(pushed.navigatorInView()) << "the design no longer shows what the pages' scrolling mends";
+    }
+    EditorDesign editor(true);
+    EXPECT_TRUE(editor.navigatorInView());
+    auto *tabs = editor.control.findChild<QTabWidget *>("GroupEditControls");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    const auto *page = qobject_cast<QScrollArea *>(tabs->currentWidget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->verticalScrollBar()->isVisible()) << "the pictures' page scrolls";
+    EXPECT_TRUE(editor.navigatorInView());
+}
+
+// A layout a site saved before the pages scrolled names the same groups: loaded, the pages
+// scroll all the same.
+TEST(LayoutControl, ALayoutSavedBeforeThePagesScrolledLoadsAndTheyScroll)
+{
+    QByteArray saved;
+    {
+        EditorDesign before(false);
+        saved = before.control.saveLayout();
+    }
+    EditorDesign editor(true);
+    editor.control.loadLayout(saved);
+    EXPECT_EQ(editor.control.findItem("GroupEditControls"), editor.tabs);
+    EXPECT_TRUE(editor.navigatorInView());
+    const auto *tabs = editor.control.findChild<QTabWidget *>("GroupEditControls");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_NE(qobject_cast<QScrollArea *>(tabs->currentWidget()), nullptr);
+}
+
+// The layout built again (a field shown or hidden as the record's state changes) gives the tall
+// page the same width at once: the bar stands beside it from the start, not an event later, so
+// its controls do not come back a bar wider.
+TEST(LayoutControl, APageThatScrollsKeepsItsWidthWhenTheLayoutIsBuiltAgain)
+{
+    EditorDesign editor(true);
+    editor.tabs->setItemIndex(1);
+    ASSERT_TRUE(editor.navigatorInView());
+    const auto pictures = [&editor] {
+        const auto *tabs = editor.control.findChild<QTabWidget *>("GroupEditControls");
+        return tabs ? qobject_cast<QScrollArea *>(tabs->currentWidget()) : nullptr;
+    };
+    ASSERT_NE(pictures(), nullptr);
+    const int width = pictures()->widget()->width();
+    ASSERT_TRUE(pictures()->verticalScrollBar()->isVisible());
+    editor.control.findItem("ItemTruck")->setVisible(false);
+    QApplication::processEvents();
+    ASSERT_NE(pictures(), nullptr);
+    EXPECT_TRUE(pictures()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(pictures()->widget()->width(), width);
+}
+
+// A group whose items scroll in a box of their own, above a list and its navigator: in a low
+// control the box gives up height and the navigator stays in view; with room to spare the box is
+// as high as its items and shows no bar.
+TEST(LayoutControl, AGroupThatScrollsItsItemsGivesUpHeightToTheListBelowIt)
+{
+    for (const int height : {300, 800}) {
+        SCOPED_TRACE(height);
+        Ui::LayoutControl control;
+        control.resize(600, height);
+        Ui::LayoutGroup *ticket = control.root()->addGroup("GroupTicket", "Ticket");
+        ticket->setScrollsContent(true);
+        auto *fields = new QWidget;
+        fields->setMinimumHeight(400);
+        ticket->addItem("ItemFields", "Fields", fields)->setCaptionVisible(false);
+        auto *list = new QTreeWidget;
+        list->setMinimumHeight(80);
+        control.root()->addItem("ItemList", "List", list)->setCaptionVisible(false);
+        auto *navigator = new QPushButton("First");
+        control.root()->addItem("ItemNavigator", "Navigator", navigator)->setCaptionVisible(false);
+        control.show();
+        QApplication::processEvents();
+        const QRect place(navigator->mapTo(control.viewport(), QPoint(0, 0)), navigator->size());
+        EXPECT_TRUE(control.viewport()->rect().contains(place));
+        const auto *box = control.findChild<QScrollArea *>("GroupTicketScroll");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->verticalScrollBar()->isVisible(), height < 400 + 80);
+        if (height > 400 + 80)
+            EXPECT_EQ(box->height(), box->widget()->sizeHint().height()) << "as high as its items";
+        EXPECT_GE(list->height(), 80);
+    }
 }
 
 } // namespace

@@ -226,6 +226,9 @@ void TFrameEditor::createLayout()
     dxLayoutControl1GroupEditControls =
         dxLayoutGroupFrameEditor->addGroup(QStringLiteral("dxLayoutControl1GroupEditControls"), QStringLiteral("Edit Controls"));
     dxLayoutControl1GroupEditControls->setCaptionVisible(false);
+    // Shown as tabs, the tallest page (a truck's pictures) would push the list and its
+    // navigator below a small screen's edge: the pages scroll instead.
+    dxLayoutControl1GroupEditControls->setScrollsPages(true);
     // The splitters of the design are places between the groups; this layout sizes the groups itself.
     dxLayoutControlFrameEditorSplitterItem1 =
         dxLayoutGroupFrameEditor->addItem(QStringLiteral("dxLayoutControlFrameEditorSplitterItem1"), QStringLiteral("Splitter"), nullptr);

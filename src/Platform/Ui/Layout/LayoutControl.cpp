@@ -402,6 +402,22 @@ void LayoutGroup::setShowsTabsWhole(bool whole)
     layoutControl()->itemChanged();
 }
 
+void LayoutGroup::setScrollsPages(bool scrolls)
+{
+    if (m_scrollsPages == scrolls)
+        return;
+    m_scrollsPages = scrolls;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setScrollsContent(bool scrolls)
+{
+    if (m_scrollsContent == scrolls)
+        return;
+    m_scrollsContent = scrolls;
+    layoutControl()->itemChanged();
+}
+
 void LayoutGroup::setItemIndex(int index)
 {
     if (m_itemIndex == index)

@@ -139,6 +139,17 @@ public:
     // tabs, rather than hiding the tabs past its width behind scroll arrows.
     bool showsTabsWhole() const { return m_tabsWhole; }
     void setShowsTabsWhole(bool whole);
+    // A tabbed group whose pages scroll their content up and down where the room is lower than
+    // the tallest page: the group gives up height to what stands below it (a list and its
+    // navigator) instead of pushing it out of view.
+    bool scrollsPages() const { return m_scrollsPages; }
+    void setScrollsPages(bool scrolls);
+    // A group whose items scroll up and down in a box of their own where the room is lower than
+    // they need, so that what stands below it (a list and its navigator) keeps its place in view;
+    // with room to spare the box is as high as the items. Not kept in a saved layout: the screen
+    // sets it as its arrangement asks.
+    bool scrollsContent() const { return m_scrollsContent; }
+    void setScrollsContent(bool scrolls);
     int itemIndex() const { return m_itemIndex; }
     void setItemIndex(int index);
     // A check box in the group's caption, which no field is bound to. Unticked, the group's
@@ -223,6 +234,8 @@ private:
     bool m_hidden = false;
     bool m_tabbed = false;
     bool m_tabsWhole = false;
+    bool m_scrollsPages = false;
+    bool m_scrollsContent = false;
     int m_itemIndex = 0;
     bool m_captionCheckBox = false;
     bool m_captionChecked = true;

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "Platform/Ui/Layout/FlowLayout.h"
+#include "Platform/Ui/Layout/ScrollingPage.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Layout/LayoutSplitterPanes.h"
@@ -413,6 +414,8 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
             holderLayout->addStretch(1);
             page = holder;
         }
+        if (group->scrollsPages())
+            page = new ScrollingPage(page, tabs);
         tabs->addTab(page, child->caption());
     }
     tabs->setCurrentIndex(qBound(0, group->itemIndex(), qMax(0, tabs->count() - 1)));
@@ -630,6 +633,12 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     if (auto *box = qobject_cast<QGroupBox *>(container); checkable && box && !group->isCaptionChecked()) {
         const QSignalBlocker blocker(box);
         box->setChecked(false);
+    }
+    if (group->scrollsContent() && !asPage) {
+        // Grows no more than its items ask: what the room has to spare goes to the lists.
+        auto *area = new ScrollingPage(container, parent);
+        area->setSizePolicy(container->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+        return area;
     }
     return container;
 }

@@ -23,6 +23,9 @@ TFrameTicketCompact::TFrameTicketCompact(QWidget *owner) : TFrameTicket(owner, Q
     layout->moveItem(dxLayoutGroupTodaysTotals, dxLayoutGroupMain, 2);
     layout->moveItem(dxLayoutGroupInspector, dxLayoutGroupMain, 3);
     dxLayoutGroupMain->setTabbed(true);
+    // The ticket's page is the tallest: on a low screen the pages scroll, so that the weighed-in
+    // list and its navigator stand in view on theirs.
+    dxLayoutGroupMain->setScrollsPages(true);
     // What is left of the standard screen's list side (the RZV6000 list) is not part of this one.
     dxLayoutGroupLeft->setVisible(false);
     for (const char *left : {"dxLayoutItemWeighOut", "dxLayoutItemTicketNew", "dxLayoutItemTare", "dxLayoutGroupCompany", "dxLayoutGroupDevExCamera"})

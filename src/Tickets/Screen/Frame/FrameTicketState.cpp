@@ -541,7 +541,8 @@ void TFrameTicket::wrapHeaderRows(bool wrap)
 TSidesToTheWidth &TFrameTicket::sides()
 {
     if (!FSides)
-        FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight);
+        FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight,
+                                                    QList<Ui::LayoutGroup *>{dxLayoutGroupInspectorInbound, dxLayoutGroupTransOut});
     return *FSides;
 }
 

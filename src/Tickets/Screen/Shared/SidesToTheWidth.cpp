@@ -1,12 +1,15 @@
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 
 #include <QLayout>
+#include <algorithm>
+#include <utility>
 #include <QWidget>
 
 #include "Platform/Ui/Layout/LayoutControl.h"
 
-TSidesToTheWidth::TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket)
-    : m_layout(layout), m_sides(sides), m_lists(lists), m_ticket(ticket)
+TSidesToTheWidth::TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket,
+                                   QList<Ui::LayoutGroup *> inView)
+    : m_layout(layout), m_sides(sides), m_lists(lists), m_ticket(ticket), m_inView(std::move(inView))
 {
 }
 
@@ -22,6 +25,27 @@ void TSidesToTheWidth::arrange()
     const bool narrow = m_sideBySideWidth > m_layout->contentsRect().width();
     if (narrow != isStacked && (isStacked || sideBySide))
         stack(narrow);
+    fitTicketBox();
+}
+
+// Stacked, the ticket's box is as high as the page's view leaves above the lists that stand
+// first (what waits, the terminal's transactions, each with its navigator) at their least, never
+// higher than its fields: what follows them (the daily totals) is reached by scrolling the page.
+void TSidesToTheWidth::fitTicketBox()
+{
+    if (m_inView.isEmpty() || !stacked())
+        return;
+    auto *box = m_layout->findChild<QWidget *>(m_ticket->objectName() + QStringLiteral("Scroll"));
+    const QWidget *sides = box ? box->parentWidget() : nullptr;
+    if (!box || !sides || !sides->layout())
+        return;
+    int room = m_layout->viewport()->height();
+    for (const Ui::LayoutGroup *group : m_inView)
+        if (const auto *list = m_layout->findChild<QWidget *>(group->objectName()); list && list->isVisible())
+            room -= list->minimumSizeHint().height() + sides->layout()->spacing();
+    const int height = std::clamp(room, 0, box->sizeHint().height());
+    if (box->minimumHeight() != height)
+        box->setMinimumHeight(height);
 }
 
 void TSidesToTheWidth::stop()
@@ -45,6 +69,9 @@ void TSidesToTheWidth::stack(bool stacked)
 {
     m_layout->beginUpdate();
     m_layout->setGroupDirection(m_sides, stacked ? Ui::LayoutGroup::Direction::Vertical : Ui::LayoutGroup::Direction::Horizontal);
+    // Above the lists the ticket's fields scroll in a box of their own where the page is low, so
+    // that the lists and their navigators stand in view below them.
+    m_ticket->setScrollsContent(stacked && !m_inView.isEmpty());
     // The two sides change places; what stands between them (a splitter) stays between them.
     Ui::LayoutGroup *first = stacked ? m_lists : m_ticket;
     Ui::LayoutGroup *second = stacked ? m_ticket : m_lists;

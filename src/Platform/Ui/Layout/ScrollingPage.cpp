@@ -1,0 +1,53 @@
+#include "Platform/Ui/Layout/ScrollingPage.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+namespace Ui {
+
+ScrollingPage::ScrollingPage(QWidget *page, QWidget *parent) : QScrollArea(parent)
+{
+    setObjectName(page->objectName().isEmpty() ? QString() : page->objectName() + QStringLiteral("Scroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(page);
+    setMinimumWidth(page->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width());
+    page->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    page->installEventFilter(this);
+}
+
+QSize ScrollingPage::sizeHint() const
+{
+    const QSize page = widget() ? widget()->sizeHint() : QSize();
+    return QSize(page.width() + verticalScrollBar()->sizeHint().width(), page.height()) + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
+void ScrollingPage::resizeEvent(QResizeEvent *event)
+{
+    showBarAsNeeded();
+    QScrollArea::resizeEvent(event);
+}
+
+bool ScrollingPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        showBarAsNeeded();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+// The toolkit's own "as needed" shows the bar only once the event loop comes round again.
+void ScrollingPage::showBarAsNeeded()
+{
+    const QWidget *page = widget();
+    if (!page)
+        return;
+    const int needed = std::max(page->minimumSizeHint().height(), page->minimumHeight());
+    const Qt::ScrollBarPolicy policy = needed > contentsRect().height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
+}
+
+} // namespace Ui
