@@ -28,6 +28,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/FocusWatch.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Grid.h"
@@ -363,12 +364,7 @@ void TFrameEditorTicketRetail::prepareNavigator(TFrameQGrid *grid)
     // cells, saves the sale. A box the sale's own change asks in (a question, the progress of its
     // save) takes the focus into a window of its own: that is no leaving, and a save then would
     // post the sale in the middle of its change.
-    connect(qApp, &QApplication::focusChanged, grid, [this, control = grid->cxGridFrameQGrid](QWidget *old, QWidget *now) {
-        const bool wasIn = old && (old == control || control->isAncestorOf(old));
-        const bool isIn = now && (now == control || control->isAncestorOf(now));
-        if (wasIn && !isIn && now && now->window() == control->window())
-            TicketGridExit();
-    });
+    Ui::WatchFocusOf(grid->cxGridFrameQGrid, {}, [this] { TicketGridExit(); });
 }
 
 void TFrameEditorTicketRetail::setUpColumnsOnce(TFrameQGrid *grid, const QString &dataSourceName)

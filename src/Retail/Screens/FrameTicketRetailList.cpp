@@ -31,6 +31,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/FocusWatch.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -55,19 +56,6 @@ void setSelection(Ui::GridTableView *view, bool multiple)
     view->options.multiSelect = multiple;
     view->options.checkBoxesOnRows = multiple;
     view->optionsChanged();
-}
-
-// Entering and leaving a control as a whole: moving between its own parts is neither.
-QMetaObject::Connection watchFocus(QWidget *control, const std::function<void()> &enter, const std::function<void()> &exit)
-{
-    return QObject::connect(qApp, &QApplication::focusChanged, control, [control, enter, exit](QWidget *old, QWidget *now) {
-        const bool wasIn = old && (old == control || control->isAncestorOf(old));
-        const bool isIn = now && (now == control || control->isAncestorOf(now));
-        if (isIn && !wasIn && enter)
-            enter();
-        else if (wasIn && !isIn && exit)
-            exit();
-    });
 }
 
 } // namespace
@@ -338,7 +326,7 @@ void TFrameTicketRetail::installInspectorLookups()
     };
     for (const auto &[lookup, action] : lookups) {
         QAction *inspector = action;
-        FFocusWatches << watchFocus(lookup, [this, inspector] { FCurrentInspectorAction = inspector; }, [this] { FCurrentInspectorAction = nullptr; });
+        FFocusWatches << Ui::WatchFocusOf(lookup, [this, inspector] { FCurrentInspectorAction = inspector; }, [this] { FCurrentInspectorAction = nullptr; });
     }
 }
 
@@ -381,7 +369,7 @@ void TFrameTicketRetail::CreateTicketItemGrid()
     FTicketItemGrid = createGrid(dxLayoutItemTicketItemGrid, cxLabel1, QStringLiteral("TicketItem"), QStringLiteral("FFrameQGridTicketItem"));
     Ui::GridTableView *view = FTicketItemGrid->cxGridFrameQGridDBTableView1;
     SetupTicketItemColumns(this, FTicketItemGrid->cxGridFrameQGrid, view, FDMTicketsRetail);
-    FFocusWatches << watchFocus(FTicketItemGrid, [this] { TicketItemGridEnter(); }, [this] { TicketGridExit(); });
+    FFocusWatches << Ui::WatchFocusOf(FTicketItemGrid, [this] { TicketItemGridEnter(); }, [this] { TicketGridExit(); });
     cxDBNavigatorTicketItem->setDataSource(FDMTicketsRetail->DataSourceTicketItem);
     // It stands for the grid's own navigator: it counts and moves among the lines the grid shows.
     view->bindNavigator(cxDBNavigatorTicketItem);
@@ -415,7 +403,7 @@ void TFrameTicketRetail::CreateTicketGrid()
     FTicketGrid = createGrid(dxLayoutItemTicketInboundGrid, cxLabel2, QStringLiteral("TicketInbound"), QStringLiteral("FFrameQGridTicketInbound"));
     Ui::GridTableView *view = FTicketGrid->cxGridFrameQGridDBTableView1;
     SetupTicketColumns(this, FTicketGrid->cxGridFrameQGrid, view, FDMTicketsRetail);
-    FFocusWatches << watchFocus(FTicketGrid, {}, [this] { TicketGridExit(); });
+    FFocusWatches << Ui::WatchFocusOf(FTicketGrid, {}, [this] { TicketGridExit(); });
     cxDBNavigatorTicketInbound->setDataSource(FDMTicketsRetail->DataSourceTicketInbound);
     // It stands for the grid's own navigator: its Delete takes only a sale the grid shows.
     view->bindNavigator(cxDBNavigatorTicketInbound);
