@@ -267,20 +267,15 @@ TEST_P(TicketSaveUnderLock, ARefusedDeleteIsToldAndTheNextSaveDeletesNothing)
 INSTANTIATE_TEST_SUITE_P(Engines, TicketSaveUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// A Delete left waiting past the lock wait (the site's second where the data source sets it:
-// SQLite's busy time, PostgreSQL's lock_timeout; MariaDB's server wait is the program's eight
-// seconds) is told once by the ticket's number and deletes nothing; let go, the same Delete
-// deletes it.
+// A Delete left waiting past the lock wait (the site's second, set in the data source) is told
+// once by the ticket's number and deletes nothing; let go, the same Delete deletes it.
 class TicketDeleteHeldPastTheLockWait : public TicketSaveUnderLock {
 protected:
     bool useEngine(TicketEngine engine) override
     {
         if (!TicketSaveUnderLock::useEngine(engine))
             return false;
-        if (engine != TicketEngine::MariaDB)
-            editDataSource([&](TFDConnectionSettings &settings) {
-                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
-            });
+        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWaitText(engine, 1000); });
         return true;
     }
 };

@@ -810,19 +810,15 @@ TEST_P(AgriWeighedInListUnderLock, CancelStoresNothingAndLetGoTheNoteIsStored)
 INSTANTIATE_TEST_SUITE_P(Engines, AgriWeighedInListUnderLock,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
-// The same change left waiting past the site's lock wait (a second where the data source sets it;
-// MariaDB's server wait is the program's eight seconds): the operator is told once, in the
-// site's words, and nothing is stored.
+// The same change left waiting past the site's lock wait (a second, set in the data source): the
+// operator is told once, in the site's words, and nothing is stored.
 class AgriWeighedInListHeldPastTheWait : public AgriWeighedInListUnderLock {
 protected:
     bool useEngine(TicketEngine engine) override
     {
         if (!AgriWeighedInListUnderLock::useEngine(engine))
             return false;
-        if (engine != TicketEngine::MariaDB)
-            editDataSource([&](TFDConnectionSettings &settings) {
-                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
-            });
+        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWaitText(engine, 1000); });
         return true;
     }
 };

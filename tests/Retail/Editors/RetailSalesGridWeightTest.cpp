@@ -155,19 +155,15 @@ TEST_P(RetailSaleUnderLock, CancelStoresNothingAndLetGoTheDriverIsStored)
 INSTANTIATE_TEST_SUITE_P(Engines, RetailSaleUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// The same save left waiting past the site's lock wait (a second where the data source sets it;
-// MariaDB's server wait is the program's eight seconds): the clerk is told once, in the site's
-// words, and nothing is stored.
+// The same save left waiting past the site's lock wait (a second, set in the data source): the
+// clerk is told once, in the site's words, and nothing is stored.
 class RetailSaleHeldPastTheWait : public RetailSaleUnderLock {
 protected:
     bool useEngine(TicketEngine engine) override
     {
         if (!RetailSaleUnderLock::useEngine(engine))
             return false;
-        if (engine != TicketEngine::MariaDB)
-            editDataSource([&](TFDConnectionSettings &settings) {
-                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
-            });
+        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWaitText(engine, 1000); });
         return true;
     }
 };

@@ -115,19 +115,15 @@ TEST_P(CashSaleUnderLock, CancelStoresNeitherRowAndTheNextOkStoresBoth)
 INSTANTIATE_TEST_SUITE_P(Engines, CashSaleUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// Held past the lock wait (the site's second where the data source sets it: SQLite's busy time,
-// PostgreSQL's lock_timeout; MariaDB's server wait is the program's eight seconds): the operator is
-// told once that the ticket is in use, neither row is stored and the window shows them as stored.
+// Held past the lock wait (the site's second, set in the data source): the operator is told once
+// that the ticket is in use, neither row is stored and the window shows them as stored.
 class CashSaleHeldPastTheLockWait : public CashSaleUnderLock {
 protected:
     bool useEngine(TicketEngine engine) override
     {
         if (!CashSaleUnderLock::useEngine(engine))
             return false;
-        if (engine != TicketEngine::MariaDB)
-            editDataSource([&](TFDConnectionSettings &settings) {
-                settings.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=1000") : QStringLiteral(";options=-c lock_timeout=1000");
-            });
+        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWaitText(engine, 1000); });
         return true;
     }
 };

@@ -29,6 +29,18 @@ inline QByteArray TestPngBytes(QColor colour = Qt::red, QSize size = QSize(4, 4)
 
 enum class TicketEngine { SQLite, PostgreSQL, MariaDB };
 
+// The data source's text that sets the site's lock wait on an engine: SQLite's busy time,
+// PostgreSQL's lock_timeout, MariaDB's innodb_lock_wait_timeout (whole seconds).
+inline QString SiteLockWaitText(TicketEngine engine, int milliseconds)
+{
+    switch (engine) {
+    case TicketEngine::SQLite: return QStringLiteral(";BusyTimeout=%1").arg(milliseconds);
+    case TicketEngine::PostgreSQL: return QStringLiteral(";options=-c lock_timeout=%1").arg(milliseconds);
+    case TicketEngine::MariaDB: return QStringLiteral(";innodb_lock_wait_timeout=%1").arg((milliseconds + 999) / 1000);
+    }
+    return {};
+}
+
 inline std::string ticketEngineName(const testing::TestParamInfo<TicketEngine> &info)
 {
     switch (info.param) {

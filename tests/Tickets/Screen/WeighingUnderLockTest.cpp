@@ -279,11 +279,7 @@ protected:
     {
         if (!WeighingUnderLockBase::useEngine(engine))
             return false;
-        editDataSource([&](TFDConnectionSettings &settings) {
-            settings.ODBCAdvanced += engine == TicketEngine::SQLite       ? QStringLiteral(";BusyTimeout=1000")
-                                     : engine == TicketEngine::PostgreSQL ? QStringLiteral(";options=-c lock_timeout=1000")
-                                                                          : QStringLiteral(";innodb_lock_wait_timeout=1");
-        });
+        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWaitText(engine, 1000); });
         return true;
     }
     static qint64 siteWaitMs() { return 1000; }

@@ -74,21 +74,17 @@ TEST_P(FuelDepotKioskOutage, AWeighInDuringAnOutageStoresNothingTellsTheDriverAn
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskOutage, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
 
 // Another program holds the whole SQLite file (no read either; the site's data source waits three
-// seconds for it), or another computer holds the ticket table on the server (PostgreSQL's
-// lock_timeout of three seconds in the data source; MariaDB's server wait is the program's eight
-// seconds), as the driver taps Finish on the weigh-in's Print page, and again: the kiosk goes on
-// answering while each save waits, nothing is stored, the driver is told in the kiosk's words
-// and keeps the page; Finish once it is let go stores the weigh-in once.
+// seconds for it), or another computer holds the ticket table on the server (the site's lock wait
+// of three seconds in the data source), as the driver taps Finish on the weigh-in's Print page,
+// and again: the kiosk goes on answering while each save waits, nothing is stored, the driver is
+// told in the kiosk's words and keeps the page; Finish once it is let go stores the weigh-in once.
 class FuelDepotKioskHeld : public FuelDepotKioskStoresOnce {
 protected:
     bool useEngine(TicketEngine engine) override
     {
         if (!FuelDepotKioskStoresOnce::useEngine(engine))
             return false;
-        if (engine != TicketEngine::MariaDB)
-            editDataSource([engine](TFDConnectionSettings &s) {
-                s.ODBCAdvanced += engine == TicketEngine::SQLite ? QStringLiteral(";BusyTimeout=3000") : QStringLiteral(";options=-c lock_timeout=3000");
-            });
+        editDataSource([engine](TFDConnectionSettings &s) { s.ODBCAdvanced += SiteLockWaitText(engine, 3000); });
         return true;
     }
 };
@@ -111,9 +107,7 @@ TEST_P(FuelDepotKioskHeld, AWeighInLeftWaitingIsToldKeepsThePageAndFinishAfterIt
         }
         WindowAnswers answers;
         ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        // MariaDB's wait is eight seconds a tap: one tap there.
-        const int taps = GetParam() == TicketEngine::MariaDB ? 1 : 2;
-        for (int tap = 1; tap <= taps; ++tap) {
+        for (int tap = 1; tap <= 2; ++tap) {
             WindowAnswers::longestStallMs();
             QElapsedTimer waited;
             waited.start();

@@ -451,16 +451,15 @@ TEST_P(GenericKioskLockedFile, APrintAndAnotherWhileAnotherProgramHoldsTheWholeF
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskLockedFile, testing::Values(TicketEngine::SQLite), ticketEngineName);
 
 // Another computer holds the ticket table on the server as the driver taps Print, and again: past
-// the site's lock wait (PostgreSQL's lock_timeout of three seconds in the data source; MariaDB's
-// server wait is the program's eight seconds) the driver is told and nothing is stored.
+// the site's lock wait (three seconds, set in the data source) the driver is told and nothing is
+// stored.
 class GenericKioskHeldTable : public GenericKioskWeighing {
 protected:
     bool useEngine(TicketEngine engine) override
     {
         if (!GenericKioskWeighing::useEngine(engine))
             return false;
-        if (engine == TicketEngine::PostgreSQL)
-            editDataSource([](TFDConnectionSettings &s) { s.ODBCAdvanced += QStringLiteral(";options=-c lock_timeout=3000"); });
+        editDataSource([engine](TFDConnectionSettings &s) { s.ODBCAdvanced += SiteLockWaitText(engine, 3000); });
         return true;
     }
 };
@@ -468,9 +467,7 @@ protected:
 TEST_P(GenericKioskHeldTable, APrintAndAnotherLeftWaitingAreToldAndPrintAfterItStoresOnce)
 {
     HeldByOtherComputer other(*db());
-    // MariaDB's wait is eight seconds a tap: one tap there.
-    const int taps = GetParam() == TicketEngine::MariaDB ? 1 : 2;
-    printWhileHeld({[&] { other.holdTable(QStringLiteral("tickets_a")); }, [&] { other.letGo(); }}, taps, TLockWait::Seconds * 1000 + 4000);
+    printWhileHeld({[&] { other.holdTable(QStringLiteral("tickets_a")); }, [&] { other.letGo(); }}, 2, TLockWait::Seconds * 1000 + 4000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskHeldTable, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

@@ -214,16 +214,14 @@ TEST_P(TerminalLockedFile, APrintTheFileRefusesKeepsTheVisitAndPrintAfterItStore
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalLockedFile, EveryKiosk(), unattendedCaseName);
 
 // Another computer holds the ticket table on the server as the driver taps Print, and taps it
-// again: past the site's lock wait (PostgreSQL's lock_timeout of three seconds in the data
-// source; MariaDB's server wait is the program's eight seconds, so one tap there).
+// again: past the site's lock wait (three seconds, set in the data source).
 class TerminalHeldTable : public TerminalPrintsWhileHeld {
 protected:
     bool useEngine(TicketEngine engine) override
     {
         if (!TerminalPrintsWhileHeld::useEngine(engine))
             return false;
-        if (engine == TicketEngine::PostgreSQL)
-            editDataSource([](TFDConnectionSettings &s) { s.ODBCAdvanced += QStringLiteral(";options=-c lock_timeout=3000"); });
+        editDataSource([engine](TFDConnectionSettings &s) { s.ODBCAdvanced += SiteLockWaitText(engine, 3000); });
         return true;
     }
 };
@@ -231,8 +229,7 @@ protected:
 TEST_P(TerminalHeldTable, APrintLeftWaitingIsToldKeepsTheVisitAndPrintAfterItStoresOnce)
 {
     HeldByOtherComputer other(*db());
-    printWhileHeld([&] { other.holdTable(QStringLiteral("tickets_a")); }, [&] { other.letGo(); },
-                   EngineOf(GetParam()) == TicketEngine::MariaDB ? 1 : 2);
+    printWhileHeld([&] { other.holdTable(QStringLiteral("tickets_a")); }, [&] { other.letGo(); }, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalHeldTable,
