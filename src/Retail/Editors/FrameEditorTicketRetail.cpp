@@ -22,12 +22,12 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Grid.h"
-#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -39,13 +39,6 @@
 #include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {
-
-// Whether the grid has a cell open for typing; false once the grid is gone.
-std::function<bool()> cellOpenIn(Ui::GridTableView *view)
-{
-    QPointer<Ui::GridItemDelegate> cells = qobject_cast<Ui::GridItemDelegate *>(view->table()->itemDelegate());
-    return [cells] { return cells && cells->cellOpen(); };
-}
 
 // The filter panel's width beside the grids, the narrowest it gets on a small screen, and what
 // its frame takes of it.
@@ -121,7 +114,7 @@ void TFrameEditorTicketRetail::createActions()
 {
     auto add = [this](const char *name, const QString &caption, const QString &hint, void (TFrameEditorTicketRetail::*handler)()) {
         QAction *action = ActionListUser->add(QString::fromLatin1(name), caption, hint);
-        connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
+        Ui::ConnectShowingErrors(action, this, handler);
         return action;
     };
     ActionFilterAfterApply = add("ActionFilterAfterApply", QStringLiteral("ActionFilterAfterApply"), QString(),
@@ -390,7 +383,6 @@ void TFrameEditorTicketRetail::ShowTicketGrid()
             return SetupTicketGridColumns(grid, view, module);
         };
         Ui::GridTableView *view = FFrameQGridTicketInbound->cxGridFrameQGridDBTableView1;
-        FDMTicketsRetail->SaleCellOpen = cellOpenIn(view);
         prepareNavigator(FFrameQGridTicketInbound);
         connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
                 [this](int index, bool *done) { TicketGridNavigatorButtonClick(index, *done); });
@@ -407,7 +399,6 @@ void TFrameEditorTicketRetail::ShowTicketItemGrid()
             return SetupTicketItemGridColumns(grid, view, module);
         };
         Ui::GridTableView *view = FFrameQGridTicketItem->cxGridFrameQGridDBTableView1;
-        FDMTicketsRetail->LineCellOpen = cellOpenIn(view);
         prepareNavigator(FFrameQGridTicketItem);
         connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
                 [this](int index, bool *done) { TicketItemGridNavigatorButtonClick(index, *done); });
@@ -416,10 +407,17 @@ void TFrameEditorTicketRetail::ShowTicketItemGrid()
     placeGrid(FFrameQGridTicketItem, dxLayoutItemGridTicketItem, cxLabelGridTicketItem);
 }
 
+// The grids' own saves call the module's save, not its action: the error of a save that is
+// cancelled or refused is shown here, never passed through the toolkit's signal code.
+void TFrameEditorTicketRetail::saveSale()
+{
+    if (FDMTicketsRetail && FDMTicketsRetail->ActionSave->isEnabled())
+        Ui::RunShowingErrors([this] { FDMTicketsRetail->ActionSaveExecute(); });
+}
+
 void TFrameEditorTicketRetail::TicketGridExit()
 {
-    if (FDMTicketsRetail)
-        FDMTicketsRetail->ActionSave->trigger();
+    saveSale();
 }
 
 void TFrameEditorTicketRetail::TicketGridNavigatorButtonClick(int buttonIndex, bool &done)
@@ -429,7 +427,7 @@ void TFrameEditorTicketRetail::TicketGridNavigatorButtonClick(int buttonIndex, b
         FDMTicketsRetail->ActionNew->trigger();
         done = true;
     } else if (buttonIndex == Ui::DBNavigator::indexOf(B::Post)) {
-        FDMTicketsRetail->ActionSave->trigger();
+        saveSale();
         FFrameQGridTicketInbound->GridBestFit->trigger();
         if (FFrameQGridTicketItem)
             FFrameQGridTicketItem->GridBestFit->trigger();

@@ -110,6 +110,7 @@ public slots:
 
 protected:
     TFrameQGrid *ExportGridFrame() const override { return FFrameQGridTicketInbound; }
+    void saveSale();
 
 private:
     void createActions();
