@@ -1,9 +1,15 @@
 #include "Database/DMEventAlerter.h"
 
+#include <QCoreApplication>
+#include <QList>
+#include <utility>
+
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/SideSessionWork.h"
 #include "Platform/Data/Sql/EventAlerter.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/WindowMessages.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace {
 
@@ -16,6 +22,60 @@ QString loadStatement(const QString &queryName)
     query.setObjectName(queryName);
     LoadQuerySQL(ModuleFolderName, &query);
     return query.sql();
+}
+
+// Work beside the window (a save over a session of its own, a read or a step beside) runs the
+// window's event queue while it waits, and may hold rows of the very lists a message reads
+// again. A message waits for the work's end and arrives once, however often its event came
+// meanwhile.
+struct HeldMessage {
+    QPointer<QObject> window;
+    quint32 message = 0;
+};
+QList<HeldMessage> heldMessages; // kept on the window's thread
+
+bool workBesideUnderWay()
+{
+    return SideWorkUnderWay() || Ui::StepsBesideUnderWay();
+}
+
+void deliverLater(QObject *window, quint32 message);
+
+void releaseWhenWorkEnds()
+{
+    QObject *home = QCoreApplication::instance();
+    if (SideWorkUnderWay()) {
+        WhenSideWorkEnds(home, [] { releaseWhenWorkEnds(); });
+        return;
+    }
+    if (Ui::StepsBesideUnderWay()) {
+        Ui::AfterStepsBeside(home, [] { releaseWhenWorkEnds(); });
+        return;
+    }
+    for (const HeldMessage &held : std::exchange(heldMessages, {}))
+        if (held.window)
+            deliverLater(held.window, held.message);
+}
+
+void deliverOrHold(QObject *window, quint32 message)
+{
+    if (!workBesideUnderWay()) {
+        Sys::SendMessage(window, message, 0, 0);
+        return;
+    }
+    for (const HeldMessage &held : std::as_const(heldMessages))
+        if (held.window == window && held.message == message)
+            return;
+    heldMessages.append({window, message});
+    if (heldMessages.size() == 1)
+        releaseWhenWorkEnds();
+}
+
+// The message reaches the window from the event queue, as a posted one does (not at all once
+// the window is gone).
+void deliverLater(QObject *window, quint32 message)
+{
+    QMetaObject::invokeMethod(window, [window, message] { deliverOrHold(window, message); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -136,7 +196,7 @@ void TDMEventAlerter::OnAlert(Data::EventAlerter *, const QString &eventName, co
             continue;
         for (const TEventName &name : registration.Names) {
             if (name.Name.compare(eventName, Qt::CaseInsensitive) == 0)
-                Sys::PostMessage(registration.LiveWindow, name.Message, 0, 0);
+                deliverLater(registration.LiveWindow, name.Message);
         }
     }
 }
@@ -153,7 +213,7 @@ void TDMEventAlerter::AnnounceAll()
             if (posted.contains(name.Message))
                 continue;
             posted << name.Message;
-            Sys::PostMessage(registration.LiveWindow, name.Message, 0, 0);
+            deliverLater(registration.LiveWindow, name.Message);
         }
     }
 }

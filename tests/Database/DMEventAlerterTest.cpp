@@ -2,11 +2,15 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
 
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "DatabaseFixture.h"
 #include "Platform/Data/Sql/EventAlerter.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -89,6 +93,55 @@ TEST_F(DMEventAlerterTest, AnAlertPostsWithoutHandlingOtherEventsOrShowingANotic
 
     settle();
     EXPECT_EQ(receiver.received, (QList<quint32>{WM_UPDATE_CUSTOMER, WM_ADD_TICKET}));
+}
+
+// Work beside the window runs the window's event queue while it waits: a message that reads a
+// list again would run under the work that still holds the list's rows. It waits for the work's
+// end instead, and comes once however often its event came meanwhile.
+TEST_F(DMEventAlerterTest, AMessageWaitsForTheWorkBesideTheWindowAndComesOnceAfterIt)
+{
+    MessageRecorder receiver;
+    alerter.RegisterNames(&receiver, {{"AddTicket", WM_ADD_TICKET}, {"UpdateCustomer", WM_UPDATE_CUSTOMER}});
+
+    std::atomic_bool queueRan{false};
+    QList<quint32> receivedDuringTheWork;
+    const bool ended = Ui::RunBeside(QStringLiteral("Saving"), QStringLiteral("Saving the sale..."), [&](const std::atomic_bool &) {
+        // Another computer's writes, heard by the window's thread while this work waits.
+        QMetaObject::invokeMethod(
+            &alerter,
+            [&] {
+                for (const char *name : {"AddTicket", "AddTicket", "UpdateCustomer"})
+                    alerter.OnAlert(nullptr, QString::fromLatin1(name), {});
+                // Runs after every delivery the alerts queued.
+                QMetaObject::invokeMethod(
+                    &alerter,
+                    [&] {
+                        QMetaObject::invokeMethod(
+                            &alerter,
+                            [&] {
+                                receivedDuringTheWork = receiver.received;
+                                queueRan = true;
+                            },
+                            Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        QDeadlineTimer deadline(30000);
+        while (!queueRan && !deadline.hasExpired())
+            QThread::msleep(2);
+    });
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(queueRan) << "the window's thread ran its queue while the work waited";
+    EXPECT_EQ(receivedDuringTheWork, QList<quint32>()) << "nothing is read again under the work";
+
+    EXPECT_TRUE(WaitFor([&] { return receiver.received.size() >= 2; }, 5000));
+    settle();
+    EXPECT_EQ(receiver.received, (QList<quint32>{WM_ADD_TICKET, WM_UPDATE_CUSTOMER})) << "each message once, after the work";
+
+    alerter.OnAlert(nullptr, QStringLiteral("AddTicket"), {});
+    settle();
+    EXPECT_EQ(receiver.received.size(), 3) << "with no work beside, a message comes at once";
 }
 
 TEST_F(DMEventAlerterTest, ListensOnlyWhenAskedBoundAndEnabled)

@@ -20,6 +20,7 @@
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -153,9 +154,11 @@ void TDMPort::createActions()
     DeviceNew = add("DeviceNew", "New", 37, nullptr);
     connect(DeviceNew, &QAction::triggered, this, [this] { Settings->AddDevice(); });
     DeviceSave = add("DeviceSave", "Save", 32, nullptr);
-    connect(DeviceSave, &QAction::triggered, this, [this] { Settings->PostChanges(); });
+    // A save or delete the database refuses raises: triggered, its error is shown here rather
+    // than passed through the toolkit's signal code.
+    connect(DeviceSave, &QAction::triggered, this, [this] { Ui::RunShowingErrors([this] { Settings->PostChanges(); }); });
     DeviceDelete = add("DeviceDelete", "Delete", 57, nullptr);
-    connect(DeviceDelete, &QAction::triggered, this, [this] { Settings->DeleteDevice(); });
+    connect(DeviceDelete, &QAction::triggered, this, [this] { Ui::RunShowingErrors([this] { Settings->DeleteDevice(); }); });
     DeviceUndo = add("DeviceUndo", "Undo", 4, nullptr);
     connect(DeviceUndo, &QAction::triggered, this, [this] { Settings->CancelChanges(); });
     DeviceRead = add("DeviceRead", "Read", -1, &TDMPort::DeviceReadExecute);

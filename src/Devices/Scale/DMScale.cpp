@@ -23,6 +23,7 @@
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Controls/Gauge.h"
@@ -108,7 +109,8 @@ void TDMScale::createActions()
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
     auto add = [this](const char *name, const char *caption, const char *hint, int image, void (TDMScale::*slot)()) {
         QAction *action = ActionList1->add(QLatin1String(name), QLatin1String(caption), QLatin1String(hint), image);
-        connect(action, &QAction::triggered, this, slot);
+        if (slot)
+            connect(action, &QAction::triggered, this, slot);
         return action;
     };
     PortConnect = add("PortConnect", "PortConnect", "", 39, &TDMScale::PortConnectExecute);
@@ -120,8 +122,12 @@ void TDMScale::createActions()
     LogControlCopyToClipboard = add("LogControlCopyToClipboard", "LogControlCopyToClipboard", "Copy Scale data to Clipboard", 29,
                                     &TDMScale::LogControlCopyToClipboardExecute);
     ScaleNew = add("ScaleNew", "New", "", 37, &TDMScale::ScaleNewExecute);
-    ScaleSave = add("ScaleSave", "Save", "", 32, &TDMScale::ScaleSaveExecute);
-    ScaleDelete = add("ScaleDelete", "Delete", "", 57, &TDMScale::ScaleDeleteExecute);
+    // A save or delete the database refuses raises: triggered (the settings page's own buttons
+    // trigger them), its error is shown here rather than passed through the toolkit's signal code.
+    ScaleSave = add("ScaleSave", "Save", "", 32, nullptr);
+    Ui::ConnectShowingErrors(ScaleSave, this, &TDMScale::ScaleSaveExecute);
+    ScaleDelete = add("ScaleDelete", "Delete", "", 57, nullptr);
+    Ui::ConnectShowingErrors(ScaleDelete, this, &TDMScale::ScaleDeleteExecute);
     ScaleUndo = add("ScaleUndo", "Undo", "", 4, &TDMScale::ScaleUndoExecute);
     ScaleManualWeightClear = add("ScaleManualWeightClear", "ScaleManualWeightClear", "", -1, &TDMScale::ScaleManualWeightClearExecute);
     ScaleManualWeightEnter = add("ScaleManualWeightEnter", "ScaleManualWeightEnter", "", -1, &TDMScale::ScaleManualWeightEnterExecute);

@@ -17,6 +17,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
@@ -78,7 +79,7 @@ void TFrameEditorTicket::createActions()
 {
     auto add = [this](const char *name, const QString &caption, const QString &hint, void (TFrameEditorTicket::*handler)()) {
         QAction *action = ActionListUser->add(QString::fromLatin1(name), caption, hint);
-        connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
+        Ui::ConnectShowingErrors(action, this, handler);
         return action;
     };
     ActionFilterBeforeApply = add("ActionFilterBeforeApply", QStringLiteral("ActionFilterBeforeApply"), QString(),

@@ -19,6 +19,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Security/BCrypt.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -99,9 +100,9 @@ TDMUser::TDMUser(QObject *owner) : QObject(owner)
     ActionAccountSave = ActionList1->add(QStringLiteral("ActionAccountSave"), QStringLiteral("ActionAccountSave"));
     ActionAccountUndo = ActionList1->add(QStringLiteral("ActionAccountUndo"), QStringLiteral("ActionAccountUndo"));
     connect(ActionPasswordEdit, &QAction::triggered, this, &TDMUser::ActionPasswordEditExecute);
-    connect(ActionAccountNew, &QAction::triggered, this, &TDMUser::ActionAccountNewExecute);
-    connect(ActionAccountDelete, &QAction::triggered, this, &TDMUser::ActionAccountDeleteExecute);
-    connect(ActionAccountSave, &QAction::triggered, this, &TDMUser::ActionAccountSaveExecute);
+    Ui::ConnectShowingErrors(ActionAccountNew, this, &TDMUser::ActionAccountNewExecute);
+    Ui::ConnectShowingErrors(ActionAccountDelete, this, &TDMUser::ActionAccountDeleteExecute);
+    Ui::ConnectShowingErrors(ActionAccountSave, this, &TDMUser::ActionAccountSaveExecute);
 
     // The own user table, on the engines that keep one.
     UpdateModuleSchema(ModuleFolder);
@@ -347,7 +348,8 @@ void TDMUser::ActionPasswordEditExecute()
         return;
     }
     NewPassword = *password;
-    ActionAccountSave->trigger();
+    // Called, not triggered: a refused save's error reaches the caller, not the toolkit's code.
+    ActionAccountSaveExecute();
 }
 
 void TDMUser::ActionAccountNewExecute()

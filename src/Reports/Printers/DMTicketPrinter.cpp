@@ -1,4 +1,5 @@
 #include "Reports/Printers/DMTicketPrinter.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/RefusalText.h"
 #include "Reports/Printers/TicketPrinterSettings.h"
 
@@ -544,8 +545,12 @@ void TDMTicketPrinter::FDEventAlerterTicketPrinterAlert(QObject *, const QString
     // Not open, it reads the table as it opens: nothing is owed.
     if (!QueryTicketPrinter->isActive())
         return;
-    if (QueryTicketPrinter->state() != Data::DatasetState::Browse) {
+    // A row being edited, a cell being typed into or changes not applied yet would be lost.
+    if (!Data::MayReadAgain(QueryTicketPrinter)) {
         RefreshPending = true;
+        // A cell closed without a change leaves the rows as they were: the event comes again then.
+        if (Data::CellOpenOver(QueryTicketPrinter))
+            Data::AfterCellsClose(QueryTicketPrinter, this, [this, eventName] { FDEventAlerterTicketPrinterAlert(nullptr, eventName, QVariant()); });
         return;
     }
     RefreshPending = false;

@@ -16,6 +16,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
@@ -488,13 +489,14 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
     if (!verb)
         return;
     const bool itemEvent = name.contains(QLatin1String("ticketitem"));
-    // A sale being saved (its changes still on their way to the database, beside the window) is
-    // read again once it is in, as one being edited is.
-    const bool browsing = QueryTicketInbound->state() == Data::DatasetState::Browse && QueryTicketItem->state() == Data::DatasetState::Browse
-                          && !QueryTicketInbound->updatesPending() && !QueryTicketItem->updatesPending()
-                          && !(SaleCellOpen && SaleCellOpen()) && !(LineCellOpen && LineCellOpen()) && !FStoringBeside;
+    // A sale being edited, or typed into in a cell, is read again once it is in.
+    const bool browsing = Data::MayReadAgain(QueryTicketInbound) && Data::MayReadAgain(QueryTicketItem);
     if (!browsing) {
         (itemEvent ? ItemRefreshPending : TicketRefreshPending) = true;
+        // A cell closed without a change leaves the rows as they were: the event comes again then.
+        for (Data::Dataset *rows : {static_cast<Data::Dataset *>(QueryTicketInbound), static_cast<Data::Dataset *>(QueryTicketItem)})
+            if (Data::CellOpenOver(rows))
+                Data::AfterCellsClose(rows, this, [this, eventName] { FDEventAlerter1Alert(eventName); });
         return;
     }
     (itemEvent ? static_cast<Data::Dataset *>(QueryTicketItem) : QueryTicketInbound)->refresh();

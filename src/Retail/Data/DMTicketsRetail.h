@@ -220,11 +220,6 @@ public:
     bool ShowEventAlerts = false;
     bool TicketRefreshPending = false;
     bool ItemRefreshPending = false;
-    // Whether a screen has a cell of the sales (of the lines) open for typing. Until the cell is
-    // written the row is still in Browse, yet another computer's change must wait for it as for
-    // a row being edited: reading the list again would close the cell and drop what was typed.
-    std::function<bool()> SaleCellOpen;
-    std::function<bool()> LineCellOpen;
     bool OperationLoading = false;
     // Handed in by the retail screen; executed when set.
     QPointer<QAction> ItemTotalsAction;
@@ -413,8 +408,6 @@ private:
     } FInbound;
     // The header was posted from an edit (not an insert): its after-post refreshes the lists.
     bool FInboundPostedEdit = false;
-    // The sale is on its way to the database beside the window.
-    bool FStoringBeside = false;
     // The printer rows' field references, bound while they are open.
     QHash<QString, QPointer<Data::Field>> FPrinterFields;
     QHash<QString, QPointer<Data::Field>> FItemFields;

@@ -3,7 +3,6 @@
 #include "Retail/Data/DMTicketsRetail.h"
 
 #include <QDir>
-#include <QScopedValueRollback>
 #include <QWidget>
 
 #include "Database/DMDatabase.h"
@@ -329,9 +328,6 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
 {
     const Data::Field *number = header.findField(QStringLiteral("ticket_number"));
     const QString text = number && !number->isNull() ? QStringLiteral("Saving sale %1...").arg(number->asString()) : QStringLiteral("Saving the sale...");
-    // A change alert while the sale goes in waits: read again under the apply, the list's rows
-    // would go while the apply still holds them.
-    const QScopedValueRollback storing(FStoringBeside, true);
     switch (TicketChangesBeside::Apply(header, text).outcome) {
     case TicketChangesBeside::Outcome::Stored:
     case TicketChangesBeside::Outcome::Refused:

@@ -1,6 +1,7 @@
 // Printing a sale: the printer rows of the current ticket table, each loaded into the retail
 // ticket report as the rows move; the print, PDF files and mail after a sale was saved; the
 // printed ticket number; and the record actions New and Save.
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Retail/Data/DMTicketsRetail.h"
 
 #include <QDir>
@@ -63,8 +64,10 @@ void TDMTicketsRetail::connectPrinterRows()
     connect(FDMemTableTicketPrinter, &DS::afterOpen, this, &TDMTicketsRetail::FDMemTableTicketPrinterAfterOpen);
     connect(FDMemTableTicketPrinter, &DS::afterClose, this, &TDMTicketsRetail::FDMemTableTicketPrinterAfterClose);
     connect(FDMemTableTicketPrinter, &DS::afterScroll, this, &TDMTicketsRetail::FDMemTableTicketPrinterAfterScroll);
-    connect(ActionNew, &QAction::triggered, this, &TDMTicketsRetail::ActionNewExecute);
-    connect(ActionSave, &QAction::triggered, this, &TDMTicketsRetail::ActionSaveExecute);
+    // A save the operator cancels or the database refuses raises: triggered, its error is shown
+    // here rather than passed through the toolkit's signal code. The screens call the routines.
+    Ui::ConnectShowingErrors(ActionNew, this, &TDMTicketsRetail::ActionNewExecute);
+    Ui::ConnectShowingErrors(ActionSave, this, &TDMTicketsRetail::ActionSaveExecute);
 }
 
 void TDMTicketsRetail::FDMemTableTicketPrinterBeforeOpen(Data::Dataset *dataset)

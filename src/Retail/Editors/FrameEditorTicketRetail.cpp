@@ -26,13 +26,13 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Core/FocusWatch.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Grid.h"
-#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -44,13 +44,6 @@
 #include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {
-
-// Whether the grid has a cell open for typing; false once the grid is gone.
-std::function<bool()> cellOpenIn(Ui::GridTableView *view)
-{
-    QPointer<Ui::GridItemDelegate> cells = qobject_cast<Ui::GridItemDelegate *>(view->table()->itemDelegate());
-    return [cells] { return cells && cells->cellOpen(); };
-}
 
 // The filter panel's width beside the grids, the narrowest it gets on a small screen, and what
 // its frame takes of it.
@@ -130,7 +123,7 @@ void TFrameEditorTicketRetail::createActions()
 {
     auto add = [this](const char *name, const QString &caption, const QString &hint, void (TFrameEditorTicketRetail::*handler)()) {
         QAction *action = ActionListUser->add(QString::fromLatin1(name), caption, hint);
-        connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
+        Ui::ConnectShowingErrors(action, this, handler);
         return action;
     };
     ActionFilterAfterApply = add("ActionFilterAfterApply", QStringLiteral("ActionFilterAfterApply"), QString(),
@@ -401,7 +394,6 @@ void TFrameEditorTicketRetail::ShowTicketGrid()
             return SetupTicketGridColumns(grid, view, module);
         };
         Ui::GridTableView *view = FFrameQGridTicketInbound->cxGridFrameQGridDBTableView1;
-        FDMTicketsRetail->SaleCellOpen = cellOpenIn(view);
         // The sale the search hides is not shown or typed over in the inspector.
         connect(view, &Ui::GridTableView::shownRowsChanged, this, &TFrameEditorTicketRetail::followShownRow);
         prepareNavigator(FFrameQGridTicketInbound);
@@ -420,7 +412,6 @@ void TFrameEditorTicketRetail::ShowTicketItemGrid()
             return SetupTicketItemGridColumns(grid, view, module);
         };
         Ui::GridTableView *view = FFrameQGridTicketItem->cxGridFrameQGridDBTableView1;
-        FDMTicketsRetail->LineCellOpen = cellOpenIn(view);
         prepareNavigator(FFrameQGridTicketItem);
         connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
                 [this](int index, bool *done) { TicketItemGridNavigatorButtonClick(index, *done); });

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "MasterData/Editors/Base/DBCheckComboBox.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -145,7 +146,7 @@ void TFrameTicketRetail::createActions()
     // The screen's reset puts back what it adds to the layout.
     disconnect(ActionLayoutReset, &QAction::triggered, this, &TFrameLayout::ActionLayoutResetExecute);
 
-    connect(ActionSaveAndPrintTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionSaveAndPrintTicketExecute);
+    Ui::ConnectShowingErrors(ActionSaveAndPrintTicket, this, &TFrameTicketRetail::ActionSaveAndPrintTicketExecute);
     connect(ActionEmail, &QAction::triggered, this, &TFrameTicketRetail::ActionEmailExecute);
     connect(ActionTicketItemCaptureImage, &QAction::triggered, this, &TFrameTicketRetail::ActionTicketItemCaptureImageExecute);
     connect(ActionTicketItemViewImage, &QAction::triggered, this, &TFrameTicketRetail::ActionTicketItemViewImageExecute);
@@ -156,9 +157,9 @@ void TFrameTicketRetail::createActions()
     connect(ActionLayoutKeepCentered, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutKeepCenteredExecute);
     connect(ActionLayoutReset, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutResetExecute);
 
-    connect(ActionNewTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionNewTicketExecute);
-    connect(ActionSaveTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionSaveTicketExecute);
-    connect(ActionDeleteTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionDeleteTicketExecute);
+    Ui::ConnectShowingErrors(ActionNewTicket, this, &TFrameTicketRetail::ActionNewTicketExecute);
+    Ui::ConnectShowingErrors(ActionSaveTicket, this, &TFrameTicketRetail::ActionSaveTicketExecute);
+    Ui::ConnectShowingErrors(ActionDeleteTicket, this, &TFrameTicketRetail::ActionDeleteTicketExecute);
     connect(ActionSplitWeighAdd, &QAction::triggered, this, &TFrameTicketRetail::ActionSplitWeighAddExecute);
     connect(ActionReadGross, &QAction::triggered, this, &TFrameTicketRetail::ActionReadGrossExecute);
     connect(ActionReadTare, &QAction::triggered, this, &TFrameTicketRetail::ActionReadTareExecute);
@@ -166,8 +167,8 @@ void TFrameTicketRetail::createActions()
     connect(ActionReadItemTare, &QAction::triggered, this, &TFrameTicketRetail::ActionReadItemTareExecute);
     connect(ActionUpdateUITicketItemTotals, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute);
     connect(ActionCaptureScaleWeight, &QAction::triggered, this, &TFrameTicketRetail::ActionCaptureScaleWeightExecute);
-    connect(ActionIncompleteTickets, &QAction::triggered, this, &TFrameTicketRetail::ActionIncompleteTicketsExecute);
-    connect(ActionCompleteTickets, &QAction::triggered, this, &TFrameTicketRetail::ActionCompleteTicketsExecute);
+    Ui::ConnectShowingErrors(ActionIncompleteTickets, this, &TFrameTicketRetail::ActionIncompleteTicketsExecute);
+    Ui::ConnectShowingErrors(ActionCompleteTickets, this, &TFrameTicketRetail::ActionCompleteTicketsExecute);
     connect(ActionSelectDate, &QAction::triggered, this, &TFrameTicketRetail::ActionSelectDateExecute);
     connect(ActionAfterRefreshInbound, &QAction::triggered, this, &TFrameTicketRetail::ActionAfterRefreshInboundExecute);
     connect(ActionVGrid, &QAction::triggered, this, &TFrameTicketRetail::ActionVGridExecute);

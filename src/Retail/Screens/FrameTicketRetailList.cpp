@@ -213,7 +213,9 @@ void TFrameTicketRetail::ActionNewTicketExecute()
     // capture of the weigh-in weight takes the reading the operator was asked about above.
     FReadingInMotionAnswered = true;
     const auto answered = qScopeGuard([this] { FReadingInMotionAnswered = false; });
-    FDMTicketsRetail->ActionNew->trigger();
+    // Called, not triggered: a header the database refuses stops the new sale here.
+    if (FDMTicketsRetail->ActionNew->isEnabled())
+        FDMTicketsRetail->ActionNewExecute();
     ActionUpdateUITicketItemTotals->trigger();
     storeSnapshots();
     cxDBLookupComboBoxCustomerID->setFocus();

@@ -13,6 +13,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/ActionList.h"
@@ -671,7 +672,10 @@ void TDMTickets::FDEventAlerterTicketAlert(Data::EventAlerter *, const QString &
     }
     // A save under way beside the window (its own notice comes meanwhile) is read back by the
     // save itself; the list is read again once nothing of it is pending.
-    const bool browsing = QueryTicket->state() == Data::DatasetState::Browse && !QueryTicket->updatesPending();
+    const bool browsing = Data::MayReadAgain(QueryTicket);
+    // A cell closed without a change leaves the rows as they were: the event comes again then.
+    if (!browsing && Data::CellOpenOver(QueryTicket))
+        Data::AfterCellsClose(QueryTicket, this, [this, eventName] { FDEventAlerterTicketAlert(nullptr, eventName, QVariant()); });
     if (action) {
         RefreshPending = !browsing;
         if (browsing) {

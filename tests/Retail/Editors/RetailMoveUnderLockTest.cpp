@@ -1,8 +1,11 @@
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
 
 namespace {
+
+using B = Ui::DBNavigator::Button;
 
 // Another computer holds sale 202 of tickets_a (on PostgreSQL and MariaDB its row locked FOR
 // UPDATE, on SQLite the file's write lock) while the clerk moves the sales of 5 March, 201 with
@@ -120,6 +123,44 @@ TEST_P(RetailMoveUnderLock, ARestoreThatWaitsTooLongIsToldAndRestoresNothing)
                     "WHERE t.ticket_number IN (201, 202)"),
               5)
         << "the lines never left";
+}
+
+// The sales grid's Post with the sale held elsewhere: the save waits beside the window and its
+// Cancel ends it there, the cancelled save's error kept inside the editor (it never reaches the
+// caller through the toolkit's code); nothing is stored and the same Post stores the note once
+// the other computer lets go.
+TEST_P(RetailMoveUnderLock, ACancelledPostOfTheSalesGridStaysInTheEditorAndStoresNothing)
+{
+    for (int row = 0; row < sales()->recordCount(); ++row)
+        if (sales()->valueAt(row, sales()->fieldByName("ticket_number")).toInt() == 202)
+            salesView()->setFocusedRecordIndex(row);
+    ASSERT_EQ(sales()->fieldByName("ticket_number")->asInteger(), 202);
+    hold();
+    sales()->edit();
+    sales()->fieldByName("note")->setAsString("corrected");
+    bool escaped = false;
+    const auto post = [&] {
+        try {
+            salesView()->navigator()->clickButton(B::Post);
+        } catch (...) {
+            escaped = true;
+        }
+    };
+    ExpectCancelledBesideTheWindow(post, "Saving sale 202...", 3000);
+    EXPECT_FALSE(escaped) << "the cancelled save's error stays in the editor";
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    other->letGo();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE note = 'corrected'"), 0);
+
+    if (!sales()->isEditing()) {
+        ASSERT_TRUE(sales()->locate("ticket_number", 202));
+        sales()->edit();
+        sales()->fieldByName("note")->setAsString("corrected");
+    }
+    post();
+    EXPECT_FALSE(escaped);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE note = 'corrected' AND ticket_number = 202"), 1);
+    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailMoveUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -1,8 +1,12 @@
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
+#include "Database/DMDatabase.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
+#include "Tickets/Data/OtherComputer.h"
 #include "TicketEditors/InspectorRows.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/GridColumn.h"
@@ -29,17 +33,100 @@ protected:
     // Enter, as at the counter.
     void typeIntoSaleCell(const char *field, const QString &weight)
     {
-        Ui::GridColumn *column = salesView()->findColumnByFieldName(QString::fromLatin1(field));
+        QLineEdit *line = nullptr;
+        openCell(salesView(), field, line);
+        if (!line)
+            return;
+        QTest::keyClicks(line->parentWidget(), weight);
+        QTest::keyClick(line->parentWidget(), Qt::Key_Return);
+    }
+
+    // Clicks the focused row's cell of the column open for typing, its text selected.
+    void openCell(Ui::GridTableView *view, const char *field, QLineEdit *&line)
+    {
+        Ui::GridColumn *column = view->findColumnByFieldName(QString::fromLatin1(field));
         ASSERT_NE(column, nullptr);
-        QTableView *table = salesView()->table();
-        const QModelIndex cell = table->currentIndex().siblingAtColumn(int(salesView()->columns().indexOf(column)));
+        QTableView *table = view->table();
+        const QModelIndex cell = table->currentIndex().siblingAtColumn(int(view->columns().indexOf(column)));
         ASSERT_TRUE(cell.isValid());
-        QLineEdit *line = OpenCellForTyping(table, cell);
+        line = OpenCellForTyping(table, cell);
         ASSERT_NE(line, nullptr) << field << ": the cell opens for typing";
         line->parentWidget()->setFocus();
         line->selectAll();
-        QTest::keyClicks(line->parentWidget(), weight);
+    }
+
+    // A weight half typed into a cell of the sales (of the lines) when another computer stores a
+    // sale (and a line) of the same day: the change is heard, the list waits for the cell, the
+    // typed weight stays and is what Enter (the lines' Post) stores; the other computer's row
+    // comes in after.
+    void typeWhileAnotherComputerWrites(bool lines)
+    {
+        showEditorOnSale(lines ? 202 : 201);
+        Ui::GridTableView *view = lines ? itemView() : salesView();
+        Data::Query *rows = lines ? items() : sales();
+        ASSERT_GT(rows->recordCount(), 0);
+        if (lines) {
+            // The clerk is in the lines already (leaving the sales grid saves the sale).
+            itemView()->table()->setFocus();
+            QApplication::processEvents();
+            itemView()->setFocusedRecordIndex(0);
+            QApplication::processEvents();
+        }
+        const int serial = rows->fieldByName("serial_number")->asInteger();
+        const int rowsBefore = rows->recordCount();
+        const char *table = lines ? "tickets_a_item" : "tickets_a";
+
+        QLineEdit *line = nullptr;
+        openCell(view, "gross", line);
+        ASSERT_NE(line, nullptr);
+        QTest::keyClicks(line->parentWidget(), QStringLiteral("412"));
+
+        // The other computer stores a sale of the same day with its line; on SQLite the file's
+        // changes are heard on this program's own connection.
+        OtherComputer other(*db());
+        Data::Connection &writer = db()->rdbmsKind() == Data::Engine::SQLite ? *db() : other.connection();
+        const QString saleUuid = uuid();
+        writer.execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, ticket_date, parent_serial_number, gross, tare, total_tare, net) "
+                       "VALUES ({ fn CONVERT(:u, uuid) }, 301, '2024-03-05 12:00:00', -2, 30000, 12000, 12000, 18000)",
+                       {saleUuid});
+        if (lines)
+            writer.execSQL("INSERT INTO tickets_a_item (ml_uuid, parent_serial_number, item_description, gross, tare, net) "
+                           "VALUES ({ fn CONVERT(:u, uuid) }, :p, 'Their line', 5000, 0, 5000)",
+                           {uuid(), serialOf(202)});
+        if (DMDatabase->IsEventAlerterActive()) {
+            bool &owed = lines ? retailModule()->ItemRefreshPending : retailModule()->TicketRefreshPending;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return owed; }, 10000)) << "the other computer's change is heard";
+        }
+        const QPointer<QLineEdit> typing(line);
+        QApplication::processEvents();
+        ASSERT_TRUE(typing && typing->isVisible()) << "the cell stays open";
+        EXPECT_EQ(typing->text(), QStringLiteral("412"));
+        EXPECT_EQ(rows->recordCount(), rowsBefore) << "the list waits for the cell";
+
+        QTest::keyClicks(line->parentWidget(), QStringLiteral("50"));
         QTest::keyClick(line->parentWidget(), Qt::Key_Return);
+        // A line goes in with the grid's Post (a sale with Enter already).
+        if (rows->isEditing())
+            view->navigator()->clickButton(Ui::DBNavigator::Button::Post);
+        const QString stored = QStringLiteral("SELECT gross FROM %1 WHERE serial_number = :s").arg(QLatin1String(table));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count(stored, {serial}) == 41250; }, 5000)) << "the row holds " << count(stored, {serial});
+        if (DMDatabase->IsEventAlerterActive())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rows->recordCount() == rowsBefore + 1; }, 5000))
+                << "the other computer's row comes in after the save: " << rows->recordCount();
+    }
+
+    void showEditorOnSale(int number)
+    {
+        mainWindow->show();
+        openEditor();
+        editor->setParent(mainWindow.get());
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+        const int serial = serialOf(number);
+        for (int row = 0; row < sales()->recordCount(); ++row)
+            if (sales()->valueAt(row, sales()->fieldByName("serial_number")).toInt() == serial)
+                salesView()->setFocusedRecordIndex(row);
+        ASSERT_EQ(sales()->fieldByName("serial_number")->asInteger(), serial);
     }
 };
 
@@ -47,16 +134,8 @@ protected:
 // worked out from them: 40000 - 14000 = 26000 (no trailers, so the total tare is the tare).
 TEST_P(RetailSalesGridWeight, TypedGrossAndTareAreStoredWithTheirNet)
 {
-    mainWindow->show();
-    openEditor();
-    editor->setParent(mainWindow.get());
-    editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    showEditorOnSale(201);
     const int serial = serialOf(201);
-    for (int row = 0; row < sales()->recordCount(); ++row)
-        if (sales()->valueAt(row, sales()->fieldByName("serial_number")).toInt() == serial)
-            salesView()->setFocusedRecordIndex(row);
-    ASSERT_EQ(sales()->fieldByName("serial_number")->asInteger(), serial);
 
     typeIntoSaleCell("gross", QStringLiteral("40000"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedOfSale("gross", serial) == 40000; }, 5000))
@@ -73,6 +152,16 @@ TEST_P(RetailSalesGridWeight, TypedGrossAndTareAreStoredWithTheirNet)
     QTableView *table = salesView()->table();
     table->scrollTo(table->currentIndex().siblingAtColumn(int(salesView()->columns().indexOf(salesView()->findColumnByFieldName("gross")))));
     GrabScreen(mainWindow.get(), QStringLiteral("retail-sales-grid-typed-weights"));
+}
+
+TEST_P(RetailSalesGridWeight, AWeightBeingTypedIntoASaleStaysWhileAnotherComputersSaleComesIn)
+{
+    typeWhileAnotherComputerWrites(false);
+}
+
+TEST_P(RetailSalesGridWeight, AWeightBeingTypedIntoALineStaysWhileAnotherComputersLineComesIn)
+{
+    typeWhileAnotherComputerWrites(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailSalesGridWeight, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -13,6 +13,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
@@ -350,7 +351,7 @@ void TFrameEditor::createMenus()
 void TFrameEditor::connectHandlers()
 {
     auto bind = [this](QAction *action, void (TFrameEditor::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
+        Ui::ConnectShowingErrors(action, this, handler);
     };
     bind(ActionLayoutVisibleEditControls, &TFrameEditor::ActionLayoutVisibleEditControlsExecute);
     bind(ActionLayoutVisibleInspector, &TFrameEditor::ActionLayoutVisibleInspectorExecute);

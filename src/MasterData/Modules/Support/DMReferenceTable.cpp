@@ -9,6 +9,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -244,10 +245,14 @@ void TDMReferenceTable::ListAlert(TList &list, const QString &eventName)
     // then would run inside the open, before the list's own opening work.
     if (!list.Query->isActive())
         return;
-    // Changes that are not applied yet would be lost by a refresh: the event waits for them too.
-    if (list.Query->state() != Data::DatasetState::Browse || list.Query->updatesPending()) {
+    // Changes that are not applied yet, or a cell being typed into, would be lost by a refresh:
+    // the event waits for them too.
+    if (!Data::MayReadAgain(list.Query)) {
         if (list.HoldsEvents)
             list.RefreshPending = true;
+        // A cell closed without a change leaves the rows as they were: the event comes again then.
+        if (list.HoldsEvents && Data::CellOpenOver(list.Query))
+            Data::AfterCellsClose(list.Query, this, [this, &list, eventName] { ListAlert(list, eventName); });
         return;
     }
     list.RefreshPending = false;

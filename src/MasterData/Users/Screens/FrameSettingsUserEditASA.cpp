@@ -20,6 +20,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
@@ -74,9 +75,9 @@ void TFrameSettingsUserEditASA::createActions()
         action->setEnabled(false);
     for (QAction *action : ActionList1->actions())
         addAction(action);
-    connect(ActionAccountNew, &QAction::triggered, this, &TFrameSettingsUserEditASA::ActionAccountNewExecute);
-    connect(ActionAccountDelete, &QAction::triggered, this, &TFrameSettingsUserEditASA::ActionAccountDeleteExecute);
-    connect(ActionAccountSave, &QAction::triggered, this, &TFrameSettingsUserEditASA::ActionAccountSaveExecute);
+    Ui::ConnectShowingErrors(ActionAccountNew, this, &TFrameSettingsUserEditASA::ActionAccountNewExecute);
+    Ui::ConnectShowingErrors(ActionAccountDelete, this, &TFrameSettingsUserEditASA::ActionAccountDeleteExecute);
+    Ui::ConnectShowingErrors(ActionAccountSave, this, &TFrameSettingsUserEditASA::ActionAccountSaveExecute);
     connect(ActionAccountUndo, &QAction::triggered, this, &TFrameSettingsUserEditASA::ActionAccountUndoExecute);
     connect(ActionPasswordEdit, &QAction::triggered, this, &TFrameSettingsUserEditASA::ActionPasswordEditExecute);
 }
@@ -411,7 +412,9 @@ void TFrameSettingsUserEditASA::ActionAccountDeleteExecute()
         if (list->isActive() && !list->isEmpty())
             execPageStatement(Statements::SqlAnywhereDeleteUser(list->fieldByName(QStringLiteral("user_name"))->asString()), false);
     } else {
-        UserModule->ActionAccountDelete->trigger();
+        // The module's routines are called, not their actions triggered: a refusal's error then
+        // comes here rather than through the toolkit's code.
+        UserModule->ActionAccountDeleteExecute();
     }
     list->close();
     list->open();
@@ -429,7 +432,7 @@ void TFrameSettingsUserEditASA::ActionAccountSaveExecute()
 {
     if (!isSqlAnywhere()) {
         passValuesToModule();
-        UserModule->ActionAccountSave->trigger();
+        UserModule->ActionAccountSaveExecute();
         return;
     }
     saveSqlAnywhereUser();

@@ -72,8 +72,8 @@ void leaveWork(std::thread thread)
     leftWork().push_back(std::move(thread));
 }
 
-// Waits of RunBesideUntilCancelled under way on the window's thread: they count as steps under
-// way (StepsBesideUnderWay), and what waits for the steps' end waits for them too.
+// Waits of RunBeside and RunBesideUntilCancelled under way on the window's thread: they count as
+// steps under way (StepsBesideUnderWay), and what waits for the steps' end waits for them too.
 int besideWaits = 0;
 void releaseAfterSteps();
 
@@ -208,6 +208,12 @@ bool RunBeside(const QString &title, const QString &text, const std::function<vo
     }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // The event queue runs in the middle of this work: what must come after it waits for it too.
+    ++besideWaits;
+    const auto counted = qScopeGuard([] {
+        if (--besideWaits == 0)
+            releaseAfterSteps();
+    });
 
     // Application-modal: a second send, or closing the window under the work, waits for its end.
     QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());

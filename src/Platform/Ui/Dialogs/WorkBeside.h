@@ -49,8 +49,9 @@ void InstallConnectWaitBeside();
 // program shows no windows, the caller waits without a progress window.
 void RunStepBeside(QObject *worker, const QString &title, const QString &text, const std::function<void()> &step);
 
-// Whether the window's thread waits on such a step: what its event queue runs meanwhile (a queued
-// call, a timer) runs in the middle of the work that waits.
+// Whether the window's thread waits on such a step, or on work of RunBeside or
+// RunBesideUntilCancelled: what its event queue runs meanwhile (a queued call, a timer) runs in
+// the middle of the work that waits.
 bool StepsBesideUnderWay();
 // Runs the work now when no step is under way, otherwise once the steps have ended (while the
 // context lives): what must come after the work that waits (the first start's wizard after the

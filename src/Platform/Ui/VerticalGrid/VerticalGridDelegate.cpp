@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
@@ -169,6 +170,20 @@ VerticalGridRow *VerticalGridDelegate::rowOf(const QModelIndex &index)
 }
 
 QWidget *VerticalGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QWidget *editor = makeEditor(parent, option, index);
+    // The record holds still until the cell closes (a change alert would read the rows again).
+    Data::OpenCell(m_grid->dataSet(), editor);
+    return editor;
+}
+
+void VerticalGridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    Data::CloseCell(editor);
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+QWidget *VerticalGridDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     VerticalGridRow *row = rowOf(index);
     if (row && row->kind() == VerticalGridRow::Kind::MultiEditor)

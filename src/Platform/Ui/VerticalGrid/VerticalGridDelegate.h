@@ -17,6 +17,7 @@ public:
     explicit VerticalGridDelegate(VerticalGrid *grid);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -30,6 +31,7 @@ protected:
 
 private:
     static VerticalGridRow *rowOf(const QModelIndex &index);
+    QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool wrapsCaption(const QModelIndex &index) const;
     // The room the caption of the row has beside the view's indentation.
     int captionWidth(const QModelIndex &index) const;

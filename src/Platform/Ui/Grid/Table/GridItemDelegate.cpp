@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -36,8 +37,8 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     // The cell's own painting must not show through an editor's buttons (a spin box's arrows).
     if (editor) {
         editor->setAutoFillBackground(true);
-        m_openEditors.insert(editor);
-        connect(editor, &QObject::destroyed, this, [this, editor] { m_openEditors.remove(editor); });
+        // The rows under the cell hold still until it closes (a change alert would read them again).
+        Data::OpenCell(m_view->dataSet(), editor);
     }
     // What the drop-down memo hands over goes to the row at once.
     if (auto *memo = qobject_cast<MemoPopupEdit *>(editor))
@@ -65,7 +66,7 @@ QWidget *GridItemDelegate::makeEditor(QWidget *parent, const QStyleOptionViewIte
 
 void GridItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
 {
-    m_openEditors.remove(editor);
+    Data::CloseCell(editor);
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QStyledItemDelegate>
 
 namespace Ui {
@@ -18,8 +17,6 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
-    // Whether a cell is open for typing: what it holds reaches the row only when it closes.
-    bool cellOpen() const { return !m_openEditors.isEmpty(); }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -38,7 +35,6 @@ private:
     QString groupRowText(const QModelIndex &index) const;
     void paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     GridTableView *m_view;
-    mutable QSet<const QWidget *> m_openEditors;
 };
 
 } // namespace Ui

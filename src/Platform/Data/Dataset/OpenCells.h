@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace Data {
+
+class Dataset;
+
+// Cells open for typing over a dataset's rows, as the views tell them when a cell opens and
+// closes: what is typed there reaches the row only as the cell closes, so reading the rows again
+// meanwhile (another computer's change heard) would drop it. A cell that goes closes.
+void OpenCell(const Dataset *rows, const QObject *cell);
+void CloseCell(const QObject *cell);
+bool CellOpenOver(const Dataset *rows);
+// Calls the call from the event queue once no cell is open over the rows (at once when none is),
+// while the context lives; a later call for the same rows and context takes the earlier one's
+// place.
+void AfterCellsClose(const Dataset *rows, QObject *context, std::function<void()> call);
+
+// Whether the rows may be read again without losing anything: browsing, no cell open over them
+// and no change waiting to be applied.
+bool MayReadAgain(const Dataset *rows);
+
+} // namespace Data
