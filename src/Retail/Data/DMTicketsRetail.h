@@ -408,6 +408,8 @@ private:
     } FInbound;
     // The header was posted from an edit (not an insert): its after-post refreshes the lists.
     bool FInboundPostedEdit = false;
+    // The sale is on its way to the database beside the window: its save tells a lock wait.
+    bool FStoringBeside = false;
     // The printer rows' field references, bound while they are open.
     QHash<QString, QPointer<Data::Field>> FPrinterFields;
     QHash<QString, QPointer<Data::Field>> FItemFields;

@@ -3,6 +3,7 @@
 #include "Retail/Data/DMTicketsRetail.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include "Database/DMDatabase.h"
@@ -328,6 +329,8 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
 {
     const Data::Field *number = header.findField(QStringLiteral("ticket_number"));
     const QString text = number && !number->isNull() ? QStringLiteral("Saving sale %1...").arg(number->asString()) : QStringLiteral("Saving the sale...");
+    // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
+    const QScopedValueRollback storing(FStoringBeside, true);
     switch (TicketChangesBeside::Apply(header, text).outcome) {
     case TicketChangesBeside::Outcome::Stored:
     case TicketChangesBeside::Outcome::Refused:

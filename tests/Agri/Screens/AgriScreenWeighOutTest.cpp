@@ -29,6 +29,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -767,8 +768,7 @@ protected:
         QTest::keyClicks(line, note);
         QTest::keyClick(line, Qt::Key_Return);
         // The view writes the cell once back in its loop: the save starts there.
-        const auto *cells = qobject_cast<const Ui::GridItemDelegate *>(table->itemDelegate());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !cells->cellOpen(); }, 30000)) << "Enter closes the cell";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(listView()->dataSet()); }, 30000)) << "Enter closes the cell";
     }
     void expectStoredNoteAndNothingPending(const QString &note)
     {

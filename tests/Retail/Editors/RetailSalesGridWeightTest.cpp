@@ -15,6 +15,7 @@
 #include "support/Operator/CancelledBeside.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Settings/Store/FDConnectionSettings.h"
@@ -199,8 +200,7 @@ protected:
     void typeTheDriver()
     {
         typeIntoSaleCell("driver", QStringLiteral("Ana Moreau"));
-        const auto *cells = qobject_cast<const Ui::GridItemDelegate *>(salesView()->table()->itemDelegate());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !cells->cellOpen(); }, 30000)) << "Enter closes the cell";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(salesView()->dataSet()); }, 30000)) << "Enter closes the cell";
     }
     QStringList toldSince(qsizetype from) const { return answerer->texts().mid(from); }
     QString storedDriver()
