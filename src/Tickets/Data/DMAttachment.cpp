@@ -15,6 +15,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "Helper/Mime/MimeTypeHelpers.h"
 #include "Media/AttachmentViews.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Files/FileWriter.h"
@@ -291,7 +292,8 @@ void TDMAttachment::FDEventAlerterTicketAttachmentAlert(Data::EventAlerter *, co
     for (const AttachmentEvent &event : attachmentEvents) {
         if (QString::fromLatin1(event.name).toLower() != name)
             continue;
-        if (QueryTicketAttachment->state() != Data::DatasetState::Browse)
+        // A row being edited or typed into, or one still to be applied, is not read over.
+        if (!Data::MayReadAgain(QueryTicketAttachment))
             return;
         QueryTicketAttachment->refresh();
         if (DMDatabase && DMDatabase->EventAlerterNotificationEnabled && DMAlertWindowHelpers)

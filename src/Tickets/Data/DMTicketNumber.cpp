@@ -16,6 +16,7 @@
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/MenuImages.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
@@ -548,7 +549,9 @@ void TDMTicketNumber::FDEventAlerterTicketNumberAlert(Data::EventAlerter *, cons
     // Not open, it reads the table as it opens: nothing is owed.
     if (!QueryTicketNumber->isActive())
         return;
-    if (QueryTicketNumber->state() != Data::DatasetState::Browse) {
+    // A row being edited, or one whose change still waits to be applied (a refused rename's
+    // message is on the screen), is read again once it is in.
+    if (!Data::MayReadAgain(QueryTicketNumber)) {
         FRefreshPending = true;
         return;
     }
