@@ -109,6 +109,9 @@ protected:
         // A line goes in with the grid's Post (a sale with Enter already).
         if (rows->isEditing())
             view->navigator()->clickButton(Ui::DBNavigator::Button::Post);
+        // The lines go in with their sale as the clerk leaves their grid for the sales.
+        if (lines)
+            salesView()->table()->setFocus();
         const QString stored = QStringLiteral("SELECT gross FROM %1 WHERE serial_number = :s").arg(QLatin1String(table));
         ASSERT_TRUE(QTest::qWaitFor([&] { return count(stored, {serial}) == 41250; }, 5000)) << "the row holds " << count(stored, {serial});
         if (DMDatabase->IsEventAlerterActive())
