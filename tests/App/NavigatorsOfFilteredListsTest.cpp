@@ -23,7 +23,7 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
-#include "TicketEditors/InspectorRows.h"
+#include "TicketEditors/ShownFieldRows.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QTableView>
 
 #include "AgriEditorFixture.h"
-#include "TicketEditors/InspectorRows.h"
+#include "TicketEditors/ShownFieldRows.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"

@@ -7,7 +7,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
 #include "Tickets/Data/OtherComputer.h"
-#include "TicketEditors/InspectorRows.h"
+#include "TicketEditors/ShownFieldRows.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "support/Operator/GridCell.h"

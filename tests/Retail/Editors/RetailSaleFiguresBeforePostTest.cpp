@@ -6,7 +6,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "RetailEditorFixture.h"
-#include "TicketEditors/InspectorRows.h"
+#include "TicketEditors/ShownFieldRows.h"
 #include "support/Operator/Dialogs.h"
 
 namespace {
