@@ -28,6 +28,9 @@ namespace {
 
 using ListsOfABusySite = BusySite;
 
+// The loads of a busy morning, weighed in and waiting, more than the list shows at once.
+constexpr int LoadsOfABusyDay = 24;
+
 // The lookup tiles' lists with the long names: each list whole, its every cell.
 TEST_P(ListsOfABusySite, TheLookupListsWithLongNames)
 {
@@ -105,9 +108,10 @@ TEST_P(ListsOfABusySite, TheRetailCountersIncompleteSales)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// The standard and the compact weighing screen's list of the trucks waiting, with a row and the
-// terminal's transactions and without either: every navigator shown wholly in the page's view
-// as it opens, nothing scrolled.
+// Each weighing screen's list of what waits (the standard and the compact screen's trucks, the
+// grain screen's loads), with a busy day's rows and the terminal's transactions and without
+// either: every navigator shown and the buttons the operator weighs with wholly in view as the
+// page opens, nothing scrolled. With rows each screen is opened a second time, after the others.
 TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
 {
     if (ranOnAScreenOfItsSize())
@@ -117,17 +121,24 @@ TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
         const char *name;
         int viewType;
         std::function<TFrameLayout *(QWidget *)> find;
+        // The buttons that stand on the page the list is seen on, each to be in view with it.
+        QStringList buttons;
     };
     const Screen screens[] = {
-        {"standard", 1, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicket *>(QStringLiteral("FrameTicket")); }},
-        {"compact", 6, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicketCompact *>(); }},
+        {"standard", 1, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicket *>(QStringLiteral("FrameTicket")); },
+         {QStringLiteral("cxButtonTare"), QStringLiteral("cxButtonTicketNew"), QStringLiteral("cxButtonPrint")}},
+        {"compact", 6, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicketCompact *>(); }, {}},
+        // New is an entry of Print's menu there.
+        {"grain", 2, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicketAgri *>(); },
+         {QStringLiteral("cxButtonWeighIn"), QStringLiteral("cxButtonTare"), QStringLiteral("cxButtonPrint"), QStringLiteral("cxButtonScaleLockWeight"),
+          QStringLiteral("cxButtonWeighOut")}},
     };
     QStringList faults;
     for (const bool rows : {false, true}) {
         for (const Screen &kind : screens) {
-            const QString place = QStringLiteral("%1 screen, %2").arg(QLatin1String(kind.name), rows ? QStringLiteral("a truck waiting and the transactions") : QStringLiteral("none waiting"));
+            const QString place = QStringLiteral("%1 screen, %2").arg(QLatin1String(kind.name), rows ? QStringLiteral("a busy day waiting and the transactions") : QStringLiteral("none waiting"));
             SCOPED_TRACE(place.toStdString());
-            // With a truck waiting the terminal's transactions are listed too, with their navigator.
+            // With rows the terminal's transactions are listed too, with their navigator.
             useView(kind.viewType, rows ? terminalFolder() : QString());
             form->dxTileControl1ItemTicket->click();
             settle();
@@ -138,24 +149,35 @@ TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
                 for (int tab = 0; tab < pages->count(); ++tab)
                     if (pages->tabText(tab) == QStringLiteral("Incomplete Tickets"))
                         pages->setCurrentIndex(tab);
+            const auto *grain = qobject_cast<TFrameTicketAgri *>(screen);
+            if (grain && rows)
+                EXPECT_TRUE(shows(grain->WeighedInGrid, LoadsOfABusyDay)) << "the screen does not list the loads weighed in";
             settle();
-            const QWidget *view = screen->dxLayoutControlFrameLayout->viewport();
-            const QRect seen = view->rect();
+            // The grain screen's loads are listed whether any wait or none.
+            if (grain && !(grain->WeighedInGrid && grain->WeighedInGrid->cxGridFrameQGridDBTableView1->navigator()->isVisible()))
+                faults << place + QStringLiteral(": the loads weighed in are not listed with their navigator");
             int navigators = 0;
             for (const Ui::DBNavigator *navigator : screen->findChildren<Ui::DBNavigator *>()) {
                 if (!navigator->isVisible())
                     continue;
                 ++navigators;
-                if (!seen.contains(QRect(navigator->mapTo(view, QPoint(0, 0)), navigator->size())))
-                    faults << place + QStringLiteral(": the navigator ") + navigator->objectName() + QStringLiteral(" is not in view");
+                if (!StationViews::WhollyShown(form, navigator))
+                    faults << place + QStringLiteral(": a list's navigator is not in view: ") + StationViews::PlaceIn(form, navigator);
             }
             if (navigators == 0)
                 faults << place + QStringLiteral(": no list's navigator shown");
+            for (const QString &name : kind.buttons) {
+                const auto *button = screen->findChild<QWidget *>(name);
+                if (!button || !StationViews::WhollyShown(form, button))
+                    faults << place + QStringLiteral(": a button is not in view: ") + (button ? StationViews::PlaceIn(form, button) : name);
+            }
             faults << look(place);
             home();
         }
         if (!rows) {
             weighInATruck();
+            for (int load = 0; load < LoadsOfABusyDay; ++load)
+                weighInALoad();
         }
     }
     useView(1);

@@ -143,8 +143,10 @@ void TFrameTicketAgri::AfterConstruction()
     // A panel closed, folded or opened changes what the column needs.
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, &TFrameTicketAgri::fitLeftColumnSoon);
     // Its lists and the ticket need about 1,100 pixels side by side: on a narrower page (a
-    // 1024-pixel monitor) the ticket comes first, whole with its buttons, and the lists below it.
-    FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight);
+    // 1024-pixel monitor) the ticket comes first, whole with its buttons, and the lists below it,
+    // the loads weighed in and the terminal's transactions first, with their navigators in view.
+    FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight,
+                                                QList<Ui::LayoutGroup *>{dxLayoutGroupWeighedIn, dxLayoutGroupTransOut});
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, [this] {
         if (!Ui::IsTerminating() && FSides)
             FSides->arrange();
@@ -414,6 +416,11 @@ void TFrameTicketAgri::fitLeftColumn()
     if (inspector)
         dxLayoutGroupInspector->setHeight(
             std::clamp(given - (list ? WeighedInGrid->minimumHeight() : 0), InspectorLeastHeight, InspectorHeight));
+    // The page's view has its height only once the layout has placed it (the frame is resized
+    // before its layout control is): the stacked ticket's box is fitted to it, and to the list's
+    // height just given, here again.
+    if (FSides && !Ui::IsTerminating())
+        FSides->arrange();
 }
 
 void TFrameTicketAgri::alignOrderItemSpacer()

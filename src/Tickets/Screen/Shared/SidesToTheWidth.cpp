@@ -1,6 +1,7 @@
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 
 #include <QLayout>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 #include <QWidget>
@@ -25,6 +26,16 @@ void TSidesToTheWidth::arrange()
     const bool narrow = m_sideBySideWidth > m_layout->contentsRect().width();
     if (narrow != isStacked && (isStacked || sideBySide))
         stack(narrow);
+    // Side by side too, on a page lower than the lists side (an office's monitor with the
+    // terminal's transactions listed as well) the lists to be in view come first.
+    const bool low = m_layout->isVisible() && content->minimumSizeHint().height() > m_layout->viewport()->height();
+    const bool lead = !m_inView.isEmpty() && (stacked() || low);
+    if (lead != !m_designedLists.isEmpty()) {
+        m_layout->beginUpdate();
+        leadWithListsInView(lead);
+        m_layout->endUpdate();
+        m_layout->clearUndoHistory();
+    }
     fitTicketBox();
 }
 
@@ -48,11 +59,53 @@ void TSidesToTheWidth::fitTicketBox()
         box->setMinimumHeight(height);
 }
 
+// The lists to be in view stand first on the lists side, in their order, each with the splitter
+// above it below it now, the others (an inspector, the daily totals) after them: the side is
+// divided as often as before and wants the same height. Back as designed, the side's items stand
+// where they stood; a side the operator changed meanwhile (an item added or moved out) is left
+// as it is.
+void TSidesToTheWidth::leadWithListsInView(bool lead)
+{
+    if (lead == !m_designedLists.isEmpty())
+        return;
+    if (lead) {
+        m_designedLists = m_lists->items();
+        int place = 0;
+        for (Ui::LayoutGroup *group : m_inView) {
+            const int at = m_designedLists.indexOf(group);
+            if (at < 0)
+                continue;
+            moveTo(group, place++);
+            if (at > 0 && qobject_cast<Ui::LayoutSplitterItem *>(m_designedLists.at(at - 1)))
+                moveTo(m_designedLists.at(at - 1), place++);
+        }
+        return;
+    }
+    const QList<Ui::LayoutItemBase *> designed = std::exchange(m_designedLists, {});
+    if (QSet<Ui::LayoutItemBase *>(designed.begin(), designed.end()) != QSet<Ui::LayoutItemBase *>(m_lists->items().begin(), m_lists->items().end()))
+        return;
+    for (int place = 0; place < designed.size(); ++place)
+        moveTo(designed.at(place), place);
+}
+
+// Moved only where it stands elsewhere: each move lays the page out again.
+void TSidesToTheWidth::moveTo(Ui::LayoutItemBase *item, int place)
+{
+    if (item->parentGroup() != m_lists || item->index() != place)
+        m_layout->moveItem(item, m_lists, place);
+}
+
 void TSidesToTheWidth::stop()
 {
     m_arranging = false;
     if (stacked())
         stack(false);
+    if (!m_designedLists.isEmpty()) {
+        m_layout->beginUpdate();
+        leadWithListsInView(false);
+        m_layout->endUpdate();
+        m_layout->clearUndoHistory();
+    }
 }
 
 bool TSidesToTheWidth::arrangeable() const

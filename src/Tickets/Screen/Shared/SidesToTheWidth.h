@@ -5,20 +5,23 @@
 namespace Ui {
 class LayoutControl;
 class LayoutGroup;
+class LayoutItemBase;
 }
 
 // The two sides of a weighing screen's page: its lists beside the ticket where the page is wide
 // enough for both, else the ticket's side first, whole with its buttons, and the lists below it,
 // the page scrolling up and down instead of sideways (a 1024-pixel monitor). Stacked on a low
 // page, the ticket's side scrolls its own fields so that the lists with their navigators stay in
-// view (where the screen names the list of what waits). The width the sides
+// view (where the screen names the lists of what waits), these lists standing first on their side
+// while stacked, or side by side on a page too low for the whole lists side. The width the sides
 // need is the one measured while they stood side by side, so that the page does not go back and
 // forth as it changes. A layout the operator customised into another arrangement (a side moved
 // out of the group, the group made tabbed) or is customising is left as it is.
 class TSidesToTheWidth {
 public:
-    // With the lists that stand first given (what waits, the terminal's transactions), the
-    // stacked ticket's fields scroll in a box as high as the page's view leaves above them.
+    // With the lists to be in view given (what waits, the terminal's transactions), they stand
+    // first on the stacked lists side, and the ticket's fields scroll in a box as high as the
+    // page's view leaves above them.
     TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket,
                      QList<Ui::LayoutGroup *> inView = {});
     // Stacks the sides, or sets them side by side again, as the page's width asks.
@@ -32,12 +35,17 @@ private:
     bool arrangeable() const;
     void stack(bool stacked);
     void fitTicketBox();
+    void leadWithListsInView(bool lead);
+    void moveTo(Ui::LayoutItemBase *item, int place);
 
     Ui::LayoutControl *m_layout;
     Ui::LayoutGroup *m_sides;
     Ui::LayoutGroup *m_lists;
     Ui::LayoutGroup *m_ticket;
     QList<Ui::LayoutGroup *> m_inView;
+    // The lists side's items as they stood before the lists in view were put first; empty while
+    // they stand as designed.
+    QList<Ui::LayoutItemBase *> m_designedLists;
     int m_sideBySideWidth = 0;
     bool m_arranging = true;
 };
