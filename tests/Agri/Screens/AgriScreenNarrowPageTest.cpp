@@ -10,6 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
+#include "Database/DMDatabase.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
@@ -77,6 +85,56 @@ TEST_F(AgriScreenNarrowPage, TheListsGoBelowTheTicketAndComeBackBesideItWhenWide
     makeScreen();
     screen->show();
     EXPECT_EQ(QString::fromUtf8(closedAt(934)).toStdString(), QString::fromUtf8(wide).toStdString()) << "the narrow arrangement kept as a customised layout";
+}
+
+// Stacked, the loads weighed in lead the lists, right below the ticket's box: a truck is weighed
+// in and out through the buttons where they stand in view, and the stored ticket has the two
+// weighings (36,000 in, 14,000 out: net 22,000) and marks the load.
+TEST_F(AgriScreenNarrowPage, ALoadIsWeighedInAndOutThroughTheButtonsInView)
+{
+    DMDatabase->SchemaUpdateEnabled = true;
+    UpdateMasterDataSchemas();
+    ASSERT_NO_FATAL_FAILURE(openOnScale(36000));
+    screen->resize(934, 534);
+    screen->show();
+    settle();
+    const QWidget *viewport = screen->dxLayoutControlFrameLayout->viewport();
+    const auto inView = [&](const QWidget *control) {
+        return control->isVisible() && QRect(viewport->mapTo(screen.get(), QPoint(0, 0)), viewport->size()).contains(at(control));
+    };
+    EXPECT_TRUE(inView(screen->cxButtonWeighIn));
+    const QWidget *inspector = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupInspector"));
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_LT(at(screen->WeighedInGrid).top(), at(inspector).top()) << "the loads weighed in come before the inspector";
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    if (pad->state() == Data::DatasetState::Browse)
+        pad->edit();
+    pad->fieldByName(QStringLiteral("truck_id"))->setValue(QStringLiteral("T1"));
+    for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
+        pad->fieldByName(QLatin1String(tare))->setValue(0);
+    pad->fieldByName(QStringLiteral("material_code"))->setValue(QStringLiteral("WHEAT"));
+    // The truck field entered offers Weigh In.
+    screen->ActionWeighIn->setEnabled(true);
+    screen->cxButtonWeighIn->click();
+    ASSERT_EQ(db()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_weighed_in")).toInt(), 1);
+    EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT weight_in FROM vndrel30_weighed_in")).toInt(), 36000);
+
+    const QString unit = TAppSettings().GetMeasurementSystem() == 1 ? QStringLiteral("lb") : QStringLiteral("kg");
+    ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 14000 %1\\r").arg(unit)));
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 14000; }, 10000));
+    screen->WeighedInGridEnter();
+    settle();
+    EXPECT_TRUE(inView(screen->WeighedInGrid->cxGridFrameQGridDBTableView1->navigator())) << "the list's navigator";
+    ASSERT_TRUE(inView(screen->cxButtonWeighOut)) << "Weigh Out";
+    ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled());
+    screen->cxButtonWeighOut->click();
+    ASSERT_EQ(db()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM grain_a")).toInt(), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT gross FROM grain_a")).toInt(), 36000);
+    EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT tare FROM grain_a")).toInt(), 14000);
+    EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT net FROM grain_a")).toInt(), 22000);
+    EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT serial_number FROM vndrel30_weighed_in")).toInt(),
+              db()->execSQLScalar(QStringLiteral("SELECT serial_number FROM grain_a")).toInt())
+        << "the load is marked with its ticket";
 }
 
 } // namespace
