@@ -279,7 +279,12 @@ void TFrameTicketAgri::FollowStoredRow(const Data::Dataset *row)
 
 void TFrameTicketAgri::LeaveWeighedInList(Data::Query *load)
 {
-    // The list reads itself again without the load; the ticket shown stays as it is.
+    // The list reads itself again without the load; the ticket shown stays as it is. The focus
+    // leaves Weigh Out before it is switched off: a button switched off with the focus hands it
+    // to the next control of the chain, and the page scrolls to that one (on a low page the
+    // daily totals below the list) away from the ticket of the next truck.
+    if (window()->focusWidget() == cxButtonWeighOut)
+        setFocus();
     ActionPrintWeighedInTicket->setEnabled(false);
     if (load->state() != Data::DatasetState::Browse)
         load->cancel();

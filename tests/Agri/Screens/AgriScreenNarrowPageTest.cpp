@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -135,6 +136,10 @@ TEST_F(AgriScreenNarrowPage, ALoadIsWeighedInAndOutThroughTheButtonsInView)
     EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT serial_number FROM vndrel30_weighed_in")).toInt(),
               db()->execSQLScalar(QStringLiteral("SELECT serial_number FROM grain_a")).toInt())
         << "the load is marked with its ticket";
+    // The page stands where it stood for the next truck.
+    settle();
+    EXPECT_EQ(screen->dxLayoutControlFrameLayout->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(inView(screen->cxButtonWeighIn)) << "the next truck's Weigh In";
 }
 
 } // namespace

@@ -310,7 +310,11 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDa
     shot(QStringLiteral("06-totals-ticket-list"));
 }
 
-TEST_P(AgriWeighingOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignatureAndPrinted)
+// A waiting load weighed out on an office's monitor and on a 1024 x 600 one, where the page's
+// sides stand one above the other and the loads weighed in come first below the ticket.
+class AgriWeighOutOnTheProgram : public AgriWeighingOnTheProgram {};
+
+TEST_P(AgriWeighOutOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignatureAndPrinted)
 {
     {
         TWeighOutSettings settings;
@@ -345,9 +349,14 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignature
                                      "num_of_pages, report_path, report_file_name) VALUES (:t, '%', 'Grain_Printer', 'Office', 1, 1, :p, 'grain.fr3')"),
                       {table, home.path()});
     }
-    ASSERT_TRUE(closeTheInspector(screen, main)) << screen.why().toStdString();
+    // Side by side the inspector makes room for the list; on the small screen the list stands
+    // first below the ticket already, the inspector after it.
+    if (GetParam().screen != QSize(1024, 600))
+        ASSERT_TRUE(closeTheInspector(screen, main)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("WeighedInGrid"), main))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true)) << screen.why().toStdString();
+    const std::optional<ShownThing> weighOut = screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true);
+    ASSERT_TRUE(weighOut) << screen.why().toStdString();
+    EXPECT_LE(weighOut->rect.bottom(), GetParam().screen.height() - 1) << "Weigh Out below the screen's edge";
     // The net the weigh-out stores: 32,500 on the scale against 31,000 weighed in.
     ASSERT_TRUE(netShows(QStringLiteral("1500"))) << "the waiting load is on the ticket";
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), main))) << screen.why().toStdString();
@@ -473,6 +482,9 @@ INSTANTIATE_TEST_SUITE_P(Sites, AgriOverloadOnTheProgram, testing::Values(AgriSi
 INSTANTIATE_TEST_SUITE_P(Sites, AgriMailOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}), AgriSiteName);
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriWeighingOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}), AgriSiteName);
+
+INSTANTIATE_TEST_SUITE_P(Sites, AgriWeighOutOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}, AgriSite{false, QSize(1024, 600)}),
+                         AgriSiteName);
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriScreenOnTheProgram,
                          testing::Values(AgriSite{false, QSize(1366, 768)}, AgriSite{false, QSize(1920, 1080)}, AgriSite{true, QSize(1366, 768)},
