@@ -91,7 +91,9 @@ TEST_P(RetailHiddenSaleLines, TheLinesGridShowsTheLinesOfTheSaleInView)
     // The clerk picks the sale found: its three lines, open to typing again.
     QTableView *table = salesView()->table();
     ASSERT_EQ(salesView()->visibleRowCount(), 1);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 1)).center());
+    const QRect found = table->visualRect(table->model()->index(0, salesView()->firstVisibleColumn()));
+    ASSERT_FALSE(found.isEmpty());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, found.center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownLines() == linesOf(202, 3); }, 3000)) << shownLines().join('|').toStdString();
     EXPECT_TRUE(itemView()->table()->isEnabled());
     for (const QString &key : {QStringLiteral("\b"), QStringLiteral("\b")}) {
