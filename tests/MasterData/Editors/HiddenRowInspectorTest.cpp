@@ -1,9 +1,10 @@
 // The office's record editors with an inspector beside their list: while the list's search hides
 // the row in focus the inspector shows none of it and takes no typing, and the grids of the row's
-// details (a carrier's drivers, a material's containers) show none of them.
+// details (a carrier's drivers, a material's containers, a customer's contacts) show none of them.
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
+#include "MasterData/Editors/FrameEditorCustomer.h"
 #include "MasterData/Editors/FrameEditorMaterial.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "TicketEditors/HiddenRowInspector.h"
@@ -25,12 +26,16 @@ TEST_P(HiddenRowInspector, NoEditorsInspectorShowsOrTakesTheRowTheSearchHides)
              "INSERT INTO vndrel30_driver (driver_id, carrier_id, name) VALUES ('D2', 'HAUL1', 'Bob')",
              "INSERT INTO vndrel30_material (material_code, description) VALUES ('SAND', 'Washed sand')",
              "INSERT INTO vndrel30_material_container (material_row_id, description, tare) SELECT row_id, 'Tote', 40 FROM vndrel30_material",
+             "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('ACME', 'Acme Gravel')",
+             "INSERT INTO vndrel30_customer_contact (customer_row_id, first_name) SELECT row_id, 'Dana' FROM vndrel30_customer",
+             "INSERT INTO vndrel30_customer_shipping (customer_row_id, name) SELECT row_id, 'North gate' FROM vndrel30_customer",
          })
         module->GetConnection()->execSQL(QString::fromLatin1(sql));
     struct Editor {
         const char *screen;
         const char *key;
         const char *typed; // a field the inspector takes typing into
+        // The customers' inspector shows no rows: their contacts and shippings alone are looked at.
     };
     const Editor editors[] = {
         {"TFrameEditorVehicleType", "type", "description"},
@@ -39,6 +44,7 @@ TEST_P(HiddenRowInspector, NoEditorsInspectorShowsOrTakesTheRowTheSearchHides)
         {"TFrameEditorTruck", "truck_id", "description"},
         {"TFrameEditorCarrier", "carrier_id", "name"},
         {"TFrameEditorMaterial", "material_code", "parent_name"},
+        {"TFrameEditorCustomer", "", ""},
     };
     host->show();
     QStringList faults;
@@ -59,6 +65,9 @@ TEST_P(HiddenRowInspector, NoEditorsInspectorShowsOrTakesTheRowTheSearchHides)
             details << carrier->GetFrameQGridDriver()->cxGridFrameQGridDBTableView1;
         if (auto *material = qobject_cast<TFrameEditorMaterial *>(editor))
             details << material->cxGridContainerDBTableView1;
+        if (auto *customer = qobject_cast<TFrameEditorCustomer *>(editor))
+            details << customer->GetFrameQGridCustomerContact()->cxGridFrameQGridDBTableView1
+                    << customer->GetFrameQGridCustomerShipping()->cxGridFrameQGridDBTableView1;
         faults << HiddenRowInspectorFaults(QString::fromLatin1(e.screen), editor, editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1,
                                            QString::fromLatin1(e.key), QString::fromLatin1(e.typed), details);
         leaveTile(tile);
