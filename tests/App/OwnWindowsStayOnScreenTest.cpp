@@ -3,6 +3,13 @@
 // whole on the screen, keeps a place that is on it, follows the work area when it shrinks, and
 // stays above the main window.
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -43,6 +50,13 @@ const OwnWindow ownWindows[] = {
     {"Send Email", [](QWidget *main) -> QWidget * { return Ui::Create<TFormSendEmail>(main); }},
     {"Unattended terminal", [](QWidget *main) -> QWidget * { return Ui::Create<TFormUnattended>(main); }, true},
 };
+
+// The size the window opens at before it is placed.
+QSize OpenSizeOf(const OwnWindow &kind, QWidget *mainWindow)
+{
+    const std::unique_ptr<QWidget> window(kind.open(mainWindow));
+    return window->size();
+}
 
 class OwnWindowsStayOnScreen : public testing::Test, public ProgramOnANewSite {
 protected:
@@ -133,11 +147,7 @@ TEST_F(OwnWindowsStayOnScreen, AtTheirPlaceOnlyWhileItIsOnTheScreenAndAboveTheMa
     ASSERT_EQ(work.size(), SmallScreen) << "openbox leaves the whole screen without a panel";
     for (const OwnWindow &kind : ownWindows) {
         SCOPED_TRACE(kind.name);
-        QSize size;
-        {
-            std::unique_ptr<QWidget> sized(kind.open(form));
-            size = sized->size();
-        }
+        const QSize size = OpenSizeOf(kind, form);
         const struct {
             QRect kept;
             bool usedAgain;
@@ -228,6 +238,165 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAfterTheMa
     EXPECT_TRUE(cameras->isVisible());
     EXPECT_TRUE(wholeOn(workArea(), cameras.get())) << where(cameras.get());
     shoot(QStringLiteral("Cameras after the Map and a click on the main window"));
+}
+
+// Two monitors side by side, as a scale house has them: the office's of 1366 x 768 at the left
+// (the primary one) and a notebook's of 1024 x 600 at its right. The X server of the tests gives
+// the toolkit one screen only (its RandR has one output, and the toolkit reads no Xinerama), so
+// the program runs here on the toolkit's own platform without a window manager, given the
+// monitors by a configuration file: "two" both, "one" the left one alone, as after a restart with
+// the right one unplugged.
+class OwnWindowsOnTwoMonitors : public testing::Test, public ProgramOnANewSite {
+protected:
+    static QString monitors() { return qEnvironmentVariable("VENDREL_TEST_MONITORS"); }
+    void SetUp() override
+    {
+        if (monitors().isEmpty())
+            return;
+        ASSERT_EQ(QGuiApplication::screens().size(), monitors() == QLatin1String("two") ? 2 : 1) << "the toolkit was given its monitors";
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        settle();
+    }
+    void TearDown() override { stopProgram(); }
+
+    static QRect left() { return QRect(0, 0, 1366, 768); }
+    static QRect right() { return QRect(1366, 0, 1024, 600); }
+    // The test once more in a child process, on the monitors given.
+    static OnXRun runOn(const QString &which, const QList<QRect> &screens)
+    {
+        QTemporaryDir folder;
+        QJsonArray list;
+        for (int i = 0; i < screens.size(); ++i)
+            list.append(QJsonObject{{"name", QStringLiteral("Monitor %1").arg(i + 1)}, {"x", screens[i].x()}, {"y", screens[i].y()},
+                                    {"width", screens[i].width()}, {"height", screens[i].height()}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1.0}});
+        QFile file(folder.filePath(QStringLiteral("monitors.json")));
+        if (!file.open(QIODevice::WriteOnly))
+            return {false, QStringLiteral("no file for the monitors")};
+        file.write(QJsonDocument(QJsonObject{{"screens", list}}).toJson());
+        file.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + file.fileName());
+        environment.insert(QStringLiteral("VENDREL_TEST_MONITORS"), which);
+        return RunCurrentTestInChild(environment);
+    }
+    static QScreen *monitorAt(const QRect &area)
+    {
+        for (QScreen *monitor : QGuiApplication::screens())
+            if (monitor->geometry() == area)
+                return monitor;
+        return nullptr;
+    }
+    // The place the site gave the window, kept in its settings file as the program keeps it.
+    void keepPlace(const OwnWindow &kind, const QRect &place)
+    {
+        std::unique_ptr<QWidget> window(kind.open(form));
+        window->setGeometry(place);
+        window->findChild<Ui::PropertiesStore *>()->StoreTo();
+    }
+    QWidget *open(const OwnWindow &kind)
+    {
+        QWidget *window = kind.open(form);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+        settle();
+        return window;
+    }
+    static std::string where(const QWidget *window)
+    {
+        const QRect r = window->frameGeometry();
+        return QStringLiteral("%1,%2 %3x%4 on %5")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(window->screen() ? window->screen()->name() : QStringLiteral("no monitor"))
+            .toStdString();
+    }
+    // A picture of the monitor: the main window and the window above it where they stand (the
+    // platform draws no desktop of its own).
+    void shoot(QScreen *monitor, QWidget *window, const QString &name) const
+    {
+        const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (shots.isEmpty() || !monitor)
+            return;
+        QPixmap picture(monitor->geometry().size());
+        picture.fill(Qt::darkGray);
+        QPainter painter(&picture);
+        for (QWidget *shown : {static_cast<QWidget *>(form), window}) {
+            const QPoint at = shown->geometry().topLeft() - monitor->geometry().topLeft();
+            painter.drawPixmap(at, shown->grab());
+            painter.setPen(Qt::black);
+            painter.drawRect(QRect(at, shown->size()).adjusted(-1, -1, 0, 0));
+        }
+        painter.end();
+        QDir().mkpath(shots);
+        picture.save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+TEST_F(OwnWindowsOnTwoMonitors, EachOpensOnTheMonitorOfTheMainWindowAndKeepsNoPlaceOnAMonitorGone)
+{
+    if (monitors().isEmpty()) {
+        const OnXRun two = runOn(QStringLiteral("two"), {left(), right()});
+        EXPECT_TRUE(two.passed) << two.output.toStdString();
+        const OnXRun one = runOn(QStringLiteral("one"), {left()});
+        EXPECT_TRUE(one.passed) << one.output.toStdString();
+        return;
+    }
+    if (monitors() == QLatin1String("two")) {
+        // The main window on the right monitor, its whole work area.
+        QScreen *second = monitorAt(right());
+        ASSERT_NE(second, nullptr);
+        const QRect outer = form->frameGeometry(), inner = form->geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        form->setGeometry(second->availableGeometry().marginsRemoved(frame));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->screen() == second; }, 5000)) << "the main window is on " << form->screen()->name().toStdString();
+        for (const OwnWindow &kind : ownWindows) {
+            SCOPED_TRACE(kind.name);
+            const QSize size = OpenSizeOf(kind, form);
+            const struct {
+                QRect kept; // none: the window was never placed
+                bool usedAgain;
+                const char *why;
+            } places[] = {
+                {QRect(), false, "never placed"},
+                {QRect(QPoint(48, 70), size.boundedTo(QSize(1366 - 96, 768 - 140))), kind.standsApart, "a place on the left monitor"},
+                {QRect(QPoint(1366 + 40, 60), size.boundedTo(right().size() - QSize(80, 120))), true, "a place on the main window's monitor"},
+            };
+            for (const auto &place : places) {
+                SCOPED_TRACE(place.why);
+                if (place.kept.isValid())
+                    keepPlace(kind, place.kept);
+                std::unique_ptr<QWidget> window(open(kind));
+                if (place.usedAgain) {
+                    EXPECT_EQ(window->geometry(), place.kept) << "opens at " << where(window.get());
+                } else {
+                    EXPECT_EQ(window->screen(), second) << "opens at " << where(window.get());
+                    EXPECT_TRUE(second->availableGeometry().contains(window->frameGeometry())) << "opens at " << where(window.get());
+                }
+                ASSERT_TRUE(window->windowHandle());
+                if (kind.standsApart)
+                    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << "a terminal's window has a taskbar button of its own";
+                else
+                    EXPECT_EQ(window->windowHandle()->transientParent(), form->windowHandle()) << "not kept above the main window";
+                if (!place.kept.isValid())
+                    shoot(second, window.get(), QStringLiteral("two-monitors %1 beside the main window on the right monitor").arg(QString::fromLatin1(kind.name)));
+            }
+        }
+        return;
+    }
+    // After a restart with the right monitor unplugged: the places kept on it are not used.
+    QScreen *first = QGuiApplication::primaryScreen();
+    for (const OwnWindow &kind : ownWindows) {
+        SCOPED_TRACE(kind.name);
+        const QSize size = OpenSizeOf(kind, form);
+        keepPlace(kind, QRect(QPoint(1366 + 40, 60), size.boundedTo(right().size() - QSize(80, 120))));
+        std::unique_ptr<QWidget> window(open(kind));
+        EXPECT_EQ(window->screen(), first) << "opens at " << where(window.get());
+        EXPECT_TRUE(first->availableGeometry().contains(window->frameGeometry())) << "opens at " << where(window.get());
+        if (!kind.standsApart)
+            EXPECT_EQ(window->windowHandle()->transientParent(), form->windowHandle()) << "not kept above the main window";
+    }
 }
 
 } // namespace

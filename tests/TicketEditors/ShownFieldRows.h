@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -65,6 +66,9 @@ inline bool TypeIntoInspector(Ui::VerticalGrid *inspector, const QString &fieldN
     if (editor && cell >= 0)
         editor = Ui::VerticalGridDelegate::cellEditorOf(editor, cell);
     auto *line = qobject_cast<QLineEdit *>(editor);
+    // A cell of a list of choices the operator may also type into (a description) takes the keys in its box.
+    if (auto *choices = qobject_cast<QComboBox *>(editor); choices && choices->isEditable())
+        line = choices->lineEdit();
     if (!line)
         return false;
     line->setFocus();

@@ -45,6 +45,7 @@ TFrameEditorCarrier::TFrameEditorCarrier(QWidget *owner) : TFrameEditor(owner, Q
                                         DMDatabase->GetConnectionSettings()->ConfirmDelete);
     view->setNavigatorVisible(true);
     view->optionsChanged();
+    WithholdWithRecord(view);
     dxLayoutGroupDrivers->addItem(QStringLiteral("dxLayoutItemGridDriver"), QString(), FFrameQGridDriver->cxGridFrameQGrid)->setCaptionVisible(false);
     Ui::LayoutGroup *location = AddTab(tabs, QStringLiteral("dxLayoutGroupLocation"), QStringLiteral("Location"));
     cxDBTextEditLatitude = AddTextEdit(this, location, QStringLiteral("cxDBTextEditLatitude"), QStringLiteral("Latitude:"), QStringLiteral("location_latitude"));

@@ -166,6 +166,7 @@ TFrameQGrid *TFrameEditorCustomer::placeChildGrid(const QString &settingsName, U
                                         DMDatabase->GetConnectionSettings()->ConfirmDelete);
     view->setNavigatorVisible(true);
     view->optionsChanged();
+    WithholdWithRecord(view);
     tab->addItem(itemName, QString(), grid->cxGridFrameQGrid)->setCaptionVisible(false);
     return grid;
 }

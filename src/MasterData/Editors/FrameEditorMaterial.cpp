@@ -97,6 +97,7 @@ TFrameEditorMaterial::TFrameEditorMaterial(QWidget *owner) : TFrameEditor(owner,
 
     dxLayoutGroupContainer = AddTab(tabs, QStringLiteral("dxLayoutGroupContainer"), QStringLiteral("Container"));
     cxGridContainerDBTableView1 = subTableView(this, QStringLiteral("cxGridContainerDBTableView1"));
+    WithholdWithRecord(cxGridContainerDBTableView1);
     dxLayoutGroupContainer->addItem(QStringLiteral("dxLayoutItemGridContainer"), QString(), cxGridContainerDBTableView1)->setCaptionVisible(false);
     AddNote(dxLayoutGroupContainer, QStringLiteral("dxLayoutLabeledItem3"),
             QStringLiteral("Containers cannot be accessed until the new Material has been saved"));
@@ -104,6 +105,7 @@ TFrameEditorMaterial::TFrameEditorMaterial(QWidget *owner) : TFrameEditor(owner,
     dxLayoutLabeledItem3->setVisible(false);
     dxLayoutGroupDrying = AddTab(tabs, QStringLiteral("dxLayoutGroupDrying"), QStringLiteral("Drying"));
     cxGridDryingDBTableView1 = subTableView(this, QStringLiteral("cxGridDryingDBTableView1"));
+    WithholdWithRecord(cxGridDryingDBTableView1);
     dxLayoutGroupDrying->addItem(QStringLiteral("dxLayoutItemGridDrying"), QString(), cxGridDryingDBTableView1)->setCaptionVisible(false);
     AddNote(dxLayoutGroupDrying, QStringLiteral("dxLayoutLabeledItem4"),
             QStringLiteral("The Drying table cannot be accessed until the new Material has been saved"));

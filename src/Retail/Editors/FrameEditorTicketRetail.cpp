@@ -412,6 +412,8 @@ void TFrameEditorTicketRetail::ShowTicketItemGrid()
             return SetupTicketItemGridColumns(grid, view, module);
         };
         Ui::GridTableView *view = FFrameQGridTicketItem->cxGridFrameQGridDBTableView1;
+        // The lines are the sale's in view: none while the sales' search hides the sale.
+        WithholdWithRecord(view);
         prepareNavigator(FFrameQGridTicketItem);
         connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
                 [this](int index, bool *done) { TicketItemGridNavigatorButtonClick(index, *done); });

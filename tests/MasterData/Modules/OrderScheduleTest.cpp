@@ -221,7 +221,7 @@ TEST_P(OrderScheduleTest, OnSmallScreensTheButtonsShowWithoutScrollingAndTheDate
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OrderScheduleTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OrderScheduleTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 TEST(OrderScheduleSize, TheDialogTakesItsShareOfTheWorkArea)
 {

@@ -244,11 +244,8 @@ void TFrameEditor::SetDataSource(Data::DataSource *dataSource)
         DataSourceFrameEditor->setDataSet(dataSource->dataSet());
     // Each move of the row is checked against the rows the grid shows.
     disconnect(FRowMoves);
-    if (FRecordHidden) {
-        FRecordHidden = false;
-        dxLayoutControl1GroupEditControls->setEnabled(true);
-        cxDBVerticalGridFrameEditor->setRecordWithheld(false);
-    }
+    if (FRecordHidden)
+        withholdRecord(false);
     if (dataSource)
         FRowMoves = connect(dataSource, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) {
             if (!field)

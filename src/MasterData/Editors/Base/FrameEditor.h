@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFrame>
+#include <QList>
 #include <QPointer>
 #include <QToolButton>
 #include <functional>
@@ -27,6 +28,7 @@ class ActionList;
 class DBNavigator;
 class EditRepository;
 class EditRepositoryItem;
+class GridTableView;
 class LayoutControl;
 class LayoutGroup;
 class LayoutItem;
@@ -243,6 +245,9 @@ protected:
     // list is ExportGridFrame()); an editor with a grid of its own calls it whenever that grid's
     // shown rows change.
     void followShownRow();
+    // A grid of the current row's details (a sale's lines, a carrier's drivers) shows them only
+    // while the list shows that row, as the record and the inspector do.
+    void WithholdWithRecord(Ui::GridTableView *details);
     // The inspector's rows made by `makeRows` while the inspector is shown; a hidden inspector
     // lets go of its rows and its record.
     void ShowInspectorRows(const std::function<void()> &makeRows);
@@ -279,6 +284,8 @@ protected:
     QPointer<Data::DataSource> FDataSource;
     // The grid's search or filter hides the current row: the record above it shows none.
     bool FRecordHidden = false;
+    QList<QPointer<Ui::GridTableView>> FDetailViews;
+    void withholdRecord(bool withheld);
     QMetaObject::Connection FRowMoves;
     TRefusedRecordKeeper *FRefusedRecordKeeper = nullptr;
     TFrameQGrid *FFrameQGrid = nullptr;

@@ -100,10 +100,24 @@ void TFrameEditor::followShownRow()
                         && !view->passes(data->currentRow());
     if (hidden == FRecordHidden)
         return;
-    FRecordHidden = hidden;
     DataSourceFrameEditor->setDataSet(hidden ? nullptr : data);
-    dxLayoutControl1GroupEditControls->setEnabled(!hidden);
-    cxDBVerticalGridFrameEditor->setRecordWithheld(hidden);
+    withholdRecord(hidden);
+}
+
+void TFrameEditor::withholdRecord(bool withheld)
+{
+    FRecordHidden = withheld;
+    dxLayoutControl1GroupEditControls->setEnabled(!withheld);
+    cxDBVerticalGridFrameEditor->setRecordWithheld(withheld);
+    for (Ui::GridTableView *details : std::as_const(FDetailViews))
+        if (details)
+            details->setRowsWithheld(withheld);
+}
+
+void TFrameEditor::WithholdWithRecord(Ui::GridTableView *details)
+{
+    FDetailViews << details;
+    details->setRowsWithheld(FRecordHidden);
 }
 
 void TFrameEditor::ShowInspectorRows(const std::function<void()> &makeRows)

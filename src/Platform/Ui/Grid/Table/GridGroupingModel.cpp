@@ -115,11 +115,15 @@ void GridGroupingModel::rebuild()
 
 void GridGroupingModel::collectPassing()
 {
+    m_sorted.clear();
+    if (m_view->m_rowsWithheld) {
+        m_identity = false;
+        return;
+    }
     const int count = m_source->rowCount();
     const bool ordered = !m_view->m_gridMode && (!m_view->sortedColumns().isEmpty() || !m_view->groupedColumns().isEmpty());
     const bool filtered = !m_view->m_gridMode && (!m_view->m_filter.isEmpty() || !m_view->m_findText.isEmpty());
     m_identity = !ordered && !filtered;
-    m_sorted.clear();
     if (m_identity)
         return;
     m_sorted.reserve(count);

@@ -482,7 +482,7 @@ void GridTableView::refreshRows()
         return;
     }
     const Data::Dataset *dataset = dataSet();
-    const bool identityWanted = m_gridMode || (sortedColumns().isEmpty() && groupedColumns().isEmpty() && m_filter.isEmpty() && m_findText.isEmpty());
+    const bool identityWanted = !m_rowsWithheld && (m_gridMode || (sortedColumns().isEmpty() && groupedColumns().isEmpty() && m_filter.isEmpty() && m_findText.isEmpty()));
     if (identityWanted && m_model->isIdentity() && dataset && m_model->rowCount() == m_sourceModel->rowCount())
         return;
     rebuildKeepingSelection([this] { m_model->rebuild(); });
@@ -704,6 +704,18 @@ void GridTableView::setFindText(const QString &text)
     m_findText = text;
     if (m_findEdit->text() != text)
         m_findEdit->setText(text);
+    refreshRows();
+}
+
+void GridTableView::setRowsWithheld(bool withheld)
+{
+    if (withheld == m_rowsWithheld)
+        return;
+    m_rowsWithheld = withheld;
+    // No typing and no navigator button reaches the rows while they are out of sight; the view's
+    // own enabling (an owner's greying of it) is left to its owner.
+    m_table->setEnabled(!withheld);
+    m_navigatorBar->setEnabled(!withheld);
     refreshRows();
 }
 

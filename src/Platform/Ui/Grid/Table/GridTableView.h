@@ -170,6 +170,12 @@ public:
     QString findText() const { return m_findText; }
     void setFindText(const QString &text);
 
+    // While withheld the view shows none of its rows, its table and navigator are greyed and take no typing: its rows
+    // are the details of a record the user cannot see in the list beside it (a sale the sales'
+    // search hides). Its columns, order and find text stay as they were.
+    void setRowsWithheld(bool withheld);
+    bool rowsWithheld() const { return m_rowsWithheld; }
+
     // Summaries
     bool footerVisible() const { return m_footerVisible; }
     void setFooterVisible(bool visible);
@@ -335,6 +341,7 @@ private:
     bool m_pendingRefresh = false;
     bool m_pendingBestFit = false;
     bool m_gridMode = false;
+    bool m_rowsWithheld = false;
     bool m_footerVisible = false;
     // Between the start and the end of the model's reset: the table's current row is no choice of the user.
     bool m_modelResetting = false;

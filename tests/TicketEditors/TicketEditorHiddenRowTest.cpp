@@ -1,0 +1,32 @@
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "Tickets/Data/DMTickets.h"
+#include "TicketEditors/HiddenRowInspector.h"
+
+namespace {
+
+class TicketEditorHiddenRow : public EditorFixture {};
+
+// The standard ticket editor, as the office's record editors: while the tickets' search hides
+// the ticket in focus its inspector shows none of it and takes no typing.
+TEST_P(TicketEditorHiddenRow, TheInspectorShowsAndTakesNoTicketTheSearchHides)
+{
+    const int serial = addTicket(7, "2024-03-05 10:00:00");
+    mainWindow->show();
+    openEditor();
+    editor->setParent(mainWindow.get());
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    chooseDay(QDate(2024, 3, 5));
+    ASSERT_TRUE(list()->locate("serial_number", serial));
+    const QStringList faults = HiddenRowInspectorFaults(QStringLiteral("Tickets"), editor, view(), QStringLiteral("ticket_number"),
+                                                        QStringLiteral("purchase_order"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE purchase_order = 'Typed over'"), 0) << "nothing typed was stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketEditorHiddenRow, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+} // namespace
