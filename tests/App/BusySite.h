@@ -50,6 +50,23 @@ protected:
                           .arg(table),
                       {QUuid::createUuid().toString(), QDateTime(QDate(2027, 1, 1), QTime(9, 39, 12)), QDate(2027, 1, 1)});
     }
+    // Sales waiting at the retail counter, each of that many lines of the long material: the
+    // truck's, with ticket numbers from 1048576 up.
+    void ringUpSales(int sales, int lines)
+    {
+        for (int sale = 0; sale < sales; ++sale)
+            db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, time_in, "
+                          "last_modified, truck_id, carrier_id, driver, customer_id, purchase_order, gross, tare, weighed_by) VALUES "
+                          "(:u, :n, -1, :d, :dd, :d, :d, 'TANDEMDUMPTRUCK40577', 'GRANITEHAULERSLTD001', 'Maximilian Bartholomew-Fitzgerald', "
+                          "'NORTHWESTAGGREGATE01', 'PO-2027-000418-NORTH-PIT-BENCH-4', 118640, 35120, 'Weighmaster on the morning shift')",
+                          {QUuid::createUuid().toString(), 1048576 + sale, QDateTime(QDate(2027, 1, 1), QTime(9, 39, 12)), QDate(2027, 1, 1)});
+        db()->execSQL(QStringLiteral("INSERT INTO shipment_ticket_item (parent_serial_number, ticket_number, material_code, item_description, "
+                                     "gross, tare, net, item_qty, item_net) WITH RECURSIVE line(number) AS (SELECT 1 UNION ALL SELECT number + 1 "
+                                     "FROM line WHERE number < %1) SELECT sale.serial_number, sale.ticket_number, 'WASHEDCONCRETESAND01', "
+                                     "'Washed concrete sand, three-eighths minus, screened twice and stockpiled', 118640, 35120, 83520, 83.52, "
+                                     "83.52 FROM shipment_ticket sale, line WHERE sale.parent_serial_number = -1")
+                          .arg(lines));
+    }
     // The same truck's load weighed in at the agricultural screen, with the long order, places
     // and zone of its customer.
     void weighInALoad()
@@ -98,6 +115,14 @@ protected:
         form->dxTileControl1ItemTicket->click();
         settle();
         return form->findChild<Screen *>();
+    }
+    // The retail counter the main window shows (one left by an earlier visit may wait to be freed).
+    TFrameTicketRetail *shownCounter() const
+    {
+        for (TFrameTicketRetail *counter : form->findChildren<TFrameTicketRetail *>())
+            if (counter->isVisible())
+                return counter;
+        return nullptr;
     }
     // The rows a list shows once it has read them.
     static bool shows(const TFrameQGrid *grid, int rows)

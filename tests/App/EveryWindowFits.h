@@ -73,17 +73,16 @@ protected:
         return faults;
     }
     // The retail counter's parts an operator works with at every sale, each wholly in view where
-    // the page stands as it opens, unscrolled: the live weight and the sale's New, Save and
-    // Print on every screen; on an office's monitor also the list of sales with its navigator
-    // and weight buttons, and the sale's lines with theirs.
+    // the page stands as it opens, unscrolled, on every screen: the live weight, the sale's New,
+    // Save, Print and Email and the list's Incomplete and Complete; the list of sales with its
+    // navigator and weight buttons, and the sale's lines with theirs.
     QStringList counterPartsOutOfView(const TFrameTicketRetail *counter) const
     {
-        QList<const QWidget *> parts = {counter->dxGaugeControl1, counter->cxButton4, counter->cxButton5, counter->cxButtonPrint};
-        const QWidget *const lists[] = {counter->TicketGrid(), counter->cxDBNavigatorTicketInbound, counter->cxButtonUpdateGross2,
+        const QWidget *const parts[] = {counter->dxGaugeControl1, counter->cxButton4, counter->cxButton5, counter->cxButtonPrint,
+                                        counter->cxButtonEmail, counter->cxButtonIncomplete, counter->cxButtonComplete,
+                                        counter->TicketGrid(), counter->cxDBNavigatorTicketInbound, counter->cxButtonUpdateGross2,
                                         counter->cxButtonUpdateTare2, counter->TicketItemGrid(), counter->cxDBNavigatorTicketItem,
                                         counter->cxButtonUpdateItemGross2, counter->cxButtonUpdateItemTare2};
-        if (GetParam() == OfficeScreen)
-            parts.append(QList<const QWidget *>(std::begin(lists), std::end(lists)));
         QStringList faults;
         for (const QWidget *part : parts)
             if (!StationViews::WhollyShown(form, part))

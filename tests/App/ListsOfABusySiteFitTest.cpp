@@ -4,6 +4,7 @@
 // its button) and looked at whole, its cells included, at both screen sizes.
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QUuid>
 
@@ -103,6 +104,50 @@ TEST_P(ListsOfABusySite, TheRetailCountersIncompleteSales)
     settle();
     QStringList faults = counterPartsOutOfView(counter);
     faults << look(QStringLiteral("Print Tickets (retail), Incomplete"));
+    home();
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// A busy yard's counter: sales waiting, each of many lines with the long material. As the clerk
+// opens the counter, and again coming back to it from another screen: both lists with their
+// navigators and weight buttons, the live weight and the sale's and the list's buttons wholly in
+// view, nothing scrolled, and the sale's first line whole in its list.
+TEST_P(ListsOfABusySite, TheRetailCountersSalesAndTheirLinesWithTheirNavigatorsInView)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    constexpr int sales = 30;
+    constexpr int lines = 24;
+    ASSERT_NE(openTheWeighingScreen<TFrameTicketRetail>(5, [this] { ringUpSales(sales, lines); }), nullptr) << "the tile opened no retail screen";
+    QStringList faults;
+    for (const QString visit : {QStringLiteral("opened"), QStringLiteral("back from Customers")}) {
+        SCOPED_TRACE(visit.toStdString());
+        if (visit != QStringLiteral("opened")) {
+            home();
+            form->dxTileControl1ItemEditorCustomer->click();
+            settle();
+            home();
+            form->dxTileControl1ItemTicket->click();
+            settle();
+        }
+        const auto *counter = shownCounter();
+        ASSERT_NE(counter, nullptr) << "the tile opened no retail screen";
+        counter->cxButtonIncomplete->click();
+        settle();
+        ASSERT_TRUE(shows(counter->TicketGrid(), sales)) << "the counter's Incomplete list does not show the sales";
+        ASSERT_TRUE(shows(counter->TicketItemGrid(), lines)) << "the sale's lines are not listed";
+        settle();
+        const QString place = QStringLiteral("Print Tickets (retail), %1 sales of %2 lines, %3").arg(sales).arg(lines).arg(visit);
+        for (const QString &fault : counterPartsOutOfView(counter))
+            faults << place + QStringLiteral(" | ") + fault;
+        const QTableView *table = counter->TicketItemGrid()->cxGridFrameQGridDBTableView1->table();
+        const int firstLineTop = table->rowViewportPosition(0);
+        if (firstLineTop < 0 || firstLineTop + table->rowHeight(0) > table->viewport()->height())
+            faults << place + QStringLiteral(" | the sale's first line is not whole in its list");
+        faults << look(place);
+    }
     home();
     useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

@@ -2,6 +2,7 @@
 // controls and layout made and bound, the sale list opened and the device windows shown; at the
 // end the sale saved, the grids' layouts stored and all of it let go. Also the screen's place as
 // the ticket tile's screen of a retail yard.
+#include "Retail/Screens/CounterOnALowPage.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 
 #include <QAction>
@@ -167,6 +168,11 @@ void TFrameTicketRetail::AfterConstruction()
 
 void TFrameTicketRetail::BeforeDestruction()
 {
+    // The layout is kept as designed or customised, not as a low page arranged it.
+    if (FLowPage) {
+        FLowPage->stop();
+        ApplyWidthLayout(width());
+    }
     for (Ui::LayoutItem *place : {dxLayoutItemTicketInboundGrid, dxLayoutItemTicketItemGrid})
         if (place && place->control())
             place->replaceControl(nullptr);

@@ -29,6 +29,7 @@ class TDMTicketsRetail;
 class TFormIPCamera;
 class TFormSplitWeigh;
 class TFormTrafficSignal;
+class TCounterOnALowPage;
 class TDBCheckComboBox;
 class TFrameQGrid;
 class TWeighOutSettings;
@@ -51,6 +52,7 @@ class GridTableView;
 class LayoutGroup;
 class LayoutItem;
 class LayoutItemBase;
+class LayoutSplitterItem;
 class ToggleSwitch;
 class VerticalGrid;
 }
@@ -122,7 +124,8 @@ public:
     void ApplyMonitorLayout(qreal dotsPerInch, int widthPixels);
     // The counter's paired rows (the sale's buttons and the list's choices, the sale's totals and
     // its cash, a line's price and its amounts) side by side where the screen is wide enough for
-    // both, one above the other where it is not.
+    // both, one above the other where it is not; on a page too low for the counter, its lists
+    // side by side below the sale's fields (see TCounterOnALowPage).
     void ApplyWidthLayout(int widthPixels);
 
     // Components
@@ -285,6 +288,10 @@ public:
     Ui::LayoutGroup *dxLayoutGroupButtonRows = nullptr;
     Ui::LayoutGroup *dxLayoutGroupItemMoney = nullptr;
     Ui::LayoutGroup *dxLayoutGroupTicketItems;
+    // The list of sales and the sale's lines: one above the other, or side by side on a low
+    // page. A layout saved before it existed keeps both lists in the root, and it stays empty.
+    Ui::LayoutGroup *dxLayoutGroupLists = nullptr;
+    Ui::LayoutSplitterItem *dxLayoutSplitterItem1 = nullptr;
     Ui::LayoutGroup *dxLayoutGroupTrailer1Row;
     Ui::LayoutGroup *dxLayoutGroupTrailer2Row;
     // The item of the Loading/Unloading switch.
@@ -387,9 +394,10 @@ private:
     void createLayout();
     void layoutTopRow(Ui::LayoutGroup *root);
     void layoutButtonRow(Ui::LayoutGroup *root);
-    void layoutTickets(Ui::LayoutGroup *root);
-    void layoutItems(Ui::LayoutGroup *root);
+    void layoutTickets(Ui::LayoutGroup *lists);
+    void layoutItems(Ui::LayoutGroup *lists);
     void layoutAvailableItems(Ui::LayoutGroup *root);
+    TCounterOnALowPage &lowPage();
     void bindHeaderControls();
     void bindItemControls();
     void applyLookupEditors();
@@ -459,6 +467,8 @@ private:
     // The screen follows the focus between its controls until it goes.
     QList<QMetaObject::Connection> FFocusWatches;
     std::unique_ptr<TRetailSnapshotSource> FCameraSnapshots;
+    // Owned by the layout control, whose content it watches.
+    TCounterOnALowPage *FLowPage = nullptr;
     QHash<QString, QPointer<Data::Field>> FTicketFields;
     bool FCustomerNameBound = false;
     // A change of the sale's customer is being handled.

@@ -22,6 +22,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Retail/Screens/CounterOnALowPage.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
 
@@ -91,26 +92,62 @@ void TFrameTicketRetail::ApplyWidthLayout(int widthPixels)
 {
     if (!dxLayoutGroupButtonRows)
         return; // resized before its layout was made
-    const auto direction = widthPixels >= RetailPairedRowsWidth ? Ui::LayoutGroup::Direction::Horizontal : Ui::LayoutGroup::Direction::Vertical;
-    // Only a change rebuilds the layout.
-    for (Ui::LayoutGroup *pairs : {dxLayoutGroupButtonRows, dxLayoutGroupSalePricing, dxLayoutGroupItemMoney, dxLayoutGroupTruckAndScale}) {
-        if (pairs->direction() != direction)
-            pairs->setDirection(direction);
-    }
+    using Direction = Ui::LayoutGroup::Direction;
+    const bool narrow = widthPixels < RetailPairedRowsWidth;
+    const bool low = lowPage().low();
+    const auto pairs = [](Ui::LayoutGroup *group, bool stacked) {
+        // Only a change rebuilds the layout.
+        if (const Direction direction = stacked ? Direction::Vertical : Direction::Horizontal; group->direction() != direction)
+            group->setDirection(direction);
+    };
+    // On a low page the sale's buttons keep to the left of the list's choices, which go on in a
+    // further line: a line more for the sale's lines.
+    pairs(dxLayoutGroupButtonRows, narrow && !low);
+    // Beside each other on a low page the lists have half the width each.
+    pairs(dxLayoutGroupSalePricing, narrow || low);
+    pairs(dxLayoutGroupItemMoney, narrow || low);
+    // On a low page the scale stands beside or above the truck, as the page's width leaves room
+    // (TCounterOnALowPage), its weight in view at the top of the sale's fields.
+    if (!low)
+        pairs(dxLayoutGroupTruckAndScale, narrow);
     // On a narrow counter the sale's customer, ship-to, contact and truck fields have their
     // captions above them and the group's whole width below: beside their captions the top row
     // was wider than a 1024-pixel screen, and the long ids, names and addresses were cut.
-    const bool above = direction == Ui::LayoutGroup::Direction::Vertical;
     for (Ui::LayoutGroup *fields : {dxLayoutGroupCustomerVendor, dxLayoutGroupShipTo, dxLayoutGroupContact, dxLayoutGroupTruck})
         for (Ui::LayoutItemBase *shown : fields->items())
-            if (auto *item = qobject_cast<Ui::LayoutItem *>(shown); item && item->isCaptionAbove() != above)
-                item->setCaptionAbove(above);
+            if (auto *item = qobject_cast<Ui::LayoutItem *>(shown); item && item->isCaptionAbove() != narrow)
+                item->setCaptionAbove(narrow);
     // There too the customer's pages and the truck with its scale go on in a further line where
     // they are wider together than the counter (a layout that keeps the scale beside the truck):
     // a ship-to or contact name as long as its column holds (60 characters) is read whole
-    // instead of squeezing the scale and the totals.
-    if (dxLayoutGroupTopRow->wrapsItems() != above)
-        dxLayoutGroupTopRow->setWrapItems(above);
+    // instead of squeezing the scale and the totals. On a low page they keep to one line in
+    // their box.
+    if (const bool wraps = narrow && !low; dxLayoutGroupTopRow->wrapsItems() != wraps)
+        dxLayoutGroupTopRow->setWrapItems(wraps);
+    lowPage().arrange(low);
+}
+
+TCounterOnALowPage &TFrameTicketRetail::lowPage()
+{
+    if (!FLowPage) {
+        Ui::LayoutControl *layout = dxLayoutControlFrameLayout;
+        const auto rows = [layout](std::initializer_list<const char *> names) {
+            QList<Ui::LayoutGroup *> groups;
+            for (const char *name : names)
+                if (auto *group = qobject_cast<Ui::LayoutGroup *>(layout->findItem(QLatin1String(name))))
+                    groups << group;
+            return groups;
+        };
+        FLowPage = new TCounterOnALowPage(
+            layout, TCounterOnALowPage::Groups{dxLayoutGroupTopRow, dxLayoutGroupCustomer, dxLayoutGroupTruckAndScale, dxLayoutGroupTruck,
+                                               dxLayoutGroupScale, dxLayoutGroupButtonRows, dxLayoutGroupLists, dxLayoutGroupTop,
+                                               dxLayoutGroupTicketItems, dxLayoutSplitterItem1,
+                                               rows({"dxLayoutGroupTicketBar", "dxLayoutGroupSaleTotals", "dxLayoutGroupSaleCash",
+                                                     "dxLayoutGroupItemBar", "dxLayoutGroupItemPricing", "dxLayoutGroupItemAmounts"})});
+        // The room is known once the layout is built: the box of the sale's fields is fitted then.
+        connect(layout, &Ui::LayoutControl::layoutChanged, this, [this] { ApplyWidthLayout(width()); });
+    }
+    return *FLowPage;
 }
 
 void TFrameTicketRetail::FrameResize()
@@ -155,9 +192,10 @@ void TFrameTicketRetail::createLayout()
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     layoutTopRow(root);
     layoutButtonRow(root);
-    layoutTickets(root);
-    root->addSplitter(QStringLiteral("dxLayoutSplitterItem1"));
-    layoutItems(root);
+    Ui::LayoutGroup *lists = dxLayoutGroupLists = stack(root, "dxLayoutGroupLists");
+    layoutTickets(lists);
+    dxLayoutSplitterItem1 = lists->addSplitter(QStringLiteral("dxLayoutSplitterItem1"));
+    layoutItems(lists);
     layoutAvailableItems(root);
 }
 
@@ -251,9 +289,9 @@ void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
     dxLayoutItemWeighedBy = buttons->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
 }
 
-void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
+void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *lists)
 {
-    dxLayoutGroupTop = plainGroup(root, "dxLayoutGroupTop", QStringLiteral("Tickets"));
+    dxLayoutGroupTop = plainGroup(lists, "dxLayoutGroupTop", QStringLiteral("Tickets"));
     Ui::LayoutGroup *bar = row(dxLayoutGroupTop, "dxLayoutGroupTicketBar");
     bar->addItem(QStringLiteral("dxLayoutItemTicketNavigator"), QStringLiteral("Ticket Navigator"), cxDBNavigatorTicketInbound)->setCaptionVisible(false);
     bar->addItem(QStringLiteral("dxLayoutItemUpdateGross"), QStringLiteral("Update Ticket Gross"), cxButtonUpdateGross2)->setCaptionVisible(false);
@@ -275,9 +313,9 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *root)
     dxLayoutItemTicketInboundGrid->setCaptionVisible(false);
 }
 
-void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *root)
+void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *lists)
 {
-    dxLayoutGroupTicketItems = plainGroup(root, "dxLayoutGroupTicketItems", QStringLiteral("Ticket Items"));
+    dxLayoutGroupTicketItems = plainGroup(lists, "dxLayoutGroupTicketItems", QStringLiteral("Ticket Items"));
     Ui::LayoutGroup *bar = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemBar");
     bar->addItem(QStringLiteral("dxLayoutItemItemNavigator"), QStringLiteral("Item Navigator"), cxDBNavigatorTicketItem)->setCaptionVisible(false);
     const std::tuple<const char *, const char *, QPushButton *> itemActions[] = {

@@ -152,16 +152,28 @@ TEST_P(RetailScreenSettings, ALayoutSavedBeforeTheTruckAndScaleGroupLoadsWithThe
     EXPECT_EQ(screen->dxLayoutGroupScale->parentGroup(), screen->dxLayoutGroupTopRow);
     EXPECT_EQ(screen->dxLayoutGroupTruckAndScale->parentGroup(), screen->dxLayoutGroupTopRow) << "the new group is not in its place";
     EXPECT_EQ(screen->dxLayoutGroupTruckAndScale->count(), 0);
-    // Shown on a narrow counter, the old arrangement works as it did: the scale and the truck in view.
+    // Nor had the two lists a group of their own: they stay in the root, one above the other.
+    EXPECT_EQ(screen->dxLayoutGroupLists->count(), 0);
+    EXPECT_EQ(screen->dxLayoutGroupTop->parentGroup(), screen->dxLayoutControlFrameLayoutGroup_Root);
+    EXPECT_EQ(screen->dxLayoutGroupTicketItems->parentGroup(), screen->dxLayoutControlFrameLayoutGroup_Root);
+    // Shown on a narrow, low counter, the old arrangement works as it did: the scale and the
+    // truck in view, the page scrolling down to the lists.
     screen->resize(1000, 560);
     screen->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen->dxGaugeControl1->isVisible());
     EXPECT_TRUE(screen->cxDBLookupComboBoxTruckID->isVisible());
+    EXPECT_EQ(screen->dxLayoutGroupLists->direction(), Ui::LayoutGroup::Direction::Vertical);
     screen->ActionLayoutReset->trigger();
     EXPECT_EQ(screen->dxLayoutGroupTruck->parentGroup(), screen->dxLayoutGroupTruckAndScale);
     EXPECT_EQ(screen->dxLayoutGroupScale->parentGroup(), screen->dxLayoutGroupTruckAndScale);
     EXPECT_TRUE(item("dxLayoutItemEmail")->isVisible()) << "Reset kept the site's choice";
+    // Reset puts the lists in their group, and on this low page side by side.
+    EXPECT_EQ(screen->dxLayoutGroupTop->parentGroup(), screen->dxLayoutGroupLists);
+    EXPECT_EQ(screen->dxLayoutGroupTicketItems->parentGroup(), screen->dxLayoutGroupLists);
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(screen->dxLayoutGroupLists->direction(), Ui::LayoutGroup::Direction::Horizontal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScreen, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

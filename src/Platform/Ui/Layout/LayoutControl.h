@@ -295,6 +295,8 @@ public:
 
     void beginUpdate();
     void endUpdate();
+    // A change waits to be laid out: what the content measures is of the layout before it.
+    bool rebuildPending() const { return m_rebuildPending; }
 
     QByteArray saveLayout() const;
     void loadLayout(const QByteArray &layout);

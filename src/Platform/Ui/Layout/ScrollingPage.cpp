@@ -1,7 +1,11 @@
 #include "Platform/Ui/Layout/ScrollingPage.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QScrollBar>
+#include <algorithm>
+
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace Ui {
 
@@ -48,6 +52,21 @@ void ScrollingPage::showBarAsNeeded()
     const Qt::ScrollBarPolicy policy = needed > contentsRect().height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     if (verticalScrollBarPolicy() != policy)
         setVerticalScrollBarPolicy(policy);
+}
+
+void FitScrollingGroup(LayoutControl *layout, const LayoutGroup *scrolling, const QList<LayoutGroup *> &inView)
+{
+    auto *box = layout->findChild<QWidget *>(scrolling->objectName() + QStringLiteral("Scroll"));
+    const QWidget *beside = box ? box->parentWidget() : nullptr;
+    if (!box || !beside || !beside->layout())
+        return;
+    int room = layout->viewport()->height();
+    for (const LayoutGroup *group : inView)
+        if (const auto *shown = layout->findChild<QWidget *>(group->objectName()); shown && shown->isVisible())
+            room -= shown->minimumSizeHint().height() + beside->layout()->spacing();
+    const int height = std::clamp(room, 0, box->sizeHint().height());
+    if (box->minimumHeight() != height)
+        box->setMinimumHeight(height);
 }
 
 } // namespace Ui

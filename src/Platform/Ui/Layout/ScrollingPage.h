@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QScrollArea>
 
 namespace Ui {
+
+class LayoutControl;
+class LayoutGroup;
 
 // A frameless area that scrolls a page (a tab's, a group's items) up and down: as wide as the
 // area, as high as the page where there is room. Its bar is shown or hidden at once as the page
@@ -23,5 +27,11 @@ protected:
 private:
     void showBarAsNeeded();
 };
+
+// Sets the box of a group that scrolls its content (LayoutGroup::setScrollsContent) as high as the
+// layout's view leaves beside the groups that stand with it and are to stay in view (the lists
+// with their navigators), each at its least; never higher than the group's items. What else
+// stands with them is reached by scrolling the page.
+void FitScrollingGroup(LayoutControl *layout, const LayoutGroup *scrolling, const QList<LayoutGroup *> &inView);
 
 } // namespace Ui

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Layout/ScrollingPage.h"
 
 TSidesToTheWidth::TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket,
                                    QList<Ui::LayoutGroup *> inView)
@@ -46,17 +47,7 @@ void TSidesToTheWidth::fitTicketBox()
 {
     if (m_inView.isEmpty() || !stacked())
         return;
-    auto *box = m_layout->findChild<QWidget *>(m_ticket->objectName() + QStringLiteral("Scroll"));
-    const QWidget *sides = box ? box->parentWidget() : nullptr;
-    if (!box || !sides || !sides->layout())
-        return;
-    int room = m_layout->viewport()->height();
-    for (const Ui::LayoutGroup *group : m_inView)
-        if (const auto *list = m_layout->findChild<QWidget *>(group->objectName()); list && list->isVisible())
-            room -= list->minimumSizeHint().height() + sides->layout()->spacing();
-    const int height = std::clamp(room, 0, box->sizeHint().height());
-    if (box->minimumHeight() != height)
-        box->setMinimumHeight(height);
+    Ui::FitScrollingGroup(m_layout, m_ticket, m_inView);
 }
 
 // The lists to be in view stand first on the lists side, in their order, each with the splitter
