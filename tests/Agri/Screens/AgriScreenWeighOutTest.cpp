@@ -48,6 +48,7 @@
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "support/SqliteFileLock.h"
+#include "Tickets/Data/AtTheSiteLockWait.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 
 namespace {
@@ -848,16 +849,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, AgriWeighedInListHeldPastTheWait,
 // while the window answers (the site's data source waits three seconds for the file, longer than
 // the second the window may stall), nothing is stored and the load stays listed; once the file is
 // free the same press stores the ticket.
-class AgriWeighOutOnAFileHeldWhole : public AgriScreenWeighOutUnderLock {
-protected:
-    bool useEngine(TicketEngine engine) override
-    {
-        if (!AgriScreenWeighOutUnderLock::useEngine(engine))
-            return false;
-        editDataSource([](TFDConnectionSettings &settings) { settings.ODBCAdvanced += QStringLiteral(";BusyTimeout=3000"); });
-        return true;
-    }
-};
+class AgriWeighOutOnAFileHeldWhole : public AtTheSiteLockWait<AgriScreenWeighOutUnderLock, 3000> {};
 
 TEST_P(AgriWeighOutOnAFileHeldWhole, TheFirstPressIsToldTheWindowAnswersAndFreedTheSamePressStores)
 {

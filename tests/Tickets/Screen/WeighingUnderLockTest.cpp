@@ -9,6 +9,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "TicketScreenFixture.h"
+#include "Tickets/Data/AtTheSiteLockWait.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/Operator/WindowAnswers.h"
@@ -218,16 +219,9 @@ struct HeldWholeCase {
     bool onePass;
 };
 
-class WeighingOnAFileHeldWhole : public WeighingUnderLockBase, public testing::WithParamInterface<HeldWholeCase> {
+class WeighingOnAFileHeldWhole : public AtTheSiteLockWait<WeighingUnderLockBase, 3000>, public testing::WithParamInterface<HeldWholeCase> {
 protected:
     TicketEngine engine() const override { return TicketEngine::SQLite; }
-    bool useEngine(TicketEngine engine) override
-    {
-        if (!WeighingUnderLockBase::useEngine(engine))
-            return false;
-        editDataSource([](TFDConnectionSettings &settings) { settings.ODBCAdvanced += QStringLiteral(";BusyTimeout=3000"); });
-        return true;
-    }
 };
 
 TEST_P(WeighingOnAFileHeldWhole, EachPressIsToldTheWindowAnswersAndFreedTheSamePressStores)
