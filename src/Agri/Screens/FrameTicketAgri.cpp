@@ -47,6 +47,7 @@
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Platform/Sys/Program/VdError.h"
 
@@ -216,8 +217,12 @@ void TFrameTicketAgri::createDataModule()
                 table = tables->valueAt(row, name).toString();
         if (table.isEmpty() && name && !tables->isEmpty())
             table = tables->valueAt(0, name).toString();
-        if (TicketTableFamily::IsUsableRegisteredName(table))
+        if (TicketTableFamily::IsUsableRegisteredName(table)) {
             dm->QueryTicket->macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
+            // The loads weighed out and through go there: their insert query is read now, not
+            // in the window's thread at the first of them.
+            TicketInsert::Ready(dm->QueryTicketPrint, table);
+        }
     }
     dm->QueryTicketScratchPad->open();
     dm->QueryTicketScratchPad->append();

@@ -215,6 +215,11 @@ void TDMTicketsRetail::createComponents()
     connect(QueryTicketItem, &Data::Dataset::afterInsert, this, &TDMTicketsRetail::QueryTicketItemAfterInsert);
     connect(QueryTicketItem, &Data::Dataset::beforePost, this, &TDMTicketsRetail::QueryTicketItemBeforePost);
     connect(QueryTicketItem, &Data::Dataset::afterPost, this, &TDMTicketsRetail::QueryTicketItemAfterPost);
+    // The line a delete takes, to stand on again when the delete is not stored.
+    connect(QueryTicketItem, &Data::Dataset::beforeDelete, this, [this] {
+        FTypedLine = TTypedLine();
+        FTypedLine.serialNumber = QueryTicketItem->fieldByName(QStringLiteral("serial_number"))->value();
+    });
     connect(QueryTicketItem, &Data::Dataset::afterDelete, this, &TDMTicketsRetail::QueryTicketItemAfterDelete);
     connect(QueryTicketItem, &Data::Dataset::afterRefresh, this, &TDMTicketsRetail::QueryTicketItemAfterRefresh);
     connect(DataSourceTicketItem, &Data::DataSource::stateChange, this, &TDMTicketsRetail::DataSourceTicketItemStateChange);

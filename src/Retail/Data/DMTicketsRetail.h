@@ -14,6 +14,7 @@
 
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/ModuleParts/TicketChangeLog.h"
+#include "Tickets/Data/Writing/TicketChangesBeside.h"
 
 class PrintOutcome;
 class SavedTicketRows;
@@ -120,6 +121,12 @@ public:
     static constexpr const char *SaleInUseMessage =
         "The sale could not be saved: another computer is using it (a sale being changed, or a report that is still running). "
         "Nothing was saved. Try again once it is done.";
+    static constexpr const char *LineInUseMessage =
+        "The sale's line could not be saved: another computer is using the sale (a sale being changed, or a report that is still "
+        "running). Nothing was saved; the line keeps what was typed. Try again once it is done.";
+    static constexpr const char *LineDeleteInUseMessage =
+        "The sale's line could not be deleted: another computer is using the sale (a sale being changed, or a report that is still "
+        "running). Nothing was deleted. Try again once it is done.";
     static constexpr const char *RepriceInUseMessage =
         "The sale's lines could not be priced again: another computer is using them (a sale being changed, or a report that is "
         "still running). Nothing was changed. Try again once it is done.";
@@ -364,6 +371,23 @@ private:
     void CheckLineMaterial(Data::Field *field);
     bool ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
     void storeHeaderBeside(Data::Query &header);
+    // The cached changes of the sale's header or of its lines sent beside the window
+    // (TicketChangesBeside::Apply) with the progress text; a lock wait of its rows is told by
+    // the caller, in the sale's words, not by the rows' own errors.
+    TicketChangesBeside::Outcome storeChangesBeside(Data::Query &rows, const QString &text);
+    // The lines' changes stored beside the window after a post or a delete of a line. Cancel and
+    // a line held past the lock wait store nothing: a posted line is open again with what was
+    // typed (a deleted one is back), the lock wait is told once, and Data::AbortError is raised.
+    void storeLinesBeside(bool deleting);
+    // The line as its post took it (new or changed, its values), to open again when it was not
+    // stored.
+    struct TTypedLine {
+        bool inserting = false;
+        QVariant serialNumber;
+        std::vector<std::pair<QString, QVariant>> values;
+    };
+    void reopenTypedLine(const TTypedLine &typed);
+    QString saleNumberText() const;
 
 
     // The sale header.
@@ -424,6 +448,7 @@ private:
     std::unique_ptr<SavedTicketRows> FSavedTicketRows;
     TicketChangeLog FTicketChanges;
     bool FSaleHadLines = false;
+    TTypedLine FTypedLine;
     // The minimum charge of the last price source read, and that source's unit price (which
     // prices again a line held at its minimum once its quantity grows).
     double FMinimumCharge = 0;

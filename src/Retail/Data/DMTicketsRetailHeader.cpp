@@ -327,11 +327,9 @@ void TDMTicketsRetail::QueryTicketInboundBeforePost(Data::Dataset *dataset)
 // handler and stays as typed.
 void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
 {
-    const Data::Field *number = header.findField(QStringLiteral("ticket_number"));
-    const QString text = number && !number->isNull() ? QStringLiteral("Saving sale %1...").arg(number->asString()) : QStringLiteral("Saving the sale...");
-    // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
-    const QScopedValueRollback storing(FStoringBeside, true);
-    switch (TicketChangesBeside::Apply(header, text).outcome) {
+    const QString number = saleNumberText();
+    const QString text = number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number);
+    switch (storeChangesBeside(header, text)) {
     case TicketChangesBeside::Outcome::Stored:
     case TicketChangesBeside::Outcome::Refused:
         return;
@@ -340,6 +338,19 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
     case TicketChangesBeside::Outcome::InUse:
         throw VdError(QString::fromLatin1(SaleInUseMessage));
     }
+}
+
+TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(Data::Query &rows, const QString &text)
+{
+    // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
+    const QScopedValueRollback storing(FStoringBeside, true);
+    return TicketChangesBeside::Apply(rows, text).outcome;
+}
+
+QString TDMTicketsRetail::saleNumberText() const
+{
+    const Data::Field *number = QueryTicketInbound->isActive() ? QueryTicketInbound->findField(QStringLiteral("ticket_number")) : nullptr;
+    return number && !number->isNull() ? number->asString() : QString();
 }
 
 void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)

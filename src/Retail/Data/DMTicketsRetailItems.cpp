@@ -4,6 +4,8 @@
 #include "Retail/Data/DMTicketsRetail.h"
 
 #include <QDateTime>
+#include <utility>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "Database/DMDatabase.h"
@@ -11,11 +13,14 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Pricing/AmountRules.h"
 #include "Tickets/Pricing/SaleLineLimits.h"
 #include "Retail/Data/RetailCopyValues.h"
@@ -345,12 +350,81 @@ void TDMTicketsRetail::ItemUomChange(Data::Field *sender)
 
 void TDMTicketsRetail::QueryTicketItemBeforePost(Data::Dataset *)
 {
+    FTypedLine = TTypedLine();
+    FTypedLine.inserting = QueryTicketItem->state() == Data::DatasetState::Insert;
+    FTypedLine.serialNumber = QueryTicketItem->fieldByName(QStringLiteral("serial_number"))->value();
+    for (const Data::Field *field : QueryTicketItem->fields())
+        if (field->fieldKind() == Data::FieldKind::Data && !field->readOnly())
+            FTypedLine.values.emplace_back(field->fieldName(), field->value());
 }
 
-void TDMTicketsRetail::QueryTicketItemAfterPost(Data::Dataset *dataset)
+// A line's post or delete goes in beside the window as the sale's header does: the window answers
+// while another computer holds the sale, with the progress window and Cancel.
+void TDMTicketsRetail::QueryTicketItemAfterPost(Data::Dataset *)
 {
-    if (DMDatabase)
-        DMDatabase->ApplyUpdatesIfChanged(dataset);
+    storeLinesBeside(false);
+}
+
+void TDMTicketsRetail::storeLinesBeside(bool deleting)
+{
+    if (!DMDatabase || !QueryTicketItem->updatesPending())
+        return;
+    const QString number = saleNumberText();
+    const QString what = deleting ? QStringLiteral("Deleting") : QStringLiteral("Saving");
+    const QString text = number.isEmpty() ? QStringLiteral("%1 a line of the sale...").arg(what)
+                                          : QStringLiteral("%1 a line of sale %2...").arg(what, number);
+    const TTypedLine typed = std::exchange(FTypedLine, TTypedLine());
+    switch (storeChangesBeside(*QueryTicketItem, text)) {
+    case TicketChangesBeside::Outcome::Stored:
+        // With an active alerter the lines are read again from the event their triggers raise.
+        if (!DMDatabase->IsEventAlerterActive() && !QueryTicketItem->updatesPending())
+            QueryTicketItem->refresh();
+        return;
+    case TicketChangesBeside::Outcome::Refused:
+        // Told by the reconcile handler; the change stays as typed.
+        return;
+    case TicketChangesBeside::Outcome::Cancelled:
+        reopenTypedLine(typed);
+        throw Data::AbortError();
+    case TicketChangesBeside::Outcome::InUse:
+        reopenTypedLine(typed);
+        Ui::MessageDlg(QString::fromLatin1(deleting ? LineDeleteInUseMessage : LineInUseMessage), Ui::MsgDlgType::Error, Ui::mbOK);
+        throw Data::AbortError();
+    }
+}
+
+// The line that was not stored open again with what was typed, as the post took it: a changed
+// line in edit, a new one inserted again. Written as it stood, without the rules a clerk's
+// entry runs (its amounts were worked out from those values already) nor a new line's defaults.
+// A line whose delete was not stored is back as stored, and stands in focus again.
+void TDMTicketsRetail::reopenTypedLine(const TTypedLine &typed)
+{
+    if (!QueryTicketItem->isActive())
+        return;
+    if (typed.values.empty()) {
+        if (typed.serialNumber.isValid() && !typed.serialNumber.isNull())
+            QueryTicketItem->locate(QStringLiteral("serial_number"), typed.serialNumber);
+        return;
+    }
+    const TRetailQuietEdit quiet(this, false);
+    if (typed.inserting) {
+        const Data::DetachedHandler beforeInsert(static_cast<Data::Dataset *>(QueryTicketItem), &Data::Dataset::beforeInsert, this,
+                                                 &TDMTicketsRetail::QueryTicketItemBeforeInsert);
+        const Data::DetachedHandler afterInsert(static_cast<Data::Dataset *>(QueryTicketItem), &Data::Dataset::afterInsert, this,
+                                                &TDMTicketsRetail::QueryTicketItemAfterInsert);
+        QueryTicketItem->append();
+    } else {
+        if (!QueryTicketItem->locate(QStringLiteral("serial_number"), typed.serialNumber))
+            return;
+        QueryTicketItem->edit();
+    }
+    for (const auto &[name, value] : typed.values) {
+        Data::Field *field = QueryTicketItem->findField(name);
+        if (!field || field->readOnly() || Data::SameValue(field->value(), value))
+            continue;
+        const QSignalBlocker asTyped(field);
+        field->setValue(value);
+    }
 }
 
 void TDMTicketsRetail::QueryTicketItemAfterRefresh(Data::Dataset *)
@@ -361,8 +435,7 @@ void TDMTicketsRetail::QueryTicketItemAfterRefresh(Data::Dataset *)
 // A sale never stays without a line: the last one deleted is followed by a new, stored one.
 void TDMTicketsRetail::QueryTicketItemAfterDelete(Data::Dataset *dataset)
 {
-    if (DMDatabase)
-        DMDatabase->ApplyUpdatesAndRefresh(dataset);
+    storeLinesBeside(true);
     if (QueryTicketInbound->isActive() && !QueryTicketInbound->isEmpty() && dataset->isEmpty()) {
         dataset->append();
         dataset->post();

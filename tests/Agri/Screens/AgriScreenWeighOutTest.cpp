@@ -47,6 +47,9 @@
 #include "support/Operator/GridCell.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
+#include "support/SqliteFileLock.h"
+#include "Tickets/Data/AtTheSiteLockWait.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
 
 namespace {
 
@@ -840,5 +843,39 @@ TEST_P(AgriWeighedInListHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheNoteI
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriWeighedInListHeldPastTheWait,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// Another program holds the whole SQLite file (its reads too) as the operator presses Weigh Out on
+// a screen freshly opened, the first write of the screen: the press is told in the site's words
+// while the window answers (the site's data source waits three seconds for the file, longer than
+// the second the window may stall), nothing is stored and the load stays listed; once the file is
+// free the same press stores the ticket.
+class AgriWeighOutOnAFileHeldWhole : public AtTheSiteLockWait<AgriScreenWeighOutUnderLock, 3000> {};
+
+TEST_P(AgriWeighOutOnAFileHeldWhole, TheFirstPressIsToldTheWindowAnswersAndFreedTheSamePressStores)
+{
+    screen->WeighedInGridEnter();
+    ASSERT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "a load is listed";
+    const qsizetype before = answerer->texts().size();
+    SqliteFileLock file(sqliteFile);
+    ASSERT_TRUE(file.held());
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    screen->cxButtonWeighOut->click();
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer";
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{TicketSaveFailure::InUseText(QStringLiteral("weigh-out"), QStringLiteral("T1"))})
+        << told(before).toStdString();
+    EXPECT_FALSE(screen->DataModule()->QueryTicketPrint->updatesPending());
+    EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "the load can be weighed out again";
+    file.release();
+    EXPECT_EQ(count("grain_a"), 0) << "the held file took the ticket";
+
+    // 38,000 less the 14,000 it came in with, less the bin's 20 as the first trailer's tare.
+    screen->cxButtonWeighOut->click();
+    ASSERT_EQ(count("grain_a"), 1) << told(before).toStdString();
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 23980);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AgriWeighOutOnAFileHeldWhole, testing::Values(TicketEngine::SQLite), ticketEngineName);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
+#include "Tickets/Data/AtTheSiteLockWait.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "TicketEditors/ShownFieldRows.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -249,16 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, RetailSaleUnderLock, testing::Values(TicketEng
 
 // The same save left waiting past the site's lock wait (a second, set in the data source): the
 // clerk is told once, in the site's words, and nothing is stored.
-class RetailSaleHeldPastTheWait : public RetailSaleUnderLock {
-protected:
-    bool useEngine(TicketEngine engine) override
-    {
-        if (!RetailSaleUnderLock::useEngine(engine))
-            return false;
-        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWaitText(engine, 1000); });
-        return true;
-    }
-};
+class RetailSaleHeldPastTheWait : public AtTheSiteLockWait<RetailSaleUnderLock> {};
 
 TEST_P(RetailSaleHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheDriverIsStored)
 {
@@ -275,6 +267,138 @@ TEST_P(RetailSaleHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheDriverIsStor
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailSaleHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// A gross typed key by key into a line of sale 202 and the lines' Post while another computer
+// holds the line (on SQLite the file's write lock): the line's save waits beside the window.
+// Cancel (or a hold past the lock wait, told once in the sale's words) stores nothing, and the
+// line keeps what was typed, open to try again; let go, the same Post stores it once. A line's
+// delete held the same way deletes nothing and the line is back.
+class RetailLineUnderLock : public RetailSalesGridWeight {
+protected:
+    void SetUp() override
+    {
+        RetailSalesGridWeight::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        showEditorOnSale(202);
+        // The clerk is in the lines (leaving the sales grid saves the sale, unchanged here).
+        itemView()->table()->setFocus();
+        QApplication::processEvents();
+        itemView()->setFocusedRecordIndex(0);
+        QApplication::processEvents();
+        line = items()->fieldByName("serial_number")->asInteger();
+        ASSERT_EQ(storedOfLine("gross"), 1000) << "line 1 of sale 202";
+        other = std::make_unique<HeldByOtherComputer>(*db());
+        other->hold(QStringLiteral("SELECT serial_number FROM tickets_a_item WHERE serial_number = %1").arg(line));
+    }
+    void TearDown() override
+    {
+        other.reset();
+        RetailSalesGridWeight::TearDown();
+    }
+    int storedOfLine(const char *column)
+    {
+        return count(QStringLiteral("SELECT %1 FROM tickets_a_item WHERE serial_number = :s").arg(QLatin1String(column)), {line});
+    }
+    int linesOfSale() { return count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = :p", {serialOf(202)}); }
+    // 412 typed into the line's gross, Enter, and the lines' Post.
+    void typeTheGrossAndPost()
+    {
+        QLineEdit *cell = nullptr;
+        openCell(itemView(), "gross", cell);
+        ASSERT_NE(cell, nullptr);
+        QTest::keyClicks(cell->parentWidget(), QStringLiteral("412"));
+        QTest::keyClick(cell->parentWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
+        ASSERT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed gross waits for the lines' Post";
+        postTheLine();
+    }
+    void postTheLine() { itemView()->navigator()->clickButton(Ui::DBNavigator::Button::Post); }
+    void deleteTheLine() { itemView()->navigator()->clickButton(Ui::DBNavigator::Button::Delete); }
+    QStringList toldSince(qsizetype from) const { return answerer->texts().mid(from); }
+
+    // Nothing stored, nothing pending behind the clerk's back; the line shows what was typed,
+    // open to be posted again (412 less its tare of 0 is a net of 412).
+    void expectTheTypedLineKept()
+    {
+        EXPECT_EQ(storedOfLine("gross"), 1000) << "the held line was stored";
+        EXPECT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed line was dropped";
+        EXPECT_EQ(items()->fieldByName("serial_number")->asInteger(), line);
+        EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 412);
+        EXPECT_EQ(items()->fieldByName("net")->asInteger(), 412);
+        EXPECT_EQ(linesOfSale(), 3);
+        EXPECT_FALSE(db()->inTransaction());
+    }
+    // Let go, the lines' Post stores the typed line once, and tells nothing.
+    void letGoAndPostAgain()
+    {
+        other->letGo();
+        const qsizetype after = answerer->texts().size();
+        postTheLine();
+        EXPECT_EQ(storedOfLine("gross"), 412);
+        EXPECT_EQ(storedOfLine("net"), 412);
+        EXPECT_EQ(linesOfSale(), 3) << "the line was stored twice";
+        EXPECT_EQ(items()->state(), Data::DatasetState::Browse);
+        EXPECT_FALSE(items()->updatesPending());
+        EXPECT_EQ(toldSince(after), QStringList()) << toldSince(after).join(" | ").toStdString();
+    }
+    qint64 cancelWithin() const { return GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000; }
+    QString engine() const { return QString::fromStdString(ticketEngineName({GetParam(), 0})); }
+
+    int line = 0;
+    std::unique_ptr<HeldByOtherComputer> other;
+};
+
+TEST_P(RetailLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoThePostStoresIt)
+{
+    const qsizetype before = answerer->texts().size();
+    ExpectCancelledBesideTheWindow([&] { typeTheGrossAndPost(); }, QStringLiteral("Saving a line of sale 202..."), cancelWithin(),
+                                   [&] { KeepPictureOfTheWait(QStringLiteral("retail-editor-line-waits-%1.png").arg(engine())); });
+    EXPECT_EQ(toldSince(before), QStringList()) << toldSince(before).join(" | ").toStdString();
+    expectTheTypedLineKept();
+    letGoAndPostAgain();
+}
+
+TEST_P(RetailLineUnderLock, ACancelledDeleteDeletesNothingAndLetGoTheDeleteGoesIn)
+{
+    const qsizetype before = answerer->texts().size();
+    const QStringList confirmed{QStringLiteral("Delete record?")};
+    ExpectCancelledBesideTheWindow([&] { deleteTheLine(); }, QStringLiteral("Deleting a line of sale 202..."), cancelWithin());
+    EXPECT_EQ(toldSince(before), confirmed) << toldSince(before).join(" | ").toStdString();
+    EXPECT_EQ(linesOfSale(), 3) << "the held line was deleted";
+    EXPECT_EQ(items()->recordCount(), 3) << "the line is not back in the grid";
+    EXPECT_EQ(items()->fieldByName("serial_number")->asInteger(), line) << "the line is back but not in focus";
+    EXPECT_FALSE(items()->updatesPending());
+    other->letGo();
+    deleteTheLine();
+    EXPECT_EQ(linesOfSale(), 2);
+    EXPECT_EQ(storedOfLine("gross"), 0) << "another line was deleted";
+    EXPECT_EQ(toldSince(before), confirmed + confirmed) << toldSince(before).join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailLineUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// The same line left waiting past the site's lock wait (a second, set in the data source): the
+// clerk is told once, in the site's words, while the window answers; the line keeps what was typed.
+class RetailLineHeldPastTheWait : public AtTheSiteLockWait<RetailLineUnderLock> {};
+
+TEST_P(RetailLineHeldPastTheWait, IsToldOnceKeepsTheTypedLineAndLetGoThePostStoresIt)
+{
+    const qsizetype before = answerer->texts().size();
+    answerer->setBeforeAnswer([this] { KeepPictureOfTheWait(QStringLiteral("retail-editor-line-held-told-%1.png").arg(engine())); });
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    ExpectToldAfterTheLockWait([&] { typeTheGrossAndPost(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the line waited";
+    answerer->setBeforeAnswer({});
+    expectTheTypedLineKept();
+    letGoAndPostAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailLineHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "TicketScreenFixture.h"
+#include "Tickets/Data/AtTheSiteLockWait.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/Operator/WindowAnswers.h"
@@ -206,32 +207,41 @@ TEST_P(WeighingUnderLock, OnePassWaitsBesideTheWindowAndCancelKeepsTheCashSale)
 INSTANTIATE_TEST_SUITE_P(Engines, WeighingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// A truck weighed in, the next truck on the scale, and another program holds the whole SQLite file
-// (its reads too) while the operator presses Weigh In, and again: each press is told, the window
-// answers throughout (the site's data source waits three seconds for the file, longer than the
-// second the window may stall), nothing is stored; once the file is free the same button stores
-// the weigh-in.
-class WeighingOnAFileHeldWhole : public WeighingUnderLockBase {
-protected:
-    TicketEngine engine() const override { return TicketEngine::SQLite; }
-    bool useEngine(TicketEngine engine) override
-    {
-        if (!WeighingUnderLockBase::useEngine(engine))
-            return false;
-        editDataSource([](TFDConnectionSettings &settings) { settings.ODBCAdvanced += QStringLiteral(";BusyTimeout=3000"); });
-        return true;
-    }
+// Another program holds the whole SQLite file (its reads too) while the operator presses Weigh In
+// (Print, for a one-pass ticket), and again: on a screen that weighed a truck in before the hold,
+// and on one freshly opened, whose first press is the first write of the screen. Each press is
+// told, the window answers throughout (the site's data source waits three seconds for the file,
+// longer than the second the window may stall), nothing is stored; once the file is free the
+// same button stores the ticket.
+struct HeldWholeCase {
+    const char *name;
+    bool weighedInBefore;
+    bool onePass;
 };
 
-TEST_F(WeighingOnAFileHeldWhole, EachPressIsToldTheWindowAnswersAndFreedTheSamePressStores)
+class WeighingOnAFileHeldWhole : public AtTheSiteLockWait<WeighingUnderLockBase, 3000>, public testing::WithParamInterface<HeldWholeCase> {
+protected:
+    TicketEngine engine() const override { return TicketEngine::SQLite; }
+};
+
+TEST_P(WeighingOnAFileHeldWhole, EachPressIsToldTheWindowAnswersAndFreedTheSamePressStores)
 {
-    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 0, 90000, 1)");
-    screen->DataModule()->DMTruck->QueryTruck->refresh();
-    weigh(12000);
-    chooseTruck(QStringLiteral("T2"), 0);
-    screen->cxButtonWeighIn->click();
-    ASSERT_EQ(tickets(), 1) << answerer->texts().join(" | ").toStdString();
-    truckOnTheScale(14000);
+    const HeldWholeCase &c = GetParam();
+    int ticketsBefore = 0;
+    if (c.weighedInBefore) {
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 0, 90000, 1)");
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+        weigh(12000);
+        chooseTruck(QStringLiteral("T2"), 0);
+        screen->cxButtonWeighIn->click();
+        ASSERT_EQ(tickets(), 1) << answerer->texts().join(" | ").toStdString();
+        ticketsBefore = 1;
+    }
+    // A weigh-in of 14,000; a one-pass ticket of 38,000 less the truck's tare 14,000.
+    truckOnTheScale(c.onePass ? 38000 : 14000);
+    if (c.onePass)
+        chooseTruck(QStringLiteral("T1"), 14000);
+    QAbstractButton *button = c.onePass ? static_cast<QAbstractButton *>(screen->cxButtonPrint) : screen->cxButtonWeighIn;
     const qsizetype before = answerer->texts().size();
     SqliteFileLock file(sqliteFile);
     ASSERT_TRUE(file.held());
@@ -239,22 +249,26 @@ TEST_F(WeighingOnAFileHeldWhole, EachPressIsToldTheWindowAnswersAndFreedTheSameP
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
     for (int press = 1; press <= 2; ++press) {
         WindowAnswers::longestStallMs();
-        screen->cxButtonWeighIn->click();
+        button->click();
         EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "press " << press << ": the window did not answer";
         EXPECT_EQ(toldSince(before).size(), press) << toldSince(before).join(" | ").toStdString();
         EXPECT_FALSE(screen->DataModule()->QueryTicketInsert->updatesPending());
         EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the truck stays on the screen";
     }
-    const QString inUse = TicketSaveFailure::InUseText(QStringLiteral("weigh-in"), QStringLiteral("T1"));
+    const QString inUse = TicketSaveFailure::InUseText(c.onePass ? QStringLiteral("ticket") : QStringLiteral("weigh-in"), QStringLiteral("T1"));
     EXPECT_EQ(toldSince(before), (QStringList{inUse, inUse})) << "each press is told in the site's words";
     file.release();
-    EXPECT_EQ(tickets(), 1);
+    EXPECT_EQ(tickets(), ticketsBefore);
 
-    screen->cxButtonWeighIn->click();
-    EXPECT_EQ(toldSince(before).size(), 2) << toldSince(before).join(" | ").toStdString();
-    ASSERT_EQ(tickets(), 2);
-    EXPECT_EQ(stored("net", screen->LastSerialNumber).toInt(), 14000);
+    button->click();
+    ASSERT_EQ(tickets(), ticketsBefore + 1) << toldSince(before).join(" | ").toStdString();
+    EXPECT_EQ(stored("net", screen->LastSerialNumber).toInt(), c.onePass ? 24000 : 14000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, WeighingOnAFileHeldWhole,
+                         testing::Values(HeldWholeCase{"WeighInAfterAWeighIn", true, false}, HeldWholeCase{"WeighInFreshlyOpened", false, false},
+                                         HeldWholeCase{"OnePassFreshlyOpened", false, true}),
+                         [](const testing::TestParamInfo<HeldWholeCase> &info) { return std::string(info.param.name); });
 
 // Each weighing of the screen left waiting past the lock wait: the operator is told which
 // weighing of which truck could not be saved, in the site's words, once; nothing is stored and

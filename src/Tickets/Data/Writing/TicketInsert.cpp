@@ -28,6 +28,20 @@ void OpenEmpty(Data::Query *row, const QString &tableName)
     row->open();
 }
 
+void Ready(Data::Query *row, const QString &tableName)
+{
+    try {
+        TicketTableFamily::CheckTableName(tableName);
+        OpenEmpty(row, tableName);
+    } catch (const std::exception &) {
+        try {
+            row->close();
+        } catch (const std::exception &) {
+            // the connection is gone: the write opens it afresh
+        }
+    }
+}
+
 Data::Query *Begin(Data::Query *row, const QString &tableName, const Data::Dataset *source)
 {
     TicketTableFamily::CheckTableName(tableName);

@@ -14,6 +14,12 @@ namespace TicketInsert {
 // Opens the insert query empty on the table (WHERE 1 = 2); one left open empty on it is taken
 // as it is.
 void OpenEmpty(Data::Query *insertQuery, const QString &tableName);
+// The insert query made ready, open empty, on the table the next ticket goes to: read where the
+// screen or station reads its lists of that table, so that the write itself reads nothing in the
+// window's thread (a file another program holds whole would keep the window waiting on the
+// read). A table that cannot be read now leaves the query closed, to be read by the write,
+// which tells what it meets (a script without a column the screen writes).
+void Ready(Data::Query *insertQuery, const QString &tableName);
 // Opens the insert query empty on the table and appends a row holding the source row's values
 // (the scratch pad, or a weighed-in load), copied column by column by name. A table name that
 // is no plain identifier raises before anything is opened.

@@ -385,6 +385,9 @@ private:
     void bindToData();
     void bindHeaderLookups();
     void fillTableLookups();
+    // The insert query of the weighings opened empty on the chosen ticket table, as the lists of
+    // the table are read: a weighing then reads nothing in the window's thread.
+    void readyTicketInsert();
     void handOverRefreshActions();
     void afterConstructionData();
     void freeDataModule();

@@ -24,6 +24,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
@@ -109,6 +110,8 @@ void TFrameTicket::bindToData()
     buildByNumberMenu();
     selectDefaultTicketTable();
     fillTableLookups();
+    readyTicketInsert();
+    connect(cxLookupComboBoxTicketTable, &QComboBox::currentIndexChanged, this, &TFrameTicket::readyTicketInsert);
 
     if (dm->DMTruck)
         dm->DMTruck->OpenQueries();
@@ -210,6 +213,13 @@ void TFrameTicket::fillTableLookups()
         const int index = combo->findData(current, Qt::UserRole, Qt::MatchFixedString);
         combo->setCurrentIndex(index);
     }
+}
+
+void TFrameTicket::readyTicketInsert()
+{
+    const QString table = TicketTableName();
+    if (FDMTicketsPrint && !table.isEmpty())
+        TicketInsert::Ready(FDMTicketsPrint->QueryTicketInsert, table);
 }
 
 void TFrameTicket::buildByNumberMenu()

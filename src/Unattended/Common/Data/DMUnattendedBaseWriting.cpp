@@ -38,17 +38,7 @@ void TDMUnattendedBase::SignWeigher(Data::Query &row) const
 
 void TDMUnattendedBase::ReadyTicketInsert(const QString &tableName)
 {
-    try {
-        TicketInsert::OpenEmpty(QueryTicketInsert, tableName);
-    } catch (const std::exception &) {
-        // Left closed: the write opens it then, and tells what it meets (a script without a
-        // column the station writes).
-        try {
-            QueryTicketInsert->close();
-        } catch (const std::exception &) {
-            // the connection is gone: the write opens it afresh
-        }
-    }
+    TicketInsert::Ready(QueryTicketInsert, tableName);
 }
 
 void TDMUnattendedBase::LeaveTicketInsert(bool connectionLost)

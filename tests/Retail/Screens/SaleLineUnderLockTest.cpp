@@ -1,0 +1,129 @@
+// A gross typed key by key into the counter's lines list and Save while another computer holds
+// the line (on SQLite the file's write lock): the line goes in beside the window. Cancel, or a
+// hold past the site's lock wait (told once, in the sale's words), stores nothing and the line
+// keeps what was typed; let go, Save stores it once.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Data/Dataset/OpenCells.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Retail/Data/DMTicketsRetail.h"
+#include "RetailScreenFixture.h"
+#include "Tickets/Data/AtTheSiteLockWait.h"
+#include "support/Operator/CancelledBeside.h"
+#include "support/Operator/GridCell.h"
+#include "support/Operator/WindowAnswers.h"
+#include "support/SecondSession.h"
+
+namespace {
+
+class SaleLineUnderLock : public RetailScreenFixture {
+protected:
+    void SetUp() override
+    {
+        RetailScreenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Sale 41 open with one line of 9000 less 3000.
+        storeSale(41, -1, {10.00});
+        makeScreen();
+        screen->resize(1366, 768);
+        screen->show();
+        goToSale(41);
+        ASSERT_EQ(items()->recordCount(), 1);
+        other = std::make_unique<HeldByOtherComputer>(*db());
+        other->hold(QStringLiteral("SELECT serial_number FROM tickets_a_item WHERE parent_serial_number = 41"));
+    }
+    void TearDown() override
+    {
+        other.reset();
+        RetailScreenFixture::TearDown();
+    }
+
+    // 12500 typed into the line's gross cell, Enter, and Save.
+    void typeTheGrossAndSave()
+    {
+        Ui::GridTableView *lines = screen->TicketItemGrid()->cxGridFrameQGridDBTableView1;
+        Ui::GridColumn *column = lines->findColumnByFieldName(QStringLiteral("gross"));
+        ASSERT_NE(column, nullptr);
+        QTableView *table = lines->table();
+        const QModelIndex cell = table->model()->index(items()->recNo() - 1, int(lines->columns().indexOf(column)));
+        QApplication::setActiveWindow(screen.get());
+        QLineEdit *line = OpenCellForTyping(table, cell);
+        ASSERT_NE(line, nullptr) << "the cell opens no editor";
+        line->parentWidget()->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line->parentWidget(), QStringLiteral("12500"));
+        QTest::keyClick(line->parentWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
+        ASSERT_EQ(items()->fieldByName("gross")->asInteger(), 12500);
+        screen->ActionSaveTicket->trigger();
+    }
+    int storedOfLine(const char *column)
+    {
+        return count(QStringLiteral("SELECT %1 FROM tickets_a_item WHERE parent_serial_number = 41").arg(QLatin1String(column)));
+    }
+    QStringList toldSince(qsizetype from) const { return answerer->texts().mid(from); }
+
+    // Nothing stored; the line shows what was typed, open to be saved again: 12500 less its tare
+    // of 3000 is a net of 9500.
+    void expectTheTypedLineKept()
+    {
+        EXPECT_EQ(storedOfLine("gross"), 9000) << "the held line was stored";
+        EXPECT_EQ(storedOfLine("net"), 6000);
+        EXPECT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed line was dropped";
+        EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500);
+        EXPECT_EQ(items()->fieldByName("net")->asInteger(), 9500);
+        EXPECT_FALSE(db()->inTransaction());
+    }
+    void letGoAndSaveAgain()
+    {
+        other->letGo();
+        const qsizetype after = answerer->texts().size();
+        screen->ActionSaveTicket->trigger();
+        EXPECT_EQ(storedOfLine("gross"), 12500);
+        EXPECT_EQ(storedOfLine("net"), 9500);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 41"), 1) << "the line was stored twice";
+        EXPECT_EQ(items()->state(), Data::DatasetState::Browse);
+        EXPECT_FALSE(items()->updatesPending());
+        EXPECT_EQ(toldSince(after), QStringList()) << toldSince(after).join(" | ").toStdString();
+    }
+
+    std::unique_ptr<HeldByOtherComputer> other;
+};
+
+TEST_P(SaleLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoSaveStoresIt)
+{
+    const qsizetype before = answerer->texts().size();
+    ExpectCancelledBesideTheWindow([&] { typeTheGrossAndSave(); }, QStringLiteral("Saving a line of sale 41..."),
+                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
+    EXPECT_EQ(toldSince(before), QStringList()) << toldSince(before).join(" | ").toStdString();
+    expectTheTypedLineKept();
+    letGoAndSaveAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleLineUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// Held past the site's lock wait (a second, set in the data source).
+class SaleLineHeldPastTheWait : public AtTheSiteLockWait<SaleLineUnderLock> {};
+
+TEST_P(SaleLineHeldPastTheWait, IsToldOnceKeepsTheTypedLineAndLetGoSaveStoresIt)
+{
+    const qsizetype before = answerer->texts().size();
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    ExpectToldAfterTheLockWait([&] { typeTheGrossAndSave(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the line waited";
+    expectTheTypedLineKept();
+    letGoAndSaveAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleLineHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+} // namespace
