@@ -20,6 +20,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "support/Display/WindowFit.h"
@@ -280,6 +283,21 @@ Grid")"}},
              area->setWidget(content);
          },
          {R"(scrolled away: QToolButton in PreviewToolBar "Print")"}},
+        {"a list's navigator below the end of a page that scrolls up and down",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 600, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(600);
+             Add<QTableWidget>(content, "cxGridTrucks", {10, 10, 560, 500});
+             // Its First and Last alone, as a record editor's list shows its navigator.
+             auto *navigator = Add<Ui::DBNavigator>(content, "cxDBNavigatorFrameEditor", {10, 520, 560, 30});
+             using Button = Ui::DBNavigator::Button;
+             for (int button = int(Button::First); button <= int(Button::Filter); ++button)
+                 navigator->setButtonVisible(Button(button), Button(button) == Button::First || Button(button) == Button::Last);
+             area->setWidget(content);
+         },
+         {R"(scrolled away: ButtonFirst "First")", R"(scrolled away: ButtonLast "Last")"}},
         {"a navigation bar too low even for the drop-down of its links",
          [](QWidget *w) {
              // Beside the bar's button and the group's header (36 px each) 18 px are left: the

@@ -26,6 +26,9 @@
 
 #include "support/Display/PrivateXServer.h"
 #include "support/Display/RunOnX.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -81,14 +84,13 @@ bool WholeInItsToolTip(const QWidget *widget, const QString &text)
 
 // A button the screen or dialog itself works with, as against one of its content (a field's
 // Browse..., a group's own): a dialog's button box, a tool bar, the navigation bar's items, a
-// wizard's buttons and the ticket date filter's Refresh. A page may scroll its content up and
-// down; these stand in view. (A list's navigator is not among them yet: the weighing screens'
-// Incomplete lists still have theirs below the fold on a small screen, where their sides stand
-// one above the other.)
+// list's navigator, a wizard's buttons and the ticket date filter's Refresh. A page may scroll
+// its content up and down; these stand in view.
 bool IsOwnCommand(const QWidget *button)
 {
     for (const QWidget *up = button->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
-        if (qobject_cast<const QDialogButtonBox *>(up) || qobject_cast<const QToolBar *>(up) || qobject_cast<const Ui::NavBar *>(up))
+        if (qobject_cast<const QDialogButtonBox *>(up) || qobject_cast<const QToolBar *>(up) || qobject_cast<const Ui::NavBar *>(up)
+            || qobject_cast<const Ui::DBNavigator *>(up))
             return true;
         if (const auto *wizard = qobject_cast<const Ui::WizardControl *>(up)) {
             using Kind = Ui::WizardControl::Button;

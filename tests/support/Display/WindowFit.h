@@ -23,9 +23,9 @@ class QWidget;
 //              tool bar's button left behind the bar's extension arrow
 //   scrolled away
 //              one of the screen's or dialog's own buttons (a button box's, a tool bar's, the
-//              navigation bar's items, a wizard's, the date filter's Refresh) that a page
-//              scrolling up and down shows only in part or not at all: content may scroll,
-//              the buttons that work on it may not
+//              navigation bar's items, a list's navigator's, a wizard's, the date filter's
+//              Refresh) that a page scrolling up and down shows only in part or not at all:
+//              content may scroll, the buttons that work on it may not
 //   scroll bar a sideways scroll bar on a page (an item view's or text box's own bars are its
 //              data's and allowed, as are those over a drawn surface such as a picture or a
 //              report page; content may scroll up and down)
