@@ -564,6 +564,15 @@ TEST_F(SilentPrintServer, APrintIsToldThePrinterCouldNotBeReached)
               QStringLiteral("The printer \"Ticket_Printer\" could not be reached: the print server %1 did not answer.").arg(server));
     EXPECT_EQ(progress.texts, QStringList{asking()}) << progress.texts.join('|').toStdString();
     EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
+
+    // The next press after the give-up asks again beside the window (cancelled here) and holds
+    // nothing of the first.
+    progress.cancelWhenShown = true;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ticket.printOn(QStringLiteral("Ticket_Printer")), QStringLiteral("Printing on \"Ticket_Printer\" was cancelled."));
+    EXPECT_LT(clock.elapsed(), Print::PrintServer::AnswerWaitMs - 2000) << "cancelled before the server's time was up";
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
 }
 
 } // namespace
