@@ -11,6 +11,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QHash>
+#include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -53,7 +56,10 @@ public:
                             "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n"
                             "<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Ticket\">"
                             "<TfrxMemoView Name=\"T\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"18\" Text=\"Ticket [Ticket.&#34;ticket&#34;]\"/>"
+                            "<TfrxMemoView Name=\"PrintedAt\" Left=\"300\" Top=\"0\" Width=\"300\" Height=\"18\" Text=\"Printed on paper\"/>"
                             "</TfrxMasterData>\n</TfrxReportPage>\n</TfrxReport>\n");
+        // The line the ticket modules keep to paper.
+        report.setPrintedOnlyObjects({QStringLiteral("PrintedAt")});
         report.setReportName(QStringLiteral("Ticket 1001"));
         report.prepareReport();
         report.printOptions().showDialog = false;
@@ -70,9 +76,53 @@ public:
         return QString();
     }
 
+    // The words of a PDF of the prepared pages, as the ticket modules file it.
+    QString filedText(const QString &file)
+    {
+        EXPECT_TRUE(report.exportToPdf(file, Report::PdfInfo()));
+        return textOf(file);
+    }
+    static QString textOf(const QString &pdf)
+    {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
     Data::MemTable rows;
     Report::ReportEngine report;
 };
+
+// The text of the page a queue's driver wrote (PostScript), read back as a PDF. The driver's
+// fonts carry no character names: each letter reads as a glyph of its own.
+QString QueuePageText(const QString &postScript, const QString &folder)
+{
+    const QString pdf = QDir(folder).filePath(QStringLiteral("queue-page.pdf"));
+    QProcess convert;
+    convert.start(QStringLiteral("ps2pdf"), {postScript, pdf});
+    EXPECT_TRUE(convert.waitForFinished(30000));
+    return TicketReport::textOf(pdf);
+}
+
+// Whether the page's glyphs hold the words: somewhere the same letter is the same glyph
+// throughout them, and different letters different glyphs.
+bool ReadsAs(const QString &glyphs, const QString &words)
+{
+    for (qsizetype at = 0; at + words.size() <= glyphs.size(); ++at) {
+        QHash<QChar, QChar> letterOf, glyphOf;
+        bool same = true;
+        for (qsizetype i = 0; same && i < words.size(); ++i) {
+            const QChar glyph = glyphs.at(at + i), letter = words.at(i);
+            same = letterOf.value(glyph, letter) == letter && glyphOf.value(letter, glyph) == glyph && (glyph == u' ') == (letter == u' ');
+            letterOf.insert(glyph, letter);
+            glyphOf.insert(letter, glyph);
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
 
 // The print previews and print dialogs that open meanwhile: the printer each starts from (and a
 // preview's pages); a preview is closed at once, a print dialog is answered Print.
@@ -347,6 +397,44 @@ TEST_F(CupsPrintingTest, TheReportsPrintDialogWaitsBesideTheWindowForASchedulerT
     EXPECT_EQ(scheduler->jobAttribute(1, "job-name"), QStringList{"Ticket 1001"});
 }
 
+// A ticket printed without the print dialog asks the scheduler for nothing but its queues until
+// its job is handed over beside the window: one that stops answering once it has listed them
+// holds the window nowhere, and the page comes out of the queue with the line kept to paper. A
+// printer that is gone prints nothing, is told, and a PDF filed then does not say "Printed".
+TEST_F(CupsPrintingTest, ATicketPrintWaitsOnNoSchedulerInTheWindowsThreadAndSaysPrintedOnlyOfPaper)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.show();
+    QTemporaryDir folder;
+    ProgressWatch progress;
+    TicketReport ticket;
+    WindowAnswers::longestStallMs();
+    EXPECT_EQ(ticket.printOn(QStringLiteral("Gone_Printer")), QStringLiteral("The printer \"Gone_Printer\" is not available."));
+    const QString notPrinted = ticket.filedText(folder.filePath(QStringLiteral("not-printed.pdf")));
+    EXPECT_TRUE(notPrinted.contains(QStringLiteral("Ticket 1001"))) << notPrinted.toStdString();
+    EXPECT_FALSE(notPrinted.contains(QStringLiteral("Printed"))) << notPrinted.toStdString();
+
+    Report::ReportEngine::setPrinterFactory([this](const QString &name) {
+        const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
+        scheduler->pauseFor(4000);
+        return Print::PrintServer::JobPrinter(queues, name, QPrinter::HighResolution);
+    });
+    const auto restore = qScopeGuard([] { Report::ReportEngine::setPrinterFactory(nullptr); });
+    EXPECT_EQ(ticket.printOn(QStringLiteral("Yard_Printer")), QString());
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(progress.texts, QStringList{QStringLiteral("Sending the print to the printer \"Yard_Printer\"...")}) << progress.texts.join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Yard_Printer")) == 1; }, 60000));
+    EXPECT_EQ(scheduler->jobAttribute(1, "job-name"), QStringList{"Ticket 1001"});
+    const QString paper = QueuePageText(scheduler->outputFile(QStringLiteral("Yard_Printer")), folder.path());
+    EXPECT_TRUE(ReadsAs(paper, QStringLiteral("Printed on paper"))) << paper.toStdString();
+    EXPECT_FALSE(ReadsAs(paper, QStringLiteral("Printed on pages"))) << "the reading tells words apart";
+    const QString copy = ticket.filedText(folder.filePath(QStringLiteral("printed.pdf")));
+    EXPECT_TRUE(copy.contains(QStringLiteral("Printed on paper"))) << "a PDF of the printed pages:\n" << copy.toStdString();
+}
+
 // A scheduler that does not answer in time: the preview opens on a file printer and the site is
 // told once; the PDF viewer's Print, which asks for a printer, is told again and opens no dialog.
 // Once the scheduler answers, the viewer's print reaches the default queue.
@@ -475,6 +563,15 @@ TEST_F(SilentPrintServer, APrintIsToldThePrinterCouldNotBeReached)
     EXPECT_EQ(ticket.printOn(QStringLiteral("Ticket_Printer")),
               QStringLiteral("The printer \"Ticket_Printer\" could not be reached: the print server %1 did not answer.").arg(server));
     EXPECT_EQ(progress.texts, QStringList{asking()}) << progress.texts.join('|').toStdString();
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
+
+    // The next press after the give-up asks again beside the window (cancelled here) and holds
+    // nothing of the first.
+    progress.cancelWhenShown = true;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ticket.printOn(QStringLiteral("Ticket_Printer")), QStringLiteral("Printing on \"Ticket_Printer\" was cancelled."));
+    EXPECT_LT(clock.elapsed(), Print::PrintServer::AnswerWaitMs - 2000) << "cancelled before the server's time was up";
     EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
 }
 

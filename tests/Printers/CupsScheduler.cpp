@@ -204,6 +204,11 @@ bool CupsScheduler::addQueue(const QString &name, bool makeDefault)
     return !makeDefault || run(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-d"), name});
 }
 
+bool CupsScheduler::removeQueue(const QString &name)
+{
+    return run(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-x"), name});
+}
+
 QString CupsScheduler::outputFile(const QString &name) const
 {
     return m_folder.filePath(QStringLiteral("out/") + name + QStringLiteral(".prn"));

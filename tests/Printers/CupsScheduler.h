@@ -21,6 +21,9 @@ public:
     // jobs are written to outputFile(name); true when it was added.
     bool addQueue(const QString &name, bool makeDefault);
     QString outputFile(const QString &name) const;
+    // Takes the queue off the scheduler (a printer removed from the print server); true when it
+    // was.
+    bool removeQueue(const QString &name);
     // How many jobs of the queue are done.
     int completedJobs(const QString &name) const;
     // The text values of a job's attribute, as the scheduler keeps them ("job-name",

@@ -225,10 +225,10 @@ void TDMReportCustomTicketAgri::prepareAndOutput(bool preview, int count, bool t
     m_datasets->output(preview, count, thumbnails);
 }
 
-void TDMReportCustomTicketAgri::PrintPrepared(bool preview, int count)
+bool TDMReportCustomTicketAgri::PrintPrepared(bool preview, int count)
 {
     requireLayout();
-    m_datasets->output(preview, count, false);
+    return m_datasets->output(preview, count, false);
 }
 
 // ---- Print options ----

@@ -56,7 +56,8 @@ public:
     // Raises VdError for an entry that is not a whole number before anything is read.
     void PrintTicketList(const QString &tableName, const QStringList &serialNumbers, bool preview, int count);
     // The report as last prepared: previewed, or printed count times (below 1: not at all).
-    void PrintPrepared(bool preview, int count);
+    // True when the preview was shown or every copy went to the printer.
+    bool PrintPrepared(bool preview, int count);
 
     // Writes the prepared report to the PDF export's file; true when the file was written,
     // which GetPDFFileName then names with its full path.

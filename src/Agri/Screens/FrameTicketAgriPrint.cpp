@@ -24,6 +24,7 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/Printers/FirstPrintRow.h"
 #include "Reports/Printers/PrintOutcome.h"
+#include "Reports/Printers/PrintOnRow.h"
 #include "Reports/Printers/PrintOutcomeAlert.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
@@ -253,11 +254,8 @@ void TFrameTicketAgri::printOnRow(int serialNumber, const QString &tableName, in
     if (outcome.stopsWithoutPrinters(!missing))
         return;
     const bool preview = missing || (previewAsked && Row::Flag(rows, "preview"));
-    report->PrintPrepared(preview, Row::Integer(rows, "num_of_pages"));
-    if (preview)
-        outcome.addPreviewed();
-    else
-        outcome.addPrinted();
+    const int pages = Row::Integer(rows, "num_of_pages");
+    PrintOnRow::Run(outcome, report->GetPrinterName(), preview, PrintOnRow::Told::Operator, [&] { return report->PrintPrepared(preview, pages); });
 }
 
 void TFrameTicketAgri::mailStoredTicket(int serialNumber, const QString &tableName, int ticketNumber, const QStringList &attachments,

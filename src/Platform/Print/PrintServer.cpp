@@ -1,10 +1,12 @@
 #include "Platform/Print/PrintServer.h"
 
 #include "Platform/Print/CupsPrinterBackend.h"
+#include "Platform/Print/QueuePrinter.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cups/cups.h>
 
@@ -234,29 +236,49 @@ void PrintServer::TellFailure(const Queues &queues, bool everyTime)
                    Ui::MsgDlgType::Warning, Ui::mbOK);
 }
 
-std::unique_ptr<QPrinter> PrintServer::ListedPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode)
+QString PrintServer::ListedQueue(const Queues &queues, const QString &queue)
 {
     if (!queues.failure.isEmpty() || queues.cancelled || queues.printers.isEmpty())
-        return nullptr;
+        return QString();
     QString name = queue.isEmpty() ? queues.defaultName : queue;
     if (queue.isEmpty() && name.isEmpty())
         name = queues.printers.first().device;
     const bool listed = std::ranges::any_of(queues.printers, [&name](const PrinterEntry &entry) { return entry.device == name; });
+    return listed ? name : QString();
+}
+
+std::unique_ptr<QPrinter> PrintServer::ListedPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode)
+{
+    const QString name = ListedQueue(queues, queue);
     // Given a queue, the printer does not look for the default one.
-    const QPrinterInfo info = listed ? QPrinterInfo::printerInfo(name) : QPrinterInfo();
+    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
     if (info.isNull())
         return nullptr;
     return std::make_unique<QPrinter>(info, mode);
+}
+
+std::unique_ptr<QPrinter> PrintServer::JobPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode)
+{
+    const QString name = ListedQueue(queues, queue);
+    if (name.isEmpty())
+        return nullptr;
+    return QueuePrinter::Make(name, mode);
+}
+
+void PrintServer::WithoutScheduler(const std::function<void()> &work)
+{
+    const QByteArray server = cupsServer();
+    cupsSetServer(NoServer);
+    const auto restore = qScopeGuard([&server] { cupsSetServer(server.constData()); });
+    work();
 }
 
 std::unique_ptr<QPrinter> PrintServer::FilePrinter(QPrinter::PrinterMode mode)
 {
     // The thread's questions go to no scheduler while the printer is made: its search for a
     // default queue is refused at once and finds none.
-    const QByteArray server = cupsServer();
-    cupsSetServer(NoServer);
-    auto printer = std::make_unique<QPrinter>(mode);
-    cupsSetServer(server.constData());
+    std::unique_ptr<QPrinter> printer;
+    WithoutScheduler([&] { printer = std::make_unique<QPrinter>(mode); });
     printer->setOutputFormat(QPrinter::PdfFormat);
     return printer;
 }

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,13 +41,24 @@ public:
     // time (where the site asked for a printer and gets none).
     static void TellFailure(const Queues &queues, bool everyTime = false);
 
-    // The queue (the scheduler's default one when empty, else its first) as a printer, when
-    // the answer lists it; null otherwise.
+    // The queue (the scheduler's default one when empty, else its first) when the answer lists
+    // it; empty otherwise.
+    static QString ListedQueue(const Queues &queues, const QString &queue);
+    // That queue as the toolkit's printer, when the answer lists it; null otherwise. The toolkit
+    // asks the scheduler for the queue's details as the printer is made, in the caller's thread
+    // and without end: only for the print dialog, which asks the same as it opens.
     static std::unique_ptr<QPrinter> ListedPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode);
+    // That queue as a printer whose pages go to the queue as one job handed over beside the
+    // window (Print::QueuePrinter), made without asking the scheduler anything more; null when the
+    // answer does not list it.
+    static std::unique_ptr<QPrinter> JobPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode);
     // A printer that writes a PDF file, made without asking the scheduler anything: a QPrinter
     // looks for the default queue as it is made, which waits without end on a scheduler that
     // took the connection and says nothing.
     static std::unique_ptr<QPrinter> FilePrinter(QPrinter::PrinterMode mode);
+    // Runs the work with the thread's questions to the scheduler refused at once: the toolkit's
+    // printers made meanwhile find no queue and write PDF files.
+    static void WithoutScheduler(const std::function<void()> &work);
     // The printer a preview, a print dialog or a page's set-up starts from: the scheduler's
     // default queue, asked for beside the window; when it has none, did not answer (told once)
     // or the question was cancelled, a printer that writes a PDF file.

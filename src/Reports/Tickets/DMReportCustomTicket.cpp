@@ -273,9 +273,9 @@ void TDMReportCustomTicket::PrintTicketList(const QString &tableName, const QStr
     prepareAndOutput(preview, count);
 }
 
-void TDMReportCustomTicket::PrintPrepared(bool preview, int count)
+bool TDMReportCustomTicket::PrintPrepared(bool preview, int count)
 {
-    m_datasets->output(preview, count, false);
+    return m_datasets->output(preview, count, false);
 }
 
 void TDMReportCustomTicket::prepareAndOutput(bool preview, int count)

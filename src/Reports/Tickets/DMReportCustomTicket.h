@@ -51,7 +51,9 @@ public:
     void PrintTicket(const QString &tableName, int serialNumber, bool preview, int count);
     void PrintLastTicket(const QString &tableName, bool preview, int count);
     void PrintTicketList(const QString &tableName, const QStringList &serialNumbers, bool preview, int count);
-    void PrintPrepared(bool preview, int count);
+    // The prepared ticket in the preview, or printed `count` times: true when it was shown or
+    // every copy went to the printer.
+    bool PrintPrepared(bool preview, int count);
 
     Report::ReportEngine *GetReport() const { return frxReport1; }
     void SetPrinterName(const QString &name);

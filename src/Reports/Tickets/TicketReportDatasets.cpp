@@ -193,16 +193,18 @@ void TicketReportDatasets::RefreshOrOpen(Data::Dataset *query)
         query->open();
 }
 
-void TicketReportDatasets::output(bool preview, int count, bool thumbnails) const
+bool TicketReportDatasets::output(bool preview, int count, bool thumbnails) const
 {
     if (preview) {
         m_report->previewOptions().modal = true;
         m_report->previewOptions().thumbnailVisible = thumbnails;
         m_report->showPreparedReport();
-        return;
+        return true;
     }
+    bool printed = count > 0;
     for (int i = 0; i < count; ++i)
-        m_report->print();
+        printed = m_report->print() && printed;
+    return printed;
 }
 
 int TicketReportDatasets::BinNumber(const QString &printerName, const QString &binName)

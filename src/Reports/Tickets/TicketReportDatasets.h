@@ -62,7 +62,8 @@ public:
     static void RefreshOrOpen(Data::Dataset *query);
 
     // The prepared report in the modal preview, or printed `count` times (below 1: not at all).
-    void output(bool preview, int count, bool thumbnails) const;
+    // True when the preview was shown or every copy went to the printer.
+    bool output(bool preview, int count, bool thumbnails) const;
 
     // The number of the named bin of the printer module's current printer ("Default", else the
     // first, else -1 for a name it does not know); -1 without a printer module.

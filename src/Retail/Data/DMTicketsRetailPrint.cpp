@@ -23,6 +23,7 @@
 #include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Reports/Printers/FirstPrintRow.h"
 #include "Reports/Printers/PrintOutcome.h"
+#include "Reports/Printers/PrintOnRow.h"
 #include "Reports/Printers/PrintOutcomeAlert.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
@@ -246,19 +247,8 @@ void TDMTicketsRetail::printOnRow(int serialNumber, const QString &tableName, in
     if (outcome.stopsWithoutPrinters(installed))
         return;
     const bool preview = !installed || Row::Flag(rows, "preview");
-    try {
-        ReportModule->PrintPrepared(preview, Row::Integer(rows, "num_of_pages"));
-    } catch (const VdError &error) {
-        // One printer that refuses the job does not keep the sale from the others.
-        Ui::MessageDlg(QStringLiteral("The Ticket was not printed on [B]%1[/B].\n\n%2").arg(printer, error.message()), Ui::MsgDlgType::Error,
-                       Ui::mbOK);
-        outcome.addReason(QStringLiteral("the printer %1 did not take it").arg(printer));
-        return;
-    }
-    if (preview)
-        outcome.addPreviewed();
-    else
-        outcome.addPrinted();
+    const int pages = Row::Integer(rows, "num_of_pages");
+    PrintOnRow::Run(outcome, printer, preview, PrintOnRow::Told::Operator, [&] { return ReportModule->PrintPrepared(preview, pages); });
 }
 
 // Whether the sale could be selected and prepared; a database error, or a sale the table does not

@@ -262,7 +262,7 @@ void TDMReportCustomTicketRetail::PreviewTicketList(const QString &tableName, co
     frxReportTicketRetail->showPreparedReport();
 }
 
-void TDMReportCustomTicketRetail::PrintPrepared(bool preview, int count)
+bool TDMReportCustomTicketRetail::PrintPrepared(bool preview, int count)
 {
     // Printed without a preview the report never asks; the preview's print button always does.
     frxReportTicketRetail->printOptions().showDialog = preview;
@@ -270,10 +270,12 @@ void TDMReportCustomTicketRetail::PrintPrepared(bool preview, int count)
         frxReportTicketRetail->previewOptions().modal = true;
         frxReportTicketRetail->previewOptions().thumbnailVisible = false;
         frxReportTicketRetail->showPreparedReport();
-        return;
+        return true;
     }
+    bool printed = count > 0;
     for (int i = 0; i < count; ++i)
-        frxReportTicketRetail->print();
+        printed = frxReportTicketRetail->print() && printed;
+    return printed;
 }
 
 // ---- PDF ----

@@ -38,7 +38,8 @@ public:
     // Selects and prepares one ticket; whether preparing succeeded.
     bool SelectTicket(int serialNumber, const QString &tableName);
     void PreviewTicketList(const QString &tableName, const QStringList &serialNumbers);
-    void PrintPrepared(bool preview, int count);
+    // True when the preview was shown or every copy went to the printer.
+    bool PrintPrepared(bool preview, int count);
 
     // A failed export is told in an error dialog and gives false; nothing is raised.
     bool ExportPDF();

@@ -274,6 +274,27 @@ TEST_P(AgriScreenPrint, APrinterSetUpWhileTheScreenIsOpenPrintsAndOneTakenAwayNo
     EXPECT_TRUE(jobsSettleAt(1)) << "a printer taken away prints no more; " << jobs() << " jobs";
 }
 
+// The grain printer is taken off the print server after this computer listed it: the print that
+// goes to it is told in the driver's words and not counted as printed (the ticket is filed as its
+// PDF), and the row's copy and its mail still go.
+TEST_P(AgriScreenPrint, AQueueGoneAfterItWasListedIsToldAsNotPrintedAndTheCopyAndMailStillGo)
+{
+    addPrinter({.enabled = 1, .pdfWrite = 1, .pdfEmail = 1});
+    const int serial = storeTicket();
+    makeScreen();
+    ASSERT_TRUE(Report::IsReportPrinter(Queue));
+    ASSERT_TRUE(scheduler->removeQueue(Queue)) << scheduler->error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
+    EXPECT_EQ(printTold(), "Print: Ticket 1234 has been filed as PDF (not printed on paper).") << ShownAlertTexts().join("\n").toStdString();
+    EXPECT_EQ(answerer->texts().filter("The Ticket was not printed on [B]Grain_Printer[/B].\n\nThe printer \"Grain_Printer\" is not available.").size(), 1)
+        << answerer->texts().join("\n").toStdString();
+    QPdfDocument document;
+    ASSERT_EQ(document.load(dir.filePath("pdf/1234.pdf")), QPdfDocument::Error::None);
+    EXPECT_TRUE(document.getAllText(0).text().contains("Ticket 1234"));
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000)) << "the copy is mailed";
+    EXPECT_EQ(AttachedFileNames(sink.messages().front()), QStringList{"1234.pdf"});
+}
+
 // A new site: nobody opened the Ticket Printers tile, so this computer has no printer row. The
 // first print makes it (the default printer, the agricultural layout, a PDF copy), prints on it
 // and tells the operator so.

@@ -17,6 +17,7 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Printers/CupsScheduler.h"
+#include "support/Operator/Alerts.h"
 #include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
@@ -215,6 +216,23 @@ TEST_P(RetailPrint, AQueueThePrintingSystemDoesNotKnowShowsThePreview)
     retail->PrintTickets("34");
     EXPECT_EQ(previews.closed(), 2);
     EXPECT_EQ(jobs(), 0);
+}
+
+// The counter's queue is taken off the print server after this computer listed it: Save and Print
+// tells the printer did not take the sale and that it was not printed; its PDF is still written.
+TEST_P(RetailPrint, AQueueGoneAfterItWasListedIsToldAndTheSaleIsNotCountedPrinted)
+{
+    const QString kept = dir.filePath("kept");
+    addPrinter({.pdfWrite = 1, .pdfFolder = kept});
+    makePrintingModule();
+    storedSale(35, 75);
+    ASSERT_TRUE(Report::IsReportPrinter(QStringLiteral("Retail_Printer")));
+    ASSERT_TRUE(scheduler->removeQueue(QStringLiteral("Retail_Printer"))) << scheduler->error().toStdString();
+    EXPECT_TRUE(retail->PrepareTicketReport(35, "tickets_a"));
+    EXPECT_EQ(problems(), QStringList{"The Ticket was not printed on [B]Retail_Printer[/B].\n\nThe printer \"Retail_Printer\" is not available."});
+    EXPECT_EQ(ShownAlertTexts().filter("Ticket 75").value(0), "Print: Ticket 75 has been filed as PDF (not printed on paper).")
+        << ShownAlertTexts().join('\n').toStdString();
+    EXPECT_EQ(pdfPages(kept + "/75.pdf"), 1);
 }
 
 TEST_P(RetailPrint, WithoutAPdfTheMailGoesOutWithoutAttachment)

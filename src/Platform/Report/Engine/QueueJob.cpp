@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "Platform/Print/PrintServer.h"
+#include "Platform/Print/QueuePrinter.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 
@@ -20,10 +21,12 @@ constexpr int ProgressAfterMs = 500;
 
 QueueJob::QueueJob(QPrinter &printer) : m_printer(printer)
 {
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty() || !m_folder.isValid())
+    const auto *job = dynamic_cast<const Print::QueuePrinter *>(&printer);
+    const QString queue = job ? job->queue() : printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+    if (queue.isEmpty() || !m_folder.isValid())
         return;
     // A queue's instance ("Yard/draft") is a set of options of this computer; the job goes to the queue.
-    m_queue = printer.printerName().section(QLatin1Char('/'), 0, 0);
+    m_queue = queue.section(QLatin1Char('/'), 0, 0);
     m_title = printer.docName();
     m_file = std::make_unique<QPdfWriter>(m_folder.filePath(QStringLiteral("job.pdf")));
     m_file->setResolution(printer.resolution());

@@ -24,8 +24,10 @@ namespace Report {
 namespace {
 
 // The scheduler is asked for its queues beside the window first: one that does not answer is
-// told, and never waited on in the window's thread.
-std::unique_ptr<QPrinter> systemPrinter(const QString &name)
+// told, and never waited on in the window's thread. A print without the print dialog needs
+// nothing more from it until its job is handed over beside the window; the dialog sets the
+// toolkit's printer up itself as it opens, in the window's thread, and starts from one.
+std::unique_ptr<QPrinter> systemPrinter(const QString &name, bool forDialog)
 {
     const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
     const bool byDefault = name.isEmpty() || name == QLatin1String("Default");
@@ -37,12 +39,15 @@ std::unique_ptr<QPrinter> systemPrinter(const QString &name)
     const QString queue = byDefault ? queues.defaultName : name;
     if (queue.isEmpty())
         return std::unique_ptr<QPrinter>();
-    return Print::PrintServer::ListedPrinter(queues, queue, QPrinter::HighResolution);
+    if (forDialog)
+        return Print::PrintServer::ListedPrinter(queues, queue, QPrinter::HighResolution);
+    return Print::PrintServer::JobPrinter(queues, queue, QPrinter::HighResolution);
 }
 
+// A test's printers; none: the system's.
 ReportEngine::PrinterFactory &printerFactory()
 {
-    static ReportEngine::PrinterFactory factory = systemPrinter;
+    static ReportEngine::PrinterFactory factory;
     return factory;
 }
 
@@ -149,7 +154,7 @@ ReportEngine::~ReportEngine() = default;
 
 void ReportEngine::setPrinterFactory(PrinterFactory factory)
 {
-    printerFactory() = factory ? std::move(factory) : PrinterFactory(systemPrinter);
+    printerFactory() = std::move(factory);
 }
 
 void ReportEngine::setPaperSourceSelector(PaperSourceSelector selector)
@@ -342,7 +347,7 @@ bool ReportEngine::print(QPrinter *given)
     std::unique_ptr<QPrinter> own;
     QPrinter *printer = given;
     if (!printer) {
-        own = printerFactory()(m_printOptions.printer);
+        own = printerFactory() ? printerFactory()(m_printOptions.printer) : systemPrinter(m_printOptions.printer, m_printOptions.showDialog);
         printer = own.get();
     }
     if (!printer || !printer->isValid())

@@ -16,6 +16,8 @@
 #include "Helper/System/SystemHelpers.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Printers/DMTicketPrinter.h"
+#include "Reports/Printers/PrintOnRow.h"
+#include "Reports/Printers/PrintOutcome.h"
 #include "Reports/Printers/TicketPrinterDefaults.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
@@ -98,6 +100,7 @@ bool TDMTicketsPrint::PrintTicketAfterSave(int serialNumber, const QString &tabl
     MailFiles mail;
     QStringList written;
     bool unprinted = false;
+    PrintOutcome outcome;
     rows->first();
     const int rowCount = rows->recordCount();
     for (; !rows->eof(); rows->next()) {
@@ -119,8 +122,12 @@ bool TDMTicketsPrint::PrintTicketAfterSave(int serialNumber, const QString &tabl
         }
         const bool preview = Row::Flag(rows, "preview");
         DMReportCustomTicket->SetShowPrintDialog(preview);
-        if (rowCount < 2 || !Row::Flag(rows, "barcode_only") || PrintBarcode)
-            DMReportCustomTicket->PrintPrepared(preview, std::max(0, Row::Integer(rows, "num_of_pages")));
+        if (rowCount < 2 || !Row::Flag(rows, "barcode_only") || PrintBarcode) {
+            // A printer that did not take the ticket is told; the other rows and the mail go on.
+            const int pages = std::max(0, Row::Integer(rows, "num_of_pages"));
+            PrintOnRow::Run(outcome, DMReportCustomTicket->GetPrinterName(), preview, PrintOnRow::Told::Operator,
+                            [&] { return DMReportCustomTicket->PrintPrepared(preview, pages); });
+        }
     }
     if (unprinted)
         tellNotPrinted(written);

@@ -281,8 +281,12 @@ bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
     // 4, 5.
     if (installed) {
         const bool preview = FWeighOutSettings->PreviewTickets.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+        // A print the printer did not take is raised: the row is stored and Print tries again.
         report.PrintTicket(table, serialNumber, preview, 1);
-        FPrintOutcome.addPrinted();
+        if (preview)
+            FPrintOutcome.addPreviewed();
+        else
+            FPrintOutcome.addPrinted();
     } else {
         report.SelectTicket(table, serialNumber);
         FPrintOutcome.addReason(queues.isEmpty() || wanted.isEmpty() ? QStringLiteral("no printer is set up on this computer")

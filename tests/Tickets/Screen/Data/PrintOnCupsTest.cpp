@@ -3,6 +3,7 @@
 #include <QPdfDocument>
 
 #include "Platform/Print/SystemPrinter.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "PrintFixture.h"
 #include "Printers/CupsScheduler.h"
 #include "support/WaitFor.h"
@@ -58,6 +59,25 @@ TEST_F(PrintOnCupsTest, ASavedTicketReachesTheQueueAndItsPdfFolderQuickly)
     QFile job(scheduler->outputFile(QStringLiteral("Ticket_Printer")));
     ASSERT_TRUE(job.open(QIODevice::ReadOnly));
     EXPECT_TRUE(job.readAll().contains("%%EOF"));
+}
+
+// A queue taken off the print server after this computer listed it: the row that prints on it is
+// told in the driver's words, its PDF is still written, and the next row prints on its own queue.
+TEST_F(PrintOnCupsTest, ARowWhoseQueueIsGoneIsToldAndTheNextRowStillPrints)
+{
+    ASSERT_TRUE(scheduler->addQueue(QStringLiteral("Yard_Printer"), false)) << scheduler->error().toStdString();
+    Report::FillReportPrinters();
+    const QString folder = dir.filePath("tickets");
+    addPrinter({.printer = "Ticket_Printer", .pdfWrite = 1, .pdfFolder = folder});
+    addPrinter({.printer = "Yard_Printer"});
+    const int serial = addTicket(1001);
+    ASSERT_TRUE(Report::IsReportPrinter(QStringLiteral("Ticket_Printer")));
+    ASSERT_TRUE(scheduler->removeQueue(QStringLiteral("Ticket_Printer"))) << scheduler->error().toStdString();
+    ASSERT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    EXPECT_EQ(answerer->texts().filter("The Ticket was not printed on [B]Ticket_Printer[/B].\n\nThe printer \"Ticket_Printer\" is not available.").size(), 1)
+        << answerer->texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/Ticket 1001.pdf").isFile());
+    ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Yard_Printer")) == 1; }, 60000)) << "the next row prints";
 }
 
 } // namespace
