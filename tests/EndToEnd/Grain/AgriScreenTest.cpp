@@ -351,8 +351,9 @@ TEST_P(AgriWeighOutOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignature
     }
     // Side by side the inspector makes room for the list; on the small screen the list stands
     // first below the ticket already, the inspector after it.
-    if (GetParam().screen != QSize(1024, 600))
+    if (GetParam().screen != QSize(1024, 600)) {
         ASSERT_TRUE(closeTheInspector(screen, main)) << screen.why().toStdString();
+    }
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("WeighedInGrid"), main))) << screen.why().toStdString();
     const std::optional<ShownThing> weighOut = screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true);
     ASSERT_TRUE(weighOut) << screen.why().toStdString();
