@@ -273,12 +273,6 @@ void TFrameEditorTicketAgri::AfterConstruction()
     SetDataSource(FDMTicketsAgri->DataSourceTicket);
     if (FFrameQGrid)
         FFrameQGrid->ColumnSetupRoutine = InitQGridTicket;
-    // A value the ticket refuses (a moisture the grain's drying table lacks, a grade below
-    // zero) is told in its words; the cell keeps what it had.
-    const auto tell = [](const QString &message) { Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK); };
-    if (Ui::GridTableView *view = ticketView())
-        connect(view, &Ui::GridTableView::errorOccurred, this, tell);
-    connect(cxDBVerticalGridFrameEditor, &Ui::VerticalGrid::errorOccurred, this, tell);
     FDMTicketsAgri->UseSelectedDate = cxCheckBoxUseSelectedDate->isChecked();
     AddToolButton(ActionCashSale);
     FAfterImportAction = ActionFilterDateLast;

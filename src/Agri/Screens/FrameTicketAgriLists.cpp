@@ -24,6 +24,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/FocusWatch.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
@@ -135,9 +136,6 @@ void TFrameTicketAgri::buildWeighedInList()
     dxLayoutItemFFrameQGridWeighedIn->replaceControl(WeighedInGrid);
     dxLayoutItemFFrameQGridWeighedIn->setVisible(true);
     view->setNavigatorVisible(true);
-    // A change of a load refused or left waiting past the lock wait is told in its words; the
-    // list shows what is stored.
-    connect(view, &Ui::GridTableView::errorOccurred, this, [](const QString &message) { Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK); });
     connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this,
             [this](int index, bool *done) {
                 bool handled = *done;
@@ -145,13 +143,9 @@ void TFrameTicketAgri::buildWeighedInList()
                 *done = handled;
             });
     WeighedInGrid->HideCustomNavigatorButtons();
-    // Entering the list as a whole (not moving within it) re-reads it.
-    connect(qApp, &QApplication::focusChanged, WeighedInGrid, [this](QWidget *old, QWidget *now) {
-        const bool wasIn = old && WeighedInGrid->isAncestorOf(old);
-        const bool isIn = now && WeighedInGrid->isAncestorOf(now);
-        if (isIn && !wasIn)
-            WeighedInGridEnter();
-    });
+    // Entering the list as a whole (not moving within it) re-reads it; a list that cannot be read
+    // (the connection lost) is told, not raised through the toolkit's focus code.
+    Ui::WatchFocusOf(WeighedInGrid, [this] { WeighedInGridEnter(); }, {});
     WeighedInGrid->SetDataSource(FDMWeighedIn->DataSourceWeighedIn);
     labelWeighedInColumns(FDMWeighedIn->QueryWeighedIn);
     CreateColumnsFromFields(view, FDMWeighedIn->DataSourceWeighedIn);

@@ -30,6 +30,7 @@
 #include "Devices/Scale/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -470,6 +471,8 @@ QWidget *TFrameSettingsDevice::buildConditionsTab()
     cxGridStatusConditions = new QTableView;
     cxGridStatusConditions->setObjectName(QStringLiteral("cxGridStatusConditionsDBTableView1"));
     m_conditionsModel = new Data::DatasetModel(this);
+    // A condition the settings refuse is told in its words where it was typed.
+    connect(m_conditionsModel, &Data::DatasetModel::errorOccurred, this, [](const QString &message) { Ui::ShowErrorMessage(message); });
     m_conditionsModel->setColumnFieldNames({QStringLiteral("description"), QStringLiteral("msg"), QStringLiteral("condition_str"),
                                             QStringLiteral("enabled"), QStringLiteral("severity")});
     Data::Dataset *conditions = Settings()->QueryCondition;

@@ -31,6 +31,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/GaugeHelpers.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
@@ -461,6 +462,8 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     auto *grid = new QTableView;
     grid->setObjectName(QStringLiteral("cxGridStatusConditions"));
     m_conditionsModel = new Data::DatasetModel(Settings()->QueryScaleCondition, this);
+    // A condition the settings refuse is told in its words where it was typed.
+    connect(m_conditionsModel, &Data::DatasetModel::errorOccurred, this, [](const QString &message) { Ui::ShowErrorMessage(message); });
     grid->setModel(m_conditionsModel);
     m_conditionsModel->followCurrent(grid->selectionModel());
     QObject::disconnect(grid->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_conditionsModel, SLOT(submit()));

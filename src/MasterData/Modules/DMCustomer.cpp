@@ -21,6 +21,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PriceRules/VdPriceRule.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 using namespace MasterDataMessages;
 
@@ -104,8 +105,8 @@ TDMCustomer::TDMCustomer(QObject *owner)
     ActionListCustomer = new Ui::ActionList(QStringLiteral("ActionListCustomer"), this);
     ActionSendEmail = ActionListCustomer->add(QStringLiteral("ActionSendEmail"), QStringLiteral("Email"));
     ActionViewLocationOnGoogleMaps = ActionListCustomer->add(QStringLiteral("ActionViewLocationOnGoogleMaps"), QStringLiteral("View Location"));
-    connect(ActionSendEmail, &QAction::triggered, this, &TDMCustomer::ActionSendEmailExecute);
-    connect(ActionViewLocationOnGoogleMaps, &QAction::triggered, this, &TDMCustomer::ActionViewLocationOnGoogleMapsExecute);
+    Ui::ConnectShowingErrors(ActionSendEmail, this, &TDMCustomer::ActionSendEmailExecute);
+    Ui::ConnectShowingErrors(ActionViewLocationOnGoogleMaps, this, &TDMCustomer::ActionViewLocationOnGoogleMapsExecute);
 
     RestoreSettings();
     UpdateSchema();

@@ -29,6 +29,7 @@
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -177,10 +178,10 @@ void TDMOrder::createActions()
     ActionClearTodaysTotalsItem =
         ActionListContract->add(QStringLiteral("ActionClearTodaysTotalsItem"), QStringLiteral("ActionClearTodaysTotalsItem"));
     ActionSchedule = ActionListContract->add(QStringLiteral("ActionSchedule"), QStringLiteral("Schedule..."), QStringLiteral("Schedule..."), 75);
-    connect(ActionSendEmail, &QAction::triggered, this, &TDMOrder::ActionSendEmailExecute);
-    connect(ActionClearTodaysTotalsOrder, &QAction::triggered, this, &TDMOrder::ActionClearTodaysTotalsOrderExecute);
-    connect(ActionClearTodaysTotalsItem, &QAction::triggered, this, &TDMOrder::ActionClearTodaysTotalsItemExecute);
-    connect(ActionSchedule, &QAction::triggered, this, &TDMOrder::ActionScheduleExecute);
+    Ui::ConnectShowingErrors(ActionSendEmail, this, &TDMOrder::ActionSendEmailExecute);
+    Ui::ConnectShowingErrors(ActionClearTodaysTotalsOrder, this, &TDMOrder::ActionClearTodaysTotalsOrderExecute);
+    Ui::ConnectShowingErrors(ActionClearTodaysTotalsItem, this, &TDMOrder::ActionClearTodaysTotalsItemExecute);
+    Ui::ConnectShowingErrors(ActionSchedule, this, &TDMOrder::ActionScheduleExecute);
 }
 
 QString TDMOrder::MapServiceAddress()

@@ -22,6 +22,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -119,9 +120,9 @@ void TDMTruck::createActions()
                                                              QStringLiteral("Capture..."), QStringLiteral("Capture Signature"), 180);
     ActionClearImageDriverSignature = ActionListTruck->add(QStringLiteral("ActionClearImageDriverSignature"),
                                                            QStringLiteral("Clear Signature"), QStringLiteral("Clear Driver Signature"), 181);
-    connect(ActionSendEmail, &QAction::triggered, this, &TDMTruck::ActionSendEmailExecute);
-    connect(ActionCaptureImageDriverSignature, &QAction::triggered, this, &TDMTruck::ActionCaptureImageDriverSignatureExecute);
-    connect(ActionClearImageDriverSignature, &QAction::triggered, this, &TDMTruck::ActionClearImageDriverSignatureExecute);
+    Ui::ConnectShowingErrors(ActionSendEmail, this, &TDMTruck::ActionSendEmailExecute);
+    Ui::ConnectShowingErrors(ActionCaptureImageDriverSignature, this, &TDMTruck::ActionCaptureImageDriverSignatureExecute);
+    Ui::ConnectShowingErrors(ActionClearImageDriverSignature, this, &TDMTruck::ActionClearImageDriverSignatureExecute);
 }
 
 void TDMTruck::createRepositoryItems()

@@ -200,12 +200,6 @@ void TFrameEditorTicket::AfterConstruction()
     SetDataSource(FDMTickets->DataSourceTicket);
     if (FFrameQGrid)
         FFrameQGrid->ColumnSetupRoutine = InitQGridTicket;
-    // A save refused from a cell or the inspector (another computer holds the ticket, the
-    // server is gone) is told in its words; without this it went unsaid.
-    const auto tell = [](const QString &message) { Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK); };
-    if (Ui::GridTableView *view = ticketView())
-        connect(view, &Ui::GridTableView::errorOccurred, this, tell);
-    connect(cxDBVerticalGridFrameEditor, &Ui::VerticalGrid::errorOccurred, this, tell);
     FFrameTicketDateFilter->SetDataSet(FDMTickets->DataSourceTicket->dataSet());
     placeDateFilter();
     FBeforeImportAction = ActionBeforeImport_;

@@ -22,6 +22,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Database/Helpers/LockWait.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
@@ -243,7 +244,7 @@ void TDMTicketsRetail::createActions()
     ActionTicketOperation = ActionList1->add(QStringLiteral("ActionTicketOperation"), QStringLiteral("Operation"), QStringLiteral("Operation"));
     ActionTicketOperation->setCheckable(true);
     ActionPrintTicket = add("ActionPrintTicket", "Print");
-    connect(ActionTickeItemCalcAll, &QAction::triggered, this, &TDMTicketsRetail::ActionTickeItemCalcAllExecute);
+    Ui::ConnectShowingErrors(ActionTickeItemCalcAll, this, &TDMTicketsRetail::ActionTickeItemCalcAllExecute);
 }
 
 void TDMTicketsRetail::createEditRepository()
@@ -292,10 +293,10 @@ void TDMTicketsRetail::createEditRepository()
 
 void TDMTicketsRetail::connectWeightEditors()
 {
-    connect(ActionReadGross, &QAction::triggered, this, &TDMTicketsRetail::ActionReadGrossExecute);
-    connect(ActionReadTare, &QAction::triggered, this, &TDMTicketsRetail::ActionReadTareExecute);
-    connect(ActionReadItemGross, &QAction::triggered, this, &TDMTicketsRetail::ActionReadItemGrossExecute);
-    connect(ActionReadItemTare, &QAction::triggered, this, &TDMTicketsRetail::ActionReadItemTareExecute);
+    Ui::ConnectShowingErrors(ActionReadGross, this, &TDMTicketsRetail::ActionReadGrossExecute);
+    Ui::ConnectShowingErrors(ActionReadTare, this, &TDMTicketsRetail::ActionReadTareExecute);
+    Ui::ConnectShowingErrors(ActionReadItemGross, this, &TDMTicketsRetail::ActionReadItemGrossExecute);
+    Ui::ConnectShowingErrors(ActionReadItemTare, this, &TDMTicketsRetail::ActionReadItemTareExecute);
     const auto item = [this](const char *name) { return cxEditRepository1->findChild<Ui::EditRepositoryItem *>(QString::fromLatin1(name)); };
     connect(item("cxEditRepository1ButtonItemReadGrossWt"), &Ui::EditRepositoryItem::buttonClick, this,
             &TDMTicketsRetail::cxEditRepository1ButtonItemReadGrossWtPropertiesButtonClick);

@@ -22,6 +22,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Retail/Print/DMReportCustomTicketRetail.h"
@@ -119,7 +120,7 @@ void TDMTicketsRetail::connectHeader()
     connect(QueryTicketInbound, &DS::afterRefresh, this, &TDMTicketsRetail::QueryTicketInboundAfterRefresh);
     connect(DataSourceTicketInbound, &Data::DataSource::stateChange, this, &TDMTicketsRetail::DataSourceTicketInboundStateChange);
     connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TDMTicketsRetail::DataSourceTicketInboundDataChange);
-    connect(ActionTicketOperation, &QAction::triggered, this, &TDMTicketsRetail::ActionTicketOperationExecute);
+    Ui::ConnectShowingErrors(ActionTicketOperation, this, &TDMTicketsRetail::ActionTicketOperationExecute);
     connect(LookupItem(QStringLiteral("TruckID")), &Ui::EditRepositoryItem::change, this,
             &TDMTicketsRetail::cxEditRepositoryRetailPrintLookupComboBoxTruckIDPropertiesChange);
     connect(LookupItem(QStringLiteral("Trailer1")), &Ui::EditRepositoryItem::change, this,

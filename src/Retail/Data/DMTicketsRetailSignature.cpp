@@ -9,6 +9,7 @@
 #include "Media/AttachmentViews.h"
 #include "Media/SignatureCapture.h"
 #include "Media/SignaturePad.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Data/Sql/Query.h"
 
 bool TDMTicketsRetail::CaptureSignature(const QString &reason)
@@ -49,7 +50,7 @@ void TDMTicketsRetail::SetSignatureStream(QIODevice *stream)
 
 void TDMTicketsRetail::connectAttachments()
 {
-    connect(ActionTicketItemViewImage, &QAction::triggered, this, &TDMTicketsRetail::ActionTicketItemViewImageExecute);
+    Ui::ConnectShowingErrors(ActionTicketItemViewImage, this, &TDMTicketsRetail::ActionTicketItemViewImageExecute);
     connect(QueryTicketItemAttachment, &Data::Dataset::afterPost, this, &TDMTicketsRetail::QueryTicketItemAttachmentAfterPost);
     connect(QueryTicketItemAttachment, &Data::Dataset::afterDelete, this, &TDMTicketsRetail::QueryTicketItemAttachmentAfterDelete);
 }

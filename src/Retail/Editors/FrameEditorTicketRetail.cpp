@@ -350,9 +350,6 @@ void TFrameEditorTicketRetail::prepareNavigator(TFrameQGrid *grid)
     view->options.deleting = true;
     view->optionsChanged();
     navigator->setConfirmDelete(GridConfirmDeleteSetting());
-    // A sale or line a cell's Enter saves, refused or held elsewhere past the lock wait, is told
-    // in its words.
-    connect(view, &Ui::GridTableView::errorOccurred, this, [](const QString &message) { Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK); });
     // Leaving the grid as a whole for another control of the window, not moving between its
     // cells, saves the sale. A box the sale's own change asks in (a question, the progress of its
     // save) takes the focus into a window of its own: that is no leaving, and a save then would

@@ -147,31 +147,31 @@ void TFrameTicketRetail::createActions()
     disconnect(ActionLayoutReset, &QAction::triggered, this, &TFrameLayout::ActionLayoutResetExecute);
 
     Ui::ConnectShowingErrors(ActionSaveAndPrintTicket, this, &TFrameTicketRetail::ActionSaveAndPrintTicketExecute);
-    connect(ActionEmail, &QAction::triggered, this, &TFrameTicketRetail::ActionEmailExecute);
-    connect(ActionTicketItemCaptureImage, &QAction::triggered, this, &TFrameTicketRetail::ActionTicketItemCaptureImageExecute);
-    connect(ActionTicketItemViewImage, &QAction::triggered, this, &TFrameTicketRetail::ActionTicketItemViewImageExecute);
-    connect(ActionUpdateCustomer, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateCustomerExecute);
-    connect(ActionUpdateTruck, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateTruckExecute);
-    connect(ActionUpdateContract, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateContractExecute);
-    connect(ActionTareIn, &QAction::triggered, this, &TFrameTicketRetail::ActionTareInExecute);
+    Ui::ConnectShowingErrors(ActionEmail, this, &TFrameTicketRetail::ActionEmailExecute);
+    Ui::ConnectShowingErrors(ActionTicketItemCaptureImage, this, &TFrameTicketRetail::ActionTicketItemCaptureImageExecute);
+    Ui::ConnectShowingErrors(ActionTicketItemViewImage, this, &TFrameTicketRetail::ActionTicketItemViewImageExecute);
+    Ui::ConnectShowingErrors(ActionUpdateCustomer, this, &TFrameTicketRetail::ActionUpdateCustomerExecute);
+    Ui::ConnectShowingErrors(ActionUpdateTruck, this, &TFrameTicketRetail::ActionUpdateTruckExecute);
+    Ui::ConnectShowingErrors(ActionUpdateContract, this, &TFrameTicketRetail::ActionUpdateContractExecute);
+    Ui::ConnectShowingErrors(ActionTareIn, this, &TFrameTicketRetail::ActionTareInExecute);
     connect(ActionLayoutKeepCentered, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutKeepCenteredExecute);
     connect(ActionLayoutReset, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutResetExecute);
 
     Ui::ConnectShowingErrors(ActionNewTicket, this, &TFrameTicketRetail::ActionNewTicketExecute);
     Ui::ConnectShowingErrors(ActionSaveTicket, this, &TFrameTicketRetail::ActionSaveTicketExecute);
     Ui::ConnectShowingErrors(ActionDeleteTicket, this, &TFrameTicketRetail::ActionDeleteTicketExecute);
-    connect(ActionSplitWeighAdd, &QAction::triggered, this, &TFrameTicketRetail::ActionSplitWeighAddExecute);
-    connect(ActionReadGross, &QAction::triggered, this, &TFrameTicketRetail::ActionReadGrossExecute);
-    connect(ActionReadTare, &QAction::triggered, this, &TFrameTicketRetail::ActionReadTareExecute);
-    connect(ActionReadItemGross, &QAction::triggered, this, &TFrameTicketRetail::ActionReadItemGrossExecute);
-    connect(ActionReadItemTare, &QAction::triggered, this, &TFrameTicketRetail::ActionReadItemTareExecute);
-    connect(ActionUpdateUITicketItemTotals, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute);
-    connect(ActionCaptureScaleWeight, &QAction::triggered, this, &TFrameTicketRetail::ActionCaptureScaleWeightExecute);
+    Ui::ConnectShowingErrors(ActionSplitWeighAdd, this, &TFrameTicketRetail::ActionSplitWeighAddExecute);
+    Ui::ConnectShowingErrors(ActionReadGross, this, &TFrameTicketRetail::ActionReadGrossExecute);
+    Ui::ConnectShowingErrors(ActionReadTare, this, &TFrameTicketRetail::ActionReadTareExecute);
+    Ui::ConnectShowingErrors(ActionReadItemGross, this, &TFrameTicketRetail::ActionReadItemGrossExecute);
+    Ui::ConnectShowingErrors(ActionReadItemTare, this, &TFrameTicketRetail::ActionReadItemTareExecute);
+    Ui::ConnectShowingErrors(ActionUpdateUITicketItemTotals, this, &TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute);
+    Ui::ConnectShowingErrors(ActionCaptureScaleWeight, this, &TFrameTicketRetail::ActionCaptureScaleWeightExecute);
     Ui::ConnectShowingErrors(ActionIncompleteTickets, this, &TFrameTicketRetail::ActionIncompleteTicketsExecute);
     Ui::ConnectShowingErrors(ActionCompleteTickets, this, &TFrameTicketRetail::ActionCompleteTicketsExecute);
-    connect(ActionSelectDate, &QAction::triggered, this, &TFrameTicketRetail::ActionSelectDateExecute);
-    connect(ActionAfterRefreshInbound, &QAction::triggered, this, &TFrameTicketRetail::ActionAfterRefreshInboundExecute);
-    connect(ActionVGrid, &QAction::triggered, this, &TFrameTicketRetail::ActionVGridExecute);
+    Ui::ConnectShowingErrors(ActionSelectDate, this, &TFrameTicketRetail::ActionSelectDateExecute);
+    Ui::ConnectShowingErrors(ActionAfterRefreshInbound, this, &TFrameTicketRetail::ActionAfterRefreshInboundExecute);
+    Ui::ConnectShowingErrors(ActionVGrid, this, &TFrameTicketRetail::ActionVGridExecute);
 
     TimerOpenScale = named(new QTimer(this), "TimerOpenScale");
     TimerOpenScale->setInterval(2000);

@@ -359,10 +359,6 @@ TFrameQGrid *TFrameTicketRetail::createGrid(Ui::LayoutItem *place, QLabel *place
     grid->SetSettingsFolder(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(objectName()));
     grid->SetLayoutFileName(settingsName + QStringLiteral("_grid.ini"));
     grid->SetPrintFileName(settingsName + QStringLiteral("_print.bin"));
-    // A value a sale or its line refuses (a quantity past what the line holds) is told in its
-    // words; the cell keeps what it had.
-    connect(grid->cxGridFrameQGridDBTableView1, &Ui::GridTableView::errorOccurred, this,
-            [](const QString &message) { Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK); });
     return grid;
 }
 

@@ -11,6 +11,7 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMAttachment.h"
@@ -47,12 +48,12 @@ void TDMTickets::createDetailHandlers()
     connect(QueryTicketContainer, &Data::Dataset::afterInsert, this, &TDMTickets::QueryTicketContainerAfterInsert);
     connect(QueryTicketContainer, &Data::Dataset::afterPost, this, &TDMTickets::QueryTicketContainerAfterPost);
     connect(QueryTicketContainer, &Data::Dataset::afterDelete, this, &TDMTickets::QueryTicketContainerAfterDelete);
-    connect(ActionCashSaleAdd, &QAction::triggered, this, &TDMTickets::ActionCashSaleAddExecute);
-    connect(ActionCashSaleEdit, &QAction::triggered, this, &TDMTickets::ActionCashSaleEditExecute);
-    connect(ActionAttachmentEdit, &QAction::triggered, this, &TDMTickets::ActionAttachmentEditExecute);
-    connect(ActionContainerEdit, &QAction::triggered, this, &TDMTickets::ActionContainerEditExecute);
-    connect(ActionTicketViewAttachment, &QAction::triggered, this, &TDMTickets::ActionTicketViewAttachmentExecute);
-    connect(ActionTicketViewImage, &QAction::triggered, this, &TDMTickets::ActionTicketViewImageExecute);
+    Ui::ConnectShowingErrors(ActionCashSaleAdd, this, &TDMTickets::ActionCashSaleAddExecute);
+    Ui::ConnectShowingErrors(ActionCashSaleEdit, this, &TDMTickets::ActionCashSaleEditExecute);
+    Ui::ConnectShowingErrors(ActionAttachmentEdit, this, &TDMTickets::ActionAttachmentEditExecute);
+    Ui::ConnectShowingErrors(ActionContainerEdit, this, &TDMTickets::ActionContainerEditExecute);
+    Ui::ConnectShowingErrors(ActionTicketViewAttachment, this, &TDMTickets::ActionTicketViewAttachmentExecute);
+    Ui::ConnectShowingErrors(ActionTicketViewImage, this, &TDMTickets::ActionTicketViewImageExecute);
 }
 
 int TDMTickets::currentSerialNumber() const

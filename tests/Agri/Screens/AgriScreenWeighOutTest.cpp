@@ -841,6 +841,59 @@ TEST_P(AgriWeighedInListHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheNoteI
     });
 }
 
+// The operator comes into the list of loads while another computer keeps the loads' table from
+// being read past the site's lock wait: the list cannot be read again, the operator is told once,
+// in plain words, the error goes no further than the screen and the load stays listed; once the
+// other computer lets go, coming in again reads the list without a word.
+TEST_P(AgriWeighedInListHeldPastTheWait, ComingIntoTheListWhileItCannotBeReadIsToldAndTheListStays)
+{
+    screen->WeighedInGridEnter();
+    ASSERT_EQ(list()->recordCount(), 1);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    screen->cxDBLookupComboBoxTruckID->setFocus();
+    QApplication::processEvents();
+    switch (GetParam()) {
+    case TicketEngine::SQLite: other->session().execSQL("BEGIN EXCLUSIVE"); break;
+    case TicketEngine::PostgreSQL:
+        other->session().startTransaction();
+        other->session().execSQL("LOCK TABLE vndrel30_weighed_in IN ACCESS EXCLUSIVE MODE");
+        break;
+    case TicketEngine::MariaDB:
+        // A table lock is waited for as long as the session's wait for a table, the site's second.
+        db()->execSQL("SET SESSION lock_wait_timeout = 1");
+        other->session().execSQL("LOCK TABLES vndrel30_weighed_in WRITE");
+        break;
+    }
+    const qsizetype before = answerer->texts().size();
+    bool escaped = false;
+    try {
+        listView()->table()->setFocus();
+        QApplication::processEvents();
+    } catch (...) {
+        escaped = true;
+    }
+    switch (GetParam()) {
+    case TicketEngine::SQLite: other->session().execSQL("ROLLBACK"); break;
+    case TicketEngine::PostgreSQL: other->session().rollback(); break;
+    case TicketEngine::MariaDB: other->session().execSQL("UNLOCK TABLES"); break;
+    }
+    EXPECT_FALSE(escaped) << "the list's error went up through the toolkit's focus code";
+    const QStringList told = answerer->texts().mid(before);
+    EXPECT_EQ(told, QStringList{QStringLiteral("The database is busy: another computer is changing the same records and did not finish within the "
+                                               "wait. Wait a moment, then try again.")})
+        << told.join(" | ").toStdString();
+    EXPECT_EQ(list()->recordCount(), 1) << "the load stays listed";
+
+    screen->cxDBLookupComboBoxTruckID->setFocus();
+    QApplication::processEvents();
+    listView()->table()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(answerer->texts().mid(before), told) << "read again without a word";
+    EXPECT_EQ(list()->recordCount(), 1);
+    EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriWeighedInListHeldPastTheWait,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 

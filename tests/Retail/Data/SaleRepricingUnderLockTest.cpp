@@ -62,14 +62,17 @@ protected:
         hold();
         QElapsedTimer waited;
         waited.start();
-        QString told;
+        // A routine called raises it to its caller; an action the clerk presses shows it.
+        const qsizetype shown = answerer->texts().size();
+        QStringList told;
         try {
             action();
         } catch (const VdError &error) {
-            told = error.message();
+            told << error.message();
         }
         const qint64 over = waited.elapsed();
-        EXPECT_EQ(told, TDMTicketsRetail::RepriceInUseMessage);
+        told << answerer->texts().mid(shown);
+        EXPECT_EQ(told, QStringList{TDMTicketsRetail::RepriceInUseMessage}) << told.join(" | ").toStdString();
         EXPECT_LT(over, 12000) << "told and answered after " << over << " ms";
         other->letGo();
     }

@@ -4,12 +4,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <memory>
 
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include "support/Operator/CancelledBeside.h"
+#include "support/Operator/WindowAnswers.h"
+#include "support/SecondSession.h"
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
@@ -293,3 +298,89 @@ TEST_P(RetailScale, AReadingInMotionIsTakenOnlyWhenTheOperatorSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScale, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+// The counter's weight buttons while another computer holds the sale past the site's lock wait
+// (a second): the clerk is told once, in the sale's words, the click goes no further than the
+// screen, the window answers meanwhile and the sale keeps its stored weights; once the other
+// computer lets go the same button stores the scale's weight.
+class RetailScaleOnAHeldSale : public RetailScale {
+protected:
+    bool useEngine(TicketEngine engine) override
+    {
+        if (!RetailScale::useEngine(engine))
+            return false;
+        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWaitText(engine, 1000); });
+        return true;
+    }
+    void TearDown() override
+    {
+        other.reset();
+        RetailScale::TearDown();
+    }
+    // What the clerk was told since `from`, the weight's own question left out.
+    QStringList toldSince(qsizetype from) const
+    {
+        QStringList texts = answerer->texts().mid(from);
+        texts.removeIf([](const QString &text) { return text.startsWith("Are you sure you want to update the") || text.contains("Measurement System"); });
+        return texts;
+    }
+
+    std::unique_ptr<HeldByOtherComputer> other;
+};
+
+TEST_P(RetailScaleOnAHeldSale, AWeightButtonIsToldOnceAndTheNextPressStoresTheScalesWeight)
+{
+    indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
+    ASSERT_TRUE(indicator);
+    // A sale with no line yet: its weights are read before the first line goes in.
+    storeSale(31, -1);
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule() && screen->ScaleModule()->HasWeight(); }));
+    answerer->setButton(Ui::mbYes);
+    other = std::make_unique<HeldByOtherComputer>(*db());
+    struct Case {
+        const char *column;
+        QPushButton *button;
+        int stored;
+    };
+    const Case cases[] = {{"gross", screen->cxButtonUpdateGross2, 9000}, {"tare", screen->cxButtonUpdateTare2, 3000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString stored = QStringLiteral("SELECT %1 FROM tickets_a WHERE serial_number = 31").arg(QLatin1String(c.column));
+        goToSale(31);
+        ASSERT_TRUE(c.button->isEnabled());
+        other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = 31"));
+        const qsizetype before = answerer->texts().size();
+        bool escaped = false;
+        const auto press = [&] {
+            try {
+                c.button->click();
+            } catch (...) {
+                escaped = true;
+            }
+        };
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        WindowAnswers::longestStallMs();
+        ExpectToldAfterTheLockWait(press, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage));
+        const qint64 stalled = WindowAnswers::longestStallMs();
+        EXPECT_FALSE(escaped) << "the sale's error went up through the button's click";
+        EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+        other->letGo();
+        EXPECT_EQ(count(stored), c.stored) << "nothing stored while held";
+        EXPECT_FALSE(headers()->updatesPending()) << "nothing left to go in behind the clerk's back";
+        EXPECT_FALSE(db()->inTransaction());
+
+        goToSale(31);
+        press();
+        EXPECT_FALSE(escaped);
+        EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage)}) << toldSince(before).join(" | ").toStdString();
+        EXPECT_EQ(count(stored), 14000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailScaleOnAHeldSale, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);

@@ -113,8 +113,8 @@ TDMReferenceTable::TList &TDMReferenceTable::AddList(const QString &queryName, c
     entry.Editable = editable;
     TableDisplayNames << displayName;
     connect(entry.Query, &Data::Dataset::afterOpen, this, [this, &entry] { ListAfterOpen(entry); });
-    connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] { ListAfterPost(entry); });
-    connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { ListAfterDelete(entry); });
+    connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterPost(entry); }); });
+    connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterDelete(entry); }); });
     connect(entry.Query, &Data::Dataset::afterRefresh, this, [this, &entry] { ListAfterRefresh(entry); });
     connect(entry.Query, &Data::Dataset::reconcileError, this,
             [this, &entry](Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action) {
@@ -295,6 +295,29 @@ void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &err
     // labels the field, not as the engine names the column.
     Ui::MessageDlg(Data::RefusalText(list.Query, error), Ui::MsgDlgType::Error, Ui::mbOK);
     action = Data::ReconcileAction::Cancel;
+}
+
+void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()> &apply)
+{
+    Data::Connection *connection = list.Query->connection();
+    QString heard;
+    QMetaObject::Connection ear;
+    if (connection)
+        ear = connect(connection, &Data::Connection::error, this,
+                      [&heard](Data::Connection *, QObject *, const Data::DbError &error) { heard = error.message(); });
+    list.LastApplyResult = 0;
+    {
+        // A refused row is told by the reconcile handler, in the form's words; the connection's
+        // own notice would tell the same refusal a second time.
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+        apply();
+    }
+    disconnect(ear);
+    // The database gave the apply up outside a row (the file busy past the wait, the connection
+    // lost): no reconcile handler hears it, so it is told here. The change stays as typed and
+    // goes in with the row's next save.
+    if (list.LastApplyResult == ApplyFailed && !heard.isEmpty())
+        Ui::MessageDlg(heard, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void TDMReferenceTable::RefreshList(TList &list)

@@ -124,6 +124,8 @@ private:
         quint32 Message = 0;
         int ListIndex = 0;
     };
+    // Applies a list's change as `apply` does, its failure told once.
+    void applyTellingOnce(TList &list, const std::function<void()> &apply);
     void registerEvents();
     void unregisterEvents();
     void listStateChange(TList &list);

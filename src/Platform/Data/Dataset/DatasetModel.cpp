@@ -169,11 +169,14 @@ bool DatasetModel::submit()
 {
     // A view submits when its current row goes; when it goes because the dataset is dropping
     // the row (a cancelled insert), posting that row now would store what the user discarded.
+    m_submitRefused = false;
     if (m_removingRow || m_resetting)
         return true;
     if (!m_dataset || (m_dataset->state() != DatasetState::Edit && m_dataset->state() != DatasetState::Insert))
         return true;
-    return guarded([&] { m_dataset->post(); });
+    const bool posted = guarded([&] { m_dataset->post(); });
+    m_submitRefused = !posted || m_dataset->isEditing();
+    return !m_submitRefused;
 }
 
 void DatasetModel::revert()

@@ -37,6 +37,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool submit() override; // posts the row being edited
+    // The last submit could not post the row (refused and told, or given up): the row stays
+    // being edited, as typed, and a move that follows the submit does not post it again.
+    bool submitRefused() const { return m_submitRefused; }
     void revert() override; // cancels it
 
 signals:
@@ -58,6 +61,7 @@ private:
     bool m_syncing = false;
     bool m_removingRow = false;
     bool m_resetting = false;
+    bool m_submitRefused = false;
 };
 
 } // namespace Data

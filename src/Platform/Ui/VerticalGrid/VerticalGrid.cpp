@@ -6,7 +6,9 @@
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/VerticalGrid/VerticalGridDelegate.h"
 
@@ -296,6 +298,8 @@ VerticalGrid::VerticalGrid(QWidget *parent) : QTreeView(parent), m_model(new Ver
         if (logical == 0 && oldSize != newSize && cellAutoHeight)
             scheduleDelayedItemsLayout();
     });
+    // A value a row refuses is told where it was typed, in its words, in every inspector.
+    connect(this, &VerticalGrid::errorOccurred, this, [](const QString &message) { ShowErrorMessage(message); });
 }
 
 VerticalGrid::~VerticalGrid()
@@ -482,6 +486,9 @@ bool VerticalGrid::setRowValue(VerticalGridRow *row, const QVariant &value, int 
         const EditProperties &properties = cell >= 0 ? row->cells[cell].properties : row->properties;
         if (properties.immediatePost)
             data->post();
+    } catch (const Data::AbortError &) {
+        // Whoever gave the work up (a save cancelled beside the window) has told why.
+        return false;
     } catch (const VdError &e) {
         emit errorOccurred(e.message());
         return false;

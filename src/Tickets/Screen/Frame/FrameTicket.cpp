@@ -31,6 +31,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/Gauge.h"
@@ -329,7 +330,7 @@ void TFrameTicket::createActions()
         {ActionLayoutKeepCentered, &TFrameTicket::ActionLayoutKeepCenteredExecute},
     };
     for (const auto &[action, handler] : handlers)
-        connect(action, &QAction::triggered, this, handler);
+        Ui::ConnectShowingErrors(action, this, handler);
     // The screen's reset and font choice take the place of the base frame's.
     disconnect(ActionLayoutReset, &QAction::triggered, this, nullptr);
     connect(ActionLayoutReset, &QAction::triggered, this, &TFrameTicket::ActionLayoutResetExecute);

@@ -17,6 +17,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/FindPanel.h"
@@ -41,6 +42,10 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_sourceModel = new Data::DatasetModel(this);
     m_model = new GridGroupingModel(this, m_sourceModel);
     connect(m_sourceModel, &Data::DatasetModel::errorOccurred, this, &GridTableView::errorOccurred);
+    // A change the rows refuse (a value out of range, a code another row has, a row another
+    // computer holds past the lock wait) is told where it was typed, in its words, on every screen
+    // with a grid; the row keeps what was typed.
+    connect(this, &GridTableView::errorOccurred, this, [](const QString &message) { ShowErrorMessage(message); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Grid/Table/GridGroupingModel.h"
 
@@ -75,6 +76,12 @@ void GridTableView::onTableCurrentChanged(int row)
     const int record = m_model->sourceRow(row);
     if (!dataset || !dataset->isActive() || record < 0 || record == dataset->currentRow())
         return;
+    // The row being left could not be posted just now (the submit that came with the move told
+    // why): it stays current as typed, rather than being posted, and told, a second time.
+    if (dataset->isEditing() && m_sourceModel->submitRefused()) {
+        syncCurrentFromDataset(dataset->currentRow());
+        return;
+    }
     m_syncing = true;
     try {
         dataset->setRecNo(record + 1);
