@@ -99,10 +99,10 @@ TEST_F(LeavingAnEdit, YesStoresTheEditAndAStoreThatFailsKeepsTheEditorOpen)
     EXPECT_EQ(edited->state(), Data::DatasetState::Insert);
     EXPECT_EQ(edited->fieldByName(QStringLiteral("customer_id"))->asString(), QStringLiteral("C100"));
     EXPECT_EQ(customers(QStringLiteral("C100")), 1);
-    // The corner note of the connection beside the refusal tells it in the same words; the
-    // engine's own ("UNIQUE constraint failed: ...") go to the log only.
+    // Told once, in the box: the connection's corner note does not tell the refusal again, and
+    // the engine's own words ("UNIQUE constraint failed: ...") go to the log only.
     const QStringList alerts = ShownAlertTexts();
-    EXPECT_TRUE(alerts.contains(QStringLiteral("Error: ") + told.last())) << alerts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(alerts.contains(QStringLiteral("Error: ") + told.last())) << alerts.join(QStringLiteral(" | ")).toStdString();
     for (const QString &alert : alerts)
         EXPECT_FALSE(alert.contains(QLatin1String("constraint"), Qt::CaseInsensitive) || alert.contains(QLatin1String("vndrel30_")))
             << alert.toStdString();
