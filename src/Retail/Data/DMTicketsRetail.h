@@ -375,6 +375,7 @@ private:
     // (TicketChangesBeside::Apply) with the progress text; a lock wait of its rows is told by
     // the caller, in the sale's words, not by the rows' own errors.
     TicketChangesBeside::Outcome storeChangesBeside(Data::Query &rows, const QString &text);
+    TicketChangesBeside::Outcome storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text);
     // The lines' changes stored beside the window after a post or a delete of a line. Cancel and
     // a line held past the lock wait store nothing: a posted line is open again with what was
     // typed (a deleted one is back), the lock wait is told once, and Data::AbortError is raised.
@@ -434,6 +435,9 @@ private:
     bool FInboundPostedEdit = false;
     // The sale is on its way to the database beside the window: its save tells a lock wait.
     bool FStoringBeside = false;
+    // A save posts the sale's line and then its header: the line waits in the cache and goes in
+    // with the header, in one transaction, so that a held sale never keeps a line without it.
+    bool FLinesWaitForHeader = false;
     // The printer rows' field references, bound while they are open.
     QHash<QString, QPointer<Data::Field>> FPrinterFields;
     QHash<QString, QPointer<Data::Field>> FItemFields;

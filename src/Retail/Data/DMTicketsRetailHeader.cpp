@@ -330,7 +330,12 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
 {
     const QString number = saleNumberText();
     const QString text = number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number);
-    switch (storeChangesBeside(header, text)) {
+    std::vector<Data::Query *> rows{&header};
+    if (FLinesWaitForHeader && QueryTicketItem->isActive() && QueryTicketItem->updatesPending()) {
+        rows.push_back(QueryTicketItem);
+        FTypedLine = TTypedLine();
+    }
+    switch (storeChangesBeside(rows, text)) {
     case TicketChangesBeside::Outcome::Stored:
     case TicketChangesBeside::Outcome::Refused:
         return;
@@ -344,6 +349,14 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
 TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(Data::Query &rows, const QString &text)
 {
     // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
+    const QScopedValueRollback storing(FStoringBeside, true);
+    return TicketChangesBeside::Apply(rows, text).outcome;
+}
+
+TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text)
+{
+    if (rows.size() == 1)
+        return storeChangesBeside(*rows.front(), text);
     const QScopedValueRollback storing(FStoringBeside, true);
     return TicketChangesBeside::Apply(rows, text).outcome;
 }

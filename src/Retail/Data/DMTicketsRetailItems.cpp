@@ -367,7 +367,7 @@ void TDMTicketsRetail::QueryTicketItemAfterPost(Data::Dataset *)
 
 void TDMTicketsRetail::storeLinesBeside(bool deleting)
 {
-    if (!DMDatabase || !QueryTicketItem->updatesPending())
+    if (!DMDatabase || !QueryTicketItem->updatesPending() || (FLinesWaitForHeader && !deleting))
         return;
     const QString number = saleNumberText();
     const QString what = deleting ? QStringLiteral("Deleting") : QStringLiteral("Saving");

@@ -4,6 +4,7 @@
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Retail/Data/DMTicketsRetail.h"
 
+#include <QScopedValueRollback>
 #include <QDir>
 #include <QFileInfo>
 
@@ -310,8 +311,25 @@ void TDMTicketsRetail::ActionNewExecute()
 
 void TDMTicketsRetail::ActionSaveExecute()
 {
-    if (QueryTicketItem->isActive() && QueryTicketItem->isEditing())
+    const bool header = QueryTicketInbound->isActive() && QueryTicketInbound->isEditing();
+    if (QueryTicketItem->isActive() && QueryTicketItem->isEditing()) {
+        const QScopedValueRollback waiting(FLinesWaitForHeader, header);
         QueryTicketItem->post();
-    if (QueryTicketInbound->isActive() && QueryTicketInbound->isEditing())
-        QueryTicketInbound->post();
+    }
+    if (!header)
+        return;
+    {
+        const QScopedValueRollback waiting(FLinesWaitForHeader, true);
+        try {
+            QueryTicketInbound->post();
+        } catch (...) {
+            // A header that did not go in stored nothing of the lines either; one that stopped
+            // before its store (a rule of its own) leaves the line to go in as it did alone.
+            FLinesWaitForHeader = false;
+            storeLinesBeside(false);
+            throw;
+        }
+    }
+    // A header post with nothing to store leaves the line to go in alone.
+    storeLinesBeside(false);
 }

@@ -382,5 +382,60 @@ TEST_P(RetailScaleOnAHeldSale, AWeightButtonIsToldOnceAndTheNextPressStoresTheSc
     }
 }
 
+// The same with a line on the sale: the scale's gross changes the line with the sale, and the
+// line goes in beside the window too. Held, nothing of the sale is stored, the clerk is told once
+// and the window answers; let go, the next press stores the sale and its line together.
+TEST_P(RetailScaleOnAHeldSale, AWeightButtonOnASaleWithALineStoresTheSaleAndItsLineTogetherOrNeither)
+{
+    indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
+    ASSERT_TRUE(indicator);
+    storeSale(31, -1, {1.00});
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule() && screen->ScaleModule()->HasWeight(); }));
+    answerer->setButton(Ui::mbYes);
+    other = std::make_unique<HeldByOtherComputer>(*db());
+    goToSale(31);
+    ASSERT_TRUE(screen->cxButtonUpdateGross2->isEnabled());
+    other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = 31"));
+    const qsizetype before = answerer->texts().size();
+    bool escaped = false;
+    const auto press = [&] {
+        try {
+            screen->cxButtonUpdateGross2->click();
+        } catch (...) {
+            escaped = true;
+        }
+    };
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    press();
+    ASSERT_TRUE(waitUntil([&] { return !toldSince(before).isEmpty(); })) << "nothing was told";
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_FALSE(escaped) << "the sale's error went up through the button's click";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(toldSince(before).size(), 1) << toldSince(before).join(" | ").toStdString();
+    other->letGo();
+    const auto stored = [&](const char *table) {
+        return count(QStringLiteral("SELECT gross FROM %1 WHERE %2 = 31").arg(QLatin1String(table), QLatin1String(table == QByteArrayView("tickets_a") ? "serial_number" : "parent_serial_number")));
+    };
+    EXPECT_EQ(stored("tickets_a"), 9000) << "the sale stored while held";
+    EXPECT_EQ(stored("tickets_a_item"), 9000) << "the line stored without its sale while the sale was held";
+    EXPECT_FALSE(db()->inTransaction());
+
+    goToSale(31);
+    const qsizetype again = answerer->texts().size();
+    press();
+    EXPECT_FALSE(escaped);
+    EXPECT_TRUE(toldSince(again).isEmpty()) << toldSince(again).join(" | ").toStdString();
+    EXPECT_EQ(stored("tickets_a"), 14000);
+    EXPECT_EQ(stored("tickets_a_item"), 14000);
+    EXPECT_FALSE(headers()->updatesPending());
+    EXPECT_FALSE(items()->updatesPending());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScaleOnAHeldSale, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
