@@ -317,6 +317,20 @@ protected:
         other.reset();
         RetailScale::TearDown();
     }
+    // The counter open on the sales with the scale reading 14,000 lb, the weight's question
+    // answered Yes, and the other computer ready to hold the sale.
+    void openOnTheScale()
+    {
+        indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
+        ASSERT_TRUE(indicator);
+        makeScreen();
+        screen->resize(1366, 768);
+        screen->show();
+        screen->TimerOpenScale->start();
+        ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule() && screen->ScaleModule()->HasWeight(); }));
+        answerer->setButton(Ui::mbYes);
+        other = std::make_unique<HeldByOtherComputer>(*db());
+    }
     // What the clerk was told since `from`, the weight's own question left out.
     QStringList toldSince(qsizetype from) const
     {
@@ -330,17 +344,11 @@ protected:
 
 TEST_P(RetailScaleOnAHeldSale, AWeightButtonIsToldOnceAndTheNextPressStoresTheScalesWeight)
 {
-    indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
-    ASSERT_TRUE(indicator);
     // A sale with no line yet: its weights are read before the first line goes in.
     storeSale(31, -1);
-    makeScreen();
-    screen->resize(1366, 768);
-    screen->show();
-    screen->TimerOpenScale->start();
-    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule() && screen->ScaleModule()->HasWeight(); }));
-    answerer->setButton(Ui::mbYes);
-    other = std::make_unique<HeldByOtherComputer>(*db());
+    openOnTheScale();
+    if (HasFatalFailure())
+        return;
     struct Case {
         const char *column;
         QPushButton *button;
@@ -387,16 +395,10 @@ TEST_P(RetailScaleOnAHeldSale, AWeightButtonIsToldOnceAndTheNextPressStoresTheSc
 // and the window answers; let go, the next press stores the sale and its line together.
 TEST_P(RetailScaleOnAHeldSale, AWeightButtonOnASaleWithALineStoresTheSaleAndItsLineTogetherOrNeither)
 {
-    indicator = gateIndicator(QStringLiteral("\\x02   14000 lb\\r"));
-    ASSERT_TRUE(indicator);
     storeSale(31, -1, {1.00});
-    makeScreen();
-    screen->resize(1366, 768);
-    screen->show();
-    screen->TimerOpenScale->start();
-    ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000 && screen->ScaleModule() && screen->ScaleModule()->HasWeight(); }));
-    answerer->setButton(Ui::mbYes);
-    other = std::make_unique<HeldByOtherComputer>(*db());
+    openOnTheScale();
+    if (HasFatalFailure())
+        return;
     goToSale(31);
     ASSERT_TRUE(screen->cxButtonUpdateGross2->isEnabled());
     other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = 31"));
