@@ -1,8 +1,9 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "TicketEditors/EditorInItsWindow.h"
+#include "TicketEditors/RowTheSearchHides.h"
 #include "Tickets/Data/DMTickets.h"
-#include "TicketEditors/HiddenRowInspector.h"
 
 namespace {
 
@@ -13,14 +14,11 @@ class TicketEditorHiddenRow : public EditorFixture {};
 TEST_P(TicketEditorHiddenRow, TheInspectorShowsAndTakesNoTicketTheSearchHides)
 {
     const int serial = addTicket(7, "2024-03-05 10:00:00");
-    mainWindow->show();
     openEditor();
-    editor->setParent(mainWindow.get());
-    editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    ASSERT_TRUE(ShowInTheMainWindow(mainWindow.get(), editor));
     chooseDay(QDate(2024, 3, 5));
     ASSERT_TRUE(list()->locate("serial_number", serial));
-    const QStringList faults = HiddenRowInspectorFaults(QStringLiteral("Tickets"), editor, view(), QStringLiteral("ticket_number"),
+    const QStringList faults = RowTheSearchHidesFaults(QStringLiteral("Tickets"), editor, view(), QStringLiteral("ticket_number"),
                                                         QStringLiteral("purchase_order"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE purchase_order = 'Typed over'"), 0) << "nothing typed was stored";

@@ -5,8 +5,9 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
-#include "TicketEditors/ShownFieldRows.h"
 #include "support/Operator/Dialogs.h"
+#include "TicketEditors/EditorInItsWindow.h"
+#include "TicketEditors/ShownFieldRows.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ protected:
         if (IsSkipped())
             return;
         db()->execSQL("UPDATE tickets_a SET note = 'Load xq9' WHERE ticket_number = 202");
-        mainWindow->show();
         openEditor();
-        editor->setParent(mainWindow.get());
-        editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+        ASSERT_TRUE(ShowInTheMainWindow(mainWindow.get(), editor));
         chooseDay(QDate(2024, 3, 5));
         ASSERT_TRUE(sales()->locate("serial_number", serialOf(201)));
         salesView()->showFindPanel();

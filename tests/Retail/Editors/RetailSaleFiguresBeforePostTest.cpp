@@ -6,8 +6,9 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "RetailEditorFixture.h"
-#include "TicketEditors/ShownFieldRows.h"
 #include "support/Operator/Dialogs.h"
+#include "TicketEditors/EditorInItsWindow.h"
+#include "TicketEditors/ShownFieldRows.h"
 
 namespace {
 
@@ -24,11 +25,8 @@ protected:
         db()->execSQL("UPDATE tickets_a SET gross = 30000, tare = 12000, ticket_unit = :u, conversion_factor_1 = :f1, conversion_factor_2 = :f2 "
                       "WHERE serial_number = :s",
                       {c.unit, c.factor1, c.factor2, serial});
-        mainWindow->show();
         openEditor();
-        editor->setParent(mainWindow.get());
-        editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+        ASSERT_TRUE(ShowInTheMainWindow(mainWindow.get(), editor));
         if (!editor->ActionLayoutVisibleInspector->isChecked())
             editor->ActionLayoutVisibleInspector->trigger();
         chooseDay(QDate(2024, 3, 5));

@@ -8,6 +8,7 @@
 #include "RetailEditorFixture.h"
 #include "Tickets/Data/AtTheSiteLockWait.h"
 #include "Tickets/Data/OtherComputer.h"
+#include "TicketEditors/EditorInItsWindow.h"
 #include "TicketEditors/ShownFieldRows.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/GridColumn.h"
@@ -122,11 +123,8 @@ protected:
 
     void showEditorOnSale(int number)
     {
-        mainWindow->show();
         openEditor();
-        editor->setParent(mainWindow.get());
-        editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+        ASSERT_TRUE(ShowInTheMainWindow(mainWindow.get(), editor));
         const int serial = serialOf(number);
         for (int row = 0; row < sales()->recordCount(); ++row)
             if (sales()->valueAt(row, sales()->fieldByName("serial_number")).toInt() == serial)
@@ -183,11 +181,8 @@ protected:
         RetailSalesGridWeight::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mainWindow->show();
         openEditor();
-        editor->setParent(mainWindow.get());
-        editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+        ASSERT_TRUE(ShowInTheMainWindow(mainWindow.get(), editor));
         serial = serialOf(201);
         for (int row = 0; row < sales()->recordCount(); ++row)
             if (sales()->valueAt(row, sales()->fieldByName("serial_number")).toInt() == serial)

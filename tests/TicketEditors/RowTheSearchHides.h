@@ -16,7 +16,7 @@
 // grid of the row's details shows none of them; with the search taken back the row, its details
 // and the typing are back. The faults in the user's words, each led by `place`. An editor whose
 // inspector shows no rows (the customers') is given no `keyField`: its details alone are checked.
-inline QStringList HiddenRowInspectorFaults(const QString &place, TFrameEditor *editor, Ui::GridTableView *list, const QString &keyField,
+inline QStringList RowTheSearchHidesFaults(const QString &place, TFrameEditor *editor, Ui::GridTableView *list, const QString &keyField,
                                             const QString &typedField, const QList<Ui::GridTableView *> &details = {})
 {
     QStringList faults;

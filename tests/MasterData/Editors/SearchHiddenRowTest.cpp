@@ -7,13 +7,13 @@
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "MasterData/Editors/FrameEditorMaterial.h"
 #include "Platform/Data/Sql/Connection.h"
-#include "TicketEditors/HiddenRowInspector.h"
+#include "TicketEditors/RowTheSearchHides.h"
 
 namespace {
 
-class HiddenRowInspector : public EditorFixture {};
+class EditorsSearchHiddenRow : public EditorFixture {};
 
-TEST_P(HiddenRowInspector, NoEditorsInspectorShowsOrTakesTheRowTheSearchHides)
+TEST_P(EditorsSearchHiddenRow, NoEditorsInspectorShowsOrTakesTheRowTheSearchHides)
 {
     REQUIRE_READY();
     for (const char *sql : {
@@ -68,13 +68,13 @@ TEST_P(HiddenRowInspector, NoEditorsInspectorShowsOrTakesTheRowTheSearchHides)
         if (auto *customer = qobject_cast<TFrameEditorCustomer *>(editor))
             details << customer->GetFrameQGridCustomerContact()->cxGridFrameQGridDBTableView1
                     << customer->GetFrameQGridCustomerShipping()->cxGridFrameQGridDBTableView1;
-        faults << HiddenRowInspectorFaults(QString::fromLatin1(e.screen), editor, editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1,
+        faults << RowTheSearchHidesFaults(QString::fromLatin1(e.screen), editor, editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1,
                                            QString::fromLatin1(e.key), QString::fromLatin1(e.typed), details);
         leaveTile(tile);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, HiddenRowInspector, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, EditorsSearchHiddenRow, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 } // namespace
