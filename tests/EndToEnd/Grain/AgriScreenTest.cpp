@@ -378,8 +378,9 @@ TEST_P(AgriWeighOutOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignature
     ASSERT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(QStringLiteral("Grain_Printer")) >= 1; }, 60000)) << screen.shownWindows().toStdString();
     QTest::qWait(1000);
     shot(QStringLiteral("08-weighed-out"));
-    QFile::remove(QDir(shots).filePath(QStringLiteral("agri-weighed-out-ticket.pdf")));
-    QFile::copy(cups.outputFile(QStringLiteral("Grain_Printer")), QDir(shots).filePath(QStringLiteral("agri-weighed-out-ticket.pdf")));
+    // The page as the queue wrote it: its file queue prints PostScript.
+    QFile::remove(QDir(shots).filePath(QStringLiteral("agri-weighed-out-ticket.ps")));
+    QFile::copy(cups.outputFile(QStringLiteral("Grain_Printer")), QDir(shots).filePath(QStringLiteral("agri-weighed-out-ticket.ps")));
     std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
     const QString ticket = QStringLiteral(" FROM \"%1\" WHERE truck_id = 'T1'").arg(table);
     EXPECT_EQ(site->execSQLScalar(QStringLiteral("SELECT gross") + ticket).toInt(), 32500);
