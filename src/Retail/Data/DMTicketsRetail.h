@@ -371,10 +371,9 @@ private:
     void CheckLineMaterial(Data::Field *field);
     bool ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
     void storeHeaderBeside(Data::Query &header);
-    // The cached changes of the sale's header or of its lines sent beside the window
-    // (TicketChangesBeside::Apply) with the progress text; a lock wait of its rows is told by
-    // the caller, in the sale's words, not by the rows' own errors.
-    TicketChangesBeside::Outcome storeChangesBeside(Data::Query &rows, const QString &text);
+    // The cached changes of the sale's header, of its lines, or of both in one transaction, sent
+    // beside the window (TicketChangesBeside::Apply) with the progress text; a lock wait of its
+    // rows is told by the caller, in the sale's words, not by the rows' own errors.
     TicketChangesBeside::Outcome storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text);
     // The lines' changes stored beside the window after a post or a delete of a line. Cancel and
     // a line held past the lock wait store nothing: a posted line is open again with what was

@@ -346,19 +346,12 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
     }
 }
 
-TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(Data::Query &rows, const QString &text)
+TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text)
 {
     // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
     const QScopedValueRollback storing(FStoringBeside, true);
-    return TicketChangesBeside::Apply(rows, text).outcome;
-}
-
-TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text)
-{
-    if (rows.size() == 1)
-        return storeChangesBeside(*rows.front(), text);
-    const QScopedValueRollback storing(FStoringBeside, true);
-    return TicketChangesBeside::Apply(rows, text).outcome;
+    const TicketChangesBeside::Result result = rows.size() == 1 ? TicketChangesBeside::Apply(*rows.front(), text) : TicketChangesBeside::Apply(rows, text);
+    return result.outcome;
 }
 
 QString TDMTicketsRetail::saleNumberText() const

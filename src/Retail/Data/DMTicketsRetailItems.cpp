@@ -374,7 +374,7 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
     const QString text = number.isEmpty() ? QStringLiteral("%1 a line of the sale...").arg(what)
                                           : QStringLiteral("%1 a line of sale %2...").arg(what, number);
     const TTypedLine typed = std::exchange(FTypedLine, TTypedLine());
-    switch (storeChangesBeside(*QueryTicketItem, text)) {
+    switch (storeChangesBeside({QueryTicketItem}, text)) {
     case TicketChangesBeside::Outcome::Stored:
         // With an active alerter the lines are read again from the event their triggers raise.
         if (!DMDatabase->IsEventAlerterActive() && !QueryTicketItem->updatesPending())

@@ -126,7 +126,6 @@ void TCounterOnALowPage::shareTheWidth()
         m_groups.splitter->setPosition(half);
 }
 
-
 // Beside the customer's pages the truck and the scale stand side by side where the three fit the
 // page's width, else the scale above the truck: the live weight stays at the top of the box.
 void TCounterOnALowPage::arrangeTruckAndScale()

@@ -30,13 +30,7 @@ void TSidesToTheWidth::arrange()
     // Side by side too, on a page lower than the lists side (an office's monitor with the
     // terminal's transactions listed as well) the lists to be in view come first.
     const bool low = m_layout->isVisible() && content->minimumSizeHint().height() > m_layout->viewport()->height();
-    const bool lead = !m_inView.isEmpty() && (stacked() || low);
-    if (lead != !m_designedLists.isEmpty()) {
-        m_layout->beginUpdate();
-        leadWithListsInView(lead);
-        m_layout->endUpdate();
-        m_layout->clearUndoHistory();
-    }
+    leadWithListsInView(!m_inView.isEmpty() && (stacked() || low));
     fitTicketBox();
 }
 
@@ -59,19 +53,32 @@ void TSidesToTheWidth::leadWithListsInView(bool lead)
 {
     if (lead == !m_designedLists.isEmpty())
         return;
-    if (lead) {
-        m_designedLists = m_lists->items();
-        int place = 0;
-        for (Ui::LayoutGroup *group : m_inView) {
-            const int at = m_designedLists.indexOf(group);
-            if (at < 0)
-                continue;
-            moveTo(group, place++);
-            if (at > 0 && qobject_cast<Ui::LayoutSplitterItem *>(m_designedLists.at(at - 1)))
-                moveTo(m_designedLists.at(at - 1), place++);
-        }
-        return;
+    // The moves are laid out once, and are the page's, not the operator's: nothing to undo.
+    m_layout->beginUpdate();
+    if (lead)
+        putListsInViewFirst();
+    else
+        putListsBackAsDesigned();
+    m_layout->endUpdate();
+    m_layout->clearUndoHistory();
+}
+
+void TSidesToTheWidth::putListsInViewFirst()
+{
+    m_designedLists = m_lists->items();
+    int place = 0;
+    for (Ui::LayoutGroup *group : m_inView) {
+        const int at = m_designedLists.indexOf(group);
+        if (at < 0)
+            continue;
+        moveTo(group, place++);
+        if (at > 0 && qobject_cast<Ui::LayoutSplitterItem *>(m_designedLists.at(at - 1)))
+            moveTo(m_designedLists.at(at - 1), place++);
     }
+}
+
+void TSidesToTheWidth::putListsBackAsDesigned()
+{
     const QList<Ui::LayoutItemBase *> designed = std::exchange(m_designedLists, {});
     if (QSet<Ui::LayoutItemBase *>(designed.begin(), designed.end()) != QSet<Ui::LayoutItemBase *>(m_lists->items().begin(), m_lists->items().end()))
         return;
@@ -91,12 +98,7 @@ void TSidesToTheWidth::stop()
     m_arranging = false;
     if (stacked())
         stack(false);
-    if (!m_designedLists.isEmpty()) {
-        m_layout->beginUpdate();
-        leadWithListsInView(false);
-        m_layout->endUpdate();
-        m_layout->clearUndoHistory();
-    }
+    leadWithListsInView(false);
 }
 
 bool TSidesToTheWidth::arrangeable() const

@@ -36,6 +36,8 @@ private:
     void stack(bool stacked);
     void fitTicketBox();
     void leadWithListsInView(bool lead);
+    void putListsInViewFirst();
+    void putListsBackAsDesigned();
     void moveTo(Ui::LayoutItemBase *item, int place);
 
     Ui::LayoutControl *m_layout;
