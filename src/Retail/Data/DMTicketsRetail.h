@@ -373,8 +373,10 @@ private:
     void storeHeaderBeside(Data::Query &header);
     // The cached changes of the sale's header, of its lines, or of both in one transaction, sent
     // beside the window (TicketChangesBeside::Apply) with the progress text; a lock wait of its
-    // rows is told by the caller, in the sale's words, not by the rows' own errors.
-    TicketChangesBeside::Outcome storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text);
+    // rows is told by the caller, in the sale's words, not by the rows' own errors. `alongside`
+    // runs in the same transaction once the rows went in.
+    TicketChangesBeside::Outcome storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
+                                                    const std::function<void(TSideWork &)> &alongside = {});
     // The lines' changes stored beside the window after a post or a delete of a line. Cancel and
     // a line held past the lock wait store nothing: a posted line is open again with what was
     // typed (a deleted one is back), the lock wait is told once, and Data::AbortError is raised.

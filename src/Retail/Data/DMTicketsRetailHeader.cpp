@@ -346,12 +346,12 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
     }
 }
 
-TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text)
+TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
+                                                                const std::function<void(TSideWork &)> &alongside)
 {
     // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
     const QScopedValueRollback storing(FStoringBeside, true);
-    const TicketChangesBeside::Result result = rows.size() == 1 ? TicketChangesBeside::Apply(*rows.front(), text) : TicketChangesBeside::Apply(rows, text);
-    return result.outcome;
+    return TicketChangesBeside::Apply(rows, text, alongside).outcome;
 }
 
 QString TDMTicketsRetail::saleNumberText() const

@@ -6,12 +6,15 @@
 #include <QDateTime>
 #include <utility>
 #include <QSignalBlocker>
+#include <optional>
 #include <cmath>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -374,11 +377,18 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
     const QString text = number.isEmpty() ? QStringLiteral("%1 a line of the sale...").arg(what)
                                           : QStringLiteral("%1 a line of sale %2...").arg(what, number);
     const TTypedLine typed = std::exchange(FTypedLine, TTypedLine());
-    switch (storeChangesBeside({QueryTicketItem}, text)) {
+    // With an active alerter the lines are read again from the event their triggers raise;
+    // without one in the store's own session beside the window, once the line went in.
+    std::optional<TRowsReadAlong> linesAgain;
+    const QVariant sale = QueryTicketInbound->isActive() ? QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value() : QVariant();
+    if (!DMDatabase->IsEventAlerterActive() && !sale.isNull())
+        linesAgain.emplace(*QueryTicketItem, QStringLiteral("parent_serial_number"), sale);
+    const auto readAgain = [&](TSideWork &work) { linesAgain->Read(work); };
+    switch (storeChangesBeside({QueryTicketItem}, text, linesAgain ? std::function<void(TSideWork &)>(readAgain) : nullptr)) {
     case TicketChangesBeside::Outcome::Stored:
-        // With an active alerter the lines are read again from the event their triggers raise.
-        if (!DMDatabase->IsEventAlerterActive() && !QueryTicketItem->updatesPending())
-            QueryTicketItem->refresh();
+        if (linesAgain && !QueryTicketItem->updatesPending() && QueryTicketItem->state() == Data::DatasetState::Browse
+            && linesAgain->TakeInto(*QueryTicketItem))
+            ItemRefreshPending = false;
         return;
     case TicketChangesBeside::Outcome::Refused:
         // Told by the reconcile handler; the change stays as typed.

@@ -21,7 +21,14 @@
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Settings/Store/FDConnectionSettings.h"
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <QTimer>
+#include "support/Operator/ProgressBeside.h"
 
 namespace {
 
@@ -374,6 +381,114 @@ TEST_P(RetailLineUnderLock, ACancelledDeleteDeletesNothingAndLetGoTheDeleteGoesI
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailLineUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// Another computer asks for the whole lines table (an upgrade altering it, a table lock) while
+// the clerk's line waits on the row it holds: its request waits behind the line's save and takes
+// the table the moment the save has gone in, for at most holdAtMostMs unless let go sooner.
+class TableAskedForBehindTheLine {
+public:
+    TableAskedForBehindTheLine(const Data::Connection &mine, const QString &table, int holdAtMostMs)
+        : m_mine(mine), m_table(table), m_holdAtMostMs(holdAtMostMs), m_asking([this] { ask(); })
+    {
+    }
+    ~TableAskedForBehindTheLine()
+    {
+        letGo();
+        m_asking.join();
+    }
+    // Whether the request waits (asked over a session of the test's own).
+    bool waiting(Data::Connection &watcher) const
+    {
+        const QString sql = watcher.rdbmsKind() == Data::Engine::PostgreSQL
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND mode = 'AccessExclusiveLock'")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE info LIKE 'LOCK TABLES%' AND state LIKE 'Waiting%'");
+        return watcher.execSQLScalar(sql).toInt() > 0;
+    }
+    bool got() const { return m_got; }
+    void letGo()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_letGo = true;
+        m_wake.notify_all();
+    }
+
+private:
+    void ask()
+    {
+        const std::unique_ptr<Data::Connection> session = OpenSecondSession(m_mine);
+        const bool pg = session->rdbmsKind() == Data::Engine::PostgreSQL;
+        if (pg) {
+            session->startTransaction();
+            session->execSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(m_table));
+        } else {
+            session->execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(m_table));
+        }
+        m_got = true;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(m_holdAtMostMs), [this] { return m_letGo; });
+        }
+        if (pg)
+            session->rollback();
+        else
+            session->execSQL(QStringLiteral("UNLOCK TABLES"));
+    }
+
+    const Data::Connection &m_mine;
+    QString m_table;
+    int m_holdAtMostMs;
+    std::atomic_bool m_got = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_letGo = false;
+    std::thread m_asking;
+};
+
+// Where no alerter tells of a stored line (MariaDB; PostgreSQL with its alerter off) the lines are
+// read again after the line went in: another computer that takes the table just then (its request
+// waited behind the line) must not hold the window. The line goes in once, the lines show it, the
+// window answers throughout and nothing is told.
+class RetailLinesReadAgain : public RetailLineUnderLock {};
+
+TEST_P(RetailLinesReadAgain, AfterTheLineWentInWhileAnotherComputerTakesTheTable)
+{
+    DMDatabase->ActivateEventAlerter(false);
+    ASSERT_FALSE(DMDatabase->IsEventAlerterActive());
+    const qsizetype before = answerer->texts().size();
+    std::unique_ptr<TableAskedForBehindTheLine> asking;
+    bool heldLetGo = false;
+    QTimer stage;
+    QObject::connect(&stage, &QTimer::timeout, [&] {
+        if (!asking && ShownProgressBeside())
+            asking = std::make_unique<TableAskedForBehindTheLine>(*db(), QStringLiteral("tickets_a_item"), 4000);
+        else if (asking && !heldLetGo && asking->waiting(other->session())) {
+            heldLetGo = true;
+            other->letGo();
+        }
+    });
+    stage.start(20);
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    typeTheGrossAndPost();
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    stage.stop();
+    ASSERT_TRUE(heldLetGo) << "the table was not asked for while the line waited";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asking->got(); }, 5000)) << "the other computer never took the table";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms after the line went in";
+    asking.reset();
+    EXPECT_EQ(toldSince(before), QStringList()) << toldSince(before).join(" | ").toStdString();
+    EXPECT_EQ(storedOfLine("gross"), 412);
+    EXPECT_EQ(linesOfSale(), 3) << "the line was stored twice";
+    EXPECT_EQ(items()->state(), Data::DatasetState::Browse);
+    EXPECT_FALSE(items()->updatesPending());
+    EXPECT_EQ(items()->recordCount(), 3);
+    EXPECT_EQ(items()->fieldByName("serial_number")->asInteger(), line) << "the clerk's line is no longer the current one";
+    EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 412);
+    EXPECT_EQ(items()->fieldByName("net")->asInteger(), 412);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailLinesReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 // The same line left waiting past the site's lock wait (a second, set in the data source): the
 // clerk is told once, in the site's words, while the window answers; the line keeps what was typed.
