@@ -120,7 +120,7 @@ public:
     double MinimumCharge() const { return FMinimumCharge; }
     static constexpr const char *SaleInUseMessage =
         "The sale could not be saved: another computer is using it (a sale being changed, or a report that is still running). "
-        "Nothing was saved. Try again once it is done.";
+        "Nothing was saved: the sale and its lines show what is stored. Try again once it is done.";
     static constexpr const char *LineInUseMessage =
         "The sale's line could not be saved: another computer is using the sale (a sale being changed, or a report that is still "
         "running). Nothing was saved; the line keeps what was typed. Try again once it is done.";
@@ -439,6 +439,9 @@ private:
     // A save posts the sale's line and then its header: the line waits in the cache and goes in
     // with the header, in one transaction, so that a held sale never keeps a line without it.
     bool FLinesWaitForHeader = false;
+    // The header's post took the line being edited with it (its before-post handler posted it):
+    // the line goes in with the header, until the header is stored.
+    bool FLineGoesWithHeader = false;
     // The printer rows' field references, bound while they are open.
     QHash<QString, QPointer<Data::Field>> FPrinterFields;
     QHash<QString, QPointer<Data::Field>> FItemFields;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <utility>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -297,9 +298,10 @@ void TDMTicketsRetail::QueryTicketInboundAfterInsert(Data::Dataset *)
     }
 }
 
-// The line being edited is part of the sale: it is stored before the header, so that posting
-// the header (also from a re-pricing) never throws away what the operator typed into it. When
-// the line cannot be stored, the header is not stored either and the operator hears why.
+// The line being edited is part of the sale: it is posted before the header and goes in with it,
+// in one transaction, so that posting the header (also from a re-pricing) never throws away what
+// the operator typed into it, and a held sale never keeps the line without it. When the line
+// cannot be posted, the header is not stored either and the operator hears why.
 void TDMTicketsRetail::QueryTicketInboundBeforePost(Data::Dataset *dataset)
 {
     Data::Query *query = qobject_cast<Data::Query *>(dataset);
@@ -308,7 +310,10 @@ void TDMTicketsRetail::QueryTicketInboundBeforePost(Data::Dataset *dataset)
     }
     if (QueryTicketItem->isEditing()) {
         try {
+            // The line waits for the header and goes in with it, or neither does.
+            const QScopedValueRollback waiting(FLinesWaitForHeader, true);
             QueryTicketItem->post();
+            FLineGoesWithHeader = true;
         } catch (const Data::AbortError &) {
             throw;
         } catch (const std::exception &error) {
@@ -331,7 +336,7 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
     const QString number = saleNumberText();
     const QString text = number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number);
     std::vector<Data::Query *> rows{&header};
-    if (FLinesWaitForHeader && QueryTicketItem->isActive() && QueryTicketItem->updatesPending()) {
+    if ((FLinesWaitForHeader || std::exchange(FLineGoesWithHeader, false)) && QueryTicketItem->isActive() && QueryTicketItem->updatesPending()) {
         rows.push_back(QueryTicketItem);
         FTypedLine = TTypedLine();
     }
@@ -363,8 +368,12 @@ QString TDMTicketsRetail::saleNumberText() const
 void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
 {
     auto *query = qobject_cast<Data::Query *>(dataset);
-    if (!query || query->changeCount() < 1 || !DMDatabase)
+    if (!query || query->changeCount() < 1 || !DMDatabase) {
+        // A header with nothing to store leaves the line it took to go in alone.
+        if (std::exchange(FLineGoesWithHeader, false))
+            storeLinesBeside(false);
         return;
+    }
     const bool alerter = DMDatabase->IsEventAlerterActive();
     {
         const QuietHeader quiet(this, true);

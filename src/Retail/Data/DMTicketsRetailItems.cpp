@@ -372,6 +372,7 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
 {
     if (!DMDatabase || !QueryTicketItem->updatesPending() || (FLinesWaitForHeader && !deleting))
         return;
+    FLineGoesWithHeader = false;
     const QString number = saleNumberText();
     const QString what = deleting ? QStringLiteral("Deleting") : QStringLiteral("Saving");
     const QString text = number.isEmpty() ? QStringLiteral("%1 a line of the sale...").arg(what)

@@ -10,6 +10,7 @@
 #include "Tickets/Data/OtherComputer.h"
 #include "TicketEditors/EditorInItsWindow.h"
 #include "TicketEditors/ShownFieldRows.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "support/Operator/GridCell.h"
@@ -489,6 +490,107 @@ TEST_P(RetailLinesReadAgain, AfterTheLineWentInWhileAnotherComputerTakesTheTable
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailLinesReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// A line's gross (412) and the sale's driver typed, then saved together while another computer
+// holds the sale past the site's lock wait: by the sales' Post (the sale's save, its line first)
+// or by Enter in the sale's driver cell (the sale's post, which takes the line being edited with
+// it). Told once, in the sale's words, while the window answers; neither the line nor the sale is
+// stored, nothing waits to go in behind the clerk's back, and both show what is stored, as the
+// words say. Let go, the same typing and the same action store both, once.
+class RetailSaleAndLineOnAHeldSale : public AtTheSiteLockWait<RetailLineUnderLock> {
+protected:
+    void SetUp() override
+    {
+        AtTheSiteLockWait<RetailLineUnderLock>::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The line's own hold of the fixture gives way to the sale's.
+        other->letGo();
+        sale = serialOf(202);
+        inspector = editor->cxDBVerticalGridFrameEditor;
+        if (!editor->ActionLayoutVisibleInspector->isChecked())
+            editor->ActionLayoutVisibleInspector->trigger();
+    }
+    QString storedDriver()
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT driver FROM tickets_a WHERE serial_number = :s"), {sale}).toString();
+    }
+    // The gross typed into the line (Enter leaves it to be posted), then the driver: typed into
+    // the inspector and saved by the sales' Post, or typed into the sale's cell and saved by Enter.
+    void typeBothAndSave(bool byPost)
+    {
+        QLineEdit *cell = nullptr;
+        openCell(itemView(), "gross", cell);
+        ASSERT_NE(cell, nullptr);
+        QTest::keyClicks(cell->parentWidget(), QStringLiteral("412"));
+        QTest::keyClick(cell->parentWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
+        ASSERT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed gross waits for a save";
+        if (byPost) {
+            ASSERT_TRUE(TypeIntoInspector(inspector, QStringLiteral("driver"), QStringLiteral("Ana Moreau")));
+            ASSERT_EQ(sales()->state(), Data::DatasetState::Edit) << "the typed driver waits for the sales' Post";
+            ASSERT_EQ(items()->state(), Data::DatasetState::Edit);
+            salesView()->navigator()->clickButton(Ui::DBNavigator::Button::Post);
+        } else {
+            salesView()->table()->setFocus();
+            QApplication::processEvents();
+            typeIntoSaleCell("driver", QStringLiteral("Ana Moreau"));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(salesView()->dataSet()) && !ShownProgressBeside(); }, 30000));
+    }
+    void saveHeldThenLetGo(bool byPost)
+    {
+        other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = %1").arg(sale));
+        const qsizetype before = answerer->texts().size();
+        {
+            WindowAnswers answers;
+            ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+            WindowAnswers::longestStallMs();
+            ExpectToldAfterTheLockWait([&] { typeBothAndSave(byPost); }, [&] { return toldSince(before); },
+                                       QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage));
+            EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the sale waited";
+        }
+        other->letGo();
+        EXPECT_EQ(storedOfLine("gross"), 1000) << "the line was stored without its sale";
+        EXPECT_EQ(storedDriver(), QString()) << "the held sale was stored";
+        EXPECT_FALSE(sales()->updatesPending()) << "the sale waits to go in behind the clerk's back";
+        EXPECT_FALSE(items()->updatesPending()) << "the line waits to go in behind the clerk's back";
+        EXPECT_EQ(sales()->state(), Data::DatasetState::Browse);
+        EXPECT_EQ(items()->state(), Data::DatasetState::Browse);
+        EXPECT_EQ(sales()->fieldByName("driver")->asString(), QString()) << "the sale shows what is stored";
+        EXPECT_EQ(items()->fieldByName("serial_number")->asInteger(), line);
+        EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 1000) << "the line shows what is stored";
+        EXPECT_FALSE(db()->inTransaction());
+
+        const qsizetype after = answerer->texts().size();
+        itemView()->table()->setFocus();
+        QApplication::processEvents();
+        typeBothAndSave(byPost);
+        EXPECT_EQ(toldSince(after), QStringList()) << toldSince(after).join(" | ").toStdString();
+        EXPECT_EQ(storedOfLine("gross"), 412);
+        EXPECT_EQ(storedOfLine("net"), 412);
+        EXPECT_EQ(storedDriver(), "Ana Moreau");
+        EXPECT_EQ(linesOfSale(), 3) << "the line was stored twice";
+        EXPECT_FALSE(sales()->updatesPending());
+        EXPECT_FALSE(items()->updatesPending());
+    }
+
+    int sale = 0;
+    Ui::VerticalGrid *inspector = nullptr;
+};
+
+TEST_P(RetailSaleAndLineOnAHeldSale, TheSalesPostStoresTheSaleAndItsTypedLineTogetherOrNeither)
+{
+    saveHeldThenLetGo(true);
+}
+
+TEST_P(RetailSaleAndLineOnAHeldSale, EnterInTheSalesCellStoresTheSaleAndTheLineBeingEditedTogetherOrNeither)
+{
+    saveHeldThenLetGo(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailSaleAndLineOnAHeldSale, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 // The same line left waiting past the site's lock wait (a second, set in the data source): the
 // clerk is told once, in the site's words, while the window answers; the line keeps what was typed.
