@@ -42,6 +42,11 @@ void TRowsReadAlong::Read(TSideWork &work)
     m_rows = std::move(rows);
 }
 
+std::function<void(TSideWork &)> TRowsReadAlong::Reading()
+{
+    return [this](TSideWork &work) { Read(work); };
+}
+
 bool TRowsReadAlong::TakeInto(Data::Query &query)
 {
     if (!m_rows || !query.isActive())

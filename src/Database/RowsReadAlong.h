@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     TRowsReadAlong &operator=(const TRowsReadAlong &) = delete;
 
     void Read(TSideWork &work);
+    // Read as the work's `alongside`.
+    std::function<void(TSideWork &)> Reading();
     // False when nothing was read (the work did not come to the read); the query is left as it is.
     bool TakeInto(Data::Query &query);
 

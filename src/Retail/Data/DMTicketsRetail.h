@@ -18,6 +18,7 @@
 
 class PrintOutcome;
 class SavedTicketRows;
+class TRowsReadAlong;
 class QIODevice;
 class TDMCarrier;
 class TDMDestination;
@@ -370,7 +371,10 @@ private:
     void CheckLineValue(Data::Field *field);
     void CheckLineMaterial(Data::Field *field);
     bool ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
-    void storeHeaderBeside(Data::Query &header);
+    // `readLinesAgain`: the sale's lines are read again in the same session once it went in.
+    void storeHeaderBeside(Data::Query &header, bool readLinesAgain);
+    std::unique_ptr<TRowsReadAlong> linesReadAlong();
+    void takeLinesReadAgain(TRowsReadAlong *lines);
     // The cached changes of the sale's header, of its lines, or of both in one transaction, sent
     // beside the window (TicketChangesBeside::Apply) with the progress text; a lock wait of its
     // rows is told by the caller, in the sale's words, not by the rows' own errors. `alongside`

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Database/DMDatabase.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Ui/LookupColumnWidths.h"
@@ -331,7 +332,7 @@ void TDMTicketsRetail::QueryTicketInboundBeforePost(Data::Dataset *dataset)
 // past the lock wait, nothing of it stays pending, where a later save would store it behind the
 // operator's back, and the sale shows as stored; any other refusal is told by the reconcile
 // handler and stays as typed.
-void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
+void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgain)
 {
     const QString number = saleNumberText();
     const QString text = number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number);
@@ -340,8 +341,11 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header)
         rows.push_back(QueryTicketItem);
         FTypedLine = TTypedLine();
     }
-    switch (storeChangesBeside(rows, text)) {
+    const std::unique_ptr<TRowsReadAlong> linesAgain = readLinesAgain ? linesReadAlong() : nullptr;
+    switch (storeChangesBeside(rows, text, linesAgain ? linesAgain->Reading() : nullptr)) {
     case TicketChangesBeside::Outcome::Stored:
+        takeLinesReadAgain(linesAgain.get());
+        return;
     case TicketChangesBeside::Outcome::Refused:
         return;
     case TicketChangesBeside::Outcome::Cancelled:
@@ -379,7 +383,7 @@ void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
         const QuietHeader quiet(this, true);
         // Applied without reading the whole list again: the saved sale and what other computers
         // changed are read below, narrowed to their rows, as the alerter's event would.
-        storeHeaderBeside(*query);
+        storeHeaderBeside(*query, FInboundPostedEdit);
         if (FInboundPostedEdit) {
             if (!alerter) {
                 TDMOrder *order = DMTruck->GetDMOrder();
@@ -393,7 +397,6 @@ void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
                 refreshIfOpen(listOf(DMTruck->DataSourceTrailer1));
                 refreshIfOpen(listOf(DMTruck->DataSourceTrailer2));
             }
-            refreshIfOpen(QueryTicketItem);
         }
     }
     if (!alerter && !dataset->updatesPending())

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <utility>
 #include <QSignalBlocker>
-#include <optional>
 #include <cmath>
 
 #include "Database/DMDatabase.h"
@@ -378,18 +377,11 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
     const QString text = number.isEmpty() ? QStringLiteral("%1 a line of the sale...").arg(what)
                                           : QStringLiteral("%1 a line of sale %2...").arg(what, number);
     const TTypedLine typed = std::exchange(FTypedLine, TTypedLine());
-    // With an active alerter the lines are read again from the event their triggers raise;
-    // without one in the store's own session beside the window, once the line went in.
-    std::optional<TRowsReadAlong> linesAgain;
-    const QVariant sale = QueryTicketInbound->isActive() ? QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value() : QVariant();
-    if (!DMDatabase->IsEventAlerterActive() && !sale.isNull())
-        linesAgain.emplace(*QueryTicketItem, QStringLiteral("parent_serial_number"), sale);
-    const auto readAgain = [&](TSideWork &work) { linesAgain->Read(work); };
-    switch (storeChangesBeside({QueryTicketItem}, text, linesAgain ? std::function<void(TSideWork &)>(readAgain) : nullptr)) {
+    // With an active alerter the lines are read again from the event their triggers raise.
+    const std::unique_ptr<TRowsReadAlong> linesAgain = DMDatabase->IsEventAlerterActive() ? nullptr : linesReadAlong();
+    switch (storeChangesBeside({QueryTicketItem}, text, linesAgain ? linesAgain->Reading() : nullptr)) {
     case TicketChangesBeside::Outcome::Stored:
-        if (linesAgain && !QueryTicketItem->updatesPending() && QueryTicketItem->state() == Data::DatasetState::Browse
-            && linesAgain->TakeInto(*QueryTicketItem))
-            ItemRefreshPending = false;
+        takeLinesReadAgain(linesAgain.get());
         return;
     case TicketChangesBeside::Outcome::Refused:
         // Told by the reconcile handler; the change stays as typed.
@@ -402,6 +394,25 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
         Ui::MessageDlg(QString::fromLatin1(deleting ? LineDeleteInUseMessage : LineInUseMessage), Ui::MsgDlgType::Error, Ui::mbOK);
         throw Data::AbortError();
     }
+}
+
+// The sale's lines read again in the session that stores the sale or a line, once it went in
+// (beside the window, as the store); none without an open sale.
+std::unique_ptr<TRowsReadAlong> TDMTicketsRetail::linesReadAlong()
+{
+    if (!QueryTicketInbound->isActive() || !QueryTicketItem->isActive())
+        return nullptr;
+    const QVariant sale = QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value();
+    if (sale.isNull())
+        return nullptr;
+    return std::make_unique<TRowsReadAlong>(*QueryTicketItem, QStringLiteral("parent_serial_number"), sale);
+}
+
+// The lines read take the lines' place once nothing of them waits to go in.
+void TDMTicketsRetail::takeLinesReadAgain(TRowsReadAlong *lines)
+{
+    if (lines && !QueryTicketItem->updatesPending() && QueryTicketItem->state() == Data::DatasetState::Browse && lines->TakeInto(*QueryTicketItem))
+        ItemRefreshPending = false;
 }
 
 // The line that was not stored open again with what was typed, as the post took it: a changed

@@ -1,3 +1,4 @@
+#include <QUuid>
 #include <QDateTime>
 
 #include "Database/DMDatabase.h"
@@ -202,13 +203,20 @@ TEST_P(SaleHeader, APostRefreshesTheListsOnlyAfterAnEdit)
     ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE truck_id = 'T1'"), 1);
     EXPECT_FALSE(head("serial_number")->isNull()) << "the header was read again";
 
+    // Another computer adds a line to the sale meanwhile: the edited sale's save reads its
+    // lines again, and they show it.
+    ASSERT_EQ(lines()->recordCount(), 0);
+    db()->execSQL("INSERT INTO tickets_a_item (ml_uuid, parent_serial_number, item_description, gross, tare, net) "
+                  "VALUES ({ fn CONVERT(:u, uuid) }, :p, 'Their line', 5000, 0, 5000)",
+                  {QUuid::createUuid().toString(QUuid::WithoutBraces), head("serial_number")->asInteger()});
     sale()->edit();
     head("truck_id")->setAsString("UNKNOWN");
     sale()->post();
     const bool alerter = DMDatabase->IsEventAlerterActive();
     EXPECT_EQ(alerter, GetParam() == TicketEngine::PostgreSQL);
     EXPECT_EQ(*customerRefreshes, alerter ? 0 : 1);
-    EXPECT_EQ(*lineRefreshes, 1);
+    ASSERT_EQ(lines()->recordCount(), 1) << "the sale's lines were not read again";
+    EXPECT_EQ(line("item_description")->asString(), "Their line");
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE truck_id = 'UNKNOWN'"), 1);
 }
 

@@ -305,8 +305,8 @@ protected:
         return count(QStringLiteral("SELECT %1 FROM tickets_a_item WHERE serial_number = :s").arg(QLatin1String(column)), {line});
     }
     int linesOfSale() { return count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = :p", {serialOf(202)}); }
-    // 412 typed into the line's gross, Enter, and the lines' Post.
-    void typeTheGrossAndPost()
+    // 412 typed into the line's gross and Enter, which leaves it to be posted.
+    void typeTheGross()
     {
         QLineEdit *cell = nullptr;
         openCell(itemView(), "gross", cell);
@@ -314,7 +314,12 @@ protected:
         QTest::keyClicks(cell->parentWidget(), QStringLiteral("412"));
         QTest::keyClick(cell->parentWidget(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
-        ASSERT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed gross waits for the lines' Post";
+        ASSERT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed gross waits for a save";
+    }
+    // The gross typed, and the lines' Post.
+    void typeTheGrossAndPost()
+    {
+        ASSERT_NO_FATAL_FAILURE(typeTheGross());
         postTheLine();
     }
     void postTheLine() { itemView()->navigator()->clickButton(Ui::DBNavigator::Button::Post); }
@@ -383,29 +388,33 @@ TEST_P(RetailLineUnderLock, ACancelledDeleteDeletesNothingAndLetGoTheDeleteGoesI
 INSTANTIATE_TEST_SUITE_P(Engines, RetailLineUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// Another computer asks for the whole lines table (an upgrade altering it, a table lock) while
-// the clerk's line waits on the row it holds: its request waits behind the line's save and takes
-// the table the moment the save has gone in, for at most holdAtMostMs unless let go sooner.
-class TableAskedForBehindTheLine {
+// Another computer takes a whole table (an upgrade altering it, a table lock): its request waits
+// behind whatever holds the table (the clerk's line waiting on the row it holds) and takes it as
+// soon as that is done, for at most holdAtMostMs unless let go sooner.
+class TableTakenByAnotherComputer {
 public:
-    TableAskedForBehindTheLine(const Data::Connection &mine, const QString &table, int holdAtMostMs)
-        : m_mine(mine), m_table(table), m_holdAtMostMs(holdAtMostMs), m_asking([this] { ask(); })
+    TableTakenByAnotherComputer(const Data::Connection &mine, const QString &table, int holdAtMostMs)
+        : m_mine(mine), m_table(table), m_holdAtMostMs(holdAtMostMs), m_taking([this] { take(); })
     {
     }
-    ~TableAskedForBehindTheLine()
+    ~TableTakenByAnotherComputer()
     {
         letGo();
-        m_asking.join();
+        m_taking.join();
     }
-    // Whether the request waits (asked over a session of the test's own).
-    bool waiting(Data::Connection &watcher) const
+    // Whether a request waits for the table's lock (asked over a session of the test's own): the
+    // other computer's own (a table lock), or a read of the table behind it.
+    enum class Waiting { ItsLock, ARead };
+    bool waits(Data::Connection &watcher, Waiting who) const
     {
+        const bool own = who == Waiting::ItsLock;
         const QString sql = watcher.rdbmsKind() == Data::Engine::PostgreSQL
-            ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND mode = 'AccessExclusiveLock'")
-            : QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE info LIKE 'LOCK TABLES%' AND state LIKE 'Waiting%'");
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND mode = '%1'").arg(own ? "AccessExclusiveLock" : "AccessShareLock")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE info LIKE '%1%' AND state LIKE 'Waiting%'")
+                  .arg(own ? "LOCK TABLES" : "SELECT");
         return watcher.execSQLScalar(sql).toInt() > 0;
     }
-    bool got() const { return m_got; }
+    bool took() const { return m_took; }
     void letGo()
     {
         const std::lock_guard lock(m_mutex);
@@ -414,7 +423,7 @@ public:
     }
 
 private:
-    void ask()
+    void take()
     {
         const std::unique_ptr<Data::Connection> session = OpenSecondSession(m_mine);
         const bool pg = session->rdbmsKind() == Data::Engine::PostgreSQL;
@@ -424,7 +433,7 @@ private:
         } else {
             session->execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(m_table));
         }
-        m_got = true;
+        m_took = true;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait_for(lock, std::chrono::milliseconds(m_holdAtMostMs), [this] { return m_letGo; });
@@ -438,55 +447,103 @@ private:
     const Data::Connection &m_mine;
     QString m_table;
     int m_holdAtMostMs;
-    std::atomic_bool m_got = false;
+    std::atomic_bool m_took = false;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_letGo = false;
-    std::thread m_asking;
+    std::thread m_taking;
 };
 
-// Where no alerter tells of a stored line (MariaDB; PostgreSQL with its alerter off) the lines are
-// read again after the line went in: another computer that takes the table just then (its request
-// waited behind the line) must not hold the window. The line goes in once, the lines show it, the
-// window answers throughout and nothing is told.
-class RetailLinesReadAgain : public RetailLineUnderLock {};
+// After a line went in (where no alerter tells of it: MariaDB; PostgreSQL with its alerter off),
+// and after a changed sale went in, the sale's lines are read again: another computer that takes
+// the lines' table just then must not hold the window. What was typed goes in once, the lines
+// show it, the window answers throughout and nothing is told.
+class RetailLinesReadAgain : public RetailLineUnderLock {
+protected:
+    using Waiting = TableTakenByAnotherComputer::Waiting;
+    // The clerk's save, while the other computer holds a row of the sale: once its progress window
+    // shows, another computer takes the lines' table; the row is let go when the table's taking
+    // waits (or has taken it), and the table once a read waits for it. The longest stall.
+    qint64 saveWhileTheLinesTableIsTaken(const std::function<void()> &save, Waiting letTheRowGoWhen)
+    {
+        std::unique_ptr<TableTakenByAnotherComputer> taking;
+        bool rowLetGo = false;
+        QTimer stage;
+        QObject::connect(&stage, &QTimer::timeout, [&] {
+            if (!taking && ShownProgressBeside()) {
+                taking = std::make_unique<TableTakenByAnotherComputer>(*db(), QStringLiteral("tickets_a_item"), 4000);
+            } else if (taking && !rowLetGo) {
+                if (letTheRowGoWhen == Waiting::ItsLock ? taking->waits(other->session(), Waiting::ItsLock) : taking->took()) {
+                    rowLetGo = true;
+                    other->letGo();
+                }
+            } else if (taking && rowLetGo && taking->waits(watcher(), Waiting::ARead)) {
+                taking->letGo();
+            }
+        });
+        stage.start(20);
+        WindowAnswers answers;
+        EXPECT_TRUE(answers.listening()) << answers.error().toStdString();
+        WindowAnswers::longestStallMs();
+        save();
+        const qint64 stalled = WindowAnswers::longestStallMs();
+        stage.stop();
+        EXPECT_TRUE(rowLetGo) << "the lines' table was not taken while the save waited";
+        EXPECT_TRUE(taking && QTest::qWaitFor([&] { return taking->took(); }, 5000)) << "the other computer never took the table";
+        return stalled;
+    }
+    Data::Connection &watcher()
+    {
+        if (!m_watcher)
+            m_watcher = OpenSecondSession(*db());
+        return *m_watcher;
+    }
+    void expectTheLinesShowTheStoredGross(int gross)
+    {
+        EXPECT_EQ(linesOfSale(), 3) << "a line was stored twice";
+        EXPECT_EQ(items()->state(), Data::DatasetState::Browse);
+        EXPECT_FALSE(items()->updatesPending());
+        EXPECT_EQ(items()->recordCount(), 3);
+        EXPECT_EQ(items()->fieldByName("serial_number")->asInteger(), line) << "the clerk's line is no longer the current one";
+        EXPECT_EQ(items()->fieldByName("gross")->asInteger(), gross);
+        EXPECT_EQ(storedOfLine("gross"), gross);
+    }
+
+    std::unique_ptr<Data::Connection> m_watcher;
+};
 
 TEST_P(RetailLinesReadAgain, AfterTheLineWentInWhileAnotherComputerTakesTheTable)
 {
     DMDatabase->ActivateEventAlerter(false);
     ASSERT_FALSE(DMDatabase->IsEventAlerterActive());
     const qsizetype before = answerer->texts().size();
-    std::unique_ptr<TableAskedForBehindTheLine> asking;
-    bool heldLetGo = false;
-    QTimer stage;
-    QObject::connect(&stage, &QTimer::timeout, [&] {
-        if (!asking && ShownProgressBeside())
-            asking = std::make_unique<TableAskedForBehindTheLine>(*db(), QStringLiteral("tickets_a_item"), 4000);
-        else if (asking && !heldLetGo && asking->waiting(other->session())) {
-            heldLetGo = true;
-            other->letGo();
-        }
-    });
-    stage.start(20);
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-    WindowAnswers::longestStallMs();
-    typeTheGrossAndPost();
-    const qint64 stalled = WindowAnswers::longestStallMs();
-    stage.stop();
-    ASSERT_TRUE(heldLetGo) << "the table was not asked for while the line waited";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return asking->got(); }, 5000)) << "the other computer never took the table";
+    const qint64 stalled = saveWhileTheLinesTableIsTaken([&] { typeTheGrossAndPost(); }, Waiting::ItsLock);
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms after the line went in";
-    asking.reset();
     EXPECT_EQ(toldSince(before), QStringList()) << toldSince(before).join(" | ").toStdString();
-    EXPECT_EQ(storedOfLine("gross"), 412);
-    EXPECT_EQ(linesOfSale(), 3) << "the line was stored twice";
-    EXPECT_EQ(items()->state(), Data::DatasetState::Browse);
-    EXPECT_FALSE(items()->updatesPending());
-    EXPECT_EQ(items()->recordCount(), 3);
-    EXPECT_EQ(items()->fieldByName("serial_number")->asInteger(), line) << "the clerk's line is no longer the current one";
-    EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 412);
+    expectTheLinesShowTheStoredGross(412);
     EXPECT_EQ(items()->fieldByName("net")->asInteger(), 412);
+}
+
+TEST_P(RetailLinesReadAgain, AfterAChangedSaleWentInWhileAnotherComputerTakesTheLinesTable)
+{
+    other->letGo();
+    const int sale = serialOf(202);
+    other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = %1").arg(sale));
+    salesView()->table()->setFocus();
+    QApplication::processEvents();
+    const qsizetype before = answerer->texts().size();
+    const qint64 stalled = saveWhileTheLinesTableIsTaken(
+        [&] {
+            typeIntoSaleCell("driver", QStringLiteral("Ana Moreau"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(sales()) && !ShownProgressBeside(); }, 30000));
+        },
+        Waiting::ARead);
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms after the sale went in";
+    EXPECT_EQ(toldSince(before), QStringList()) << toldSince(before).join(" | ").toStdString();
+    EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT driver FROM tickets_a WHERE serial_number = :s"), {sale}).toString(), "Ana Moreau");
+    EXPECT_EQ(sales()->fieldByName("driver")->asString(), "Ana Moreau");
+    EXPECT_FALSE(sales()->updatesPending());
+    expectTheLinesShowTheStoredGross(1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailLinesReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
@@ -519,13 +576,7 @@ protected:
     // the inspector and saved by the sales' Post, or typed into the sale's cell and saved by Enter.
     void typeBothAndSave(bool byPost)
     {
-        QLineEdit *cell = nullptr;
-        openCell(itemView(), "gross", cell);
-        ASSERT_NE(cell, nullptr);
-        QTest::keyClicks(cell->parentWidget(), QStringLiteral("412"));
-        QTest::keyClick(cell->parentWidget(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
-        ASSERT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed gross waits for a save";
+        ASSERT_NO_FATAL_FAILURE(typeTheGross());
         if (byPost) {
             ASSERT_TRUE(TypeIntoInspector(inspector, QStringLiteral("driver"), QStringLiteral("Ana Moreau")));
             ASSERT_EQ(sales()->state(), Data::DatasetState::Edit) << "the typed driver waits for the sales' Post";
@@ -542,6 +593,9 @@ protected:
     {
         other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = %1").arg(sale));
         const qsizetype before = answerer->texts().size();
+        answerer->setBeforeAnswer([this, byPost] {
+            KeepPictureOfTheWait(QStringLiteral("retail-editor-sale-and-line-held-told-%1-%2.png").arg(engine(), byPost ? "post" : "enter"));
+        });
         {
             WindowAnswers answers;
             ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
@@ -550,6 +604,7 @@ protected:
                                        QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage));
             EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the sale waited";
         }
+        answerer->setBeforeAnswer({});
         other->letGo();
         EXPECT_EQ(storedOfLine("gross"), 1000) << "the line was stored without its sale";
         EXPECT_EQ(storedDriver(), QString()) << "the held sale was stored";
