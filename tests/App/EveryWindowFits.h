@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -19,7 +21,9 @@
 #include "support/Display/WindowFit.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Unattended/Common/StationViews.h"
@@ -73,13 +77,14 @@ protected:
         return faults;
     }
     // The retail counter's parts an operator works with at every sale, each wholly in view where
-    // the page stands as it opens, unscrolled, on every screen: the live weight, the sale's New,
-    // Save, Print and Email and the list's Incomplete and Complete; the list of sales with its
-    // navigator and weight buttons, and the sale's lines with theirs.
+    // the page stands as it opens, unscrolled, on every screen: the live weight with the
+    // Loading/Unloading switch, the sale's New, Save, Print and Email and the list's Incomplete
+    // and Complete; the list of sales with its navigator and weight buttons, and the sale's lines
+    // with theirs, room for three lines whole in their list.
     QStringList counterPartsOutOfView(const TFrameTicketRetail *counter) const
     {
-        const QWidget *const parts[] = {counter->dxGaugeControl1, counter->cxButton4, counter->cxButton5, counter->cxButtonPrint,
-                                        counter->cxButtonEmail, counter->cxButtonIncomplete, counter->cxButtonComplete,
+        const QWidget *const parts[] = {counter->dxGaugeControl1, counter->dxToggleSwitchOperation, counter->cxButton4, counter->cxButton5,
+                                        counter->cxButtonPrint, counter->cxButtonEmail, counter->cxButtonIncomplete, counter->cxButtonComplete,
                                         counter->TicketGrid(), counter->cxDBNavigatorTicketInbound, counter->cxButtonUpdateGross2,
                                         counter->cxButtonUpdateTare2, counter->TicketItemGrid(), counter->cxDBNavigatorTicketItem,
                                         counter->cxButtonUpdateItemGross2, counter->cxButtonUpdateItemTare2};
@@ -87,7 +92,22 @@ protected:
         for (const QWidget *part : parts)
             if (!StationViews::WhollyShown(form, part))
                 faults << QStringLiteral("not wholly in view unscrolled: ") + StationViews::PlaceIn(form, part);
+        faults << roomForFewerRows(counter->TicketItemGrid()->cxGridFrameQGridDBTableView1->table(), 3, QStringLiteral("the sale's lines"));
+        faults.removeAll(QString());
         return faults;
+    }
+    // A fault where a list has room for fewer whole rows than it is read by, however many rows it
+    // holds; else empty.
+    static QString roomForFewerRows(const QTableView *table, int rows, const QString &list)
+    {
+        const int rowHeight = table->verticalHeader()->defaultSectionSize();
+        if (table->viewport()->height() >= rows * rowHeight)
+            return {};
+        return QStringLiteral("%1 list has room for fewer than %2 rows: %3 px, a row %4")
+            .arg(list)
+            .arg(rows)
+            .arg(table->viewport()->height())
+            .arg(rowHeight);
     }
     // Whether the weighing screen's list of the trucks weighed in comes to show them all.
     static bool listsTheWaiting(const TFrameTicket *screen, int trucks)

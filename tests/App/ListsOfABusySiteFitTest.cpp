@@ -198,9 +198,15 @@ TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
             if (grain && rows)
                 EXPECT_TRUE(shows(grain->WeighedInGrid, LoadsOfABusyDay)) << "the screen does not list the loads weighed in";
             settle();
-            // The grain screen's loads are listed whether any wait or none.
-            if (grain && !(grain->WeighedInGrid && grain->WeighedInGrid->cxGridFrameQGridDBTableView1->navigator()->isVisible()))
+            // The grain screen's loads are listed whether any wait or none, with room for three
+            // of them whole.
+            if (grain && !(grain->WeighedInGrid && grain->WeighedInGrid->cxGridFrameQGridDBTableView1->navigator()->isVisible())) {
                 faults << place + QStringLiteral(": the loads weighed in are not listed with their navigator");
+            } else if (grain) {
+                const QString few = roomForFewerRows(grain->WeighedInGrid->cxGridFrameQGridDBTableView1->table(), 3, QStringLiteral("the loads'"));
+                if (!few.isEmpty())
+                    faults << place + QStringLiteral(": ") + few;
+            }
             int navigators = 0;
             for (const Ui::DBNavigator *navigator : screen->findChildren<Ui::DBNavigator *>()) {
                 if (!navigator->isVisible())

@@ -152,7 +152,7 @@ TEST_F(SiteWords, EveryWeighingScreensCompanyBoxNamesTheCompany)
     struct Screen {
         int industry;
         const char *screen;
-        bool newTicketHasCompany; // the grain and retail screens take it from the truck or customer
+        bool newTicketHasCompany; // the retail counter has no sale, nor a company, until New
     };
     struct Site {
         const char *name;
@@ -172,7 +172,7 @@ TEST_F(SiteWords, EveryWeighingScreensCompanyBoxNamesTheCompany)
         }
         ASSERT_NO_FATAL_FAILURE(home());
         for (const Screen &c :
-             {Screen{1, "TFrameTicket", true}, Screen{6, "TFrameTicketCompact", true}, Screen{2, "TFrameTicketAgri", false},
+             {Screen{1, "TFrameTicket", true}, Screen{6, "TFrameTicketCompact", true}, Screen{2, "TFrameTicketAgri", true},
               Screen{5, "TFrameTicketRetail", false}}) {
             SCOPED_TRACE(c.screen);
             TWeighOutSettings settings;

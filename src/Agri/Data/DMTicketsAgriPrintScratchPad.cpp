@@ -98,6 +98,9 @@ void TDMTicketsAgriPrint::QueryTicketScratchPadAfterInsert(Data::Dataset *datase
 {
     const TAppSettings settings;
     dataset->fieldByName(QStringLiteral("ticket_unit"))->setAsString(settings.GetDefaultWeightUnit());
+    // A new load is the site's default company's until its customer or order names another, as
+    // on the standard screen: the company box names it from the start.
+    dataset->fieldByName(QStringLiteral("company_id"))->setAsString(TWeighOutSettings().DefaultCompanyID);
     dataset->fieldByName(QStringLiteral("driver_on_scale"))->setAsInteger(1);
     // Every ticket names who weighed it, as the other weighing screens' tickets do: the name
     // the operator list stands on, else the one who signed in. Left empty, the first ticket of

@@ -18,6 +18,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Mail/Data/EmailSettingsNotices.h"
 #include "FolderImport/Data/DMRZVFolderMonitor.h"
@@ -389,9 +390,10 @@ void TFrameTicketAgri::FrameResize()
 }
 
 namespace {
-// The least the inspector and the weighed-in list give up to on a short screen.
+// The least the inspector and the weighed-in list give up to on a short screen: the list keeps
+// three loads whole with its navigator.
 constexpr int InspectorLeastHeight = 100;
-constexpr int WeighedInListLeastHeight = 150;
+constexpr int WeighedInRowsLeastInView = 3;
 } // namespace
 
 void TFrameTicketAgri::fitLeftColumnSoon()
@@ -416,7 +418,10 @@ void TFrameTicketAgri::fitLeftColumn()
     const int given = spare + (inspector ? dxLayoutGroupInspector->height() : 0) + (list ? WeighedInGrid->minimumHeight() : 0);
     if (list) {
         const int least = inspector ? InspectorLeastHeight : 0;
-        WeighedInGrid->setMinimumHeight(std::clamp(given - least, WeighedInListLeastHeight, WeighedInListHeight));
+        const Ui::GridTableView *view = WeighedInGrid->cxGridFrameQGridDBTableView1;
+        const int listLeast = WeighedInGrid->minimumSizeHint().height() - view->minimumSizeHint().height()
+                              + view->leastHeightShowingRows(WeighedInRowsLeastInView);
+        WeighedInGrid->setMinimumHeight(std::clamp(given - least, std::min(listLeast, WeighedInListHeight), WeighedInListHeight));
     }
     if (inspector)
         dxLayoutGroupInspector->setHeight(

@@ -106,14 +106,57 @@ void TCounterOnALowPage::setLow(bool low)
         }
     }
     m_groups.topRow->setScrollsContent(low);
+    keepTheScaleCompact(low);
     // One above the other the scale stands under the truck, as designed.
     if (!low)
         putFirst(m_groups.truck);
-    m_groups.pages->setScrollsPages(low);
     for (Ui::LayoutGroup *row : std::as_const(m_groups.rowsThatWrap))
         if (row->wrapsItems() != low)
             row->setWrapItems(low);
     m_low = low;
+}
+
+// On a low page the scale's column is the gauge at its least with the Lock button beside the
+// scale's name above it and the switch below it, without captions and frames: the whole column
+// stands in the box's height. As designed or customised again when the lists stand one above
+// the other.
+void TCounterOnALowPage::keepTheScaleCompact(bool low)
+{
+    if (low == m_low)
+        return;
+    if (low)
+        compactTheScale();
+    else
+        putTheScaleBack();
+}
+
+void TCounterOnALowPage::compactTheScale()
+{
+    QWidget *gauge = m_groups.liveWeight;
+    m_liveWeightHighest = gauge->maximumHeight();
+    gauge->setMaximumHeight(gauge->minimumHeight());
+    m_groups.scale->setKeepsToTop(true);
+    if (Ui::LayoutGroup *row = m_groups.scaleRow) {
+        m_scaleRowDirection = row->direction();
+        row->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    }
+    for (Ui::LayoutGroup *group : std::as_const(m_groups.framesLeftOut)) {
+        m_framesLeftOut << Frame{group, group->isCaptionVisible(), group->showBorder()};
+        group->setCaptionVisible(false);
+        group->setShowBorder(false);
+    }
+}
+
+void TCounterOnALowPage::putTheScaleBack()
+{
+    m_groups.liveWeight->setMaximumHeight(m_liveWeightHighest);
+    m_groups.scale->setKeepsToTop(false);
+    if (Ui::LayoutGroup *row = m_groups.scaleRow)
+        row->setDirection(m_scaleRowDirection);
+    for (const Frame &frame : std::exchange(m_framesLeftOut, {})) {
+        frame.group->setCaptionVisible(frame.captionVisible);
+        frame.group->setShowBorder(frame.showBorder);
+    }
 }
 
 // The two lists have half the width each: the sales' navigator, totals and cash take as many

@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QWidget>
+
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace Ui {
 class LayoutControl;
@@ -16,8 +19,10 @@ class LayoutSplitterItem;
 // above them (the customer's pages, the truck, the scale beside it) scroll in a box of their own
 // as high as the page leaves, the customer's pages scrolling their own fields within it. Where
 // the three are wider together than the page (a ship-to's long name), the scale stands above the
-// truck beside the customer, its weight at the top of the box still. The clerk has the live weight, the sale's buttons and both lists with their navigators in view as
-// the page opens, nothing scrolled.
+// truck beside the customer, its weight at the top of the box still. The scale's column is kept
+// compact there (the gauge at its least, no captions or frames), so that the Loading/Unloading
+// switch stands whole below the weight. The clerk has the live weight with the switch, the sale's
+// buttons and both lists with their navigators in view as the page opens, nothing scrolled.
 // The height the counter needs is the one measured while its lists stood one above the other at
 // the page's width, so that the page does not go back and forth as it changes; a new width has
 // it measured again; what the page holds changing (a longer name, a sale's line added) has the
@@ -43,6 +48,18 @@ public:
         // The rows over the lists (their totals, how the sale is paid, the line's price) that go
         // on in further lines beside each other.
         QList<Ui::LayoutGroup *> rowsThatWrap;
+        // The scale's group and its operation's, which stand without their captions and frames
+        // on a low page: the gauge, the Lock button and the switch's own word (Loading,
+        // Unloading) say what they are, and the height so saved has the switch whole under the
+        // live weight in the box and the sale's lines three rows in their list.
+        QList<Ui::LayoutGroup *> framesLeftOut;
+        // The live weight's gauge: on a low page no higher than its least, at the top of the
+        // scale's group with the switch right below it, rather than as high as the truck's fields
+        // beside it make the group.
+        QWidget *liveWeight;
+        // The scale's name (where the site has a choice of scales) and its Lock button: one above
+        // the other as designed, side by side on a low page.
+        Ui::LayoutGroup *scaleRow;
     };
     TCounterOnALowPage(Ui::LayoutControl *layout, Groups groups);
 
@@ -67,6 +84,9 @@ private:
     void arrangeTruckAndScale();
     bool saleFieldsFitOneLine() const;
     void putFirst(Ui::LayoutGroup *group);
+    void keepTheScaleCompact(bool low);
+    void compactTheScale();
+    void putTheScaleBack();
     void shareTheWidth();
 
     Ui::LayoutControl *m_layout;
@@ -78,4 +98,16 @@ private:
     // The splitter's place while the lists stand one above the other (a height), put back when
     // they do again: beside each other its length is a width.
     int m_stackedSplitterPosition = 0;
+    // How the groups left without their captions and frames on a low page stood before: so
+    // again when the lists stand one above the other.
+    struct Frame {
+        Ui::LayoutGroup *group;
+        bool captionVisible;
+        bool showBorder;
+    };
+    QList<Frame> m_framesLeftOut;
+    // The gauge's highest as designed, while a low page keeps it to its least.
+    int m_liveWeightHighest = QWIDGETSIZE_MAX;
+    // The scale's row as designed or customised, while a low page sets its items side by side.
+    Ui::LayoutGroup::Direction m_scaleRowDirection = Ui::LayoutGroup::Direction::Vertical;
 };

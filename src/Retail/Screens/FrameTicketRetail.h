@@ -497,6 +497,8 @@ TRetailMonitorLayout RetailMonitorLayout(qreal dotsPerInch, int widthPixels);
 // The narrowest counter on which its paired rows stand side by side: a 1366-pixel monitor with the
 // side bar open leaves about 1280, a 1024-pixel one about 940.
 constexpr int RetailPairedRowsWidth = 1200;
+// The sale's lines the counter's list shows whole at the least.
+constexpr int TicketItemRowsInView = 3;
 
 // A price as the line's Rate and ($) boxes show it: with its cents, and every further decimal
 // the stored price has, so that the rate shown is the rate charged ("32.50", "12.3456789").

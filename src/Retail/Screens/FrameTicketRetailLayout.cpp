@@ -143,7 +143,9 @@ TCounterOnALowPage &TFrameTicketRetail::lowPage()
                                                dxLayoutGroupScale, dxLayoutGroupButtonRows, dxLayoutGroupLists, dxLayoutGroupTop,
                                                dxLayoutGroupTicketItems, dxLayoutSplitterItem1,
                                                rows({"dxLayoutGroupTicketBar", "dxLayoutGroupSaleTotals", "dxLayoutGroupSaleCash",
-                                                     "dxLayoutGroupItemBar", "dxLayoutGroupItemPricing", "dxLayoutGroupItemAmounts"})});
+                                                     "dxLayoutGroupItemBar", "dxLayoutGroupItemPricing", "dxLayoutGroupItemAmounts"}),
+                                               rows({"dxLayoutGroupScale", "dxLayoutGroupOperation"}), dxGaugeControl1,
+                                               rows({"dxLayoutGroupScaleRow"}).value(0)});
         // The room is known once the layout is built: the box of the sale's fields is fitted then.
         connect(layout, &Ui::LayoutControl::layoutChanged, this, [this] { ApplyWidthLayout(width()); });
     }
@@ -207,6 +209,10 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     dxLayoutGroupCustomer->setTabbed(true);
     // The counter's clerk sees every page of the customer at once, on the smallest screen too.
     dxLayoutGroupCustomer->setShowsTabsWhole(true);
+    // The pages scroll their fields where the counter is short of height (a 1366 x 768 monitor):
+    // the top row is then no higher than the truck and the scale ask, and the lists below keep
+    // their rows. Where there is room the pages stand whole.
+    dxLayoutGroupCustomer->setScrollsPages(true);
     Ui::LayoutGroup *customer = dxLayoutGroupCustomerVendor = plainGroup(dxLayoutGroupCustomer, "dxLayoutGroupCustomerVendor", QStringLiteral("Customer/Vendor"));
     customer->addItem(QStringLiteral("dxLayoutItemCustomerID"), QStringLiteral("Customer:"), cxDBLookupComboBoxCustomerID);
     customer->addItem(QStringLiteral("dxLayoutItemCustomerName"), QStringLiteral("Name:"), cxDBLabelCustomerName);

@@ -392,6 +392,9 @@ void TFrameTicketRetail::CreateTicketItemGrid()
     KeepGridColumnsFitted(view, FTicketItemGrid->LayoutFileName(), GivenColumnWidths::KeptAsTheLeast);
     FTicketItemGrid->RestoreLayout();
     FTicketItemGrid->HideCustomNavigatorButtons();
+    // The clerk weighs a sale's lines one after the other and reads the last ones as the next is
+    // loaded: on every monitor the list shows three of them whole.
+    view->setLeastRowsInView(TicketItemRowsInView);
     dxLayoutItemTicketItemGrid->replaceControl(FTicketItemGrid);
     dxLayoutItemTicketItemGrid->setVisible(true);
 }

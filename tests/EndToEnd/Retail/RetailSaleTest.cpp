@@ -100,9 +100,11 @@ TEST_P(RetailSaleOnANotebook, ATruckIsWeighedIn)
     // The Cameras window goes to the room right of the truck and the scale.
     ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(884, 330), false));
     ASSERT_TRUE(scaleShows(14000)) << "the indicator's weight is not on the counter; " << screen().shownWindows().toStdString();
-    // The sale's fields (the customer's pages, the truck, the Loading/Unloading switch below the
-    // gauge) scroll in a box of their own on this page; the lists below them stand in view.
-    for (const char *name : {"dxGaugeControl1", "cxButton4", "cxButton5", "cxButtonPrint", "cxButtonIncomplete", "cxButtonComplete"}) {
+    // The sale's fields (the customer's pages, the truck) scroll in a box of their own on this
+    // page, the live weight and the Loading/Unloading switch below it whole at its top; the lists
+    // below them stand in view.
+    for (const char *name : {"dxGaugeControl1", "dxToggleSwitchOperation", "cxButton4", "cxButton5", "cxButtonPrint", "cxButtonIncomplete",
+                             "cxButtonComplete"}) {
         const std::optional<ShownThing> part = screen().waitFor(Look::named(QLatin1String(name), mainWindow()));
         ASSERT_TRUE(part) << name << ": " << fails();
         EXPECT_TRUE(part->whole && QRect(0, 0, 1024, 600).contains(part->rect)) << name << " is not wholly in view";

@@ -1,14 +1,19 @@
 // The retail counter on the page a 1024 x 600 monitor leaves it, with a busy yard's open sales:
-// the clerk has the live weight, the sale's buttons and both lists with their navigators in view,
-// and sells there as on a large monitor; on the page of a 1366 x 768 monitor the lists stand one
-// above the other again.
+// the clerk has the live weight with the Loading/Unloading switch, the sale's buttons and both
+// lists with their navigators in view, room for three of the sale's lines whole, and sells there
+// as on a large monitor; on the page of a 1366 x 768 monitor the lists stand one above the other
+// again.
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "Unattended/Common/StationViews.h"
@@ -38,8 +43,8 @@ protected:
     }
     QString partsOutOfView() const
     {
-        const QWidget *const parts[] = {screen->dxGaugeControl1, screen->cxButton4, screen->cxButton5, screen->cxButtonPrint,
-                                        screen->cxButtonIncomplete, screen->cxButtonComplete, screen->TicketGrid(),
+        const QWidget *const parts[] = {screen->dxGaugeControl1, screen->dxToggleSwitchOperation, screen->cxButton4, screen->cxButton5,
+                                        screen->cxButtonPrint, screen->cxButtonIncomplete, screen->cxButtonComplete, screen->TicketGrid(),
                                         screen->cxDBNavigatorTicketInbound, screen->cxButtonUpdateGross2, screen->cxButtonUpdateTare2,
                                         screen->TicketItemGrid(), screen->cxDBNavigatorTicketItem, screen->cxButtonUpdateItemGross2,
                                         screen->cxButtonUpdateItemTare2};
@@ -47,6 +52,10 @@ protected:
         for (const QWidget *part : parts)
             if (!StationViews::WhollyShown(screen.get(), part))
                 faults << StationViews::PlaceIn(screen.get(), part);
+        // Three of the sale's lines whole in their list, as many as there are or none.
+        const QTableView *lines = screen->TicketItemGrid()->cxGridFrameQGridDBTableView1->table();
+        if (const int rowHeight = lines->verticalHeader()->defaultSectionSize(); lines->viewport()->height() < 3 * rowHeight)
+            faults << QStringLiteral("the lines' list %1 px high, a line %2").arg(lines->viewport()->height()).arg(rowHeight);
         return faults.join(QStringLiteral("; "));
     }
     bool pageScrolls() const { return screen->dxLayoutControlFrameLayout->verticalScrollBar()->isVisible(); }

@@ -487,6 +487,14 @@ void LayoutGroup::setExpanded(bool expanded)
     emit expandedChanged(expanded);
 }
 
+void LayoutGroup::setKeepsToTop(bool keeps)
+{
+    if (m_keepsToTop == keeps)
+        return;
+    m_keepsToTop = keeps;
+    layoutControl()->itemChanged();
+}
+
 void LayoutGroup::setAlignVert(AlignVert align)
 {
     if (m_alignVert == align)

@@ -204,6 +204,10 @@ public:
     // up (splitters are not offered in such a group).
     bool wrapsItems() const { return m_wrapItems; }
     void setWrapItems(bool wrap);
+    // Beside other items, the group keeps to the top of the row at the height its items ask,
+    // rather than as high as the highest of them makes the row.
+    bool keepsToTop() const { return m_keepsToTop; }
+    void setKeepsToTop(bool keeps);
 
 signals:
     void captionCheckStateChanged(bool checked);
@@ -236,6 +240,7 @@ private:
     bool m_tabsWhole = false;
     bool m_scrollsPages = false;
     bool m_scrollsContent = false;
+    bool m_keepsToTop = false;
     int m_itemIndex = 0;
     bool m_captionCheckBox = false;
     bool m_captionChecked = true;

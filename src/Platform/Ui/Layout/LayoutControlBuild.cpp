@@ -578,7 +578,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
             Qt::Alignment alignment;
             if (asksWidth)
                 alignment |= Qt::AlignLeft;
-            if (collapsed && vertical)
+            if ((collapsed && vertical) || (!vertical && childGroup->keepsToTop()))
                 alignment |= Qt::AlignTop;
             QWidget *built = spacedAbove(buildGroup(childGroup, itemHolder, enabled), childGroup->offsetTop(), itemHolder);
             place(built, fills ? 1 : 0, alignment);

@@ -97,6 +97,13 @@ public:
     explicit GridTableView(QWidget *parent = nullptr);
     ~GridTableView() override;
     QSize sizeHint() const override;
+    // The table is never lower than its header and this many whole rows, with room reserved for
+    // the horizontal scroll bar (wider columns may come): a list that is read row by row shows
+    // that many rows wherever it is laid out. Asked once its columns are made.
+    void setLeastRowsInView(int rows);
+    // The view's least height with its table showing that many whole rows (as above) and its
+    // other parts (the navigator, the group-by box) at their least.
+    int leastHeightShowingRows(int rows) const;
 
     // Columns, in the order they were created (the visual order is a layout matter).
     GridColumn *createColumn();
