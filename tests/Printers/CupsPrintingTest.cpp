@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -351,6 +352,40 @@ TEST_F(CupsPrintingTest, APreviewOpensWithoutThePrintServerAndItsPrintGoesToTheQ
         ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Ticket_Printer")) == jobs; }, 60000));
         EXPECT_EQ(scheduler->jobAttribute(jobs, "job-name"), QStringList{preview.job});
     }
+}
+
+// The preview's page set-up asks a stopped print server nothing either.
+TEST_F(CupsPrintingTest, ThePreviewsPageSetupOpensOnAStoppedPrintServer)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.show();
+    QPlainTextEdit log;
+    log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    PrintWindowWatch shown;
+    bool setUpShown = false;
+    shown.inPreview = [&](QPrintPreviewDialog *preview) {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto *setUp = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget())) {
+                setUpShown = true;
+                setUp->reject();
+            }
+        });
+        closer.start(20);
+        for (QAction *action : preview->findChildren<QAction *>())
+            if (action->text() == QLatin1String("Page setup"))
+                action->trigger();
+        preview->reject();
+    };
+    scheduler->pause();
+    WindowAnswers::longestStallMs();
+    TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
+    scheduler->resume();
+    EXPECT_TRUE(setUpShown);
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
 }
 
 // Cancel while a stopped scheduler has the print unanswered: the preview stays open, and the site
