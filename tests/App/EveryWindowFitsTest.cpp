@@ -501,12 +501,8 @@ TEST_P(EveryWindowFits, ThePrintingDialogs)
     ASSERT_TRUE(engine.loadFromFile(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3")));
     engine.prepareReport();
     faults << lookAtTheDialogOf(QStringLiteral("Print preview"), [&] { engine.showPreparedReport(form); });
-    faults << lookAtTheDialogOf(QStringLiteral("Printer setup"), [&] {
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(folder.filePath(QStringLiteral("ticket.pdf")));
-        engine.print(&printer);
-    });
+    // The program's print dialog, as the report's Print opens it.
+    faults << lookAtTheDialogOf(QStringLiteral("Printer setup"), [&] { engine.print(); });
     Data::MemTable printers;
     printers.addFieldDef("row_id", Data::FieldType::Integer);
     printers.addFieldDef("printer_name", Data::FieldType::String, 254);

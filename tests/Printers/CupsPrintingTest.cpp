@@ -1,7 +1,15 @@
+#include <QAction>
 #include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -32,6 +40,9 @@
 #include "Platform/Print/SystemPrinter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
+#include "Platform/Ui/Print/ChartPrintLink.h"
+#include "Platform/Ui/Print/ComponentPrinter.h"
+#include "Platform/Ui/Print/PrinterChoiceDialog.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Reports/Viewer/FramePDFViewer.h"
 #include "Settings/Pages/SettingsPageTitle.h"
@@ -39,6 +50,7 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/WaitFor.h"
+#include "PrintWindowWatch.h"
 #include "ProgressWatch.h"
 
 namespace {
@@ -124,55 +136,13 @@ bool ReadsAs(const QString &glyphs, const QString &words)
     return false;
 }
 
-// The print previews and print dialogs that open meanwhile: the printer each starts from (and a
-// preview's pages); a preview is closed at once, a print dialog is answered Print.
-class PrintWindowWatch {
-public:
-    PrintWindowWatch()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget *shown : QApplication::topLevelWidgets()) {
-                if (!shown->isVisible())
-                    continue;
-                if (auto *preview = qobject_cast<QPrintPreviewDialog *>(shown)) {
-                    previews << preview->printer()->printerName();
-                    formats << preview->printer()->outputFormat();
-                    const auto *pages = preview->findChild<QPrintPreviewWidget *>();
-                    pageCounts << (pages ? pages->pageCount() : 0);
-                    preview->reject();
-                } else if (auto *dialog = qobject_cast<QPrintDialog *>(shown)) {
-                    dialogs << dialog->printer()->printerName();
-                    dialog->accept();
-                }
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList previews;
-    QList<QPrinter::OutputFormat> formats;
-    QList<int> pageCounts;
-    QStringList dialogs;
-
-private:
-    QTimer m_timer;
-};
-
 // The real back end against a scheduler of the test's own.
 class CupsPrintingTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartTicketAndYardQueues(scheduler));
-        Print::SetBackend(nullptr);
-        Print::SystemPrinter::Instance().Clear();
-    }
-    void TearDown() override
-    {
-        Print::SetBackend(nullptr);
-        Print::SystemPrinter::Instance().Clear();
-        scheduler.reset();
-    }
-    std::unique_ptr<CupsScheduler> scheduler;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(printers.start()); }
+    void TearDown() override { printers.stop(); }
+    TicketAndYardPrinters printers;
+    std::unique_ptr<CupsScheduler> &scheduler = printers.scheduler;
 };
 
 TEST_F(CupsPrintingTest, QueuesPapersAndInputSlotsComeFromTheScheduler)
@@ -319,10 +289,12 @@ QString askingThe(const QString &server)
     return QStringLiteral("Asking the print server %1 for its printers...").arg(server);
 }
 
-// The previews start from the scheduler's default queue, asked for beside the window: a
-// scheduler that stops answering does not hold the window, the question can be cancelled, and
-// the preview then draws to a file.
-TEST_F(CupsPrintingTest, APreviewStartsFromTheDefaultQueueAskedBesideTheWindowAndCancelledItDrawsToAFile)
+// A preview asks the print server nothing as it opens: a stopped one does not hold it. Its
+// Print asks for the queues beside the window (Cancel ends the question and prints nothing),
+// opens the program's print dialog on the default queue, and hands the pages to the queue beside
+// the window while the server stops a while longer; the preview then closes. The same for each
+// screen that previews its print.
+TEST_F(CupsPrintingTest, APreviewOpensWithoutThePrintServerAndItsPrintGoesToTheQueueBesideTheWindow)
 {
     WindowAnswers answers;
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
@@ -333,45 +305,164 @@ TEST_F(CupsPrintingTest, APreviewStartsFromTheDefaultQueueAskedBesideTheWindowAn
     log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
     QLabel page(QStringLiteral("Scale settings"));
     page.resize(300, 200);
+    QChartView chart;
+    chart.resize(300, 200);
+    Ui::ComponentPrinter charts;
+    charts.setCurrentLink(charts.addLink(&chart));
+    charts.printTitle = QStringLiteral("Daily totals");
     const struct {
         const char *name;
+        QString job;
         std::function<void()> open;
     } previews[] = {
-        {"the scale's data log", [&] { TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data")); }},
-        {"a settings page", [&] { PreviewPagePrint(&page, QStringLiteral("Scale"), &window); }},
+        {"the scale's data log", "Scale data", [&] { TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data")); }},
+        {"a settings page", "Scale", [&] { PreviewPagePrint(&page, QStringLiteral("Scale"), &window); }},
+        {"a chart", "Daily totals", [&] { charts.preview(&window); }},
     };
+    int jobs = 0;
     for (const auto &preview : previews) {
         SCOPED_TRACE(preview.name);
-        {
-            PrintWindowWatch shown;
-            preview.open();
-            EXPECT_EQ(shown.previews, QStringList{"Ticket_Printer"});
-            EXPECT_EQ(shown.formats.value(0), QPrinter::NativeFormat);
-        }
         DialogAnswerer answerer;
         ProgressWatch progress;
-        progress.cancelWhenShown = true;
         PrintWindowWatch shown;
-        scheduler->pauseFor(20000);
+        bool stillOpen = false;
+        shown.inPreview = [&](QPrintPreviewDialog *dialog) {
+            PressPrint(dialog);
+            stillOpen = dialog->isVisible();
+            scheduler->resume();
+            progress.cancelWhenShown = false;
+            PressPrint(dialog);
+        };
+        shown.inDialog = [&](Ui::PrinterChoiceDialog *) { scheduler->pauseFor(1500); };
+        scheduler->pause();
+        progress.cancelWhenShown = true;
         WindowAnswers::longestStallMs();
-        QElapsedTimer clock;
-        clock.start();
         preview.open();
-        EXPECT_LT(clock.elapsed(), 10000) << "the question was cancelled";
-        scheduler->resume();
         EXPECT_EQ(shown.formats, QList<QPrinter::OutputFormat>{QPrinter::PdfFormat});
         EXPECT_GE(shown.pageCounts.value(0), 1);
-        EXPECT_EQ(progress.texts.value(0), askingThe(Print::PrintServer::Name())) << progress.texts.join('|').toStdString();
+        EXPECT_TRUE(stillOpen) << "a cancelled Print leaves the preview open";
+        EXPECT_EQ(shown.dialogs, QStringList{"Ticket_Printer"}) << "one dialog, after the question was answered";
+        EXPECT_EQ(progress.texts.join('|'), QStringList({askingThe(Print::PrintServer::Name()), QStringLiteral("Cancelling..."),
+                                                         QStringLiteral("Sending the print to the printer \"Ticket_Printer\"...")})
+                                                .join('|'));
         EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join('|').toStdString();
         const qint64 stalled = WindowAnswers::longestStallMs();
         EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+        ++jobs;
+        ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Ticket_Printer")) == jobs; }, 60000));
+        EXPECT_EQ(scheduler->jobAttribute(jobs, "job-name"), QStringList{preview.job});
     }
 }
 
-// The report's print dialog lists the queues itself in the window's thread: it opens only once
-// the scheduler has answered beside the window, here after it stopped a while once the report's
-// printer was found; the print then reaches the queue.
-TEST_F(CupsPrintingTest, TheReportsPrintDialogWaitsBesideTheWindowForASchedulerThatStoppedAndThenPrints)
+// The preview's page set-up asks a stopped print server nothing either.
+TEST_F(CupsPrintingTest, ThePreviewsPageSetupOpensOnAStoppedPrintServer)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.show();
+    QPlainTextEdit log;
+    log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    PrintWindowWatch shown;
+    bool setUpShown = false;
+    shown.inPreview = [&](QPrintPreviewDialog *preview) {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto *setUp = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget())) {
+                setUpShown = true;
+                setUp->reject();
+            }
+        });
+        closer.start(20);
+        for (QAction *action : preview->findChildren<QAction *>())
+            if (action->text() == QLatin1String("Page setup"))
+                action->trigger();
+        preview->reject();
+    };
+    scheduler->pause();
+    WindowAnswers::longestStallMs();
+    TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
+    scheduler->resume();
+    EXPECT_TRUE(setUpShown);
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+}
+
+// Cancel while a stopped scheduler has the print unanswered: the preview stays open, and the site
+// is told the print server may have it already (a second print would then come out twice).
+TEST_F(CupsPrintingTest, ACancelledHandOverLeavesThePreviewOpenAndSaysThePrintMayStillComeOut)
+{
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    QWidget window;
+    window.show();
+    QPlainTextEdit log;
+    log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    DialogAnswerer answerer;
+    ProgressWatch progress;
+    PrintWindowWatch shown;
+    bool stillOpen = false;
+    shown.inPreview = [&](QPrintPreviewDialog *preview) {
+        PressPrint(preview);
+        stillOpen = preview->isVisible();
+        preview->reject();
+    };
+    shown.inDialog = [&](Ui::PrinterChoiceDialog *) {
+        scheduler->pause();
+        progress.cancelWhenShown = true;
+    };
+    WindowAnswers::longestStallMs();
+    QElapsedTimer clock;
+    clock.start();
+    TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
+    EXPECT_LT(clock.elapsed(), Print::PrintServer::JobWaitMs - 5000) << "cancelled before the server's time was up";
+    scheduler->resume();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(answerer.texts(), QStringList{QStringLiteral("Printing on \"Ticket_Printer\" was cancelled. The print server may have had it "
+                                                           "already: look at the printer before printing again.")});
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+}
+
+// The print dialog's PDF file: a folder that does not exist is told and the dialog stays open;
+// the file typed then holds the preview's page.
+TEST_F(CupsPrintingTest, APreviewPrintedToAPdfFileWritesTheFileTypedInThePrintDialog)
+{
+    QWidget window;
+    window.show();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("scale log.pdf"));
+    QPlainTextEdit log;
+    log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    DialogAnswerer answerer;
+    PrintWindowWatch shown;
+    shown.inPreview = [](QPrintPreviewDialog *dialog) { PressPrint(dialog); };
+    bool keptOpen = false;
+    shown.inDialog = [&](Ui::PrinterChoiceDialog *dialog) {
+        auto *printer = dialog->findChild<QComboBox *>(QStringLiteral("Printer"));
+        printer->setCurrentIndex(printer->findText(QStringLiteral("PDF file")));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("FileName"));
+        EXPECT_TRUE(name->isEnabled());
+        EXPECT_FALSE(dialog->findChild<QSpinBox *>(QStringLiteral("Copies"))->isEnabled()) << "a file holds one copy";
+        name->clear();
+        QTest::keyClicks(name, folder.filePath(QStringLiteral("no such folder/log.pdf")));
+        dialog->accept();
+        keptOpen = dialog->isVisible();
+        name->clear();
+        QTest::keyClicks(name, file);
+    };
+    TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(answerer.texts(), QStringList{QStringLiteral("The folder \"%1\" does not exist.").arg(folder.filePath(QStringLiteral("no such folder")))});
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(TicketReport::textOf(file).contains(QStringLiteral("ST,GS, 12340 lb"))) << TicketReport::textOf(file).toStdString();
+    EXPECT_EQ(scheduler->completedJobs(QStringLiteral("Ticket_Printer")), 0);
+}
+
+// The report's print dialog is the program's own, filled from the queues asked for beside the
+// window: a scheduler that stops once they are listed holds the window nowhere. It starts from
+// the report's printer; the copies chosen there are printed.
+TEST_F(CupsPrintingTest, TheReportsPrintDialogAsksTheSchedulerNothingInTheWindowsThreadAndPrintsTheCopiesChosen)
 {
     WindowAnswers answers;
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
@@ -379,22 +470,23 @@ TEST_F(CupsPrintingTest, TheReportsPrintDialogWaitsBesideTheWindowForASchedulerT
     window.show();
     ProgressWatch progress;
     PrintWindowWatch shown;
+    shown.inDialog = [this](Ui::PrinterChoiceDialog *dialog) {
+        scheduler->pauseFor(1500);
+        dialog->findChild<QSpinBox *>(QStringLiteral("Copies"))->setValue(2);
+    };
     TicketReport ticket;
     ticket.report.printOptions().showDialog = true;
-    Report::ReportEngine::setPrinterFactory([this](const QString &name) {
-        std::unique_ptr<QPrinter> printer = Print::PrintServer::ListedPrinter(Print::PrintServer::AskQueues(), name, QPrinter::HighResolution);
-        scheduler->pauseFor(4000);
-        return printer;
-    });
-    const auto restore = qScopeGuard([] { Report::ReportEngine::setPrinterFactory(nullptr); });
     WindowAnswers::longestStallMs();
     EXPECT_EQ(ticket.printOn(QStringLiteral("Yard_Printer")), QString());
     EXPECT_EQ(shown.dialogs, QStringList{"Yard_Printer"});
-    EXPECT_EQ(progress.texts.value(0), askingThe(Print::PrintServer::Name())) << progress.texts.join('|').toStdString();
+    EXPECT_EQ(progress.texts, QStringList{QStringLiteral("Sending the print to the printer \"Yard_Printer\"...")}) << progress.texts.join('|').toStdString();
     const qint64 stalled = WindowAnswers::longestStallMs();
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Yard_Printer")) == 1; }, 60000));
     EXPECT_EQ(scheduler->jobAttribute(1, "job-name"), QStringList{"Ticket 1001"});
+    QFile file(scheduler->outputFile(QStringLiteral("Yard_Printer")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("%%Page: "), 2) << "two copies of the one page";
 }
 
 // A ticket printed without the print dialog asks the scheduler for nothing but its queues until
@@ -435,10 +527,10 @@ TEST_F(CupsPrintingTest, ATicketPrintWaitsOnNoSchedulerInTheWindowsThreadAndSays
     EXPECT_TRUE(copy.contains(QStringLiteral("Printed on paper"))) << "a PDF of the printed pages:\n" << copy.toStdString();
 }
 
-// A scheduler that does not answer in time: the preview opens on a file printer and the site is
-// told once; the PDF viewer's Print, which asks for a printer, is told again and opens no dialog.
-// Once the scheduler answers, the viewer's print reaches the default queue.
-TEST_F(CupsPrintingTest, ASchedulerThatDoesNotAnswerIsToldThePreviewDrawsToAFileAndThePdfViewerOpensNoDialog)
+// A scheduler that does not answer in time: the preview opens all the same; its Print is told
+// the server did not answer and opens no dialog, as the PDF viewer's Print is. Once the
+// scheduler answers, the viewer's print reaches the default queue.
+TEST_F(CupsPrintingTest, ASchedulerThatDoesNotAnswerIsToldAtEachPrintAndNoPrintDialogOpens)
 {
     WindowAnswers answers;
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
@@ -461,6 +553,12 @@ TEST_F(CupsPrintingTest, ASchedulerThatDoesNotAnswerIsToldThePreviewDrawsToAFile
     DialogAnswerer answerer;
     ProgressWatch progress;
     PrintWindowWatch shown;
+    bool previewLeftOpen = false;
+    shown.inPreview = [&](QPrintPreviewDialog *preview) {
+        PressPrint(preview);
+        previewLeftOpen = preview->isVisible();
+        preview->reject();
+    };
     scheduler->pauseFor(Print::PrintServer::AnswerWaitMs * 3);
     WindowAnswers::longestStallMs();
     QElapsedTimer clock;
@@ -468,6 +566,7 @@ TEST_F(CupsPrintingTest, ASchedulerThatDoesNotAnswerIsToldThePreviewDrawsToAFile
     TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
     EXPECT_LT(clock.elapsed(), Print::PrintServer::AnswerWaitMs + 8000) << "the question was given up";
     EXPECT_EQ(shown.formats, QList<QPrinter::OutputFormat>{QPrinter::PdfFormat});
+    EXPECT_TRUE(previewLeftOpen);
     EXPECT_EQ(answerer.texts(), QStringList{told});
 
     viewer.ActionPrint->trigger();

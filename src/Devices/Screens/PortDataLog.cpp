@@ -132,7 +132,7 @@ void TPortDataLog::SaveLogAs(QWidget *parent, Ui::FileDialog *dialog, const QPla
 
 void TPortDataLog::PrintLog(QWidget *parent, QPlainTextEdit *log, const QString &documentName)
 {
-    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::ScreenResolution);
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::FilePrinter(QPrinter::ScreenResolution);
     printer->setPageOrientation(QPageLayout::Landscape);
     printer->setPageSize(QPageSize(QPageSize::Letter));
     printer->setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
@@ -140,7 +140,7 @@ void TPortDataLog::PrintLog(QWidget *parent, QPlainTextEdit *log, const QString 
     printer->setCreator(QStringLiteral("Vendrel"));
     QPrintPreviewDialog preview(printer.get(), parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, log, [log](QPrinter *p) { log->print(p); });
-    Ui::FitPrintPreview(&preview);
+    Ui::PreparePrintPreview(&preview);
     preview.exec();
 }
 

@@ -345,11 +345,11 @@ void TFrameQGrid::GridPrintExecute()
         link->settings.pageHeaderLeft = {title};
     if (auto *table = qobject_cast<Ui::GridTableView *>(active))
         link->settings.filterBar = table->filterActive();
-    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::HighResolution);
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::FilePrinter(QPrinter::HighResolution);
     QPrintPreviewDialog preview(printer.get(), this);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [link](QPrinter *target) { link->print(target); });
-    Ui::FitPrintPreview(&preview);
+    Ui::PreparePrintPreview(&preview);
     preview.exec();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QPrinterInfo>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cups/cups.h>
@@ -247,16 +246,6 @@ QString PrintServer::ListedQueue(const Queues &queues, const QString &queue)
     return listed ? name : QString();
 }
 
-std::unique_ptr<QPrinter> PrintServer::ListedPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode)
-{
-    const QString name = ListedQueue(queues, queue);
-    // Given a queue, the printer does not look for the default one.
-    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
-    if (info.isNull())
-        return nullptr;
-    return std::make_unique<QPrinter>(info, mode);
-}
-
 std::unique_ptr<QPrinter> PrintServer::JobPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode)
 {
     const QString name = ListedQueue(queues, queue);
@@ -283,13 +272,27 @@ std::unique_ptr<QPrinter> PrintServer::FilePrinter(QPrinter::PrinterMode mode)
     return printer;
 }
 
-std::unique_ptr<QPrinter> PrintServer::DefaultPrinter(QPrinter::PrinterMode mode)
+QString PrintServer::HandOverBeside(const QString &queue, const QString &file, const QString &title, const QPageLayout &layout,
+                                   const Options &further)
 {
-    const Queues queues = AskQueues();
-    TellFailure(queues);
-    if (std::unique_ptr<QPrinter> printer = ListedPrinter(queues, QString(), mode))
-        return printer;
-    return FilePrinter(mode);
+    Options options{{"media", layout.pageSize().key().toUtf8()}, {"sides", "one-sided"}};
+    if (layout.orientation() == QPageLayout::Landscape)
+        options.append({"landscape", QByteArray()});
+    options.append(further);
+    int job = 0;
+    QString failure;
+    Ui::RunBeside(QStringLiteral("Printing"), QStringLiteral("Sending the print to the printer \"%1\"...").arg(queue),
+                  [&](const std::atomic_bool &cancelled) { job = SendJob(queue, file, title, options, cancelled, &failure); },
+                  ProgressAfterMs);
+    if (job > 0)
+        return QString();
+    // A scheduler that stopped may have had the whole print before the wait for its answer was
+    // cancelled, and print it when it goes on: printed again, it would come out twice.
+    if (failure.isEmpty())
+        return QStringLiteral("Printing on \"%1\" was cancelled. The print server may have had it already: look at the printer "
+                              "before printing again.")
+            .arg(queue);
+    return QStringLiteral("The printer \"%1\" could not be reached: %2.").arg(queue, failure);
 }
 
 } // namespace Print

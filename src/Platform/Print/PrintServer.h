@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QString>
 #include <atomic>
@@ -44,10 +45,6 @@ public:
     // The queue (the scheduler's default one when empty, else its first) when the answer lists
     // it; empty otherwise.
     static QString ListedQueue(const Queues &queues, const QString &queue);
-    // That queue as the toolkit's printer, when the answer lists it; null otherwise. The toolkit
-    // asks the scheduler for the queue's details as the printer is made, in the caller's thread
-    // and without end: only for the print dialog, which asks the same as it opens.
-    static std::unique_ptr<QPrinter> ListedPrinter(const Queues &queues, const QString &queue, QPrinter::PrinterMode mode);
     // That queue as a printer whose pages go to the queue as one job handed over beside the
     // window (Print::QueuePrinter), made without asking the scheduler anything more; null when the
     // answer does not list it.
@@ -59,11 +56,6 @@ public:
     // Runs the work with the thread's questions to the scheduler refused at once: the toolkit's
     // printers made meanwhile find no queue and write PDF files.
     static void WithoutScheduler(const std::function<void()> &work);
-    // The printer a preview, a print dialog or a page's set-up starts from: the scheduler's
-    // default queue, asked for beside the window; when it has none, did not answer (told once)
-    // or the question was cancelled, a printer that writes a PDF file.
-    static std::unique_ptr<QPrinter> DefaultPrinter(QPrinter::PrinterMode mode);
-
     // The input slots ("media-source") of the queue, with their names in the scheduler's language
     // and the bin numbers that stored rows carry; nothing for a queue the scheduler does not know,
     // or with the failure in the site's words (as above) when it did not answer in time.
@@ -76,6 +68,11 @@ public:
     using Options = QList<QPair<QByteArray, QByteArray>>;
     static int SendJob(const QString &queue, const QString &file, const QString &title, const Options &options,
                        const std::atomic_bool &cancelled, QString *failure);
+    // The same beside the window, with the page's paper and orientation and the further options,
+    // and a progress window with Cancel when the scheduler is slow to take it: empty when the
+    // queue took the job, otherwise what the site is told, as a sentence.
+    static QString HandOverBeside(const QString &queue, const QString &file, const QString &title, const QPageLayout &layout,
+                                  const Options &further = {});
 
     // How long a question waits for the scheduler's answer before it is given up; a job, which
     // carries its pages, has longer.

@@ -45,7 +45,7 @@ void HideSettingsPageGroupFrames(Ui::LayoutControl *layoutControl)
 
 void PreviewPagePrint(QWidget *content, const QString &documentCaption, QWidget *parent)
 {
-    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::HighResolution);
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::FilePrinter(QPrinter::HighResolution);
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
                                       QPageLayout::Millimeter));
     printer->setDocName(documentCaption);
@@ -63,6 +63,6 @@ void PreviewPagePrint(QWidget *content, const QString &documentCaption, QWidget 
         painter.setWindow(picture.rect());
         painter.drawPixmap(0, 0, picture);
     });
-    Ui::FitPrintPreview(&preview);
+    Ui::PreparePrintPreview(&preview);
     preview.exec();
 }

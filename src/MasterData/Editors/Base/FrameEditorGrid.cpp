@@ -336,7 +336,7 @@ bool TFrameEditor::printInspector()
     QWidget *focused = QApplication::focusWidget();
     if (!focused || (focused != cxDBVerticalGridFrameEditor && !cxDBVerticalGridFrameEditor->isAncestorOf(focused)))
         return false;
-    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::HighResolution);
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::FilePrinter(QPrinter::HighResolution);
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
                                       QPageLayout::Millimeter));
     QPrintPreviewDialog preview(printer.get(), this);
@@ -348,7 +348,7 @@ bool TFrameEditor::printInspector()
     if (link.title.isEmpty() && data)
         link.title = data->objectName();
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&link](QPrinter *target) { link.print(target); });
-    Ui::FitPrintPreview(&preview);
+    Ui::PreparePrintPreview(&preview);
     preview.exec();
     return true;
 }

@@ -7,16 +7,12 @@
 #include "Platform/Print/PrintServer.h"
 #include "Platform/Print/QueuePrinter.h"
 #include "Platform/Report/Layout/LayoutReader.h"
-#include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace Report {
 
 namespace {
 // Qt's CUPS print engine keeps job options as name/value pairs under this key.
 constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-// A job on a scheduler that answers is taken at once: the progress window shows only for one
-// that makes the print wait.
-constexpr int ProgressAfterMs = 500;
 } // namespace
 
 QueueJob::QueueJob(QPrinter &printer) : m_printer(printer)
@@ -52,27 +48,16 @@ void QueueJob::send()
 {
     if (!m_file)
         return;
-    const QString &queue = m_queue;
-    const QPageLayout layout = m_file->pageLayout();
-    Print::PrintServer::Options options{{"media", layout.pageSize().key().toUtf8()}, {"sides", "one-sided"}};
-    if (layout.orientation() == QPageLayout::Landscape)
-        options.append({"landscape", QByteArray()});
     const QStringList asked = m_printer.printEngine()->property(CupsOptionsKey).toStringList();
+    Print::PrintServer::Options further;
     for (qsizetype i = 0; i + 1 < asked.size(); i += 2)
-        options.append({asked.at(i).toUtf8(), asked.at(i + 1).toUtf8()});
-
-    const QString file = m_folder.filePath(QStringLiteral("job.pdf"));
-    const QString &title = m_title;
-    int job = 0;
-    QString failure;
-    Ui::RunBeside(QStringLiteral("Printing"), QStringLiteral("Sending the print to the printer \"%1\"...").arg(queue),
-                  [&](const std::atomic_bool &cancelled) { job = Print::PrintServer::SendJob(queue, file, title, options, cancelled, &failure); },
-                  ProgressAfterMs);
-    if (job > 0)
-        return;
-    if (failure.isEmpty())
-        throw LayoutError(QStringLiteral("Printing on \"%1\" was cancelled.").arg(queue));
-    throw LayoutError(QStringLiteral("The printer \"%1\" could not be reached: %2.").arg(queue, failure));
+        further.append({asked.at(i).toUtf8(), asked.at(i + 1).toUtf8()});
+    if (m_printer.copyCount() > 1)
+        further.append({"copies", QByteArray::number(m_printer.copyCount())});
+    const QString failure =
+        Print::PrintServer::HandOverBeside(m_queue, m_folder.filePath(QStringLiteral("job.pdf")), m_title, m_file->pageLayout(), further);
+    if (!failure.isEmpty())
+        throw LayoutError(failure);
 }
 
 } // namespace Report

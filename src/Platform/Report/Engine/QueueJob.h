@@ -13,7 +13,7 @@ namespace Report {
 // is handed to the scheduler beside the window once they are all drawn (Qt's own print engine
 // would hand it over in the window's thread, waiting there on the print server), with the
 // printer's paper, orientation and job options. The queue is the one of a Print::QueuePrinter, or
-// the toolkit's printer's (the print dialog's choice). A print on anything else (a PDF file, a
+// the toolkit's printer's (one set up on a queue). A print on anything else (a PDF file, a
 // test's printer) is drawn on that printer as it is.
 class QueueJob {
 public:

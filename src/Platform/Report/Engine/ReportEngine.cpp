@@ -23,24 +23,25 @@ namespace Report {
 
 namespace {
 
+bool byDefault(const QString &name)
+{
+    return name.isEmpty() || name == QLatin1String("Default");
+}
+
 // The scheduler is asked for its queues beside the window first: one that does not answer is
-// told, and never waited on in the window's thread. A print without the print dialog needs
-// nothing more from it until its job is handed over beside the window; the dialog sets the
-// toolkit's printer up itself as it opens, in the window's thread, and starts from one.
-std::unique_ptr<QPrinter> systemPrinter(const QString &name, bool forDialog)
+// told, and never waited on in the window's thread. A print needs nothing more from it until its
+// job is handed over beside the window.
+std::unique_ptr<QPrinter> systemPrinter(const QString &name)
 {
     const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
-    const bool byDefault = name.isEmpty() || name == QLatin1String("Default");
-    const QString shown = byDefault ? QStringLiteral("Default") : name;
+    const QString shown = byDefault(name) ? QStringLiteral("Default") : name;
     if (queues.cancelled)
         throw LayoutError(QStringLiteral("Printing on \"%1\" was cancelled.").arg(shown));
     if (!queues.failure.isEmpty())
         throw LayoutError(QStringLiteral("The printer \"%1\" could not be reached: %2.").arg(shown, queues.failure));
-    const QString queue = byDefault ? queues.defaultName : name;
+    const QString queue = byDefault(name) ? queues.defaultName : name;
     if (queue.isEmpty())
         return std::unique_ptr<QPrinter>();
-    if (forDialog)
-        return Print::PrintServer::ListedPrinter(queues, queue, QPrinter::HighResolution);
     return Print::PrintServer::JobPrinter(queues, queue, QPrinter::HighResolution);
 }
 
@@ -346,16 +347,27 @@ bool ReportEngine::print(QPrinter *given)
 {
     std::unique_ptr<QPrinter> own;
     QPrinter *printer = given;
-    if (!printer) {
-        own = printerFactory() ? printerFactory()(m_printOptions.printer) : systemPrinter(m_printOptions.printer, m_printOptions.showDialog);
+    int copies = std::max(1, m_printOptions.copies);
+    // The print dialog chooses the printer (and the copies) itself, starting from the report's;
+    // a test's printers are taken as they are made.
+    const bool choosing = !given && !printerFactory() && m_printOptions.showDialog;
+    if (choosing) {
+        if (SelectedPages(m_printOptions.pageNumbers, int(m_pages.size())).isEmpty())
+            return false;
+        own = Ui::ChoosePrinter(Ui::DialogOwner(), QString(), QPrinter::HighResolution,
+                                byDefault(m_printOptions.printer) ? QString() : m_printOptions.printer, copies);
+        if (!own)
+            return false;
+        copies = own->copyCount();
+        printer = own.get();
+    } else if (!printer) {
+        own = printerFactory() ? printerFactory()(m_printOptions.printer) : systemPrinter(m_printOptions.printer);
         printer = own.get();
     }
     if (!printer || !printer->isValid())
         throw LayoutError(QStringLiteral("The printer \"%1\" is not available.").arg(m_printOptions.printer));
     const QList<int> selected = SelectedPages(m_printOptions.pageNumbers, int(m_pages.size()));
     if (selected.isEmpty())
-        return false;
-    if (m_printOptions.showDialog && !Ui::ExecPrintDialog(printer, Ui::DialogOwner()))
         return false;
     emit printReport();
     printer->setFullPage(true);
@@ -366,7 +378,6 @@ bool ReportEngine::print(QPrinter *given)
     QPagedPaintDevice &target = job.target();
     QPainter painter;
     bool first = true;
-    const int copies = std::max(1, m_printOptions.copies);
     for (int copy = 1; copy <= copies; ++copy) {
         for (const Sheet &sheet : PlanSheets(m_pages, selected, m_printOptions.printMode, m_printOptions.printOnSheet)) {
             PreparedPage &lead = m_pages[sheet.placements.front().page];

@@ -124,8 +124,9 @@ public:
 
     // Shows the prepared pages in the preview window; modal by the preview options.
     void showPreparedReport(QWidget *parent = nullptr);
-    // Prints the prepared pages with the print options: on the given printer, or on the one the
-    // printer factory makes for the options' printer name.
+    // Prints the prepared pages with the print options: on the given printer, on the one the
+    // print dialog chooses (when the options show it), or on the one the printer factory makes
+    // for the options' printer name. False when the dialog was cancelled or nothing was printed.
     bool print(QPrinter *printer = nullptr);
     // Writes the prepared pages as a PDF file; false with the reason when it could not.
     bool exportToPdf(const QString &fileName, const PdfInfo &info, QString *error = nullptr);

@@ -47,7 +47,7 @@ void ComponentPrinter::preview(QWidget *parent)
     if (!link)
         return;
     emit beforePreview(link);
-    const std::unique_ptr<QPrinter> printer = Print::PrintServer::DefaultPrinter(QPrinter::HighResolution);
+    const std::unique_ptr<QPrinter> printer = Print::PrintServer::FilePrinter(QPrinter::HighResolution);
     if (const std::optional<QPageLayout> layout = link->previewPageLayout())
         printer->setPageLayout(*layout);
     else
@@ -57,7 +57,7 @@ void ComponentPrinter::preview(QWidget *parent)
     QPrintPreviewDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [link](QPrinter *target) { link->print(target); });
-    FitPrintPreview(&dialog);
+    PreparePrintPreview(&dialog);
     dialog.exec();
 }
 

@@ -1,16 +1,21 @@
 #include "Platform/Ui/Print/PrintDialog.h"
 
+#include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QLayout>
-#include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QPrinter>
 
 #include "Platform/Print/PrintServer.h"
+#include "Platform/Print/QueuePrinter.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Print/PrinterChoiceDialog.h"
 
 namespace Ui {
 namespace {
@@ -51,9 +56,8 @@ private:
     QPrintPreviewDialog *m_preview;
 };
 
-// The dialog lists the scheduler's queues itself, in the window's thread, with no end to its
-// wait: it opens only when the scheduler has just answered the same question beside the window.
-// One that did not answer is told.
+// The queues as the scheduler has just listed them beside the window; one that did not answer
+// is told.
 bool schedulerAnswered(Print::PrintServer::Queues &queues)
 {
     queues = Print::PrintServer::AskQueues();
@@ -66,50 +70,86 @@ bool schedulerAnswered(Print::PrintServer::Queues &queues)
     return true;
 }
 
-bool runDialog(QPrinter *printer, QWidget *owner, const QString &title)
+QString startingPdfFile()
 {
-    QPrintDialog dialog(printer, owner);
-    if (!title.isEmpty())
-        dialog.setWindowTitle(title);
-    QSize wanted = dialog.sizeHint();
-    // The output file's field shares its row with its caption and its browse button: the dialog
-    // grows by what the field lacks at the dialog's own size.
-    if (const auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")); file && dialog.layout()) {
-        dialog.resize(wanted);
-        dialog.layout()->activate();
-        const QString name = file->text().isEmpty() ? printer->outputFileName() : file->text();
-        const int needed = file->fontMetrics().horizontalAdvance(name) + 16;
-        wanted.rwidth() += std::max(0, needed - file->width());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("print.pdf"));
+}
+
+// The preview's pages on the printer the user chooses: a queue takes them as one job handed
+// over beside the window, with the copies asked; the preview closes once they are printed, as
+// the toolkit's own Print does, and stays open when they were not.
+void printFromPreview(QPrintPreviewDialog *preview)
+{
+    const QPrinter *shown = preview->printer();
+    const std::unique_ptr<QPrinter> chosen = ChoosePrinter(preview, QString(), QPrinter::HighResolution);
+    if (!chosen)
+        return;
+    chosen->setResolution(shown->resolution());
+    chosen->setPageLayout(shown->pageLayout());
+    chosen->setFullPage(shown->fullPage());
+    chosen->setDocName(shown->docName());
+    chosen->setCreator(shown->creator());
+    const auto *job = dynamic_cast<const Print::QueuePrinter *>(chosen.get());
+    QTemporaryDir folder;
+    if (job)
+        chosen->setOutputFileName(folder.filePath(QStringLiteral("job.pdf")));
+    emit preview->paintRequested(chosen.get());
+    if (job) {
+        const Print::PrintServer::Options copies{{"copies", QByteArray::number(chosen->copyCount())}};
+        const QString failure = Print::PrintServer::HandOverBeside(job->queue(), chosen->outputFileName(), shown->docName(),
+                                                                   shown->pageLayout(), copies);
+        if (!failure.isEmpty()) {
+            MessageDlg(failure, MsgDlgType::Warning, mbOK);
+            return;
+        }
     }
-    ResizeWithinWorkArea(&dialog, wanted);
-    return dialog.exec() == QDialog::Accepted;
+    preview->accept();
+}
+
+// The preview's Print action (the toolkit's opens its own print dialog, which lists the queues
+// in the window's thread, and prints there).
+QAction *printActionOf(QPrintPreviewDialog *preview)
+{
+    for (QAction *action : preview->findChildren<QAction *>())
+        if (action->text() == QLatin1String("Print"))
+            return action;
+    return nullptr;
 }
 
 } // namespace
 
-bool ExecPrintDialog(QPrinter *printer, QWidget *owner, const QString &title)
-{
-    Print::PrintServer::Queues queues;
-    return schedulerAnswered(queues) && runDialog(printer, owner, title);
-}
-
-std::unique_ptr<QPrinter> ChoosePrinter(QWidget *owner, const QString &title, QPrinter::PrinterMode mode)
+std::unique_ptr<QPrinter> ChoosePrinter(QWidget *owner, const QString &title, QPrinter::PrinterMode mode, const QString &queue, int copies)
 {
     Print::PrintServer::Queues queues;
     if (!schedulerAnswered(queues))
         return nullptr;
-    std::unique_ptr<QPrinter> printer = Print::PrintServer::ListedPrinter(queues, QString(), mode);
-    if (!printer)
-        printer = Print::PrintServer::FilePrinter(mode);
-    if (!runDialog(printer.get(), owner, title))
+    PrinterChoiceDialog dialog(queues, queue, startingPdfFile(), owner);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    dialog.setCopies(copies);
+    ResizeWithinWorkArea(&dialog, dialog.sizeHint());
+    if (dialog.exec() != QDialog::Accepted)
         return nullptr;
+    std::unique_ptr<QPrinter> printer;
+    if (!dialog.queue().isEmpty())
+        printer = Print::PrintServer::JobPrinter(queues, dialog.queue(), mode);
+    if (!printer) {
+        printer = Print::PrintServer::FilePrinter(mode);
+        printer->setOutputFileName(dialog.fileName());
+    }
+    printer->setCopyCount(dialog.queue().isEmpty() ? 1 : dialog.copies());
     return printer;
 }
 
-void FitPrintPreview(QPrintPreviewDialog *preview)
+void PreparePrintPreview(QPrintPreviewDialog *preview)
 {
     // The preview takes a share of its screen as it shows: it is widened after that.
     preview->installEventFilter(new WidensToItsToolBar(preview));
+    if (QAction *print = printActionOf(preview)) {
+        QObject::disconnect(print, nullptr, preview, nullptr);
+        QObject::connect(print, &QAction::triggered, preview, [preview] { printFromPreview(preview); });
+    }
 }
 
 } // namespace Ui

@@ -9,18 +9,20 @@ class QWidget;
 
 namespace Ui {
 
-// Asks for the printer and its settings in the platform's print dialog over the owner: true when
-// the user chose Print. The print server is asked for its printers beside the window first; one
-// that does not answer is told and no dialog opens (false), as when the question is cancelled. The dialog is as wide as the name of the file a print to file writes asks
-// (within the work area of the owner's screen), so that the name is read whole.
-bool ExecPrintDialog(QPrinter *printer, QWidget *owner, const QString &title = {});
-// The same, starting from the print server's default queue (a PDF file when it has none): the
-// printer chosen, or null when the user cancelled or the server did not answer.
-std::unique_ptr<QPrinter> ChoosePrinter(QWidget *owner, const QString &title, QPrinter::PrinterMode mode);
+// Asks for the printer in the program's print dialog over the owner, starting from the queue
+// (the print server's default one when empty) and the number of copies: the printer chosen, with
+// the copies as its copy count, or null when the user cancelled. The print server is asked for
+// its queues beside the window first and nothing more afterwards; one that does not answer is
+// told and no dialog opens (null), as when the question is cancelled. A queue's printer hands its
+// pages to the queue beside the window (Print::QueuePrinter); a PDF file's writes the file.
+std::unique_ptr<QPrinter> ChoosePrinter(QWidget *owner, const QString &title, QPrinter::PrinterMode mode, const QString &queue = {},
+                                        int copies = 1);
 
-// Makes the platform's print preview wide enough for its whole tool bar (none of its buttons
-// behind the bar's extension arrow), within the work area of its owner's screen. Called before
-// the preview is shown.
-void FitPrintPreview(QPrintPreviewDialog *preview);
+// Readies the platform's print preview before it is shown: wide enough for its whole tool bar
+// (none of its buttons behind the bar's extension arrow), within the work area of its owner's
+// screen, and its Print through the program's print dialog, the pages handed to the queue beside
+// the window. The preview's own printer must write a PDF file (Print::PrintServer::FilePrinter):
+// a printer on a queue asks the print server for the queue's details in the window's thread.
+void PreparePrintPreview(QPrintPreviewDialog *preview);
 
 } // namespace Ui
