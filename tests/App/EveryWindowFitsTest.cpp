@@ -71,7 +71,8 @@
 namespace {
 
 // The windows a newcomer opens from the start screen, each looked at as it first shows: the
-// start screen, then each tile's screen (the Settings tile opens the settings window). The
+// start screen, then each tile's screen (the Settings tile opens the settings window) with each
+// of its tabs chosen in turn, as the user goes through a record's pages. The
 // unattended window, the help and the Getting Started wizard open windows of their own, which
 // are looked at elsewhere.
 TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
@@ -79,16 +80,7 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
     if (ranOnAScreenOfItsSize())
         return;
     QStringList faults = look(QStringLiteral("Home"));
-    for (Ui::TileItem *tile : form->dxTileControl1->items()) {
-        if (!tile->isTileVisible() || !tile->isEnabled() || tile == form->dxTileControl1ItemHelp
-            || tile == form->dxTileControl1ItemGettingStarted || tile == form->dxTileControl1ItemUnattendedTouch2)
-            continue;
-        tile->click();
-        settle();
-        faults << look(tile->text());
-        form->ActionHome->trigger();
-        settle();
-    }
+    faults << lookAtEachTilesScreen(QString());
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
