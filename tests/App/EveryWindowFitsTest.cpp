@@ -9,6 +9,7 @@
 #include <memory>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -588,6 +589,29 @@ TEST_P(EveryWindowFits, TheEditPasswordDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFits, testing::Values(SmallScreen, OfficeScreen),
+                         [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
+
+// The same screens with the navigation bar opened by its button, as a user opens it to read its
+// items' names: the bar shows each name whole, and each page keeps its captions, tabs and buttons
+// whole in the room left beside it. On the office's screen: on the notebook's, the opened bar
+// leaves the pages about 830 px, which six screens do not yet hold (Reports, Customers, Orders,
+// Ticket Tables, PDF Viewer, FastReports).
+class EveryWindowFitsBesideTheOpenNavigationBar : public EveryWindowFits {};
+
+TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, EachTilesScreenAndItsTabs)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    auto *opener = form->dxNavBar1->findChild<QToolButton *>(QStringLiteral("HamburgerButton"));
+    ASSERT_NE(opener, nullptr);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(form->dxNavBar1->isCollapsed()) << "the bar's button did not open it";
+    const QStringList faults = lookAtEachTilesScreen(QStringLiteral(", the navigation bar open"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFitsBesideTheOpenNavigationBar, testing::Values(OfficeScreen),
                          [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
 
 } // namespace
