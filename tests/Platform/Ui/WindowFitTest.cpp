@@ -121,6 +121,14 @@ Grid")"}},
          },
          {QStringLiteral("hidden: PreviewToolBar \"Export PDF\""), QStringLiteral("hidden: PreviewToolBar \"Zoom In\""),
           QStringLiteral("hidden: PreviewToolBar \"Close\"")}},
+        {"a button of neither caption nor picture, its picture missing from its list",
+         [](QWidget *w) {
+             Add<QToolButton>(w, "NavigatorButton17", {10, 10, 24, 24})->setToolTip("Export");
+             auto *drawn = Add<QToolButton>(w, "NavigatorButton16", {40, 10, 24, 24});
+             drawn->setIcon(w->style()->standardIcon(QStyle::SP_DialogSaveButton));
+             Add<QToolButton>(w, "ScrollLeft", {70, 10, 24, 24})->setArrowType(Qt::LeftArrow);
+         },
+         {R"(blank: NavigatorButton17 "Export")"}},
         {"a choice cut in its box",
          [](QWidget *w) { Add<QComboBox>(w, "cxComboUnit", {10, 10, 70, 30})->addItem("Imperial (US)"); },
          {R"x(cut: cxComboUnit "Imperial (US)")x"}},

@@ -178,8 +178,23 @@ private:
             add(QStringLiteral("cut"), widget, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
     }
 
+    // A plain button that shows neither a caption nor a picture says nothing of what it does (a
+    // picture missing from its list): the user sees an empty square.
+    void checkSaysSomething(const QWidget *widget)
+    {
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        if (!button || (button->metaObject() != &QToolButton::staticMetaObject && button->metaObject() != &QPushButton::staticMetaObject))
+            return;
+        const auto *tool = qobject_cast<const QToolButton *>(button);
+        if (tool && tool->arrowType() != Qt::NoArrow)
+            return;
+        if (ShownCaption(button->text()).trimmed().isEmpty() && button->icon().isNull())
+            add(QStringLiteral("blank"), button, button->toolTip(), QStringLiteral("no caption and no picture"));
+    }
+
     void checkText(const QWidget *widget)
     {
+        checkSaysSomething(widget);
         if (const auto *label = qobject_cast<const QLabel *>(widget))
             checkLabel(label);
         else if (const auto *button = qobject_cast<const QPushButton *>(widget))
