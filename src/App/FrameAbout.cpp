@@ -12,6 +12,7 @@
 
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/ImageList.h"
 #include "Settings/Store/DMAppSettings.h"
 
 namespace {
@@ -66,7 +67,10 @@ TFrameAbout::TFrameAbout(QWidget *owner) : QFrame(owner)
     auto *productRow = new QHBoxLayout;
     ImageAppIcon = new QPushButton(this);
     ImageAppIcon->setFlat(true);
-    ImageAppIcon->setIcon(QApplication::windowIcon());
+    // The program's icon; where it has none, a drawn scale, so the button that opens the
+    // program's details is not an empty square.
+    ImageAppIcon->setIcon(QApplication::windowIcon().isNull() ? Ui::GlyphIcon(QStringLiteral("\u2696"), QColor(0x2b579a))
+                                                              : QApplication::windowIcon());
     ImageAppIcon->setIconSize(QSize(64, 64));
     ImageAppIcon->setFixedSize(72, 72);
     ImageAppIcon->setCursor(Qt::PointingHandCursor);

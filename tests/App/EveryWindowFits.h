@@ -24,6 +24,7 @@
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Unattended/Common/StationViews.h"
@@ -134,6 +135,24 @@ protected:
                 faults << look(place + QStringLiteral(" / ") + tabs->tabText(tab).remove(QLatin1Char('&')));
             }
             tabs->setCurrentIndex(shown);
+            settle();
+        }
+        return faults;
+    }
+    // Each tile's screen opened from the start screen and looked at with each of its tabs, the
+    // place named by the tile and the words given. The unattended window, the help and the
+    // Getting Started wizard open windows of their own, which are looked at elsewhere.
+    QStringList lookAtEachTilesScreen(const QString &words)
+    {
+        QStringList faults;
+        for (Ui::TileItem *tile : form->dxTileControl1->items()) {
+            if (!tile->isTileVisible() || !tile->isEnabled() || tile == form->dxTileControl1ItemHelp
+                || tile == form->dxTileControl1ItemGettingStarted || tile == form->dxTileControl1ItemUnattendedTouch2)
+                continue;
+            tile->click();
+            settle();
+            faults << lookAtEachTab(tile->text() + words, form);
+            form->ActionHome->trigger();
             settle();
         }
         return faults;

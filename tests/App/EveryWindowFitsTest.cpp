@@ -9,6 +9,7 @@
 #include <memory>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -71,7 +72,8 @@
 namespace {
 
 // The windows a newcomer opens from the start screen, each looked at as it first shows: the
-// start screen, then each tile's screen (the Settings tile opens the settings window). The
+// start screen, then each tile's screen (the Settings tile opens the settings window) with each
+// of its tabs chosen in turn, as the user goes through a record's pages. The
 // unattended window, the help and the Getting Started wizard open windows of their own, which
 // are looked at elsewhere.
 TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
@@ -79,16 +81,7 @@ TEST_P(EveryWindowFits, TheHomeScreenAndEachTilesScreen)
     if (ranOnAScreenOfItsSize())
         return;
     QStringList faults = look(QStringLiteral("Home"));
-    for (Ui::TileItem *tile : form->dxTileControl1->items()) {
-        if (!tile->isTileVisible() || !tile->isEnabled() || tile == form->dxTileControl1ItemHelp
-            || tile == form->dxTileControl1ItemGettingStarted || tile == form->dxTileControl1ItemUnattendedTouch2)
-            continue;
-        tile->click();
-        settle();
-        faults << look(tile->text());
-        form->ActionHome->trigger();
-        settle();
-    }
+    faults << lookAtEachTilesScreen(QString());
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -592,6 +585,29 @@ TEST_P(EveryWindowFits, TheEditPasswordDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFits, testing::Values(SmallScreen, OfficeScreen),
+                         [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
+
+// The same screens with the navigation bar opened by its button, as a user opens it to read its
+// items' names: the bar shows each name whole, and each page keeps its captions, tabs and buttons
+// whole in the room left beside it. On the office's screen: on the notebook's, the opened bar
+// leaves the pages about 830 px, which six screens do not yet hold (Reports, Customers, Orders,
+// Ticket Tables, PDF Viewer, FastReports).
+class EveryWindowFitsBesideTheOpenNavigationBar : public EveryWindowFits {};
+
+TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, EachTilesScreenAndItsTabs)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    auto *opener = form->dxNavBar1->findChild<QToolButton *>(QStringLiteral("HamburgerButton"));
+    ASSERT_NE(opener, nullptr);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(form->dxNavBar1->isCollapsed()) << "the bar's button did not open it";
+    const QStringList faults = lookAtEachTilesScreen(QStringLiteral(", the navigation bar open"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFitsBesideTheOpenNavigationBar, testing::Values(OfficeScreen),
                          [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
 
 } // namespace

@@ -175,13 +175,15 @@ void TFrameQGrid::connectActions()
 void TFrameQGrid::createNavigatorButtons()
 {
     Ui::GridTableView *view = cxGridFrameQGridDBTableView1;
+    // Each button names what it does in its hint; those of the actions they run say it as the
+    // actions' menu entries do.
     view->addNavigatorCustomButton(QStringLiteral("Print..."), menuIcon(2));
-    view->addNavigatorCustomButton(QString(), menuIcon(276));
+    view->addNavigatorCustomButton(GridExport->toolTip(), menuIcon(276));
     view->addNavigatorCustomButton(QStringLiteral("Grid View"), menuIcon(275));
     view->addNavigatorCustomButton(QStringLiteral("Card View"), menuIcon(274));
-    view->addNavigatorCustomButton(QString(), menuIcon(155));
-    view->addNavigatorCustomButton(QString(), menuIcon(154));
-    view->addNavigatorCustomButton(QString(), menuIcon(265));
+    view->addNavigatorCustomButton(GridExpandAll->toolTip(), menuIcon(155));
+    view->addNavigatorCustomButton(GridCollapseAll->toolTip(), menuIcon(154));
+    view->addNavigatorCustomButton(GridLinesToggle->toolTip(), menuIcon(265));
 }
 
 void TFrameQGrid::SetCustomNavigatorButtonsVisible(bool visible)

@@ -38,6 +38,10 @@ void fillMainMenu(Ui::ImageList &list)
         // The over/under marks: within the allowed weight, and over it with overloads allowed
         // (over it with overloads refused is the warning, 163).
         {261, "\u2714", green}, {67, "\u25b2", amber},
+        // The grids' navigator buttons: export, grid and card view, expand and collapse all
+        // groups, grid lines.
+        {276, "\u21ea", blue}, {275, "\u25a6", grey}, {274, "\u2637", grey}, {155, "\u229e", grey},
+        {154, "\u229f", grey}, {265, "#", grey},
     });
     // Every place of the list exists, drawn or not.
     list.setIcon(mainMenuCount - 1, list.icon(mainMenuCount - 1));

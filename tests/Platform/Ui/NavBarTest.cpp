@@ -101,4 +101,29 @@ TEST(NavBar, TheLinksOfAGroupTallerThanTheBarGoOnInADropDown)
     }
 }
 
+// Opened, the bar is as wide as set unless a name beside its icon needs more: then as wide as the
+// longest, whole (a report screen's "Export Report as Excel..."), and as set again once that
+// link is not offered. Collapsed, it keeps its narrow width. The width set is what is stored.
+TEST(NavBar, OpenedItIsAsWideAsItsLongestName)
+{
+    BarOnAWindow on(false, 1400);
+    const int set = on.bar->expandedWidth();
+    EXPECT_EQ(on.bar->width(), set) << "the bar widened for names that fit";
+    Ui::NavBarItem *longest = on.bar->addItem("dxNavBar1ItemXLSExport", "Export Report as Excel with the Grouped Totals...");
+    on.file->addLink(longest);
+    QApplication::processEvents();
+    SettlePendingLayouts();
+    EXPECT_GT(on.bar->width(), set);
+    const QStringList faults = WindowFitFaults(&on.window, QRect(0, 0, 1600, 1600));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(on.bar->expandedWidth(), set);
+    on.bar->setCollapsed(true);
+    QApplication::processEvents();
+    EXPECT_LT(on.bar->width(), set);
+    on.bar->setCollapsed(false);
+    longest->setVisible(false);
+    QApplication::processEvents();
+    EXPECT_EQ(on.bar->width(), set) << "the bar kept the width of a name no longer offered";
+}
+
 } // namespace

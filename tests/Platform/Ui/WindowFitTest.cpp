@@ -121,6 +121,14 @@ Grid")"}},
          },
          {QStringLiteral("hidden: PreviewToolBar \"Export PDF\""), QStringLiteral("hidden: PreviewToolBar \"Zoom In\""),
           QStringLiteral("hidden: PreviewToolBar \"Close\"")}},
+        {"a button of neither caption nor picture, its picture missing from its list",
+         [](QWidget *w) {
+             Add<QToolButton>(w, "NavigatorButton17", {10, 10, 24, 24})->setToolTip("Export");
+             auto *drawn = Add<QToolButton>(w, "NavigatorButton16", {40, 10, 24, 24});
+             drawn->setIcon(w->style()->standardIcon(QStyle::SP_DialogSaveButton));
+             Add<QToolButton>(w, "ScrollLeft", {70, 10, 24, 24})->setArrowType(Qt::LeftArrow);
+         },
+         {R"(blank: NavigatorButton17 "Export")"}},
         {"a choice cut in its box",
          [](QWidget *w) { Add<QComboBox>(w, "cxComboUnit", {10, 10, 70, 30})->addItem("Imperial (US)"); },
          {R"x(cut: cxComboUnit "Imperial (US)")x"}},
@@ -341,21 +349,29 @@ TEST(WindowFit, ACaptionChangedJustBeforeTheLookIsMeasuredLaidOut)
     EXPECT_GE(caption->width(), caption->sizeHint().width());
 }
 
-// Tabs that the bar cannot show side by side are a fault, as a button off the window is.
-TEST(WindowFit, TabsBeyondTheirBarAreHidden)
+// Tabs that the bar cannot show side by side are a fault, as a button off the window is: one
+// beyond the bar's end, and one that reaches under the scroll arrows the bar shows over its end
+// (its caption read only in part).
+TEST(WindowFit, TabsBeyondTheirBarOrUnderItsArrowsAreHidden)
 {
     QWidget window;
-    window.setGeometry(0, 0, 400, 300);
-    auto *tabs = Add<QTabWidget>(&window, "tabsScale", {10, 10, 130, 200});
+    window.setGeometry(0, 0, 600, 300);
+    auto *tabs = Add<QTabWidget>(&window, "tabsScale", {10, 10, 500, 200});
     tabs->setUsesScrollButtons(true);
     tabs->setElideMode(Qt::ElideNone);
     for (const char *page : {"Communication", "Scale data", "Display"})
         tabs->addTab(new QWidget, QLatin1String(page));
     window.show();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(Named(WindowFitFaults(&window, Small)).isEmpty()) << "all three tabs in a bar wide enough";
+    // The first tab whole left of the arrows, the second within the bar but its end under them,
+    // the third beyond the bar.
+    const int arrows = 2 * tabs->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, tabs->tabBar());
+    tabs->resize(tabs->tabBar()->tabRect(0).width() + tabs->tabBar()->tabRect(1).width() + arrows / 2, 200);
+    QCoreApplication::processEvents();
     const QStringList faults = Named(WindowFitFaults(&window, Small));
-    EXPECT_TRUE(faults.contains(R"(hidden: QTabBar in tabsScale "Display")")) << faults.join('\n').toStdString();
-    EXPECT_FALSE(faults.contains(R"(hidden: QTabBar in tabsScale "Communication")")) << faults.join('\n').toStdString();
+    EXPECT_EQ(faults, (QStringList{R"(hidden: QTabBar in tabsScale "Scale data")", R"(hidden: QTabBar in tabsScale "Display")"}))
+        << faults.join('\n').toStdString();
 }
 
 // A tile that cannot open says why above its caption: a hint whose word is wider than the tile,

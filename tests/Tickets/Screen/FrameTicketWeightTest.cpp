@@ -33,6 +33,8 @@ protected:
 
 TEST_F(WeighingScreen, LiveWeightOverTheAllowedShowsTheExcessAndTheOverloadMark)
 {
+    // No scale yet: no unit beside the weight, nor a word standing in for one.
+    EXPECT_EQ(screen->cxLabelUnits->text(), QString());
     IndicatorSimulator indicator(IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 40001 kg\\r"), 100));
     const QString port = indicator.announced(QStringLiteral("LISTEN "));
     ASSERT_FALSE(port.isEmpty());

@@ -178,8 +178,23 @@ private:
             add(QStringLiteral("cut"), widget, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));
     }
 
+    // A plain button that shows neither a caption nor a picture says nothing of what it does (a
+    // picture missing from its list): the user sees an empty square.
+    void checkSaysSomething(const QWidget *widget)
+    {
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        if (!button || (button->metaObject() != &QToolButton::staticMetaObject && button->metaObject() != &QPushButton::staticMetaObject))
+            return;
+        const auto *tool = qobject_cast<const QToolButton *>(button);
+        if (tool && tool->arrowType() != Qt::NoArrow)
+            return;
+        if (ShownCaption(button->text()).trimmed().isEmpty() && button->icon().isNull())
+            add(QStringLiteral("blank"), button, button->toolTip(), QStringLiteral("no caption and no picture"));
+    }
+
     void checkText(const QWidget *widget)
     {
+        checkSaysSomething(widget);
         if (const auto *label = qobject_cast<const QLabel *>(widget))
             checkLabel(label);
         else if (const auto *button = qobject_cast<const QPushButton *>(widget))
@@ -394,12 +409,25 @@ private:
             // A bar that a page scrolled up or down out of view is the content's, as a button
             // is; a tab its own bar cannot show stays a fault.
             bool scrolled = false;
-            const QRect bar = visibleRect(tabs, &scrolled);
+            const QRect bar = visibleRect(tabs, &scrolled) & QRect(tabs->mapTo(m_window, QPoint(0, 0)), tabs->size() - arrowsRoom(tabs));
             QRect whole(tabs->mapTo(m_window, tab.topLeft()), tab.size());
             if (scrolled)
                 whole = QRect(QPoint(whole.left(), std::max(whole.top(), bar.top())), QPoint(whole.right(), std::min(whole.bottom(), bar.bottom())));
             placeFaults(tabs, whole, bar & whole, text);
         }
+    }
+
+    // A bar too short for its tabs shows its scroll arrows over its far end: a tab that reaches
+    // under them is shown only in part. The room they take, along the bar's length.
+    static QSize arrowsRoom(const QTabBar *tabs)
+    {
+        const bool upright = tabs->shape() == QTabBar::RoundedWest || tabs->shape() == QTabBar::RoundedEast
+                             || tabs->shape() == QTabBar::TriangularWest || tabs->shape() == QTabBar::TriangularEast;
+        int nearest = upright ? tabs->height() : tabs->width();
+        for (const QToolButton *arrow : tabs->findChildren<const QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+            if (arrow->isVisibleTo(tabs))
+                nearest = std::min(nearest, upright ? arrow->y() : arrow->x());
+        return upright ? QSize(0, tabs->height() - nearest) : QSize(tabs->width() - nearest, 0);
     }
 
     void checkHeader(const QHeaderView *header)

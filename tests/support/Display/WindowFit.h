@@ -29,6 +29,8 @@ class QWidget;
 //   scroll bar a sideways scroll bar on a page (an item view's or text box's own bars are its
 //              data's and allowed, as are those over a drawn surface such as a picture or a
 //              report page; content may scroll up and down)
+//   blank      a plain button that shows neither a caption nor a picture (one missing from its
+//              list): an empty square that says nothing of what it does
 //   too large  a window whose frame is larger than the screen's room (less its panels); for a
 //              window the window manager maximised, one that shows anything beyond that room
 // Only widgets shown are looked at. The screen is the rectangle of the screen in global

@@ -277,8 +277,12 @@ void NavBar::applyWidth()
 {
     // Collapsed, the bar is as wide as its names need, with room for the scroll bar that shows
     // when the groups are taller than the window.
-    const int collapsed = std::max(m_collapsedWidth, m_collapsedTextRoom + 8 + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
-    setFixedWidth(m_collapsed ? collapsed : m_expandedWidth);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int collapsed = std::max(m_collapsedWidth, m_collapsedTextRoom + 8 + scrollBar);
+    // Expanded, at least the width set, and as wide as the longest name beside its icon: a name
+    // is never cut. The width set stays what is stored.
+    const int expanded = std::max(m_expandedWidth, m_expandedNameRoom > 0 ? m_expandedNameRoom + scrollBar : 0);
+    setFixedWidth(m_collapsed ? collapsed : expanded);
 }
 
 QFont NavBar::collapsedFont(const QFont &normal) const
@@ -298,6 +302,29 @@ QString PlainCaption(const QString &caption)
 }
 
 } // namespace
+
+int NavBar::expandedNameRoom() const
+{
+    int widest = 0;
+    const auto widen = [&widest](const QToolButton *button) {
+        const int text = button->fontMetrics().horizontalAdvance(PlainCaption(button->text()));
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        // The button's own margins on either side of its icon and name.
+        widest = std::max({widest, button->sizeHint().width(), text + icon + 2 * 4});
+    };
+    for (const GroupView &view : m_views) {
+        if (!view.group->isVisible())
+            continue;
+        widen(view.header);
+        for (const auto &[item, button] : view.buttons)
+            if (item->isVisible())
+                widen(button);
+    }
+    for (const auto &[item, button] : m_pinned)
+        if (item->isVisible())
+            widen(button);
+    return widest;
+}
 
 int NavBar::collapsedTextRoom() const
 {
@@ -356,6 +383,10 @@ void NavBar::refresh()
     }
     for (GroupView &view : m_views)
         showOnButton(view.more, linkFont, tr("More"), QWidget::style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), style);
+    if (const int room = m_collapsed ? m_expandedNameRoom : expandedNameRoom(); room != m_expandedNameRoom) {
+        m_expandedNameRoom = room;
+        applyWidth();
+    }
     arrangeLinks();
 }
 

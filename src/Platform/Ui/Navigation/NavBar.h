@@ -161,6 +161,9 @@ private:
     // The width a name under an icon has: the set collapsed width, or the widest word of any
     // caption where one is wider (a word is never cut; the others wrap onto further lines).
     int collapsedTextRoom() const;
+    // The width the longest name beside its icon needs in the expanded bar, with its button's
+    // margins.
+    int expandedNameRoom() const;
     void showOnButton(QToolButton *button, const QFont &normal, const QString &caption, const QIcon &icon, Qt::ToolButtonStyle style);
 
     ImageList *m_images = nullptr;
@@ -173,6 +176,7 @@ private:
     int m_collapsedWidth = 54;
     int m_expandedWidth = 180;
     int m_collapsedTextRoom = 46;
+    int m_expandedNameRoom = 0;
     QFont m_itemFont;
     bool m_hasItemFont = false;
     QToolButton *m_toggle = nullptr;

@@ -448,7 +448,9 @@ void TFrameTicket::createControls()
     cxCheckBoxManualScaleWeight = Named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
     cxCheckBoxManualScaleWeight->setToolTip(QStringLiteral("A=Auto, M=Manual"));
     Ui::LayoutControl::setControlEnabled(cxCheckBoxManualScaleWeight, false);
-    cxLabelUnits = Named(new QLabel(QStringLiteral("Unit"), this), "cxLabelUnits");
+    // The scale's unit once a scale is chosen; no word of its own before (a site without a scale
+    // would read "Unit" beside the weight).
+    cxLabelUnits = Named(new QLabel(this), "cxLabelUnits");
     cxLabelNoData = Named(new QLabel(QStringLiteral("No data"), this), "cxLabelNoData");
     cxLabelNoData->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
     cxLabelNoData->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0392b;"));

@@ -82,6 +82,15 @@ QString GridHeaderView::shownText(int logicalIndex, int width, bool *cut) const
     return option.fontMetrics.elidedText(option.text, textElideMode(), room);
 }
 
+int GridHeaderView::wholeCaptionWidth(int logicalIndex) const
+{
+    // The margins are what a wide section keeps beside its text.
+    constexpr int wide = 4096;
+    QStyleOptionHeader option;
+    initSectionOption(option, QRect(0, 0, wide, height()), logicalIndex);
+    return option.fontMetrics.horizontalAdvance(option.text) + wide - textRect(option).width();
+}
+
 void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     if (!rect.isValid())

@@ -17,6 +17,9 @@ public:
 
     // The caption as drawn in a section of that width, and whether it had to be cut.
     QString shownText(int logicalIndex, int width, bool *cut = nullptr) const;
+    // The least width of a section that shows its caption whole, with the section's margins
+    // (and its sort mark, where it has one).
+    int wholeCaptionWidth(int logicalIndex) const;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;

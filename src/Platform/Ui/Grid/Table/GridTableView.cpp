@@ -354,6 +354,13 @@ void GridTableView::applyColumnsToTable()
         header->setSectionResizeMode(i, QHeaderView::Interactive);
         if (c->width > 0 && header->sectionSize(i) != c->width)
             header->resizeSection(i, std::max(c->width, c->minWidth));
+        // A column no layout has sized yet (a new site's list) is as wide as the header's
+        // default, or as its caption where that is wider: a caption is not cut before anyone
+        // sized its column.
+        else if (c->width <= 0 && !hidden)
+            if (const int whole = std::max(static_cast<const GridHeaderView *>(header)->wholeCaptionWidth(i), c->minWidth);
+                header->sectionSize(i) < whole)
+                header->resizeSection(i, whole);
         header->setSortIndicatorShown(false);
     }
     fitColumnsToWidth();
