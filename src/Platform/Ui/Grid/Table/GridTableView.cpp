@@ -932,6 +932,9 @@ int GridTableView::addNavigatorCustomButton(const QString &hint, const QIcon &ic
     button->setAutoRaise(true);
     button->setToolTip(hint);
     button->setIcon(icon);
+    // A button given no picture says what it does in words, or the site sees an empty square.
+    button->setText(hint);
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     const int index = StandardNavigatorButtons + int(m_customButtons.size());
     button->setObjectName(QStringLiteral("NavigatorButton%1").arg(index));
     auto *layout = static_cast<QHBoxLayout *>(m_navigatorBar->layout());
