@@ -5,6 +5,7 @@
 #include "Helper/Ui/ResultStatusNote.h"
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Shell/InstanceName.h"
 
 #include <QAction>
@@ -234,14 +235,14 @@ void TFormMain::createActions()
     connect(ActionDatabaseOnDisconnect, &QAction::triggered, this, &TFormMain::ActionDatabaseOnDisconnectExecute);
     connect(ActionFileSettings, &QAction::triggered, this, &TFormMain::ActionFileSettingsExecute);
     connect(ActionHome, &QAction::triggered, this, &TFormMain::ActionHomeExecute);
-    connect(ActionViewFontChoose, &QAction::triggered, this, &TFormMain::ActionViewFontChooseExecute);
-    connect(ActionAppearance, &QAction::triggered, this, &TFormMain::ActionAppearanceExecute);
-    connect(ActionVGrid, &QAction::triggered, this, &TFormMain::ActionVGridExecute);
-    connect(ActionTilesRemoveChecked, &QAction::triggered, this, &TFormMain::ActionTilesRemoveCheckedExecute);
-    connect(ActionTilesRestore, &QAction::triggered, this, &TFormMain::ActionTilesRestoreExecute);
+    Ui::ConnectShowingErrors(ActionViewFontChoose, this, &TFormMain::ActionViewFontChooseExecute);
+    Ui::ConnectShowingErrors(ActionAppearance, this, &TFormMain::ActionAppearanceExecute);
+    Ui::ConnectShowingErrors(ActionVGrid, this, &TFormMain::ActionVGridExecute);
+    Ui::ConnectShowingErrors(ActionTilesRemoveChecked, this, &TFormMain::ActionTilesRemoveCheckedExecute);
+    Ui::ConnectShowingErrors(ActionTilesRestore, this, &TFormMain::ActionTilesRestoreExecute);
     connect(ActionViewFullScreen, &QAction::triggered, this, &TFormMain::ActionViewFullScreenExecute);
     connect(ActionViewSizeToWorkArea, &QAction::triggered, this, &TFormMain::ActionViewSizeToWorkAreaExecute);
-    connect(ActionSkinForm, &QAction::triggered, this, &TFormMain::ActionSkinFormExecute);
+    Ui::ConnectShowingErrors(ActionSkinForm, this, &TFormMain::ActionSkinFormExecute);
     connect(ActionViewResizeHeightToAspectRatio, &QAction::triggered, this, &TFormMain::ActionViewResizeHeightToAspectRatioExecute);
     connect(ActionViewResizeWidthToAspectRatio, &QAction::triggered, this, &TFormMain::ActionViewResizeWidthToAspectRatioExecute);
 }

@@ -12,6 +12,7 @@
 #include "App/MainFormDatabase.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/System/SystemHelpers.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -72,14 +73,14 @@ void TFormMain::connectTiles()
     };
     for (auto it = FTileScreenClasses.cbegin(); it != FTileScreenClasses.cend(); ++it) {
         Ui::TileItem *tile = it.key();
-        connect(tile, &Ui::TileItem::clicked, this, [this, tile] { dxTileControl1ItemScreenClick(tile); });
+        Ui::ConnectShowingErrors(tile, &Ui::TileItem::clicked, this, [this, tile] { dxTileControl1ItemScreenClick(tile); });
     }
-    connect(dxTileControl1ItemTicket, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemTicketClick);
-    connect(dxTileControl1ItemUnattendedTouch2, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemUnattendedTouch2Click);
-    connect(dxTileControl1ItemEditorTickets, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemEditorTicketsClick);
-    connect(dxTileControl1ItemHelp, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemHelpClick);
-    connect(dxTileControl1ItemGettingStarted, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemGettingStartedClick);
-    connect(dxTileControl1ItemTeamViewer, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemTeamViewerClick);
+    Ui::ConnectShowingErrors(dxTileControl1ItemTicket, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemTicketClick);
+    Ui::ConnectShowingErrors(dxTileControl1ItemUnattendedTouch2, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemUnattendedTouch2Click);
+    Ui::ConnectShowingErrors(dxTileControl1ItemEditorTickets, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemEditorTicketsClick);
+    Ui::ConnectShowingErrors(dxTileControl1ItemHelp, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemHelpClick);
+    Ui::ConnectShowingErrors(dxTileControl1ItemGettingStarted, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemGettingStartedClick);
+    Ui::ConnectShowingErrors(dxTileControl1ItemTeamViewer, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemTeamViewerClick);
     for (Ui::TileItem *tile : dxTileControl1->items())
         connect(tile, &Ui::TileItem::deactivateDetail, this, &TFormMain::dxTileControl1ItemScreenDeactivateDetail);
     connect(dxTileControl1, &Ui::TileControl::unavailableItemClicked, this, [] {

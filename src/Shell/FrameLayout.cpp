@@ -14,6 +14,7 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/FontDialog.h"
@@ -112,17 +113,17 @@ void TFrameLayout::createActions()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
-    connect(ActionLayoutOpen, &QAction::triggered, this, &TFrameLayout::ActionLayoutOpenExecute);
-    connect(ActionLayoutSave, &QAction::triggered, this, &TFrameLayout::ActionLayoutSaveExecute);
-    connect(ActionLayoutSaveAs, &QAction::triggered, this, &TFrameLayout::ActionLayoutSaveAsExecute);
+    Ui::ConnectShowingErrors(ActionLayoutOpen, this, &TFrameLayout::ActionLayoutOpenExecute);
+    Ui::ConnectShowingErrors(ActionLayoutSave, this, &TFrameLayout::ActionLayoutSaveExecute);
+    Ui::ConnectShowingErrors(ActionLayoutSaveAs, this, &TFrameLayout::ActionLayoutSaveAsExecute);
     connect(ActionLayoutCustomize, &QAction::triggered, this, &TFrameLayout::ActionLayoutCustomizeExecute);
     connect(ActionLayoutAllowCustomization, &QAction::triggered, this, &TFrameLayout::ActionLayoutAllowCustomizationExecute);
-    connect(ActionLayoutReset, &QAction::triggered, this, &TFrameLayout::ActionLayoutResetExecute);
+    Ui::ConnectShowingErrors(ActionLayoutReset, this, &TFrameLayout::ActionLayoutResetExecute);
     connect(ActionFontChoose, &QAction::triggered, this, &TFrameLayout::ActionFontChooseExecute);
     connect(ActionZoomIn, &QAction::triggered, this, &TFrameLayout::ActionZoomInExecute);
     connect(ActionZoomOut, &QAction::triggered, this, &TFrameLayout::ActionZoomOutExecute);
     connect(ActionZoomReset, &QAction::triggered, this, &TFrameLayout::ActionZoomResetExecute);
-    connect(ActionFileClose, &QAction::triggered, this, &TFrameLayout::ActionFileCloseExecute);
+    Ui::ConnectShowingErrors(ActionFileClose, this, &TFrameLayout::ActionFileCloseExecute);
 }
 
 void TFrameLayout::createPopupMenu()

@@ -10,6 +10,8 @@
 #include "GridLoadSummaryFixture.h"
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/Operator/CutTexts.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Operator/ErrorRanOut.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -232,6 +234,28 @@ TEST_P(GridLoadSummaryTest, ExecuteWithoutAnEditRefreshesTheOpenResult)
     screen->ActionExecuteSQL->trigger();
     EXPECT_EQ(refreshes.count(), 1);
     EXPECT_EQ(opens.count(), 0);
+}
+
+// Execute on a report not edited since it ran refreshes it: a refresh the database refuses (its
+// table renamed away meanwhile) is shown where a run's error is, with no box and nothing running
+// out through the toolkit, and Execute once the table is back reads the rows again.
+TEST_P(GridLoadSummaryTest, ARefreshTheDatabaseRefusesIsShownAsARunsErrorIs)
+{
+    write("Loads.sql", "SELECT t1.net FROM shipment_ticket t1");
+    open();
+    ASSERT_EQ(rows(), 6);
+    DialogAnswerer answerer;
+    answerer.setClosesOtherDialogs(true);
+    db()->execSQL("ALTER TABLE shipment_ticket RENAME TO shipment_ticket_away");
+    EXPECT_FALSE(ErrorRanOut([&] { screen->ActionExecuteSQL->trigger(); })) << "the error went up through the toolkit";
+    EXPECT_EQ(answerer.texts(), QStringList{});
+    EXPECT_TRUE(processed().contains("shipment_ticket")) << processed().toStdString();
+    EXPECT_FALSE(screen->dxLayoutItemSQLText->image().isNull()) << "the failed run's mark";
+
+    db()->execSQL("ALTER TABLE shipment_ticket_away RENAME TO shipment_ticket");
+    screen->ActionExecuteSQL->trigger();
+    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(answerer.texts(), QStringList{});
 }
 
 // A report only reads: a text that would write, a script of several statements among them, is

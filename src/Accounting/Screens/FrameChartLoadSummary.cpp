@@ -32,6 +32,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Dataset/NullText.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
@@ -159,10 +160,10 @@ void TFrameChartLoadSummary::createActions()
     ActionFilterAfterApply = add("ActionFilterAfterApply", QString());
     ActionExecuteSQL->setEnabled(false);
 
-    connect(ActionExecuteSQL, &QAction::triggered, this, &TFrameChartLoadSummary::ActionExecuteSQLExecute);
-    connect(ActionPrint, &QAction::triggered, this, &TFrameChartLoadSummary::ActionPrintExecute);
-    connect(Action1, &QAction::triggered, this, &TFrameChartLoadSummary::Action1Execute);
-    connect(ActionFilterAfterApply, &QAction::triggered, this, &TFrameChartLoadSummary::ActionFilterAfterApplyExecute);
+    Ui::ConnectShowingErrors(ActionExecuteSQL, this, &TFrameChartLoadSummary::ActionExecuteSQLExecute);
+    Ui::ConnectShowingErrors(ActionPrint, this, &TFrameChartLoadSummary::ActionPrintExecute);
+    Ui::ConnectShowingErrors(Action1, this, &TFrameChartLoadSummary::Action1Execute);
+    Ui::ConnectShowingErrors(ActionFilterAfterApply, this, &TFrameChartLoadSummary::ActionFilterAfterApplyExecute);
 }
 
 void TFrameChartLoadSummary::createComponents()

@@ -31,6 +31,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlPreprocessor.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
@@ -142,10 +143,10 @@ void TFrameGridLoadSummary::createComponents()
     ActionFolderSelect = makeAction("ActionFolderSelect", QStringLiteral("Select Folder"), QStringLiteral("Select Folder"), QStyle::SP_DirOpenIcon);
     ActionFolderRefresh = makeAction("ActionFolderRefresh", QStringLiteral("Refresh Folder"), QStringLiteral("Refresh"), QStyle::SP_BrowserReload);
     ActionLoadReportTree = makeAction("ActionLoadReportTree", QStringLiteral("Load Report Tree"), QString(), QStyle::SP_FileDialogListView);
-    connect(ActionExecuteSQL, &QAction::triggered, this, &TFrameGridLoadSummary::ActionExecuteSQLExecute);
+    Ui::ConnectShowingErrors(ActionExecuteSQL, this, &TFrameGridLoadSummary::ActionExecuteSQLExecute);
     connect(ActionFolderSelect, &QAction::triggered, FTree, &TReportFolderTree::ActionFolderSelectExecute);
     connect(ActionFolderRefresh, &QAction::triggered, FTree, &TReportFolderTree::ActionFolderRefreshExecute);
-    connect(ActionLoadReportTree, &QAction::triggered, FTree, &TReportFolderTree::ActionLoadReportTreeExecute);
+    Ui::ConnectShowingErrors(ActionLoadReportTree, FTree, &TReportFolderTree::ActionLoadReportTreeExecute);
 
     cxMemoSQLText = new QPlainTextEdit(this);
     cxMemoSQLText->setObjectName(QStringLiteral("cxMemoSQLText"));
@@ -435,18 +436,20 @@ void TFrameGridLoadSummary::showFailedRunImage(bool shown)
 
 void TFrameGridLoadSummary::ActionExecuteSQLExecute()
 {
-    // A report that was not edited since it opened is only refreshed.
-    if (!FTree->IsModified() && !FTree->IsRunPending() && ReportQuery->isActive()) {
-        ReportQuery->refresh();
-        return;
-    }
+    // A report that was not edited since it opened is only refreshed; a refresh the database
+    // refuses is told where a run's error is.
+    const bool refreshOnly = !FTree->IsModified() && !FTree->IsRunPending() && ReportQuery->isActive();
     QElapsedTimer stopwatch;
     stopwatch.start();
-    ReportQuery->close();
+    if (!refreshOnly)
+        ReportQuery->close();
     try {
         showFailedRunImage(false);
         // A report only reads: every text runs as a query, under its guard.
-        runQuery(stopwatch);
+        if (refreshOnly)
+            ReportQuery->refresh();
+        else
+            runQuery(stopwatch);
     } catch (const VdError &error) {
         showFailedRunImage(true);
         PlaySystemSound(QStringLiteral("SystemAsterisk"));

@@ -23,6 +23,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/NullText.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -111,8 +112,8 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
 
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
     ActionExportToPDF = ActionList1->add(QStringLiteral("ActionExportToPDF"), QStringLiteral("Export Chart to PDF..."));
-    connect(ActionExportToPDF, &QAction::triggered, this, &TFrameLayoutChart::ActionExportToPDFExecute);
-    connect(ActionFilePrint, &QAction::triggered, this, &TFrameLayoutChart::ActionFilePrintExecute);
+    Ui::ConnectShowingErrors(ActionExportToPDF, this, &TFrameLayoutChart::ActionExportToPDFExecute);
+    Ui::ConnectShowingErrors(ActionFilePrint, this, &TFrameLayoutChart::ActionFilePrintExecute);
 }
 
 TFrameLayoutChart::~TFrameLayoutChart()

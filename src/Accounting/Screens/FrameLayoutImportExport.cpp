@@ -10,6 +10,7 @@
 #include "Helper/Ui/FormHelpers.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 
@@ -64,14 +65,14 @@ TFrameLayoutImportExport::TFrameLayoutImportExport(QWidget *owner)
     ActionCancel = add("ActionCancel", QStringLiteral("Cancel"), QString());
     ActionExportDisplayLabels = add("ActionExportDisplayLabels", QStringLiteral("Export display labels"), QString());
     ActionExportDisplayLabels->setCheckable(true);
-    connect(ActionAvailableAdd, &QAction::triggered, this, &TFrameLayoutImportExport::ActionAvailableAddExecute);
+    Ui::ConnectShowingErrors(ActionAvailableAdd, this, &TFrameLayoutImportExport::ActionAvailableAddExecute);
     connect(ActionAvailableSelectAll, &QAction::triggered, this, &TFrameLayoutImportExport::ActionAvailableSelectAllExecute);
     connect(ActionAvailableSelectNone, &QAction::triggered, this, &TFrameLayoutImportExport::ActionAvailableSelectNoneExecute);
     connect(ActionIncludedRemove, &QAction::triggered, this, &TFrameLayoutImportExport::ActionIncludedRemoveExecute);
     connect(ActionIncludedMoveUp, &QAction::triggered, this, &TFrameLayoutImportExport::ActionIncludedMoveUpExecute);
     connect(ActionIncludedMoveDown, &QAction::triggered, this, &TFrameLayoutImportExport::ActionIncludedMoveDownExecute);
     connect(ActionIncludedClear, &QAction::triggered, this, &TFrameLayoutImportExport::ActionIncludedClearExecute);
-    connect(ActionOK, &QAction::triggered, this, &TFrameLayoutImportExport::ActionOKExecute);
+    Ui::ConnectShowingErrors(ActionOK, this, &TFrameLayoutImportExport::ActionOKExecute);
     connect(ActionCancel, &QAction::triggered, this, &TFrameLayoutImportExport::ActionCancelExecute);
 
     cxListBoxAvailable = listBox(this, "cxListBoxAvailable");

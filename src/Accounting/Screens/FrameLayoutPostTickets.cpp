@@ -29,6 +29,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
@@ -163,8 +164,8 @@ void TFrameLayoutPostTickets::buildPages()
 
     connect(w, &Ui::WizardControl::pageChanging, this, &TFrameLayoutPostTickets::dxWizardControlPostTicketsPageChanging);
     connect(w, &Ui::WizardControl::buttonClick, this, &TFrameLayoutPostTickets::dxWizardControlPostTicketsButtonClick);
-    connect(ButtonRestart, &QPushButton::clicked, this, &TFrameLayoutPostTickets::ButtonRestartClick);
-    connect(ButtonSettings, &QPushButton::clicked, this, &TFrameLayoutPostTickets::ButtonSettingsClick);
+    Ui::ConnectShowingErrors(ButtonRestart, &QPushButton::clicked, this, &TFrameLayoutPostTickets::ButtonRestartClick);
+    Ui::ConnectShowingErrors(ButtonSettings, &QPushButton::clicked, this, &TFrameLayoutPostTickets::ButtonSettingsClick);
 
     // The wizard stands centred in the frame.
     auto *centre = new QWidget(this);
@@ -209,8 +210,8 @@ QWidget *TFrameLayoutPostTickets::buildPaymentTermsPage()
     cxButtonPaymentTermsCheckNone = named(new QPushButton(ActionPaymentTermsCheckNone->text(), page), "cxButtonPaymentTermsCheckNone");
     connect(cxButtonPaymentTermsCheckAll, &QPushButton::clicked, ActionPaymentTermsCheckAll, &QAction::trigger);
     connect(cxButtonPaymentTermsCheckNone, &QPushButton::clicked, ActionPaymentTermsCheckNone, &QAction::trigger);
-    connect(ActionPaymentTermsCheckAll, &QAction::triggered, this, &TFrameLayoutPostTickets::ActionPaymentTermsCheckAllExecute);
-    connect(ActionPaymentTermsCheckNone, &QAction::triggered, this, &TFrameLayoutPostTickets::ActionPaymentTermsCheckNoneExecute);
+    Ui::ConnectShowingErrors(ActionPaymentTermsCheckAll, this, &TFrameLayoutPostTickets::ActionPaymentTermsCheckAllExecute);
+    Ui::ConnectShowingErrors(ActionPaymentTermsCheckNone, this, &TFrameLayoutPostTickets::ActionPaymentTermsCheckNoneExecute);
     layout->addWidget(cxRadioButtonExcludePaymentTerms);
     layout->addWidget(cxRadioButtonIncludePaymentTerms);
     auto *row = new QHBoxLayout;
@@ -335,8 +336,8 @@ QWidget *TFrameLayoutPostTickets::buildDatesPage()
     cxButtonFirstDate->setToolTip(QStringLiteral("First date"));
     cxButtonLastDate = named(new QPushButton(QStringLiteral(">|"), page), "cxButtonLastDate");
     cxButtonLastDate->setToolTip(QStringLiteral("Last date"));
-    connect(cxButtonFirstDate, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonFirstDateClick);
-    connect(cxButtonLastDate, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonLastDateClick);
+    Ui::ConnectShowingErrors(cxButtonFirstDate, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonFirstDateClick);
+    Ui::ConnectShowingErrors(cxButtonLastDate, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonLastDateClick);
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Start:"), page), 0, 0);
     grid->addWidget(cxDateEditStartDate, 0, 1);
@@ -467,10 +468,10 @@ QWidget *TFrameLayoutPostTickets::buildNumberPage()
     dxFormattedLabelExportFileName->setWordWrap(true);
     cxButtonEmailImportFile = named(new QPushButton(QStringLiteral("Email Import File..."), page), "cxButtonEmailImportFile");
     cxButtonOpenFolder = named(new QPushButton(QStringLiteral("Browse Folder"), page), "cxButtonOpenFolder");
-    connect(cxButtonEmailImportFile, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonEmailImportFileClick);
-    connect(cxButtonOpenFolder, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonOpenFolderClick);
+    Ui::ConnectShowingErrors(cxButtonEmailImportFile, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonEmailImportFileClick);
+    Ui::ConnectShowingErrors(cxButtonOpenFolder, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonOpenFolderClick);
     cxButtonCreateImportFileAgain = named(new QPushButton(QStringLiteral("Create Import File Again"), page), "cxButtonCreateImportFileAgain");
-    connect(cxButtonCreateImportFileAgain, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonCreateImportFileAgainClick);
+    Ui::ConnectShowingErrors(cxButtonCreateImportFileAgain, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonCreateImportFileAgainClick);
     layout->addWidget(cxLabelViewContents);
     layout->addWidget(dxFormattedLabelExportFileName);
     auto *buttons = new QHBoxLayout;

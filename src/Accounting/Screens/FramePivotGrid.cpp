@@ -10,6 +10,7 @@
 #include "Platform/Sys/Files/FileNames.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Grid/GridExporter.h"
@@ -73,8 +74,8 @@ TFramePivotGrid::TFramePivotGrid(QObject *owner) : QFrame(qobject_cast<QWidget *
     ActionListPivotGrid = new Ui::ActionList(QStringLiteral("ActionListPivotGrid"), this);
     ActionPrint = ActionListPivotGrid->add(QStringLiteral("ActionPrint"), QStringLiteral("Print Pivot Table..."));
     ActionExport = ActionListPivotGrid->add(QStringLiteral("ActionExport"), QStringLiteral("Export Pivot Table..."));
-    connect(ActionPrint, &QAction::triggered, this, &TFramePivotGrid::ActionPrintExecute);
-    connect(ActionExport, &QAction::triggered, this, &TFramePivotGrid::ActionExportExecute);
+    Ui::ConnectShowingErrors(ActionPrint, this, &TFramePivotGrid::ActionPrintExecute);
+    Ui::ConnectShowingErrors(ActionExport, this, &TFramePivotGrid::ActionExportExecute);
 
     SaveDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog"), this);
 }

@@ -12,6 +12,7 @@
 
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -95,8 +96,8 @@ TReportFolderTree::TReportFolderTree(Kind kind, QWidget *host, Hooks hooks)
     ActionSave->setEnabled(false);
     ActionSaveAs->setEnabled(false);
     ActionUndo->setEnabled(false);
-    connect(ActionSave, &QAction::triggered, this, [this] { ActionSaveExecute(); });
-    connect(ActionSaveAs, &QAction::triggered, this, [this] { ActionSaveAsExecute(); });
+    Ui::ConnectShowingErrors(ActionSave, this, [this] { ActionSaveExecute(); });
+    Ui::ConnectShowingErrors(ActionSaveAs, this, [this] { ActionSaveAsExecute(); });
     connect(ActionUndo, &QAction::triggered, this, &TReportFolderTree::ActionUndoExecute);
 
     // Made before anything may register a folder with it.

@@ -16,6 +16,7 @@
 #include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Security/SecretProtection.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -63,11 +64,11 @@ TDMRVMedia::TDMRVMedia(QObject *owner) : QObject(owner)
     ActionURLCopy = new QAction(QStringLiteral("Copy"), this);
     ActionURLCopy->setObjectName(QStringLiteral("ActionURLCopy"));
     ActionURLCopy->setToolTip(QStringLiteral("Copy URL"));
-    connect(ActionURLCopy, &QAction::triggered, this, &TDMRVMedia::ActionURLCopyExecute);
+    Ui::ConnectShowingErrors(ActionURLCopy, this, &TDMRVMedia::ActionURLCopyExecute);
     ActionURLPaste = new QAction(QStringLiteral("Paste"), this);
     ActionURLPaste->setObjectName(QStringLiteral("ActionURLPaste"));
     ActionURLPaste->setToolTip(QStringLiteral("Paste URL"));
-    connect(ActionURLPaste, &QAction::triggered, this, &TDMRVMedia::ActionURLPasteExecute);
+    Ui::ConnectShowingErrors(ActionURLPaste, this, &TDMRVMedia::ActionURLPasteExecute);
     createEditors();
 
     const QSqlDatabase db = m_settings->FDConnection1->database();

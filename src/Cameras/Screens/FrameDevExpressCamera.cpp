@@ -8,6 +8,7 @@
 #include "Cameras/Screens/VdDevExCameraControl.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Video/CameraControl.h"
 #include "Platform/Video/VideoDevices.h"
@@ -29,7 +30,7 @@ TFrameDevExpressCamera::TFrameDevExpressCamera(QWidget *owner) : QWidget(owner)
         ActionList1->setImages(MenuImages->MainMenu);
     ActionCamerasRefresh = ActionList1->add(QStringLiteral("ActionCamerasRefresh"), QStringLiteral("Refresh"), QString(), 41);
     ActionCameraOnOff = ActionList1->add(QStringLiteral("ActionCameraOnOff"), QStringLiteral("ActionCameraOnOff"));
-    connect(ActionCamerasRefresh, &QAction::triggered, this, &TFrameDevExpressCamera::ActionCamerasRefreshExecute);
+    Ui::ConnectShowingErrors(ActionCamerasRefresh, this, &TFrameDevExpressCamera::ActionCamerasRefreshExecute);
     // A camera unplugged: the list is found afresh.
     FDeviceLoss = new LocalCameras::DeviceLossRefresh(this, [this] { ActionCamerasRefresh->trigger(); });
 }

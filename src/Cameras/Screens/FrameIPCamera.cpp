@@ -20,6 +20,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"
@@ -98,10 +99,10 @@ void TFrameIPCamera::createActions()
     ActionAfterRefresh = ActionList1->add(QStringLiteral("ActionAfterRefresh"), QStringLiteral("Refresh"), QStringLiteral("Refresh"), 19);
     addAction(ActionLayoutCustomize);
     ActionLayoutCustomize->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(ActionCamerasRefresh, &QAction::triggered, this, &TFrameIPCamera::ActionCamerasRefreshExecute);
-    connect(ActionCameraAllOn, &QAction::triggered, this, &TFrameIPCamera::ActionCameraAllOnExecute);
-    connect(ActionCameraAllOff, &QAction::triggered, this, &TFrameIPCamera::ActionCameraAllOffExecute);
-    connect(ActionCameraAllOnIfEnabled, &QAction::triggered, this, &TFrameIPCamera::ActionCameraAllOnIfEnabledExecute);
+    Ui::ConnectShowingErrors(ActionCamerasRefresh, this, &TFrameIPCamera::ActionCamerasRefreshExecute);
+    Ui::ConnectShowingErrors(ActionCameraAllOn, this, &TFrameIPCamera::ActionCameraAllOnExecute);
+    Ui::ConnectShowingErrors(ActionCameraAllOff, this, &TFrameIPCamera::ActionCameraAllOffExecute);
+    Ui::ConnectShowingErrors(ActionCameraAllOnIfEnabled, this, &TFrameIPCamera::ActionCameraAllOnIfEnabledExecute);
     connect(ActionLayoutCustomize, &QAction::triggered, this, [this] { dxLayoutControl1->setCustomization(true); });
 }
 
@@ -147,12 +148,12 @@ void TFrameIPCamera::setUpCamera(TVdRVCameraView &view, int tag)
     button->setIcon(ActionImageCapture->icon());
     button->setProperty("Tag", tag);
     view.SetCaptureEnabled(false);
-    connect(button, &QPushButton::clicked, this, [this, button] { ActionImageCaptureExecute(button); });
+    Ui::ConnectShowingErrors(button, &QPushButton::clicked, this, [this, button] { ActionImageCaptureExecute(button); });
     Ui::ToggleSwitch *toggle = view.OnOffSwitch;
     toggle->setChecked(false);
     toggle->setText(QString());
     toggle->setProperty("Tag", tag);
-    connect(toggle, &Ui::ToggleSwitch::toggled, this, [this, toggle] { ActionCameraOnOffExecute(toggle); });
+    Ui::ConnectShowingErrors(toggle, &Ui::ToggleSwitch::toggled, this, [this, toggle] { ActionCameraOnOffExecute(toggle); });
 
     view.Enabled = rows.GetEnabled();
     view.View->setEnabled(view.Enabled);

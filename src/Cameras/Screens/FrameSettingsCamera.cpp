@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Cameras/Screens/LocalCameraLayout.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"
@@ -64,7 +65,7 @@ TFrameSettingsCamera::TFrameSettingsCamera(QWidget *owner) : QWidget(owner)
     static_cast<QVBoxLayout *>(layout())->setStretch(1, 1);
 
     connect(cxButtonRefresh, &QPushButton::clicked, ActionCamerasRefresh, &QAction::trigger);
-    connect(ActionCamerasRefresh, &QAction::triggered, this, &TFrameSettingsCamera::ActionCamerasRefreshExecute);
+    Ui::ConnectShowingErrors(ActionCamerasRefresh, this, &TFrameSettingsCamera::ActionCamerasRefreshExecute);
     // A camera unplugged: the page shows the cameras that remain.
     FDeviceLoss = new LocalCameras::DeviceLossRefresh(this, [this] { ActionCamerasRefresh->trigger(); });
     // Cameras found (the first list on a computer comes once the media support has started) or
@@ -96,7 +97,7 @@ void TFrameSettingsCamera::EnumerateCameras()
         LocalCameras::SetUpControl(camera, index);
         FDeviceLoss->watch(camera);
         Ui::ToggleSwitch *toggle = entry->ToggleSwitch;
-        connect(toggle, &Ui::ToggleSwitch::clicked, this, &TFrameSettingsCamera::dxToggleSwitch1Click);
+        Ui::ConnectShowingErrors(toggle, &Ui::ToggleSwitch::clicked, this, &TFrameSettingsCamera::dxToggleSwitch1Click);
         toggle->setChecked(camera->isActive());
         showSwitchState(toggle);
         CameraControls.push_back(std::move(entry));

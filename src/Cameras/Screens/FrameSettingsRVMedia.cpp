@@ -14,6 +14,7 @@
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridColumn.h"
@@ -105,13 +106,13 @@ void TFrameSettingsRVMedia::createActions()
     ActionFileDelete = make("ActionFileDelete", QStringLiteral("Delete"));
     ActionAfterDelete = make("ActionAfterDelete", QStringLiteral("ActionAfterDelete"));
     ActionAfterPost = make("ActionAfterPost", QStringLiteral("ActionAfterPost"));
-    connect(ActionCamerasRefresh, &QAction::triggered, this, &TFrameSettingsRVMedia::ActionCamerasRefreshExecute);
+    Ui::ConnectShowingErrors(ActionCamerasRefresh, this, &TFrameSettingsRVMedia::ActionCamerasRefreshExecute);
     connect(ActionFileNew, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Insert)); });
     connect(ActionFileSave, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Post)); });
     connect(ActionFileCancel, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Cancel)); });
     connect(ActionFileDelete, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Delete)); });
-    connect(ActionAfterPost, &QAction::triggered, this, &TFrameSettingsRVMedia::ActionAfterPostExecute);
-    connect(ActionAfterDelete, &QAction::triggered, this, &TFrameSettingsRVMedia::ActionAfterDeleteExecute);
+    Ui::ConnectShowingErrors(ActionAfterPost, this, &TFrameSettingsRVMedia::ActionAfterPostExecute);
+    Ui::ConnectShowingErrors(ActionAfterDelete, this, &TFrameSettingsRVMedia::ActionAfterDeleteExecute);
 }
 
 QString TFrameSettingsRVMedia::helpText() const

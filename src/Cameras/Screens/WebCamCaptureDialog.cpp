@@ -10,6 +10,7 @@
 
 #include "Cameras/Screens/FrameDevExpressCamera.h"
 #include "Cameras/Screens/VdDevExCameraControl.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Video/CameraControl.h"
 #include "Platform/Video/Snapshot.h"
@@ -37,7 +38,7 @@ TWebCamCaptureDialog::TWebCamCaptureDialog(QWidget *parent) : QDialog(parent)
     resize(480, 320);
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(cxButtonCapture, &QPushButton::clicked, this, &TWebCamCaptureDialog::capture);
+    Ui::ConnectShowingErrors(cxButtonCapture, &QPushButton::clicked, this, &TWebCamCaptureDialog::capture);
     connect(cxComboBoxCamera, &QComboBox::currentIndexChanged, this, &TWebCamCaptureDialog::chosenChanged);
     // A camera plugged in or out: the frame rebuilds its list, and so does the choice.
     connect(&Video::VideoDeviceChanges(), &Video::VideoDeviceNotifier::devicesChanged, this, [this] {

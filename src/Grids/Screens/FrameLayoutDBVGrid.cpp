@@ -8,6 +8,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
@@ -41,11 +42,11 @@ TFrameLayoutDBVGrid::TFrameLayoutDBVGrid(QWidget *owner)
     ActionFileSave = new QAction(this);
     ActionFileSave->setObjectName(QStringLiteral("ActionFileSave"));
     ActionFileSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    connect(ActionFileSave, &QAction::triggered, this, &TFrameLayoutDBVGrid::ActionFileSaveExecute);
+    Ui::ConnectShowingErrors(ActionFileSave, this, &TFrameLayoutDBVGrid::ActionFileSaveExecute);
     ActionFileNew = new QAction(this);
     ActionFileNew->setObjectName(QStringLiteral("ActionFileNew"));
     ActionFileNew->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    connect(ActionFileNew, &QAction::triggered, this, &TFrameLayoutDBVGrid::ActionFileNewExecute);
+    Ui::ConnectShowingErrors(ActionFileNew, this, &TFrameLayoutDBVGrid::ActionFileNewExecute);
     addAction(ActionFileSave);
     addAction(ActionFileNew);
 

@@ -16,6 +16,7 @@
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -192,12 +193,12 @@ void TFrameQGrid::createActions()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
-    connect(GridLayoutOpen, &QAction::triggered, this, &TFrameQGrid::GridLayoutOpenExecute);
-    connect(GridLayoutSave, &QAction::triggered, this, &TFrameQGrid::GridLayoutSaveExecute);
-    connect(GridLayoutSaveAs, &QAction::triggered, this, &TFrameQGrid::GridLayoutSaveAsExecute);
-    connect(GridLayoutReset, &QAction::triggered, this, &TFrameQGrid::GridLayoutResetExecute);
-    connect(GridReset, &QAction::triggered, this, &TFrameQGrid::GridResetExecute);
-    connect(GridCustomize, &QAction::triggered, this, &TFrameQGrid::GridCustomizeExecute);
+    Ui::ConnectShowingErrors(GridLayoutOpen, this, &TFrameQGrid::GridLayoutOpenExecute);
+    Ui::ConnectShowingErrors(GridLayoutSave, this, &TFrameQGrid::GridLayoutSaveExecute);
+    Ui::ConnectShowingErrors(GridLayoutSaveAs, this, &TFrameQGrid::GridLayoutSaveAsExecute);
+    Ui::ConnectShowingErrors(GridLayoutReset, this, &TFrameQGrid::GridLayoutResetExecute);
+    Ui::ConnectShowingErrors(GridReset, this, &TFrameQGrid::GridResetExecute);
+    Ui::ConnectShowingErrors(GridCustomize, this, &TFrameQGrid::GridCustomizeExecute);
     connect(GridExpandAll, &QAction::triggered, this, &TFrameQGrid::GridExpandAllExecute);
     connect(GridCollapseAll, &QAction::triggered, this, &TFrameQGrid::GridCollapseAllExecute);
 }
@@ -282,7 +283,10 @@ void TFrameQGrid::SaveLayout(const QString &fileName)
     Ui::GridTableView *view = cxGridFrameQGridDBTableView1;
     const QString file = fileName.isEmpty() ? FLayoutFileName : fileName;
     const QByteArray current = view->storeLayout(false, false);
-    if (md5Hex(FLayoutSnapshot) != md5Hex(current) && !file.isEmpty()) {
+    // The layout's own file is written only when the layout changed; a file the user names
+    // (Save Layout As) is what was asked for and is written as the layout stands.
+    const bool asked = !fileName.isEmpty();
+    if ((asked || md5Hex(FLayoutSnapshot) != md5Hex(current)) && !file.isEmpty()) {
         Sys::IniFile ini;
         view->storeLayout(ini, view->filterBoxVisible() != Ui::GridFilterBoxVisible::Never, view->footerVisible());
         QString error;

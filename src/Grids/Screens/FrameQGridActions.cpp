@@ -16,6 +16,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Print/PrintServer.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Grid.h"
@@ -143,17 +144,17 @@ void undoSelectedRowsUpdate(Data::Dataset *dataset, Data::Field *field, Data::Co
 
 void TFrameQGrid::connectActions()
 {
-    connect(GridGridMode, &QAction::triggered, this, &TFrameQGrid::GridGridModeExecute);
-    connect(GridExport, &QAction::triggered, this, &TFrameQGrid::GridExportExecute);
-    connect(GridPrint, &QAction::triggered, this, &TFrameQGrid::GridPrintExecute);
+    Ui::ConnectShowingErrors(GridGridMode, this, &TFrameQGrid::GridGridModeExecute);
+    Ui::ConnectShowingErrors(GridExport, this, &TFrameQGrid::GridExportExecute);
+    Ui::ConnectShowingErrors(GridPrint, this, &TFrameQGrid::GridPrintExecute);
     connect(GridFindPanelVisible, &QAction::triggered, this, &TFrameQGrid::GridFindPanelVisibleExecute);
     connect(GridFilterBoxVisible, &QAction::triggered, this, &TFrameQGrid::GridFilterBoxVisibleExecute);
     connect(GridHideGroupedColumns, &QAction::triggered, this, &TFrameQGrid::GridHideGroupedColumnsExecute);
     connect(GridLinesToggle, &QAction::triggered, this, &TFrameQGrid::GridLinesToggleExecute);
     connect(GridBestFit, &QAction::triggered, this, &TFrameQGrid::GridBestFitExecute);
     connect(GridImmediateEditor, &QAction::triggered, this, &TFrameQGrid::GridImmediateEditorExecute);
-    connect(GridSave, &QAction::triggered, this, &TFrameQGrid::GridSaveExecute);
-    connect(ActionGridShowRulesManagerDialog, &QAction::triggered, this, &TFrameQGrid::ActionGridShowRulesManagerDialogExecute);
+    Ui::ConnectShowingErrors(GridSave, this, &TFrameQGrid::GridSaveExecute);
+    Ui::ConnectShowingErrors(ActionGridShowRulesManagerDialog, this, &TFrameQGrid::ActionGridShowRulesManagerDialogExecute);
     Ui::GridTableView *view = cxGridFrameQGridDBTableView1;
     connect(view, &Ui::GridTableView::groupingChanged, this, &TFrameQGrid::cxGridFrameQGridDBTableView1DataControllerGroupingChanged);
     connect(view, &Ui::GridTableView::sortingChanged, this, &TFrameQGrid::cxGridFrameQGridDBTableView1DataControllerSortingChanged);

@@ -22,6 +22,7 @@
 #include "Mail/Data/DMSendMail.h"
 #include "Mail/Screens/FormSendEmail.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
@@ -86,8 +87,8 @@ TFrameSettingsEmail::TFrameSettingsEmail(QWidget *owner) : QWidget(owner), FDMEm
         ActionEmailUndoExecute();
     });
     connect(ActionEmailUndo, &QAction::triggered, this, &TFrameSettingsEmail::ActionEmailUndoExecute);
-    connect(ActionEmailSend, &QAction::triggered, this, &TFrameSettingsEmail::ActionEmailSendExecute);
-    connect(ActionEmailSaveServerSettings, &QAction::triggered, this, &TFrameSettingsEmail::ActionEmailSaveServerSettingsExecute);
+    Ui::ConnectShowingErrors(ActionEmailSend, this, &TFrameSettingsEmail::ActionEmailSendExecute);
+    Ui::ConnectShowingErrors(ActionEmailSaveServerSettings, this, &TFrameSettingsEmail::ActionEmailSaveServerSettingsExecute);
 
     auto *title = new QLabel(QStringLiteral("Email"));
     QFont font = title->font();

@@ -36,6 +36,7 @@
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Security/Privileges.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
@@ -146,15 +147,6 @@ QList<Ui::GridTableView *> TFrameEditorOrder::views() const
             cxGridOrderDetailDBTableViewItems,  cxGridOrderDetailDBTableViewHaulRate,
             cxGridOrderDetailDBTableViewPlacedAt, cxGridOrderDetailDBTableViewStation,
             cxGridOrderDetailDBTableViewContact};
-}
-
-void TFrameEditorOrder::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &error) {
-        Ui::ShowException(error);
-    }
 }
 
 // ---- construction ----
@@ -292,19 +284,19 @@ void TFrameEditorOrder::createActions()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
-    connect(ActionFileNew, &QAction::triggered, this, [this] { guarded([this] { ActionFileNewExecute(); }); });
-    connect(ActionFileSave, &QAction::triggered, this, [this] { guarded([this] { ActionFileSaveExecute(); }); });
+    Ui::ConnectShowingErrors(ActionFileNew, this, [this] { ActionFileNewExecute(); });
+    Ui::ConnectShowingErrors(ActionFileSave, this, [this] { ActionFileSaveExecute(); });
     connect(ActionSchedule, &QAction::triggered, this, [this] { OrderModule->ActionSchedule->trigger(); });
-    connect(ActionAddMaterialsToOrder, &QAction::triggered, this, [this] { guarded([this] { OrderModule->AddMaterialsToOrder(); }); });
-    connect(ActionAddZonesToOrder, &QAction::triggered, this, [this] { guarded([this] { OrderModule->AddZonesToOrder(); }); });
-    connect(ActionExport, &QAction::triggered, this, [this] { guarded([this] { OrderModule->ExportTables(); }); });
-    connect(ActionImport, &QAction::triggered, this, [this] { guarded([this] { OrderModule->ImportTables(); }); });
-    connect(ActionLayoutCustomize, &QAction::triggered, this, [this] { guarded([this] { ActionLayoutCustomizeExecute(); }); });
-    connect(ActionLayoutReset, &QAction::triggered, this, [this] { guarded([this] { ActionLayoutResetExecute(); }); });
+    Ui::ConnectShowingErrors(ActionAddMaterialsToOrder, this, [this] { OrderModule->AddMaterialsToOrder(); });
+    Ui::ConnectShowingErrors(ActionAddZonesToOrder, this, [this] { OrderModule->AddZonesToOrder(); });
+    Ui::ConnectShowingErrors(ActionExport, this, [this] { OrderModule->ExportTables(); });
+    Ui::ConnectShowingErrors(ActionImport, this, [this] { OrderModule->ImportTables(); });
+    Ui::ConnectShowingErrors(ActionLayoutCustomize, this, [this] { ActionLayoutCustomizeExecute(); });
+    Ui::ConnectShowingErrors(ActionLayoutReset, this, [this] { ActionLayoutResetExecute(); });
     connect(ActionFilePrint, &QAction::triggered, this, [this] { ActionPrintQuote->trigger(); });
-    connect(ActionPrintQuote, &QAction::triggered, this, [this] { guarded([this] { PreviewWithFormat(QuoteFormatFileName); }); });
-    connect(ActionPrintOrder, &QAction::triggered, this, [this] { guarded([this] { PreviewWithFormat(OrderFormatFileName); }); });
-    connect(ActionReportDesigner, &QAction::triggered, this, [this] { guarded([this] { ActionReportDesignerExecute(); }); });
+    Ui::ConnectShowingErrors(ActionPrintQuote, this, [this] { PreviewWithFormat(QuoteFormatFileName); });
+    Ui::ConnectShowingErrors(ActionPrintOrder, this, [this] { PreviewWithFormat(OrderFormatFileName); });
+    Ui::ConnectShowingErrors(ActionReportDesigner, this, [this] { ActionReportDesignerExecute(); });
 
     // The frame's own actions that the main window's side bar does not carry.
     PopupMenu1 = new QMenu(this);
@@ -349,10 +341,10 @@ void TFrameEditorOrder::AfterConstruction()
     cxGridCustomerDBTableView1FocusedRecordChanged();
     connect(dxLayoutGroupFrameMap, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
         if (expanded)
-            guarded([this] { dxLayoutGroupFrameMapExpanded(); });
+            Ui::RunShowingErrors([this] { dxLayoutGroupFrameMapExpanded(); });
     });
     if (dxLayoutGroupFrameMap->isExpanded())
-        guarded([this] { dxLayoutGroupFrameMapExpanded(); });
+        Ui::RunShowingErrors([this] { dxLayoutGroupFrameMapExpanded(); });
     ActionReportDesigner->setEnabled(Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated());
 }
 
@@ -618,7 +610,7 @@ void TFrameEditorOrder::DataSource1StateChange()
 
 void TFrameEditorOrder::cxDBVerticalGrid1NavigatorButtonsButtonClick(int buttonIndex)
 {
-    guarded([this, buttonIndex] {
+    Ui::RunShowingErrors([this, buttonIndex] {
         switch (buttonIndex) {
         case 16: OrderModule->AddMaterialsToOrder(); break;
         case 17: OrderModule->AddZonesToOrder(); break;

@@ -229,8 +229,6 @@ private:
     void updateInspectorButtons();
     void setOrderDetailsCaption(const QString &orderId);
     QList<Ui::GridTableView *> views() const;
-    // Runs an action's work; an error is shown, never thrown through the event loop.
-    void guarded(const std::function<void()> &work);
     // The row_id of the order list's current row; 0 without one.
     int focusedOrderRowId() const;
     bool FBeforeDestructionDone = false;

@@ -227,7 +227,7 @@ void TFrameEditorOrder::ActionLayoutCustomizeExecute()
 void TFrameEditorOrder::dxLayoutControl1Customization()
 {
     if (!dxLayoutControl1->isCustomization())
-        guarded([this] { saveLayout(); });
+        Ui::RunShowingErrors([this] { saveLayout(); });
 }
 
 void TFrameEditorOrder::ActionLayoutResetExecute()

@@ -13,6 +13,7 @@
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -33,7 +34,7 @@ void TFrameEditorInvoice::createOwedImportFilesGroup()
     cxButtonCreateOwedImportFiles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     dxLayoutGroupOwedImportFiles->addItem(QStringLiteral("dxLayoutItemCreateOwedImportFiles"), QString(), cxButtonCreateOwedImportFiles)
         ->setCaptionVisible(false);
-    connect(cxButtonCreateOwedImportFiles, &QPushButton::clicked, this, &TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick);
+    Ui::ConnectShowingErrors(cxButtonCreateOwedImportFiles, &QPushButton::clicked, this, &TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick);
     ActionChooseImportFileFolder =
         new Ui::BrowseForFolderAction(QStringLiteral("ActionChooseImportFileFolder"), QStringLiteral("Choose a folder"), this);
     ActionChooseImportFileFolder->DialogCaption = QStringLiteral("Folder of the Import Files");

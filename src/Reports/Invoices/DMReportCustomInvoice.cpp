@@ -14,6 +14,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
@@ -89,10 +90,10 @@ void TDMReportCustomInvoice::createActions()
         ActionList1->setImages(MenuImages->MainMenu);
     ActionReportDesigner = ActionList1->add(QStringLiteral("ActionReportDesigner"), QStringLiteral("Report Designer..."),
                                             QStringLiteral("Report Designer..."), 179);
-    connect(ActionReportDesigner, &QAction::triggered, this, &TDMReportCustomInvoice::ActionReportDesignerExecute);
+    Ui::ConnectShowingErrors(ActionReportDesigner, this, &TDMReportCustomInvoice::ActionReportDesignerExecute);
     ActionViewInvoiceLineItem = ActionList1->add(QStringLiteral("ActionViewInvoiceLineItem"), QStringLiteral("View Invoice Tickets..."),
                                                  QStringLiteral("View Invoice Tickets..."));
-    connect(ActionViewInvoiceLineItem, &QAction::triggered, this, &TDMReportCustomInvoice::ActionViewInvoiceLineItemExecute);
+    Ui::ConnectShowingErrors(ActionViewInvoiceLineItem, this, &TDMReportCustomInvoice::ActionViewInvoiceLineItemExecute);
 
     ActionBrowseForFolder = new Ui::BrowseForFolderAction(QStringLiteral("ActionBrowseForFolder"), QStringLiteral("Select a folder"), this);
     ActionBrowseForFolder->setProperty("Category", QStringLiteral("File"));

@@ -1,6 +1,7 @@
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/RefusalText.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Reports/Printers/TicketPrinterSettings.h"
 
 #include <QAction>
@@ -109,7 +110,7 @@ void TDMTicketPrinter::createComponents()
     DataSourcePrintOnSheet = new Data::DataSource(FDMemTablePrintOnSheet, this);
     ActionOpenDialog = new QAction(QStringLiteral("Open..."), this);
     ActionOpenDialog->setObjectName(QStringLiteral("ActionOpenDialog"));
-    connect(ActionOpenDialog, &QAction::triggered, this, &TDMTicketPrinter::ActionOpenDialogExecute);
+    Ui::ConnectShowingErrors(ActionOpenDialog, this, &TDMTicketPrinter::ActionOpenDialogExecute);
     createEditRepository();
 
     cxPropertiesStore1 = new Ui::PropertiesStore(this);

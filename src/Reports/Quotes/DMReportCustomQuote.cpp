@@ -18,6 +18,7 @@
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Reports/Quotes/EmbeddedQuoteLayout.h"
@@ -40,7 +41,7 @@ TDMReportCustomQuote::TDMReportCustomQuote(QObject *owner) : QObject(owner)
         ActionList1->setImages(MenuImages->MainMenu);
     ActionReportDesigner = ActionList1->add(QStringLiteral("ActionReportDesigner"), QStringLiteral("Report Designer..."),
                                             QStringLiteral("Report Designer..."), 179);
-    connect(ActionReportDesigner, &QAction::triggered, this, &TDMReportCustomQuote::ActionReportDesignerExecute);
+    Ui::ConnectShowingErrors(ActionReportDesigner, this, &TDMReportCustomQuote::ActionReportDesignerExecute);
 
     LoadMailExportSettings();
     for (Data::Query *query : {FDQueryCompanyInfo, FDQueryContract, FDQueryContractItem, FDQueryCustomer, FDQueryHaulRate,

@@ -22,6 +22,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Layout/Barcode.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -358,7 +359,7 @@ void TFrameEditorTicketPrinter::connectControls()
 {
     connect(dxLayoutGroupPageModifications, &Ui::LayoutGroup::captionCheckStateChanged, this,
             &TFrameEditorTicketPrinter::dxLayoutGroupPageModificationsCheckBoxStateChanged);
-    connect(ActionReportDesigner, &QAction::triggered, this, &TFrameEditorTicketPrinter::ActionReportDesignerExecute);
+    Ui::ConnectShowingErrors(ActionReportDesigner, this, &TFrameEditorTicketPrinter::ActionReportDesignerExecute);
     connect(cxButtonReportDesigner, &QPushButton::clicked, ActionReportDesigner, &QAction::trigger);
     // The layout enables its items' controls, so the button's item follows the action.
     connect(ActionReportDesigner, &QAction::changed, this, [this] {

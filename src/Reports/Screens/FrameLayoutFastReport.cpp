@@ -29,6 +29,7 @@
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Core/Application.h"
@@ -257,25 +258,25 @@ void TFrameLayoutFastReport::createActions()
                             ActionPDFEmail, ActionSaveAs, ActionReportSettings})
         action->setEnabled(false);
 
-    connect(ActionFolderSelect, &QAction::triggered, this, &TFrameLayoutFastReport::ActionFolderSelectExecute);
-    connect(ActionLoadReportTree, &QAction::triggered, this, &TFrameLayoutFastReport::ActionLoadReportTreeExecute);
-    connect(ActionReportDesigner, &QAction::triggered, this, &TFrameLayoutFastReport::ActionReportDesignerExecute);
-    connect(ActionPreview, &QAction::triggered, this, &TFrameLayoutFastReport::ActionPreviewExecute);
-    connect(ActionPDFEmail, &QAction::triggered, this, &TFrameLayoutFastReport::ActionPDFEmailExecute);
-    connect(ActionDebug, &QAction::triggered, this, &TFrameLayoutFastReport::ActionDebugExecute);
-    connect(ActionCopySQLToClipboard, &QAction::triggered, this, &TFrameLayoutFastReport::ActionCopySQLToClipboardExecute);
-    connect(ActionFilterAfterApply, &QAction::triggered, this, &TFrameLayoutFastReport::ActionFilterAfterApplyExecute);
-    connect(ActionConstructWhereClauseAfter, &QAction::triggered, this, &TFrameLayoutFastReport::ActionConstructWhereClauseAfterExecute);
-    connect(ActionTicketTableChange, &QAction::triggered, this, &TFrameLayoutFastReport::ActionTicketTableChangeExecute);
-    connect(ActionOnBeginDoc, &QAction::triggered, this, &TFrameLayoutFastReport::ActionOnBeginDocExecute);
-    connect(ActionOnEndDoc, &QAction::triggered, this, &TFrameLayoutFastReport::ActionOnEndDocExecute);
+    Ui::ConnectShowingErrors(ActionFolderSelect, this, &TFrameLayoutFastReport::ActionFolderSelectExecute);
+    Ui::ConnectShowingErrors(ActionLoadReportTree, this, &TFrameLayoutFastReport::ActionLoadReportTreeExecute);
+    Ui::ConnectShowingErrors(ActionReportDesigner, this, &TFrameLayoutFastReport::ActionReportDesignerExecute);
+    Ui::ConnectShowingErrors(ActionPreview, this, &TFrameLayoutFastReport::ActionPreviewExecute);
+    Ui::ConnectShowingErrors(ActionPDFEmail, this, &TFrameLayoutFastReport::ActionPDFEmailExecute);
+    Ui::ConnectShowingErrors(ActionDebug, this, &TFrameLayoutFastReport::ActionDebugExecute);
+    Ui::ConnectShowingErrors(ActionCopySQLToClipboard, this, &TFrameLayoutFastReport::ActionCopySQLToClipboardExecute);
+    Ui::ConnectShowingErrors(ActionFilterAfterApply, this, &TFrameLayoutFastReport::ActionFilterAfterApplyExecute);
+    Ui::ConnectShowingErrors(ActionConstructWhereClauseAfter, this, &TFrameLayoutFastReport::ActionConstructWhereClauseAfterExecute);
+    Ui::ConnectShowingErrors(ActionTicketTableChange, this, &TFrameLayoutFastReport::ActionTicketTableChangeExecute);
+    Ui::ConnectShowingErrors(ActionOnBeginDoc, this, &TFrameLayoutFastReport::ActionOnBeginDocExecute);
+    Ui::ConnectShowingErrors(ActionOnEndDoc, this, &TFrameLayoutFastReport::ActionOnEndDocExecute);
 
     // Zooming here is the preview's, through the module's zoom actions; the layout's own zoom
     // does nothing on this page.
     for (QAction *zoom : {TFrameLayout::ActionZoomIn, TFrameLayout::ActionZoomOut, ActionZoomReset})
         disconnect(zoom, &QAction::triggered, this, nullptr);
     disconnect(ActionLayoutReset, &QAction::triggered, this, nullptr);
-    connect(ActionLayoutReset, &QAction::triggered, this, [this] {
+    Ui::ConnectShowingErrors(ActionLayoutReset, this, [this] {
         TFrameLayout::ActionLayoutResetExecute();
         dxLayoutItemFrameTicketDateFilter->setCaptionVisible(false);
     });
@@ -287,7 +288,7 @@ void TFrameLayoutFastReport::createControls()
     dxTreeViewControl1->setObjectName(QStringLiteral("dxTreeViewControl1"));
     dxTreeViewControl1->setHeaderHidden(true);
     dxTreeViewControl1->setColumnCount(1);
-    connect(dxTreeViewControl1, &QTreeWidget::itemClicked, this, &TFrameLayoutFastReport::dxTreeViewControl1Click);
+    Ui::ConnectShowingErrors(dxTreeViewControl1, &QTreeWidget::itemClicked, this, &TFrameLayoutFastReport::dxTreeViewControl1Click);
     connect(dxTreeViewControl1, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) {
         if (!nodePath(item) || nodePath(item)->isEmpty())
             item->setIcon(0, treeIcon(ImageFolderOpen));
@@ -310,7 +311,7 @@ void TFrameLayoutFastReport::createControls()
     cxComboBoxZoomMode = qobject_cast<QComboBox *>(FReportModule->EditRepositoryComboBoxZoomMode->createEditor(this));
     cxComboBoxZoomMode->setObjectName(QStringLiteral("cxComboBoxZoomMode"));
     cxComboBoxZoomMode->setFixedWidth(150);
-    connect(cxComboBoxZoomMode, &QComboBox::currentIndexChanged, FReportModule, [this](int index) {
+    Ui::ConnectShowingErrors(cxComboBoxZoomMode, &QComboBox::currentIndexChanged, FReportModule, [this](int index) {
         if (index >= 0)
             FReportModule->EditRepositoryComboBoxZoomModePropertiesChange(index);
     });

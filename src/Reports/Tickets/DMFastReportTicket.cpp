@@ -21,6 +21,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
@@ -132,7 +133,7 @@ void TDMFastReportTicket::createActions()
                       bool enabled, void (TDMFastReportTicket::*handler)()) {
         action = ActionList1->add(QString::fromLatin1(name), caption, hint, image);
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, handler);
+        Ui::ConnectShowingErrors(action, this, handler);
     };
     add(ActionZoomIn, "ActionZoomIn", tr("Zoom In"), tr("Zoom In"), 12, true, &TDMFastReportTicket::ActionZoomInExecute);
     add(ActionZoomOut, "ActionZoomOut", tr("Zoom Out"), tr("Zoom Out"), 13, true, &TDMFastReportTicket::ActionZoomOutExecute);

@@ -6,6 +6,7 @@
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Printers/TicketPrinterDefaults.h"
 
@@ -36,7 +37,7 @@ void TDMReportCustomTicket::createActions()
         ActionList1->setImages(MenuImages->MainMenu);
     ActionReportDesigner = ActionList1->add(QStringLiteral("ActionReportDesigner"), QStringLiteral("Report Designer..."),
                                             QStringLiteral("Report Designer..."), 179);
-    connect(ActionReportDesigner, &QAction::triggered, this, &TDMReportCustomTicket::ActionReportDesignerExecute);
+    Ui::ConnectShowingErrors(ActionReportDesigner, this, &TDMReportCustomTicket::ActionReportDesignerExecute);
 }
 
 void TDMReportCustomTicket::ActionReportDesignerExecute()

@@ -34,6 +34,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Print/PrintDialog.h"
 
 namespace {
@@ -241,9 +242,9 @@ void TFramePDFViewer::createActions()
         check->setCheckable(true);
     ActionSelectTool->setChecked(true);
 
-    connect(ActionOpen, &QAction::triggered, this, &TFramePDFViewer::ActionOpenExecute);
+    Ui::ConnectShowingErrors(ActionOpen, this, &TFramePDFViewer::ActionOpenExecute);
     connect(ActionClose, &QAction::triggered, this, &TFramePDFViewer::ActionCloseExecute);
-    connect(ActionPrint, &QAction::triggered, this, &TFramePDFViewer::ActionPrintExecute);
+    Ui::ConnectShowingErrors(ActionPrint, this, &TFramePDFViewer::ActionPrintExecute);
     connect(ActionSelectAll, &QAction::triggered, this, &TFramePDFViewer::ActionSelectAllExecute);
     connect(ActionSelectTool, &QAction::triggered, this, [this] {
         ActionSelectTool->setChecked(true);
@@ -320,10 +321,18 @@ void TFramePDFViewer::createBars()
 
 void TFramePDFViewer::LoadFromFile(const QString &fileName)
 {
-    const QPdfDocument::Error error = Document->load(fileName);
-    if (error != QPdfDocument::Error::None) {
+    const auto cannotBeShown = [&fileName](QPdfDocument::Error error) {
+        return VdError(QStringLiteral("The PDF file \"%1\" cannot be shown: %2").arg(QFileInfo(fileName).fileName(), loadErrorText(error)));
+    };
+    // Tried aside first: the document's own load lets go of the file shown before it reads the
+    // new one, and a file that cannot be shown would leave the viewer empty.
+    QPdfDocument trial;
+    if (const QPdfDocument::Error error = trial.load(fileName); error != QPdfDocument::Error::None)
+        throw cannotBeShown(error);
+    trial.close();
+    if (const QPdfDocument::Error error = Document->load(fileName); error != QPdfDocument::Error::None) {
         Document->close();
-        throw VdError(QStringLiteral("The PDF file \"%1\" cannot be shown: %2").arg(QFileInfo(fileName).fileName(), loadErrorText(error)));
+        throw cannotBeShown(error);
     }
     FFileName = fileName;
     FRotation = 0;

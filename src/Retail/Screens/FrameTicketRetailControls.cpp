@@ -144,7 +144,7 @@ void TFrameTicketRetail::createActions()
     ActionLayoutKeepCentered->setChecked(true);
     PopupMenuFrameLayout->addAction(ActionLayoutKeepCentered);
     // The screen's reset puts back what it adds to the layout.
-    disconnect(ActionLayoutReset, &QAction::triggered, this, &TFrameLayout::ActionLayoutResetExecute);
+    disconnect(ActionLayoutReset, &QAction::triggered, this, nullptr);
 
     Ui::ConnectShowingErrors(ActionSaveAndPrintTicket, this, &TFrameTicketRetail::ActionSaveAndPrintTicketExecute);
     Ui::ConnectShowingErrors(ActionEmail, this, &TFrameTicketRetail::ActionEmailExecute);
@@ -155,7 +155,7 @@ void TFrameTicketRetail::createActions()
     Ui::ConnectShowingErrors(ActionUpdateContract, this, &TFrameTicketRetail::ActionUpdateContractExecute);
     Ui::ConnectShowingErrors(ActionTareIn, this, &TFrameTicketRetail::ActionTareInExecute);
     connect(ActionLayoutKeepCentered, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutKeepCenteredExecute);
-    connect(ActionLayoutReset, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutResetExecute);
+    Ui::ConnectShowingErrors(ActionLayoutReset, this, &TFrameTicketRetail::ActionLayoutResetExecute);
 
     Ui::ConnectShowingErrors(ActionNewTicket, this, &TFrameTicketRetail::ActionNewTicketExecute);
     Ui::ConnectShowingErrors(ActionSaveTicket, this, &TFrameTicketRetail::ActionSaveTicketExecute);

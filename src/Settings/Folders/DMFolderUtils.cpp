@@ -13,6 +13,7 @@
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Sys/Files/KnownFolders.h"
 #include "Platform/Sys/Desktop/ShellOpen.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Sys/Files/IniFile.h"
@@ -113,10 +114,10 @@ TDMFolderUtils::TDMFolderUtils(QObject *owner)
     ActionBrowseFolderAppDocuments->setObjectName(QStringLiteral("ActionBrowseFolderAppDocuments"));
     ActionBrowseFolderPersonal->setObjectName(QStringLiteral("ActionBrowseFolderPersonal"));
     ActionDeleteFolderLayout->setObjectName(QStringLiteral("ActionDeleteFolderLayout"));
-    connect(ActionBrowseFolderAppData, &QAction::triggered, this, &TDMFolderUtils::ActionBrowseFolderAppDataExecute);
-    connect(ActionBrowseFolderAppDocuments, &QAction::triggered, this, &TDMFolderUtils::ActionBrowseFolderAppDocumentsExecute);
-    connect(ActionBrowseFolderPersonal, &QAction::triggered, this, &TDMFolderUtils::ActionBrowseFolderPersonalExecute);
-    connect(ActionDeleteFolderLayout, &QAction::triggered, this, &TDMFolderUtils::ActionDeleteFolderLayoutExecute);
+    Ui::ConnectShowingErrors(ActionBrowseFolderAppData, this, &TDMFolderUtils::ActionBrowseFolderAppDataExecute);
+    Ui::ConnectShowingErrors(ActionBrowseFolderAppDocuments, this, &TDMFolderUtils::ActionBrowseFolderAppDocumentsExecute);
+    Ui::ConnectShowingErrors(ActionBrowseFolderPersonal, this, &TDMFolderUtils::ActionBrowseFolderPersonalExecute);
+    Ui::ConnectShowingErrors(ActionDeleteFolderLayout, this, &TDMFolderUtils::ActionDeleteFolderLayoutExecute);
     ActionBrowseForFolder->setObjectName(QStringLiteral("ActionBrowseForFolder"));
     createEditRepository();
 

@@ -16,6 +16,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -64,7 +65,7 @@ TFrameCustomDataSourceCopyTo::TFrameCustomDataSourceCopyTo(QWidget *owner) : QWi
     ActionOK->setObjectName(QStringLiteral("ActionOK"));
     ActionCancel = new QAction(QStringLiteral("Cancel"), this);
     ActionCancel->setObjectName(QStringLiteral("ActionCancel"));
-    connect(ActionOK, &QAction::triggered, this, &TFrameCustomDataSourceCopyTo::ActionOKExecute);
+    Ui::ConnectShowingErrors(ActionOK, this, &TFrameCustomDataSourceCopyTo::ActionOKExecute);
     connect(ActionCancel, &QAction::triggered, this, &TFrameCustomDataSourceCopyTo::ActionCancelExecute);
     dxLayoutGroupFooter = root->addGroup(QStringLiteral("dxLayoutGroupFooter"), QStringLiteral("New Group"));
     dxLayoutGroupFooter->setDirection(Ui::LayoutGroup::Direction::Horizontal);

@@ -25,6 +25,7 @@
 #include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -149,7 +150,7 @@ void TFrameSettingsDataSource::createActions()
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
     auto add = [this](const char *name, const QString &caption, auto handler) {
         QAction *action = ActionList1->add(QLatin1String(name), caption);
-        connect(action, &QAction::triggered, this, handler);
+        Ui::ConnectShowingErrors(action, this, handler);
         return action;
     };
     using Page = TFrameSettingsDataSource;
@@ -234,7 +235,7 @@ void TFrameSettingsDataSource::createConnectionView(Ui::LayoutGroup *top)
     dxLayoutItemPassword = row("dxLayoutItemPassword", QStringLiteral("Password:"), cxButtonEditPassword);
     // Only what the user types or picks empties the database; the view's own filling does not.
     connect(cxMRUEditServer->lineEdit(), &QLineEdit::textEdited, this, &TFrameSettingsDataSource::cxMRUEditServerPropertiesChange);
-    connect(cxMRUEditServer, &QComboBox::activated, this, &TFrameSettingsDataSource::cxMRUEditServerPropertiesChange);
+    Ui::ConnectShowingErrors(cxMRUEditServer, &QComboBox::activated, this, &TFrameSettingsDataSource::cxMRUEditServerPropertiesChange);
 
     dxLayoutGroupConnectionButtons = dxLayoutGroupConnection->addGroup(QStringLiteral("dxLayoutGroupConnectionButtons"), QStringLiteral("New Group"));
     dxLayoutGroupConnectionButtons->setDirection(Ui::LayoutGroup::Direction::Horizontal);
@@ -276,11 +277,11 @@ void TFrameSettingsDataSource::createConnectionView(Ui::LayoutGroup *top)
     cxCheckBoxEventAlerterEnabled = box("cxCheckBoxEventAlerterEnabled", QStringLiteral("Event alerter"));
     cxCheckBoxEventAlerterNotificationEnabled = box("cxCheckBoxEventAlerterNotificationEnabled", QStringLiteral("Event alerter notifications"));
     using Page = TFrameSettingsDataSource;
-    connect(cxCheckBoxDataSourceAutoReconnect, &QCheckBox::clicked, this, &Page::cxCheckBoxDataSourceAutoReconnectClick);
-    connect(cxCheckBoxPingConnection, &QCheckBox::clicked, this, &Page::cxCheckBoxPingConnectionClick);
-    connect(cxCheckBoxSchemaUpdateEnabled, &QCheckBox::clicked, this, &Page::cxCheckBoxSchemaUpdateEnabledClick);
-    connect(cxCheckBoxEventAlerterEnabled, &QCheckBox::clicked, this, &Page::cxCheckBoxEventAlerterEnabledClick);
-    connect(cxCheckBoxEventAlerterNotificationEnabled, &QCheckBox::clicked, this, &Page::cxCheckBoxEventAlerterNotificationEnabledClick);
+    Ui::ConnectShowingErrors(cxCheckBoxDataSourceAutoReconnect, &QCheckBox::clicked, this, &Page::cxCheckBoxDataSourceAutoReconnectClick);
+    Ui::ConnectShowingErrors(cxCheckBoxPingConnection, &QCheckBox::clicked, this, &Page::cxCheckBoxPingConnectionClick);
+    Ui::ConnectShowingErrors(cxCheckBoxSchemaUpdateEnabled, &QCheckBox::clicked, this, &Page::cxCheckBoxSchemaUpdateEnabledClick);
+    Ui::ConnectShowingErrors(cxCheckBoxEventAlerterEnabled, &QCheckBox::clicked, this, &Page::cxCheckBoxEventAlerterEnabledClick);
+    Ui::ConnectShowingErrors(cxCheckBoxEventAlerterNotificationEnabled, &QCheckBox::clicked, this, &Page::cxCheckBoxEventAlerterNotificationEnabledClick);
 
     dxLayoutGroupDataSourceFolders = dxLayoutGroupConnection->addGroup(QStringLiteral("dxLayoutGroupDataSourceFolders"), QStringLiteral("Folders"));
     cxButtonEditCommonSQLFolderName = folderEditor("cxButtonEditCommonSQLFolderName");

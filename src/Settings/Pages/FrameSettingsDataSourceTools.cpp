@@ -17,6 +17,7 @@
 #include "Database/DMDatabase.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/MenuImages.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Settings/Pages/SettingsPageTitle.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -95,7 +96,7 @@ void TFrameSettingsDataSource::createToolsView(Ui::LayoutGroup *top)
     dxToggleSwitchAutomaticBackup->setObjectName(QStringLiteral("dxToggleSwitchAutomaticBackup"));
     connect(dxToggleSwitchAutomaticBackup, &QCheckBox::toggled, dxToggleSwitchAutomaticBackup,
             [this](bool on) { dxToggleSwitchAutomaticBackup->setText(on ? QStringLiteral("On") : QStringLiteral("Off")); });
-    connect(dxToggleSwitchAutomaticBackup, &QCheckBox::toggled, this, &TFrameSettingsDataSource::dxToggleSwitchAutomaticBackupPropertiesChange);
+    Ui::ConnectShowingErrors(dxToggleSwitchAutomaticBackup, &QCheckBox::toggled, this, &TFrameSettingsDataSource::dxToggleSwitchAutomaticBackupPropertiesChange);
     dxLayoutGroupAutomaticBackup->addItem(QStringLiteral("dxLayoutItemAutomaticBackup"), QString(), dxToggleSwitchAutomaticBackup)->setCaptionVisible(false);
     cxButtonEditAutomaticBackupFolder = folderEditor("cxButtonEditAutomaticBackupFolder");
     connect(cxButtonEditAutomaticBackupFolder, &QLineEdit::textChanged, this, &TFrameSettingsDataSource::cxButtonEditAutomaticBackupFolderPropertiesChange);
@@ -111,7 +112,7 @@ void TFrameSettingsDataSource::createToolsView(Ui::LayoutGroup *top)
     dxLayoutLabeledItemInterval = new QLabel(QStringLiteral("hours and minutes"), this);
     cxCheckBoxBackupDaily = new QCheckBox(QStringLiteral("Daily (every 24 hours)"), this);
     cxCheckBoxBackupDaily->setObjectName(QStringLiteral("cxCheckBoxBackupDaily"));
-    connect(cxCheckBoxBackupDaily, &QCheckBox::toggled, this, &TFrameSettingsDataSource::cxCheckBoxBackupDailyPropertiesChange);
+    Ui::ConnectShowingErrors(cxCheckBoxBackupDaily, &QCheckBox::toggled, this, &TFrameSettingsDataSource::cxCheckBoxBackupDailyPropertiesChange);
     dxLayoutGroupAutomaticBackup->addItem(QStringLiteral("dxLayoutItemInterval"), QStringLiteral("Interval:"),
                                           rowOf(this, {cxTimeEditBackupInterval, dxLayoutLabeledItemInterval, cxCheckBoxBackupDaily}));
 
@@ -124,7 +125,7 @@ void TFrameSettingsDataSource::createToolsView(Ui::LayoutGroup *top)
     cxSpinEditEditorRefreshInterval->setEnabled(false);
     cxCheckBoxRefreshEnabled = new QCheckBox(QStringLiteral("Enabled"), this);
     cxCheckBoxRefreshEnabled->setObjectName(QStringLiteral("cxCheckBoxRefreshEnabled"));
-    connect(cxCheckBoxRefreshEnabled, &QCheckBox::toggled, this, &TFrameSettingsDataSource::cxCheckBoxRefreshEnabledPropertiesChange);
+    Ui::ConnectShowingErrors(cxCheckBoxRefreshEnabled, &QCheckBox::toggled, this, &TFrameSettingsDataSource::cxCheckBoxRefreshEnabledPropertiesChange);
     dxLayoutGroupEditor->addItem(QStringLiteral("dxLayoutItemEditorRefresh"), QStringLiteral("Refresh interval:"),
                                  rowOf(this, {cxSpinEditEditorRefreshInterval, new QLabel(QStringLiteral("ms"), this), cxCheckBoxRefreshEnabled}));
 
@@ -138,8 +139,8 @@ void TFrameSettingsDataSource::createToolsView(Ui::LayoutGroup *top)
     cxCheckBoxMonitorEnabled = new QCheckBox(QStringLiteral("Enabled"), this);
     cxCheckBoxMonitorEnabled->setObjectName(QStringLiteral("cxCheckBoxMonitorEnabled"));
     dxLayoutGroupMonitoring->addItem(QStringLiteral("dxLayoutItemMonitorBy"), QStringLiteral("Monitor by:"), rowOf(this, {cxComboBoxMonitorBy, cxCheckBoxMonitorEnabled}));
-    connect(cxComboBoxMonitorBy, &QComboBox::activated, this, &TFrameSettingsDataSource::cxComboBoxMonitorByPropertiesChange);
-    connect(cxCheckBoxMonitorEnabled, &QCheckBox::clicked, this, &TFrameSettingsDataSource::cxCheckBoxMonitorEnabledPropertiesChange);
+    Ui::ConnectShowingErrors(cxComboBoxMonitorBy, &QComboBox::activated, this, &TFrameSettingsDataSource::cxComboBoxMonitorByPropertiesChange);
+    Ui::ConnectShowingErrors(cxCheckBoxMonitorEnabled, &QCheckBox::clicked, this, &TFrameSettingsDataSource::cxCheckBoxMonitorEnabledPropertiesChange);
     dxLayoutGroupTools->setVisible(false);
 }
 
@@ -176,7 +177,7 @@ void TFrameSettingsDataSource::createDebugGroup(Ui::LayoutGroup *top)
         auto *control = new QPushButton(caption, this);
         control->setObjectName(QLatin1String(name));
         control->setToolTip(caption);
-        connect(control, &QPushButton::clicked, this, handler);
+        Ui::ConnectShowingErrors(control, &QPushButton::clicked, this, handler);
         return control;
     };
     cxButtonSysTabDeleteAll = button("cxButtonSysTabDeleteAll", QStringLiteral("Delete All"), &TFrameSettingsDataSource::cxButtonSysTabDeleteAllClick);

@@ -29,6 +29,7 @@
 #include "Helper/Ui/SkinHelpers.h"
 #include "Helper/System/SystemHelpers.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -176,9 +177,9 @@ TFrameSettingsSystem::TFrameSettingsSystem(QWidget *owner) : QWidget(owner), FDM
     addAction(ActionViewResolutionButtons);
     ActionUpdateWindowPos = new QAction(this);
     ActionUpdateWindowPos->setObjectName(QStringLiteral("ActionUpdateWindowPos"));
-    connect(ActionSkinForm, &QAction::triggered, this, &TFrameSettingsSystem::ActionSkinFormExecute);
+    Ui::ConnectShowingErrors(ActionSkinForm, this, &TFrameSettingsSystem::ActionSkinFormExecute);
     connect(ActionViewResolutionButtons, &QAction::triggered, this, &TFrameSettingsSystem::ActionViewResolutionButtonsExecute);
-    connect(ActionUpdateWindowPos, &QAction::triggered, this, &TFrameSettingsSystem::ActionUpdateWindowPosExecute);
+    Ui::ConnectShowingErrors(ActionUpdateWindowPos, this, &TFrameSettingsSystem::ActionUpdateWindowPosExecute);
     createLayout();
     Timer1->start();
     Timer2->start();

@@ -22,6 +22,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -182,13 +183,13 @@ void TFrameSettings::createActions()
     ActionDataSourceInfo->setEnabled(false);
     for (QAction *action : ActionListFrameSettings->actions())
         addAction(action);
-    connect(ActionPrint, &QAction::triggered, this, &TFrameSettings::ActionPrintExecute);
-    connect(ActionDataSourceUserAccounts, &QAction::triggered, this, &TFrameSettings::ActionDataSourceUserAccountsExecute);
-    connect(ActionDataSourceInfo, &QAction::triggered, this, &TFrameSettings::ActionDataSourceInfoExecute);
-    connect(ActionFileNew, &QAction::triggered, this, &TFrameSettings::ActionFileNewExecute);
-    connect(ActionFileSave, &QAction::triggered, this, &TFrameSettings::ActionFileSaveExecute);
-    connect(ActionFileDelete, &QAction::triggered, this, &TFrameSettings::ActionFileDeleteExecute);
-    connect(ActionFileCancel, &QAction::triggered, this, &TFrameSettings::ActionFileCancelExecute);
+    Ui::ConnectShowingErrors(ActionPrint, this, &TFrameSettings::ActionPrintExecute);
+    Ui::ConnectShowingErrors(ActionDataSourceUserAccounts, this, &TFrameSettings::ActionDataSourceUserAccountsExecute);
+    Ui::ConnectShowingErrors(ActionDataSourceInfo, this, &TFrameSettings::ActionDataSourceInfoExecute);
+    Ui::ConnectShowingErrors(ActionFileNew, this, &TFrameSettings::ActionFileNewExecute);
+    Ui::ConnectShowingErrors(ActionFileSave, this, &TFrameSettings::ActionFileSaveExecute);
+    Ui::ConnectShowingErrors(ActionFileDelete, this, &TFrameSettings::ActionFileDeleteExecute);
+    Ui::ConnectShowingErrors(ActionFileCancel, this, &TFrameSettings::ActionFileCancelExecute);
 }
 
 Ui::NavBarItem *TFrameSettings::addItem(Ui::NavBarGroup *group, const char *name, const QString &caption, TPage page, bool visible)
@@ -198,7 +199,7 @@ Ui::NavBarItem *TFrameSettings::addItem(Ui::NavBarGroup *group, const char *name
     group->addLink(item);
     if (page != PageCount) {
         FItemPages.insert(item, page);
-        connect(item, &Ui::NavBarItem::clicked, this, [this, page] { SelectPage(page); });
+        Ui::ConnectShowingErrors(item, &Ui::NavBarItem::clicked, this, [this, page] { SelectPage(page); });
     }
     return item;
 }
@@ -222,7 +223,7 @@ void TFrameSettings::createNavBar()
     dxNavBar1GroupDevices = dxNavBar1->addGroup(QStringLiteral("dxNavBar1GroupDevices"), QStringLiteral("Devices"));
     dxNavBar1ItemScale = addItem(dxNavBar1GroupDevices, "dxNavBar1ItemScale", QStringLiteral("Scale"), PageCount);
     dxNavBar1ItemScale->setVisible(pageBuilt(cxTabSheetScale));
-    connect(dxNavBar1ItemScale, &Ui::NavBarItem::clicked, this, &TFrameSettings::dxNavBar1ItemScaleClick);
+    Ui::ConnectShowingErrors(dxNavBar1ItemScale, &Ui::NavBarItem::clicked, this, &TFrameSettings::dxNavBar1ItemScaleClick);
     dxNavBar1ItemSignaturePad = addItem(dxNavBar1GroupDevices, "dxNavBar1ItemSignaturePad", QStringLiteral("Signature Pad"), cxTabSheetSignaturePad);
     dxNavBar1ItemRemoteProduct = addItem(dxNavBar1GroupDevices, "dxNavBar1ItemRemoteProduct", QStringLiteral("Remote Display"), cxTabSheetRemoteProduct, false);
     dxNavBar1ItemCamera = addItem(dxNavBar1GroupDevices, "dxNavBar1ItemCamera", QStringLiteral("Web Camera"), cxTabSheetCamera, false);
@@ -233,12 +234,12 @@ void TFrameSettings::createNavBar()
 
     dxNavBar1GroupDataSource = dxNavBar1->addGroup(QStringLiteral("dxNavBar1GroupDataSource"), QStringLiteral("Data Source"));
     dxNavBar1ItemDataSourceConnection = addItem(dxNavBar1GroupDataSource, "dxNavBar1ItemDataSourceConnection", QStringLiteral("Connection"), PageCount);
-    connect(dxNavBar1ItemDataSourceConnection, &Ui::NavBarItem::clicked, this, &TFrameSettings::dxNavBar1ItemDataSourceConnectionClick);
+    Ui::ConnectShowingErrors(dxNavBar1ItemDataSourceConnection, &Ui::NavBarItem::clicked, this, &TFrameSettings::dxNavBar1ItemDataSourceConnectionClick);
     dxNavBar1ItemDataSourceInfo = addItem(dxNavBar1GroupDataSource, "dxNavBar1ItemDataSourceInfo", QStringLiteral("Info"), PageCount);
     dxNavBar1ItemDataSourceInfo->setAction(ActionDataSourceInfo);
     dxNavBar1ItemDataSourceConfirmations = addItem(dxNavBar1GroupDataSource, "dxNavBar1ItemDataSourceConfirmations", QStringLiteral("Confirmations"), PageCount, false);
     dxNavBar1ItemDataSourceTools = addItem(dxNavBar1GroupDataSource, "dxNavBar1ItemDataSourceTools", QStringLiteral("Tools"), PageCount);
-    connect(dxNavBar1ItemDataSourceTools, &Ui::NavBarItem::clicked, this, &TFrameSettings::dxNavBar1ItemDataSourceToolsClick);
+    Ui::ConnectShowingErrors(dxNavBar1ItemDataSourceTools, &Ui::NavBarItem::clicked, this, &TFrameSettings::dxNavBar1ItemDataSourceToolsClick);
     dxNavBar1ItemUserAccounts = addItem(dxNavBar1GroupDataSource, "dxNavBar1ItemUserAccounts", QStringLiteral("User Accounts"), PageCount);
     dxNavBar1ItemUserAccounts->setAction(ActionDataSourceUserAccounts);
     // Shown where the accounts page is installed.

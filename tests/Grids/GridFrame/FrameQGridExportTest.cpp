@@ -6,7 +6,9 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "GridFixtures.h"
@@ -18,6 +20,9 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/Data/DataFolder.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/ErrorRanOut.h"
+#include "support/Operator/FileDialogAnswer.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -122,6 +127,48 @@ TEST_F(FrameQGridExportTest, AGridIsWrittenAsHtmlToTheDocumentsFolderUnderItsTit
     EXPECT_EQ(written, QDir(TDMFolderUtils().GetDocumentsFolder()).filePath(QStringLiteral("Ticket Tables.html")));
     EXPECT_TRUE(readFile(written).contains("<td>CORA</td>"));
     QFile::remove(written);
+}
+
+// The grid's own buttons that write a file the user names (the navigator's Export, the layout's
+// Save As): a folder nobody may write to (the system's process folder, which refuses even the
+// superuser a test may run as) is told in the box, the click goes no further than the screen, and
+// the next try into a folder that takes files writes it.
+TEST_F(FrameQGridExportTest, AFolderThatTakesNoFileIsToldAndTheNextTryWrites)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> press;
+        QString typed;
+        QString written;
+    };
+    const Case cases[] = {
+        // The navigator's buttons after its standard sixteen: Print, then Export.
+        {"the navigator's Export", [&] { view()->navigatorCustomButton(17)->click(); }, "report.csv", "report.xlsx"},
+        {"Save Layout As", [&] { frame->GridLayoutSaveAs->trigger(); }, "layout.ini", "layout.ini"},
+    };
+    const QDir locked(QStringLiteral("/proc"));
+    frame->resize(900, 500);
+    frame->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The export's question whether to open the file is answered No.
+        DialogAnswerer answerer(Ui::mbNo);
+        int boxes = 0;
+        answerer.setBeforeAnswer([&] { KeepScreenPicture(QStringLiteral("%1-export-box-%2.png").arg(QFileInfo(c.typed).baseName()).arg(++boxes), 300); });
+        FileDialogAnswer files(locked.filePath(c.typed));
+        EXPECT_FALSE(ErrorRanOut(c.press)) << "the error went up through the toolkit";
+        ASSERT_EQ(files.shown.size(), 1);
+        ASSERT_EQ(answerer.texts().size(), 1) << answerer.texts().join('\n').toStdString();
+        EXPECT_TRUE(answerer.texts().first().contains(locked.filePath(c.written))) << answerer.texts().first().toStdString();
+        EXPECT_FALSE(QFile::exists(locked.filePath(c.written)));
+
+        files.choose(file(qPrintable(c.typed)));
+        EXPECT_FALSE(ErrorRanOut(c.press));
+        EXPECT_EQ(files.shown.size(), 2);
+        EXPECT_TRUE(QFileInfo(file(qPrintable(c.written))).size() > 0) << "the next try writes the file";
+        for (const QString &told : answerer.texts().mid(1))
+            EXPECT_FALSE(told.contains(QStringLiteral("annot"))) << told.toStdString();
+    }
 }
 
 TEST_F(FrameQGridExportTest, TheSortOrderTextNamesTheSortedFieldsOnTheTicketAlias)

@@ -22,6 +22,9 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/Viewer/FramePDFViewer.h"
 #include "RunnerFixture.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Operator/ErrorRanOut.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -119,6 +122,49 @@ TEST_F(PdfViewer, AFileThatCannotBeShownRaisesAndMakesNoFrame)
     }
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<TFramePDFViewer *>(w) != nullptr; }));
+}
+
+// The viewer's Open with a file it cannot show (damaged, or no PDF at all): the box names the file
+// and why, nothing runs out through the toolkit, the document shown before stays as it was, and
+// the next Open loads the file chosen.
+TEST_F(PdfViewer, AFileOpenedThatCannotBeShownIsToldAndTheDocumentShownStays)
+{
+    const auto write = [this](const char *name, const QByteArray &bytes) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString shown = pdf("shown.pdf", 3);
+    TFramePDFViewer viewer(nullptr, shown);
+    viewer.resize(1000, 700);
+    viewer.show();
+    const struct {
+        QString file;
+        const char *told;
+    } cases[] = {
+        {write("damaged.pdf", "%PDF-1.4\nthis is no document at all"), "The PDF file \"damaged.pdf\" cannot be shown: "},
+        {write("notes.pdf", "Monday: two loads of gravel"), "The PDF file \"notes.pdf\" cannot be shown: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        DialogAnswerer answerer;
+        answerer.setBeforeAnswer([&] { KeepScreenPicture(QFileInfo(c.file).baseName() + QStringLiteral("-told-in-the-pdf-viewer.png"), 300); });
+        FileDialogAnswer files(c.file);
+        EXPECT_FALSE(ErrorRanOut([&] { viewer.ActionOpen->trigger(); })) << "the error went up through the toolkit";
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_TRUE(answerer.texts().first().startsWith(QLatin1String(c.told))) << answerer.texts().first().toStdString();
+        EXPECT_EQ(viewer.FileName(), shown);
+        EXPECT_EQ(viewer.Document->pageCount(), 3);
+        EXPECT_EQ(viewer.ThumbnailsPage->count(), 3);
+        EXPECT_TRUE(viewer.ActionPrint->isEnabled());
+    }
+    const QString next = pdf("next.pdf", 2);
+    FileDialogAnswer files(next);
+    viewer.ActionOpen->trigger();
+    EXPECT_EQ(viewer.FileName(), next);
+    EXPECT_EQ(viewer.Document->pageCount(), 2);
+    EXPECT_TRUE(viewer.AllText().contains("Page 2"));
 }
 
 TEST_F(PdfViewer, RotatingTurnsThePagesAndTurningBackShowsTheLibrarysView)

@@ -3,9 +3,24 @@
 
 #include <QDateTime>
 
+#include "Database/DMDatabase.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Unattended/Common/DatabaseOutages.h"
+#include "support/Operator/Dialogs.h"
+#include "support/Operator/ErrorRanOut.h"
 
-class GenericKiosk : public GenericKioskFixture {};
+class GenericKiosk : public GenericKioskFixture {
+protected:
+    // Opens the terminal and goes on to the customer page as the driver of truck T1 does.
+    void openOnTheCustomerPage()
+    {
+        open();
+        ASSERT_NO_FATAL_FAILURE(toOperationPage("T1"));
+        QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+        ASSERT_EQ(page(), Kiosk::PageCustomer);
+    }
+};
 
 TEST_P(GenericKiosk, TheWaitForZeroEndsWithinTheZeroBandAndTestModeNeverWaits)
 {
@@ -221,10 +236,7 @@ TEST_P(GenericKiosk, TareStoresTheScaleWeightForTheTruckAndStartsOver)
 
 TEST_P(GenericKiosk, RefreshReadsTheListOfItsPageAgainAndTheKeyboardFollowsTheFindPanel)
 {
-    open();
-    ASSERT_NO_FATAL_FAILURE(toOperationPage("T1"));
-    QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
-    ASSERT_EQ(page(), Kiosk::PageCustomer);
+    ASSERT_NO_FATAL_FAILURE(openOnTheCustomerPage());
     Data::Query *customers = frame->DataModule()->QueryCustomer;
     const int before = customers->recordCount();
     db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C0', 'Aardvark')");
@@ -264,3 +276,35 @@ TEST_P(GenericKiosk, RefreshReadsTheListOfItsPageAgainAndTheKeyboardFollowsTheFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKiosk, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+// Refresh while the terminal's server is down: nobody at a terminal can answer a box, so none
+// opens, and nothing runs out through the toolkit; the failure goes into the process log for the
+// office, the page stays, and Refresh once the program has reconnected reads the list.
+class GenericKioskRefreshOutage : public OnPrivatePostgres<GenericKiosk> {};
+
+TEST_P(GenericKioskRefreshOutage, ARefreshThatCannotReadIsLoggedForTheOfficeAndTheNextOneReads)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnTheCustomerPage());
+    Data::Query *customers = frame->DataModule()->QueryCustomer;
+    const int before = customers->recordCount();
+    DialogAnswerer answerer;
+    answerer.setClosesOtherDialogs(true);
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
+    const qsizetype logged = logLines().size();
+    QWidget *refresh = frame->dxWizardControl1->customButton(Kiosk::ButtonRefresh);
+    EXPECT_FALSE(ErrorRanOut([&] { QTest::mouseClick(refresh, Qt::LeftButton); })) << "the error went up through the toolkit";
+    EXPECT_EQ(answerer.texts(), QStringList{}) << "no box on a terminal";
+    const QStringList told = processLog().mid(logged);
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral(": ActionRefresh: Failed "))) << told.first().toStdString();
+    EXPECT_EQ(page(), Kiosk::PageCustomer);
+
+    ASSERT_TRUE(server.restart()) << server.error.toStdString();
+    ASSERT_TRUE(WaitFor([] { return !DMDatabase->GetConnection()->isSessionLost(); }, 60000)) << "the program reconnects by itself";
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C0', 'Aardvark')");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_EQ(customers->recordCount(), before + 1);
+    EXPECT_EQ(answerer.texts(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskRefreshOutage, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);

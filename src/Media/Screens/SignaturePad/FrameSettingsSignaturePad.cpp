@@ -9,6 +9,7 @@
 
 #include "Media/SignatureCapture.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -76,10 +77,10 @@ TFrameSettingsSignaturePad::TFrameSettingsSignaturePad(QWidget *owner) : QWidget
         const TWeighOutSettings settings;
         dxLayoutCheckBoxSignatureCaptureEnabled->setChecked(settings.GetSignatureCaptureEnabled());
     }
-    connect(cxButtonWacomCapture, &QPushButton::clicked, this, &TFrameSettingsSignaturePad::cxButtonWacomCaptureClick);
+    Ui::ConnectShowingErrors(cxButtonWacomCapture, &QPushButton::clicked, this, &TFrameSettingsSignaturePad::cxButtonWacomCaptureClick);
     connect(cxComboBoxImageFormat, &QComboBox::currentIndexChanged, this, &TFrameSettingsSignaturePad::cxComboBoxImageFormatPropertiesChange);
     connect(cxButtonSaveAs, &QPushButton::clicked, ActionSaveAs, &QAction::trigger);
-    connect(ActionSaveAs, &QAction::triggered, this, &TFrameSettingsSignaturePad::ActionSaveAsExecute);
+    Ui::ConnectShowingErrors(ActionSaveAs, this, &TFrameSettingsSignaturePad::ActionSaveAsExecute);
     // Its menu's Delete empties it: there is nothing to save then.
     connect(cxImageTest, &Ui::DBImage::pictureChanged, this, &TFrameSettingsSignaturePad::ActionList1Update);
     connect(dxLayoutCheckBoxSignatureCaptureEnabled, &QCheckBox::clicked, this,

@@ -24,6 +24,7 @@
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Grid/Grid.h"
@@ -117,8 +118,8 @@ TFrameLayoutDBAttachmentViewer::TFrameLayoutDBAttachmentViewer(QWidget *owner)
     ActionAttachmentView = actions->add(QStringLiteral("ActionAttachmentView"), QStringLiteral("Open"), QStringLiteral("Open the attachment"), 0);
     ActionAttachmentSave = actions->add(QStringLiteral("ActionAttachmentSave"), QStringLiteral("Save As..."),
                                         QStringLiteral("Save the attachment to a file"), 1);
-    connect(ActionAttachmentView, &QAction::triggered, this, &TFrameLayoutDBAttachmentViewer::ActionAttachmentViewExecute);
-    connect(ActionAttachmentSave, &QAction::triggered, this, &TFrameLayoutDBAttachmentViewer::ActionAttachmentSaveExecute);
+    Ui::ConnectShowingErrors(ActionAttachmentView, this, &TFrameLayoutDBAttachmentViewer::ActionAttachmentViewExecute);
+    Ui::ConnectShowingErrors(ActionAttachmentSave, this, &TFrameLayoutDBAttachmentViewer::ActionAttachmentSaveExecute);
 
     cxGrid1 = new Ui::Grid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -128,7 +129,7 @@ TFrameLayoutDBAttachmentViewer::TFrameLayoutDBAttachmentViewer(QWidget *owner)
     cxGrid1DBTableView1->setNavigatorVisible(false);
     cxGrid1->addLevel(QStringLiteral("cxGrid1Level1"), cxGrid1DBTableView1);
     cxGrid1DBTableView1->setDataSource(DataSource1);
-    connect(cxGrid1DBTableView1->table(), &QTableView::doubleClicked, this, &TFrameLayoutDBAttachmentViewer::cxGrid1DBTableView1DblClick);
+    Ui::ConnectShowingErrors(cxGrid1DBTableView1->table(), &QTableView::doubleClicked, this, &TFrameLayoutDBAttachmentViewer::cxGrid1DBTableView1DblClick);
 
     FDocument = new QPdfDocument(this);
     FPdfBytes = new QBuffer(this);

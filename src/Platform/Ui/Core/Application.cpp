@@ -50,11 +50,16 @@ void ShowException(const std::exception &error)
     // must specify a Vehicle Type"); a second box saying "Operation aborted" tells nothing.
     if (dynamic_cast<const Data::AbortError *>(&error))
         return;
-    const auto *own = dynamic_cast<const VdError *>(&error);
-    const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
+    const QString message = ErrorMessage(error);
     // The box may be closed unread (or never painted, on a held screen); the console keeps it.
     qWarning().noquote() << "Unhandled error:" << message;
     ShowErrorMessage(message);
+}
+
+QString ErrorMessage(const std::exception &error)
+{
+    const auto *own = dynamic_cast<const VdError *>(&error);
+    return own ? own->message() : QString::fromLocal8Bit(error.what());
 }
 
 void RunShowingErrors(const std::function<void()> &work)

@@ -21,6 +21,8 @@ public:
 // The standard error box with the exception's message.
 void ShowException(const std::exception &error);
 void ShowErrorMessage(const QString &message);
+// The error's message in the site's words: the program's own errors carry them whole.
+QString ErrorMessage(const std::exception &error);
 // Runs the work of a handler that Qt calls (an action's trigger, a button's click) and shows an
 // error it raises in the standard error box. Passed on, the error would cross Qt's own code,
 // which is built without exceptions and leaves behind what its frames hold.

@@ -18,6 +18,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
@@ -248,10 +249,10 @@ void TDMTicketsPrint::createActions()
                            "ActionVGridStation",     "ActionVGridZone",     "ActionVGridTicketInbound", "ActionVGridCarrier", "ActionVGridDriver"};
     for (size_t i = 0; i < std::size(inspectors); ++i)
         *inspectors[i] = add(ActionListVGrid, names[i]);
-    connect(ActionPrintTicketLast, &QAction::triggered, this, &TDMTicketsPrint::ActionPrintTicketLastExecute);
-    connect(ActionPrintTicketByNumber, &QAction::triggered, this, &TDMTicketsPrint::ActionPrintTicketByNumberExecute);
-    connect(ActionPrintTicketCurrent, &QAction::triggered, this, &TDMTicketsPrint::ActionPrintTicketCurrentExecute);
-    connect(ActionTotalsRefresh, &QAction::triggered, this, &TDMTicketsPrint::ActionTotalsRefreshExecute);
+    Ui::ConnectShowingErrors(ActionPrintTicketLast, this, &TDMTicketsPrint::ActionPrintTicketLastExecute);
+    Ui::ConnectShowingErrors(ActionPrintTicketByNumber, this, &TDMTicketsPrint::ActionPrintTicketByNumberExecute);
+    Ui::ConnectShowingErrors(ActionPrintTicketCurrent, this, &TDMTicketsPrint::ActionPrintTicketCurrentExecute);
+    Ui::ConnectShowingErrors(ActionTotalsRefresh, this, &TDMTicketsPrint::ActionTotalsRefreshExecute);
 }
 
 void TDMTicketsPrint::bindHandlers()

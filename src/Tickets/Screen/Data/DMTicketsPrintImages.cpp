@@ -12,6 +12,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMAttachment.h"
@@ -107,10 +108,10 @@ void TDMTicketsPrint::bindInspectorActions()
         });
     }
     // The company inspector and the generic one have nothing of their own to show.
-    connect(ActionViewTicketImages, &QAction::triggered, this, &TDMTicketsPrint::ActionViewTicketImagesExecute);
-    connect(ActionViewTicketInboundImages, &QAction::triggered, this, &TDMTicketsPrint::ActionViewTicketInboundImagesExecute);
-    connect(ActionViewTicketAttachments, &QAction::triggered, this, &TDMTicketsPrint::ActionViewTicketAttachmentsExecute);
-    connect(ActionViewTicketInboundAttachments, &QAction::triggered, this, &TDMTicketsPrint::ActionViewTicketInboundAttachmentsExecute);
+    Ui::ConnectShowingErrors(ActionViewTicketImages, this, &TDMTicketsPrint::ActionViewTicketImagesExecute);
+    Ui::ConnectShowingErrors(ActionViewTicketInboundImages, this, &TDMTicketsPrint::ActionViewTicketInboundImagesExecute);
+    Ui::ConnectShowingErrors(ActionViewTicketAttachments, this, &TDMTicketsPrint::ActionViewTicketAttachmentsExecute);
+    Ui::ConnectShowingErrors(ActionViewTicketInboundAttachments, this, &TDMTicketsPrint::ActionViewTicketInboundAttachmentsExecute);
     connect(cxEditRepositoryTicketCalcGross, &Ui::EditRepositoryItem::change, this,
             &TDMTicketsPrint::cxEditRepositoryTicketCalcGrossPropertiesEditValueChanged);
     connect(cxEditRepositoryTicketCalcTare, &Ui::EditRepositoryItem::change, this,

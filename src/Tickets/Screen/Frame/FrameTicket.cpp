@@ -333,7 +333,7 @@ void TFrameTicket::createActions()
         Ui::ConnectShowingErrors(action, this, handler);
     // The screen's reset and font choice take the place of the base frame's.
     disconnect(ActionLayoutReset, &QAction::triggered, this, nullptr);
-    connect(ActionLayoutReset, &QAction::triggered, this, &TFrameTicket::ActionLayoutResetExecute);
+    Ui::ConnectShowingErrors(ActionLayoutReset, this, &TFrameTicket::ActionLayoutResetExecute);
     disconnect(ActionFontChoose, &QAction::triggered, this, nullptr);
     connect(ActionFontChoose, &QAction::triggered, this, &TFrameTicket::ActionFontChooseExecute);
 

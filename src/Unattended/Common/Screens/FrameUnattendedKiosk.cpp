@@ -1,5 +1,6 @@
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QAction>
@@ -26,6 +27,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/InstanceName.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
 
 TFrameUnattendedKiosk::TFrameUnattendedKiosk(QWidget *owner, const Profile &profile)
     : QWidget(owner), FProfile(profile)
@@ -45,7 +47,7 @@ TFrameUnattendedKiosk::TFrameUnattendedKiosk(QWidget *owner, const Profile &prof
     TimerKeepAlive = new QTimer(this);
     TimerKeepAlive->setObjectName(QStringLiteral("TimerKeepAlive"));
     TimerKeepAlive->setInterval(10000);
-    connect(TimerKeepAlive, &QTimer::timeout, this, &TFrameUnattendedKiosk::TimerKeepAliveTimer);
+    TKioskNamedParts::Tie(TimerKeepAlive, &QTimer::timeout, this, &TFrameUnattendedKiosk::TimerKeepAliveTimer);
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { handleMessage(message); });
     // The lost and restored connection reach the kiosk only through this registration.
     if (DMDatabase && profile.followsConnection)
@@ -379,6 +381,12 @@ void TFrameUnattendedKiosk::Log(const QString &type, const QString &message1, co
 {
     if (DMLog)
         DMLog->Add(FProfile.componentName, type, message1, message2, message3);
+}
+
+void TFrameUnattendedKiosk::TellFailure(const QString &part, const QString &why)
+{
+    qWarning().noquote() << FProfile.componentName + QLatin1Char(':') << part << why;
+    Log(part, QStringLiteral("Failed"), why.left(255));
 }
 
 void TFrameUnattendedKiosk::ActionClearWaitForZeroExecute()

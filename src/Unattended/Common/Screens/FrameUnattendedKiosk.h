@@ -59,6 +59,10 @@ public:
     // a second tap meant for Next does not land on Print when Print comes up in its place.
     static constexpr int TapGuardMs = 400;
 
+    // A failure of a part the driver touched or a timer of the station, which the driver is not
+    // shown: an entry in the program's log (and the console) for the office.
+    virtual void TellFailure(const QString &part, const QString &why);
+
     struct Profile {
         // The kiosk's class name: its log category and the stem of its settings file.
         QString componentName;

@@ -36,6 +36,7 @@
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
 #include "Unattended/Common/Screens/StationCameras.h"
 
 namespace {
@@ -157,7 +158,7 @@ void TFrameUnattendedKiosk::BuildStatusArea(Ui::LayoutGroup *root)
     TimerCloseCancelDialog = new QTimer(this);
     TimerCloseCancelDialog->setObjectName(QStringLiteral("TimerCloseCancelDialog"));
     TimerCloseCancelDialog->setInterval(60000);
-    connect(TimerCloseCancelDialog, &QTimer::timeout, this, &TFrameUnattendedKiosk::TimerCloseCancelDialogTimer);
+    TKioskNamedParts::Tie(TimerCloseCancelDialog, &QTimer::timeout, this, &TFrameUnattendedKiosk::TimerCloseCancelDialogTimer);
     CancelDialog = std::make_unique<Ui::MessageDialogForm>(this, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo);
     CancelDialog->setObjectName(QStringLiteral("CancelDialog"));
     FitForTouch(CancelDialog.get());

@@ -13,6 +13,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/ShownWeights.h"
 #include "Platform/Sys/Desktop/SystemSounds.h"
+#include "Unattended/Common/Screens/KioskNamedParts.h"
 
 bool TFrameUnattendedKiosk::WeightSettled(const QString &routine, const std::function<void()> &retry)
 {
@@ -23,7 +24,7 @@ bool TFrameUnattendedKiosk::WeightSettled(const QString &routine, const std::fun
         FSettleTimer = new QTimer(this);
         FSettleTimer->setObjectName(QStringLiteral("TimerSettle"));
         FSettleTimer->setSingleShot(true);
-        connect(FSettleTimer, &QTimer::timeout, this, &TFrameUnattendedKiosk::settleTimedOut);
+        TKioskNamedParts::Tie(FSettleTimer, &QTimer::timeout, this, &TFrameUnattendedKiosk::settleTimedOut);
     }
     // A Print while the wait is under way keeps the wait's own end.
     const bool waiting = bool(FAfterSettle);

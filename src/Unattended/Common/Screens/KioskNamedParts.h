@@ -5,6 +5,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "Platform/Ui/Core/ActionRoutine.h"
+
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -26,8 +28,19 @@ public:
         made->setObjectName(QString::fromLatin1(name));
         made->setInterval(interval);
         if (handler)
-            QObject::connect(made, &QTimer::timeout, owner, handler);
+            Tie(made, &QTimer::timeout, owner, handler);
         return made;
+    }
+
+    // Ties a part's signal (an action's trigger, a button's click, a timer's tick) to the
+    // station's handler: what the handler raises no driver is shown, nor does it run out
+    // through the toolkit's code; the station logs it under the part's name for the office.
+    template <class Sender, class Signal, class Station, class Handler>
+    static QMetaObject::Connection Tie(Sender *sender, Signal signal, Station *station, Handler handler)
+    {
+        const QString part = sender->objectName();
+        return Ui::ConnectTellingErrors(sender, signal, station, handler,
+                                        [station, part](const std::exception &error) { station->TellFailure(part, Ui::ErrorMessage(error)); });
     }
 
     // The staff's keys in the kiosk's window: the wait for zero ended (Ctrl+Alt+Z), the process

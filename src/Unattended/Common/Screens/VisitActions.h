@@ -32,7 +32,7 @@ public:
         station->ActionToggleTouchKeyboard = staff.toggleTouchKeyboard;
         station->ActionReprint->setEnabled(false);
 
-        const auto tie = [station](QAction *made, void (Station::*handler)()) { QObject::connect(made, &QAction::triggered, station, handler); };
+        const auto tie = [station](QAction *made, void (Station::*handler)()) { TKioskNamedParts::Tie(made, &QAction::triggered, station, handler); };
         tie(station->ActionSignalStop, &Station::ActionSignalStopExecute);
         tie(station->ActionSignalEnter, &Station::ActionSignalEnterExecute);
         tie(station->ActionCancel, &Station::ActionCancelExecute);

@@ -257,14 +257,14 @@ void TFrameUnattendedTouchXARN::buildActions()
                                                        {&ActionlvvmSingleRow, "ActionlvvmSingleRow", tr("Single Row"), int(Mode::SingleRow)}},
                                                       [this](int mode, int) { SetLayoutViewMode(mode); });
 
-    connect(ActionPrint, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionPrintExecute);
-    connect(ActionTare, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionTareExecute);
-    connect(ActionWeighOut, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionWeighOutExecute);
-    connect(ActionSignalStop, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionSignalStopExecute);
-    connect(ActionSignalEnter, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionSignalEnterExecute);
-    connect(ActionCancel, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionCancelExecute);
-    connect(ActionRefresh, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionRefreshExecute);
-    connect(ActionReprint, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionReprintExecute);
+    TKioskNamedParts::Tie(ActionPrint, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionPrintExecute);
+    TKioskNamedParts::Tie(ActionTare, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionTareExecute);
+    TKioskNamedParts::Tie(ActionWeighOut, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionWeighOutExecute);
+    TKioskNamedParts::Tie(ActionSignalStop, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionSignalStopExecute);
+    TKioskNamedParts::Tie(ActionSignalEnter, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionSignalEnterExecute);
+    TKioskNamedParts::Tie(ActionCancel, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionCancelExecute);
+    TKioskNamedParts::Tie(ActionRefresh, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionRefreshExecute);
+    TKioskNamedParts::Tie(ActionReprint, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionReprintExecute);
     connect(ActionProcessLogVisible, &QAction::triggered, this, &TFrameUnattendedTouchXARN::ActionProcessLogVisibleExecute);
 }
 

@@ -83,6 +83,8 @@ public:
     Data::Dataset *DatasetOfPage(int page) const;
     // Appends one line: the date and time, then the text (which starts with ": ").
     void AddProcessLog(const QString &text);
+    // Also a line in the station's own process log.
+    void TellFailure(const QString &part, const QString &why) override;
 
     // Components. The status area's signal, activity indicator, module lamp, gauge and Zero
     // button and the keyboard group with its keyboard are the kiosk base's members; this kiosk

@@ -341,6 +341,11 @@ void TFrameUnattendedTouchXARN::SetSaveButtonsEnabled(bool enabled)
 
 // A failure the driver is not shown: a line in the process log and an entry in the
 // application log, for the office.
+void TFrameUnattendedTouchXARN::TellFailure(const QString &part, const QString &why)
+{
+    logFailure(part, QStringLiteral("Failed"), why);
+}
+
 void TFrameUnattendedTouchXARN::logFailure(const QString &routine, const QString &what, const QString &why)
 {
     // One line each: an engine's message may run over several.
