@@ -1,7 +1,5 @@
 #include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 
-#include "Platform/Data/Dataset/Field.h"
-
 TRefusedRecordKeeper::TRefusedRecordKeeper(QObject *parent) : QObject(parent) {}
 
 void TRefusedRecordKeeper::Watch(Data::Dataset *dataset)
@@ -24,11 +22,7 @@ void TRefusedRecordKeeper::Watch(Data::Dataset *dataset)
 void TRefusedRecordKeeper::beforePost()
 {
     m_refused = false;
-    m_postedState = m_dataset->state();
-    m_typed.clear();
-    for (Data::Field *field : m_dataset->fields())
-        if (field->fieldKind() == Data::FieldKind::Data && !field->readOnly() && !field->isNull())
-            m_typed.append({field, field->value()});
+    m_typed = Data::TypedRecord::Of(*m_dataset);
 }
 
 void TRefusedRecordKeeper::afterPost()
@@ -36,21 +30,6 @@ void TRefusedRecordKeeper::afterPost()
     if (!m_refused)
         return;
     m_refused = false;
-    reopen();
-}
-
-void TRefusedRecordKeeper::reopen()
-{
     // A change the module kept pending is still there to be mended; only a cancelled one is typed again.
-    if (m_dataset->updatesPending() || m_dataset->state() != Data::DatasetState::Browse)
-        return;
-    if (m_postedState == Data::DatasetState::Insert)
-        m_dataset->append();
-    else if (m_postedState == Data::DatasetState::Edit && !m_dataset->isEmpty())
-        m_dataset->edit();
-    else
-        return;
-    for (const auto &[field, value] : std::as_const(m_typed))
-        if (field && !Data::SameValue(field->value(), value))
-            field->setValue(value);
+    m_typed.Reopen(*m_dataset);
 }

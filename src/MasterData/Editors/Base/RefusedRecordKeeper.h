@@ -2,11 +2,10 @@
 
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
-#include <QVariant>
 
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/TypedRecord.h"
 
 // Keeps what the user typed into a record editor's row when the database refuses it. The list's
 // module takes a refused change out of its cache; the keeper then opens the row again with the
@@ -22,11 +21,9 @@ public:
 private:
     void beforePost();
     void afterPost();
-    void reopen();
 
     QPointer<Data::Dataset> m_dataset;
     QList<QMetaObject::Connection> m_connections;
-    Data::DatasetState m_postedState = Data::DatasetState::Browse;
-    QList<QPair<QPointer<Data::Field>, QVariant>> m_typed;
+    Data::TypedRecord m_typed;
     bool m_refused = false;
 };
