@@ -117,7 +117,6 @@ TDMReferenceTable::TList &TDMReferenceTable::AddList(const QString &queryName, c
     entry.Editable = editable;
     TableDisplayNames << displayName;
     connect(entry.Query, &Data::Dataset::afterOpen, this, [this, &entry] { ListAfterOpen(entry); });
-    connect(entry.Query, &Data::Dataset::beforePost, this, [&entry] { entry.Typed = Data::TypedRecord::Of(*entry.Query); });
     connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterPost(entry); }, false); });
     connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterDelete(entry); }, true); });
     connect(entry.Query, &Data::Dataset::afterRefresh, this, [this, &entry] { ListAfterRefresh(entry); });
@@ -331,10 +330,10 @@ void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()
     case ChangesBeside::Outcome::Stored:
         return;
     case ChangesBeside::Outcome::Cancelled:
-        keepWhatWasTyped(list, deleting);
+        notStored(list, deleting);
         return;
     case ChangesBeside::Outcome::InUse:
-        keepWhatWasTyped(list, deleting);
+        notStored(list, deleting);
         Ui::MessageDlg(QString::fromLatin1(deleting ? DeleteInUseMessage : RowInUseMessage), Ui::MsgDlgType::Error, Ui::mbOK);
         return;
     case ChangesBeside::Outcome::Refused:
@@ -342,21 +341,21 @@ void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()
     }
     // A refused row is told by the reconcile handler, in the form's words. The database gave the
     // apply up outside a row (the connection lost): no reconcile handler hears it, so it is told
-    // here, and the change is kept as typed rather than left pending behind the user's back.
+    // here, and the change is not left pending behind the user's back.
     if (result.applied != ApplyFailed)
         return;
     if (query.isActive())
         query.cancelUpdates();
-    keepWhatWasTyped(list, deleting);
+    notStored(list, deleting);
     if (!result.message.isEmpty())
         Ui::MessageDlg(result.message, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
-void TDMReferenceTable::keepWhatWasTyped(TList &list, bool deleting)
+void TDMReferenceTable::notStored(TList &list, bool deleting)
 {
     // A delete that was not stored leaves the row back as it is stored.
-    if (!deleting && list.Query->isActive())
-        list.Typed.Reopen(*list.Query);
+    if (!deleting)
+        emit PostNotStored(list.Query);
 }
 
 void TDMReferenceTable::RefreshList(TList &list)

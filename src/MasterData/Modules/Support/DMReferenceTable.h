@@ -11,7 +11,6 @@
 
 #include "Database/ChangesBeside.h"
 #include "Database/DMEventAlerter.h"
-#include "Platform/Data/Dataset/TypedRecord.h"
 
 struct TSideWork;
 
@@ -60,14 +59,12 @@ public:
         bool Editable = true;
         // What the last apply of the list's changes gave (0: applied).
         int LastApplyResult = 0;
-        // What the last post took from the user, to open the row with again when it was not stored.
-        Data::TypedRecord Typed;
     };
 
     // What the user reads when another computer holds the row past the site's lock wait.
     static constexpr const char *RowInUseMessage =
         "The record could not be saved: another computer is using it (a record being changed, or a report that is still running). "
-        "Nothing was saved; the record keeps what was typed. Try again once it is done.";
+        "Nothing was saved. Try again once it is done.";
     static constexpr const char *DeleteInUseMessage =
         "The record could not be deleted: another computer is using it (a record being changed, or a report that is still running). "
         "Nothing was deleted. Try again once it is done.";
@@ -98,6 +95,12 @@ public:
     // browses, else owed a refresh. Names that begin with neither "add", "update" nor "delete"
     // are ignored.
     void ListAlert(TList &list, const QString &eventName);
+
+signals:
+    // A post of the list's query was not stored and nothing of it is left pending (Cancel, the row
+    // held past the lock wait, the apply given up): an editor opens the row again with what was
+    // typed, as after a refused row.
+    void PostNotStored(Data::Dataset *dataset);
 
 protected:
     TDMReferenceTable(QObject *owner, const QString &className, const QString &moduleFolderName, TEventAlerterRoute route);
@@ -147,10 +150,11 @@ private:
     };
     // Applies a list's change as `apply` does, every apply of it sent beside the window (with the
     // progress window and Cancel), its failure told once. A change that was not stored (Cancel,
-    // the row held past the lock wait, the apply given up) leaves nothing pending: the row is
-    // open again with what was typed, so that leaving it asks as any unsaved edit does.
+    // the row held past the lock wait, the apply given up) leaves nothing pending, where a later
+    // save would store it behind the user's back: PostNotStored lets an editor open the row again
+    // with what was typed, so that leaving it asks as any unsaved edit does.
     void applyTellingOnce(TList &list, const std::function<void()> &apply, bool deleting);
-    void keepWhatWasTyped(TList &list, bool deleting);
+    void notStored(TList &list, bool deleting);
     void registerEvents();
     void unregisterEvents();
     void listStateChange(TList &list);
