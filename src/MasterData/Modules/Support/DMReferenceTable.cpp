@@ -347,8 +347,10 @@ void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()
     if (query.isActive())
         query.cancelUpdates();
     notStored(list, deleting);
-    if (!result.message.isEmpty())
-        Ui::MessageDlg(result.message, Ui::MsgDlgType::Error, Ui::mbOK);
+    // Nothing that was not stored goes unsaid, also where the database gave no words for it.
+    const QString unsaid = deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
+                                    : QStringLiteral("The record could not be saved. Nothing was saved; try again.");
+    Ui::MessageDlg(result.message.isEmpty() ? unsaid : result.message, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void TDMReferenceTable::notStored(TList &list, bool deleting)
