@@ -271,6 +271,11 @@ bool TApplyBeside::LockTimedOut() const
     return !FailedMessage().isEmpty() && program && TLockWait::IsLockTimeout(Data::DbError(FailedMessage(), FailedCode()), program->rdbmsKind());
 }
 
+const QString &TApplyBeside::RaisedMessage() const
+{
+    return m_outer ? m_outer->RaisedMessage() : m_raisedMessage;
+}
+
 int TApplyBeside::send(const std::function<int()> &changes)
 {
     if (std::exchange(m_sent, true)) {
@@ -290,8 +295,15 @@ int TApplyBeside::send(const std::function<int()> &changes)
         m_cancelled = sent.Cancelled;
         m_message = sent.Message;
         m_code = sent.Code;
-        if (!m_cancelled)
+        if (!m_cancelled) {
             m_raised = std::current_exception();
+            try {
+                throw;
+            } catch (const VdError &error) {
+                m_raisedMessage = error.message();
+            } catch (...) {
+            }
+        }
         throw;
     }
 }

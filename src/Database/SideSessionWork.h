@@ -91,6 +91,9 @@ public:
     const QString &FailedCode() const;
     // Whether a row failed with the engine's lock time-out (TLockWait::IsLockTimeout).
     bool LockTimedOut() const;
+    // The words of what the apply sent raised (the session lost, the file given up), which the
+    // apply that started it may have kept to itself; empty when it raised nothing.
+    const QString &RaisedMessage() const;
 
 private:
     int send(const std::function<int()> &changes);
@@ -108,6 +111,7 @@ private:
     std::exception_ptr m_raised;
     QString m_message;
     QString m_code;
+    QString m_raisedMessage;
 };
 
 int ApplyAndCommitBeside(Data::Query &query, const QString &title, const QString &text, bool &cancelled, QString *errorMessage = nullptr,

@@ -3,12 +3,15 @@
 #include <QLocale>
 
 #include "Database/DMDatabase.h"
+#include "Database/Helpers/LockWait.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/Support/AddressLabels.h"
 #include "MasterData/Modules/Support/LegacyTableMigration.h"
 #include "MasterData/Modules/Support/LookupItems.h"
 #include "MasterData/Modules/Support/MasterDataMessages.h"
 #include "MasterData/Modules/Support/WeighOutOptions.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 
 using namespace MasterDataMessages;
@@ -97,19 +100,19 @@ void TDMCompanyInfo::ListAfterPost(TList &list)
         TDMReferenceTable::ListAfterPost(list);
         return;
     }
-    Data::Connection *connection = DMDatabase->GetConnection();
-    const bool movesTickets = connection->rdbmsKind() == Data::Engine::SQLite;
-    const int failed = ApplyInTransaction(list, [&] {
+    const bool movesTickets = DMDatabase->GetConnection()->rdbmsKind() == Data::Engine::SQLite;
+    const int failed = ApplyInTransaction(list, [&](Data::Connection &connection) {
         if (!movesTickets)
             return;
-        // A table this database lacks is no failure to tell the operator of.
-        const TDMDatabase::ErrorsToldByCaller quiet(DMDatabase);
         for (const char *table : {"shipment_ticket", "receipt_ticket"}) {
             try {
-                connection->execSQL(QStringLiteral("UPDATE %1 SET company_id = :new_value WHERE company_id = :old_value").arg(QLatin1String(table)),
-                                    {change.NewCode, change.OldCode});
-            } catch (const Data::DbError &) {
-                // A database without this ticket table has no tickets to move.
+                connection.execSQL(QStringLiteral("UPDATE %1 SET company_id = :new_value WHERE company_id = :old_value").arg(QLatin1String(table)),
+                                   {change.NewCode, change.OldCode});
+            } catch (const Data::DbError &error) {
+                // A database without this ticket table has no tickets to move; a row another
+                // computer holds ends the store as a held row does.
+                if (TLockWait::IsLockTimeout(error, connection.rdbmsKind()))
+                    throw;
             }
         }
     });

@@ -190,6 +190,10 @@ public:
 
     Ui::ActionList *ActionListContract;
     QAction *ActionSendEmail;
+    // What the user reads when another computer holds the order's items past the lock wait.
+    static constexpr const char *ItemsInUseMessage =
+        "Today's totals could not be cleared: another computer is using the order's items (a load being weighed, or a report that is "
+        "still running). Nothing was changed. Try again once it is done.";
     QAction *ActionClearTodaysTotalsOrder;
     QAction *ActionClearTodaysTotalsItem;
     QAction *ActionSchedule;

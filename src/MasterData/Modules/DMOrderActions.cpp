@@ -345,8 +345,11 @@ void TDMOrder::clearTodaysTotalsOrder()
             QueryItems->post();
         }
     }
-    // A refused row goes through the module's reconcile handler.
-    ApplyAndCommitUpdates(QueryItems, 0);
+    // Sent beside the window as every save of the order's lists: a refused row goes through the
+    // module's reconcile handler; Cancel, or an item another computer holds past the lock wait,
+    // clears nothing.
+    if (StoreBeside(*QueryItems, QStringLiteral("Clearing today's totals of the order...")) == ChangesBeside::Outcome::InUse)
+        Ui::MessageDlg(QString::fromLatin1(ItemsInUseMessage), Ui::MsgDlgType::Error, Ui::mbOK);
     LoadItemTotals();
 }
 

@@ -11,6 +11,7 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Store/DMAppSettings.h"
@@ -148,11 +149,12 @@ void TDMVehicleType::ListAfterPost(TList &list)
         return;
     }
     // The tickets take the new code in the transaction that stores it, and only then.
-    Data::Connection *connection = QueryVehicleType->connection();
-    ApplyInTransaction(list, [&] {
-        for (const char *table : {"shipment_ticket", "receipt_ticket"})
-            if (DMDatabase && DMDatabase->TableExists(QLatin1String(table)))
-                connection->execSQL(QStringLiteral("UPDATE %1 SET vehicle_type = :type1 WHERE vehicle_type = :type2").arg(QLatin1String(table)),
-                                    {change.NewCode, change.OldCode});
+    QList<QLatin1String> tables;
+    for (const char *table : {"shipment_ticket", "receipt_ticket"})
+        if (DMDatabase && DMDatabase->TableExists(QLatin1String(table)))
+            tables << QLatin1String(table);
+    ApplyInTransaction(list, [&](Data::Connection &connection) {
+        for (const QLatin1String &table : std::as_const(tables))
+            connection.execSQL(QStringLiteral("UPDATE %1 SET vehicle_type = :type1 WHERE vehicle_type = :type2").arg(table), {change.NewCode, change.OldCode});
     });
 }

@@ -1,7 +1,8 @@
 // A change typed into a record editor's list that the database does not take (a code another row
-// has, a row another computer holds past the site's lock wait): the clerk is told once, in plain
-// words, the typed value stays on the screen and nothing escapes the keys;
-// once the cause is gone the same row goes in.
+// has, a row another computer holds past the site's lock wait, a Cancel while it waits): the
+// clerk is told once, in plain words, the typed value stays on the screen, the window answers
+// while the row waits and nothing escapes the keys; leaving the tile asks about the typed row,
+// and once the cause is gone the same row goes in.
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
@@ -9,24 +10,28 @@
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Store/FDConnectionSettings.h"
+#include "support/Operator/CancelledBeside.h"
 #include "support/Operator/GridCell.h"
 #include "support/Operator/ScreenPicture.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 
 namespace {
 
-// The site's lock wait of a second, as its data source sets it.
-QString lockWaitOfASecond(TestEngine engine)
+// The site's lock wait of two seconds, as its data source sets it: longer than the window may go
+// without answering, so a store that waits in the window's thread shows.
+QString siteLockWait(TestEngine engine)
 {
     switch (engine) {
-    case TestEngine::SQLite: return QStringLiteral(";BusyTimeout=1000");
-    case TestEngine::PostgreSQL: return QStringLiteral(";options=-c lock_timeout=1000");
-    case TestEngine::MariaDB: return QStringLiteral(";innodb_lock_wait_timeout=1");
+    case TestEngine::SQLite: return QStringLiteral(";BusyTimeout=2000");
+    case TestEngine::PostgreSQL: return QStringLiteral(";options=-c lock_timeout=2000");
+    case TestEngine::MariaDB: return QStringLiteral(";innodb_lock_wait_timeout=2");
     }
     return {};
 }
@@ -43,6 +48,8 @@ struct EditorList {
 const EditorList Lists[] = {
     {"TFrameEditorMaterial", "vndrel30_material", "material_code", "description", "('SAND', 'Sand'), ('GRAVEL', 'Gravel')"},
     {"TFrameEditorCustomer", "vndrel30_customer", "customer_id", "name", "('SAND', 'Sand Co'), ('GRAVEL', 'Gravel Co')"},
+    {"TFrameEditorTruck", "vndrel30_truck", "truck_id", "description", "('SAND', 'Sand truck'), ('GRAVEL', 'Gravel truck')"},
+    {"TFrameEditorCarrier", "vndrel30_carrier", "carrier_id", "name", "('SAND', 'Sand Haulage'), ('GRAVEL', 'Gravel Haulage')"},
 };
 
 class EditorListErrors : public EditorFixture {
@@ -52,15 +59,19 @@ protected:
         EditorFixture::SetUp();
         if (!ready)
             return;
-        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += lockWaitOfASecond(GetParam()); });
+        if (atTheSiteLockWait())
+            editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += siteLockWait(GetParam()); });
         restart();
     }
     void TearDown() override
     {
+        other.reset();
         if (tile.page)
             leaveTile(tile);
         EditorFixture::TearDown();
     }
+    // Whether the data source carries the site's short lock wait (else the program's own).
+    virtual bool atTheSiteLockWait() const { return true; }
 
     // The editor's tile open over the rows, its list on row GRAVEL.
     void openOn(const EditorList &list)
@@ -96,6 +107,35 @@ protected:
         told = answerer->texts().size();
         alertsFrom = alertTexts().size();
     }
+    // The tile open on row GRAVEL, which another computer holds.
+    void openHeld(const EditorList &list)
+    {
+        ASSERT_NO_FATAL_FAILURE(openOn(list));
+        other = std::make_unique<HeldByOtherComputer>(*module->GetConnection());
+        other->hold(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = 'GRAVEL'").arg(QLatin1String(list.code), QLatin1String(list.table)));
+        startListening();
+    }
+    // After a save that did not go in: the row open again with the typed text and no change left
+    // pending (it would go in behind the clerk's back); once let go, the stored row is as it was.
+    void expectTheTypedTextKeptAndNothingStored(const EditorList &list)
+    {
+        EXPECT_TRUE(rows->isEditing()) << "the typed row is not open to be saved again";
+        EXPECT_EQ(rows->fieldByName(QLatin1String(list.text))->asString(), "Washed gravel") << "the typed text stays";
+        EXPECT_FALSE(rows->updatesPending()) << "a change left pending goes in behind the clerk's back";
+        other->letGo();
+        EXPECT_EQ(stored(list, list.text, "GRAVEL").left(6), "Gravel") << "stored while held";
+    }
+    // The clerk leaves the tile as the main window does, answering its question with `answer`;
+    // whether the tile let itself be left.
+    bool leaveAnswering(Ui::MsgDlgBtn answer)
+    {
+        answerer->setButton(answer);
+        const bool left = !tile.screen->beforeLeave || tile.screen->beforeLeave(tile.page, tile.context);
+        answerer->setButton(Ui::mbOK);
+        if (left)
+            leaveTile(tile);
+        return left;
+    }
     QString stored(const EditorList &list, const char *field, const char *code)
     {
         return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
@@ -106,6 +146,7 @@ protected:
     OpenTile tile;
     Ui::GridTableView *view = nullptr;
     Data::Dataset *rows = nullptr;
+    std::unique_ptr<HeldByOtherComputer> other;
     qsizetype told = 0;
     qsizetype alertsFrom = 0;
 };
@@ -146,36 +187,92 @@ TEST_P(EditorListErrors, ACodeAnotherRowHasIsToldInItsWordsAndTheRowStaysAsTyped
     }
 }
 
-// The row held by another computer past the lock wait: told once, in plain words, the typed text
-// on the screen; let go, the same row takes the text.
-TEST_P(EditorListErrors, ARowHeldPastTheLockWaitIsToldOnceAndTheTextGoesInAfter)
+// The row held by another computer past the lock wait: the window answers while it waits, the
+// clerk is told once, in plain words, the typed text on the screen; leaving asks about it, and
+// with the row let go Yes stores it.
+TEST_P(EditorListErrors, ARowHeldPastTheLockWaitIsToldOnceKeepsTheTextAndLeavingStoresIt)
 {
     REQUIRE_READY();
-    const QString busy = QStringLiteral(
-        "The database is busy: another computer is changing the same records and did not finish within the wait. Wait a moment, then try again.");
+    const QString inUse = QString::fromLatin1(TDMReferenceTable::RowInUseMessage);
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
     for (const EditorList &list : Lists) {
         SCOPED_TRACE(list.tile);
-        ASSERT_NO_FATAL_FAILURE(openOn(list));
-        HeldByOtherComputer other(*module->GetConnection());
-        other.hold(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = 'GRAVEL'").arg(QLatin1String(list.code), QLatin1String(list.table)));
-        startListening();
+        ASSERT_NO_FATAL_FAILURE(openHeld(list));
         QLineEdit *line = TypeIntoCurrentCell(view, list.text, QStringLiteral("Washed gravel"));
         ASSERT_NE(line, nullptr);
+        // What the clerk reads, over the editor (when the run keeps pictures).
+        answerer->setBeforeAnswer([&list] { KeepScreenPicture(QStringLiteral("%1-held-told.png").arg(QLatin1String(list.tile)), 300); });
+        WindowAnswers::longestStallMs();
         EXPECT_FALSE(escapes(line, Qt::Key_Return));
-        EXPECT_EQ(toldSince(told), QStringList{busy}) << toldSince(told).join(" | ").toStdString();
-        EXPECT_EQ(rows->fieldByName(QLatin1String(list.text))->asString(), "Washed gravel") << "the typed text stays";
-        other.letGo();
-        EXPECT_EQ(stored(list, list.text, "GRAVEL").left(6), "Gravel") << "nothing stored while held";
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the row waited";
+        answerer->setBeforeAnswer(nullptr);
+        EXPECT_EQ(toldSince(told), QStringList{inUse}) << toldSince(told).join(" | ").toStdString();
+        expectTheTypedTextKeptAndNothingStored(list);
 
-        line = TypeIntoCurrentCell(view, list.text, QStringLiteral("Washed gravel"));
-        ASSERT_NE(line, nullptr);
-        EXPECT_FALSE(escapes(line, Qt::Key_Return));
-        EXPECT_EQ(toldSince(told), QStringList{busy}) << "nothing more told";
+        EXPECT_TRUE(leaveAnswering(Ui::mbYes));
+        EXPECT_EQ(toldSince(told), (QStringList{inUse, QStringLiteral("Save changes?")})) << toldSince(told).join(" | ").toStdString();
         EXPECT_EQ(stored(list, list.text, "GRAVEL"), "Washed gravel");
+    }
+}
+
+// A delete of the row another computer holds past the lock wait: told once, the row still listed
+// and stored; let go, the same delete takes it.
+TEST_P(EditorListErrors, ADeleteHeldPastTheLockWaitIsToldOnceAndTheRowStays)
+{
+    REQUIRE_READY();
+    const QString inUse = QString::fromLatin1(TDMReferenceTable::DeleteInUseMessage);
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    for (const EditorList &list : Lists) {
+        SCOPED_TRACE(list.tile);
+        ASSERT_NO_FATAL_FAILURE(openHeld(list));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        WindowAnswers::longestStallMs();
+        editor->ActionFileDelete->trigger();
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the delete waited";
+        QStringList words = toldSince(told);
+        words.removeAll(QStringLiteral("Delete record?"));
+        EXPECT_EQ(words, QStringList{inUse}) << words.join(" | ").toStdString();
         EXPECT_FALSE(rows->updatesPending());
+        EXPECT_TRUE(rows->locate(QLatin1String(list.code), QStringLiteral("GRAVEL"))) << "the held row left the list";
+        other->letGo();
+        EXPECT_EQ(stored(list, list.text, "GRAVEL").left(6), "Gravel") << "deleted while held";
+
+        editor->ActionFileDelete->trigger();
+        EXPECT_EQ(stored(list, list.text, "GRAVEL"), QString()) << "the delete let go did not go in";
         leaveTile(tile);
     }
 }
+
+// Cancel while the row waits on the other computer: nothing stored, nothing told, the typed text
+// on the screen; leaving asks about it, and No leaves the row as it is stored.
+class EditorListCancelled : public EditorListErrors {
+protected:
+    bool atTheSiteLockWait() const override { return false; }
+};
+
+TEST_P(EditorListCancelled, CancelStoresNothingKeepsTheTextAndLeavingAsks)
+{
+    REQUIRE_READY();
+    for (const EditorList &list : Lists) {
+        SCOPED_TRACE(list.tile);
+        ASSERT_NO_FATAL_FAILURE(openHeld(list));
+        QLineEdit *line = TypeIntoCurrentCell(view, list.text, QStringLiteral("Washed gravel"));
+        ASSERT_NE(line, nullptr);
+        ExpectCancelledBesideTheWindow([&] { EXPECT_FALSE(escapes(line, Qt::Key_Return)); }, QStringLiteral("Saving the record..."),
+                                       GetParam() == TestEngine::PostgreSQL ? 3000 : 12000,
+                                       [&list] { KeepPictureOfTheWait(QStringLiteral("%1-save-waits.png").arg(QLatin1String(list.tile))); });
+        EXPECT_EQ(toldSince(told), QStringList()) << toldSince(told).join(" | ").toStdString();
+        expectTheTypedTextKeptAndNothingStored(list);
+
+        EXPECT_TRUE(leaveAnswering(Ui::mbNo));
+        EXPECT_EQ(toldSince(told), QStringList{QStringLiteral("Save changes?")}) << toldSince(told).join(" | ").toStdString();
+        EXPECT_EQ(stored(list, list.text, "GRAVEL").left(6), "Gravel") << "No stored the row";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditorListCancelled, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorListErrors, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 

@@ -19,7 +19,9 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "support/Fakes/FakeOpener.h"
 #include "support/TestEnvironment.h"
+#include "support/Operator/CancelledBeside.h"
 #include "support/Operator/FileDialogChoice.h"
+#include "support/SecondSession.h"
 
 namespace {
 
@@ -237,6 +239,37 @@ TEST_P(OrderActionsTest, ClearingTodaysFiguresOfAnOrderWithOneItemIsStoredAtOnce
     EXPECT_EQ(orders->QueryItems->fieldByName("loads_today")->asInteger(), 0);
     EXPECT_EQ(orders->QueryItems->fieldByName("quantity_today")->asFloat(), 0.0);
     orders->QueryItems->cancel();
+}
+
+// The order's items held by another computer: clearing today's figures waits beside the window,
+// and Cancel clears nothing, in the list or the table, with nothing told; let go, the same action
+// clears them.
+TEST_P(OrderActionsTest, ClearingTodaysFiguresOfItemsAnotherComputerHoldsWaitsBesideAndCancelClearsNothing)
+{
+    chooser.tick("material_code", {"SAND", "FILL"});
+    postOrder("ACME", "O-1");
+    exec("UPDATE vndrel30_contract_item SET loads_today = 3, quantity_today = 4.5");
+    orders->QueryItems->refresh();
+    ASSERT_EQ(orders->QueryItems->recordCount(), 2);
+    const qsizetype told = answerer->texts().size();
+    {
+        HeldByOtherComputer other(*module->GetConnection());
+        other.hold(QStringLiteral("SELECT row_id FROM vndrel30_contract_item"));
+        ExpectCancelledBesideTheWindow([&] { orders->ActionClearTodaysTotalsOrder->trigger(); },
+                                       QStringLiteral("Clearing today's totals of the order..."), GetParam() == TestEngine::PostgreSQL ? 3000 : 12000);
+    }
+    EXPECT_EQ(answerer->texts().mid(told), QStringList()) << answerer->texts().mid(told).join(" | ").toStdString();
+    EXPECT_FALSE(orders->QueryItems->updatesPending()) << "the cleared figures go in behind the user's back";
+    EXPECT_EQ(count("SELECT SUM(loads_today) FROM vndrel30_contract_item"), 6);
+    int shownLoads = 0;
+    for (orders->QueryItems->first(); !orders->QueryItems->eof(); orders->QueryItems->next())
+        shownLoads += orders->QueryItems->fieldByName("loads_today")->asInteger();
+    EXPECT_EQ(shownLoads, 6) << "the list shows figures that were not stored";
+
+    orders->ActionClearTodaysTotalsOrder->trigger();
+    EXPECT_EQ(count("SELECT SUM(loads_today) FROM vndrel30_contract_item"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item WHERE quantity_today <> 0"), 0);
+    EXPECT_FALSE(orders->QueryItems->updatesPending());
 }
 
 // The five tables go to five files and come back between the site's prepare and clean-up

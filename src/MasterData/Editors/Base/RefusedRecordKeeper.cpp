@@ -1,5 +1,6 @@
 #include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Data/Dataset/Field.h"
 
 TRefusedRecordKeeper::TRefusedRecordKeeper(QObject *parent) : QObject(parent) {}
@@ -19,6 +20,13 @@ void TRefusedRecordKeeper::Watch(Data::Dataset *dataset)
     m_connections << connect(dataset, &Data::Dataset::beforePost, this, &TRefusedRecordKeeper::beforePost)
                   << connect(dataset, &Data::Dataset::afterPost, this, &TRefusedRecordKeeper::afterPost)
                   << connect(dataset, &Data::Dataset::reconcileError, this, [this] { m_refused = true; });
+    // A reference list's post that did not go in (Cancel, the row held by another computer) is
+    // dropped by its module as a refused one is.
+    if (auto *module = qobject_cast<TDMReferenceTable *>(dataset->parent()))
+        m_connections << connect(module, &TDMReferenceTable::PostNotStored, this, [this](Data::Dataset *posted) {
+            if (posted == m_dataset)
+                m_refused = true;
+        });
 }
 
 void TRefusedRecordKeeper::beforePost()

@@ -8,9 +8,10 @@
 
 #include "Platform/Data/Dataset/Dataset.h"
 
-// Keeps what the user typed into a record editor's row when the database refuses it. The list's
-// module takes a refused change out of its cache; the keeper then opens the row again with the
-// typed values, so that the user mends it and saves once more instead of typing it anew.
+// Keeps what the user typed into a record editor's row when the database refuses it (or its store
+// is cancelled, or another computer holds the row). The list's module takes such a change out of
+// its cache; the keeper then opens the row again with the typed values, so that the user mends
+// it and saves once more instead of typing it anew.
 class TRefusedRecordKeeper : public QObject {
     Q_OBJECT
 public:

@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QHash>
+#include <QScopedValueRollback>
 
+#include "Database/ChangesBeside.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/RefusalText.h"
@@ -113,8 +117,8 @@ TDMReferenceTable::TList &TDMReferenceTable::AddList(const QString &queryName, c
     entry.Editable = editable;
     TableDisplayNames << displayName;
     connect(entry.Query, &Data::Dataset::afterOpen, this, [this, &entry] { ListAfterOpen(entry); });
-    connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterPost(entry); }); });
-    connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterDelete(entry); }); });
+    connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterPost(entry); }, false); });
+    connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterDelete(entry); }, true); });
     connect(entry.Query, &Data::Dataset::afterRefresh, this, [this, &entry] { ListAfterRefresh(entry); });
     connect(entry.Query, &Data::Dataset::reconcileError, this,
             [this, &entry](Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action) {
@@ -291,33 +295,69 @@ void TDMReferenceTable::ListAfterRefresh(TList &list)
 
 void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &error, Data::ReconcileAction &action)
 {
+    // A row held past the lock wait while it went in beside the window is told by the store, once,
+    // in the list's words.
+    const Data::Connection *connection = list.Query->connection();
+    if (FStoringBeside && connection && TLockWait::IsLockTimeout(error, connection->rdbmsKind()))
+        return;
     // An empty field the table requires, or a value another record has, is named as the editor
     // labels the field, not as the engine names the column.
     Ui::MessageDlg(Data::RefusalText(list.Query, error), Ui::MsgDlgType::Error, Ui::mbOK);
     action = Data::ReconcileAction::Cancel;
 }
 
-void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()> &apply)
+void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()> &apply, bool deleting)
 {
-    Data::Connection *connection = list.Query->connection();
-    QString heard;
-    QMetaObject::Connection ear;
-    if (connection)
-        ear = connect(connection, &Data::Connection::error, this,
-                      [&heard](Data::Connection *, QObject *, const Data::DbError &error) { heard = error.message(); });
     list.LastApplyResult = 0;
-    {
-        // A refused row is told by the reconcile handler, in the form's words; the connection's
-        // own notice would tell the same refusal a second time.
-        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+    Data::Query &query = *list.Query;
+    if (!query.connection() || !query.cachedUpdates()) {
         apply();
+        return;
     }
-    disconnect(ear);
-    // The database gave the apply up outside a row (the file busy past the wait, the connection
-    // lost): no reconcile handler hears it, so it is told here. The change stays as typed and
-    // goes in with the row's next save.
-    if (list.LastApplyResult == ApplyFailed && !heard.isEmpty())
-        Ui::MessageDlg(heard, Ui::MsgDlgType::Error, Ui::mbOK);
+    const QScopedValueRollback storing(FStoringBeside, true);
+    const ChangesBeside::Result result = ChangesBeside::ApplyThrough(
+        query, deleting ? QStringLiteral("Deleting") : QStringLiteral("Saving"),
+        deleting ? QStringLiteral("Deleting the record...") : QStringLiteral("Saving the record..."),
+        [&] {
+            apply();
+            return list.LastApplyResult;
+        },
+        [this](TSideWork &work) {
+            if (FAlongside)
+                FAlongside(work);
+        });
+    switch (result.outcome) {
+    case ChangesBeside::Outcome::Stored:
+        return;
+    case ChangesBeside::Outcome::Cancelled:
+        notStored(list, deleting);
+        return;
+    case ChangesBeside::Outcome::InUse:
+        notStored(list, deleting);
+        Ui::MessageDlg(QString::fromLatin1(deleting ? DeleteInUseMessage : RowInUseMessage), Ui::MsgDlgType::Error, Ui::mbOK);
+        return;
+    case ChangesBeside::Outcome::Refused:
+        break;
+    }
+    // A refused row is told by the reconcile handler, in the form's words. The database gave the
+    // apply up outside a row (the connection lost): no reconcile handler hears it, so it is told
+    // here, and the change is not left pending behind the user's back.
+    if (result.applied != ApplyFailed)
+        return;
+    if (query.isActive())
+        query.cancelUpdates();
+    notStored(list, deleting);
+    // Nothing that was not stored goes unsaid, also where the database gave no words for it.
+    const QString unsaid = deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
+                                    : QStringLiteral("The record could not be saved. Nothing was saved; try again.");
+    Ui::MessageDlg(result.message.isEmpty() ? unsaid : result.message, Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+void TDMReferenceTable::notStored(TList &list, bool deleting)
+{
+    // A delete that was not stored leaves the row back as it is stored.
+    if (!deleting)
+        emit PostNotStored(list.Query);
 }
 
 void TDMReferenceTable::RefreshList(TList &list)
@@ -330,33 +370,30 @@ void TDMReferenceTable::RefreshList(TList &list)
         list.Query->refresh();
 }
 
-int TDMReferenceTable::ApplyInTransaction(TList &list, const std::function<void()> &inTransaction)
+int TDMReferenceTable::ApplyInTransaction(TList &list, const std::function<void(Data::Connection &)> &inTransaction)
 {
     Data::Query *query = list.Query;
-    Data::Connection *connection = query->connection();
-    if (!connection || !query->updatesPending())
+    if (!query->connection() || !query->updatesPending())
         return list.LastApplyResult = 0;
-    connection->startTransaction();
-    int failed = 0;
-    try {
-        failed = query->applyUpdates(0);
-        if (failed == 0)
-            inTransaction();
-    } catch (...) {
-        connection->rollback();
-        throw;
-    }
-    if (failed > 0) {
-        connection->rollback();
-        query->reconcile();
-        return list.LastApplyResult = failed;
-    }
-    connection->commit();
-    query->commitUpdates();
+    const std::function<void(TSideWork &)> alongside = [&inTransaction](TSideWork &work) { inTransaction(work.Connection); };
+    // Inside the list's after-post step the apply beside the window made there sends the rows and
+    // runs the statements; elsewhere this one does.
+    const QScopedValueRollback along(FAlongside, alongside);
+    const TApplyBeside beside(*query, QStringLiteral("Saving"), QStringLiteral("Saving the record..."), alongside);
+    list.LastApplyResult = ApplyAndCommitUpdates(query, 0);
     // With an active alerter the refresh comes from the event the table's triggers raise.
-    if (DMDatabase && !DMDatabase->IsEventAlerterActive() && !query->updatesPending())
+    if (list.LastApplyResult == 0 && DMDatabase && !DMDatabase->IsEventAlerterActive() && !query->updatesPending())
         query->refresh();
-    return list.LastApplyResult = 0;
+    return list.LastApplyResult;
+}
+
+ChangesBeside::Outcome TDMReferenceTable::StoreBeside(Data::Query &query, const QString &text)
+{
+    const QScopedValueRollback storing(FStoringBeside, true);
+    const ChangesBeside::Result result = ChangesBeside::Apply(query, text);
+    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed && !result.message.isEmpty())
+        Ui::MessageDlg(result.message, Ui::MsgDlgType::Error, Ui::mbOK);
+    return result.outcome;
 }
 
 void TDMReferenceTable::listStateChange(TList &list)

@@ -9,9 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "Database/ChangesBeside.h"
 #include "Database/DMEventAlerter.h"
 
+struct TSideWork;
+
 namespace Data {
+class Connection;
 class DataSource;
 class Dataset;
 class DbError;
@@ -57,6 +61,14 @@ public:
         int LastApplyResult = 0;
     };
 
+    // What the user reads when another computer holds the row past the site's lock wait.
+    static constexpr const char *RowInUseMessage =
+        "The record could not be saved: another computer is using it (a record being changed, or a report that is still running). "
+        "Nothing was saved. Try again once it is done.";
+    static constexpr const char *DeleteInUseMessage =
+        "The record could not be deleted: another computer is using it (a record being changed, or a report that is still running). "
+        "Nothing was deleted. Try again once it is done.";
+
     ~TDMReferenceTable() override;
 
     void AfterConstruction();
@@ -83,6 +95,12 @@ public:
     // browses, else owed a refresh. Names that begin with neither "add", "update" nor "delete"
     // are ignored.
     void ListAlert(TList &list, const QString &eventName);
+
+signals:
+    // A post of the list's query was not stored and nothing of it is left pending (Cancel, the row
+    // held past the lock wait, the apply given up): an editor opens the row again with what was
+    // typed, as after a refused row.
+    void PostNotStored(Data::Dataset *dataset);
 
 protected:
     TDMReferenceTable(QObject *owner, const QString &className, const QString &moduleFolderName, TEventAlerterRoute route);
@@ -112,11 +130,17 @@ protected:
     virtual void ShowNotice(const QString &text, int imageIndex);
     // Refreshes an open list; a closed one is left alone.
     void RefreshList(TList &list);
-    // Applies the list's cached changes and runs the further statements in the same transaction,
-    // all or nothing: a refused row rolls everything back and goes to the reconcile handler (after
-    // the rollback, so no transaction waits on the user). Then the list is refreshed as after
-    // every post. Returns the failed rows (0: applied and committed).
-    int ApplyInTransaction(TList &list, const std::function<void()> &inTransaction);
+    // Applies the list's cached changes and runs the further statements over the same session in
+    // the same transaction, beside the window as every apply of a list: all or nothing, a refused
+    // row rolls everything back and goes to the reconcile handler (after the rollback, so no
+    // transaction waits on the user). Then the list is refreshed as after every post. Returns the
+    // failed rows (0: applied and committed).
+    int ApplyInTransaction(TList &list, const std::function<void(Data::Connection &)> &inTransaction);
+    // Stores the cached changes a list's query took outside a post (many rows at once) beside the
+    // window, with the progress text: Cancel and a row held past the lock wait store nothing and
+    // leave nothing pending (the caller tells the hold in its words); a refused row is told by the
+    // reconcile handler, an apply given up outside a row here.
+    ChangesBeside::Outcome StoreBeside(Data::Query &query, const QString &text);
 
 private:
     struct TEventEntry {
@@ -124,8 +148,13 @@ private:
         quint32 Message = 0;
         int ListIndex = 0;
     };
-    // Applies a list's change as `apply` does, its failure told once.
-    void applyTellingOnce(TList &list, const std::function<void()> &apply);
+    // Applies a list's change as `apply` does, every apply of it sent beside the window (with the
+    // progress window and Cancel), its failure told once. A change that was not stored (Cancel,
+    // the row held past the lock wait, the apply given up) leaves nothing pending, where a later
+    // save would store it behind the user's back: PostNotStored lets an editor open the row again
+    // with what was typed, so that leaving it asks as any unsaved edit does.
+    void applyTellingOnce(TList &list, const std::function<void()> &apply, bool deleting);
+    void notStored(TList &list, bool deleting);
     void registerEvents();
     void unregisterEvents();
     void listStateChange(TList &list);
@@ -137,6 +166,10 @@ private:
     std::vector<std::unique_ptr<TList>> FLists;
     QList<TEventEntry> FEvents;
     QPointer<TDMEventAlerter> FSharedAlerter;
+    // A list's change is on its way beside the window: its lock wait is told by the store, once.
+    bool FStoringBeside = false;
+    // The further statements of ApplyInTransaction, run by the apply beside the window that sends the rows.
+    std::function<void(TSideWork &)> FAlongside;
 };
 
 // The image indices of the reference-table notices.

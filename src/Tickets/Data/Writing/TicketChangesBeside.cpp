@@ -4,7 +4,6 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Database/Helpers/LockWait.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -13,39 +12,6 @@
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 
 namespace TicketChangesBeside {
-
-Result Apply(Data::Query &query, const QString &text, const std::function<void(TSideWork &)> &alongside,
-             const std::function<void()> &beforeRefusal, const QString &title)
-{
-    return Apply(std::vector<Data::Query *>{&query}, text, alongside, beforeRefusal, title);
-}
-
-Result Apply(const std::vector<Data::Query *> &queries, const QString &text, const std::function<void(TSideWork &)> &alongside,
-             const std::function<void()> &beforeRefusal, const QString &title)
-{
-    Result result;
-    bool cancelled = false;
-    int applied = 0;
-    {
-        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-        applied = ApplyAndCommitBeside(queries, title, text, cancelled, &result.message, &result.code, alongside);
-    }
-    if (applied == 0 || applied == ApplyNotCached)
-        return result;
-    if (beforeRefusal && !cancelled)
-        beforeRefusal();
-    const Data::Connection *connection = queries.front()->connection();
-    const bool inUse = !cancelled && connection && TLockWait::IsLockTimeout(Data::DbError(result.message, result.code), connection->rdbmsKind());
-    if (cancelled || inUse) {
-        for (Data::Query *query : queries)
-            if (query->isActive())
-                query->cancelUpdates();
-        result.outcome = cancelled ? Outcome::Cancelled : Outcome::InUse;
-        return result;
-    }
-    result.outcome = Outcome::Refused;
-    return result;
-}
 
 Outcome PostBeside(Data::Query &row, const QString &text, const std::function<void(TSideWork &)> &alongside, const std::function<void()> &post)
 {

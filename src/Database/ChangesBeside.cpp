@@ -1,0 +1,74 @@
+#include "Database/ChangesBeside.h"
+
+#include <QAction>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
+
+namespace ChangesBeside {
+
+namespace {
+
+// What the apply left says how it ended: stored, cancelled, held past the lock wait (both with
+// nothing left pending) or refused otherwise (the changes pending).
+Result ended(const std::vector<Data::Query *> &queries, Result result, bool cancelled, const std::function<void()> &beforeRefusal)
+{
+    if (result.applied == 0 || result.applied == ApplyNotCached)
+        return result;
+    if (beforeRefusal && !cancelled)
+        beforeRefusal();
+    const Data::Connection *connection = queries.front()->connection();
+    const bool inUse = !cancelled && connection && TLockWait::IsLockTimeout(Data::DbError(result.message, result.code), connection->rdbmsKind());
+    if (cancelled || inUse) {
+        for (Data::Query *query : queries)
+            if (query->isActive())
+                query->cancelUpdates();
+        result.outcome = cancelled ? Outcome::Cancelled : Outcome::InUse;
+        return result;
+    }
+    result.outcome = Outcome::Refused;
+    return result;
+}
+
+} // namespace
+
+Result Apply(Data::Query &query, const QString &text, const std::function<void(TSideWork &)> &alongside,
+             const std::function<void()> &beforeRefusal, const QString &title)
+{
+    return Apply(std::vector<Data::Query *>{&query}, text, alongside, beforeRefusal, title);
+}
+
+Result Apply(const std::vector<Data::Query *> &queries, const QString &text, const std::function<void(TSideWork &)> &alongside,
+             const std::function<void()> &beforeRefusal, const QString &title)
+{
+    Result result;
+    bool cancelled = false;
+    {
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+        result.applied = ApplyAndCommitBeside(queries, title, text, cancelled, &result.message, &result.code, alongside);
+    }
+    return ended(queries, result, cancelled, beforeRefusal);
+}
+
+Result ApplyThrough(Data::Query &query, const QString &title, const QString &text, const std::function<int()> &apply,
+                    const std::function<void(TSideWork &)> &alongside)
+{
+    Result result;
+    bool cancelled = false;
+    {
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+        const TApplyBeside beside(query, title, text, alongside);
+        result.applied = apply();
+        cancelled = beside.Cancelled();
+        result.message = beside.FailedMessage().isEmpty() ? beside.RaisedMessage() : beside.FailedMessage();
+        result.code = beside.FailedCode();
+    }
+    return ended({&query}, result, cancelled, {});
+}
+
+} // namespace ChangesBeside
