@@ -53,6 +53,13 @@ TQGridColumnRules contactRules(TDMCustomer *module)
     return rules;
 }
 
+// The keys that tie a ship-to address or a contact to its customer: the card's form is typed
+// into, and these are the database's to fill.
+QStringList cardLinkFields()
+{
+    return {QStringLiteral("row_id"), QStringLiteral("customer_row_id")};
+}
+
 } // namespace
 
 bool InitQGridMaterial(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
@@ -166,8 +173,11 @@ bool InitQGridCustomerShipping(Ui::Grid *, Ui::GridLayoutView *view, QObject *ow
     auto *module = qobject_cast<TDMCustomer *>(owner);
     if (!module)
         return true;
+    view->emptyText = QObject::tr("No ship-to addresses yet. Click Insert on the bar below to add one.");
     InitQGridLayoutFromFields(owner, view, module->DataSourceCustomerShipping);
-    shippingRules(module).apply(view);
+    TQGridColumnRules rules = shippingRules(module);
+    rules.hidden = cardLinkFields();
+    rules.apply(view);
     return true;
 }
 
@@ -197,8 +207,11 @@ bool InitQGridCustomerContact(Ui::Grid *, Ui::GridLayoutView *view, QObject *own
     view->centerRecords = false;
     view->minValueWidth = 200;
     view->singleRecordView = true;
+    view->emptyText = QObject::tr("No additional contacts yet. Click Insert on the bar below to add one.");
     InitQGridLayoutFromFields(owner, view, module->DataSourceCustomerContact);
-    contactRules(module).apply(view);
+    TQGridColumnRules rules = contactRules(module);
+    rules.hidden = cardLinkFields();
+    rules.apply(view);
     return true;
 }
 

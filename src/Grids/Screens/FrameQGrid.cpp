@@ -107,6 +107,9 @@ void TFrameQGrid::create(QObject *owner)
     cxGridFrameQGridLevelDBTableView = cxGridFrameQGrid->addLevel(QStringLiteral("cxGridFrameQGridLevelDBTableView"), cxGridFrameQGridDBTableView1);
     cxGridFrameQGridLevelDBCardView = cxGridFrameQGrid->addLevel(QStringLiteral("cxGridFrameQGridLevelDBCardView"), cxGridFrameQGridDBCardView1);
     cxGridFrameQGridLevelDBLayoutView = cxGridFrameQGrid->addLevel(QStringLiteral("cxGridFrameQGridLevelDBLayoutView"), cxGridFrameQGridDBLayoutView1);
+    // No screen binds the card view: with the table hidden the layout view shows, never an
+    // empty card pane ahead of it.
+    cxGridFrameQGrid->setLevelVisible(cxGridFrameQGridLevelDBCardView, false);
 
     DataSourceFrameQGrid = new Data::DataSource(this);
     DataSourceFrameQGrid->setObjectName(QStringLiteral("DataSourceFrameQGrid"));

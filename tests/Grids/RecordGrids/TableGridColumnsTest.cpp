@@ -229,9 +229,10 @@ TEST_F(TableGridColumnsTest, TheContactLayoutViewHidesNoneOfTheNamesTheTableView
                table(customers, {"row_id", "first_name", "salutation", "email_ticket_via", "remarks", "fax"}, {"fax"}));
     Ui::GridLayoutView layout(Ui::GridLayoutView::Kind::Layout, &form);
     ASSERT_TRUE(InitQGridCustomerContact(nullptr, &layout, customers));
-    // Only the field the dataset marks invisible stays hidden; the editors are those of the table view.
+    // Only the field the dataset marks invisible and the keys the database fills stay hidden;
+    // the editors are those of the table view.
     EXPECT_EQ(DescribeColumns(layout.items()),
-              (QStringList{"row_id:readonly", "salutation:cxEditRepositoryCustomerLookupComboBoxSalutation",
+              (QStringList{"row_id:readonly hidden", "salutation:cxEditRepositoryCustomerLookupComboBoxSalutation",
                            "email_ticket_via:cxEditRepositoryEmailLookupComboBoxEmailVia", "fax:hidden"}));
     EXPECT_EQ(layout.minValueWidth, 200);
     EXPECT_TRUE(layout.singleRecordView);

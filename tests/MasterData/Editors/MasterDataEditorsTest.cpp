@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -34,6 +35,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridColumn.h"
@@ -232,28 +234,142 @@ TEST_P(MasterDataEditorsTest, EachEditorsCustomizeTreeNamesEveryItemInTheSitesWo
     }
 }
 
-TEST_P(MasterDataEditorsTest, ACustomerWithAShipToAddressAndAContact)
+// The customer's ship-to addresses and additional contacts, on the cards their tabs show.
+class CustomerChildCards : public MasterDataEditorsTest {
+protected:
+    // The customer editor's tab of that caption chosen through its tab bar, the editor shown.
+    void chooseTab(TFrameEditorCustomer *editor, const QString &caption)
+    {
+        if (!editor->isVisible()) {
+            editor->setParent(host.get());
+            host->show();
+            editor->show();
+            host->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        }
+        for (QTabBar *bar : editor->findChildren<QTabBar *>())
+            for (int tab = 0; tab < bar->count(); ++tab)
+                if (bar->tabText(tab) == caption) {
+                    bar->setCurrentIndex(tab);
+                    return;
+                }
+        FAIL() << "no tab " << caption.toStdString();
+    }
+    static Ui::GridLayoutView *cardsOf(TFrameQGrid *grid) { return grid->cxGridFrameQGridDBLayoutView1; }
+    static QWidget *box(Ui::GridLayoutView *cards, const char *field)
+    {
+        Ui::GridColumn *item = cards->findItemByFieldName(QLatin1String(field));
+        // The single record's box of an item carries the item's name.
+        return item ? cards->findChild<QWidget *>(item->objectName()) : nullptr;
+    }
+    // Types into the card's box of that field key by key and leaves it (Tab), as a user does.
+    static void typeInto(Ui::GridLayoutView *cards, const char *field, const QString &text)
+    {
+        QWidget *edit = box(cards, field);
+        ASSERT_NE(edit, nullptr) << field;
+        auto *line = qobject_cast<QLineEdit *>(edit);
+        if (auto *combo = qobject_cast<QComboBox *>(edit))
+            line = combo->lineEdit();
+        ASSERT_NE(line, nullptr) << field << " is no box to type into";
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Tab);
+    }
+    // Insert on the card view's own navigator: a new row, the focus in its first box, the box
+    // of `firstField`; the keys that tie the row to its customer are not offered for typing.
+    static void insertCard(Ui::GridLayoutView *cards, const char *firstField)
+    {
+        cards->navigator()->clickButton(B::Insert);
+        ASSERT_EQ(cards->dataSet()->state(), Data::DatasetState::Insert);
+        ASSERT_FALSE(cards->emptyNote()->isVisible()) << "the new row's form shows";
+        for (const char *key : {"row_id", "customer_row_id"}) {
+            QWidget *keyBox = box(cards, key);
+            EXPECT_TRUE(!keyBox || !keyBox->isVisible()) << key << " is shown on the card";
+        }
+        QWidget *first = box(cards, firstField);
+        ASSERT_NE(first, nullptr) << firstField;
+        ASSERT_FALSE(qobject_cast<QLabel *>(first)) << firstField << " is a box to type into";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first || first->isAncestorOf(QApplication::focusWidget()); }, 5000))
+            << "the focus is in the new row's first box, " << firstField;
+        // What the new row starts with there is replaced by the first key typed.
+        if (auto *line = qobject_cast<QLineEdit *>(first); line && !line->text().isEmpty())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return line->selectedText() == line->text(); }, 5000))
+                << firstField << " starts with \"" << line->text().toStdString() << "\", selected \"" << line->selectedText().toStdString() << "\"";
+    }
+    void addCustomer(TFrameEditorCustomer *editor, const QString &id, const QString &name)
+    {
+        click(editor, B::Insert);
+        type(editor->cxDBTextEditCustomerID, id);
+        type(editor->cxDBTextEditName, name);
+        editor->ActionFileSave->trigger();
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = '%1'").arg(id)), 1);
+    }
+    QString ofCustomer(const QString &id) const
+    {
+        return QStringLiteral(" WHERE customer_row_id = (SELECT row_id FROM vndrel30_customer WHERE customer_id = '%1')").arg(id);
+    }
+};
+
+TEST_P(CustomerChildCards, ACustomerWithAShipToAddressAndAContact)
 {
     REQUIRE_READY();
     OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
     auto *editor = qobject_cast<TFrameEditorCustomer *>(tile.page);
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(editor->ActionLayoutVisibleInspector->isVisible()) << "the customer has no inspector";
-    click(editor, B::Insert);
-    type(editor->cxDBTextEditCustomerID, QStringLiteral("C100"));
-    type(editor->cxDBTextEditName, QStringLiteral("Acme Aggregates"));
-    type(editor->cxDBTextEditAddr1, QStringLiteral("12 Quarry Road"));
-    editor->ActionFileSave->trigger();
-    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND addr1 = '12 Quarry Road'")), 1);
-    addChildRow(editor->GetFrameQGridCustomerShipping()->cxGridFrameQGridDBTableView1,
-                {{"name", QStringLiteral("North pit")}, {"addr1", QStringLiteral("Lot 7")}});
-    addChildRow(editor->GetFrameQGridCustomerContact()->cxGridFrameQGridDBTableView1,
-                {{"first_name", QStringLiteral("Pat")}, {"last_name", QStringLiteral("Miller")}});
+    ASSERT_NO_FATAL_FAILURE(addCustomer(editor, QStringLiteral("C100"), QStringLiteral("Acme Aggregates")));
     EXPECT_TRUE(editor->GetFrameQGridCustomerShipping()->LayoutFileName().endsWith("/FrameEditorCustomer/CustomerShipping_grid.ini"));
+
+    ASSERT_NO_FATAL_FAILURE(chooseTab(editor, QStringLiteral("Shipping")));
+    Ui::GridLayoutView *shipping = cardsOf(editor->GetFrameQGridCustomerShipping());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shipping->isVisible(); }, 5000)) << "the Shipping tab shows its cards";
+    EXPECT_FALSE(editor->GetFrameQGridCustomerShipping()->cxGridFrameQGridDBTableView1->isVisible()) << "the cards, not a table";
+    EXPECT_TRUE(shipping->emptyNote()->isVisible());
+    EXPECT_EQ(shipping->emptyNote()->text(), QStringLiteral("No ship-to addresses yet. Click Insert on the bar below to add one."));
+    ASSERT_NO_FATAL_FAILURE(insertCard(shipping, "name"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("North pit"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeInto(shipping, "addr1", QStringLiteral("Lot 7"));
+    typeInto(shipping, "postal_code", QStringLiteral("H2X 1Y4"));
+    EXPECT_TRUE(qobject_cast<QComboBox *>(box(shipping, "city"))) << "the city is chosen from the customers' cities";
+    shipping->navigator()->clickButton(B::Post);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_shipping") + ofCustomer("C100")
+                    + " AND name = 'North pit' AND addr1 = 'Lot 7' AND postal_code = 'H2X 1Y4'"),
+              1);
+
+    ASSERT_NO_FATAL_FAILURE(chooseTab(editor, QStringLiteral("Additional Contacts")));
+    Ui::GridLayoutView *contacts = cardsOf(editor->GetFrameQGridCustomerContact());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contacts->isVisible(); }, 5000));
+    EXPECT_EQ(contacts->emptyNote()->text(), QStringLiteral("No additional contacts yet. Click Insert on the bar below to add one."));
+    ASSERT_NO_FATAL_FAILURE(insertCard(contacts, "salutation"));
+    typeInto(contacts, "first_name", QStringLiteral("Pat"));
+    typeInto(contacts, "last_name", QStringLiteral("Miller"));
+    typeInto(contacts, "phone1", QStringLiteral("555-0100"));
+    EXPECT_TRUE(qobject_cast<QComboBox *>(box(contacts, "phone1_description"))) << "the phone's description is chosen from a list";
+    contacts->navigator()->clickButton(B::Post);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_contact") + ofCustomer("C100")
+                    + " AND first_name = 'Pat' AND last_name = 'Miller' AND phone1 = '555-0100'"),
+              1);
+
+    // A second customer has none of its own; the first keeps its own.
+    ASSERT_NO_FATAL_FAILURE(addCustomer(editor, QStringLiteral("C200"), QStringLiteral("Bay Recycling")));
+    EXPECT_TRUE(contacts->emptyNote()->isVisible()) << "C200 shows no contact of C100's";
+    ASSERT_NO_FATAL_FAILURE(chooseTab(editor, QStringLiteral("Shipping")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shipping->isVisible(); }, 5000));
+    EXPECT_TRUE(shipping->emptyNote()->isVisible()) << "C200 shows no ship-to address of C100's";
+    ASSERT_TRUE(editor->DataSourceFrameEditor->dataSet()->locate(QStringLiteral("customer_id"), QStringLiteral("C100")));
+    ASSERT_FALSE(shipping->emptyNote()->isVisible());
+    auto *name = qobject_cast<QLineEdit *>(box(shipping, "name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("North pit"));
+    // A second address typed and left without Post goes in as the tile closes.
+    ASSERT_NO_FATAL_FAILURE(insertCard(shipping, "name"));
+    typeInto(shipping, "name", QStringLiteral("South yard"));
     leaveTile(tile);
-    const QString ofCustomer = QStringLiteral(" WHERE customer_row_id = (SELECT row_id FROM vndrel30_customer WHERE customer_id = 'C100')");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_shipping") + ofCustomer + " AND name = 'North pit'"), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_contact") + ofCustomer + " AND last_name = 'Miller'"), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_shipping") + ofCustomer("C100") + " AND name = 'South yard'"), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_shipping") + ofCustomer("C200")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_contact") + ofCustomer("C200")), 0);
 }
 
 TEST_P(MasterDataEditorsTest, TheCustomerEditorKeepsItsMapLocationAndOffersItsFileAndMailButtons)
@@ -924,6 +1040,7 @@ TEST_P(RecordEditorSizes, TheNavigatorInViewAndEveryControlsSizeKeptThroughInser
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterDataEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, CustomerChildCards, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, RecordEditorSizes, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, MeasurementUnitRewrite, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
                          EngineName);

@@ -37,20 +37,6 @@ Ui::FieldLink *linkOf(const QWidget *control)
     return control ? control->findChild<Ui::FieldLink *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void fillTexts(QComboBox *combo, Data::Dataset *list, const QString &fieldName)
-{
-    const QString text = combo->currentText();
-    combo->clear();
-    const Data::Field *field = list && list->isActive() ? list->findField(fieldName) : nullptr;
-    if (field)
-        for (int row = 0; row < list->recordCount(); ++row) {
-            const QString value = list->valueAt(row, field).toString();
-            if (!value.isEmpty() && combo->findText(value) < 0)
-                combo->addItem(value);
-        }
-    combo->setEditText(text);
-}
-
 } // namespace
 
 QString ItemNameOf(const QString &controlName)
@@ -250,38 +236,7 @@ Ui::EditRepositoryItem *BoundItemOf(const QWidget *control)
 
 void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item)
 {
-    Ui::FieldLink *link = linkOf(combo);
-    if (!combo || !item || !link)
-        return;
-    BindEditItem(combo, item);
-    Data::Dataset *list = item->listSource ? item->listSource->dataSet() : nullptr;
-    if (!list) {
-        combo->clear();
-        combo->addItems(item->items);
-        link->refresh();
-        return;
-    }
-    const QString keyField = item->keyFieldNames.section(QLatin1Char(';'), 0, 0);
-    const int shownIndex = qBound(0, item->listFieldIndex, qMax(0, int(item->listColumns.size()) - 1));
-    const QString shownField = item->listColumns.isEmpty() ? keyField : item->listColumns.at(shownIndex).fieldName;
-    // A list that names its records beside their codes shows the names in a fixed list too
-    // (the link takes them from the item bound above).
-    const bool named = !combo->isEditable() && !Ui::LookupNameField(item).isEmpty();
-    const bool byText = !named && (combo->isEditable() || shownField.compare(keyField, Qt::CaseInsensitive) == 0);
-    auto fill = [combo, link, list, keyField, shownField, byText] {
-        if (byText) {
-            fillTexts(combo, list, keyField);
-            link->refresh();
-        } else {
-            link->setLookup(list, keyField, shownField);
-        }
-    };
-    fill();
-    // Rows added elsewhere show up in the list; so do the rows of a list filled again as a whole
-    // (a trailer list rebuilt after a truck became a trailer), which opens before its rows are in.
-    for (auto signal : {&Data::Dataset::afterOpen, &Data::Dataset::afterRefresh, &Data::Dataset::afterPost, &Data::Dataset::afterDelete})
-        QObject::connect(list, signal, combo, fill);
-    QObject::connect(list, &Data::Dataset::rowsReset, combo, fill);
+    Ui::BindLookupItem(combo, linkOf(combo), item);
 }
 
 void ShowAutoIdNote(TFrameEditor *editor, Ui::LayoutItem *note)

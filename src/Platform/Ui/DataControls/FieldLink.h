@@ -106,4 +106,8 @@ private:
     QList<QMetaObject::Connection> m_listConnections;
 };
 
+// Gives a combo box bound by `link` the list of a repository item: the rows of its list source
+// (kept current when the list changes) or its fixed items, and the item's rules.
+void BindLookupItem(QComboBox *combo, FieldLink *link, EditRepositoryItem *item);
+
 } // namespace Ui

@@ -1,5 +1,7 @@
 #include "Platform/Ui/Grid/GridLayoutView.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Grid/FindPanel.h"
 #include "Platform/Ui/Grid/GridLayoutRecordRow.h"
 #include "Platform/Ui/Grid/GridRecordCards.h"
@@ -33,7 +37,18 @@ GridLayoutView::GridLayoutView(Kind kind, QWidget *parent)
     m_scroll = new QScrollArea(m_modes);
     m_scroll->setWidgetResizable(true);
     m_card = new QWidget(m_scroll);
-    m_form = new QFormLayout(m_card);
+    auto *cardLayout = new QVBoxLayout(m_card);
+    m_emptyNote = new QLabel(m_card);
+    m_emptyNote->setObjectName(QStringLiteral("EmptyNote"));
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->hide();
+    cardLayout->addWidget(m_emptyNote);
+    m_formBox = new QWidget(m_card);
+    m_form = new QFormLayout(m_formBox);
+    m_form->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(m_formBox);
+    cardLayout->addStretch(1);
     m_form->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scroll->setWidget(m_card);
     m_records = new GridRecordCards(m_modes);
@@ -112,6 +127,10 @@ void GridLayoutView::setReadOnly(bool readOnly)
     for (Button button : {Button::Insert, Button::Delete, Button::Edit, Button::Post, Button::Cancel, Button::Refresh, Button::SaveBookmark,
                           Button::GotoBookmark, Button::Filter, Button::Append})
         m_navigator->setButtonVisible(button, !readOnly);
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    rebuild();
 }
 
 void GridLayoutView::setViewMode(ViewMode mode)
@@ -198,8 +217,12 @@ void GridLayoutView::setDataSource(Data::DataSource *source)
         m_recordRow->setDataSource(source);
     m_navigator->setInfoPanelVisible(navigatorInfoPanel);
     m_records->setDataSet(source ? source->dataSet() : nullptr);
-    if (source)
+    if (m_stateConnection)
+        disconnect(m_stateConnection);
+    if (source) {
         m_sourceConnection = connect(source, &Data::DataSource::dataChange, this, [this] { refreshValues(); });
+        m_stateConnection = connect(source, &Data::DataSource::stateChange, this, [this] { followState(); });
+    }
     rebuild();
 }
 
@@ -234,33 +257,86 @@ void GridLayoutView::rebuild()
     refreshCards();
     while (m_form->rowCount() > 0)
         m_form->removeRow(0);
+    m_itemWidgets.clear();
     Data::Dataset *dataset = dataSet();
     for (GridColumn *item : m_items) {
         if (!item->visible)
             continue;
         const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(item->fieldName) : nullptr;
         item->m_fieldCaption = field ? field->displayLabel() : QString();
-        auto *value = new QLabel(m_card);
+        QWidget *value = makeItemWidget(item);
         value->setObjectName(item->objectName());
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setMinimumWidth(minValueWidth);
+        m_itemWidgets.append({item, value});
         m_form->addRow(item->shownCaption() + QLatin1Char(':'), value);
     }
     refreshValues();
+    followState();
+}
+
+QWidget *GridLayoutView::makeItemWidget(GridColumn *item)
+{
+    const bool editable = !m_readOnly && m_source && item->properties.editing && !item->fieldName.isEmpty()
+                          && item->properties.editClass != EditPropertiesClass::Image
+                          && item->properties.editClass != EditPropertiesClass::ProgressBar;
+    if (!editable) {
+        auto *label = new QLabel(m_formBox);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    }
+    QWidget *editor = nullptr;
+    if (item->repositoryItem)
+        editor = item->repositoryItem->createEditor(m_formBox);
+    else if (item->properties.editClass == EditPropertiesClass::CheckBox)
+        editor = new QCheckBox(m_formBox);
+    else
+        editor = new QLineEdit(m_formBox);
+    // What is typed goes into the row; the navigator's Post (or the editor's save) stores it.
+    auto *link = new FieldLink(editor, m_source, item->fieldName, false);
+    if (qobject_cast<QCheckBox *>(editor))
+        link->setCheckValues(item->checkedValue(), item->uncheckedValue());
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && item->repositoryItem)
+        BindLookupItem(combo, link, item->repositoryItem);
+    else if (item->repositoryItem)
+        link->setRepositoryItem(item->repositoryItem);
+    return editor;
+}
+
+void GridLayoutView::followState()
+{
+    Data::Dataset *dataset = dataSet();
+    const bool inserting = dataset && dataset->state() == Data::DatasetState::Insert;
+    const bool none = !m_readOnly && dataset && dataset->isActive() && dataset->isEmpty() && !inserting
+                      && !m_items.isEmpty();
+    m_emptyNote->setText(emptyText.isEmpty() ? tr("None yet. Click Insert on the bar below to add one.") : emptyText);
+    m_emptyNote->setVisible(none);
+    m_formBox->setVisible(!none);
+    if (inserting && !m_wasInserting) {
+        for (const auto &[item, widget] : std::as_const(m_itemWidgets))
+            if (widget->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel *>(widget)) {
+                widget->setFocus();
+                // A value the new row starts with (the customer's name) is replaced by what is
+                // typed; the row's defaults come in after its state changes, so select then.
+                if (auto *line = qobject_cast<QLineEdit *>(widget))
+                    QMetaObject::invokeMethod(line, &QLineEdit::selectAll, Qt::QueuedConnection);
+                break;
+            }
+    }
+    m_wasInserting = inserting;
 }
 
 void GridLayoutView::refreshValues()
 {
     Data::Dataset *dataset = dataSet();
-    int row = 0;
-    for (GridColumn *item : m_items) {
-        if (!item->visible)
-            continue;
-        auto *label = qobject_cast<QLabel *>(m_form->itemAt(row++, QFormLayout::FieldRole)->widget());
-        const Data::Field *field = dataset && dataset->isActive() && !dataset->isEmpty() ? dataset->findField(item->fieldName) : nullptr;
-        if (label)
-            label->setText(field ? field->displayText() : QString());
+    const bool hasRow = dataset && dataset->isActive() && !dataset->isEmpty();
+    for (const auto &[item, widget] : std::as_const(m_itemWidgets)) {
+        auto *label = qobject_cast<QLabel *>(widget);
+        if (!label)
+            continue; // an editor follows its field itself
+        const Data::Field *field = hasRow ? dataset->findField(item->fieldName) : nullptr;
+        label->setText(field ? field->displayText() : QString());
     }
+    followState();
 }
 
 void GridLayoutView::applyBestFit()

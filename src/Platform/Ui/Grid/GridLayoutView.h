@@ -10,6 +10,7 @@
 #include "Platform/Ui/Grid/GridColumn.h"
 
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QStackedWidget;
@@ -38,8 +39,14 @@ public:
     enum class ViewMode { SingleRecord, SingleRow, MultiRow, SingleColumn, MultiColumn, Carousel };
     explicit GridLayoutView(Kind kind, QWidget *parent = nullptr);
 
-    // Without appending, deleting, editing or inserting: the navigator only moves.
+    // Without appending, deleting, editing or inserting: the navigator only moves, and the
+    // single record shows its values as texts. Editable, each item of the single record is an
+    // editor bound to its field (its repository item's editor and rules where it has one).
     void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    // The words an editable view shows in place of the single record while there is none.
+    QString emptyText;
+    QLabel *emptyNote() const { return m_emptyNote; }
     ViewMode viewMode() const { return m_viewMode; }
     void setViewMode(ViewMode mode);
     // 0 none, 1 horizontal, 2 vertical, 3 both.
@@ -112,6 +119,9 @@ private:
     void refreshCards();
     void rebuild();
     void refreshValues();
+    QWidget *makeItemWidget(GridColumn *item);
+    // The note stands in for the form while the list is empty; a new row's first box takes the focus.
+    void followState();
 
     Kind m_kind;
     QList<GridColumn *> m_items;
@@ -120,6 +130,12 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_card;
     QFormLayout *m_form;
+    QWidget *m_formBox;
+    QLabel *m_emptyNote;
+    QList<QPair<GridColumn *, QWidget *>> m_itemWidgets;
+    QMetaObject::Connection m_stateConnection;
+    bool m_readOnly = false;
+    bool m_wasInserting = false;
     DBNavigator *m_navigator;
     GridLayoutRecordRow *m_recordRow = nullptr;
     QHBoxLayout *m_navigatorRow;
