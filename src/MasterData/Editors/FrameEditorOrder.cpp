@@ -35,6 +35,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Security/Privileges.h"
+#include "Platform/Ui/Controls/FittingTabBar.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
@@ -174,7 +175,8 @@ void TFrameEditorOrder::buildLayout()
     cxGridOrderDetail = new Ui::Grid(this);
     cxGridOrderDetail->setObjectName(QStringLiteral("cxGridOrderDetail"));
     cxGridOrderDetail->setToolTip(QStringLiteral("Details for the current Order"));
-    cxGridOrderDetailTabs = new QTabBar(this);
+    // Short of room, the tabs narrow to keep every caption in view.
+    cxGridOrderDetailTabs = new Ui::FittingTabBar(this);
     cxGridOrderDetailTabs->setObjectName(QStringLiteral("cxGridOrderDetailTabs"));
     cxGridOrderDetailDBTableViewItems = makeView(QStringLiteral("cxGridOrderDetailDBTableViewItems"), cxGridOrderDetail);
     cxGridOrderDetailDBTableViewHaulRate = makeView(QStringLiteral("cxGridOrderDetailDBTableViewHaulRate"), cxGridOrderDetail);

@@ -28,6 +28,7 @@
 #include "support/Display/RunOnX.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/Controls/FittingTabBar.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -403,8 +404,13 @@ private:
             int needed = tabs->fontMetrics().horizontalAdvance(text) + space;
             if (!tabs->tabIcon(index).isNull())
                 needed += tabs->iconSize().width() + 4;
-            // The bar draws a shortened text itself: the test is the room the tab was given.
-            if (needed > length + 1)
+            // A bar that narrows its tabs draws each caption in a room of its own; the others draw
+            // a shortened text themselves: the test is then the room the tab was given.
+            if (const auto *fitting = qobject_cast<const Ui::FittingTabBar *>(tabs); fitting && fitting->squeeze() > 0) {
+                const int caption = tabs->fontMetrics().horizontalAdvance(text);
+                if (const int room = fitting->captionRect(index).width(); caption > room + 1)
+                    add(QStringLiteral("cut"), tabs, text, QStringLiteral("caption needs %1 px, has %2").arg(caption).arg(room));
+            } else if (needed > length + 1)
                 add(QStringLiteral("cut"), tabs, text, QStringLiteral("tab needs %1 px, has %2").arg(needed).arg(length));
             // A bar that a page scrolled up or down out of view is the content's, as a button
             // is; a tab its own bar cannot show stays a fault.

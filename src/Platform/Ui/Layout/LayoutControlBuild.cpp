@@ -19,6 +19,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include "Platform/Ui/Controls/FittingTabBar.h"
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -383,7 +385,8 @@ void LayoutControl::alignCaptions(const LayoutGroup *group, QWidget *container)
 
 QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enabled)
 {
-    auto *tabs = new QTabWidget(parent);
+    // Short of room, the tabs narrow to keep every caption in view.
+    auto *tabs = new FittingTabWidget(parent);
     tabs->setObjectName(group->objectName());
     if (group->showsTabsWhole())
         tabs->setUsesScrollButtons(false);
