@@ -24,7 +24,9 @@
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "Settings/Window/FrameSettings.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Unattended/Common/StationViews.h"
@@ -154,6 +156,31 @@ protected:
             faults << lookAtEachTab(tile->text() + words, form);
             form->ActionHome->trigger();
             settle();
+        }
+        return faults;
+    }
+    // The settings window opened by its tile, each page chosen in its side bar in turn and
+    // looked at with each of its tabs, the place named by the page and the words given; the
+    // pages chosen are added to seen.
+    QStringList lookAtEverySettingsPage(const QString &words, QStringList &seen)
+    {
+        form->dxTileControl1ItemSettings->click();
+        settle();
+        auto *settings = form->findChild<TFrameSettings *>();
+        if (!settings)
+            return {QStringLiteral("Settings%1: the tile opened no settings window").arg(words)};
+        QStringList faults;
+        for (Ui::NavBarGroup *group : settings->dxNavBar1->groups()) {
+            if (!group->isVisible())
+                continue;
+            for (Ui::NavBarItem *item : group->links()) {
+                if (!item->isVisible() || !item->isEnabled())
+                    continue;
+                item->click();
+                settle();
+                seen << item->caption();
+                faults << lookAtEachTab(QStringLiteral("Settings / ") + item->caption() + words, settings);
+            }
         }
         return faults;
     }

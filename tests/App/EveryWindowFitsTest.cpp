@@ -144,24 +144,8 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
     const QStringList pages{"About", "Appearance", "Folders", "Email", "System Information", "Print Tickets",
                             "Unattended Kiosk", "Scale", "Signature Pad", "Camera", "Card Reader", "SeaMAX eI/O",
                             "Connection", "Info", "Tools", "User Accounts"};
-    form->dxTileControl1ItemSettings->click();
-    settle();
-    auto *settings = form->findChild<TFrameSettings *>();
-    ASSERT_NE(settings, nullptr);
-    QStringList faults;
     QStringList seen;
-    for (Ui::NavBarGroup *group : settings->dxNavBar1->groups()) {
-        if (!group->isVisible())
-            continue;
-        for (Ui::NavBarItem *item : group->links()) {
-            if (!item->isVisible() || !item->isEnabled())
-                continue;
-            item->click();
-            settle();
-            seen << item->caption();
-            faults << lookAtEachTab(QStringLiteral("Settings / ") + item->caption(), settings);
-        }
-    }
+    const QStringList faults = lookAtEverySettingsPage(QString(), seen);
     for (const QString &page : pages)
         EXPECT_TRUE(seen.contains(page)) << "the side bar offers no page " << page.toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
@@ -589,25 +573,30 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFits, testing::Values(SmallScreen, 
 
 // The same screens with the navigation bar opened by its button, as a user opens it to read its
 // items' names: the bar shows each name whole, and each page keeps its captions, tabs and buttons
-// whole in the room left beside it. On the office's screen: on the notebook's, the opened bar
-// leaves the pages about 830 px, which six screens do not yet hold (Reports, Customers, Orders,
-// Ticket Tables, PDF Viewer, FastReports).
-class EveryWindowFitsBesideTheOpenNavigationBar : public EveryWindowFits {};
+// whole in the room left beside it, on the notebook's screen too, where the pages keep about
+// 830 px.
+class EveryWindowFitsBesideTheOpenNavigationBar : public EveryWindowFits {
+protected:
+    void openTheNavigationBar()
+    {
+        auto *opener = form->dxNavBar1->findChild<QToolButton *>(QStringLiteral("HamburgerButton"));
+        ASSERT_NE(opener, nullptr);
+        QTest::mouseClick(opener, Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(form->dxNavBar1->isCollapsed()) << "the bar's button did not open it";
+    }
+};
 
 TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, EachTilesScreenAndItsTabs)
 {
     if (ranOnAScreenOfItsSize())
         return;
-    auto *opener = form->dxNavBar1->findChild<QToolButton *>(QStringLiteral("HamburgerButton"));
-    ASSERT_NE(opener, nullptr);
-    QTest::mouseClick(opener, Qt::LeftButton);
-    settle();
-    ASSERT_FALSE(form->dxNavBar1->isCollapsed()) << "the bar's button did not open it";
+    ASSERT_NO_FATAL_FAILURE(openTheNavigationBar());
     const QStringList faults = lookAtEachTilesScreen(QStringLiteral(", the navigation bar open"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFitsBesideTheOpenNavigationBar, testing::Values(OfficeScreen),
+INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFitsBesideTheOpenNavigationBar, testing::Values(SmallScreen, OfficeScreen),
                          [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
 
 } // namespace

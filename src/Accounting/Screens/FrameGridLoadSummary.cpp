@@ -252,6 +252,8 @@ void TFrameGridLoadSummary::placeControls()
 
     Ui::LayoutGroup *bottom = plainGroup(right, "dxLayoutGroupBottom");
     bottom->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    // Beside an open navigation bar on a small screen the buttons go on in a second line.
+    bottom->setWrapItems(true);
     dxLayoutLabelReportTitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bareItem(bottom, "dxLayoutLabelReportTitle", dxLayoutLabelReportTitle);
     bareItem(bottom, "dxLayoutItemElapsedTime", cxLabelElapsedTime);

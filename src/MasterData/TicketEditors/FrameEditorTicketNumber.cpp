@@ -187,7 +187,9 @@ void TFrameEditorTicketNumber::createGeneralTab(Ui::LayoutGroup *tabs)
     // What the operator typed is shown as typed, never read as markup.
     cxLabelPreview->setTextFormat(Qt::PlainText);
     cxLabelPreview->setWordWrap(true);
-    cxLabelPreview->setMinimumWidth(357);
+    // Beside an open navigation bar on a small screen the preview narrows and its lines wrap,
+    // instead of the page scrolling sideways.
+    cxLabelPreview->setMinimumWidth(240);
     QFont bold = cxLabelPreview->font();
     bold.setBold(true);
     cxLabelPreview->setFont(bold);

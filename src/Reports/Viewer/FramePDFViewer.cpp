@@ -26,6 +26,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
+
+#include "Platform/Ui/Layout/FlowLayout.h"
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -133,12 +135,13 @@ TFramePDFViewer::TFramePDFViewer(QWidget *owner) : QFrame(owner)
 
     auto *bars = new QWidget(this);
     bars->setObjectName(QStringLiteral("dxBarManager1"));
-    auto *row = new QHBoxLayout(bars);
+    // Where the row is short (beside an open navigation bar on a small screen) the bars go on in
+    // a second line, every button in view, instead of hiding theirs behind an extension arrow.
+    auto *row = new Ui::FlowLayout(bars);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     for (QToolBar *bar : {BarFile, BarTools, BarNavigation, BarZoom})
         row->addWidget(bar);
-    row->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

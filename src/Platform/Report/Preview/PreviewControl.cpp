@@ -97,6 +97,7 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     barsLayout->setContentsMargins(0, 0, 0, 0);
     barsLayout->setSpacing(0);
     barsLayout->addWidget(m_toolBar);
+    barsLayout->addWidget(m_pagingBar);
     barsLayout->addWidget(m_findBar);
     layout->addWidget(bars);
     layout->addWidget(m_problems);
@@ -129,26 +130,30 @@ QToolBar *PreviewControl::addToolBar(const QString &objectName)
 
 void PreviewControl::buildToolBar()
 {
+    // The pages' output and their paging stand in bars of their own, so that a narrow preview
+    // puts the paging on the next line instead of behind an extension arrow.
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("PreviewToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [this](const QString &name, const QString &text, auto slot) {
-        QAction *action = m_toolBar->addAction(text, this, slot);
+    m_pagingBar = new QToolBar(this);
+    m_pagingBar->setObjectName(QStringLiteral("PreviewPagingBar"));
+    m_pagingBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto add = [this](QToolBar *bar, const QString &name, const QString &text, auto slot) {
+        QAction *action = bar->addAction(text, this, slot);
         action->setObjectName(name);
         return action;
     };
-    add(QStringLiteral("ActionPrint"), tr("Print..."), [this] { printPages(); });
-    add(QStringLiteral("ActionExport"), tr("Export PDF..."), [this] { exportPages(); });
-    m_mailAction = add(QStringLiteral("ActionExportEmail"), tr("E-mail..."), [this] { mailPages(); });
-    m_toolBar->addSeparator();
-    add(QStringLiteral("ActionFirst"), tr("First"), [this] { showPage(0); });
-    add(QStringLiteral("ActionPrior"), tr("Prior"), [this] { showPage(m_page - 1); });
-    add(QStringLiteral("ActionNext"), tr("Next"), [this] { showPage(m_page + 1); });
-    add(QStringLiteral("ActionLast"), tr("Last"), [this] { showPage(pageCount() - 1); });
+    add(m_toolBar, QStringLiteral("ActionPrint"), tr("Print..."), [this] { printPages(); });
+    add(m_toolBar, QStringLiteral("ActionExport"), tr("Export PDF..."), [this] { exportPages(); });
+    m_mailAction = add(m_toolBar, QStringLiteral("ActionExportEmail"), tr("E-mail..."), [this] { mailPages(); });
+    add(m_pagingBar, QStringLiteral("ActionFirst"), tr("First"), [this] { showPage(0); });
+    add(m_pagingBar, QStringLiteral("ActionPrior"), tr("Prior"), [this] { showPage(m_page - 1); });
+    add(m_pagingBar, QStringLiteral("ActionNext"), tr("Next"), [this] { showPage(m_page + 1); });
+    add(m_pagingBar, QStringLiteral("ActionLast"), tr("Last"), [this] { showPage(pageCount() - 1); });
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("PageCaption"));
     m_caption->setContentsMargins(8, 0, 8, 0);
-    m_toolBar->addWidget(m_caption);
+    m_pagingBar->addWidget(m_caption);
     m_findBar = new QToolBar(this);
     m_findBar->setObjectName(QStringLiteral("PreviewFindBar"));
     m_findBar->setToolButtonStyle(Qt::ToolButtonTextOnly);

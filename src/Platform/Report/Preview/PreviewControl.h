@@ -91,6 +91,7 @@ private:
     QPointer<ReportEngine> m_engine;
     const std::vector<PreparedPage> &pages() const;
     QToolBar *m_toolBar = nullptr;
+    QToolBar *m_pagingBar = nullptr;
     QToolBar *m_findBar = nullptr;
     QWidget *m_bars = nullptr;
     QLabel *m_caption = nullptr;
