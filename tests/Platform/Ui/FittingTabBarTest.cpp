@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -31,6 +32,22 @@ int naturalWidth()
     settle();
     const QTabBar *bar = plain.tabBar();
     return bar->tabRect(bar->count() - 1).right() + 1;
+}
+
+// The columns of the tab, within its edges, that its caption's letters are drawn in: from the
+// first to the last that holds a dark pixel, as the eye reads how long the caption is.
+int inkWidth(const QImage &bar, const QRect &tab)
+{
+    int first = -1, last = -1;
+    for (int x = tab.left() + 2; x <= tab.right() - 2; ++x)
+        for (int y = tab.top() + 3; y <= tab.bottom() - 3; ++y)
+            if (qGray(bar.pixel(x, y)) < 100) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
 }
 
 bool scrollArrowsShown(const QTabBar *bar)
@@ -97,7 +114,11 @@ TEST(FittingTabBar, TabsNarrowToKeepEachCaptionWholeInARowALittleShortOfRoom)
                 EXPECT_FALSE(scrollArrowsShown(bar)) << place;
                 EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width()) << place;
                 EXPECT_TRUE(faults.isEmpty()) << place << ": " << faults.join('\n').toStdString();
+                const QImage drawn = bar->grab().toImage();
                 for (int index = 0; index < bar->count(); ++index) {
+                    // As drawn: every letter, none clipped at the tab's narrower margins.
+                    const int letters = bar->fontMetrics().boundingRect(bar->tabText(index)).width();
+                    EXPECT_GE(inkWidth(drawn, bar->tabRect(index)), letters - 2) << place << ": " << captions[index] << " drawn";
                     const QRect caption = bar->captionRect(index);
                     EXPECT_GE(caption.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(index))) << place << ": " << captions[index];
                     const QRect tab = bar->tabRect(index);
