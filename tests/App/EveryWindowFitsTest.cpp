@@ -596,6 +596,18 @@ TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, EachTilesScreenAndItsTabs)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// The settings window's pages and their tabs beside the open bar.
+TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, EverySettingsPageAndEachOfItsTabs)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    ASSERT_NO_FATAL_FAILURE(openTheNavigationBar());
+    QStringList seen;
+    const QStringList faults = lookAtEverySettingsPage(QStringLiteral(", the navigation bar open"), seen);
+    EXPECT_FALSE(seen.isEmpty()) << "the settings window offered no page";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowFitsBesideTheOpenNavigationBar, testing::Values(SmallScreen, OfficeScreen),
                          [](const testing::TestParamInfo<QSize> &info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
 

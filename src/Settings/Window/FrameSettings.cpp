@@ -115,7 +115,7 @@ TFrameSettings::TFrameSettings(QWidget *owner) : QWidget(owner)
     setObjectName(QStringLiteral("FrameSettings"));
     createActions();
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(DesignedMargin, DesignedMargin, DesignedMargin, DesignedMargin);
     cxSplitter1 = new QSplitter(Qt::Horizontal, this);
     cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
     cxSplitter1->setHandleWidth(6);
@@ -123,7 +123,7 @@ TFrameSettings::TFrameSettings(QWidget *owner) : QWidget(owner)
     layout->addWidget(cxSplitter1);
     dxNavBar1 = new Ui::NavBar(cxSplitter1);
     dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
-    dxNavBar1->setExpandedWidth(265);
+    dxNavBar1->setExpandedWidth(DesignedNavBarWidth);
     dxNavBar1->setWhatsThis(QStringLiteral("4000"));
     cxPageControl1 = new QStackedWidget(cxSplitter1);
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
@@ -149,7 +149,7 @@ TFrameSettings::TFrameSettings(QWidget *owner) : QWidget(owner)
     }
     cxPageControl1->widget(cxTabSheetPrinters)->setEnabled(false);
     cxSplitter1->setStretchFactor(1, 1);
-    cxSplitter1->setSizes({265, 800});
+    cxSplitter1->setSizes({DesignedNavBarWidth, 800});
     createNavBar();
 
     // What the platform's action lists did when the program was idle: the two actions follow
@@ -421,6 +421,19 @@ void TFrameSettings::FrameResize()
 void TFrameSettings::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The pages are laid out to hold in PageRoom; where the window leaves less beside the side
+    // bar (a small screen with the program's navigation bar open), the margins round the window
+    // narrow and the side bar narrows towards its longest name, instead of the pages scrolling
+    // sideways.
+    const int shortBy = PageRoom + DesignedNavBarWidth + 2 * DesignedMargin + cxSplitter1->handleWidth() - width();
+    const int margin = shortBy > 0 ? NarrowMargin : DesignedMargin;
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    dxNavBar1->setExpandedWidthBound(std::max(1, width() - 2 * margin - cxSplitter1->handleWidth() - PageRoom));
+    // The splitter gives the pages what the bar's new width leaves.
+    if (const QList<int> sizes = cxSplitter1->sizes(); sizes.size() == 2 && sizes.first() != dxNavBar1->minimumWidth()) {
+        const int bar = dxNavBar1->minimumWidth();
+        cxSplitter1->setSizes({bar, std::max(0, sizes.first() + sizes.last() - bar)});
+    }
     FrameResize();
 }
 

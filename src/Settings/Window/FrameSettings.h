@@ -55,6 +55,12 @@ public:
         cxTabSheetFolders,
         PageCount
     };
+    // The width the settings pages are laid out to hold without scrolling sideways; the side
+    // bar's width and the margins round the window as designed, and where room is short.
+    static constexpr int PageRoom = 660;
+    static constexpr int DesignedNavBarWidth = 265;
+    static constexpr int DesignedMargin = 12;
+    static constexpr int NarrowMargin = 4;
 
     explicit TFrameSettings(QWidget *owner = nullptr);
     ~TFrameSettings() override;

@@ -126,4 +126,32 @@ TEST(NavBar, OpenedItIsAsWideAsItsLongestName)
     EXPECT_EQ(on.bar->width(), set) << "the bar kept the width of a name no longer offered";
 }
 
+// Bounded where its window is short of room, the opened bar narrows from the width set to the
+// bound, never below what its longest name needs, every name whole; unbounded again, it has the
+// width set. The width set stays what is stored.
+TEST(NavBar, BoundedItNarrowsToTheBoundButNeverBelowItsLongestName)
+{
+    BarOnAWindow on(false, 1400);
+    on.bar->setExpandedWidth(400);
+    QApplication::processEvents();
+    const int set = on.bar->width();
+    ASSERT_EQ(set, 400);
+    on.bar->setExpandedWidthBound(1);
+    QApplication::processEvents();
+    const int names = on.bar->width();
+    ASSERT_LT(names, set);
+    const struct {
+        int bound, width;
+    } cases[] = {{0, set}, {set + 50, set}, {names + 30, names + 30}, {names - 30, names}, {1, names}, {0, set}};
+    for (const auto &c : cases) {
+        on.bar->setExpandedWidthBound(c.bound);
+        QApplication::processEvents();
+        SettlePendingLayouts();
+        EXPECT_EQ(on.bar->width(), c.width) << "bound " << c.bound;
+        const QStringList faults = WindowFitFaults(&on.window, QRect(0, 0, 1600, 1600));
+        EXPECT_TRUE(faults.isEmpty()) << "bound " << c.bound << ": " << faults.join('\n').toStdString();
+        EXPECT_EQ(on.bar->expandedWidth(), 400);
+    }
+}
+
 } // namespace

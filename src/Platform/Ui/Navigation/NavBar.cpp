@@ -273,6 +273,15 @@ void NavBar::setExpandedWidth(int width)
     applyWidth();
 }
 
+void NavBar::setExpandedWidthBound(int most)
+{
+    const int bound = std::max(0, most);
+    if (bound == m_expandedWidthBound)
+        return;
+    m_expandedWidthBound = bound;
+    applyWidth();
+}
+
 void NavBar::applyWidth()
 {
     // Collapsed, the bar is as wide as its names need, with room for the scroll bar that shows
@@ -281,7 +290,8 @@ void NavBar::applyWidth()
     const int collapsed = std::max(m_collapsedWidth, m_collapsedTextRoom + 8 + scrollBar);
     // Expanded, at least the width set, and as wide as the longest name beside its icon: a name
     // is never cut. The width set stays what is stored.
-    const int expanded = std::max(m_expandedWidth, m_expandedNameRoom > 0 ? m_expandedNameRoom + scrollBar : 0);
+    const int set = m_expandedWidthBound > 0 ? std::min(m_expandedWidth, m_expandedWidthBound) : m_expandedWidth;
+    const int expanded = std::max(set, m_expandedNameRoom > 0 ? m_expandedNameRoom + scrollBar : 0);
     setFixedWidth(m_collapsed ? collapsed : expanded);
 }
 

@@ -124,6 +124,9 @@ public:
     void setCollapsedWidth(int width);
     int expandedWidth() const { return m_expandedWidth; }
     void setExpandedWidth(int width);
+    // The most the expanded bar takes where its window is short of room (0: no bound): it then
+    // narrows from the width set, never below its longest name beside its icon.
+    void setExpandedWidthBound(int most);
 
     // Font of the item links.
     void setItemFont(const QFont &font);
@@ -175,6 +178,7 @@ private:
     bool m_collapsed = false;
     int m_collapsedWidth = 54;
     int m_expandedWidth = 180;
+    int m_expandedWidthBound = 0;
     int m_collapsedTextRoom = 46;
     int m_expandedNameRoom = 0;
     QFont m_itemFont;
