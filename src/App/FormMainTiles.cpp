@@ -1,6 +1,6 @@
-// The start screen's tiles: what each click opens as the tile's page (by the industry setting
-// for the weighing, terminal and ticket-browser tiles), how leaving frees it again, and which
-// tiles are available while the database is connected or not.
+// The start screen's tiles: the tiles of the design in their groups, what each click opens as the
+// tile's page (by the industry setting for the weighing, terminal and ticket-browser tiles), how
+// leaving frees it again, and which tiles are available while the database is connected or not.
 #include "App/FormMain.h"
 
 #include <QDesktopServices>
@@ -43,7 +43,103 @@ void showAvailability(Ui::TileItem *tile, bool available)
     tile->setToolTip(available ? QString() : NotAvailableText());
 }
 
+// Tile colours of the design.
+const QColor workSpaceColour(0x37, 0x47, 0x4f);
+const QColor highlightColour(0x00, 0x78, 0xd7);
+const QColor moneyGreenColour(0x2e, 0x7d, 0x32);
+const QColor activeCaptionColour(0x15, 0x65, 0xc0);
+const QColor inactiveCaptionColour(0x54, 0x6e, 0x7a);
+const QColor infoColour(0x8d, 0x6e, 0x00);
+const QColor menuColour(0x5c, 0x4d, 0x7d);
+
 } // namespace
+
+void TFormMain::createTiles()
+{
+    dxTileControl1 = new Ui::TileControl(this);
+    dxTileControl1->setObjectName(QStringLiteral("dxTileControl1"));
+    dxTileControl1->setTransparent(true);
+    QFont titleFont(QStringLiteral("Segoe UI"));
+    titleFont.setPixelSize(21);
+    titleFont.setBold(true);
+    dxTileControl1->setTitleFont(titleFont);
+    dxTileControl1->setTitleText(QStringLiteral("Vendrel"));
+
+    workTileGroup = dxTileControl1->addGroup();
+    recordsTileGroup = dxTileControl1->addGroup();
+    setupTileGroup = dxTileControl1->addGroup();
+    helpTileGroup = dxTileControl1->addGroup();
+    using Ui::TileSize;
+    auto tile = [this](Ui::TileGroup *group, const char *name, const char *text, TileSize size, const QColor &colour,
+                       bool enabled = false) {
+        Ui::TileItem *item = dxTileControl1->addItem(group, QString::fromLatin1(name), QString::fromUtf8(text), size, colour);
+        item->setEnabled(enabled);
+        if (!enabled)
+            FDatabaseTiles.append(item);
+        return item;
+    };
+    dxTileControl1ItemTicket = tile(workTileGroup, "dxTileControl1ItemTicket", "Print Tickets", TileSize::Large, workSpaceColour);
+    dxTileControl1ItemUnattendedTouch2 = tile(workTileGroup, "dxTileControl1ItemUnattendedTouch2", "Unattended Kiosk", TileSize::Large, highlightColour);
+    dxTileControl1ItemReports = tile(workTileGroup, "dxTileControl1ItemReports", "Reports", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemGraphs = tile(workTileGroup, "dxTileControl1ItemGraphs", "Charts", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemInvoices = tile(workTileGroup, "dxTileControl1ItemInvoices", "Invoices", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemPostTickets = tile(workTileGroup, "dxTileControl1ItemPostTickets", "Post Tickets", TileSize::Regular, moneyGreenColour);
+
+    dxTileControl1ItemEditorCustomer = tile(recordsTileGroup, "dxTileControl1ItemEditorCustomer", "Customers", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorTruck = tile(recordsTileGroup, "dxTileControl1ItemEditorTruck", "Trucks", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorMaterial = tile(recordsTileGroup, "dxTileControl1ItemEditorMaterial", "Materials", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorZone = tile(recordsTileGroup, "dxTileControl1ItemEditorZone", "Zones", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorOrder = tile(recordsTileGroup, "dxTileControl1ItemEditorOrder", "Orders", TileSize::Large, activeCaptionColour);
+    dxTileControl1ItemEditorTickets = tile(recordsTileGroup, "dxTileControl1ItemEditorTickets", "Tickets", TileSize::Large, activeCaptionColour);
+
+    dxTileControl1ItemEditorDestination = tile(setupTileGroup, "dxTileControl1ItemEditorDestination", "Destinations", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorSources = tile(setupTileGroup, "dxTileControl1ItemEditorSources", "Sources", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorCarrier = tile(setupTileGroup, "dxTileControl1ItemEditorCarrier", "Carriers", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorVehicleType = tile(setupTileGroup, "dxTileControl1ItemEditorVehicleType", "Vehicle Types", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorPriceRule = tile(setupTileGroup, "dxTileControl1ItemEditorPriceRule", "Price Rules", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTaxRate = tile(setupTileGroup, "dxTileControl1ItemEditorTaxRate", "Taxes", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorMeasurementUnit =
+        tile(setupTileGroup, "dxTileControl1ItemEditorMeasurementUnit", "Measurement Units", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorMeasurementUnit->setWordWrap(true);
+    dxTileControl1ItemEditorCompany = tile(setupTileGroup, "dxTileControl1ItemEditorCompany", "My Companies", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTicketNumber = tile(setupTileGroup, "dxTileControl1ItemEditorTicketNumber", "Ticket Tables", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTicketPrinter = tile(setupTileGroup, "dxTileControl1ItemEditorTicketPrinter", "Ticket Printers", TileSize::Regular, inactiveCaptionColour);
+
+    dxTileControl1ItemHelp = tile(helpTileGroup, "dxTileControl1ItemHelp", "Help", TileSize::Regular, infoColour, true);
+    dxTileControl1ItemTeamViewer = tile(helpTileGroup, "dxTileControl1ItemTeamViewer", "TeamViewer", TileSize::Regular, infoColour);
+    // The remote-support program exists only on Windows.
+    dxTileControl1ItemTeamViewer->setTileVisible(false);
+    dxTileControl1ItemSettings = tile(helpTileGroup, "dxTileControl1ItemSettings", "Settings", TileSize::Large, infoColour, true);
+    dxTileControl1ItemPDFViewer = tile(helpTileGroup, "dxTileControl1ItemPDFViewer", "PDF Viewer", TileSize::Regular, infoColour);
+    dxTileControl1ItemGettingStarted = tile(helpTileGroup, "dxTileControl1ItemGettingStarted", "Getting Started", TileSize::Regular, infoColour);
+    dxTileControl1ItemFastReports = tile(helpTileGroup, "dxTileControl1ItemFastReports", "FastReports", TileSize::Regular, menuColour);
+    FDatabaseTiles.removeAll(dxTileControl1ItemTeamViewer);
+
+    connectTiles();
+    connect(dxTileControl1, &Ui::TileControl::itemActivateDetail, this, &TFormMain::dxTileControl1ItemActivateDetail);
+    connect(dxTileControl1, &Ui::TileControl::itemDeactivatingDetail, this, &TFormMain::dxTileControl1ItemDeactivatingDetail);
+    connect(dxTileControl1, &Ui::TileControl::itemDeactivateDetail, this, &TFormMain::dxTileControl1ItemDeactivateDetail);
+
+    auto barItem = [this](const char *name, const char *caption) {
+        return dxTileControl1->addActionBarItem(QString::fromLatin1(name), QString::fromLatin1(caption));
+    };
+    dxTileControl1ActionBarItemNew = barItem("dxTileControl1ActionBarItemNew", "New");
+    dxTileControl1ActionBarItemSave = barItem("dxTileControl1ActionBarItemSave", "Save");
+    dxTileControl1ActionBarItemPrint = barItem("dxTileControl1ActionBarItemPrint", "Print");
+    dxTileControl1ActionBarItemAppearance = barItem("dxTileControl1ActionBarItemAppearance", "Appearance");
+    dxTileControl1ActionBarItemSettings = barItem("dxTileControl1ActionBarItemSettings", "Settings");
+    dxTileControl1ActionBarItemTilesRemoveChecked = barItem("dxTileControl1ActionBarItemTilesRemoveChecked", "Remove Tiles");
+    dxTileControl1ActionBarItemTilesRestore = barItem("dxTileControl1ActionBarItemTilesRestore", "Restore Tiles");
+    dxTileControl1ActionBarItemClose = barItem("dxTileControl1ActionBarItemClose", "Close");
+    connect(dxTileControl1ActionBarItemNew, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFileNew->action()); });
+    connect(dxTileControl1ActionBarItemSave, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFileSave->action()); });
+    connect(dxTileControl1ActionBarItemPrint, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFilePrint->action()); });
+    connect(dxTileControl1ActionBarItemAppearance, &QAction::triggered, this, [this] { Execute(ActionAppearance); });
+    connect(dxTileControl1ActionBarItemSettings, &QAction::triggered, this, [this] { Execute(ActionFileSettings); });
+    connect(dxTileControl1ActionBarItemTilesRemoveChecked, &QAction::triggered, this, [this] { Execute(ActionTilesRemoveChecked); });
+    connect(dxTileControl1ActionBarItemTilesRestore, &QAction::triggered, this, [this] { Execute(ActionTilesRestore); });
+    connect(dxTileControl1ActionBarItemClose, &QAction::triggered, this, [this] { Execute(FileExit); });
+}
 
 void TFormMain::connectTiles()
 {
