@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include "App/FormMainParts.h"
@@ -116,7 +117,9 @@ void TFormMain::createTiles()
     FDatabaseTiles.removeAll(dxTileControl1ItemTeamViewer);
 
     connectTiles();
-    connect(dxTileControl1, &Ui::TileControl::itemActivateDetail, this, &TFormMain::dxTileControl1ItemActivateDetail);
+    // The page's steps after its showing (opening its scale, its lists) may fail on a database
+    // or a device: the error is shown over the page, which stays, as an error of any click is.
+    Ui::ConnectShowingErrors(dxTileControl1, &Ui::TileControl::itemActivateDetail, this, &TFormMain::dxTileControl1ItemActivateDetail);
     connect(dxTileControl1, &Ui::TileControl::itemDeactivatingDetail, this, &TFormMain::dxTileControl1ItemDeactivatingDetail);
     connect(dxTileControl1, &Ui::TileControl::itemDeactivateDetail, this, &TFormMain::dxTileControl1ItemDeactivateDetail);
 
@@ -201,16 +204,30 @@ void TFormMain::RefreshTileAvailability()
     // The industry picks the screens of the industry tiles; it may have changed in Settings.
     FWeighOutSettings.Load();
     const bool connected = MainFormDatabase().IsConnected();
-    // The tile of the page shown stays disabled; a page being left has given up its detail.
-    auto showing = [](const Ui::TileItem *tile) { return tile->isDetailActive() && tile->detail(); };
-    for (Ui::TileItem *tile : std::as_const(FDatabaseTiles)) {
-        const bool available = TileHasScreen(tile);
-        showAvailability(tile, available);
-        tile->setEnabled(connected && available && !showing(tile));
+    for (Ui::TileItem *tile : FDatabaseTiles + QList<Ui::TileItem *>{dxTileControl1ItemSettings}) {
+        showAvailability(tile, TileHasScreen(tile));
+        tile->setEnabled(tileClickable(tile, connected));
     }
-    const bool settings = TileHasScreen(dxTileControl1ItemSettings);
-    showAvailability(dxTileControl1ItemSettings, settings);
-    dxTileControl1ItemSettings->setEnabled(settings && !showing(dxTileControl1ItemSettings));
+}
+
+bool TFormMain::tileClickable(Ui::TileItem *tile, bool connected) const
+{
+    // The tile of the page shown stays disabled; a page being left has given up its detail.
+    const bool showing = tile->isDetailActive() && tile->detail();
+    const bool needsDatabase = FDatabaseTiles.contains(tile);
+    return !showing && (connected || !needsDatabase) && TileHasScreen(tile);
+}
+
+void TFormMain::openWithTileDisabled(Ui::TileItem *tile, const std::function<void()> &open)
+{
+    tile->setEnabled(false);
+    // A page made waits for its showing, whose leaving enables the tile again; without one the
+    // tile is as the connection and this version leave it, not as the click found it (the
+    // database may have gone while an error box was open).
+    const auto settle = qScopeGuard([this, tile] {
+        tile->setEnabled(!tile->detail() && tileClickable(tile, MainFormDatabase().IsConnected()));
+    });
+    open();
 }
 
 bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
@@ -238,8 +255,7 @@ bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
         tile->setDetail(page);
         return true;
     } catch (const std::exception &error) {
-        // The click ends here: no page opens and the tile stays disabled, as after any failed
-        // set-up; the module made for it goes again.
+        // The click ends here: no page opens and the module made for it goes again.
         freeEditorDataModule();
         Ui::ShowException(error);
         return false;
@@ -266,13 +282,13 @@ QWidget *TFormMain::openPage() const
 
 void TFormMain::dxTileControl1ItemScreenClick(Ui::TileItem *tile)
 {
-    tile->setEnabled(false);
-    if (tile == dxTileControl1ItemFastReports) {
-        FWeighOutSettings.Load();
-        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    }
-    openTileScreen(tile, FTileScreenClasses.value(tile));
-    tile->setEnabled(tile->detail() == nullptr);
+    openWithTileDisabled(tile, [this, tile] {
+        if (tile == dxTileControl1ItemFastReports) {
+            FWeighOutSettings.Load();
+            FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+        }
+        openTileScreen(tile, FTileScreenClasses.value(tile));
+    });
 }
 
 QString TFormMain::industryScreenClass(const Ui::TileItem *tile) const
@@ -330,17 +346,17 @@ bool TFormMain::isIndustryTile(const Ui::TileItem *tile) const
 void TFormMain::dxTileControl1ItemTicketClick()
 {
     Ui::TileItem *tile = dxTileControl1ItemTicket;
-    tile->setEnabled(false);
-    FWeighOutSettings.Load();
-    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    const QString screen = industryScreenClass(tile);
-    if (!screen.isEmpty())
-        openTileScreen(tile, screen);
-    else if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
-        showError(notImplementedText);
-    else
-        showError(unsupportedText);
-    tile->setEnabled(tile->detail() == nullptr);
+    openWithTileDisabled(tile, [this, tile] {
+        FWeighOutSettings.Load();
+        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+        const QString screen = industryScreenClass(tile);
+        if (!screen.isEmpty())
+            openTileScreen(tile, screen);
+        else if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
+            showError(notImplementedText);
+        else
+            showError(unsupportedText);
+    });
 }
 
 void TFormMain::dxTileControl1ItemUnattendedTouch2Click()
@@ -351,14 +367,14 @@ void TFormMain::dxTileControl1ItemUnattendedTouch2Click()
         showUnattendedWindow();
         return;
     }
-    tile->setEnabled(false);
-    delete FFormUnattended;
-    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    // The other industries have no terminal, and the tile says nothing.
-    const QString screen = industryScreenClass(tile);
-    if (!screen.isEmpty())
-        openTileScreen(tile, screen);
-    tile->setEnabled(tile->detail() == nullptr);
+    openWithTileDisabled(tile, [this, tile] {
+        delete FFormUnattended;
+        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+        // The other industries have no terminal, and the tile says nothing.
+        const QString screen = industryScreenClass(tile);
+        if (!screen.isEmpty())
+            openTileScreen(tile, screen);
+    });
 }
 
 void TFormMain::showUnattendedWindow()
@@ -384,27 +400,27 @@ void TFormMain::showUnattendedWindow()
 void TFormMain::dxTileControl1ItemEditorTicketsClick()
 {
     Ui::TileItem *tile = dxTileControl1ItemEditorTickets;
-    tile->setEnabled(false);
-    FWeighOutSettings.Load();
-    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    const QString screen = industryScreenClass(tile);
-    // The bulk and retail ticket editors move and restore tickets; the agricultural one does not.
-    const bool restoreAndMove = !screen.isEmpty() && FWeighOutViewType != 2;
-    if (screen.isEmpty()) {
-        if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
-            showError(notImplementedText +
-                      QStringLiteral("\n\nPlease use either Bulk (single Ticket items) or Retail (multiple Ticket items) mode."));
-        else
-            showError(unsupportedText);
-    } else {
-        dxNavBar1ItemFileRestore->setVisible(restoreAndMove);
-        dxNavBar1ItemFileMove->setVisible(restoreAndMove);
-        if (!openTileScreen(tile, screen)) {
-            dxNavBar1ItemFileRestore->setVisible(false);
-            dxNavBar1ItemFileMove->setVisible(false);
+    openWithTileDisabled(tile, [this, tile] {
+        FWeighOutSettings.Load();
+        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+        const QString screen = industryScreenClass(tile);
+        // The bulk and retail ticket editors move and restore tickets; the agricultural one does not.
+        const bool restoreAndMove = !screen.isEmpty() && FWeighOutViewType != 2;
+        if (screen.isEmpty()) {
+            if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
+                showError(notImplementedText +
+                          QStringLiteral("\n\nPlease use either Bulk (single Ticket items) or Retail (multiple Ticket items) mode."));
+            else
+                showError(unsupportedText);
+        } else {
+            dxNavBar1ItemFileRestore->setVisible(restoreAndMove);
+            dxNavBar1ItemFileMove->setVisible(restoreAndMove);
+            if (!openTileScreen(tile, screen)) {
+                dxNavBar1ItemFileRestore->setVisible(false);
+                dxNavBar1ItemFileMove->setVisible(false);
+            }
         }
-    }
-    tile->setEnabled(tile->detail() == nullptr);
+    });
 }
 
 void TFormMain::dxTileControl1ItemScreenDeactivateDetail(Ui::TileItem *tile)
