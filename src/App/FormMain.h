@@ -269,6 +269,13 @@ private:
     void connectTiles();
     void bindNavBarToPage(QWidget *page);
     bool openTileScreen(Ui::TileItem *tile, const QString &screenClass);
+    // Runs a tile's click with the tile disabled, so that a second click cannot open a second
+    // page meanwhile. However the click ends (its page made, an open refused or cancelled, an
+    // error raised), the tile is then enabled exactly when a click on it can open its page.
+    void openWithTileDisabled(Ui::TileItem *tile, const std::function<void()> &open);
+    // Whether a click on the tile can open its page now: its screen is part of this version,
+    // the database it needs is connected and its page is not the one shown.
+    bool tileClickable(Ui::TileItem *tile, bool connected) const;
     void runAfterShow(QWidget *page);
     QWidget *openPage() const;
     void freeEditorDataModule();

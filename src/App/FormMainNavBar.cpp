@@ -1,6 +1,6 @@
-// The main window's navigation bar follows the open page: when a tile's page opens, the bar's
-// items are bound to the actions of the page's screen by the screen's kind; when it is left,
-// they go back to the start screen's own.
+// The main window's navigation bar: its items and groups, and how it follows the open page. When a
+// tile's page opens, the bar's items are bound to the actions of the page's screen by the screen's
+// kind; when it is left, they go back to the start screen's own.
 #include "App/FormMain.h"
 
 #include "App/FormMainParts.h"
@@ -65,6 +65,119 @@ void showGroup(Ui::NavBar *bar, Ui::NavBarGroup *group)
 }
 
 } // namespace
+
+void TFormMain::createNavBar()
+{
+    dxNavBar1 = new Ui::NavBar(this);
+    dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
+    dxNavBar1->setImageList(cxImageListColor);
+    dxNavBar1->setCollapsedWidth(54);
+    dxNavBar1->setExpandedWidth(180);
+    dxNavBar1->setCollapsed(true);
+    dxNavBar1->onGetLinkHint = [this](Ui::NavBarItem *, QString &hint) {
+        if (!dxNavBar1->isCollapsed())
+            hint.clear();
+    };
+
+    auto item = [this](const char *name, const char *caption, const char *hint, int image, bool visible) {
+        Ui::NavBarItem *navItem = dxNavBar1->addItem(QString::fromLatin1(name), QString::fromLatin1(caption), image);
+        navItem->setHint(QString::fromLatin1(hint));
+        navItem->setVisible(visible);
+        return navItem;
+    };
+    dxNavBar1ItemHome = item("dxNavBar1ItemHome", "Home", "Home", 0, true);
+    dxNavBar1ItemAppearance = item("dxNavBar1ItemAppearance", "Appearance", "Appearance", -1, true);
+    dxNavBar1ItemFileSettings = item("dxNavBar1ItemFileSettings", "Settings", "Settings", 4, true);
+    dxNavBar1ItemFileExit = item("dxNavBar1ItemFileExit", "Exit", "Exit", 1, true);
+    dxNavBar1ItemFilePrint = item("dxNavBar1ItemFilePrint", "Print", "Print", 3, false);
+    dxNavBar1ItemFileNew = item("dxNavBar1ItemFileNew", "New", "New", 5, false);
+    dxNavBar1ItemFileSave = item("dxNavBar1ItemFileSave", "Save", "Save", 6, false);
+    dxNavBar1ItemFileSaveAs = item("dxNavBar1ItemFileSaveAs", "Save As...", "Save As...", 7, false);
+    dxNavBar1ItemFileCancel = item("dxNavBar1ItemFileCancel", "Cancel", "Cancel", 25, false);
+    dxNavBar1ItemFileDelete = item("dxNavBar1ItemFileDelete", "Delete", "Delete", 18, false);
+    dxNavBar1ItemUndo = item("dxNavBar1ItemUndo", "Undo", "Undo", 21, false);
+    dxNavBar1ItemFileRestore = item("dxNavBar1ItemFileRestore", "Restore", "Restore", 78, false);
+    dxNavBar1ItemFileMove = item("dxNavBar1ItemFileMove", "Move...", "Move", 77, false);
+    dxNavBar1ItemAddMaterialsToOrder = item("dxNavBar1ItemAddMaterialsToOrder", "Add Materials...", "Add Materials...", 76, false);
+    dxNavBar1ItemAddZonesToOrder = item("dxNavBar1ItemAddZonesToOrder", "Add Zones...", "Add Zones...", 66, false);
+    dxNavBar1ItemTicketSchedule = item("dxNavBar1ItemTicketSchedule", "Schedule...", "Schedule", 75, false);
+    dxNavBar1ItemFileExportExcel = item("dxNavBar1ItemFileExportExcel", "Export Grid to Excel...", "Export Grid to Excel...", 38, false);
+    dxNavBar1ItemFileImport = item("dxNavBar1ItemFileImport", "Import Table...", "Import", 11, false);
+    dxNavBar1ItemFileExport = item("dxNavBar1ItemFileExport", "Export Table...", "Export", 10, false);
+    dxNavBar1ItemPDFExport = item("dxNavBar1ItemPDFExport", "Export As PDF...", "Export As PDF...", 34, false);
+    dxNavBar1ItemXLSExport = item("dxNavBar1ItemXLSExport", "Export As Excel...", "Export As Excel...", 63, false);
+    dxNavBar1ItemDOCExport = item("dxNavBar1ItemDOCExport", "Export As Word...", "Export As Word...", 64, false);
+    dxNavBar1ItemODSExport = item("dxNavBar1ItemODSExport", "Export As ODS...", "Export As OpenDocument Spreadsheet...", 71, false);
+    dxNavBar1ItemODTExport = item("dxNavBar1ItemODTExport", "Export As ODT...", "Export As OpenDocument Text...", 79, false);
+    dxNavBar1ItemEmail = item("dxNavBar1ItemEmail", "Email...", "Email", 35, false);
+    dxNavBar1ItemGoogleSheetsExport = item("dxNavBar1ItemGoogleSheetsExport", "Send to Google Sheets", "Send to Google Sheets", 23, false);
+    dxNavBar1ItemFilePreview = item("dxNavBar1ItemFilePreview", "Preview...", "Preview", 74, false);
+    dxNavBar1ItemReportDesigner = item("dxNavBar1ItemReportDesigner", "Report Designer...", "Report Designer...", 33, false);
+    dxNavBar1ItemReportSettings = item("dxNavBar1ItemReportSettings", "Report Settings...", "Report Settings...", 65, false);
+    dxNavBar1ItemVGrid = item("dxNavBar1ItemVGrid", "Inspector", "Inspector", 45, false);
+    dxNavBar1ItemMap = item("dxNavBar1ItemMap", "Map...", "Map...", 66, false);
+    dxNavBar1ItemReadGross = item("dxNavBar1ItemReadGross", "Read Gross", "Read Gross", 30, true);
+    dxNavBar1ItemReadTare = item("dxNavBar1ItemReadTare", "Read Tare", "Read Tare", 31, true);
+    dxNavBar1ItemReadItemGross = item("dxNavBar1ItemReadItemGross", "", "", 28, true);
+    dxNavBar1ItemReadItemTare = item("dxNavBar1ItemReadItemTare", "", "", 29, true);
+    dxNavBar1ItemTareIn = item("dxNavBar1ItemTareIn", "", "", 17, true);
+    dxNavBar1ItemViewZoomIn = item("dxNavBar1ItemViewZoomIn", "Zoom In", "Zoom In", 12, false);
+    dxNavBar1ItemViewZoomOut = item("dxNavBar1ItemViewZoomOut", "Zoom Out", "Zoom Out", 13, false);
+    dxNavBar1ItemViewZoomReset = item("dxNavBar1ItemViewZoomReset", "Reset", "Reset", 14, false);
+    dxNavBar1ItemViewFontChoose = item("dxNavBar1ItemViewFontChoose", "Font...", "Font...", 17, true);
+    dxNavBar1ItemViewSizeToWorkArea = item("dxNavBar1ItemViewSizeToWorkArea", "Size to Work Area", "Size to Work Area", 15, true);
+    dxNavBar1ItemViewFullScreen = item("dxNavBar1ItemViewFullScreen", "Full Screen", "Full Screen", 16, true);
+
+    dxNavBar1ItemHome->setAction(ActionHome);
+    dxNavBar1ItemAppearance->setAction(ActionAppearance);
+    dxNavBar1ItemFileSettings->setAction(ActionFileSettings);
+    dxNavBar1ItemFileExit->setAction(FileExit);
+    dxNavBar1ItemFilePrint->setAction(ActionFilePrint);
+    dxNavBar1ItemFilePrint->setHint(QStringLiteral("Print"));
+    dxNavBar1ItemFilePrint->setVisible(false);
+    dxNavBar1ItemViewFontChoose->setAction(ActionViewFontChoose);
+    dxNavBar1ItemViewSizeToWorkArea->setAction(ActionViewSizeToWorkArea);
+    dxNavBar1ItemViewFullScreen->setAction(ActionViewFullScreen);
+
+    auto group = [this](const char *name, const char *caption, int image, bool visible, std::initializer_list<Ui::NavBarItem *> links) {
+        Ui::NavBarGroup *navGroup = dxNavBar1->addGroup(QString::fromLatin1(name), QString::fromLatin1(caption), image);
+        navGroup->setHint(QString::fromLatin1(caption));
+        navGroup->setVisible(visible);
+        for (Ui::NavBarItem *link : links)
+            navGroup->addLink(link);
+        return navGroup;
+    };
+    // The group of the program's own commands: named for what it holds, so that the one link
+    // called Home is the one that goes to the start screen.
+    dxNavBar1GroupTop = group("dxNavBar1GroupTop", "Program", 2, true,
+                              {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileSettings, dxNavBar1ItemFilePrint});
+    // Exit stays at the foot of the bar on every screen: in a group it moved with the links
+    // above it, and went with its group.
+    dxNavBar1->pinItem(dxNavBar1ItemFileExit);
+    dxNavBar1GroupFile = group("dxNavBar1GroupFile", "File", 8, false,
+                               {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileNew, dxNavBar1ItemFileDelete,
+                                dxNavBar1ItemFileSave, dxNavBar1ItemFileSaveAs, dxNavBar1ItemFileCancel, dxNavBar1ItemUndo,
+                                dxNavBar1ItemFileRestore, dxNavBar1ItemFileMove, dxNavBar1ItemAddMaterialsToOrder,
+                                dxNavBar1ItemAddZonesToOrder, dxNavBar1ItemTicketSchedule, dxNavBar1ItemPDFExport,
+                                dxNavBar1ItemFileExportExcel, dxNavBar1ItemFileImport, dxNavBar1ItemFileExport,
+                                dxNavBar1ItemDOCExport, dxNavBar1ItemODSExport, dxNavBar1ItemODTExport, dxNavBar1ItemXLSExport,
+                                dxNavBar1ItemEmail, dxNavBar1ItemGoogleSheetsExport, dxNavBar1ItemFilePreview,
+                                dxNavBar1ItemFilePrint, dxNavBar1ItemReportDesigner, dxNavBar1ItemReportSettings});
+    dxNavBar1GroupView = group("dxNavBar1GroupView", "View", 14, true,
+                               {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemViewZoomIn, dxNavBar1ItemViewZoomOut,
+                                dxNavBar1ItemViewZoomReset, dxNavBar1ItemViewFontChoose, dxNavBar1ItemViewSizeToWorkArea,
+                                dxNavBar1ItemViewFullScreen});
+    dxNavBar1GroupRetailTicket = group("dxNavBar1GroupRetailTicket", "Retail Ticket", 32, false,
+                                       {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileNew, dxNavBar1ItemFileSave,
+                                        dxNavBar1ItemFilePrint, dxNavBar1ItemVGrid, dxNavBar1ItemReadGross, dxNavBar1ItemReadTare,
+                                        dxNavBar1ItemReadItemGross, dxNavBar1ItemReadItemTare, dxNavBar1ItemTareIn});
+    dxNavBar1GroupRetailTicket->setHint(QString());
+    dxNavBar1GroupTicket = group("dxNavBar1GroupTicket", "Ticket", 32, false,
+                                 {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileNew, dxNavBar1ItemFileSave,
+                                  dxNavBar1ItemFilePrint, dxNavBar1ItemVGrid, dxNavBar1ItemMap, dxNavBar1ItemFileCancel,
+                                  dxNavBar1ItemFileDelete, dxNavBar1ItemUndo});
+    dxNavBar1->setActiveGroup(dxNavBar1GroupTop);
+}
 
 void TFormMain::dxTileControl1ItemActivateDetail(Ui::TileItem *item)
 {

@@ -9,6 +9,10 @@
 // Small steps that the main window's source files share.
 namespace FormMainParts {
 
+// The status bar's panels, in their order on the bar.
+enum StatusPanel { PanelKeyboard = 0, PanelAddress, PanelTotalMemory, PanelAvailableMemory, PanelMemoryLoad,
+                   PanelConnection, PanelVersion, PanelFiller, PanelCameraNote, PanelResultNote };
+
 // What an action does when executed: nothing while it is disabled.
 inline void Execute(QAction *action)
 {

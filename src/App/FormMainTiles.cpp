@@ -1,11 +1,12 @@
-// The start screen's tiles: what each click opens as the tile's page (by the industry setting
-// for the weighing, terminal and ticket-browser tiles), how leaving frees it again, and which
-// tiles are available while the database is connected or not.
+// The start screen's tiles: the tiles of the design in their groups, what each click opens as the
+// tile's page (by the industry setting for the weighing, terminal and ticket-browser tiles), how
+// leaving frees it again, and which tiles are available while the database is connected or not.
 #include "App/FormMain.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include "App/FormMainParts.h"
@@ -43,7 +44,105 @@ void showAvailability(Ui::TileItem *tile, bool available)
     tile->setToolTip(available ? QString() : NotAvailableText());
 }
 
+// Tile colours of the design.
+const QColor workSpaceColour(0x37, 0x47, 0x4f);
+const QColor highlightColour(0x00, 0x78, 0xd7);
+const QColor moneyGreenColour(0x2e, 0x7d, 0x32);
+const QColor activeCaptionColour(0x15, 0x65, 0xc0);
+const QColor inactiveCaptionColour(0x54, 0x6e, 0x7a);
+const QColor infoColour(0x8d, 0x6e, 0x00);
+const QColor menuColour(0x5c, 0x4d, 0x7d);
+
 } // namespace
+
+void TFormMain::createTiles()
+{
+    dxTileControl1 = new Ui::TileControl(this);
+    dxTileControl1->setObjectName(QStringLiteral("dxTileControl1"));
+    dxTileControl1->setTransparent(true);
+    QFont titleFont(QStringLiteral("Segoe UI"));
+    titleFont.setPixelSize(21);
+    titleFont.setBold(true);
+    dxTileControl1->setTitleFont(titleFont);
+    dxTileControl1->setTitleText(QStringLiteral("Vendrel"));
+
+    workTileGroup = dxTileControl1->addGroup();
+    recordsTileGroup = dxTileControl1->addGroup();
+    setupTileGroup = dxTileControl1->addGroup();
+    helpTileGroup = dxTileControl1->addGroup();
+    using Ui::TileSize;
+    auto tile = [this](Ui::TileGroup *group, const char *name, const char *text, TileSize size, const QColor &colour,
+                       bool enabled = false) {
+        Ui::TileItem *item = dxTileControl1->addItem(group, QString::fromLatin1(name), QString::fromUtf8(text), size, colour);
+        item->setEnabled(enabled);
+        if (!enabled)
+            FDatabaseTiles.append(item);
+        return item;
+    };
+    dxTileControl1ItemTicket = tile(workTileGroup, "dxTileControl1ItemTicket", "Print Tickets", TileSize::Large, workSpaceColour);
+    dxTileControl1ItemUnattendedTouch2 = tile(workTileGroup, "dxTileControl1ItemUnattendedTouch2", "Unattended Kiosk", TileSize::Large, highlightColour);
+    dxTileControl1ItemReports = tile(workTileGroup, "dxTileControl1ItemReports", "Reports", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemGraphs = tile(workTileGroup, "dxTileControl1ItemGraphs", "Charts", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemInvoices = tile(workTileGroup, "dxTileControl1ItemInvoices", "Invoices", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemPostTickets = tile(workTileGroup, "dxTileControl1ItemPostTickets", "Post Tickets", TileSize::Regular, moneyGreenColour);
+
+    dxTileControl1ItemEditorCustomer = tile(recordsTileGroup, "dxTileControl1ItemEditorCustomer", "Customers", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorTruck = tile(recordsTileGroup, "dxTileControl1ItemEditorTruck", "Trucks", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorMaterial = tile(recordsTileGroup, "dxTileControl1ItemEditorMaterial", "Materials", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorZone = tile(recordsTileGroup, "dxTileControl1ItemEditorZone", "Zones", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorOrder = tile(recordsTileGroup, "dxTileControl1ItemEditorOrder", "Orders", TileSize::Large, activeCaptionColour);
+    dxTileControl1ItemEditorTickets = tile(recordsTileGroup, "dxTileControl1ItemEditorTickets", "Tickets", TileSize::Large, activeCaptionColour);
+
+    dxTileControl1ItemEditorDestination = tile(setupTileGroup, "dxTileControl1ItemEditorDestination", "Destinations", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorSources = tile(setupTileGroup, "dxTileControl1ItemEditorSources", "Sources", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorCarrier = tile(setupTileGroup, "dxTileControl1ItemEditorCarrier", "Carriers", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorVehicleType = tile(setupTileGroup, "dxTileControl1ItemEditorVehicleType", "Vehicle Types", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorPriceRule = tile(setupTileGroup, "dxTileControl1ItemEditorPriceRule", "Price Rules", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTaxRate = tile(setupTileGroup, "dxTileControl1ItemEditorTaxRate", "Taxes", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorMeasurementUnit =
+        tile(setupTileGroup, "dxTileControl1ItemEditorMeasurementUnit", "Measurement Units", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorMeasurementUnit->setWordWrap(true);
+    dxTileControl1ItemEditorCompany = tile(setupTileGroup, "dxTileControl1ItemEditorCompany", "My Companies", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTicketNumber = tile(setupTileGroup, "dxTileControl1ItemEditorTicketNumber", "Ticket Tables", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTicketPrinter = tile(setupTileGroup, "dxTileControl1ItemEditorTicketPrinter", "Ticket Printers", TileSize::Regular, inactiveCaptionColour);
+
+    dxTileControl1ItemHelp = tile(helpTileGroup, "dxTileControl1ItemHelp", "Help", TileSize::Regular, infoColour, true);
+    dxTileControl1ItemTeamViewer = tile(helpTileGroup, "dxTileControl1ItemTeamViewer", "TeamViewer", TileSize::Regular, infoColour);
+    // The remote-support program exists only on Windows.
+    dxTileControl1ItemTeamViewer->setTileVisible(false);
+    dxTileControl1ItemSettings = tile(helpTileGroup, "dxTileControl1ItemSettings", "Settings", TileSize::Large, infoColour, true);
+    dxTileControl1ItemPDFViewer = tile(helpTileGroup, "dxTileControl1ItemPDFViewer", "PDF Viewer", TileSize::Regular, infoColour);
+    dxTileControl1ItemGettingStarted = tile(helpTileGroup, "dxTileControl1ItemGettingStarted", "Getting Started", TileSize::Regular, infoColour);
+    dxTileControl1ItemFastReports = tile(helpTileGroup, "dxTileControl1ItemFastReports", "FastReports", TileSize::Regular, menuColour);
+    FDatabaseTiles.removeAll(dxTileControl1ItemTeamViewer);
+
+    connectTiles();
+    // The page's steps after its showing (opening its scale, its lists) may fail on a database
+    // or a device: the error is shown over the page, which stays, as an error of any click is.
+    Ui::ConnectShowingErrors(dxTileControl1, &Ui::TileControl::itemActivateDetail, this, &TFormMain::dxTileControl1ItemActivateDetail);
+    connect(dxTileControl1, &Ui::TileControl::itemDeactivatingDetail, this, &TFormMain::dxTileControl1ItemDeactivatingDetail);
+    connect(dxTileControl1, &Ui::TileControl::itemDeactivateDetail, this, &TFormMain::dxTileControl1ItemDeactivateDetail);
+
+    auto barItem = [this](const char *name, const char *caption) {
+        return dxTileControl1->addActionBarItem(QString::fromLatin1(name), QString::fromLatin1(caption));
+    };
+    dxTileControl1ActionBarItemNew = barItem("dxTileControl1ActionBarItemNew", "New");
+    dxTileControl1ActionBarItemSave = barItem("dxTileControl1ActionBarItemSave", "Save");
+    dxTileControl1ActionBarItemPrint = barItem("dxTileControl1ActionBarItemPrint", "Print");
+    dxTileControl1ActionBarItemAppearance = barItem("dxTileControl1ActionBarItemAppearance", "Appearance");
+    dxTileControl1ActionBarItemSettings = barItem("dxTileControl1ActionBarItemSettings", "Settings");
+    dxTileControl1ActionBarItemTilesRemoveChecked = barItem("dxTileControl1ActionBarItemTilesRemoveChecked", "Remove Tiles");
+    dxTileControl1ActionBarItemTilesRestore = barItem("dxTileControl1ActionBarItemTilesRestore", "Restore Tiles");
+    dxTileControl1ActionBarItemClose = barItem("dxTileControl1ActionBarItemClose", "Close");
+    connect(dxTileControl1ActionBarItemNew, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFileNew->action()); });
+    connect(dxTileControl1ActionBarItemSave, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFileSave->action()); });
+    connect(dxTileControl1ActionBarItemPrint, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFilePrint->action()); });
+    connect(dxTileControl1ActionBarItemAppearance, &QAction::triggered, this, [this] { Execute(ActionAppearance); });
+    connect(dxTileControl1ActionBarItemSettings, &QAction::triggered, this, [this] { Execute(ActionFileSettings); });
+    connect(dxTileControl1ActionBarItemTilesRemoveChecked, &QAction::triggered, this, [this] { Execute(ActionTilesRemoveChecked); });
+    connect(dxTileControl1ActionBarItemTilesRestore, &QAction::triggered, this, [this] { Execute(ActionTilesRestore); });
+    connect(dxTileControl1ActionBarItemClose, &QAction::triggered, this, [this] { Execute(FileExit); });
+}
 
 void TFormMain::connectTiles()
 {
@@ -105,16 +204,30 @@ void TFormMain::RefreshTileAvailability()
     // The industry picks the screens of the industry tiles; it may have changed in Settings.
     FWeighOutSettings.Load();
     const bool connected = MainFormDatabase().IsConnected();
-    // The tile of the page shown stays disabled; a page being left has given up its detail.
-    auto showing = [](const Ui::TileItem *tile) { return tile->isDetailActive() && tile->detail(); };
-    for (Ui::TileItem *tile : std::as_const(FDatabaseTiles)) {
-        const bool available = TileHasScreen(tile);
-        showAvailability(tile, available);
-        tile->setEnabled(connected && available && !showing(tile));
+    for (Ui::TileItem *tile : FDatabaseTiles + QList<Ui::TileItem *>{dxTileControl1ItemSettings}) {
+        showAvailability(tile, TileHasScreen(tile));
+        tile->setEnabled(tileClickable(tile, connected));
     }
-    const bool settings = TileHasScreen(dxTileControl1ItemSettings);
-    showAvailability(dxTileControl1ItemSettings, settings);
-    dxTileControl1ItemSettings->setEnabled(settings && !showing(dxTileControl1ItemSettings));
+}
+
+bool TFormMain::tileClickable(Ui::TileItem *tile, bool connected) const
+{
+    // The tile of the page shown stays disabled; a page being left has given up its detail.
+    const bool showing = tile->isDetailActive() && tile->detail();
+    const bool needsDatabase = FDatabaseTiles.contains(tile);
+    return !showing && (connected || !needsDatabase) && TileHasScreen(tile);
+}
+
+void TFormMain::openWithTileDisabled(Ui::TileItem *tile, const std::function<void()> &open)
+{
+    tile->setEnabled(false);
+    // A page made waits for its showing, whose leaving enables the tile again; without one the
+    // tile is as the connection and this version leave it, not as the click found it (the
+    // database may have gone while an error box was open).
+    const auto settle = qScopeGuard([this, tile] {
+        tile->setEnabled(!tile->detail() && tileClickable(tile, MainFormDatabase().IsConnected()));
+    });
+    open();
 }
 
 bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
@@ -142,8 +255,7 @@ bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
         tile->setDetail(page);
         return true;
     } catch (const std::exception &error) {
-        // The click ends here: no page opens and the tile stays disabled, as after any failed
-        // set-up; the module made for it goes again.
+        // The click ends here: no page opens and the module made for it goes again.
         freeEditorDataModule();
         Ui::ShowException(error);
         return false;
@@ -170,13 +282,13 @@ QWidget *TFormMain::openPage() const
 
 void TFormMain::dxTileControl1ItemScreenClick(Ui::TileItem *tile)
 {
-    tile->setEnabled(false);
-    if (tile == dxTileControl1ItemFastReports) {
-        FWeighOutSettings.Load();
-        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    }
-    openTileScreen(tile, FTileScreenClasses.value(tile));
-    tile->setEnabled(tile->detail() == nullptr);
+    openWithTileDisabled(tile, [this, tile] {
+        if (tile == dxTileControl1ItemFastReports) {
+            FWeighOutSettings.Load();
+            FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+        }
+        openTileScreen(tile, FTileScreenClasses.value(tile));
+    });
 }
 
 QString TFormMain::industryScreenClass(const Ui::TileItem *tile) const
@@ -234,17 +346,17 @@ bool TFormMain::isIndustryTile(const Ui::TileItem *tile) const
 void TFormMain::dxTileControl1ItemTicketClick()
 {
     Ui::TileItem *tile = dxTileControl1ItemTicket;
-    tile->setEnabled(false);
-    FWeighOutSettings.Load();
-    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    const QString screen = industryScreenClass(tile);
-    if (!screen.isEmpty())
-        openTileScreen(tile, screen);
-    else if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
-        showError(notImplementedText);
-    else
-        showError(unsupportedText);
-    tile->setEnabled(tile->detail() == nullptr);
+    openWithTileDisabled(tile, [this, tile] {
+        FWeighOutSettings.Load();
+        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+        const QString screen = industryScreenClass(tile);
+        if (!screen.isEmpty())
+            openTileScreen(tile, screen);
+        else if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
+            showError(notImplementedText);
+        else
+            showError(unsupportedText);
+    });
 }
 
 void TFormMain::dxTileControl1ItemUnattendedTouch2Click()
@@ -255,14 +367,14 @@ void TFormMain::dxTileControl1ItemUnattendedTouch2Click()
         showUnattendedWindow();
         return;
     }
-    tile->setEnabled(false);
-    delete FFormUnattended;
-    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    // The other industries have no terminal, and the tile says nothing.
-    const QString screen = industryScreenClass(tile);
-    if (!screen.isEmpty())
-        openTileScreen(tile, screen);
-    tile->setEnabled(tile->detail() == nullptr);
+    openWithTileDisabled(tile, [this, tile] {
+        delete FFormUnattended;
+        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+        // The other industries have no terminal, and the tile says nothing.
+        const QString screen = industryScreenClass(tile);
+        if (!screen.isEmpty())
+            openTileScreen(tile, screen);
+    });
 }
 
 void TFormMain::showUnattendedWindow()
@@ -288,27 +400,27 @@ void TFormMain::showUnattendedWindow()
 void TFormMain::dxTileControl1ItemEditorTicketsClick()
 {
     Ui::TileItem *tile = dxTileControl1ItemEditorTickets;
-    tile->setEnabled(false);
-    FWeighOutSettings.Load();
-    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    const QString screen = industryScreenClass(tile);
-    // The bulk and retail ticket editors move and restore tickets; the agricultural one does not.
-    const bool restoreAndMove = !screen.isEmpty() && FWeighOutViewType != 2;
-    if (screen.isEmpty()) {
-        if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
-            showError(notImplementedText +
-                      QStringLiteral("\n\nPlease use either Bulk (single Ticket items) or Retail (multiple Ticket items) mode."));
-        else
-            showError(unsupportedText);
-    } else {
-        dxNavBar1ItemFileRestore->setVisible(restoreAndMove);
-        dxNavBar1ItemFileMove->setVisible(restoreAndMove);
-        if (!openTileScreen(tile, screen)) {
-            dxNavBar1ItemFileRestore->setVisible(false);
-            dxNavBar1ItemFileMove->setVisible(false);
+    openWithTileDisabled(tile, [this, tile] {
+        FWeighOutSettings.Load();
+        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+        const QString screen = industryScreenClass(tile);
+        // The bulk and retail ticket editors move and restore tickets; the agricultural one does not.
+        const bool restoreAndMove = !screen.isEmpty() && FWeighOutViewType != 2;
+        if (screen.isEmpty()) {
+            if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
+                showError(notImplementedText +
+                          QStringLiteral("\n\nPlease use either Bulk (single Ticket items) or Retail (multiple Ticket items) mode."));
+            else
+                showError(unsupportedText);
+        } else {
+            dxNavBar1ItemFileRestore->setVisible(restoreAndMove);
+            dxNavBar1ItemFileMove->setVisible(restoreAndMove);
+            if (!openTileScreen(tile, screen)) {
+                dxNavBar1ItemFileRestore->setVisible(false);
+                dxNavBar1ItemFileMove->setVisible(false);
+            }
         }
-    }
-    tile->setEnabled(tile->detail() == nullptr);
+    });
 }
 
 void TFormMain::dxTileControl1ItemScreenDeactivateDetail(Ui::TileItem *tile)

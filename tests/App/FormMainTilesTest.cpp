@@ -20,6 +20,9 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/DMAppSettings.h"
 #include "Settings/Window/FrameSettings.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 #include <QFile>
 
 // Stand-ins of the feature screens, of the classes the navigation bar binds by. Outside the
@@ -460,6 +463,128 @@ TEST_F(FormMainTilesTest, VehiclePositionCheckInFullScreenKeepsTheWeighingPage)
     EXPECT_TRUE(form->dxTileControl1ItemTicket->isDetailActive());
     form->ActionViewFullScreen->trigger();
     EXPECT_TRUE(form->dxTileControl1->deactivateDetail());
+}
+
+// Every tile that opens a page, with the screen it opens on a bulk site.
+struct PageTile {
+    Ui::TileItem *TFormMain::*tile;
+    const char *screenClass;
+};
+
+const PageTile pageTiles[] = {
+    {&TFormMain::dxTileControl1ItemTicket, "TFrameTicket"},
+    {&TFormMain::dxTileControl1ItemUnattendedTouch2, "TFrameUnattendedTouch2"},
+    {&TFormMain::dxTileControl1ItemReports, "TFrameGridLoadSummary"},
+    {&TFormMain::dxTileControl1ItemGraphs, "TFrameChartLoadSummary"},
+    {&TFormMain::dxTileControl1ItemInvoices, "TFrameEditorInvoice"},
+    {&TFormMain::dxTileControl1ItemPostTickets, "TFrameLayoutPostTickets"},
+    {&TFormMain::dxTileControl1ItemEditorCustomer, "TFrameEditorCustomer"},
+    {&TFormMain::dxTileControl1ItemEditorTruck, "TFrameEditorTruck"},
+    {&TFormMain::dxTileControl1ItemEditorMaterial, "TFrameEditorMaterial"},
+    {&TFormMain::dxTileControl1ItemEditorZone, "TFrameEditorZone"},
+    {&TFormMain::dxTileControl1ItemEditorOrder, "TFrameEditorOrder"},
+    {&TFormMain::dxTileControl1ItemEditorTickets, "TFrameEditorTicket"},
+    {&TFormMain::dxTileControl1ItemEditorDestination, "TFrameEditorDestination"},
+    {&TFormMain::dxTileControl1ItemEditorSources, "TFrameEditorSource"},
+    {&TFormMain::dxTileControl1ItemEditorCarrier, "TFrameEditorCarrier"},
+    {&TFormMain::dxTileControl1ItemEditorVehicleType, "TFrameEditorVehicleType"},
+    {&TFormMain::dxTileControl1ItemEditorPriceRule, "TFrameEditorPriceRule"},
+    {&TFormMain::dxTileControl1ItemEditorTaxRate, "TFrameEditorTaxRate"},
+    {&TFormMain::dxTileControl1ItemEditorMeasurementUnit, "TFrameEditorMeasurementUnit"},
+    {&TFormMain::dxTileControl1ItemEditorCompany, "TFrameEditorCompany"},
+    {&TFormMain::dxTileControl1ItemEditorTicketNumber, "TFrameEditorTicketNumber"},
+    {&TFormMain::dxTileControl1ItemEditorTicketPrinter, "TFrameEditorTicketPrinter"},
+    {&TFormMain::dxTileControl1ItemPDFViewer, "TFramePDFViewer"},
+    {&TFormMain::dxTileControl1ItemFastReports, "TFrameLayoutFastReport"},
+    {&TFormMain::dxTileControl1ItemSettings, "TFrameSettings"},
+};
+
+// A data module over a SQLite file of the test's, whose opening runs into what its database
+// says: a table that is not there, or a log-in that the operator cancels.
+QObject *openModuleOn(const QString &file, bool cancelledLogin)
+{
+    auto module = std::make_unique<QObject>();
+    auto *connection = new Data::Connection(module.get());
+    connection->setDriverName(QStringLiteral("SQLite"));
+    connection->params().setValue(QStringLiteral("Database"), file);
+    if (cancelledLogin) {
+        connection->setLoginPrompt(true);
+        // As the log-in window's Cancel.
+        connection->setLoginHandler([](Data::Connection &, Data::ConnectionParams &) { Data::Abort(); });
+    }
+    connection->open();
+    auto *query = new Data::Query(module.get());
+    query->setConnection(connection);
+    query->setSql(QStringLiteral("SELECT zone_id FROM vndrel30_zone"));
+    query->open();
+    return module.release();
+}
+
+// However a tile's opening fails, the tile answers the next click: the screen's set-up raises,
+// its database refuses, the log-in is cancelled, the screen declines to open. A failure of the
+// page's steps after its showing is told over the page, whose leaving gives the tile back. A
+// database that goes while the error is read leaves the tiles that need it disabled.
+TEST_F(FormMainTilesTest, EveryTileAnswersAgainHoweverItsOpeningFails)
+{
+    const QString sqliteFile = folder.filePath("refusing.sqlite");
+    const QString noTable = "no such table: vndrel30_zone";
+    struct Failure {
+        const char *how;
+        std::function<void(TTileScreen &)> fail;
+        QString told;  // empty: the failure is silent (its cause told the user already)
+        bool pageShows = false;
+        bool databaseGoes = false;
+    };
+    const Failure failures[] = {
+        {"the screen's set-up raises",
+         [](TTileScreen &s) { s.create = [](TTileScreenContext &) -> QWidget * { throw VdError("The grid layout cannot be read."); }; },
+         "The grid layout cannot be read."},
+        {"its database refuses", [&](TTileScreen &s) { s.createDataModule = [&](TTileScreenContext &) { return openModuleOn(sqliteFile, false); }; },
+         noTable},
+        {"the log-in is cancelled", [&](TTileScreen &s) { s.createDataModule = [&](TTileScreenContext &) { return openModuleOn(sqliteFile, true); }; },
+         ""},
+        {"the screen declines to open", [](TTileScreen &s) { s.create = [](TTileScreenContext &) -> QWidget * { return nullptr; }; }, ""},
+        {"the page's first steps raise",
+         [](TTileScreen &s) { s.afterShow = [](QWidget *, TTileScreenContext &) { throw VdError("That port is already in use."); }; },
+         "That port is already in use.", true},
+        {"the database goes while the error is read",
+         [](TTileScreen &s) { s.create = [](TTileScreenContext &) -> QWidget * { throw VdError("The connection was lost."); }; },
+         "The connection was lost.", false, true},
+    };
+    auto form = makeForm();
+    form->show();
+    for (const PageTile &pageTile : pageTiles) {
+        Ui::TileItem *tile = (*form).*pageTile.tile;
+        const bool needsDatabase = tile != form->dxTileControl1ItemSettings;
+        for (const Failure &failure : failures) {
+            SCOPED_TRACE(std::string(pageTile.screenClass) + ": " + failure.how);
+            TTileScreen screen;
+            screen.create = [](TTileScreenContext &c) { return new QWidget(c.mainWindow); };
+            failure.fail(screen);
+            ScopedTileScreen registered(QLatin1String(pageTile.screenClass), screen);
+            database->connected = true;
+            form->RefreshTileAvailability();
+            ASSERT_TRUE(tile->isEnabled());
+
+            DialogAnswerer ok(Ui::mbOK);
+            if (failure.databaseGoes) {
+                ok.setBeforeAnswer([&] {
+                    database->connected = false;
+                    form->RefreshTileAvailability();
+                });
+            }
+            tile->click();
+            EXPECT_EQ(ok.texts(), failure.told.isEmpty() ? QStringList() : QStringList{failure.told});
+            EXPECT_EQ(form->EditorDataModule(), nullptr);
+            if (failure.pageShows) {
+                EXPECT_TRUE(tile->isDetailActive()) << "the page shows what did open";
+                EXPECT_FALSE(tile->isEnabled());
+                form->ActionHome->trigger();
+            }
+            EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+            EXPECT_EQ(tile->isEnabled(), !(failure.databaseGoes && needsDatabase));
+        }
+    }
 }
 
 } // namespace

@@ -143,6 +143,19 @@ protected:
     void TearDown() override { printers.stop(); }
     TicketAndYardPrinters printers;
     std::unique_ptr<CupsScheduler> &scheduler = printers.scheduler;
+
+    // A scale's data log to preview from a shown window whose answers are watched.
+    struct WatchedPortLog {
+        WindowAnswers answers;
+        QWidget window;
+        QPlainTextEdit log;
+    };
+    static void showPortLog(WatchedPortLog &watched)
+    {
+        ASSERT_TRUE(watched.answers.listening()) << watched.answers.error().toStdString();
+        watched.window.show();
+        watched.log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    }
 };
 
 TEST_F(CupsPrintingTest, QueuesPapersAndInputSlotsComeFromTheScheduler)
@@ -357,12 +370,8 @@ TEST_F(CupsPrintingTest, APreviewOpensWithoutThePrintServerAndItsPrintGoesToTheQ
 // The preview's page set-up asks a stopped print server nothing either.
 TEST_F(CupsPrintingTest, ThePreviewsPageSetupOpensOnAStoppedPrintServer)
 {
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-    QWidget window;
-    window.show();
-    QPlainTextEdit log;
-    log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    WatchedPortLog watched;
+    ASSERT_NO_FATAL_FAILURE(showPortLog(watched));
     PrintWindowWatch shown;
     bool setUpShown = false;
     shown.inPreview = [&](QPrintPreviewDialog *preview) {
@@ -381,7 +390,7 @@ TEST_F(CupsPrintingTest, ThePreviewsPageSetupOpensOnAStoppedPrintServer)
     };
     scheduler->pause();
     WindowAnswers::longestStallMs();
-    TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
+    TPortDataLog::PrintLog(&watched.window, &watched.log, QStringLiteral("Scale data"));
     scheduler->resume();
     EXPECT_TRUE(setUpShown);
     const qint64 stalled = WindowAnswers::longestStallMs();
@@ -392,12 +401,8 @@ TEST_F(CupsPrintingTest, ThePreviewsPageSetupOpensOnAStoppedPrintServer)
 // is told the print server may have it already (a second print would then come out twice).
 TEST_F(CupsPrintingTest, ACancelledHandOverLeavesThePreviewOpenAndSaysThePrintMayStillComeOut)
 {
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-    QWidget window;
-    window.show();
-    QPlainTextEdit log;
-    log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    WatchedPortLog watched;
+    ASSERT_NO_FATAL_FAILURE(showPortLog(watched));
     DialogAnswerer answerer;
     ProgressWatch progress;
     PrintWindowWatch shown;
@@ -414,7 +419,7 @@ TEST_F(CupsPrintingTest, ACancelledHandOverLeavesThePreviewOpenAndSaysThePrintMa
     WindowAnswers::longestStallMs();
     QElapsedTimer clock;
     clock.start();
-    TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
+    TPortDataLog::PrintLog(&watched.window, &watched.log, QStringLiteral("Scale data"));
     EXPECT_LT(clock.elapsed(), Print::PrintServer::JobWaitMs - 5000) << "cancelled before the server's time was up";
     scheduler->resume();
     EXPECT_TRUE(stillOpen);
