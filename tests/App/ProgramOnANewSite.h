@@ -9,6 +9,7 @@
 #include "App/FormMain.h"
 #include "App/ProgramStartup.h"
 #include "Database/DMDatabase.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
@@ -40,6 +41,8 @@ protected:
         if (!form)
             return;
         Ui::SetTerminating(true);
+        // As the program ends: the shared system module holds the menu pictures of this run.
+        FreeDMSystem();
         delete form;
         form = nullptr;
         Ui::SetMainForm(nullptr);
