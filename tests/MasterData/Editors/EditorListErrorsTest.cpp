@@ -442,10 +442,16 @@ TEST_P(EditorChildListErrors, ARowHeldPastTheLockWaitIsToldOnceKeepsTheTextAndLe
         other = std::make_unique<HeldByOtherComputer>(*module->GetConnection());
         other->hold(QStringLiteral("SELECT row_id FROM %1").arg(QLatin1String(list.table)));
         startListening();
-        answerer->setBeforeAnswer([&list] { KeepScreenPicture(QStringLiteral("%1-row-held.png").arg(QLatin1String(list.table)), 300); });
+        // What the row shows behind the box as the clerk reads it.
+        QVariant behindTheBox;
+        answerer->setBeforeAnswer([&] {
+            behindTheBox = rows->fieldByName(QLatin1String(list.field))->value();
+            KeepScreenPicture(QStringLiteral("%1-row-held.png").arg(QLatin1String(list.table)), 300);
+        });
         ASSERT_NO_FATAL_FAILURE(typeAndStore(list));
         answerer->setBeforeAnswer(nullptr);
         EXPECT_EQ(toldSince(told), QStringList{inUse}) << toldSince(told).join(" | ").toStdString();
+        EXPECT_TRUE(readsAs(behindTheBox, QLatin1String(list.typed))) << "behind the box: " << behindTheBox.toString().toStdString();
         EXPECT_TRUE(rows->isEditing()) << "the typed row is not open to be saved again";
         EXPECT_TRUE(readsAs(rows->fieldByName(QLatin1String(list.field))->value(), QLatin1String(list.typed))) << "the typed text stays";
         EXPECT_FALSE(rows->updatesPending()) << "a change left pending goes in behind the clerk's back";
@@ -521,9 +527,14 @@ TEST_P(EditorChildListErrors, AnOrdersMaterialHeldPastTheLockWaitKeepsTheInspect
     QTest::keyClicks(line, QStringLiteral("12.35"));
     EXPECT_FALSE(escapes(line, Qt::Key_Return));
     ASSERT_TRUE(rows->isEditing());
-    answerer->setBeforeAnswer([] { KeepScreenPicture(QStringLiteral("order-item-held.png"), 300); });
+    double priceBehindTheBox = 0;
+    answerer->setBeforeAnswer([&] {
+        priceBehindTheBox = rows->fieldByName(QStringLiteral("unit_price"))->asFloat();
+        KeepScreenPicture(QStringLiteral("order-item-held.png"), 300);
+    });
     editor->ActionFileSave->trigger();
     answerer->setBeforeAnswer(nullptr);
+    EXPECT_DOUBLE_EQ(priceBehindTheBox, 12.35) << "the typed price behind the box";
     EXPECT_EQ(toldSince(told), QStringList{QString::fromLatin1(TDMReferenceTable::RowInUseMessage)}) << toldSince(told).join(" | ").toStdString();
     EXPECT_TRUE(rows->isEditing()) << "the typed row is not open to be saved again";
     EXPECT_DOUBLE_EQ(rows->fieldByName(QStringLiteral("unit_price"))->asFloat(), 12.35) << "the typed price stays";

@@ -20,11 +20,14 @@ public:
         connect(dataset, &Data::Dataset::afterPost, this, &TRowKeeper::afterPost);
         connect(dataset, &Data::Dataset::reconcileError, this, [this] { m_refused = true; });
         // A reference list's post that did not go in (Cancel, the row held by another computer)
-        // is dropped by its module as a refused one is.
+        // is dropped by its module as a refused one is. The module tells why after this: the
+        // typed row is open again behind its box, so that the user reads it beside what was typed.
         if (auto *module = qobject_cast<TDMReferenceTable *>(dataset->parent()))
             connect(module, &TDMReferenceTable::PostNotStored, this, [this](Data::Dataset *posted) {
-                if (posted == m_dataset)
-                    m_refused = true;
+                if (posted != m_dataset)
+                    return;
+                m_refused = false;
+                reopen();
             });
     }
     Data::Dataset *dataset() const { return m_dataset; }
