@@ -1,5 +1,6 @@
 #include "MasterData/Editors/FrameEditorOrder.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
+#include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +116,9 @@ TFrameEditorOrder::TFrameEditorOrder(QWidget *owner) : QFrame(owner)
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     buildLayout();
     createActions();
+    FRefusedRowKeeper = new TRefusedRecordKeeper(this);
+    for (Ui::GridTableView *view : views())
+        FRefusedRowKeeper->WatchList(view);
 }
 
 TFrameEditorOrder::~TFrameEditorOrder()
@@ -813,7 +817,17 @@ void TFrameEditorOrder::ActionFileSaveExecute()
 
 bool TFrameEditorOrder::AskToSaveChangesBeforeLeaving()
 {
-    return AskToSaveChanges(DataSource1->dataSet());
+    return AskToSaveChanges(editedRows());
+}
+
+QList<Data::Dataset *> TFrameEditorOrder::editedRows() const
+{
+    QList<Data::Dataset *> rows = FRefusedRowKeeper->Watched();
+    if (Data::Dataset *inspected = DataSource1->dataSet()) {
+        rows.removeAll(inspected);
+        rows.prepend(inspected);
+    }
+    return rows;
 }
 
 void TFrameEditorOrder::BeforeDestruction()
@@ -822,17 +836,10 @@ void TFrameEditorOrder::BeforeDestruction()
         return;
     FBeforeDestructionDone = true;
     std::exception_ptr postFailure;
-    Data::Dataset *dataset = DataSource1->dataSet();
-    if (dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert)) {
-        if (Ui::MessageDlg(QStringLiteral("Save changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) == Ui::mrYes) {
-            try {
-                dataset->post();
-            } catch (...) {
-                postFailure = std::current_exception();
-            }
-        } else {
-            dataset->cancel();
-        }
+    try {
+        AskToSaveChanges(editedRows());
+    } catch (...) {
+        postFailure = std::current_exception();
     }
     saveLayout();
     if (!UIFileName.isEmpty())

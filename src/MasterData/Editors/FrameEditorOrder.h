@@ -11,9 +11,11 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 class TDMOrder;
+class TRefusedRecordKeeper;
 class TFrameMap;
 namespace Data {
 class DataSource;
+class Dataset;
 }
 namespace Ui {
 class ActionList;
@@ -40,10 +42,11 @@ public:
     explicit TFrameEditorOrder(QWidget *owner = nullptr);
     ~TFrameEditorOrder() override;
     void AfterConstruction();
-    // Asks "Save changes?" for a pending edit of the inspector shown, then writes the layout, UI
-    // and grid files.
+    // Asks "Save changes?" for the pending edits of the inspector shown and the lists, then writes
+    // the layout, UI and grid files.
     void BeforeDestruction();
-    // Before the screen is left: the inspector's pending edit asked about (AskToSaveChanges).
+    // Before the screen is left: the pending edits of the inspector and the lists asked about
+    // (AskToSaveChanges).
     bool AskToSaveChangesBeforeLeaving();
 
     // The sizes of the groups on a main window client area: the orders group's height, the
@@ -229,6 +232,10 @@ private:
     void updateInspectorButtons();
     void setOrderDetailsCaption(const QString &orderId);
     QList<Ui::GridTableView *> views() const;
+    // The rows being edited that leaving asks about: the inspector's, then every list's.
+    QList<Data::Dataset *> editedRows() const;
+    // What is typed into the lists and not stored is opened again with the typed values.
+    TRefusedRecordKeeper *FRefusedRowKeeper = nullptr;
     // The row_id of the order list's current row; 0 without one.
     int focusedOrderRowId() const;
     bool FBeforeDestructionDone = false;

@@ -81,6 +81,17 @@ protected:
             tile.screen->refreshLookups(tile.context);
     }
 
+    // The tile's page shown in the host window, which is active as the clerk's click into it
+    // leaves it (a box hands its text over as the focus leaves it); false when it did not become so.
+    bool showActive(QWidget *page)
+    {
+        page->setParent(host.get());
+        host->show();
+        page->show();
+        host->activateWindow();
+        return QTest::qWaitForWindowActive(host.get());
+    }
+
     // Types into an edit as a user does and leaves it.
     static void type(QLineEdit *edit, const QString &text)
     {

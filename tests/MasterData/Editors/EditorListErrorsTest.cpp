@@ -4,18 +4,29 @@
 // while the row waits and nothing escapes the keys; leaving the tile asks about the typed row,
 // and once the cause is gone the same row goes in.
 #include <QApplication>
+#include <QComboBox>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
+#include "MasterData/Editors/FrameEditorCarrier.h"
+#include "MasterData/Editors/FrameEditorCustomer.h"
+#include "MasterData/Editors/FrameEditorMaterial.h"
+#include "MasterData/Editors/FrameEditorOrder.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Settings/Store/FDConnectionSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/Operator/GridCell.h"
 #include "support/Operator/ScreenPicture.h"
@@ -271,6 +282,273 @@ TEST_P(EditorListCancelled, CancelStoresNothingKeepsTheTextAndLeavingAsks)
         EXPECT_EQ(stored(list, list.text, "GRAVEL").left(6), "Gravel") << "No stored the row";
     }
 }
+
+// A record's own list below its editor (a carrier's drivers, a grain material's drying steps, a
+// customer's ship-to addresses and contacts): the record, one row of the list, the tab that shows
+// it, and how the clerk types into it (a table's cell, or a card's box).
+struct ChildList {
+    const char *tile;
+    int industry; // the site's industry, which decides the tabs shown
+    const char *tab;
+    const char *recordKey; // the record's code column and value in the editor's list
+    const char *recordCode;
+    const char *setUp; // the record and its row, ';'-separated
+    const char *table;
+    const char *field; // typed into
+    const char *was;   // what it holds
+    const char *typed;
+    bool cards;
+    QWidget *(*view)(TFrameEditor *editor); // the list's table view, or its card view
+};
+
+constexpr int WeighingSite = 0;
+constexpr int GrainSite = 2;
+
+const ChildList ChildLists[] = {
+    {"TFrameEditorCarrier", WeighingSite, "Drivers", "carrier_id", "HAUL1",
+     "INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('HAUL1', 'Northern Haulage');"
+     "INSERT INTO vndrel30_driver (driver_id, carrier_id, name) VALUES ('D1', 'HAUL1', 'Ann')",
+     "vndrel30_driver", "name", "Ann", "Ann Miller", false,
+     [](TFrameEditor *editor) -> QWidget * { return static_cast<TFrameEditorCarrier *>(editor)->GetFrameQGridDriver()->cxGridFrameQGridDBTableView1; }},
+    {"TFrameEditorMaterial", GrainSite, "Drying", "material_code", "CORN",
+     "INSERT INTO vndrel30_material (material_code, description) VALUES ('CORN', 'Yellow corn');"
+     "INSERT INTO vndrel30_material_drying (material_row_id, moisture, shrinkage, drying_cost) "
+     "SELECT row_id, 18, 4.5, 0.6 FROM vndrel30_material WHERE material_code = 'CORN'",
+     "vndrel30_material_drying", "shrinkage", "4.5", "4.75", false,
+     [](TFrameEditor *editor) -> QWidget * { return static_cast<TFrameEditorMaterial *>(editor)->cxGridDryingDBTableView1; }},
+    {"TFrameEditorCustomer", WeighingSite, "Shipping", "customer_id", "C100",
+     "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C100', 'Acme Aggregates');"
+     "INSERT INTO vndrel30_customer_shipping (customer_row_id, name) SELECT row_id, 'North pit' FROM vndrel30_customer WHERE customer_id = 'C100'",
+     "vndrel30_customer_shipping", "name", "North pit", "South pit", true,
+     [](TFrameEditor *editor) -> QWidget * { return static_cast<TFrameEditorCustomer *>(editor)->GetFrameQGridCustomerShipping()->cxGridFrameQGridDBLayoutView1; }},
+    {"TFrameEditorCustomer", WeighingSite, "Additional Contacts", "customer_id", "C200",
+     "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C200', 'Bay Recycling');"
+     "INSERT INTO vndrel30_customer_contact (customer_row_id, first_name) SELECT row_id, 'Pat' FROM vndrel30_customer WHERE customer_id = 'C200'",
+     "vndrel30_customer_contact", "first_name", "Pat", "Patricia", true,
+     [](TFrameEditor *editor) -> QWidget * { return static_cast<TFrameEditorCustomer *>(editor)->GetFrameQGridCustomerContact()->cxGridFrameQGridDBLayoutView1; }},
+};
+
+// Whether a stored or shown value reads as the text: a number as a number, else the text itself.
+bool readsAs(const QVariant &value, const QString &text)
+{
+    bool number = false;
+    const double figure = text.toDouble(&number);
+    return number ? qFuzzyCompare(value.toDouble(), figure) : value.toString() == text;
+}
+
+class EditorChildListErrors : public EditorListErrors {
+protected:
+    void TearDown() override
+    {
+        EditorListErrors::TearDown();
+        useIndustry(WeighingSite);
+    }
+    static void useIndustry(int industry)
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = industry;
+        settings.Save();
+    }
+    // The clerk clicks the editor's tab of that caption.
+    static bool clickTab(QWidget *editor, const QString &caption)
+    {
+        for (QTabBar *bar : editor->findChildren<QTabBar *>())
+            for (int tab = 0; tab < bar->count(); ++tab)
+                if (bar->tabText(tab) == caption && bar->isTabVisible(tab)) {
+                    // A tab the bar has scrolled away is brought in as its scroll arrows would.
+                    if (!bar->rect().contains(bar->tabRect(tab).center()))
+                        bar->setCurrentIndex(tab);
+                    else
+                        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+                    QApplication::processEvents();
+                    return true;
+                }
+        return false;
+    }
+    // The list's tab open on the record, its one row current.
+    void openChild(const ChildList &list)
+    {
+        useIndustry(list.industry);
+        for (const QString &statement : QString::fromLatin1(list.setUp).split(QLatin1Char(';')))
+            module->GetConnection()->execSQL(statement);
+        tile = openTile(QLatin1String(list.tile));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(showActive(tile.page));
+        ASSERT_TRUE(editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->dataSet()->locate(QLatin1String(list.recordKey),
+                                                                                              QLatin1String(list.recordCode)));
+        QApplication::processEvents();
+        ASSERT_TRUE(clickTab(editor, QLatin1String(list.tab))) << "no tab " << list.tab;
+        child = list.view(editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return child->isVisible(); }, 5000)) << "the tab shows its list";
+        if (list.cards)
+            rows = static_cast<Ui::GridLayoutView *>(child)->dataSet();
+        else
+            rows = static_cast<Ui::GridTableView *>(child)->dataSet();
+        ASSERT_EQ(rows->recordCount(), 1) << "the record's one row";
+    }
+    // The clerk types the text over the field's value key by key and stores the row: Enter in the
+    // table's cell, Post on the card's bar. Whether anything went up through the toolkit's code.
+    void typeAndStore(const ChildList &list)
+    {
+        if (!list.cards) {
+            QLineEdit *line = TypeIntoCurrentCell(static_cast<Ui::GridTableView *>(child), list.field, QLatin1String(list.typed));
+            ASSERT_NE(line, nullptr);
+            EXPECT_FALSE(escapes(line, Qt::Key_Return));
+            return;
+        }
+        auto *cards = static_cast<Ui::GridLayoutView *>(child);
+        Ui::GridColumn *item = cards->findItemByFieldName(QLatin1String(list.field));
+        ASSERT_NE(item, nullptr) << list.field;
+        QWidget *box = cards->findChild<QWidget *>(item->objectName());
+        auto *line = qobject_cast<QLineEdit *>(box);
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            line = combo->lineEdit();
+        ASSERT_NE(line, nullptr) << list.field << " is no box to type into";
+        // The clerk clicks into the box: the window comes to the front and the box has the keys.
+        host->activateWindow();
+        line->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return line->hasFocus(); }, 5000)) << list.field << " takes no focus";
+        line->selectAll();
+        QTest::keyClicks(line, QLatin1String(list.typed));
+        QTest::keyClick(line, Qt::Key_Tab);
+        ASSERT_EQ(rows->fieldByName(QLatin1String(list.field))->asString(), QLatin1String(list.typed)) << "the box handed its text over";
+        try {
+            cards->navigator()->clickButton(Ui::DBNavigator::Button::Post);
+            QApplication::processEvents();
+        } catch (...) {
+            ADD_FAILURE() << "the post went up through the toolkit's code";
+        }
+    }
+    QVariant storedOf(const ChildList &list)
+    {
+        return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(list.field), QLatin1String(list.table)));
+    }
+
+    QWidget *child = nullptr;
+};
+
+// A row of a record's own list held by another computer past the lock wait as the clerk types
+// into it and stores it: told once, in plain words, the typed text stays on the screen, nothing
+// is stored and nothing left pending; let go, leaving the tile asks "Save changes?" and Yes
+// stores the text, once, in the one row.
+TEST_P(EditorChildListErrors, ARowHeldPastTheLockWaitIsToldOnceKeepsTheTextAndLeavingStoresIt)
+{
+    REQUIRE_READY();
+    const QString inUse = QString::fromLatin1(TDMReferenceTable::RowInUseMessage);
+    for (const ChildList &list : ChildLists) {
+        SCOPED_TRACE(std::string(list.tile) + " " + list.tab);
+        ASSERT_NO_FATAL_FAILURE(openChild(list));
+        other = std::make_unique<HeldByOtherComputer>(*module->GetConnection());
+        other->hold(QStringLiteral("SELECT row_id FROM %1").arg(QLatin1String(list.table)));
+        startListening();
+        // What the row shows behind the box as the clerk reads it.
+        QVariant behindTheBox;
+        answerer->setBeforeAnswer([&] {
+            behindTheBox = rows->fieldByName(QLatin1String(list.field))->value();
+            KeepScreenPicture(QStringLiteral("%1-row-held.png").arg(QLatin1String(list.table)), 300);
+        });
+        ASSERT_NO_FATAL_FAILURE(typeAndStore(list));
+        answerer->setBeforeAnswer(nullptr);
+        EXPECT_EQ(toldSince(told), QStringList{inUse}) << toldSince(told).join(" | ").toStdString();
+        EXPECT_TRUE(readsAs(behindTheBox, QLatin1String(list.typed))) << "behind the box: " << behindTheBox.toString().toStdString();
+        EXPECT_TRUE(rows->isEditing()) << "the typed row is not open to be saved again";
+        EXPECT_TRUE(readsAs(rows->fieldByName(QLatin1String(list.field))->value(), QLatin1String(list.typed))) << "the typed text stays";
+        EXPECT_FALSE(rows->updatesPending()) << "a change left pending goes in behind the clerk's back";
+        other->letGo();
+        EXPECT_TRUE(readsAs(storedOf(list), QLatin1String(list.was))) << "stored while held: " << storedOf(list).toString().toStdString();
+
+        EXPECT_TRUE(leaveAnswering(Ui::mbYes));
+        EXPECT_EQ(toldSince(told), (QStringList{inUse, QStringLiteral("Save changes?")})) << toldSince(told).join(" | ").toStdString();
+        EXPECT_TRUE(readsAs(storedOf(list), QLatin1String(list.typed))) << "leaving stored " << storedOf(list).toString().toStdString();
+        EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(list.table))).toInt(), 1);
+        module->GetConnection()->execSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(list.table)));
+    }
+}
+
+// The value cell of the inspector's row of that field; invalid when it has none.
+QModelIndex valueCellOf(const Ui::VerticalGrid *inspector, const char *field, const QModelIndex &parent = {})
+{
+    const QAbstractItemModel *model = inspector->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex heading = model->index(row, 0, parent);
+        if (static_cast<const Ui::VerticalGridRow *>(heading.internalPointer())->fieldName == QLatin1String(field))
+            return model->index(row, 1, parent);
+        if (const QModelIndex inner = valueCellOf(inspector, field, heading); inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+// The order editor's lists take their typing in the inspector beside them: an order's material
+// another computer holds past the lock wait as the clerk saves it is told once, the typed price
+// stays in the inspector and nothing is stored; let go, leaving asks and Yes stores it.
+TEST_P(EditorChildListErrors, AnOrdersMaterialHeldPastTheLockWaitKeepsTheInspectorsPriceAndLeavingStoresIt)
+{
+    REQUIRE_READY();
+    TDMOrder::UpdateSchema();
+    Data::Connection *database = module->GetConnection();
+    database->execSQL("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('ACME', 'Acme Gravel', 'C1')");
+    database->execSQL("INSERT INTO vndrel30_contract (contract_id, customer_id, company_id, customer_row_id, description) VALUES "
+                      "('O-1', 'ACME', 'C1', (SELECT row_id FROM vndrel30_customer WHERE customer_id = 'ACME'), 'First')");
+    database->execSQL("INSERT INTO vndrel30_contract_item (contract_id, contract_row_id, item, material_code, description) VALUES "
+                      "('O-1', (SELECT row_id FROM vndrel30_contract), 'SAND', 'SAND', 'Sand')");
+    const QString storedPrice = QStringLiteral("SELECT unit_price FROM vndrel30_contract_item");
+    tile = openTile(QStringLiteral("TFrameEditorOrder"));
+    auto *editor = qobject_cast<TFrameEditorOrder *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(showActive(tile.page));
+    ASSERT_TRUE(editor->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("ACME")));
+    QApplication::processEvents();
+    // The clerk clicks the order's material in its list: the inspector beside shows it.
+    QTableView *materials = editor->cxGridOrderDetailDBTableViewItems->table();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return materials->isVisible() && materials->model()->rowCount() == 1; }, 5000));
+    QTest::mouseClick(materials->viewport(), Qt::LeftButton, {}, materials->visualRect(materials->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    Ui::VerticalGrid *inspector = editor->ItemsInspector;
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_EQ(editor->ShownInspector.data(), inspector);
+    rows = inspector->dataSet();
+    ASSERT_EQ(rows, editor->OrderModule->QueryItems);
+    const QModelIndex cell = valueCellOf(inspector, "unit_price");
+    ASSERT_TRUE(cell.isValid()) << "the inspector has the material's unit price";
+
+    other = std::make_unique<HeldByOtherComputer>(*database);
+    other->hold(QStringLiteral("SELECT row_id FROM vndrel30_contract_item"));
+    startListening();
+    inspector->setFocus();
+    inspector->scrollTo(cell);
+    inspector->setCurrentIndex(cell);
+    QTest::keyClick(inspector, Qt::Key_F2);
+    QApplication::processEvents();
+    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr) << "the cell opens for typing";
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("12.35"));
+    EXPECT_FALSE(escapes(line, Qt::Key_Return));
+    ASSERT_TRUE(rows->isEditing());
+    double priceBehindTheBox = 0;
+    answerer->setBeforeAnswer([&] {
+        priceBehindTheBox = rows->fieldByName(QStringLiteral("unit_price"))->asFloat();
+        KeepScreenPicture(QStringLiteral("order-item-held.png"), 300);
+    });
+    editor->ActionFileSave->trigger();
+    answerer->setBeforeAnswer(nullptr);
+    EXPECT_DOUBLE_EQ(priceBehindTheBox, 12.35) << "the typed price behind the box";
+    EXPECT_EQ(toldSince(told), QStringList{QString::fromLatin1(TDMReferenceTable::RowInUseMessage)}) << toldSince(told).join(" | ").toStdString();
+    EXPECT_TRUE(rows->isEditing()) << "the typed row is not open to be saved again";
+    EXPECT_DOUBLE_EQ(rows->fieldByName(QStringLiteral("unit_price"))->asFloat(), 12.35) << "the typed price stays";
+    EXPECT_FALSE(rows->updatesPending());
+    other->letGo();
+    EXPECT_DOUBLE_EQ(scalar(database, storedPrice).toDouble(), 0) << "stored while held";
+
+    EXPECT_TRUE(leaveAnswering(Ui::mbYes));
+    EXPECT_EQ(toldSince(told), (QStringList{QString::fromLatin1(TDMReferenceTable::RowInUseMessage), QStringLiteral("Save changes?")}))
+        << toldSince(told).join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(scalar(database, storedPrice).toDouble(), 12.35);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditorChildListErrors, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorListCancelled, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 

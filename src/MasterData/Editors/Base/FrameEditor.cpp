@@ -83,6 +83,7 @@ bool (*&TFrameEditor::DesignerRightsCheck())()
 TFrameEditor::TFrameEditor(QWidget *owner, const QString &name) : QFrame(owner)
 {
     setObjectName(name);
+    FRefusedRecordKeeper = new TRefusedRecordKeeper(this);
     createComponents();
     createActions();
     ActionListFrameEditor->setImages(MenuImages ? MenuImages->cxImageListFrameEditorNavBar : nullptr);
@@ -150,28 +151,52 @@ void TFrameEditor::AfterConstruction()
         group->setShowBorder(false);
 }
 
-bool AskToSaveChanges(Data::Dataset *dataset)
+namespace {
+
+bool isEditing(const Data::Dataset *dataset)
 {
-    if (!dataset || (dataset->state() != Data::DatasetState::Edit && dataset->state() != Data::DatasetState::Insert))
+    return dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert);
+}
+
+QList<Data::Dataset *> editingOf(const QList<Data::Dataset *> &datasets)
+{
+    QList<Data::Dataset *> editing;
+    for (Data::Dataset *dataset : datasets)
+        if (isEditing(dataset) && !editing.contains(dataset))
+            editing << dataset;
+    return editing;
+}
+
+} // namespace
+
+bool AskToSaveChanges(const QList<Data::Dataset *> &datasets)
+{
+    const QList<Data::Dataset *> editing = editingOf(datasets);
+    if (editing.isEmpty())
         return true;
     if (Ui::MessageDlg(QStringLiteral("Save changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes) {
-        dataset->cancel();
+        for (Data::Dataset *dataset : editing)
+            dataset->cancel();
         return true;
     }
-    try {
-        dataset->post();
-    } catch (const std::exception &error) {
-        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
-        return false;
+    for (Data::Dataset *dataset : editing) {
+        try {
+            dataset->post();
+        } catch (const std::exception &error) {
+            Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+            return false;
+        }
+        // A store the database refused leaves the row being edited (the module told why).
+        if (isEditing(dataset))
+            return false;
     }
-    // A store the database refused leaves the record being edited (the module told why).
-    return dataset->state() != Data::DatasetState::Edit && dataset->state() != Data::DatasetState::Insert;
+    return true;
 }
 
 bool TFrameEditor::AskToSaveChangesBeforeLeaving()
 {
     CommitFocusedEditor();
-    return AskToSaveChanges(BoundDataSet());
+    return AskToSaveChanges(editedRows());
 }
 
 bool TFrameEditor::AskToSaveChangesOf(QWidget *page)
@@ -184,13 +209,13 @@ void TFrameEditor::BeforeDestruction()
 {
     FBeforeDestructionDone = true;
     TimerDataSourceRefresh->stop();
-    Data::Dataset *dataset = BoundDataSet();
     std::exception_ptr postFailure;
-    if (dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert)) {
+    if (const QList<Data::Dataset *> editing = editingOf(editedRows()); !editing.isEmpty()) {
         CommitFocusedEditor();
         if (Ui::MessageDlg(QStringLiteral("Save changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) == Ui::mrYes) {
             try {
-                dataset->post();
+                for (Data::Dataset *dataset : editing)
+                    dataset->post();
             } catch (...) {
                 postFailure = std::current_exception();
             }
@@ -229,6 +254,15 @@ Data::Dataset *TFrameEditor::BoundDataSet() const
     return FDataSource ? FDataSource->dataSet() : nullptr;
 }
 
+QList<Data::Dataset *> TFrameEditor::editedRows() const
+{
+    QList<Data::Dataset *> rows = FRefusedRecordKeeper->Watched();
+    // The bound record first, also where the keeper's is another (an editor that binds its own).
+    if (Data::Dataset *record = BoundDataSet(); record && !rows.contains(record))
+        rows.prepend(record);
+    return rows;
+}
+
 void TFrameEditor::SetDataSource(Data::DataSource *dataSource)
 {
     FDataSource = dataSource;
@@ -252,8 +286,6 @@ void TFrameEditor::SetDataSource(Data::DataSource *dataSource)
                 followShownRow();
         });
     followShownRow();
-    if (!FRefusedRecordKeeper)
-        FRefusedRecordKeeper = new TRefusedRecordKeeper(this);
     FRefusedRecordKeeper->Watch(dataSource ? dataSource->dataSet() : nullptr);
     DataSourceChanged(dataSource);
 }

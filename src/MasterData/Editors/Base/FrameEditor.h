@@ -46,9 +46,10 @@ class VerticalGrid;
 //
 // Make editors with Ui::Create so that AfterConstruction runs; the host binds one with
 // SetDataSource, sets up its inspector and grid and frees it when its page is left.
-// Asks "Save changes?" for the dataset's pending edit: Yes posts it, No cancels it. False when the
-// store failed (its error is told): the edit stays, to be put right.
-bool AskToSaveChanges(Data::Dataset *dataset);
+// Asks "Save changes?" once for the pending edits of the datasets (an editor's record and the
+// lists typed into beside it): Yes posts them in their order, No cancels them. False when a store
+// failed (its error is told): that edit stays, to be put right.
+bool AskToSaveChanges(const QList<Data::Dataset *> &datasets);
 
 class TFrameEditor : public QFrame {
     Q_OBJECT
@@ -246,7 +247,8 @@ protected:
     // shown rows change.
     void followShownRow();
     // A grid of the current row's details (a sale's lines, a carrier's drivers) shows them only
-    // while the list shows that row, as the record and the inspector do.
+    // while the list shows that row, as the record and the inspector do; what is typed into it
+    // and not stored is kept and asked about as the record's own edit is.
     void WithholdWithRecord(Ui::GridTableView *details);
     // The inspector's rows made by `makeRows` while the inspector is shown; a hidden inspector
     // lets go of its rows and its record.
@@ -270,6 +272,8 @@ protected:
 
     // The bound dataset; null when none is bound.
     Data::Dataset *BoundDataSet() const;
+    // The rows leaving asks about: the bound record's, then the lists typed into beside it.
+    QList<Data::Dataset *> editedRows() const;
     // Whether the frame's host has a screen of 96 dots per inch, where it takes the main
     // window's font.
     bool HostHas96Dpi() const;

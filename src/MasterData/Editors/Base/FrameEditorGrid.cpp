@@ -14,6 +14,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
+#include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 #include "Platform/Print/PrintServer.h"
 #include "Platform/Ui/Print/PrintDialog.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
@@ -118,6 +119,7 @@ void TFrameEditor::WithholdWithRecord(Ui::GridTableView *details)
 {
     FDetailViews << details;
     details->setRowsWithheld(FRecordHidden);
+    FRefusedRecordKeeper->WatchList(details);
 }
 
 void TFrameEditor::ShowInspectorRows(const std::function<void()> &makeRows)

@@ -2,32 +2,43 @@
 
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
-#include <QVariant>
 
-#include "Platform/Data/Dataset/Dataset.h"
+namespace Data {
+class Dataset;
+}
+namespace Ui {
+class GridTableView;
+}
 
-// Keeps what the user typed into a record editor's row when the database refuses it (or its store
-// is cancelled, or another computer holds the row). The list's module takes such a change out of
-// its cache; the keeper then opens the row again with the typed values, so that the user mends
-// it and saves once more instead of typing it anew.
+// Keeps what the user typed into an editor's rows when the database refuses them (or their store
+// is cancelled, or another computer holds the row): the record's own row and every list typed into
+// beside it (a carrier's drivers, a customer's ship-to addresses). The list's module takes such a
+// change out of its cache; the keeper then opens the row again with the typed values, so that the
+// user mends it and saves once more instead of typing it anew, and leaving asks about it.
 class TRefusedRecordKeeper : public QObject {
     Q_OBJECT
 public:
     explicit TRefusedRecordKeeper(QObject *parent = nullptr);
+    ~TRefusedRecordKeeper() override;
 
-    // The dataset whose posts are watched; null watches none.
+    // The record's dataset, in place of the one watched before; null watches none.
     void Watch(Data::Dataset *dataset);
+    // A list typed into beside the record: the rows the view shows, also once it shows others.
+    void WatchList(Ui::GridTableView *view);
+    // The rows watched, the record's first: what the editor asks about before it is left.
+    QList<Data::Dataset *> Watched() const;
 
 private:
-    void beforePost();
-    void afterPost();
-    void reopen();
+    class TRowKeeper;
 
-    QPointer<Data::Dataset> m_dataset;
-    QList<QMetaObject::Connection> m_connections;
-    Data::DatasetState m_postedState = Data::DatasetState::Browse;
-    QList<QPair<QPointer<Data::Field>, QVariant>> m_typed;
-    bool m_refused = false;
+    void watchListRows(Ui::GridTableView *view);
+    TRowKeeper *keeperOf(const Data::Dataset *dataset) const;
+
+    TRowKeeper *m_record = nullptr;
+    struct TListWatch {
+        QPointer<Ui::GridTableView> View;
+        TRowKeeper *Keeper = nullptr;
+    };
+    QList<TListWatch> m_lists;
 };

@@ -437,6 +437,7 @@ void GridTableView::setDataSource(Data::DataSource *source)
     }
     refreshRows();
     columnsChanged();
+    emit dataSourceChanged();
 }
 
 Data::Dataset *GridTableView::dataSet() const

@@ -284,6 +284,8 @@ signals:
     void shownRowsChanged();
     void selectionChanged();
     void errorOccurred(const QString &message);
+    // The view was bound to another data source (or to none).
+    void dataSourceChanged();
     // An item of the header's menu was chosen (after the view applied it), by its caption.
     void headerMenuItemClicked(const QString &caption);
 
