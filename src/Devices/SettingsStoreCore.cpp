@@ -170,7 +170,7 @@ bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *>
         return true;
     for (Data::Query *detail : rowsFor)
         detail->cancelUpdates();
-    ReportRefusedWrite(subject, all.first(), message);
+    ReportRefusedWrite(subject, message);
     return false;
 }
 
@@ -196,13 +196,13 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
         return true;
     for (Data::Query *query : all)
         query->cancelUpdates();
-    ReportRefusedWrite(subject, general, message);
+    ReportRefusedWrite(subject, message);
     return false;
 }
 
-void ReportRefusedWrite(const QString &subject, const Data::Dataset *dataset, const QString &message)
+void ReportRefusedWrite(const QString &subject, const QString &message)
 {
-    Ui::MessageDlg(QStringLiteral("The %1 could not be saved (%2):\n\n%3").arg(subject, dataset->objectName(), message),
+    Ui::MessageDlg(QStringLiteral("The %1 could not be saved:\n\n%2").arg(subject, message),
                    Ui::MsgDlgType::Error, Ui::mbOK);
 }
 

@@ -40,9 +40,9 @@ bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *>
 bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
                       const QString &subject);
 
-// Tells the user that the file refused a write of the dataset; subject names the settings
-// ("scale settings").
-void ReportRefusedWrite(const QString &subject, const Data::Dataset *dataset, const QString &message);
+// Tells the user that the file refused a write; subject names the settings in the site's words
+// ("scale settings"), never the dataset's inner name.
+void ReportRefusedWrite(const QString &subject, const QString &message);
 
 // The lookup lists of the port columns, in their fixed row order, each left on its first row.
 void FillConditionSeverities(Data::MemTable *table);

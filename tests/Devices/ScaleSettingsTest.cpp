@@ -128,6 +128,8 @@ TEST_F(ScaleSettings, RefusedWriteIsShownAndStaysPending)
     settings->QueryScaleServer->fieldByName(QStringLiteral("port"))->setValue(8080);
     settings->SaveChanges();
     ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts().first().startsWith(QStringLiteral("The scale settings could not be saved:\n\n")))
+        << "told in the site's words, no inner name: " << answerer.texts().first().toStdString();
     EXPECT_TRUE(answerer.texts().first().contains(QStringLiteral("the file refuses"))) << answerer.texts().first().toStdString();
     EXPECT_TRUE(settings->QueryScaleServer->updatesPending());
     exec("DROP TRIGGER refuse");

@@ -378,7 +378,7 @@ void TDMPortSettings::writeBack(Data::Dataset *dataset)
 {
     QString message;
     if (ApplyAndCommitUpdates(dataset, 0, &message) != 0) {
-        SettingsStoreCore::ReportRefusedWrite(m_kind.subject, dataset, message);
+        SettingsStoreCore::ReportRefusedWrite(m_kind.subject, message);
         return;
     }
     if (dataset == QueryCondition)
@@ -406,7 +406,7 @@ void TDMPortSettings::QueryAfterDelete(Data::Dataset *dataset)
         return;
     QString message;
     if (ApplyAndCommitUpdates(dataset, 0, &message) != 0)
-        SettingsStoreCore::ReportRefusedWrite(m_kind.subject, dataset, message);
+        SettingsStoreCore::ReportRefusedWrite(m_kind.subject, message);
     if (dataset == QueryCondition)
         CollectReadCommand();
 }

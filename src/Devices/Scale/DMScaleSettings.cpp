@@ -349,9 +349,9 @@ void TDMScaleSettings::collectConditions()
 
 // ---- writing ----
 
-void TDMScaleSettings::reportRefusedWrite(Data::Dataset *dataset, const QString &message)
+void TDMScaleSettings::reportRefusedWrite(const QString &message)
 {
-    SettingsStoreCore::ReportRefusedWrite(QStringLiteral("scale settings"), dataset, message);
+    SettingsStoreCore::ReportRefusedWrite(QStringLiteral("scale settings"), message);
 }
 
 void TDMScaleSettings::QueryAfterPost(Data::Dataset *dataset)
@@ -366,7 +366,7 @@ void TDMScaleSettings::QueryAfterPost(Data::Dataset *dataset)
     }
     QString message;
     if (ApplyAndCommitUpdates(dataset, 0, &message) != 0) {
-        reportRefusedWrite(dataset, message);
+        reportRefusedWrite(message);
         return;
     }
     // The markers are collected before the refresh tells the data sources of the row.
@@ -382,7 +382,7 @@ void TDMScaleSettings::QueryAfterDelete(Data::Dataset *dataset)
         return;
     QString message;
     if (ApplyAndCommitUpdates(dataset, 0, &message) != 0)
-        reportRefusedWrite(dataset, message);
+        reportRefusedWrite(message);
     if (dataset == QueryScaleCondition)
         collectConditions();
 }

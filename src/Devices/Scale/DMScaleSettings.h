@@ -160,7 +160,7 @@ private:
     int *positionOfKeyword(const QString &keyword);
     QString newScaleName() const;
     void writeNewScale(const QString &name);
-    void reportRefusedWrite(Data::Dataset *dataset, const QString &message);
+    void reportRefusedWrite(const QString &message);
     static QString fieldText(const Data::Query *query, const char *field);
     static int fieldInteger(const Data::Query *query, const char *field);
 
