@@ -153,10 +153,11 @@ TEST_P(ListsOfABusySite, TheRetailCountersSalesAndTheirLinesWithTheirNavigatorsI
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// Each weighing screen's list of what waits (the standard and the compact screen's trucks, the
-// grain screen's loads), with a busy day's rows and the terminal's transactions and without
-// either: every navigator shown and the buttons the operator weighs with wholly in view as the
-// page opens, nothing scrolled. With rows each screen is opened a second time, after the others.
+// Each weighing screen's list of what waits (the standard, the fuel depot's and the compact
+// screen's trucks, the grain screen's loads), with a busy day's rows and the terminal's
+// transactions and without either: every navigator shown and the live weight and the buttons the
+// operator weighs with wholly in view as the page opens, nothing scrolled. With rows each screen
+// is opened a second time, after the others.
 TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
 {
     if (ranOnAScreenOfItsSize())
@@ -169,14 +170,20 @@ TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
         // The buttons that stand on the page the list is seen on, each to be in view with it.
         QStringList buttons;
     };
+    const auto standard = [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicket *>(QStringLiteral("FrameTicket")); };
+    // The live weight (the gauge) stands with the buttons: whole in view, never half.
+    const QStringList standardButtons{QStringLiteral("dxGaugeControl1"), QStringLiteral("cxButtonTare"), QStringLiteral("cxButtonTicketNew"),
+                                      QStringLiteral("cxButtonPrint")};
     const Screen screens[] = {
-        {"standard", 1, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicket *>(QStringLiteral("FrameTicket")); },
-         {QStringLiteral("cxButtonTare"), QStringLiteral("cxButtonTicketNew"), QStringLiteral("cxButtonPrint")}},
+        {"standard", 1, standard, standardButtons},
+        // A fuel depot weighs on the standard screen in its own arrangement.
+        {"fuel", 7, standard, standardButtons},
+        // The compact screen shows the live weight on another page than its lists.
         {"compact", 6, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicketCompact *>(); }, {}},
         // New is an entry of Print's menu there.
         {"grain", 2, [](QWidget *form) -> TFrameLayout * { return form->findChild<TFrameTicketAgri *>(); },
-         {QStringLiteral("cxButtonWeighIn"), QStringLiteral("cxButtonTare"), QStringLiteral("cxButtonPrint"), QStringLiteral("cxButtonScaleLockWeight"),
-          QStringLiteral("cxButtonWeighOut")}},
+         {QStringLiteral("dxGaugeControl1"), QStringLiteral("cxButtonWeighIn"), QStringLiteral("cxButtonTare"), QStringLiteral("cxButtonPrint"),
+          QStringLiteral("cxButtonScaleLockWeight"), QStringLiteral("cxButtonWeighOut")}},
     };
     QStringList faults;
     for (const bool rows : {false, true}) {

@@ -2,6 +2,7 @@
 // 1024 x 600 with openbox, after a site used it on an office monitor of 1366 x 768: it opens
 // whole on the screen, keeps a place that is on it, follows the work area when it shrinks, and
 // stays above the main window.
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,7 +25,9 @@
 #include "Mail/Screens/FormSendEmail.h"
 #include "Media/Screens/Map/FormMap.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
@@ -58,6 +61,42 @@ QSize OpenSizeOf(const OwnWindow &kind, QWidget *mainWindow)
     return window->size();
 }
 
+// The window manager's frame window around the window, where the X server has it. Qt's own
+// frame geometry is a measure it took as the window manager framed the window, and is at times
+// taken half way through.
+QRect FrameOnScreen(const QWidget *window)
+{
+    const auto ask = [](const QString &id, const QStringList &options) {
+        QProcess xwininfo;
+        xwininfo.start(QStringLiteral("xwininfo"), options + QStringList{QStringLiteral("-id"), id});
+        xwininfo.waitForFinished(5000);
+        return QString::fromLatin1(xwininfo.readAllStandardOutput());
+    };
+    const auto value = [](const QString &answer, const QString &name) {
+        const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(":\\s+(-?\\w+)")).match(answer);
+        return match.hasMatch() ? match.captured(1) : QString();
+    };
+    const QString parent = value(ask(QString::number(window->winId()), {QStringLiteral("-tree")}), QStringLiteral("Parent window id"));
+    const QString frame = ask(parent, {});
+    return QRect(value(frame, QStringLiteral("Absolute upper-left X")).toInt(), value(frame, QStringLiteral("Absolute upper-left Y")).toInt(),
+                 value(frame, QStringLiteral("Width")).toInt(), value(frame, QStringLiteral("Height")).toInt());
+}
+
+// Whether the window manager stacks the window above the other, as its list of windows from the
+// bottom to the top has them.
+bool StackedAbove(const QWidget *window, const QWidget *below)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished(5000);
+    const QString stacking = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> order;
+    for (const QString &id : stacking.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        order << id.trimmed().toULongLong(nullptr, 16);
+    const qsizetype under = order.indexOf(below->windowHandle()->winId());
+    return under >= 0 && order.indexOf(window->windowHandle()->winId()) > under;
+}
+
 class OwnWindowsStayOnScreen : public testing::Test, public ProgramOnANewSite {
 protected:
     void SetUp() override
@@ -86,35 +125,15 @@ protected:
         QWidget *window = kind.open(form);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
-        QTest::qWaitFor([window] { return frameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
+        QTest::qWaitFor([window] { return FrameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
         settle();
         return window;
     }
-    // The window manager's frame window around the window, where the X server has it. Qt's own
-    // frame geometry is a measure it took as the window manager framed the window, and is at
-    // times taken half way through.
-    static QRect frameOnScreen(const QWidget *window)
-    {
-        const auto ask = [](const QString &id, const QStringList &options) {
-            QProcess xwininfo;
-            xwininfo.start(QStringLiteral("xwininfo"), options + QStringList{QStringLiteral("-id"), id});
-            xwininfo.waitForFinished(5000);
-            return QString::fromLatin1(xwininfo.readAllStandardOutput());
-        };
-        const auto value = [](const QString &answer, const QString &name) {
-            const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(":\\s+(-?\\w+)")).match(answer);
-            return match.hasMatch() ? match.captured(1) : QString();
-        };
-        const QString parent = value(ask(QString::number(window->winId()), {QStringLiteral("-tree")}), QStringLiteral("Parent window id"));
-        const QString frame = ask(parent, {});
-        return QRect(value(frame, QStringLiteral("Absolute upper-left X")).toInt(), value(frame, QStringLiteral("Absolute upper-left Y")).toInt(),
-                     value(frame, QStringLiteral("Width")).toInt(), value(frame, QStringLiteral("Height")).toInt());
-    }
-    static bool wholeOn(const QRect &area, const QWidget *window) { return area.contains(frameOnScreen(window)); }
+    static bool wholeOn(const QRect &area, const QWidget *window) { return area.contains(FrameOnScreen(window)); }
     static std::string where(const QWidget *window)
     {
         const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
-        return (text(frameOnScreen(window)) + QStringLiteral(" (its client ") + text(window->geometry()) + QLatin1Char(')')).toStdString();
+        return (text(FrameOnScreen(window)) + QStringLiteral(" (its client ") + text(window->geometry()) + QLatin1Char(')')).toStdString();
     }
     static void shoot(const QString &name)
     {
@@ -222,18 +241,7 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAfterTheMa
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(free.x()), QString::number(free.y()),
                                                             QStringLiteral("click"), QStringLiteral("1")}), 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000));
-    // The window manager's stacking, bottom to top.
-    const auto stackedAbove = [&] {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-        xprop.waitForFinished(5000);
-        const QString stacking = QString::fromLatin1(xprop.readAllStandardOutput());
-        QList<WId> order;
-        for (const QString &id : stacking.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-            order << id.trimmed().toULongLong(nullptr, 16);
-        return order.indexOf(cameras->windowHandle()->winId()) > order.indexOf(form->windowHandle()->winId())
-               && order.indexOf(form->windowHandle()->winId()) >= 0;
-    };
+    const auto stackedAbove = [&] { return StackedAbove(cameras.get(), form); };
     EXPECT_TRUE(QTest::qWaitFor(stackedAbove, 5000)) << "the Cameras window is stacked below the main window";
     EXPECT_TRUE(cameras->isVisible());
     EXPECT_TRUE(wholeOn(workArea(), cameras.get())) << where(cameras.get());
@@ -241,11 +249,9 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAfterTheMa
 }
 
 // Two monitors side by side, as a scale house has them: the office's of 1366 x 768 at the left
-// (the primary one) and a notebook's of 1024 x 600 at its right. The X server of the tests gives
-// the toolkit one screen only (its RandR has one output, and the toolkit reads no Xinerama), so
-// the program runs here on the toolkit's own platform without a window manager, given the
-// monitors by a configuration file: "two" both, "one" the left one alone, as after a restart with
-// the right one unplugged.
+// (the primary one) and a notebook's of 1024 x 600 at its right, each a screen of the toolkit's on
+// one X server with openbox, which maximises and places windows on each. "two" both, "one" the
+// left one alone, as after a restart with the right one unplugged.
 class OwnWindowsOnTwoMonitors : public testing::Test, public ProgramOnANewSite {
 protected:
     static QString monitors() { return qEnvironmentVariable("VENDREL_TEST_MONITORS"); }
@@ -253,7 +259,7 @@ protected:
     {
         if (monitors().isEmpty())
             return;
-        ASSERT_EQ(QGuiApplication::screens().size(), monitors() == QLatin1String("two") ? 2 : 1) << "the toolkit was given its monitors";
+        ASSERT_EQ(QGuiApplication::screens().size(), monitors() == QLatin1String("two") ? 2 : 1) << "the toolkit lists the monitors";
         ASSERT_NO_FATAL_FAILURE(startProgram());
         settle();
     }
@@ -264,20 +270,11 @@ protected:
     // The test once more in a child process, on the monitors given.
     static OnXRun runOn(const QString &which, const QList<QRect> &screens)
     {
-        QTemporaryDir folder;
-        QJsonArray list;
-        for (int i = 0; i < screens.size(); ++i)
-            list.append(QJsonObject{{"name", QStringLiteral("Monitor %1").arg(i + 1)}, {"x", screens[i].x()}, {"y", screens[i].y()},
-                                    {"width", screens[i].width()}, {"height", screens[i].height()}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1.0}});
-        QFile file(folder.filePath(QStringLiteral("monitors.json")));
-        if (!file.open(QIODevice::WriteOnly))
-            return {false, QStringLiteral("no file for the monitors")};
-        file.write(QJsonDocument(QJsonObject{{"screens", list}}).toJson());
-        file.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + file.fileName());
-        environment.insert(QStringLiteral("VENDREL_TEST_MONITORS"), which);
-        return RunCurrentTestInChild(environment);
+        const QByteArray before = qgetenv("VENDREL_TEST_MONITORS");
+        qputenv("VENDREL_TEST_MONITORS", which.toLatin1());
+        const OnXRun run = RunCurrentTestOnMonitors(screens);
+        qputenv("VENDREL_TEST_MONITORS", before);
+        return run;
     }
     static QScreen *monitorAt(const QRect &area)
     {
@@ -286,6 +283,16 @@ protected:
                 return monitor;
         return nullptr;
     }
+    // The main window maximised on the monitor, as the operator drags it there and maximises it.
+    bool maximiseOn(QScreen *monitor)
+    {
+        form->setWindowState(Qt::WindowNoState);
+        settle();
+        form->setGeometry(QRect(monitor->availableGeometry().topLeft() + QPoint(60, 80), QSize(640, 400)));
+        QTest::qWaitFor([&] { return form->screen() == monitor; }, 5000);
+        form->setWindowState(Qt::WindowMaximized);
+        return QTest::qWaitFor([&] { return form->screen() == monitor && FrameOnScreen(form).intersected(monitor->geometry()).size() == monitor->availableGeometry().size(); }, 10000);
+    }
     // The place the site gave the window, kept in its settings file as the program keeps it.
     void keepPlace(const OwnWindow &kind, const QRect &place)
     {
@@ -293,17 +300,19 @@ protected:
         window->setGeometry(place);
         window->findChild<Ui::PropertiesStore *>()->StoreTo();
     }
+    // Opens the window and waits for the window manager to frame and place it.
     QWidget *open(const OwnWindow &kind)
     {
         QWidget *window = kind.open(form);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+        QTest::qWaitFor([window] { return FrameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
         settle();
         return window;
     }
     static std::string where(const QWidget *window)
     {
-        const QRect r = window->frameGeometry();
+        const QRect r = FrameOnScreen(window);
         return QStringLiteral("%1,%2 %3x%4 on %5")
             .arg(r.x())
             .arg(r.y())
@@ -312,25 +321,60 @@ protected:
             .arg(window->screen() ? window->screen()->name() : QStringLiteral("no monitor"))
             .toStdString();
     }
-    // A picture of the monitor: the main window and the window above it where they stand (the
-    // platform draws no desktop of its own).
-    void shoot(QScreen *monitor, QWidget *window, const QString &name) const
+    // The faults of a window of its own as the operator sees it: on the monitor of the main window,
+    // whole on its work area with its frame, owned by the main window and stacked above it.
+    QStringList besideTheMainWindow(const QWidget *window, const QScreen *monitor) const
+    {
+        QStringList faults;
+        const QString place = QString::fromStdString(where(window));
+        if (window->screen() != monitor)
+            faults << QStringLiteral("opens on another monitor: ") + place;
+        if (!QTest::qWaitFor([&] { return monitor->availableGeometry().contains(FrameOnScreen(window)); }, 5000))
+            faults << QStringLiteral("is not whole on the main window's monitor: ") + place;
+        if (!window->windowHandle() || window->windowHandle()->transientParent() != form->windowHandle())
+            faults << QStringLiteral("is not owned by the main window");
+        else if (!QTest::qWaitFor([&] { return StackedAbove(window, form); }, 5000))
+            faults << QStringLiteral("is stacked below the main window");
+        return faults;
+    }
+    // The modal dialog shown, once the window manager has framed and placed it, looked at as above.
+    QStringList theModalDialog(const QScreen *monitor, const QString &shot)
+    {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog, 10000))
+            return {QStringLiteral("no dialog opened")};
+        QTest::qWaitFor([dialog] { return FrameOnScreen(dialog) != QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size()); }, 5000);
+        settle();
+        shoot(monitor, shot);
+        return besideTheMainWindow(dialog, monitor);
+    }
+    // Waits for the modal dialog that the action opens, looks at it and closes it.
+    QStringList modalBesideTheMainWindow(const QScreen *monitor, const std::function<void()> &open, const QString &shot)
+    {
+        QStringList faults{QStringLiteral("no dialog opened")};
+        QTimer waiting;
+        waiting.setInterval(20);
+        QObject::connect(&waiting, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible())
+                return;
+            waiting.stop();
+            faults = theModalDialog(monitor, shot);
+            dialog->close();
+        });
+        waiting.start();
+        open();
+        return faults;
+    }
+    // A picture of the monitor as the X server shows it.
+    static void shoot(const QScreen *monitor, const QString &name)
     {
         const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
-        if (shots.isEmpty() || !monitor)
+        if (shots.isEmpty())
             return;
-        QPixmap picture(monitor->geometry().size());
-        picture.fill(Qt::darkGray);
-        QPainter painter(&picture);
-        for (QWidget *shown : {static_cast<QWidget *>(form), window}) {
-            const QPoint at = shown->geometry().topLeft() - monitor->geometry().topLeft();
-            painter.drawPixmap(at, shown->grab());
-            painter.setPen(Qt::black);
-            painter.drawRect(QRect(at, shown->size()).adjusted(-1, -1, 0, 0));
-        }
-        painter.end();
         QDir().mkpath(shots);
-        picture.save(QDir(shots).filePath(name + QStringLiteral(".png")));
+        const QRect area = monitor->geometry();
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(QDir(shots).filePath(name + QStringLiteral(".png")));
     }
 };
 
@@ -344,13 +388,9 @@ TEST_F(OwnWindowsOnTwoMonitors, EachOpensOnTheMonitorOfTheMainWindowAndKeepsNoPl
         return;
     }
     if (monitors() == QLatin1String("two")) {
-        // The main window on the right monitor, its whole work area.
         QScreen *second = monitorAt(right());
         ASSERT_NE(second, nullptr);
-        const QRect outer = form->frameGeometry(), inner = form->geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        form->setGeometry(second->availableGeometry().marginsRemoved(frame));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->screen() == second; }, 5000)) << "the main window is on " << form->screen()->name().toStdString();
+        ASSERT_TRUE(maximiseOn(second)) << "the main window is not maximised on the right monitor: " << where(form);
         for (const OwnWindow &kind : ownWindows) {
             SCOPED_TRACE(kind.name);
             const QSize size = OpenSizeOf(kind, form);
@@ -368,21 +408,36 @@ TEST_F(OwnWindowsOnTwoMonitors, EachOpensOnTheMonitorOfTheMainWindowAndKeepsNoPl
                 if (place.kept.isValid())
                     keepPlace(kind, place.kept);
                 std::unique_ptr<QWidget> window(open(kind));
-                if (place.usedAgain) {
+                if (place.usedAgain)
                     EXPECT_EQ(window->geometry(), place.kept) << "opens at " << where(window.get());
-                } else {
-                    EXPECT_EQ(window->screen(), second) << "opens at " << where(window.get());
-                    EXPECT_TRUE(second->availableGeometry().contains(window->frameGeometry())) << "opens at " << where(window.get());
-                }
-                ASSERT_TRUE(window->windowHandle());
-                if (kind.standsApart)
+                if (kind.standsApart) {
+                    ASSERT_TRUE(window->windowHandle());
                     EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << "a terminal's window has a taskbar button of its own";
-                else
-                    EXPECT_EQ(window->windowHandle()->transientParent(), form->windowHandle()) << "not kept above the main window";
+                } else if (!place.usedAgain || place.kept.intersects(right())) {
+                    const QStringList faults = besideTheMainWindow(window.get(), second);
+                    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+                }
                 if (!place.kept.isValid())
-                    shoot(second, window.get(), QStringLiteral("two-monitors %1 beside the main window on the right monitor").arg(QString::fromLatin1(kind.name)));
+                    shoot(second, QStringLiteral("two-monitors %1 beside the main window on the right monitor").arg(QString::fromLatin1(kind.name)));
             }
         }
+        // The dialogs the screens open and wait for: the report designer and a message.
+        answers->setClosesOtherDialogs(false);
+        QStringList faults;
+        for (const QString &fault : modalBesideTheMainWindow(second, [this] {
+                 Report::LayoutDesigner designer(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3"), nullptr, form);
+                 designer.exec();
+             }, QStringLiteral("two-monitors report designer beside the main window on the right monitor")))
+            faults << QStringLiteral("Report designer: ") + fault;
+        answers->setClosesOtherDialogs(true);
+        // A message, looked at while the operator reads it, then answered.
+        QStringList message{QStringLiteral("no message shown")};
+        answers->setBeforeAnswer([&] { message = theModalDialog(second, QStringLiteral("two-monitors a message beside the main window on the right monitor")); });
+        Ui::MessageDlg(QStringLiteral("The ticket was printed."), Ui::MsgDlgType::Information, Ui::mbOK);
+        answers->setBeforeAnswer({});
+        for (const QString &fault : std::as_const(message))
+            faults << QStringLiteral("Message: ") + fault;
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         return;
     }
     // After a restart with the right monitor unplugged: the places kept on it are not used.
@@ -393,7 +448,8 @@ TEST_F(OwnWindowsOnTwoMonitors, EachOpensOnTheMonitorOfTheMainWindowAndKeepsNoPl
         keepPlace(kind, QRect(QPoint(1366 + 40, 60), size.boundedTo(right().size() - QSize(80, 120))));
         std::unique_ptr<QWidget> window(open(kind));
         EXPECT_EQ(window->screen(), first) << "opens at " << where(window.get());
-        EXPECT_TRUE(first->availableGeometry().contains(window->frameGeometry())) << "opens at " << where(window.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first->availableGeometry().contains(FrameOnScreen(window.get())); }, 5000))
+            << "opens at " << where(window.get());
         if (!kind.standsApart)
             EXPECT_EQ(window->windowHandle()->transientParent(), form->windowHandle()) << "not kept above the main window";
     }

@@ -146,9 +146,10 @@ void TFrameTicketAgri::AfterConstruction()
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, &TFrameTicketAgri::fitLeftColumnSoon);
     // Its lists and the ticket need about 1,100 pixels side by side: on a narrower page (a
     // 1024-pixel monitor) the ticket comes first, whole with its buttons, and the lists below it,
-    // the loads weighed in and the terminal's transactions first, with their navigators in view.
+    // the loads weighed in and the terminal's transactions first, with their navigators in view,
+    // side by side where one above the other they would leave the live weight only half shown.
     FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight,
-                                                QList<Ui::LayoutGroup *>{dxLayoutGroupWeighedIn, dxLayoutGroupTransOut});
+                                                QList<Ui::LayoutGroup *>{dxLayoutGroupWeighedIn, dxLayoutGroupTransOut}, dxGaugeControl1);
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, [this] {
         if (!Ui::IsTerminating() && FSides)
             FSides->arrange();

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
+#include "support/Display/KeptLayout.h"
 #include "Database/DMDatabase.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -39,6 +41,10 @@ protected:
             QApplication::processEvents();
     }
     QRect at(const QWidget *control) const { return QRect(control->mapTo(screen.get(), QPoint(0, 0)), control->size()); }
+    QByteArray keptLayoutClosedAt(int width)
+    {
+        return KeptLayoutClosedAt(screen, width, QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicketAgri/FrameTicketAgri_layout.ini")));
+    }
 };
 
 // The ticket's side comes first, its buttons and weights seen without scrolling sideways, and
@@ -70,22 +76,57 @@ TEST_F(AgriScreenNarrowPage, TheListsGoBelowTheTicketAndComeBackBesideItWhenWide
     }
     // The narrow arrangement is no change of the site's: what is kept on a narrow page is what is
     // kept on a wide one.
-    const QString kept = QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicketAgri/FrameTicketAgri_layout.ini"));
-    const auto closedAt = [&](int width) {
-        screen->ActionLayoutAllowCustomization->setChecked(true);
-        screen->resize(width, 534);
-        settle();
-        screen.reset();
-        QFile file(kept);
-        const QByteArray layout = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        QFile::remove(kept);
-        return layout;
-    };
-    // (A layout as designed is not written: on a wide page nothing is.)
-    const QByteArray wide = closedAt(1294);
+    const QByteArray wide = keptLayoutClosedAt(1294);
     makeScreen();
     screen->show();
-    EXPECT_EQ(QString::fromUtf8(closedAt(934)).toStdString(), QString::fromUtf8(wide).toStdString()) << "the narrow arrangement kept as a customised layout";
+    EXPECT_EQ(QString::fromUtf8(keptLayoutClosedAt(934)).toStdString(), QString::fromUtf8(wide).toStdString())
+        << "the narrow arrangement kept as a customised layout";
+}
+
+// With the terminal's transactions listed too, one above the other the two lists would leave the
+// ticket's box too low for the live weight: on the notebook's page they stand side by side, the
+// gauge whole in the box under the ticket's buttons, and back one above the other on a wide page;
+// the layout kept is the one designed.
+TEST_F(AgriScreenNarrowPage, WithTheTransactionsTooTheListsStandSideBySideUnderTheWholeLiveWeight)
+{
+    const QString terminal = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("RZV"));
+    ASSERT_TRUE(QDir().mkpath(terminal));
+    QFile transactions(terminal + QStringLiteral("/Trans-Out.txt"));
+    ASSERT_TRUE(transactions.open(QIODevice::WriteOnly));
+    transactions.write("\"E_TransactionNumber\";\"E_TransactionDate\";\"E_TransactionTime\";\"E_ScaleID\";\"E_TruckID\"\n"
+                       "\"1002\";\"31.12.2026\";\"14:21:40\";\"S1\";\"T-221\"\n");
+    transactions.close();
+    changeSettings([&](TWeighOutSettings &s) { s.RZVFServerFolder = terminal; });
+    makeScreen();
+    for (const QSize place : {QSize(934, 534), QSize(1294, 690), QSize(934, 534)}) {
+        SCOPED_TRACE(std::to_string(place.width()));
+        screen->resize(place);
+        screen->show();
+        settle();
+        const QWidget *loads = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupWeighedIn"));
+        const QWidget *terminalList = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupTransOut"));
+        ASSERT_TRUE(loads && loads->isVisible() && terminalList && terminalList->isVisible()) << "both lists are shown";
+        if (place.width() < 1000) {
+            EXPECT_LT(at(loads).right(), at(terminalList).left()) << "the lists side by side";
+            EXPECT_EQ(at(loads).top(), at(terminalList).top()) << "the lists side by side";
+            const auto *box = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupRightScroll"));
+            ASSERT_NE(box, nullptr) << "the ticket's fields scroll in no box of their own";
+            const QRect shown(box->mapTo(screen.get(), QPoint(0, 0)), box->size());
+            EXPECT_TRUE(shown.contains(at(screen->dxGaugeControl1)) && shown.contains(at(screen->cxButtonPrint)))
+                << "the live weight is not whole below the buttons: the gauge at " << at(screen->dxGaugeControl1).y() << "+"
+                << screen->dxGaugeControl1->height() << " in a box ending at " << shown.bottom();
+            EXPECT_LT(at(terminalList).bottom(), QRect(screen->dxLayoutControlFrameLayout->viewport()->mapTo(screen.get(), QPoint(0, 0)),
+                                                       screen->dxLayoutControlFrameLayout->viewport()->size()).bottom())
+                << "the transactions' list ends below the page";
+        } else {
+            EXPECT_GT(at(terminalList).top(), at(loads).bottom()) << "the lists one above the other";
+        }
+    }
+    const QByteArray narrow = keptLayoutClosedAt(934);
+    makeScreen();
+    screen->show();
+    EXPECT_EQ(QString::fromUtf8(narrow).toStdString(), QString::fromUtf8(keptLayoutClosedAt(1294)).toStdString())
+        << "the lists side by side kept as a customised layout";
 }
 
 // Stacked, the loads weighed in lead the lists, right below the ticket's box: a truck is weighed

@@ -20,6 +20,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
+#include "support/Display/KeptLayout.h"
 #include "Shell/TileScreens.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleMessages.h"
@@ -522,16 +523,7 @@ TEST_F(ScreenPanelsTest, OnASmallDisplayTheListsGoBelowTheTicketAndComeBackBesid
     // A site that customises its screens keeps its layout at the end; the narrow arrangement is
     // no change of its: the layout kept on a narrow page is the one kept on a wide one.
     const QString kept = QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicket/FrameTicket_layout.ini"));
-    const auto closedAt = [&](int width) {
-        screen->ActionLayoutAllowCustomization->setChecked(true);
-        screen->resize(width, 534);
-        settle();
-        screen.reset();
-        QFile file(kept);
-        const QByteArray layout = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        QFile::remove(kept);
-        return layout;
-    };
+    const auto closedAt = [&](int width) { return KeptLayoutClosedAt(screen, width, kept); };
     const QByteArray wide = closedAt(1294);
     ASSERT_FALSE(wide.isEmpty());
     screen.reset(Ui::Create<TFrameTicket>(nullptr));

@@ -15,6 +15,59 @@ constexpr int windowManagerLimitMs = 60000;
 
 PrivateXServer::PrivateXServer(WindowManager windowManager, QSize screen)
 {
+    startServer(screen);
+    if (!m_display.isEmpty() && windowManager == WindowManager::Openbox)
+        startWindowManager();
+}
+
+PrivateXServer::PrivateXServer(WindowManager windowManager, const QList<QRect> &monitors)
+{
+    QRect desk;
+    for (const QRect &monitor : monitors)
+        desk |= monitor;
+    startServer(desk.size());
+    if (m_display.isEmpty())
+        return;
+    if (!setMonitors(monitors)) {
+        m_display.clear();
+        return;
+    }
+    if (windowManager == WindowManager::Openbox)
+        startWindowManager();
+}
+
+bool PrivateXServer::setMonitors(const QList<QRect> &monitors)
+{
+    const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
+    if (xrandr.isEmpty()) {
+        m_error = QStringLiteral("xrandr is not installed (scripts/setup installs it): the screen cannot be divided into monitors");
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    // The first monitor takes the server's one output, and with it the place of the primary one.
+    for (int index = 0; index < monitors.size(); ++index) {
+        const QRect &area = monitors.at(index);
+        // At 96 dots to the inch, a monitor's millimetres.
+        const auto millimetres = [](int pixels) { return qRound(pixels * 25.4 / 96); };
+        const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                     .arg(area.width()).arg(millimetres(area.width())).arg(area.height()).arg(millimetres(area.height()))
+                                     .arg(area.x()).arg(area.y());
+        QProcess set;
+        set.setProcessEnvironment(environment);
+        set.setProcessChannelMode(QProcess::MergedChannels);
+        set.start(xrandr, {QStringLiteral("--setmonitor"), QStringLiteral("Monitor-%1").arg(index + 1), geometry,
+                           index == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+        if (!set.waitForFinished(10000) || set.exitStatus() != QProcess::NormalExit || set.exitCode() != 0) {
+            m_error = QStringLiteral("xrandr could not set the monitor %1: %2").arg(geometry, QString::fromLocal8Bit(set.readAll()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrivateXServer::startServer(QSize screen)
+{
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) {
         m_error = QStringLiteral("Xvfb is not installed");
@@ -46,8 +99,6 @@ PrivateXServer::PrivateXServer(WindowManager windowManager, QSize screen)
         return;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number);
-    if (windowManager == WindowManager::Openbox)
-        startWindowManager();
 }
 
 void PrivateXServer::startWindowManager()

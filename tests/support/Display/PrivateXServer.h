@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -12,6 +14,11 @@ public:
     // With a window manager the windows get frames, places and the focus as on a desktop.
     // The screen is 1366 x 768 unless given (a wide office monitor is 1920 x 1080).
     explicit PrivateXServer(WindowManager windowManager = WindowManager::None, QSize screen = QSize(1366, 768));
+    // A screen of monitors side by side, as a desk with two of them has: one X screen as large as
+    // the monitors together, each monitor a RandR monitor of its own (the first the primary one),
+    // which the toolkit lists as screens of their own and the window manager places and
+    // maximises windows on.
+    PrivateXServer(WindowManager windowManager, const QList<QRect> &monitors);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer &) = delete;
     PrivateXServer &operator=(const PrivateXServer &) = delete;
@@ -22,6 +29,9 @@ public:
     QString errorText() const { return m_error; }
 
 private:
+    void startServer(QSize screen);
+    // Divides the screen into the monitors given; false with the reason in the error text.
+    bool setMonitors(const QList<QRect> &monitors);
     void startWindowManager();
     // Until openbox has taken the screen; false with the reason in the error text.
     bool waitForWindowManager(const QProcessEnvironment &environment);

@@ -6,11 +6,13 @@
 
 #include "support/Display/PrivateXServer.h"
 
-OnXRun RunCurrentTestOnX()
+namespace {
+
+// The current test once more on the X server given, on the real xcb platform.
+OnXRun RunCurrentTestOn(const PrivateXServer &x)
 {
-    OnXRun run;
-    const PrivateXServer x;
     if (x.display().isEmpty()) {
+        OnXRun run;
         run.output = x.errorText();
         return run;
     }
@@ -20,18 +22,21 @@ OnXRun RunCurrentTestOnX()
     return RunCurrentTestInChild(environment);
 }
 
+} // namespace
+
+OnXRun RunCurrentTestOnX()
+{
+    return RunCurrentTestOn(PrivateXServer());
+}
+
 OnXRun RunCurrentTestOnDesktop(QSize screen)
 {
-    OnXRun run;
-    const PrivateXServer x(PrivateXServer::WindowManager::Openbox, screen);
-    if (x.display().isEmpty()) {
-        run.output = x.errorText();
-        return run;
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), x.display());
-    return RunCurrentTestInChild(environment);
+    return RunCurrentTestOn(PrivateXServer(PrivateXServer::WindowManager::Openbox, screen));
+}
+
+OnXRun RunCurrentTestOnMonitors(const QList<QRect> &monitors)
+{
+    return RunCurrentTestOn(PrivateXServer(PrivateXServer::WindowManager::Openbox, monitors));
 }
 
 OnXRun RunCurrentTestInChild(const QProcessEnvironment &environment)

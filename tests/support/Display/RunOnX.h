@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -16,6 +18,9 @@ OnXRun RunCurrentTestOnX();
 // The same on an X server with a window manager (openbox) and a screen of that size: windows get
 // frames, places and the keyboard as on a desktop.
 OnXRun RunCurrentTestOnDesktop(QSize screen = QSize(1366, 768));
+
+// The same on a desktop of monitors side by side (PrivateXServer's), each a screen of the toolkit's.
+OnXRun RunCurrentTestOnMonitors(const QList<QRect> &monitors);
 
 // Runs the current test once more in a child process of this test program with that environment
 // (a platform of another kind or another screen), and says whether it passed.

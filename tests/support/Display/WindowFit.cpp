@@ -29,6 +29,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Controls/FittingTabBar.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -220,6 +221,24 @@ private:
             checkCells(static_cast<const QAbstractItemView *>(widget));
         else if (const auto *bar = qobject_cast<const QToolBar *>(widget))
             checkToolBar(bar);
+        else if (const auto *gauge = qobject_cast<const Ui::GaugeControl *>(widget))
+            checkGauge(gauge);
+    }
+
+    // A gauge shows a reading the operator weighs by: shown in part, by the panels around it or by
+    // a page scrolled over it, its digits are cut (a six read as a zero). Wholly out of view it is
+    // reached as any content is.
+    void checkGauge(const Ui::GaugeControl *gauge)
+    {
+        const QRect whole(gauge->mapTo(m_window, QPoint(0, 0)), gauge->size());
+        const QRect shown = visibleRect(gauge) & whole;
+        const QString reading = gauge->scales().isEmpty() ? QString() : gauge->scales().first()->text();
+        if (!shown.isEmpty() && shown != whole)
+            add(QStringLiteral("cut"), gauge, reading,
+                QStringLiteral("%1 x %2 px of the gauge shown, it has %3 x %4").arg(shown.width()).arg(shown.height()).arg(whole.width()).arg(whole.height()));
+        else if (gauge->height() < gauge->minimumHeight() || gauge->width() < gauge->minimumWidth())
+            add(QStringLiteral("cut"), gauge, reading,
+                QStringLiteral("%1 x %2 px, needs %3 x %4").arg(gauge->width()).arg(gauge->height()).arg(gauge->minimumWidth()).arg(gauge->minimumHeight()));
     }
 
     // A tool bar too short for its buttons shows the rest only behind its extension arrow.

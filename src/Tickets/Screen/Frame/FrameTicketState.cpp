@@ -24,6 +24,7 @@
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -542,7 +543,8 @@ TSidesToTheWidth &TFrameTicket::sides()
 {
     if (!FSides)
         FSides = std::make_unique<TSidesToTheWidth>(dxLayoutControlFrameLayout, dxLayoutGroupMain, dxLayoutGroupLeft, dxLayoutGroupRight,
-                                                    QList<Ui::LayoutGroup *>{dxLayoutGroupInspectorInbound, dxLayoutGroupTransOut});
+                                                    QList<Ui::LayoutGroup *>{dxLayoutGroupInspectorInbound, dxLayoutGroupTransOut},
+                                                    dxGaugeControl1);
     return *FSides;
 }
 

@@ -1,6 +1,7 @@
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 
 #include <QLayout>
+#include <QScrollArea>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -9,9 +10,16 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Layout/ScrollingPage.h"
 
+namespace {
+
+// The group the lists in view stand in side by side; the page's, never designed or customised.
+const QString ListsSideBySideName = QStringLiteral("dxLayoutGroupListsInViewSideBySide");
+
+} // namespace
+
 TSidesToTheWidth::TSidesToTheWidth(Ui::LayoutControl *layout, Ui::LayoutGroup *sides, Ui::LayoutGroup *lists, Ui::LayoutGroup *ticket,
-                                   QList<Ui::LayoutGroup *> inView)
-    : m_layout(layout), m_sides(sides), m_lists(lists), m_ticket(ticket), m_inView(std::move(inView))
+                                   QList<Ui::LayoutGroup *> inView, QWidget *liveWeight)
+    : m_layout(layout), m_sides(sides), m_lists(lists), m_ticket(ticket), m_inView(std::move(inView)), m_liveWeight(liveWeight)
 {
 }
 
@@ -30,8 +38,71 @@ void TSidesToTheWidth::arrange()
     // Side by side too, on a page lower than the lists side (an office's monitor with the
     // terminal's transactions listed as well) the lists to be in view come first.
     const bool low = m_layout->isVisible() && content->minimumSizeHint().height() > m_layout->viewport()->height();
-    leadWithListsInView(!m_inView.isEmpty() && (stacked() || low));
+    const bool lead = !m_inView.isEmpty() && (stacked() || low);
+    // Side by side only while stacked and leading: first back one above the other otherwise, so
+    // that the side's items are those it had before they were put first.
+    if (!lead || !stacked())
+        setListsInViewSideBySide(false);
+    leadWithListsInView(lead);
+    if (lead && stacked())
+        setListsInViewSideBySide(liveWeightNeedsTheListsSideBySide());
     fitTicketBox();
+}
+
+// Whether the lists in view, one above the other at their least, leave the ticket's box lower
+// than the live weight's foot in it. Measured by what each list needs at its least, which their
+// arrangement hardly changes, so that the page does not go back and forth.
+bool TSidesToTheWidth::liveWeightNeedsTheListsSideBySide() const
+{
+    if (!m_liveWeight || m_inView.size() < 2)
+        return false;
+    const auto *box = qobject_cast<const QScrollArea *>(m_layout->findChild<QWidget *>(m_ticket->objectName() + QStringLiteral("Scroll")));
+    QWidget *page = box ? box->widget() : nullptr;
+    const QWidget *beside = box ? box->parentWidget() : nullptr;
+    if (!page || !beside || !beside->layout() || !page->isAncestorOf(m_liveWeight))
+        return false;
+    if (QLayout *laidOut = page->layout())
+        laidOut->activate();
+    int room = m_layout->viewport()->height();
+    int lists = 0;
+    for (const Ui::LayoutGroup *group : m_inView)
+        if (const auto *shown = m_layout->findChild<QWidget *>(group->objectName()); shown && shown->isVisible()) {
+            room -= shown->minimumSizeHint().height() + beside->layout()->spacing();
+            ++lists;
+        }
+    const int foot = m_liveWeight->mapTo(page, QPoint(0, m_liveWeight->height())).y();
+    return lists >= 2 && room < foot;
+}
+
+Ui::LayoutGroup *TSidesToTheWidth::listsSideBySide() const
+{
+    Ui::LayoutItemBase *item = m_layout->findItem(ListsSideBySideName);
+    return item && item->isGroup() && item->parentGroup() == m_lists ? static_cast<Ui::LayoutGroup *>(item) : nullptr;
+}
+
+// The lists in view in a group of their own at the head of the lists side, side by side, or back
+// in their places on the side. An arrangement of the page's room: nothing to undo.
+void TSidesToTheWidth::setListsInViewSideBySide(bool sideBySide)
+{
+    Ui::LayoutGroup *group = listsSideBySide();
+    if (sideBySide == (group != nullptr))
+        return;
+    m_layout->beginUpdate();
+    if (sideBySide) {
+        group = m_lists->addGroup(ListsSideBySideName, QStringLiteral("Lists Side by Side"));
+        group->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+        group->setCaptionVisible(false);
+        group->setShowBorder(false);
+        m_layout->moveItem(group, m_lists, 0);
+        int place = 0;
+        for (Ui::LayoutGroup *list : std::as_const(m_inView))
+            if (list->parentGroup() == m_lists)
+                m_layout->moveItem(list, group, place++);
+    } else {
+        m_layout->removeGroup(group);
+    }
+    m_layout->endUpdate();
+    m_layout->clearUndoHistory();
 }
 
 // Stacked, the ticket's box is as high as the page's view leaves above the lists that stand
@@ -41,7 +112,10 @@ void TSidesToTheWidth::fitTicketBox()
 {
     if (m_inView.isEmpty() || !stacked())
         return;
-    Ui::FitScrollingGroup(m_layout, m_ticket, m_inView);
+    if (Ui::LayoutGroup *sideBySide = listsSideBySide())
+        Ui::FitScrollingGroup(m_layout, m_ticket, {sideBySide});
+    else
+        Ui::FitScrollingGroup(m_layout, m_ticket, m_inView);
 }
 
 // The lists to be in view stand first on the lists side, in their order, each with the splitter
@@ -96,6 +170,7 @@ void TSidesToTheWidth::moveTo(Ui::LayoutItemBase *item, int place)
 void TSidesToTheWidth::stop()
 {
     m_arranging = false;
+    setListsInViewSideBySide(false);
     if (stacked())
         stack(false);
     leadWithListsInView(false);
