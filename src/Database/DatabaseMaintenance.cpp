@@ -1,6 +1,7 @@
 #include "Database/DatabaseMaintenance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -8,6 +9,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Data/Sql/SqliteBackup.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/FDConnectionSettings.h"
 
@@ -82,18 +84,27 @@ QString TDatabaseMaintenance::SQLiteBackupFileName(const QString &databaseFile, 
 bool TDatabaseMaintenance::BackupSQLiteFile(Data::SqliteBackup &service)
 {
     const QString folder = FSettings.BackupFolder;
-    if (!QFileInfo(folder).isDir()) {
+    const QString destination = SQLiteBackupFileName(FSettings.DatabaseFile, folder, QDateTime::currentDateTime());
+    const QString refusal = folder.isEmpty() ? QString() : Sys::NewFileRefusal(destination);
+    if (folder.isEmpty() || !refusal.isEmpty()) {
         Ui::MessageDlg(folder.isEmpty() ? QStringLiteral("No backup folder is set for the Data Source, so no backup was made.")
-                                        : QStringLiteral("The backup folder \"%1\" does not exist, so no backup was made.").arg(folder),
+                                        : QStringLiteral("No backup was made in the backup folder \"%1\": %2.").arg(folder, refusal),
                        Ui::MsgDlgType::Error, Ui::mbOK);
         return false;
     }
-    const QString destination = SQLiteBackupFileName(FSettings.DatabaseFile, folder, QDateTime::currentDateTime());
     service.setDatabase(FSettings.DatabaseFile);
     service.setDestDatabase(destination);
     service.setCatalog(QStringLiteral("MAIN"));
     service.setDestCatalog(QStringLiteral("MAIN"));
-    service.backup();
+    // A backup that stopped half way (a full disk) is no backup: it is not left to be restored.
+    const bool existed = QFileInfo::exists(destination);
+    try {
+        service.backup();
+    } catch (...) {
+        if (!existed)
+            QFile::remove(destination);
+        throw;
+    }
     return QFileInfo::exists(destination);
 }
 

@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,6 +9,8 @@
 #include "Database/MaintenanceScript.h"
 #include "DatabaseFixture.h"
 #include "Platform/Data/Sql/SqlScript.h"
+#include "support/Fakes/PlacesThatTakeNoFile.h"
+#include "support/Fakes/SmallDisk.h"
 
 namespace {
 
@@ -78,22 +82,39 @@ TEST_F(DMDatabaseMaintenanceTest, TheSqliteBackupIsAWholeTimeStampedCopy)
 TEST_F(DMDatabaseMaintenanceTest, AMissingBackupFolderIsReportedAndNothingIsCopied)
 {
     TDMDatabase *db = connectWithRows(3);
-    const struct {
-        QString folder;
-        QString message;
-    } cases[] = {
-        {scratchFolder.filePath(QStringLiteral("gone")), QStringLiteral("does not exist, so no backup was made.")},
-        {QString(), QStringLiteral("No backup folder is set for the Data Source, so no backup was made.")},
-    };
-    for (const auto &c : cases) {
-        db->GetConnectionSettings()->BackupFolder = c.folder;
+    for (const PlaceThatTakesNoFile &place : PlacesThatTakeNoFile(scratchFolder.path())) {
+        db->GetConnectionSettings()->BackupFolder = place.folder;
         const qsizetype dialogsBefore = answerer->texts().size();
         EXPECT_FALSE(db->BackupSQLiteFile());
-        ASSERT_EQ(answerer->texts().size(), dialogsBefore + 1);
-        EXPECT_TRUE(answerer->texts().back().endsWith(c.message)) << answerer->texts().back().toStdString();
+        EXPECT_EQ(answerer->texts().mid(dialogsBefore),
+                  QStringList{QStringLiteral("No backup was made in the backup folder \"%1\": %2.").arg(place.folder, place.reason)});
     }
-    EXPECT_FALSE(QFileInfo::exists(scratchFolder.filePath(QStringLiteral("gone"))));
+    db->GetConnectionSettings()->BackupFolder.clear();
+    const qsizetype dialogsBefore = answerer->texts().size();
+    EXPECT_FALSE(db->BackupSQLiteFile());
+    EXPECT_EQ(answerer->texts().mid(dialogsBefore), QStringList{"No backup folder is set for the Data Source, so no backup was made."});
+    EXPECT_FALSE(QFileInfo::exists(scratchFolder.filePath(QStringLiteral("no such folder"))));
     EXPECT_EQ(QDir(scratchFolder.path()).entryList({QStringLiteral("db1.*")}, QDir::Files), QStringList{"db1.sqlite"});
+}
+
+// A backup folder on a disk that fills half way through the copy: the failure is told and no
+// half copy is left there to be taken for a backup.
+TEST_F(DMDatabaseMaintenanceTest, ABackupThatFillsTheDiskLeavesNoHalfCopy)
+{
+    TDMDatabase *db = connectWithRows(3);
+    db->GetConnection()->execSQL(QStringLiteral("INSERT INTO load_row (weight) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                                "FROM n WHERE i < 100000) SELECT i FROM n"));
+    SmallDisk disk(256);
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    ASSERT_GT(QFileInfo(databaseFile).size(), 256 * 1024) << "the database is larger than the disk";
+    db->GetConnectionSettings()->BackupFolder = disk.path();
+    try {
+        db->BackupSQLiteFile();
+        ADD_FAILURE() << "a backup onto a full disk was made";
+    } catch (const VdError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("database or disk is full"));
+    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(SQLiteBackupFileName, TheStampGoesBeforeTheExtension)

@@ -46,6 +46,8 @@
 #include "Reports/Printers/DMPrinter.h"
 #include "Reports/Viewer/FramePDFViewer.h"
 #include "Settings/Pages/SettingsPageTitle.h"
+#include "support/Fakes/PlacesThatTakeNoFile.h"
+#include "support/Fakes/SmallDisk.h"
 #include "support/Fakes/SilentServer.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/WindowAnswers.h"
@@ -288,10 +290,13 @@ TEST_F(CupsPrintingTest, AReportGoesToTheQueueBesideTheWindowAndASchedulerThatSt
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(ticket.printOn(QStringLiteral("Yard_Printer")),
-              QStringLiteral("The printer \"Yard_Printer\" could not be reached: the print server %1 did not answer.")
+              QStringLiteral("Printing on \"Yard_Printer\" was given up: the print server %1 did not answer in time. It may have had it "
+                             "already: look at the printer before printing again.")
                   .arg(Print::PrintServer::Name()));
     EXPECT_LT(clock.elapsed(), Print::PrintServer::JobWaitMs + 10000) << "the job was given up";
     scheduler->resume();
+    EXPECT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Yard_Printer")) == 2; }, 20000))
+        << "the print given up came out after all, as the site was told it might";
     EXPECT_TRUE(progress.texts.contains(QStringLiteral("Sending the print to the printer \"Yard_Printer\"..."))) << progress.texts.join('|').toStdString();
     const qint64 stalled = WindowAnswers::longestStallMs();
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
@@ -429,39 +434,78 @@ TEST_F(CupsPrintingTest, ACancelledHandOverLeavesThePreviewOpenAndSaysThePrintMa
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
 }
 
-// The print dialog's PDF file: a folder that does not exist is told and the dialog stays open;
-// the file typed then holds the preview's page.
+// The print dialog's PDF file: a place that takes no file (a folder that is not there, one that
+// takes no new files, a file where the folder should be) is told for what it is and the dialog
+// stays open; the file typed then holds the preview's page.
 TEST_F(CupsPrintingTest, APreviewPrintedToAPdfFileWritesTheFileTypedInThePrintDialog)
 {
     QWidget window;
     window.show();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("scale log.pdf"));
+    const QList<PlaceThatTakesNoFile> places = PlacesThatTakeNoFile(folder.path());
+    ASSERT_FALSE(places.isEmpty());
     QPlainTextEdit log;
     log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
     DialogAnswerer answerer;
     PrintWindowWatch shown;
     shown.inPreview = [](QPrintPreviewDialog *dialog) { PressPrint(dialog); };
-    bool keptOpen = false;
+    QList<bool> keptOpen;
     shown.inDialog = [&](Ui::PrinterChoiceDialog *dialog) {
         auto *printer = dialog->findChild<QComboBox *>(QStringLiteral("Printer"));
         printer->setCurrentIndex(printer->findText(QStringLiteral("PDF file")));
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("FileName"));
         EXPECT_TRUE(name->isEnabled());
         EXPECT_FALSE(dialog->findChild<QSpinBox *>(QStringLiteral("Copies"))->isEnabled()) << "a file holds one copy";
-        name->clear();
-        QTest::keyClicks(name, folder.filePath(QStringLiteral("no such folder/log.pdf")));
-        dialog->accept();
-        keptOpen = dialog->isVisible();
+        for (const auto &place : places) {
+            name->clear();
+            QTest::keyClicks(name, QDir(place.folder).filePath(QStringLiteral("log.pdf")));
+            dialog->accept();
+            keptOpen << dialog->isVisible();
+        }
         name->clear();
         QTest::keyClicks(name, file);
     };
     TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data"));
-    EXPECT_TRUE(keptOpen);
-    EXPECT_EQ(answerer.texts(), QStringList{QStringLiteral("The folder \"%1\" does not exist.").arg(folder.filePath(QStringLiteral("no such folder")))});
+    EXPECT_EQ(keptOpen, QList<bool>(places.size(), true));
+    QStringList told;
+    for (const auto &place : places)
+        told << QStringLiteral("The PDF file cannot be made in the folder \"%1\": %2.").arg(place.folder, place.reason);
+    EXPECT_EQ(answerer.texts(), told);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), (QStringList{"notes.txt", "scale log.pdf"}))
+        << "the checks leave nothing behind";
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(TicketReport::textOf(file).contains(QStringLiteral("ST,GS, 12340 lb"))) << TicketReport::textOf(file).toStdString();
     EXPECT_EQ(scheduler->completedJobs(QStringLiteral("Ticket_Printer")), 0);
+}
+
+// A report printed to a PDF file on a disk that is full is told so and leaves no short file
+// behind (the toolkit would write what fits and call the print done); with room again the same
+// print writes the whole page.
+TEST_F(CupsPrintingTest, AReportPrintedToAPdfFileOnAFullDiskIsToldAndLeavesNoShortFile)
+{
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    const QString file = disk.filePath(QStringLiteral("ticket.pdf"));
+    PrintWindowWatch shown;
+    shown.inDialog = [&](Ui::PrinterChoiceDialog *dialog) {
+        auto *printer = dialog->findChild<QComboBox *>(QStringLiteral("Printer"));
+        printer->setCurrentIndex(printer->findText(QStringLiteral("PDF file")));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("FileName"));
+        name->clear();
+        QTest::keyClicks(name, file);
+    };
+    TicketReport ticket;
+    ticket.report.printOptions().showDialog = true;
+    disk.fill();
+    EXPECT_EQ(ticket.printOn(QStringLiteral("Yard_Printer")),
+              QStringLiteral("The file %1 was not saved: the disk is full (folder %2).").arg(file, disk.path()));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    disk.free();
+    EXPECT_EQ(ticket.printOn(QStringLiteral("Yard_Printer")), QString());
+    EXPECT_TRUE(TicketReport::textOf(file).contains(QStringLiteral("Ticket 1001"))) << TicketReport::textOf(file).toStdString();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ticket.pdf"});
+    EXPECT_EQ(scheduler->completedJobs(QStringLiteral("Yard_Printer")), 0);
 }
 
 // The report's print dialog is the program's own, filled from the queues asked for beside the

@@ -18,6 +18,7 @@
 #include "Accounting/Exports/DMSageExcel.h"
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Database/DMDatabase.h"
+#include "Platform/Sys/Files/FileWriter.h"
 
 namespace {
 
@@ -230,10 +231,14 @@ QString TPostTicketsExport::FolderProblem(const QString &folder)
 {
     const QString shown = QDir::toNativeSeparators(folder);
     const QFileInfo info(folder);
-    if (folder.trimmed().isEmpty() || !info.isDir())
-        return QStringLiteral("The folder for the import file does not exist:\n%1").arg(shown.isEmpty() ? QStringLiteral("(none chosen)") : shown);
-    if (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
+    if (folder.trimmed().isEmpty())
+        return QStringLiteral("The folder for the import file does not exist:\n(none chosen)");
+    if (info.isDir() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         return QStringLiteral("This computer may not write to the folder for the import file:\n%1").arg(shown);
+    // What else keeps the file out is told for what it is: a folder that is not there, a file in
+    // its place, a folder that takes no files.
+    if (const QString refusal = Sys::NewFileRefusal(QDir(folder).filePath(QStringLiteral("import"))); !refusal.isEmpty())
+        return QStringLiteral("The import file cannot be made in its folder: %1.\n%2").arg(refusal, shown);
     constexpr qint64 ProbeBytes = 64 * 1024;
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vendrel-probe-XXXXXX")));
     if (!probe.open())

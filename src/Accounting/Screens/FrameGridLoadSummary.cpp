@@ -346,15 +346,13 @@ void TFrameGridLoadSummary::CopyReportLayoutFiles(const QString &oldReportFile, 
     const QDir oldFolder(oldInfo.absolutePath());
     const QDir newFolder(newInfo.path().isEmpty() ? oldInfo.absolutePath() : newInfo.absolutePath());
     for (const QString &suffix : {QStringLiteral("_grid.ini"), QStringLiteral("_print.bin")}) {
-        QFile source(oldFolder.filePath(oldName + suffix));
-        if (!source.exists())
+        const QString source = oldFolder.filePath(oldName + suffix);
+        if (!QFileInfo::exists(source))
             continue;
         const QString target = newFolder.filePath(newName + suffix);
-        if (QFileInfo(target) == QFileInfo(source.fileName()))
+        if (QFileInfo(target) == QFileInfo(source))
             continue;
-        if (!source.open(QIODevice::ReadOnly))
-            throw VdError(QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(source.fileName()), source.errorString()));
-        Sys::WriteFileReplacing(target, source.readAll());
+        Sys::CopyFileReplacing(source, target);
     }
 }
 

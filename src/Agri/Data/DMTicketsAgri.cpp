@@ -27,6 +27,7 @@
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ void TDMTicketsAgri::createActions()
     ActionPrintTicket = ActionList1->add(QStringLiteral("ActionPrintTicket"), QStringLiteral("Print"));
     ActionPrintTicketByNumber = ActionList1->add(QStringLiteral("ActionPrintTicketByNumber"), QStringLiteral("Print Ticket by Number..."));
     ActionPrintTicketCurrent = ActionList1->add(QStringLiteral("ActionPrintTicketCurrent"), QStringLiteral("Print Preview"));
-    connect(ActionPrintTicketCurrent, &QAction::triggered, this, &TDMTicketsAgri::ActionPrintTicketCurrentExecute);
-    connect(ActionPrintTicketByNumber, &QAction::triggered, this, &TDMTicketsAgri::ActionPrintTicketByNumberExecute);
+    Ui::ConnectShowingErrors(ActionPrintTicketCurrent, this, &TDMTicketsAgri::ActionPrintTicketCurrentExecute);
+    Ui::ConnectShowingErrors(ActionPrintTicketByNumber, this, &TDMTicketsAgri::ActionPrintTicketByNumberExecute);
 }
 
 void TDMTicketsAgri::createEditRepository()

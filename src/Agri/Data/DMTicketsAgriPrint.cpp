@@ -23,6 +23,7 @@
 #include "Tickets/ModuleParts/SavedTicketRows.h"
 #include "Tickets/ModuleParts/TicketModuleParts.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 const QString TDMTicketsAgriPrint::ModuleFolderName = QStringLiteral("DMTicketsAgri");
 
@@ -279,9 +280,9 @@ void TDMTicketsAgriPrint::createActions()
     ActionPrintTicketLast = add("ActionPrintTicketLast", QStringLiteral("Last Ticket"));
     ActionPrintTicketCurrent = add("ActionPrintTicketCurrent", QStringLiteral("Current Ticket"));
     ActionPrintTicketByNumber = add("ActionPrintTicketByNumber", QStringLiteral("Ticket by Number..."));
-    connect(ActionPrintTicketLast, &QAction::triggered, this, &TDMTicketsAgriPrint::ActionPrintTicketLastExecute);
-    connect(ActionPrintTicketCurrent, &QAction::triggered, this, &TDMTicketsAgriPrint::ActionPrintTicketCurrentExecute);
-    connect(ActionPrintTicketByNumber, &QAction::triggered, this, &TDMTicketsAgriPrint::ActionPrintTicketByNumberExecute);
+    Ui::ConnectShowingErrors(ActionPrintTicketLast, this, &TDMTicketsAgriPrint::ActionPrintTicketLastExecute);
+    Ui::ConnectShowingErrors(ActionPrintTicketCurrent, this, &TDMTicketsAgriPrint::ActionPrintTicketCurrentExecute);
+    Ui::ConnectShowingErrors(ActionPrintTicketByNumber, this, &TDMTicketsAgriPrint::ActionPrintTicketByNumberExecute);
 }
 
 void TDMTicketsAgriPrint::bindHandlers()

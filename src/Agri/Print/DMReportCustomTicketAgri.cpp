@@ -19,6 +19,7 @@
 #include "Reports/Tickets/TicketReportDatasets.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Tables/TicketTableFamily.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void TDMReportCustomTicketAgri::createReport()
         ActionList1->setImages(MenuImages->MainMenu);
     ActionReportDesigner = ActionList1->add(QStringLiteral("ActionReportDesigner"), QStringLiteral("Report Designer..."),
                                             QStringLiteral("Report Designer..."), 179);
-    connect(ActionReportDesigner, &QAction::triggered, this, &TDMReportCustomTicketAgri::ActionReportDesignerExecute);
+    Ui::ConnectShowingErrors(ActionReportDesigner, this, &TDMReportCustomTicketAgri::ActionReportDesignerExecute);
 }
 
 void TDMReportCustomTicketAgri::ActionReportDesignerExecute()

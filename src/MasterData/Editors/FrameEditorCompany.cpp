@@ -19,6 +19,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 using namespace EditorControls;
 
@@ -86,9 +87,9 @@ void TFrameEditorCompany::createLogoControls(Ui::LayoutGroup *tab)
     LogoErase = ActionList1->add(QStringLiteral("LogoErase"), QStringLiteral("Clear Image"), QStringLiteral("Clear Image"), logoEraseImage);
     // Tool buttons drop a caption's trailing dots unless the icon text keeps them.
     LogoOpen->setIconText(LogoOpen->text());
-    connect(LogoOpen, &QAction::triggered, this, &TFrameEditorCompany::LogoOpenExecute);
-    connect(LogoEdit, &QAction::triggered, this, &TFrameEditorCompany::LogoEditExecute);
-    connect(LogoErase, &QAction::triggered, this, &TFrameEditorCompany::LogoEraseExecute);
+    Ui::ConnectShowingErrors(LogoOpen, this, &TFrameEditorCompany::LogoOpenExecute);
+    Ui::ConnectShowingErrors(LogoEdit, this, &TFrameEditorCompany::LogoEditExecute);
+    Ui::ConnectShowingErrors(LogoErase, this, &TFrameEditorCompany::LogoEraseExecute);
 
     cxDBImage1 = new Ui::DBImage(DataSourceFrameEditor, QStringLiteral("logo_image"), this);
     cxDBImage1->setObjectName(QStringLiteral("cxDBImage1"));

@@ -38,6 +38,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 using namespace EditorControls;
 
@@ -225,8 +226,8 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     connect(ActionBeforeImport, &QAction::triggered, this, &TFrameEditorTruck::BeforeImportExecute);
     connect(ActionAfterImport, &QAction::triggered, this, &TFrameEditorTruck::AfterImportExecute);
 
-    connect(cxButtonUpdateTare, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonUpdateTareClick);
-    connect(cxButtonCaptureID, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonCaptureIDClick);
+    Ui::ConnectShowingErrors(cxButtonUpdateTare, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonUpdateTareClick);
+    Ui::ConnectShowingErrors(cxButtonCaptureID, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonCaptureIDClick);
     connect(cxLookupComboBoxCardReaderName, &QComboBox::currentIndexChanged, this, [this](int index) {
         Data::Dataset *readers = FCardReader->GetSettings()->QueryGeneral;
         if (index >= 0 && readers->isActive())

@@ -15,6 +15,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 using namespace EditorControls;
 
@@ -103,10 +104,10 @@ void TFrameEditorTruck::createIdentificationTab(Ui::LayoutGroup *tab)
     cxButtonClearImageDriverSignature = button(signatureButtons, QStringLiteral("cxButtonClearImageDriverSignature"), nullptr);
     cxButtonCaptureImageDriverSignature = button(signatureButtons, QStringLiteral("cxButtonCaptureImageDriverSignature"), nullptr);
 
-    connect(ActionCaptureImageDriver, &QAction::triggered, this, &TFrameEditorTruck::ActionCaptureImageDriverExecute);
-    connect(ActionCaptureImageDriverLicence, &QAction::triggered, this, &TFrameEditorTruck::ActionCaptureImageDriverLicenceExecute);
-    connect(ActionClearImageDriver, &QAction::triggered, this, &TFrameEditorTruck::ActionClearImageDriverExecute);
-    connect(ActionClearImageDriverLicence, &QAction::triggered, this, &TFrameEditorTruck::ActionClearImageDriverLicenceExecute);
+    Ui::ConnectShowingErrors(ActionCaptureImageDriver, this, &TFrameEditorTruck::ActionCaptureImageDriverExecute);
+    Ui::ConnectShowingErrors(ActionCaptureImageDriverLicence, this, &TFrameEditorTruck::ActionCaptureImageDriverLicenceExecute);
+    Ui::ConnectShowingErrors(ActionClearImageDriver, this, &TFrameEditorTruck::ActionClearImageDriverExecute);
+    Ui::ConnectShowingErrors(ActionClearImageDriverLicence, this, &TFrameEditorTruck::ActionClearImageDriverLicenceExecute);
     connect(dxCameraControl1, &Video::CameraControl::stateChanged, this, &TFrameEditorTruck::dxCameraControl1StateChanged);
     connect(dxToggleSwitchWebCamera, &Ui::ToggleSwitch::toggled, this, &TFrameEditorTruck::dxToggleSwitch1PropertiesChange);
     // A picture is taken from a camera that shows one: none while it is off. A rebuild of the

@@ -27,7 +27,7 @@ void RegisterInvoiceEditorScreen()
         if (TFrameQGrid *grid = editor->GetFrameQGrid())
             grid->cxGridFrameQGridDBTableView1->keyFieldNames = QStringLiteral("invoice_number");
         // The newest invoice day, with its summary.
-        editor->GetFrameTicketDateFilter()->ActionFilterDateLast->trigger();
+        editor->GetFrameTicketDateFilter()->SelectFirstOrLastDay(true);
         return editor;
     };
     screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };

@@ -15,6 +15,7 @@
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 using namespace MasterDataMessages;
 
@@ -56,8 +57,8 @@ TDMMeasurementUnit::TDMMeasurementUnit(QObject *owner)
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
     DefaultValuesMetricToImperial = ActionList1->add(QStringLiteral("DefaultValuesMetricToImperial"), QStringLiteral("Metric -> Imperial"));
     DefaultValuesImperialToMetric = ActionList1->add(QStringLiteral("DefaultValuesImperialToMetric"), QStringLiteral("Imperial -> Metric"));
-    connect(DefaultValuesMetricToImperial, &QAction::triggered, this, &TDMMeasurementUnit::DefaultValuesMetricToImperialExecute);
-    connect(DefaultValuesImperialToMetric, &QAction::triggered, this, &TDMMeasurementUnit::DefaultValuesImperialToMetricExecute);
+    Ui::ConnectShowingErrors(DefaultValuesMetricToImperial, this, &TDMMeasurementUnit::DefaultValuesMetricToImperialExecute);
+    Ui::ConnectShowingErrors(DefaultValuesImperialToMetric, this, &TDMMeasurementUnit::DefaultValuesImperialToMetricExecute);
     RestoreSettings();
     UpdateSchema();
 }

@@ -44,7 +44,7 @@ void TFrameEditorTicket::ActionAfterImport_Execute()
         FDMTickets->QueryTicket->refresh();
     setNextTicketNumber(table);
     raiseSerialCounters(table);
-    FFrameTicketDateFilter->ActionFilterDateLast->trigger();
+    FFrameTicketDateFilter->SelectFirstOrLastDay(true);
 }
 
 void TFrameEditorTicket::markImportedTicketsComplete(const QString &table)

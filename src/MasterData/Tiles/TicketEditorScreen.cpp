@@ -22,7 +22,7 @@ void registerDateFilterEditor(const char *name)
         TWeighOutSettings settings;
         TFrameTicketDateFilter *filter = editor->GetFrameTicketDateFilter();
         filter->SetTicketTableName(settings.DefaultTicketTable);
-        filter->ActionFilterDateLast->trigger();
+        filter->SelectFirstOrLastDay(true);
         return editor;
     };
     screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {

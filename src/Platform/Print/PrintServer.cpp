@@ -165,7 +165,7 @@ std::optional<DeviceCapability> PrintServer::ReadInputSlots(const QString &queue
 }
 
 int PrintServer::SendJob(const QString &queue, const QString &file, const QString &title, const Options &options,
-                         const std::atomic_bool &cancelled, QString *failure)
+                         const std::atomic_bool &cancelled, QString *failure, bool *unanswered)
 {
     Patience patience{cancelled, QDeadlineTimer(JobWaitMs)};
     http_t *http = connectTo(patience);
@@ -198,8 +198,9 @@ int PrintServer::SendJob(const QString &queue, const QString &file, const QStrin
     httpClose(http);
     if (job > 0 || cancelled)
         return job;
-    *failure = gaveUp ? QStringLiteral("the print server %1 did not answer").arg(Name())
+    *failure = gaveUp ? QStringLiteral("the print server %1 did not answer in time").arg(Name())
                       : QStringLiteral("the print server %1 refused the print (%2)").arg(Name(), error);
+    *unanswered = gaveUp;
     return 0;
 }
 
@@ -281,17 +282,22 @@ QString PrintServer::HandOverBeside(const QString &queue, const QString &file, c
     options.append(further);
     int job = 0;
     QString failure;
+    bool unanswered = false;
     Ui::RunBeside(QStringLiteral("Printing"), QStringLiteral("Sending the print to the printer \"%1\"...").arg(queue),
-                  [&](const std::atomic_bool &cancelled) { job = SendJob(queue, file, title, options, cancelled, &failure); },
+                  [&](const std::atomic_bool &cancelled) { job = SendJob(queue, file, title, options, cancelled, &failure, &unanswered); },
                   ProgressAfterMs);
     if (job > 0)
         return QString();
     // A scheduler that stopped may have had the whole print before the wait for its answer was
-    // cancelled, and print it when it goes on: printed again, it would come out twice.
+    // cancelled or given up, and print it when it goes on: printed again, it would come out twice.
     if (failure.isEmpty())
         return QStringLiteral("Printing on \"%1\" was cancelled. The print server may have had it already: look at the printer "
                               "before printing again.")
             .arg(queue);
+    if (unanswered)
+        return QStringLiteral("Printing on \"%1\" was given up: %2. It may have had it already: look at the printer before "
+                              "printing again.")
+            .arg(queue, failure);
     return QStringLiteral("The printer \"%1\" could not be reached: %2.").arg(queue, failure);
 }
 

@@ -64,10 +64,11 @@ public:
     // Hands the file (a PDF) to the queue as one job with the options (name and value); the
     // job's number (the job was taken, even if the asker cancelled meanwhile), or 0 with the
     // failure in the site's words (put after a colon, as above), or 0 without one when the asker
-    // cancelled.
+    // cancelled. `unanswered` says whether the failure was a wait given up: the scheduler may
+    // have had the whole job by then, and print it yet.
     using Options = QList<QPair<QByteArray, QByteArray>>;
     static int SendJob(const QString &queue, const QString &file, const QString &title, const Options &options,
-                       const std::atomic_bool &cancelled, QString *failure);
+                       const std::atomic_bool &cancelled, QString *failure, bool *unanswered);
     // The same beside the window, with the page's paper and orientation and the further options,
     // and a progress window with Cancel when the scheduler is slow to take it: empty when the
     // queue took the job, otherwise what the site is told, as a sentence.

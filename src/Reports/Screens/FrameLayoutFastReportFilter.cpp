@@ -62,7 +62,7 @@ void TFrameLayoutFastReport::applyFilterToReport()
     FReportModule->TableName = FDateFilter->GetTicketTableName();
     FReportModule->OpenBandDatasets();
     FDateFilter->SetDataSet(FReportModule->GetMasterDataSet(0));
-    FDateFilter->ActionFilterApply->trigger();
+    FDateFilter->ActionFilterApplyExecute();
 }
 
 void TFrameLayoutFastReport::ActionConstructWhereClauseAfterExecute()

@@ -20,7 +20,7 @@ void RegisterReportScreens()
         EnsureRegisteredTicketTables();
         auto *page = Ui::Create<TFrameLayoutFastReport>(context.mainWindow);
         page->FDateFilter->SetTicketTableName(TWeighOutSettings().DefaultTicketTable);
-        page->FDateFilter->ActionFilterDateLast->trigger();
+        page->FDateFilter->SelectFirstOrLastDay(true);
         return page;
     };
     TileScreens::Register(QStringLiteral("TFrameLayoutFastReport"), std::move(reports));

@@ -259,7 +259,7 @@ void TFrameEditorTicketRetail::AfterConstruction()
     dxLayoutControl1GroupGrid->setVisible(false);
     FFrameTicketDateFilter->SetDataSet(FDMTicketsRetail->DataSourceTicketInbound->dataSet());
     placeDateFilter();
-    FFrameTicketDateFilter->ActionFilterApply->trigger();
+    FFrameTicketDateFilter->ActionFilterApplyExecute();
     dxLayoutControl1GroupFilterControls->setWidth(filterPanelWidth);
     alignInspector();
 }

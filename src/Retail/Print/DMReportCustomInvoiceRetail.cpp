@@ -18,6 +18,7 @@
 #include "Reports/Invoices/InvoiceReportCommon.h"
 #include "Reports/Tickets/TicketPdfFacts.h"
 #include "Reports/Vdfastreporthelper.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void TDMReportCustomInvoiceRetail::createReport()
         ActionList1->setImages(MenuImages->MainMenu);
     ActionReportDesigner = ActionList1->add(QStringLiteral("ActionReportDesigner"), QStringLiteral("Report Designer..."),
                                             QStringLiteral("Report Designer..."), 179);
-    connect(ActionReportDesigner, &QAction::triggered, this, &TDMReportCustomInvoiceRetail::ActionReportDesignerExecute);
+    Ui::ConnectShowingErrors(ActionReportDesigner, this, &TDMReportCustomInvoiceRetail::ActionReportDesignerExecute);
 }
 
 void TDMReportCustomInvoiceRetail::continuedPageHead(Report::Component *object)

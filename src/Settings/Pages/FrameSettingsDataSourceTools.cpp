@@ -329,7 +329,9 @@ void TFrameSettingsDataSource::cxCheckBoxMonitorEnabledPropertiesChange()
 void TFrameSettingsDataSource::ActionDataSourceBackupExecute()
 {
     const QString folder = cxButtonEditDataSourceBackupFolder->text();
-    if (!QFileInfo(folder).isDir()) {
+    // Only a folder that is not there is offered to be made; what else keeps a backup out (a file
+    // of that name, a folder that takes no files) the backup tells.
+    if (!QFileInfo::exists(folder)) {
         const int answer = Ui::MessageDlg(QStringLiteral("The backup folder does not exist.\n\nWould you like to create it?"),
                                           Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo);
         if (answer != Ui::mrYes)

@@ -19,6 +19,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/LookupNames.h"
@@ -172,8 +173,8 @@ void TFrameLayoutOrderScheduleTickets::createEditors()
     cxButtonApply->setEnabled(false);
     for (QPushButton *button : {cxButtonOK, cxButtonCancel, cxButtonApply})
         button->setFixedSize(100, 25);
-    connect(ActionApply, &QAction::triggered, this, &TFrameLayoutOrderScheduleTickets::ActionApplyExecute);
-    connect(cxButtonOK, &QPushButton::clicked, this, &TFrameLayoutOrderScheduleTickets::cxButtonOKClick);
+    Ui::ConnectShowingErrors(ActionApply, this, &TFrameLayoutOrderScheduleTickets::ActionApplyExecute);
+    Ui::ConnectShowingErrors(cxButtonOK, &QPushButton::clicked, this, &TFrameLayoutOrderScheduleTickets::cxButtonOKClick);
     connect(cxButtonCancel, &QPushButton::clicked, this, [this] { CloseFormWithResult(this, QDialog::Rejected); });
     connect(cxSpinEditTicketCount, &QSpinBox::valueChanged, this, &TFrameLayoutOrderScheduleTickets::cxSpinEdit1PropertiesEditValueChanged);
     connectMirroredEditors();
@@ -184,7 +185,7 @@ void TFrameLayoutOrderScheduleTickets::createEditors()
 void TFrameLayoutOrderScheduleTickets::connectMirroredEditors()
 {
     const auto mirror = [this](QComboBox *combo, const char *field, std::function<void()> show) {
-        connect(combo, &QComboBox::currentTextChanged, this, [this, combo, field, show] {
+        Ui::ConnectShowingErrors(combo, &QComboBox::currentTextChanged, this, [this, combo, field, show] {
             writePending(field, editorText(combo));
             show();
         });
@@ -338,8 +339,9 @@ void TFrameLayoutOrderScheduleTickets::cxSpinEdit1PropertiesEditValueChanged()
 
 void TFrameLayoutOrderScheduleTickets::cxButtonOKClick()
 {
+    // Called, not triggered: tickets that were not stored keep the dialog open.
     if (ActionApply->isEnabled())
-        ActionApply->trigger();
+        ActionApplyExecute();
     CloseFormWithResult(this, QDialog::Accepted);
 }
 

@@ -15,6 +15,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 
@@ -41,7 +42,7 @@ TFrameLayoutSelectTicketDate::TFrameLayoutSelectTicketDate(QWidget *owner, const
     ActionSortByLoadCount = ActionListUser->add(QStringLiteral("ActionSortByLoadCount"), QStringLiteral("Sort By Load Count"),
                                                 QStringLiteral("Sort By Load Count"));
     ActionSortByLoadCount->setCheckable(true);
-    connect(ActionSortByLoadCount, &QAction::triggered, this, &TFrameLayoutSelectTicketDate::ActionSortByLoadCountExecute);
+    Ui::ConnectShowingErrors(ActionSortByLoadCount, this, &TFrameLayoutSelectTicketDate::ActionSortByLoadCountExecute);
     cxButton1 = button(ActionSortByLoadCount->text(), "cxButton1", this);
     cxButton1->setCheckable(true);
     cxButton1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

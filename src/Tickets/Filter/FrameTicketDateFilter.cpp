@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
@@ -138,12 +140,12 @@ void TFrameTicketDateFilter::createControls()
     for (const auto &[object, name] : names)
         object->setObjectName(QLatin1String(name));
 
-    connect(RadioButtonActive, &QRadioButton::clicked, this, [this] { ActionFilterApply->trigger(); });
-    connect(RadioButtonDeleted, &QRadioButton::clicked, this, [this] { ActionFilterApply->trigger(); });
-    connect(cxDateNavigator1, &Ui::DateNavigator::daySelectionChanged, this, &TFrameTicketDateFilter::cxDateNavigator1SelectionChanged);
-    connect(cxButtonRefresh1, &QPushButton::clicked, this, &TFrameTicketDateFilter::cxButtonRefresh1Click);
+    Ui::ConnectShowingErrors(RadioButtonActive, &QRadioButton::clicked, this, &TFrameTicketDateFilter::ActionFilterApplyExecute);
+    Ui::ConnectShowingErrors(RadioButtonDeleted, &QRadioButton::clicked, this, &TFrameTicketDateFilter::ActionFilterApplyExecute);
+    Ui::ConnectShowingErrors(cxDateNavigator1, &Ui::DateNavigator::daySelectionChanged, this, &TFrameTicketDateFilter::cxDateNavigator1SelectionChanged);
+    Ui::ConnectShowingErrors(cxButtonRefresh1, &QPushButton::clicked, this, &TFrameTicketDateFilter::cxButtonRefresh1Click);
     connect(cxCheckBoxIncludeStartEndTimes, &QCheckBox::clicked, this, &TFrameTicketDateFilter::cxCheckBoxIncludeStartEndTimesClick);
-    connect(cxLookupComboBoxTicketTable, &QComboBox::currentIndexChanged, this, [this] {
+    Ui::ConnectShowingErrors(cxLookupComboBoxTicketTable, &QComboBox::currentIndexChanged, this, [this] {
         if (FTableChangeHandled)
             cxLookupComboBoxTicketTablePropertiesChange();
     });
@@ -177,11 +179,11 @@ void TFrameTicketDateFilter::createActions()
     ActionFilterSelectDate = action("ActionFilterSelectDate", QStringLiteral("Jump to date..."), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
     ActionFilterSelectDate->setToolTip(QStringLiteral("Jump to date"));
 
-    connect(ActionFilterApply, &QAction::triggered, this, &TFrameTicketDateFilter::ActionFilterApplyExecute);
-    connect(ActionWhereClauseConstruct, &QAction::triggered, this, &TFrameTicketDateFilter::ActionWhereClauseConstructExecute);
-    connect(ActionFilterSelectDate, &QAction::triggered, this, [this] { ActionFilterSelectDateExecute(nullptr); });
-    connect(ActionFilterDateFirst, &QAction::triggered, this, [this] { firstOrLastDay(false); });
-    connect(ActionFilterDateLast, &QAction::triggered, this, [this] { firstOrLastDay(true); });
+    Ui::ConnectShowingErrors(ActionFilterApply, this, &TFrameTicketDateFilter::ActionFilterApplyExecute);
+    Ui::ConnectShowingErrors(ActionWhereClauseConstruct, this, &TFrameTicketDateFilter::ActionWhereClauseConstructExecute);
+    Ui::ConnectShowingErrors(ActionFilterSelectDate, this, [this] { ActionFilterSelectDateExecute(nullptr); });
+    Ui::ConnectShowingErrors(ActionFilterDateFirst, this, [this] { SelectFirstOrLastDay(false); });
+    Ui::ConnectShowingErrors(ActionFilterDateLast, this, [this] { SelectFirstOrLastDay(true); });
     const QList<std::pair<QAction *, Range>> ranges = {
         {ActionFilterDateToday, Range::Today},
         {ActionFilterDatePreviousWeek, Range::PreviousWeek},
@@ -195,7 +197,7 @@ void TFrameTicketDateFilter::createActions()
         {ActionFilterDateYearSelectedDate, Range::YearOfSelectedDate},
     };
     for (const auto &[rangeAction, range] : ranges)
-        connect(rangeAction, &QAction::triggered, this, [this, range = range] { quickRange(range); });
+        Ui::ConnectShowingErrors(rangeAction, this, [this, range = range] { quickRange(range); });
 }
 
 void TFrameTicketDateFilter::createMenu()
@@ -257,7 +259,7 @@ void TFrameTicketDateFilter::placeControls()
         jump->setText(QStringLiteral("..."));
         jump->setToolTip(ActionFilterSelectDate->toolTip());
         jump->setObjectName(edit->objectName() + QStringLiteral("Jump"));
-        connect(jump, &QToolButton::clicked, this, [this, edit] { ActionFilterSelectDateExecute(edit); });
+        Ui::ConnectShowingErrors(jump, &QToolButton::clicked, this, [this, edit] { ActionFilterSelectDateExecute(edit); });
         row->addWidget(jump);
         return box;
     };
@@ -374,9 +376,15 @@ QString TFrameTicketDateFilter::GetEndDateText() const
 
 // ---- days ----
 
+// Days the program chooses are applied here rather than through the calendar's change, so that
+// its caller hears what reading the list raised (a change the user makes is told in a box).
 int TFrameTicketDateFilter::SelectDays(const QDate &first, int count)
 {
-    cxDateNavigator1->selectDays(first, count);
+    {
+        const QScopedValueRollback quiet(FApplyOnSelection, false);
+        cxDateNavigator1->selectDays(first, count);
+    }
+    ActionFilterApplyExecute();
     return int(cxDateNavigator1->selectedDays().size());
 }
 
@@ -386,7 +394,7 @@ int TFrameTicketDateFilter::GetSelectionDayCount() const
     return days.isEmpty() ? 0 : int(days.first().daysTo(days.last())) + 1;
 }
 
-// The selection of a quick range applies the filter through the calendar's change.
+// A quick range is selected and applied.
 void TFrameTicketDateFilter::quickRange(TicketDateRanges::Range range)
 {
     const TicketDateRanges::Days days =
@@ -394,14 +402,16 @@ void TFrameTicketDateFilter::quickRange(TicketDateRanges::Range range)
     SelectDays(days.first, days.count);
 }
 
-void TFrameTicketDateFilter::firstOrLastDay(bool last)
+void TFrameTicketDateFilter::SelectFirstOrLastDay(bool last)
 {
     SelectedDayList.clear();
-    FApplyOnSelection = false;
-    cxDateNavigator1->clearDaySelection();
-    FApplyOnSelection = true;
-    const QString table = DateRangeTableName.isEmpty() ? GetTicketTableName() : DateRangeTableName;
-    cxDateNavigator1->setDate(GetTicketDateAggregate(table, DateFieldName, last));
+    {
+        const QScopedValueRollback quiet(FApplyOnSelection, false);
+        cxDateNavigator1->clearDaySelection();
+        const QString table = DateRangeTableName.isEmpty() ? GetTicketTableName() : DateRangeTableName;
+        cxDateNavigator1->setDate(GetTicketDateAggregate(table, DateFieldName, last));
+    }
+    ActionFilterApplyExecute();
 }
 
 void TFrameTicketDateFilter::cxDateNavigator1SelectionChanged(const QDate &first, const QDate &last)
@@ -411,7 +421,7 @@ void TFrameTicketDateFilter::cxDateNavigator1SelectionChanged(const QDate &first
         cxDateEditEnd->setDate(last);
     }
     if (FApplyOnSelection)
-        ActionFilterApply->trigger();
+        ActionFilterApplyExecute();
 }
 
 void TFrameTicketDateFilter::cxButtonRefresh1Click()
@@ -439,9 +449,9 @@ void TFrameTicketDateFilter::cxLookupComboBoxTicketTablePropertiesChange()
 {
     if (ActionTicketTableChanged)
         ActionTicketTableChanged->trigger();
-    ActionFilterApply->trigger();
+    ActionFilterApplyExecute();
     if (FDataSet && FDataSet->isActive() && FDataSet->isEmpty())
-        ActionFilterDateLast->trigger();
+        SelectFirstOrLastDay(true);
 }
 
 void TFrameTicketDateFilter::showTimes(bool shown)
@@ -493,7 +503,7 @@ void TFrameTicketDateFilter::ActionFilterSelectDateExecute(QDateEdit *dateEdit)
             dateEdit->setDate(chosen);
         else
             cxDateNavigator1->setDate(chosen);
-        ActionFilterApply->trigger();
+        ActionFilterApplyExecute();
     }
     delete picker;
 }
@@ -560,7 +570,7 @@ void TFrameTicketDateFilter::ActionFilterApplyExecute()
         return;
     if (ActionBeforeApply)
         ActionBeforeApply->trigger();
-    ActionWhereClauseConstruct->trigger();
+    ActionWhereClauseConstructExecute();
     if (ActionAfterWhereClause)
         ActionAfterWhereClause->trigger();
     const bool deleted = RadioButtonDeleted->isChecked();
@@ -670,7 +680,7 @@ void TFrameTicketDateFilter::FillJumpToYearMenu()
         QAction *item = PopupMenuItemJumpToYear->addAction(text);
         item->setObjectName(QStringLiteral("PopupMenuItemJumpToYear") + text);
         item->setToolTip(text);
-        connect(item, &QAction::triggered, this, [this, item] { ActionFilterDateChangeYearExecute(item); });
+        Ui::ConnectShowingErrors(item, this, [this, item] { ActionFilterDateChangeYearExecute(item); });
         if (value >= 9999)
             break;
         from = QDate(value + 1, 1, 1);

@@ -64,8 +64,11 @@ public:
     QString GetWhereClause() const { return WhereClause; }
     const QStringList &GetSelectedDayList() const { return SelectedDayList; }
 
-    // Selects first ... first + count - 1 and returns how many days are selected.
+    // Selects first ... first + count - 1, applies the filter and returns how many days are
+    // selected.
     int SelectDays(const QDate &first, int count);
+    // Selects the first or the last day with tickets in the table and applies the filter.
+    void SelectFirstOrLastDay(bool last);
     int GetSelectionDayCount() const;
     // The quick ranges take today from here (tests replace it).
     void SetToday(const std::function<QDate()> &today) { FToday = today; }
@@ -146,7 +149,6 @@ private:
     void placeControls();
     QAction *action(const char *name, const QString &caption, const QKeySequence &shortcut = {});
     void quickRange(TicketDateRanges::Range range);
-    void firstOrLastDay(bool last);
     void FillJumpToYearMenu();
     QString buildCondition() const;
     void showTimes(bool shown);

@@ -15,6 +15,7 @@
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "support/Fakes/PlacesThatTakeNoFile.h"
 #include "support/Fakes/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
@@ -133,9 +134,9 @@ TEST_P(OwedImportFile, OnlyAFileNotWrittenIsOwed)
 }
 
 // The folder of the import file is looked at before anything is posted: missing (a ~/Documents
-// this computer has none of) or not writable, the clerk is told; No posts nothing and owes
-// nothing, Yes asks for another folder, a cancel there posts nothing, a folder chosen takes the
-// file of the run.
+// this computer has none of), not writable or a file in its place, the clerk is told what it is;
+// No posts nothing and owes nothing, Yes asks for another folder, a cancel there posts nothing,
+// a folder chosen takes the file of the run.
 TEST_P(OwedImportFile, AnExportFolderThatCannotTakeTheFileIsToldBeforeAnythingIsPosted)
 {
     addSale(11, "ACME", "2026-04-03");
@@ -147,10 +148,15 @@ TEST_P(OwedImportFile, AnExportFolderThatCannotTakeTheFileIsToldBeforeAnythingIs
         QString folder;
         QString problem;
     };
-    const Case cases[] = {
-        {missing, "The folder for the import file does not exist:\n" + QDir::toNativeSeparators(missing)},
+    QList<Case> cases{
+        {missing, "The import file cannot be made in its folder: the folder does not exist.\n" + QDir::toNativeSeparators(missing)},
         {locked, "This computer may not write to the folder for the import file:\n" + QDir::toNativeSeparators(locked)},
     };
+    // A missing folder and one without the right to write (the process folder is one) are cases
+    // already: a file in the folder's place is the one left.
+    for (const PlaceThatTakesNoFile &place : PlacesThatTakeNoFile(outFolder.path()))
+        if (place.reason.contains(QStringLiteral("is a file")))
+            cases.append({place.folder, QStringLiteral("The import file cannot be made in its folder: %1.\n%2").arg(place.reason, place.folder)});
     const QString question = QStringLiteral("\n\nNothing has been posted. Choose another folder for the import file?");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder.toStdString());

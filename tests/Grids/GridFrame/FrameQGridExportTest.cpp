@@ -19,6 +19,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/Data/DataFolder.h"
+#include "support/Fakes/PlacesThatTakeNoFile.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/ErrorRanOut.h"
 #include "support/Operator/FileDialogAnswer.h"
@@ -130,9 +131,10 @@ TEST_F(FrameQGridExportTest, AGridIsWrittenAsHtmlToTheDocumentsFolderUnderItsTit
 }
 
 // The grid's own buttons that write a file the user names (the navigator's Export, the layout's
-// Save As): a folder nobody may write to (the system's process folder, which refuses even the
-// superuser a test may run as) is told in the box, the click goes no further than the screen, and
-// the next try into a folder that takes files writes it.
+// Save As), aimed where no file can go: a folder that takes no files (the system's process folder,
+// which refuses even the superuser a test may run as), a folder that is not there, a file where
+// the folder should be. Each is told in the box for what it is, the click goes no further than
+// the screen, and the next try into a folder that takes files writes it.
 TEST_F(FrameQGridExportTest, AFolderThatTakesNoFileIsToldAndTheNextTryWrites)
 {
     struct Case {
@@ -146,28 +148,36 @@ TEST_F(FrameQGridExportTest, AFolderThatTakesNoFileIsToldAndTheNextTryWrites)
         {"the navigator's Export", [&] { view()->navigatorCustomButton(17)->click(); }, "report.csv", "report.xlsx"},
         {"Save Layout As", [&] { frame->GridLayoutSaveAs->trigger(); }, "layout.ini", "layout.ini"},
     };
-    const QDir locked(QStringLiteral("/proc"));
+    const QList<PlaceThatTakesNoFile> places = PlacesThatTakeNoFile(folder.path());
+    ASSERT_FALSE(places.isEmpty());
     frame->resize(900, 500);
     frame->show();
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        // The export's question whether to open the file is answered No.
-        DialogAnswerer answerer(Ui::mbNo);
-        int boxes = 0;
-        answerer.setBeforeAnswer([&] { KeepScreenPicture(QStringLiteral("%1-export-box-%2.png").arg(QFileInfo(c.typed).baseName()).arg(++boxes), 300); });
-        FileDialogAnswer files(locked.filePath(c.typed));
-        EXPECT_FALSE(ErrorRanOut(c.press)) << "the error went up through the toolkit";
-        ASSERT_EQ(files.shown.size(), 1);
-        ASSERT_EQ(answerer.texts().size(), 1) << answerer.texts().join('\n').toStdString();
-        EXPECT_TRUE(answerer.texts().first().contains(locked.filePath(c.written))) << answerer.texts().first().toStdString();
-        EXPECT_FALSE(QFile::exists(locked.filePath(c.written)));
+        for (const auto &place : places) {
+            SCOPED_TRACE(std::string(c.what) + " into " + place.folder.toStdString());
+            // The export's question whether to open the file is answered No.
+            DialogAnswerer answerer(Ui::mbNo);
+            int boxes = 0;
+            answerer.setBeforeAnswer([&] {
+                if (place.folder == QLatin1String("/proc"))
+                    KeepScreenPicture(QStringLiteral("%1-export-box-%2.png").arg(QFileInfo(c.typed).baseName()).arg(++boxes), 300);
+            });
+            const QDir locked(place.folder);
+            FileDialogAnswer files(locked.filePath(c.typed));
+            EXPECT_FALSE(ErrorRanOut(c.press)) << "the error went up through the toolkit";
+            ASSERT_EQ(files.shown.size(), 1);
+            EXPECT_EQ(answerer.texts(), QStringList{QStringLiteral("The file %1 was not saved: %2 (folder %3).")
+                                                        .arg(locked.filePath(c.written), place.reason, place.folder)});
+            EXPECT_FALSE(QFile::exists(locked.filePath(c.written)));
 
-        files.choose(file(qPrintable(c.typed)));
-        EXPECT_FALSE(ErrorRanOut(c.press));
-        EXPECT_EQ(files.shown.size(), 2);
-        EXPECT_TRUE(QFileInfo(file(qPrintable(c.written))).size() > 0) << "the next try writes the file";
-        for (const QString &told : answerer.texts().mid(1))
-            EXPECT_FALSE(told.contains(QStringLiteral("annot"))) << told.toStdString();
+            files.choose(file(qPrintable(c.typed)));
+            EXPECT_FALSE(ErrorRanOut(c.press));
+            EXPECT_EQ(files.shown.size(), 2);
+            EXPECT_TRUE(QFileInfo(file(qPrintable(c.written))).size() > 0) << "the next try writes the file";
+            for (const QString &told : answerer.texts().mid(1))
+                EXPECT_FALSE(told.contains(QStringLiteral("annot"))) << told.toStdString();
+            QFile::remove(file(qPrintable(c.written)));
+        }
     }
 }
 

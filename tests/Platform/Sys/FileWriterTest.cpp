@@ -108,4 +108,41 @@ TEST(FileWriter, NoTemporaryFileOutlivesAFailedOrAKilledWrite)
     EXPECT_EQ(readFile(file), "H,100\n");
 }
 
+// What is wrong with the place a file is aimed at, told as it is: the words of a missing folder
+// are for a missing folder only.
+TEST(FileWriter, EachPlaceThatTakesNoFileIsToldForWhatItIs)
+{
+    QTemporaryDir scratch;
+    const QString aFile = scratch.filePath("notes.txt");
+    Sys::WriteFileReplacing(aFile, "kept");
+    const struct {
+        QString target;
+        QString reason;
+    } cases[] = {
+        {scratch.filePath("gone/deeper/out.csv"), "the folder does not exist"},
+        {"/proc/out.csv", "the folder takes no new files"},
+        {aFile + "/out.csv", aFile + " is a file, not a folder"},
+        {aFile + "/below/out.csv", aFile + " is a file, not a folder"},
+        {scratch.path(), "a folder of that name is in the file's place"},
+    };
+    for (const auto &c : cases) {
+        const QString folder = QFileInfo(c.target).absolutePath();
+        try {
+            Sys::WriteFileReplacing(c.target, "lost");
+            ADD_FAILURE() << "written: " << c.target.toStdString();
+        } catch (const Sys::FileWriteError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("The file %1 was not saved: %2 (folder %3).").arg(c.target, c.reason, folder));
+        }
+        EXPECT_EQ(Sys::NewFileRefusal(c.target), QFileInfo(c.target).isDir() ? QString() : c.reason) << c.target.toStdString();
+    }
+    EXPECT_EQ(readFile(aFile), "kept");
+    EXPECT_EQ(Sys::NewFileRefusal(scratch.filePath("new.csv")), QString());
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"}) << "the check leaves nothing behind";
+
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    EXPECT_EQ(Sys::NewFileRefusal(disk.filePath("x")), "the folder is read-only");
+}
+
 } // namespace

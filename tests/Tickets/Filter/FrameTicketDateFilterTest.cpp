@@ -14,9 +14,11 @@
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 #include <QApplication>
+#include <functional>
 #include <QHBoxLayout>
 #include <QStandardItemModel>
 #include <QTimer>
+#include "support/Operator/ErrorRanOut.h"
 #include "support/WaitFor.h"
 #include <QTreeView>
 
@@ -231,6 +233,48 @@ TEST_P(FrameTicketDateFilterTest, BesideItsListTheFilterShowsTheLastDayAndItsDay
     EXPECT_TRUE(overTheFilter) << "the picker belongs to the filter's window";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(filter->GetWhereClause(), "WHERE t1.ticket_date_date = '2025-12-29'") << "closing the picker keeps the filter";
+}
+
+// The database refuses the list (its table gone): each change the user makes is told in the box
+// with the database's words and goes no further than the filter, while the program's own calls
+// hear the error. With the table back the next change reads it.
+TEST_P(FrameTicketDateFilterTest, AListTheDatabaseRefusesIsToldForEachChangeAndHeardByTheProgram)
+{
+    connectWithTables({"shipment_ticket"});
+    addTicket("shipment_ticket", QDateTime(QDate(2025, 5, 5), QTime(10, 0)));
+    auto filter = makeFilter();
+    auto list = ticketList();
+    filter->SetDataSet(list.get());
+    filter->ActionFilterApply->trigger();
+    ASSERT_EQ(list->recordCount(), 1);
+    db()->execSQL("ALTER TABLE shipment_ticket RENAME TO shipment_ticket_away");
+
+    const struct {
+        const char *what;
+        std::function<void()> press;
+    } presses[] = {
+        {"Active", [&] { filter->RadioButtonActive->click(); }},
+        {"a day picked in the calendar", [&] { filter->cxDateNavigator1->toggleDay(QDate(2025, 5, 6)); }},
+        {"This Month", [&] { filter->ActionFilterDateThisMonth->trigger(); }},
+        {"Refresh", [&] { filter->cxButtonRefresh1->click(); }},
+    };
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.what);
+        const qsizetype before = answerer->texts().size();
+        EXPECT_FALSE(ErrorRanOut(press.press)) << "the error went up through the toolkit";
+        ASSERT_EQ(answerer->texts().size(), before + 1) << answerer->texts().join('\n').toStdString();
+        EXPECT_TRUE(answerer->texts().last().contains("shipment_ticket")) << answerer->texts().last().toStdString();
+    }
+    const qsizetype told = answerer->texts().size();
+    EXPECT_ANY_THROW(filter->ActionFilterApplyExecute());
+    EXPECT_ANY_THROW(filter->SelectDays(QDate(2025, 5, 5), 1));
+    EXPECT_EQ(answerer->texts().size(), told) << "the program's own calls are not told in a box";
+
+    db()->execSQL("ALTER TABLE shipment_ticket_away RENAME TO shipment_ticket");
+    filter->SelectDays(QDate(2025, 5, 5), 1);
+    filter->RadioButtonActive->click();
+    EXPECT_EQ(list->recordCount(), 1);
+    EXPECT_EQ(answerer->texts().size(), told);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FrameTicketDateFilterTest, testing::Values("SQLite", "PG"));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "support/Data/MemTableRows.h"
+#include "support/Operator/ErrorRanOut.h"
 #include "support/WaitFor.h"
 #include "TicketFilterFixture.h"
 #include "Tickets/Data/DMTickets.h"
@@ -175,6 +176,35 @@ TEST_P(ScheduleTicketsTest, NoCountAndCancelWriteNothing)
     page->cxSpinEditTicketCount->setValue(2);
     page->ActionApply->trigger();
     EXPECT_EQ(count("parent_serial_number = -4 AND tare = 0"), 2) << "a tare that is no number gives 0";
+}
+
+// OK with the database refusing the tickets (their table gone): the refusal is told, nothing
+// runs out into the toolkit, and the dialog stays open with its count for another try; with the
+// table back the same OK stores the tickets and closes it.
+TEST_P(ScheduleTicketsTest, TicketsTheDatabaseRefusesKeepTheDialogOpenForAnotherTry)
+{
+    connectWithTables({"shipment_ticket"});
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto page = makePage();
+    layout->addWidget(page.get());
+    window.show();
+    page->SetCustomerId("C-100");
+    page->cxSpinEditTicketCount->setValue(2);
+    db()->execSQL("ALTER TABLE shipment_ticket RENAME TO shipment_ticket_away");
+    const qsizetype before = answerer->texts().size();
+    EXPECT_FALSE(ErrorRanOut([&] { page->cxButtonOK->click(); })) << "the error went up through the toolkit";
+    const QStringList told = answerer->texts().mid(before);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.join('\n').contains("shipment_ticket")) << told.join('\n').toStdString();
+    EXPECT_TRUE(window.isVisible()) << "the dialog stays open";
+    EXPECT_EQ(page->cxSpinEditTicketCount->value(), 2);
+
+    db()->execSQL("ALTER TABLE shipment_ticket_away RENAME TO shipment_ticket");
+    page->cxButtonOK->click();
+    EXPECT_EQ(count("parent_serial_number = -4 AND customer_id = 'C-100'"), 2);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
 // The page in its window, as the order editor shows it: the chosen customer and order and the

@@ -7,6 +7,7 @@
 #include "Platform/Print/PrintServer.h"
 #include "Platform/Print/QueuePrinter.h"
 #include "Platform/Report/Layout/LayoutReader.h"
+#include "Platform/Sys/Files/FileWriter.h"
 
 namespace Report {
 
@@ -19,7 +20,9 @@ QueueJob::QueueJob(QPrinter &printer) : m_printer(printer)
 {
     const auto *job = dynamic_cast<const Print::QueuePrinter *>(&printer);
     const QString queue = job ? job->queue() : printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
-    if (queue.isEmpty() || !m_folder.isValid())
+    if (queue.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat)
+        m_pdfFile = printer.outputFileName();
+    if ((queue.isEmpty() && m_pdfFile.isEmpty()) || !m_folder.isValid())
         return;
     // A queue's instance ("Yard/draft") is a set of options of this computer; the job goes to the queue.
     m_queue = queue.section(QLatin1Char('/'), 0, 0);
@@ -48,6 +51,11 @@ void QueueJob::send()
 {
     if (!m_file)
         return;
+    if (!m_pdfFile.isEmpty()) {
+        m_file.reset();
+        Sys::CopyFileReplacing(m_folder.filePath(QStringLiteral("job.pdf")), m_pdfFile);
+        return;
+    }
     const QStringList asked = m_printer.printEngine()->property(CupsOptionsKey).toStringList();
     Print::PrintServer::Options further;
     for (qsizetype i = 0; i + 1 < asked.size(); i += 2)

@@ -85,6 +85,25 @@ void removeStaleTemporaries(const QFileInfo &target)
     }
 }
 
+// "No such file or directory" from making a file says little of what is wrong with its folder:
+// it may be missing, a file may stand where it or a folder above it should be, or it may be
+// there and take no files at all (a system folder such as /proc).
+QString missingFolderReason(const QString &folder)
+{
+    QString existing = folder;
+    while (!QFileInfo::exists(existing)) {
+        const QString above = QFileInfo(existing).absolutePath();
+        if (above == existing)
+            return QStringLiteral("the folder does not exist");
+        existing = above;
+    }
+    if (!QFileInfo(existing).isDir())
+        return QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(existing));
+    if (existing == folder)
+        return QStringLiteral("the folder takes no new files");
+    return QStringLiteral("the folder does not exist");
+}
+
 } // namespace
 
 FileWriteError WriteFailure(const QString &fileName, int systemError)
@@ -93,12 +112,12 @@ FileWriteError WriteFailure(const QString &fileName, int systemError)
     const bool isNew = !failingFolders().contains(folder);
     failingFolders().insert(folder);
     return FileWriteError(QStringLiteral("The file %1 was not saved: %2 (folder %3).")
-                              .arg(QDir::toNativeSeparators(fileName), WriteFailureReason(systemError),
+                              .arg(QDir::toNativeSeparators(fileName), WriteFailureReason(systemError, folder),
                                    QDir::toNativeSeparators(folder)),
                           systemError, isNew);
 }
 
-QString WriteFailureReason(int systemError)
+QString WriteFailureReason(int systemError, const QString &folder)
 {
     switch (systemError) {
     case ENOSPC:
@@ -106,9 +125,24 @@ QString WriteFailureReason(int systemError)
     case EROFS: return QStringLiteral("the folder is read-only");
     case EACCES:
     case EPERM: return QStringLiteral("there is no permission to write in the folder");
-    case ENOENT: return QStringLiteral("the folder does not exist");
+    case EISDIR: return QStringLiteral("a folder of that name is in the file's place");
+    case ENAMETOOLONG: return QStringLiteral("the name is too long");
+    case ENOENT:
+    case ENOTDIR: return missingFolderReason(folder);
     default: return QString::fromLocal8Bit(std::strerror(systemError));
     }
+}
+
+QString NewFileRefusal(const QString &fileName)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    QByteArray probe = QFile::encodeName(folder) + "/.vendrel-write-check.XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return WriteFailureReason(errno, folder);
+    ::close(fd);
+    ::unlink(probe.constData());
+    return QString();
 }
 
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)
@@ -137,6 +171,14 @@ void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)
     }
     syncFolder(QFile::encodeName(folder));
     failingFolders().remove(folder);
+}
+
+void CopyFileReplacing(const QString &source, const QString &fileName)
+{
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        throw VdError(QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(source), from.errorString()));
+    WriteFileReplacing(fileName, from.readAll());
 }
 
 } // namespace Sys

@@ -33,12 +33,22 @@ private:
 // Raises FileWriteError ("the disk is full", with the folder, and the like).
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes);
 
+// The same with the content of another file (one drawn aside, such as a print made into a
+// temporary folder). Raises VdError when that one cannot be read.
+void CopyFileReplacing(const QString &source, const QString &fileName);
+
 // The error of a file that could not be written for the system error number; counts as a
 // failure of its folder (so a later one there is not new). For writers of their own, such as a
 // lock file beside the file.
 FileWriteError WriteFailure(const QString &fileName, int systemError);
 
-// The reason of a system error number in the words the program's messages use.
-QString WriteFailureReason(int systemError);
+// The reason of a system error number met making or replacing a file in the folder, in the words
+// the program's messages use ("the folder does not exist", "the folder takes no new files").
+QString WriteFailureReason(int systemError, const QString &folder);
+
+// Why no new file can be made beside `fileName` now, in the same words; empty when one can. For a
+// dialog that names a file to be written later, so that it can say so before it closes. Tried by
+// making a file there, which is removed again.
+QString NewFileRefusal(const QString &fileName);
 
 } // namespace Sys

@@ -13,6 +13,7 @@
 
 #include "Platform/Print/PrintServer.h"
 #include "Platform/Print/QueuePrinter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Print/PrinterChoiceDialog.h"
@@ -91,11 +92,20 @@ void printFromPreview(QPrintPreviewDialog *preview)
     chosen->setDocName(shown->docName());
     chosen->setCreator(shown->creator());
     const auto *job = dynamic_cast<const Print::QueuePrinter *>(chosen.get());
+    // Drawn aside either way: a queue takes the file beside the window, and a PDF file chosen is
+    // put in place whole (the toolkit writes it as it draws, and says nothing of a full disk).
+    const QString pdfFile = job ? QString() : chosen->outputFileName();
     QTemporaryDir folder;
-    if (job)
-        chosen->setOutputFileName(folder.filePath(QStringLiteral("job.pdf")));
+    chosen->setOutputFileName(folder.filePath(QStringLiteral("job.pdf")));
     emit preview->paintRequested(chosen.get());
-    if (job) {
+    if (!job) {
+        try {
+            Sys::CopyFileReplacing(chosen->outputFileName(), pdfFile);
+        } catch (const VdError &error) {
+            MessageDlg(error.message(), MsgDlgType::Warning, mbOK);
+            return;
+        }
+    } else {
         const Print::PrintServer::Options copies{{"copies", QByteArray::number(chosen->copyCount())}};
         const QString failure = Print::PrintServer::HandOverBeside(job->queue(), chosen->outputFileName(), shown->docName(),
                                                                    shown->pageLayout(), copies);

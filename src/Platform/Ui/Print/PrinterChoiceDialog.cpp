@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -107,10 +108,11 @@ void PrinterChoiceDialog::browse()
 void PrinterChoiceDialog::accept()
 {
     if (queue().isEmpty()) {
-        const QFileInfo file(fileName());
-        if (fileName().isEmpty() || !file.absoluteDir().exists()) {
+        const QString refusal = fileName().isEmpty() ? QString() : Sys::NewFileRefusal(fileName());
+        if (fileName().isEmpty() || !refusal.isEmpty()) {
             MessageDlg(fileName().isEmpty() ? QStringLiteral("Enter the name of the PDF file to print to.")
-                                            : QStringLiteral("The folder \"%1\" does not exist.").arg(file.absolutePath()),
+                                            : QStringLiteral("The PDF file cannot be made in the folder \"%1\": %2.")
+                                                  .arg(QDir::toNativeSeparators(QFileInfo(fileName()).absolutePath()), refusal),
                        MsgDlgType::Warning, mbOK);
             m_file->setFocus();
             return;

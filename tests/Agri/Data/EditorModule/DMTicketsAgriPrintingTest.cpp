@@ -20,6 +20,7 @@
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "support/Data/SmallTicketLayout.h"
+#include "support/Operator/ErrorRanOut.h"
 
 namespace {
 
@@ -226,6 +227,30 @@ TEST_P(DMTicketsAgriPrinting, PrintByNumberPreviewsThatTicketAndToldOfAnUnknownO
     EXPECT_EQ(windows.previews.size(), 1) << "no preview of a ticket that is not there";
     ASSERT_EQ(answerer->texts().size(), shown + 1);
     EXPECT_EQ(answerer->texts().last(), "There is no Ticket with serial number 9999 in grain_a.");
+}
+
+// The database refusing the look-up (the table gone): Print Ticket by Number tells it in the box
+// and the error goes no further than the menu; with the table back the same number previews.
+TEST_P(DMTicketsAgriPrinting, PrintByNumberTheDatabaseRefusesIsTold)
+{
+    addPrinter("Office");
+    makeAgri();
+    openGrain();
+    const int first = addTicket(30000);
+    PrintWindows windows;
+    windows.report = report();
+    windows.serialToType = QString::number(first);
+    db()->execSQL("ALTER TABLE grain_a RENAME TO grain_a_away");
+    const qsizetype shown = answerer->texts().size();
+    EXPECT_FALSE(ErrorRanOut([&] { agri->ActionPrintTicketByNumber->trigger(); })) << "the error went up through the toolkit";
+    ASSERT_EQ(answerer->texts().size(), shown + 1);
+    EXPECT_TRUE(answerer->texts().last().contains("grain_a")) << answerer->texts().last().toStdString();
+    EXPECT_TRUE(windows.previews.isEmpty());
+
+    db()->execSQL("ALTER TABLE grain_a_away RENAME TO grain_a");
+    agri->ActionPrintTicketByNumber->trigger();
+    ASSERT_EQ(windows.previews.size(), 1);
+    EXPECT_EQ(windows.previews.first(), QList<int>{first});
 }
 
 TEST_P(DMTicketsAgriPrinting, AListOfTicketsPreviewsTogether)
