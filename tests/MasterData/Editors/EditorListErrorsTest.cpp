@@ -26,18 +26,6 @@
 
 namespace {
 
-// The site's lock wait of two seconds, as its data source sets it: longer than the window may go
-// without answering, so a store that waits in the window's thread shows.
-QString siteLockWait(TestEngine engine)
-{
-    switch (engine) {
-    case TestEngine::SQLite: return QStringLiteral(";BusyTimeout=2000");
-    case TestEngine::PostgreSQL: return QStringLiteral(";options=-c lock_timeout=2000");
-    case TestEngine::MariaDB: return QStringLiteral(";innodb_lock_wait_timeout=2");
-    }
-    return {};
-}
-
 // An editor's list and the rows it starts from: the code column and a text column.
 struct EditorList {
     const char *tile;
@@ -52,6 +40,7 @@ const EditorList Lists[] = {
     {"TFrameEditorCustomer", "vndrel30_customer", "customer_id", "name", "('SAND', 'Sand Co'), ('GRAVEL', 'Gravel Co')"},
     {"TFrameEditorTruck", "vndrel30_truck", "truck_id", "description", "('SAND', 'Sand truck'), ('GRAVEL', 'Gravel truck')"},
     {"TFrameEditorCarrier", "vndrel30_carrier", "carrier_id", "name", "('SAND', 'Sand Haulage'), ('GRAVEL', 'Gravel Haulage')"},
+    {"TFrameEditorVehicleType", "vndrel30_vehicle_type", "type", "description", "('SAND', 'Sand tipper'), ('GRAVEL', 'Gravel tipper')"},
 };
 
 class EditorListErrors : public EditorFixture {
@@ -62,7 +51,7 @@ protected:
         if (!ready)
             return;
         if (atTheSiteLockWait())
-            editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += siteLockWait(GetParam()); });
+            editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWait(GetParam()); });
         restart();
     }
     void TearDown() override
@@ -80,7 +69,12 @@ protected:
     {
         module->GetConnection()->execSQL(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4")
                                              .arg(QLatin1String(list.table), QLatin1String(list.code), QLatin1String(list.text), QLatin1String(list.rows)));
-        tile = openTile(QLatin1String(list.tile));
+        ASSERT_NO_FATAL_FAILURE(showTileOn(list.tile, list.code, QStringLiteral("GRAVEL")));
+    }
+    // The editor's tile shown in the main window, its list on the row whose code column holds `code`.
+    void showTileOn(const char *tileName, const char *codeColumn, const QString &code)
+    {
+        tile = openTile(QLatin1String(tileName));
         auto *editor = qobject_cast<TFrameEditor *>(tile.page);
         ASSERT_NE(editor, nullptr);
         tile.page->setParent(host.get());
@@ -89,7 +83,7 @@ protected:
         QApplication::processEvents();
         view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
         rows = view->dataSet();
-        ASSERT_TRUE(rows->locate(QLatin1String(list.code), QStringLiteral("GRAVEL")));
+        ASSERT_TRUE(rows->locate(QLatin1String(codeColumn), code));
         QApplication::processEvents();
     }
     // A key pressed as the clerk does; whether what it did went up through the toolkit's code.
@@ -339,17 +333,7 @@ protected:
     {
         for (const QString &statement : QString::fromLatin1(followUp.rows).split(QLatin1Char(';')))
             module->GetConnection()->execSQL(statement);
-        tile = openTile(QLatin1String(followUp.tile));
-        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
-        ASSERT_NE(editor, nullptr);
-        tile.page->setParent(host.get());
-        host->show();
-        tile.page->show();
-        QApplication::processEvents();
-        view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
-        rows = view->dataSet();
-        ASSERT_TRUE(rows->locate(QLatin1String(followUp.code), *followUp.field ? QStringLiteral("CODE") : QStringLiteral("SAND")));
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(showTileOn(followUp.tile, followUp.code, *followUp.field ? QStringLiteral("CODE") : QStringLiteral("SAND")));
     }
     // The clerk's change typed key by key, the cell left open for Enter.
     QLineEdit *typeTheChange(const OrderFollowUp &followUp)
