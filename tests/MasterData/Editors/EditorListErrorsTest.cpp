@@ -382,9 +382,15 @@ TEST_P(OrdersWithTheRecord, AnOrderLineHeldPastTheLockWaitStoresNeitherAndTheSam
         const qsizetype windowsOfOrders = chooser.captions.size();
         QLineEdit *line = typeTheChange(followUp);
         ASSERT_NE(line, nullptr);
+        // What the clerk reads, over the editor (when the run keeps pictures): the question, then the hold.
+        int box = 0;
+        answerer->setBeforeAnswer([&] {
+            KeepScreenPicture(QStringLiteral("%1-%2-told-%3.png").arg(QLatin1String(followUp.tile), QString::fromLatin1(followUp.name).replace(' ', '-')).arg(++box), 300);
+        });
         WindowAnswers::longestStallMs();
         EXPECT_FALSE(escapes(line, Qt::Key_Return));
         EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the order line waited";
+        answerer->setBeforeAnswer(nullptr);
         EXPECT_EQ(toldSince(told), asked(followUp) + QStringList{inUse}) << toldSince(told).join(" | ").toStdString();
         EXPECT_EQ(chooser.captions.size() - windowsOfOrders, *followUp.field ? 0 : 1);
         EXPECT_TRUE(rows->isEditing()) << "the typed record is not open to be saved again";
