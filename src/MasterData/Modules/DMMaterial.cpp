@@ -249,11 +249,12 @@ void TDMMaterial::ListAfterPost(TList &list)
         return;
     const Data::Field *codeField = materialField("material_code");
     const QString code = codeField ? codeField->asString() : QString();
-    TDMReferenceTable::ListAfterPost(list);
-    if (list.LastApplyResult == 0 && PostState == Data::DatasetState::Insert && !code.isEmpty())
-        offerToOrders(code);
-    if (list.LastApplyResult == 0 && PostState == Data::DatasetState::Edit && PricingChanged)
-        offerOrderPricing();
+    // The orders go in with the material or not at all: an order another computer holds stores
+    // neither, and the material opens again as typed to be saved again.
+    if (const auto withMaterial = withTheMaterial(code))
+        ApplyInTransaction(list, withMaterial);
+    else
+        TDMReferenceTable::ListAfterPost(list);
     PostState = QueryMaterial->state();
     if (!QueryMaterial->isEmpty()) {
         QueryMaterialContainer->open();
@@ -261,12 +262,20 @@ void TDMMaterial::ListAfterPost(TList &list)
     }
 }
 
-void TDMMaterial::offerOrderPricing()
+std::function<void(Data::Connection &)> TDMMaterial::withTheMaterial(const QString &code)
 {
-    const QString code = materialField("material_code")->asString();
+    if (PostState == Data::DatasetState::Insert && !code.isEmpty())
+        return offerToOrders(code);
+    if (PostState == Data::DatasetState::Edit && PricingChanged)
+        return offerOrderPricing(code);
+    return {};
+}
+
+std::function<void(Data::Connection &)> TDMMaterial::offerOrderPricing(const QString &code)
+{
     if (Ui::MessageDlg(QStringLiteral("Would you like to update Order pricing for\nMaterial [b]%1[/b]?").arg(code),
                        Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes)
-        return;
+        return {};
     QStringList assignments;
     QVariantList values;
     for (const char *price : priceColumns) {
@@ -274,43 +283,47 @@ void TDMMaterial::offerOrderPricing()
         values << materialField(price)->asFloat();
     }
     values << materialField("row_id")->asInteger();
-    QueryMaterial->connection()->execSQL(QStringLiteral("UPDATE %1\nSET\n%2\nWHERE\nmaterial_row_id = :row_id")
-                                             .arg(QualifiedTableName(QStringLiteral("vndrel30_contract_item")),
-                                                  assignments.join(QStringLiteral(",\n"))),
-                                         values);
+    const QString update = QStringLiteral("UPDATE %1\nSET\n%2\nWHERE\nmaterial_row_id = :row_id")
+                               .arg(QualifiedTableName(QStringLiteral("vndrel30_contract_item")), assignments.join(QStringLiteral(",\n")));
+    return [update, values](Data::Connection &connection) { connection.execSQL(update, values); };
 }
 
-void TDMMaterial::offerToOrders(const QString &materialCode)
+std::function<void(Data::Connection &)> TDMMaterial::offerToOrders(const QString &materialCode)
 {
     // A database without the order module's tables has no orders to offer.
     if (!DMDatabase || !DMDatabase->TableExists(QStringLiteral("vndrel30_contract")))
-        return;
-    Data::Connection *connection = QueryMaterial->connection();
+        return {};
     Data::Query orders;
     orders.setObjectName(QStringLiteral("QueryOrder"));
-    orders.setConnection(connection);
+    orders.setConnection(QueryMaterial->connection());
     orders.setSql(QStringLiteral("SELECT row_id, contract_id, customer_id, contract_type, \"owner\" FROM "
                                  "{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_contract"));
     orders.updateOptions().readOnly = true;
     orders.setIndexFieldNames(QStringLiteral("customer_id;contract_id"));
     orders.open();
     if (orders.isEmpty())
-        return;
+        return {};
     orders.fieldByName(QStringLiteral("row_id"))->setVisible(false);
     LoadFieldLabels(&orders, QStringLiteral("DMOrder"));
     const QStringList keys = chooseOrders(&orders);
     if (keys.isEmpty())
-        return;
-    // The engines without the module's procedure get the same insert as plain SQL.
-    Data::Query add;
-    add.setObjectName(QStringLiteral("QueryAddMaterialToOrder"));
-    add.setConnection(connection);
-    LoadQuerySQL(moduleFolder, &add);
-    for (const QString &key : keys) {
-        add.paramByName(QStringLiteral("material_code")).setValue(materialCode);
-        add.paramByName(QStringLiteral("contract_row_id")).setValue(key.toInt());
-        add.execute();
-    }
+        return {};
+    // The engines without the module's procedure get the same insert as plain SQL. The text is
+    // read here; the statements run on the session that stores the material.
+    Data::Query script;
+    script.setObjectName(QStringLiteral("QueryAddMaterialToOrder"));
+    LoadQuerySQL(moduleFolder, &script);
+    return [text = script.sql(), materialCode, keys](Data::Connection &connection) {
+        Data::Query add;
+        add.setObjectName(QStringLiteral("QueryAddMaterialToOrder"));
+        add.setConnection(&connection);
+        add.setSql(text);
+        for (const QString &key : keys) {
+            add.paramByName(QStringLiteral("material_code")).setValue(materialCode);
+            add.paramByName(QStringLiteral("contract_row_id")).setValue(key.toInt());
+            add.execute();
+        }
+    };
 }
 
 QStringList TDMMaterial::chooseOrders(Data::Query *orders)

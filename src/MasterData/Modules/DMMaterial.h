@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -71,10 +73,16 @@ private:
     void QueryMaterialDryingBeforePost();
     void QueryMaterialAfterClose();
     void openOrCloseDetails();
-    // Asks whether the order items of the material take its new prices, and writes them.
-    void offerOrderPricing();
-    // Offers a new material to the existing orders and adds it to those the user ticks.
-    void offerToOrders(const QString &materialCode);
+    // What goes in with a stored material in its transaction, asked before it is stored: the
+    // orders that take a new material, or the new prices for the order items of an edited one.
+    // Empty when there is nothing to do or the user wants none.
+    std::function<void(Data::Connection &)> withTheMaterial(const QString &code);
+    // Asks whether the order items of the material take its new prices; the statement that
+    // writes them, empty on No.
+    std::function<void(Data::Connection &)> offerOrderPricing(const QString &code);
+    // Offers a new material to the existing orders; the statements that add it to those the
+    // user ticks, empty when none is ticked.
+    std::function<void(Data::Connection &)> offerToOrders(const QString &materialCode);
     // The rows_id of the orders ticked in the "Add Material to Orders" window; none after Cancel.
     QStringList chooseOrders(Data::Query *orders);
     Data::Field *materialField(const char *name) const;

@@ -215,19 +215,23 @@ void TDMZone::ListAfterPost(TList &list)
         return;
     const QString zone = QueryZone->fieldByName(QStringLiteral("zone"))->asString();
     const QString vehicleType = QueryZone->fieldByName(QStringLiteral("vehicle_type"))->asString();
-    TDMReferenceTable::ListAfterPost(list);
-    if (!PricingChanged)
-        return;
+    const bool pricingChanged = PricingChanged;
     PricingChanged = false;
-    if (Ui::MessageDlg(QStringLiteral("Would you like to update Order pricing for\nZone [b]%1[/b] and Vehicle Type [b]%2[/b]?").arg(zone, vehicleType),
-                       Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes)
+    // Asked before the zone is stored: the order zones take the new prices in the zone's own
+    // transaction, so an order zone another computer holds stores neither, and the zone opens
+    // again as typed to be saved again.
+    if (!pricingChanged ||
+        Ui::MessageDlg(QStringLiteral("Would you like to update Order pricing for\nZone [b]%1[/b] and Vehicle Type [b]%2[/b]?").arg(zone, vehicleType),
+                       Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes) {
+        TDMReferenceTable::ListAfterPost(list);
         return;
+    }
     const QString from = QStringLiteral("FROM %1 WHERE zone = :zone AND vehicle_type = :vehicle_type").arg(QualifiedTableName(QStringLiteral("vndrel30_zone")));
     QStringList assignments;
     for (const char *column : {"charge_rate", "charge_fee", "pay_rate", "pay_fee", "minimum_charge", "minimum_quantity"})
         assignments << QStringLiteral("%1 = (SELECT %1 %2)").arg(QLatin1String(column), from);
+    const QString update = QStringLiteral("UPDATE %1\nSET\n%2\nWHERE zone = :zone AND vehicle_type = :vehicle_type")
+                               .arg(QualifiedTableName(QStringLiteral("vndrel30_haul_rate")), assignments.join(QStringLiteral(",\n")));
     // The parameters are given in the order of their first use: zone, then vehicle type.
-    QueryZone->connection()->execSQL(QStringLiteral("UPDATE %1\nSET\n%2\nWHERE zone = :zone AND vehicle_type = :vehicle_type")
-                                         .arg(QualifiedTableName(QStringLiteral("vndrel30_haul_rate")), assignments.join(QStringLiteral(",\n"))),
-                                     {zone, vehicleType});
+    ApplyInTransaction(list, [&](Data::Connection &connection) { connection.execSQL(update, {zone, vehicleType}); });
 }

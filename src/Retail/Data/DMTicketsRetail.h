@@ -14,7 +14,7 @@
 
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/ModuleParts/TicketChangeLog.h"
-#include "Tickets/Data/Writing/TicketChangesBeside.h"
+#include "Database/ChangesBeside.h"
 
 class PrintOutcome;
 class SavedTicketRows;
@@ -376,10 +376,10 @@ private:
     std::unique_ptr<TRowsReadAlong> linesReadAlong();
     void takeLinesReadAgain(TRowsReadAlong *lines);
     // The cached changes of the sale's header, of its lines, or of both in one transaction, sent
-    // beside the window (TicketChangesBeside::Apply) with the progress text; a lock wait of its
+    // beside the window (ChangesBeside::Apply) with the progress text; a lock wait of its
     // rows is told by the caller, in the sale's words, not by the rows' own errors. `alongside`
     // runs in the same transaction once the rows went in.
-    TicketChangesBeside::Outcome storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
+    ChangesBeside::Outcome storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
                                                     const std::function<void(TSideWork &)> &alongside = {});
     // The lines' changes stored beside the window after a post or a delete of a line. Cancel and
     // a line held past the lock wait store nothing: a posted line is open again with what was

@@ -31,7 +31,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
-#include "Tickets/Data/Writing/TicketChangesBeside.h"
+#include "Database/ChangesBeside.h"
 
 namespace {
 
@@ -343,24 +343,24 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
     }
     const std::unique_ptr<TRowsReadAlong> linesAgain = readLinesAgain ? linesReadAlong() : nullptr;
     switch (storeChangesBeside(rows, text, linesAgain ? linesAgain->Reading() : nullptr)) {
-    case TicketChangesBeside::Outcome::Stored:
+    case ChangesBeside::Outcome::Stored:
         takeLinesReadAgain(linesAgain.get());
         return;
-    case TicketChangesBeside::Outcome::Refused:
+    case ChangesBeside::Outcome::Refused:
         return;
-    case TicketChangesBeside::Outcome::Cancelled:
+    case ChangesBeside::Outcome::Cancelled:
         throw Data::AbortError();
-    case TicketChangesBeside::Outcome::InUse:
+    case ChangesBeside::Outcome::InUse:
         throw VdError(QString::fromLatin1(SaleInUseMessage));
     }
 }
 
-TicketChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
+ChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
                                                                 const std::function<void(TSideWork &)> &alongside)
 {
     // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
     const QScopedValueRollback storing(FStoringBeside, true);
-    return TicketChangesBeside::Apply(rows, text, alongside).outcome;
+    return ChangesBeside::Apply(rows, text, alongside).outcome;
 }
 
 QString TDMTicketsRetail::saleNumberText() const

@@ -380,16 +380,16 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
     // With an active alerter the lines are read again from the event their triggers raise.
     const std::unique_ptr<TRowsReadAlong> linesAgain = DMDatabase->IsEventAlerterActive() ? nullptr : linesReadAlong();
     switch (storeChangesBeside({QueryTicketItem}, text, linesAgain ? linesAgain->Reading() : nullptr)) {
-    case TicketChangesBeside::Outcome::Stored:
+    case ChangesBeside::Outcome::Stored:
         takeLinesReadAgain(linesAgain.get());
         return;
-    case TicketChangesBeside::Outcome::Refused:
+    case ChangesBeside::Outcome::Refused:
         // Told by the reconcile handler; the change stays as typed.
         return;
-    case TicketChangesBeside::Outcome::Cancelled:
+    case ChangesBeside::Outcome::Cancelled:
         reopenTypedLine(typed);
         throw Data::AbortError();
-    case TicketChangesBeside::Outcome::InUse:
+    case ChangesBeside::Outcome::InUse:
         reopenTypedLine(typed);
         Ui::MessageDlg(QString::fromLatin1(deleting ? LineDeleteInUseMessage : LineInUseMessage), Ui::MsgDlgType::Error, Ui::mbOK);
         throw Data::AbortError();

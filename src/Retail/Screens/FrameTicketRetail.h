@@ -9,7 +9,7 @@
 
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Retail/Data/SaleCashTaken.h"
-#include "Tickets/Data/Writing/TicketChangesBeside.h"
+#include "Database/ChangesBeside.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 
@@ -432,7 +432,7 @@ private:
         QString Step;
         QString Words;
     };
-    TicketChangesBeside::Outcome storeCompletion(const std::optional<CashTaken> &cash, std::optional<CompletionFailure> &failure);
+    ChangesBeside::Outcome storeCompletion(const std::optional<CashTaken> &cash, std::optional<CompletionFailure> &failure);
     void reopenAfterRollback();
     void tellCompletionFailure(const QString &step, const QString &words, bool saved);
     void releaseWeightLock();

@@ -30,6 +30,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Tickets/Data/Writing/TicketChangesBeside.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Data/Writing/TicketCompanionRows.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
@@ -158,7 +159,7 @@ void TFrameTicketRetail::completeSale()
     // fields then follow the sale that becomes current.
     const std::optional<CashTaken> cash = cashTaken();
     std::optional<CompletionFailure> failure;
-    TicketChangesBeside::Outcome outcome = TicketChangesBeside::Outcome::Refused;
+    ChangesBeside::Outcome outcome = ChangesBeside::Outcome::Refused;
     bool completing = false;
     try {
         // What the operator entered is kept as an open sale whatever happens to the completion.
@@ -179,11 +180,11 @@ void TFrameTicketRetail::completeSale()
         releaseWeightLock();
         return;
     }
-    if (outcome != TicketChangesBeside::Outcome::Stored) {
+    if (outcome != ChangesBeside::Outcome::Stored) {
         // Cancelled, or another computer held the sale past the lock wait: the sale shows as
         // stored, open.
         reopenAfterRollback();
-        if (outcome == TicketChangesBeside::Outcome::InUse)
+        if (outcome == ChangesBeside::Outcome::InUse)
             tellCompletionFailure(headerStep, QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage), false);
         releaseWeightLock();
         return;
@@ -211,7 +212,7 @@ void TFrameTicketRetail::completeSale()
 // SQLite, any computer saving) makes the completion wait there, with the progress window and
 // Cancel. A step that fails is kept in `failure` with its words; a signed sale is stored with its
 // signature and pictures or not at all, an unsigned one without the pictures that failed.
-TicketChangesBeside::Outcome TFrameTicketRetail::storeCompletion(const std::optional<CashTaken> &cash, std::optional<CompletionFailure> &failure)
+ChangesBeside::Outcome TFrameTicketRetail::storeCompletion(const std::optional<CashTaken> &cash, std::optional<CompletionFailure> &failure)
 {
     TTicketCompanionRows signature;
     signature.Signature = FDMTicketsRetail->GetSignatureStream();

@@ -21,7 +21,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Reactions/TicketMasterData.h"
-#include "Tickets/Data/Writing/TicketChangesBeside.h"
+#include "Database/ChangesBeside.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Database/Lookups/ShownWeightUnit.h"
@@ -202,16 +202,16 @@ void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
         return;
     }
     const QString load = loadName(*dataset);
-    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(*query, QStringLiteral("Saving the weighed-in load of %1...").arg(load));
+    const ChangesBeside::Result result = ChangesBeside::Apply(*query, QStringLiteral("Saving the weighed-in load of %1...").arg(load));
     switch (result.outcome) {
-    case TicketChangesBeside::Outcome::Stored:
+    case ChangesBeside::Outcome::Stored:
         dataset->refresh();
         return;
-    case TicketChangesBeside::Outcome::Refused:
+    case ChangesBeside::Outcome::Refused:
         return;
-    case TicketChangesBeside::Outcome::Cancelled:
+    case ChangesBeside::Outcome::Cancelled:
         throw Data::AbortError();
-    case TicketChangesBeside::Outcome::InUse:
+    case ChangesBeside::Outcome::InUse:
         throw VdError(QString::fromLatin1(InUseMessage).arg(load));
     }
 }

@@ -16,6 +16,7 @@
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "MasterData/Editors/FrameEditorMaterial.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
+#include "MasterData/Modules/ChooserAnswerer.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/Support/DMReferenceTable.h"
@@ -35,18 +36,6 @@
 
 namespace {
 
-// The site's lock wait of two seconds, as its data source sets it: longer than the window may go
-// without answering, so a store that waits in the window's thread shows.
-QString siteLockWait(TestEngine engine)
-{
-    switch (engine) {
-    case TestEngine::SQLite: return QStringLiteral(";BusyTimeout=2000");
-    case TestEngine::PostgreSQL: return QStringLiteral(";options=-c lock_timeout=2000");
-    case TestEngine::MariaDB: return QStringLiteral(";innodb_lock_wait_timeout=2");
-    }
-    return {};
-}
-
 // An editor's list and the rows it starts from: the code column and a text column.
 struct EditorList {
     const char *tile;
@@ -61,6 +50,7 @@ const EditorList Lists[] = {
     {"TFrameEditorCustomer", "vndrel30_customer", "customer_id", "name", "('SAND', 'Sand Co'), ('GRAVEL', 'Gravel Co')"},
     {"TFrameEditorTruck", "vndrel30_truck", "truck_id", "description", "('SAND', 'Sand truck'), ('GRAVEL', 'Gravel truck')"},
     {"TFrameEditorCarrier", "vndrel30_carrier", "carrier_id", "name", "('SAND', 'Sand Haulage'), ('GRAVEL', 'Gravel Haulage')"},
+    {"TFrameEditorVehicleType", "vndrel30_vehicle_type", "type", "description", "('SAND', 'Sand tipper'), ('GRAVEL', 'Gravel tipper')"},
 };
 
 class EditorListErrors : public EditorFixture {
@@ -71,7 +61,7 @@ protected:
         if (!ready)
             return;
         if (atTheSiteLockWait())
-            editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += siteLockWait(GetParam()); });
+            editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWait(GetParam()); });
         restart();
     }
     void TearDown() override
@@ -89,7 +79,12 @@ protected:
     {
         module->GetConnection()->execSQL(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4")
                                              .arg(QLatin1String(list.table), QLatin1String(list.code), QLatin1String(list.text), QLatin1String(list.rows)));
-        tile = openTile(QLatin1String(list.tile));
+        ASSERT_NO_FATAL_FAILURE(showTileOn(list.tile, list.code, QStringLiteral("GRAVEL")));
+    }
+    // The editor's tile shown in the main window, its list on the row whose code column holds `code`.
+    void showTileOn(const char *tileName, const char *codeColumn, const QString &code)
+    {
+        tile = openTile(QLatin1String(tileName));
         auto *editor = qobject_cast<TFrameEditor *>(tile.page);
         ASSERT_NE(editor, nullptr);
         tile.page->setParent(host.get());
@@ -98,7 +93,7 @@ protected:
         QApplication::processEvents();
         view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
         rows = view->dataSet();
-        ASSERT_TRUE(rows->locate(QLatin1String(list.code), QStringLiteral("GRAVEL")));
+        ASSERT_TRUE(rows->locate(QLatin1String(codeColumn), code));
         QApplication::processEvents();
     }
     // A key pressed as the clerk does; whether what it did went up through the toolkit's code.
@@ -549,6 +544,152 @@ TEST_P(EditorChildListErrors, AnOrdersMaterialHeldPastTheLockWaitKeepsTheInspect
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorChildListErrors, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
+// What a stored material or zone carries into the orders goes in with it, in its transaction:
+// the new material into the orders ticked, new prices into the order lines of the material or
+// the order zones of the zone. An order line another computer holds past the lock wait keeps the
+// window answering and is told once; neither the record nor any order line is stored. Let go,
+// the same save (leaving the tile, Yes) stores the record and every order line, to the cent.
+struct OrderFollowUp {
+    const char *name;
+    const char *tile;
+    const char *rows;      // the record and the orders it reaches
+    const char *code;      // the record's code column, its row CODE
+    const char *field;     // the column typed into ("" for a new record: code, then description)
+    const char *typed;
+    const char *question;  // asked before the record is stored
+    const char *held;      // the order line another computer holds ("" for the whole table of lines)
+    const char *linesTable;
+    const char *lines;     // the order lines as they should be stored once the record went in
+    int lineCount;
+    const char *record;    // the record as it should be stored
+    const char *others;    // order lines the save leaves alone, as they should stay
+    int otherCount;
+};
+
+const OrderFollowUp FollowUps[] = {
+    {"material prices", "TFrameEditorMaterial",
+     "INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('CODE', 'Gravel', 10);"
+     "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_row_id, material_code, unit_price) "
+     "SELECT c.row_id, c.contract_id, 'CODE', m.row_id, 'CODE', 10 FROM vndrel30_contract c, vndrel30_material m",
+     "material_code", "unit_price", "12.35", "Would you like to update Order pricing for\nMaterial [b]CODE[/b]?",
+     "SELECT row_id FROM vndrel30_contract_item WHERE contract_id = 'O-2'", "vndrel30_contract_item",
+     "material_code = 'CODE' AND unit_price = 12.35", 3, "unit_price = 12.35", "unit_price <> 12.35", 0},
+    // 4.35 a ton over the least of 3 tons: 13.05 at least.
+    {"zone prices", "TFrameEditorZone",
+     "INSERT INTO vndrel30_zone (zone, vehicle_type, description, charge_rate, minimum_quantity, minimum_charge) "
+     "VALUES ('CODE', 'TRI', 'North', 4, 3, 12);"
+     "INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, vehicle_type, charge_rate, minimum_quantity, minimum_charge) "
+     "SELECT row_id, contract_id, 'CODE', 'TRI', 4, 3, 12 FROM vndrel30_contract;"
+     "INSERT INTO vndrel30_haul_rate (contract_id, zone, vehicle_type, charge_rate) VALUES ('O-1', 'SOUTH', 'TRI', 1)",
+     "zone", "charge_rate", "4.35", "Would you like to update Order pricing for\nZone [b]CODE[/b] and Vehicle Type [b]TRI[/b]?",
+     "SELECT row_id FROM vndrel30_haul_rate WHERE contract_id = 'O-2'", "vndrel30_haul_rate",
+     "zone = 'CODE' AND charge_rate = 4.35 AND minimum_charge = 13.05 AND minimum_quantity = 3", 3,
+     "charge_rate = 4.35 AND minimum_charge = 13.05", "zone = 'SOUTH' AND charge_rate = 1 AND minimum_charge = 0", 1},
+    {"new material", "TFrameEditorMaterial", "INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('SAND', 'Sand', 7)",
+     "material_code", "", "CODE", "", "", "vndrel30_contract_item",
+     "material_code = 'CODE' AND item = 'CODE' AND contract_id IN ('O-1', 'O-3') AND material_row_id = "
+     "(SELECT row_id FROM vndrel30_material WHERE material_code = 'CODE')", 2, "description = 'Basalt'", "contract_id = 'O-2'", 0},
+};
+
+class OrdersWithTheRecord : public EditorListErrors {
+protected:
+    void SetUp() override
+    {
+        EditorListErrors::SetUp();
+        if (!ready)
+            return;
+        TDMOrder::UpdateSchema();
+        for (const char *order : {"O-1", "O-2", "O-3"})
+            module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_contract (contract_id, customer_id) VALUES (:c, 'CU')"),
+                                             {QString::fromLatin1(order)});
+        chooser.tick(QStringLiteral("contract_id"), {QStringLiteral("O-1"), QStringLiteral("O-3")});
+        answerer->setButton(Ui::mbYes);
+    }
+    void openOnTheRecord(const OrderFollowUp &followUp)
+    {
+        for (const QString &statement : QString::fromLatin1(followUp.rows).split(QLatin1Char(';')))
+            module->GetConnection()->execSQL(statement);
+        ASSERT_NO_FATAL_FAILURE(showTileOn(followUp.tile, followUp.code, *followUp.field ? QStringLiteral("CODE") : QStringLiteral("SAND")));
+    }
+    // The clerk's change typed key by key, the cell left open for Enter.
+    QLineEdit *typeTheChange(const OrderFollowUp &followUp)
+    {
+        if (*followUp.field)
+            return TypeIntoCurrentCell(view, followUp.field, QLatin1String(followUp.typed));
+        click(qobject_cast<TFrameEditor *>(tile.page), Ui::DBNavigator::Button::Insert);
+        if (!TypeIntoCurrentCell(view, followUp.code, QLatin1String(followUp.typed)))
+            return nullptr;
+        return TypeIntoCurrentCell(view, "description", QStringLiteral("Basalt"));
+    }
+    int lines(const OrderFollowUp &followUp)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(followUp.linesTable), QLatin1String(followUp.lines)));
+    }
+    int records(const OrderFollowUp &followUp)
+    {
+        const QString table = QString::fromLatin1(followUp.tile) == QLatin1String("TFrameEditorZone") ? QStringLiteral("vndrel30_zone")
+                                                                                                       : QStringLiteral("vndrel30_material");
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'CODE' AND %3").arg(table, QLatin1String(followUp.code), QLatin1String(followUp.record)));
+    }
+    // The question before the store (none for a new material: its window of orders instead).
+    QStringList asked(const OrderFollowUp &followUp) const
+    {
+        return *followUp.question ? QStringList{QString::fromLatin1(followUp.question)} : QStringList();
+    }
+
+    ChooserAnswerer chooser;
+};
+
+TEST_P(OrdersWithTheRecord, AnOrderLineHeldPastTheLockWaitStoresNeitherAndTheSameSaveStoresBothAfter)
+{
+    REQUIRE_READY();
+    const QString inUse = QString::fromLatin1(TDMReferenceTable::RowInUseMessage);
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    for (const OrderFollowUp &followUp : FollowUps) {
+        SCOPED_TRACE(followUp.name);
+        ASSERT_NO_FATAL_FAILURE(openOnTheRecord(followUp));
+        other = std::make_unique<HeldByOtherComputer>(*module->GetConnection());
+        if (*followUp.held)
+            other->hold(QLatin1String(followUp.held));
+        else
+            other->holdTable(QLatin1String(followUp.linesTable));
+        startListening();
+        const qsizetype windowsOfOrders = chooser.captions.size();
+        QLineEdit *line = typeTheChange(followUp);
+        ASSERT_NE(line, nullptr);
+        // What the clerk reads, over the editor (when the run keeps pictures): the question, then the hold.
+        int box = 0;
+        answerer->setBeforeAnswer([&] {
+            KeepScreenPicture(QStringLiteral("%1-%2-told-%3.png").arg(QLatin1String(followUp.tile), QString::fromLatin1(followUp.name).replace(' ', '-')).arg(++box), 300);
+        });
+        WindowAnswers::longestStallMs();
+        EXPECT_FALSE(escapes(line, Qt::Key_Return));
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the order line waited";
+        answerer->setBeforeAnswer(nullptr);
+        EXPECT_EQ(toldSince(told), asked(followUp) + QStringList{inUse}) << toldSince(told).join(" | ").toStdString();
+        EXPECT_EQ(chooser.captions.size() - windowsOfOrders, *followUp.field ? 0 : 1);
+        EXPECT_TRUE(rows->isEditing()) << "the typed record is not open to be saved again";
+        EXPECT_FALSE(rows->updatesPending());
+        other->letGo();
+        EXPECT_EQ(records(followUp), 0) << "the record went in without its order lines";
+        EXPECT_EQ(lines(followUp), 0) << "order lines went in without their record";
+
+        startListening();
+        EXPECT_TRUE(leaveAnswering(Ui::mbYes));
+        answerer->setButton(Ui::mbYes);
+        EXPECT_EQ(toldSince(told), QStringList{QStringLiteral("Save changes?")} + asked(followUp)) << toldSince(told).join(" | ").toStdString();
+        EXPECT_EQ(records(followUp), 1);
+        EXPECT_EQ(lines(followUp), followUp.lineCount) << "every order line takes the record's values";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(followUp.linesTable), QLatin1String(followUp.others))),
+                  followUp.otherCount)
+            << "a line of another record or of an order not ticked was touched";
+        for (const char *table : {"vndrel30_haul_rate", "vndrel30_contract_item", "vndrel30_zone", "vndrel30_material"})
+            module->GetConnection()->execSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrdersWithTheRecord, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorListCancelled, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 

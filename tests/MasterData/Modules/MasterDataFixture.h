@@ -13,6 +13,19 @@
 // The engines the master-data modules are tried on.
 enum class TestEngine { SQLite, PostgreSQL, MariaDB };
 
+// The site's lock wait of two seconds, as its data source sets it (added to the connection's
+// advanced options): longer than the window may go without answering, so a store that waits in
+// the window's thread shows.
+inline QString SiteLockWait(TestEngine engine)
+{
+    switch (engine) {
+    case TestEngine::SQLite: return QStringLiteral(";BusyTimeout=2000");
+    case TestEngine::PostgreSQL: return QStringLiteral(";options=-c lock_timeout=2000");
+    case TestEngine::MariaDB: return QStringLiteral(";innodb_lock_wait_timeout=2");
+    }
+    return {};
+}
+
 inline std::string EngineName(const testing::TestParamInfo<TestEngine> &info)
 {
     switch (info.param) {

@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QWidget>
 #include <QSqlQuery>
 
 #include "Database/Helpers/Dbhelpers.h"
@@ -8,6 +9,9 @@
 #include "MasterDataFixture.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/SqlScript.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include "support/Operator/WindowAnswers.h"
+#include "support/SecondSession.h"
 
 namespace {
 
@@ -332,6 +336,73 @@ TEST_P(TruckMigrationTest, AnUpgradeWidensTheDriverToTheTicketsAndKeepsTheTrucks
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TruckMigrationTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
+
+// A tare a weighing screen stores into the trucks while another computer holds the truck's row
+// (an existing truck) or the trucks' table (a truck the list does not know yet) past the site's
+// lock wait: the window answers while it waits, the operator is told once, no "Updated tare"
+// notice, nothing stored and nothing left pending or in edit for the screen's next weighing, the
+// screen's filter on again; let go, the same tare goes in.
+class TareHeldByOtherComputer : public TruckTest, public testing::WithParamInterface<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        TruckTest::SetUp();
+        if (!useEngine(GetParam()))
+            VENDREL_SERVER_NOT_AVAILABLE("");
+        connected();
+        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWait(GetParam()); });
+        restart();
+        UpdateMasterDataSchemas();
+        module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, total_tare) VALUES ('T-5', 'TRUCK', 12000, 12000)"));
+        makeTrucks();
+        trucks->QueryTruck->setFilter(QStringLiteral("vehicle_type <> 'TRAILER'"));
+        trucks->QueryTruck->setFiltered(true);
+        window.show();
+    }
+    QWidget window;
+};
+
+TEST_P(TareHeldByOtherComputer, IsToldOnceStoresNothingLeavesNothingPendingAndGoesInOnceLetGo)
+{
+    const QString inUse = QString::fromLatin1(TDMReferenceTable::RowInUseMessage);
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    struct Case {
+        const char *truck;
+        bool listed;
+    };
+    for (const Case &c : {Case{"T-5", true}, Case{"T-17", false}}) {
+        const QString truck = QLatin1String(c.truck);
+        SCOPED_TRACE(c.truck);
+        HeldByOtherComputer other(*module->GetConnection());
+        if (c.listed)
+            other.hold(QStringLiteral("SELECT truck_id FROM vndrel30_truck WHERE truck_id = 'T-5'"));
+        else
+            other.holdTable(QStringLiteral("vndrel30_truck"));
+        const qsizetype told = dialogs().size();
+        const qsizetype noticesBefore = alertTexts().size();
+        const auto tareNoticeSince = [&] { return alertTexts().mid(noticesBefore).contains(QStringLiteral(": Updated tare weight for ") + truck); };
+        WindowAnswers::longestStallMs();
+        trucks->StoreTare(truck, 14500, true, trucks->DataSourceTruck, false);
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the truck waited";
+        EXPECT_EQ(dialogs().mid(told), QStringList{inUse}) << dialogs().mid(told).join(" | ").toStdString();
+        EXPECT_FALSE(tareNoticeSince()) << "told stored while it was not";
+        EXPECT_EQ(trucks->QueryTruck->state(), Data::DatasetState::Browse);
+        EXPECT_FALSE(trucks->QueryTruck->updatesPending()) << "a tare left pending goes in with the next truck";
+        EXPECT_TRUE(trucks->QueryTruck->filtered()) << "the weighing screen's filter is on again";
+        other.letGo();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = '%1' AND tare = 14500").arg(truck)), 0) << "stored while held";
+
+        trucks->StoreTare(truck, 14500, true, trucks->DataSourceTruck, false);
+        EXPECT_EQ(dialogs().mid(told), QStringList{inUse});
+        EXPECT_TRUE(tareNoticeSince()) << alertTexts().mid(noticesBefore).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT total_tare FROM vndrel30_truck WHERE truck_id = '%1'").arg(truck)), 14500);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), c.listed ? 1 : 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TareHeldByOtherComputer, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
                          EngineName);
 
 } // namespace

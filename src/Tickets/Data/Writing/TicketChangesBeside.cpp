@@ -13,7 +13,7 @@
 
 namespace TicketChangesBeside {
 
-Outcome PostBeside(Data::Query &row, const QString &text, const std::function<void(TSideWork &)> &alongside, const std::function<void()> &post)
+ChangesBeside::Outcome PostBeside(Data::Query &row, const QString &text, const std::function<void(TSideWork &)> &alongside, const std::function<void()> &post)
 {
     const TApplyBeside beside(row, QStringLiteral("Saving"), text, alongside);
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
@@ -36,9 +36,9 @@ Outcome PostBeside(Data::Query &row, const QString &text, const std::function<vo
             row.cancel();
         if (row.updatesPending())
             row.cancelUpdates();
-        return beside.Cancelled() ? Outcome::Cancelled : Outcome::InUse;
+        return beside.Cancelled() ? ChangesBeside::Outcome::Cancelled : ChangesBeside::Outcome::InUse;
     }
-    return Outcome::Stored;
+    return ChangesBeside::Outcome::Stored;
 }
 
 } // namespace TicketChangesBeside

@@ -3,7 +3,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Tickets/Data/Writing/TicketChangesBeside.h"
+#include "Database/ChangesBeside.h"
 
 namespace TicketDetailSave {
 
@@ -14,17 +14,17 @@ bool Apply(Data::Dataset *dataset, const QString &what, const QString &ticketNum
         ApplyAndCommitUpdates(dataset, 0);
         return !dataset->updatesPending();
     }
-    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(
+    const ChangesBeside::Result result = ChangesBeside::Apply(
         *query, ticketNumber.isEmpty() ? QStringLiteral("Saving the %1...").arg(what) : QStringLiteral("Saving the %1 of ticket %2...").arg(what, ticketNumber));
     switch (result.outcome) {
-    case TicketChangesBeside::Outcome::Stored:
+    case ChangesBeside::Outcome::Stored:
         return true;
-    case TicketChangesBeside::Outcome::Cancelled:
+    case ChangesBeside::Outcome::Cancelled:
         return false;
-    case TicketChangesBeside::Outcome::InUse:
+    case ChangesBeside::Outcome::InUse:
         Ui::MessageDlg(QString::fromLatin1(InUseMessage).arg(what, ticketNumber), Ui::MsgDlgType::Error, Ui::mbOK);
         return false;
-    case TicketChangesBeside::Outcome::Refused:
+    case ChangesBeside::Outcome::Refused:
         break;
     }
     Ui::MessageDlg(QStringLiteral("The %1 were not saved:\n\n%2").arg(what, result.message), Ui::MsgDlgType::Error, Ui::mbOK);

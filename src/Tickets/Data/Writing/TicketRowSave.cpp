@@ -9,7 +9,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Tickets/Data/Writing/TicketChangesBeside.h"
+#include "Database/ChangesBeside.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
@@ -60,7 +60,7 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
     // The ticket and its signature are stored together or not at all, beside the window: a
     // ticket another computer holds is waited for there.
     int serial = 0;
-    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(
+    const ChangesBeside::Result result = ChangesBeside::Apply(
         *query, SavingText(*dataset),
         [&](TSideWork &work) {
             serial = ReadSerialNumberByUuid(&work.Connection, tableName, uuid);
@@ -71,14 +71,14 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
         },
         beforeRefusal);
     switch (result.outcome) {
-    case TicketChangesBeside::Outcome::Stored:
+    case ChangesBeside::Outcome::Stored:
         return serial;
-    case TicketChangesBeside::Outcome::Cancelled:
+    case ChangesBeside::Outcome::Cancelled:
         // The row shows what is stored.
         throw Data::AbortError();
-    case TicketChangesBeside::Outcome::InUse:
+    case ChangesBeside::Outcome::InUse:
         throw TicketSaveFailure::NotSavedError(InUseText(*dataset));
-    case TicketChangesBeside::Outcome::Refused:
+    case ChangesBeside::Outcome::Refused:
         break;
     }
     // A failed apply is a failed save; nothing of it stays pending, where a later save would
@@ -124,13 +124,13 @@ void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<
             throw;
         }
     };
-    const TicketChangesBeside::Result result = TicketChangesBeside::Apply(*query, text, {}, toldByCaller, QStringLiteral("Deleting"));
-    if (result.outcome == TicketChangesBeside::Outcome::Stored)
+    const ChangesBeside::Result result = ChangesBeside::Apply(*query, text, {}, toldByCaller, QStringLiteral("Deleting"));
+    if (result.outcome == ChangesBeside::Outcome::Stored)
         return;
     showAsStored();
-    if (result.outcome == TicketChangesBeside::Outcome::Cancelled)
+    if (result.outcome == ChangesBeside::Outcome::Cancelled)
         throw Data::AbortError();
-    if (result.outcome == TicketChangesBeside::Outcome::InUse)
+    if (result.outcome == ChangesBeside::Outcome::InUse)
         throw TicketSaveFailure::NotSavedError(QString::fromLatin1(InUseDeleteMessage).arg(named));
     // The engine's own words, the ticket named.
     throw TicketSaveFailure::NotSavedError(QStringLiteral("%1 was not deleted:\n\n%2").arg(named, result.message));

@@ -20,7 +20,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
-#include "Tickets/Data/Writing/TicketChangesBeside.h"
+#include "Database/ChangesBeside.h"
 #include "Tickets/Pricing/AmountRules.h"
 #include "Tickets/Screen/CashSale/FrameCashSale.h"
 
@@ -172,15 +172,15 @@ bool TFrameCashSale::store()
         return true;
     // The payment and the quantity it was computed on are stored together or not at all, beside
     // the window: another computer holding the ticket makes the save wait there.
-    const TicketChangesBeside::Result result = TicketChangesBeside::Apply({QueryTicket, QueryCashSale}, savingText());
+    const ChangesBeside::Result result = ChangesBeside::Apply({QueryTicket, QueryCashSale}, savingText());
     switch (result.outcome) {
-    case TicketChangesBeside::Outcome::Stored: return true;
-    case TicketChangesBeside::Outcome::Cancelled: showStored(); return false;
-    case TicketChangesBeside::Outcome::InUse:
+    case ChangesBeside::Outcome::Stored: return true;
+    case ChangesBeside::Outcome::Cancelled: showStored(); return false;
+    case ChangesBeside::Outcome::InUse:
         showStored();
         Ui::MessageDlg(inUseText(), Ui::MsgDlgType::Error, Ui::mbOK);
         return false;
-    case TicketChangesBeside::Outcome::Refused: break;
+    case ChangesBeside::Outcome::Refused: break;
     }
     // The database holds neither change: both stay pending for another try, or Undo.
     throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(result.message, result.code, QueryCashSale->connection()));

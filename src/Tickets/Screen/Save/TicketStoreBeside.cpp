@@ -46,7 +46,7 @@ void StoreRowBeside(Data::Query &row, const QString &weighing, const QString &tr
     const bool withCompanions = !companions.Signature.isEmpty() || !companions.Snapshots.isEmpty() || !companions.Containers.isEmpty()
                                 || companions.WeighedInLoad.isValid();
     QString notFoundAgain;
-    const TicketChangesBeside::Outcome outcome = TicketChangesBeside::PostBeside(row, text, [&](TSideWork &work) {
+    const ChangesBeside::Outcome outcome = TicketChangesBeside::PostBeside(row, text, [&](TSideWork &work) {
         if (serial <= 0) {
             try {
                 serial = ReadSerialNumberByUuid(&work.Connection, tableName, uuid);
@@ -61,9 +61,9 @@ void StoreRowBeside(Data::Query &row, const QString &weighing, const QString &tr
         TTicketTransaction::BeforeCompanionRows();
         companions.Store(work.Connection, tableName, serial);
     });
-    if (outcome == TicketChangesBeside::Outcome::InUse)
+    if (outcome == ChangesBeside::Outcome::InUse)
         Ui::MessageDlg(TicketSaveFailure::InUseText(weighing, truck), Ui::MsgDlgType::Error, Ui::mbOK);
-    if (outcome != TicketChangesBeside::Outcome::Stored)
+    if (outcome != ChangesBeside::Outcome::Stored)
         return;
     stored = true;
     if (!notFoundAgain.isEmpty()) {
