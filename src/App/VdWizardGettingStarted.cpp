@@ -168,7 +168,7 @@ void TVdWizardGettingStarted::createPages()
     text(dxWizardControlPage2, QStringLiteral("When Vendrel starts, complete the information about your company using the Company "
                                               "Editor. Click the My Companies tile to open the Company Editor."));
     dxWizardControlPage4 = page(thingsToDo, toGetStarted);
-    text(dxWizardControlPage4, QStringLiteral("If you plan to process Cash Sales at the scale, setup your Province or State tax "
+    text(dxWizardControlPage4, QStringLiteral("If you plan to process Cash Sales at the scale, set up your Province or State tax "
                                               "rates. When Vendrel starts, click the Taxes tile to open the Tax Rate editor."));
     dxWizardControlPage6 = page(thingsToDo, QStringLiteral("Use skins to personalize the look and feel"));
     text(dxWizardControlPage6, QStringLiteral("Add a little variety to your desktop by customizing Vendrel with one of its "

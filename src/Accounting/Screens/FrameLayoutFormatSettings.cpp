@@ -102,10 +102,10 @@ TFrameLayoutFormatSettings::TFrameLayoutFormatSettings(QWidget *owner)
     Ui::LayoutGroup *formats = root->addGroup(QStringLiteral("dxLayoutGroupFormats"), QString());
     formats->setCaptionVisible(false);
     formats->addItem(QStringLiteral("dxLayoutItemShortDateFormat"), QStringLiteral("Date format:"), cxComboBoxShortDateFormat);
-    formats->addItem(QStringLiteral("dxLayoutItemDateSeparator"), QStringLiteral("Date seperator:"), cxComboBoxDateSeparator);
+    formats->addItem(QStringLiteral("dxLayoutItemDateSeparator"), QStringLiteral("Date separator:"), cxComboBoxDateSeparator);
     formats->addItem(QStringLiteral("dxLayoutItemTimeAMString"), QStringLiteral("AM string:"), cxComboBoxTimeAMString);
     formats->addItem(QStringLiteral("dxLayoutItemTimePMString"), QStringLiteral("PM string:"), cxComboBoxTimePMString);
-    formats->addItem(QStringLiteral("dxLayoutItemTimeSeperator"), QStringLiteral("Time seperator:"), cxComboBoxTimeSeperator);
+    formats->addItem(QStringLiteral("dxLayoutItemTimeSeperator"), QStringLiteral("Time separator:"), cxComboBoxTimeSeperator);
     Ui::LayoutGroup *buttons = root->addGroup(QStringLiteral("dxLayoutGroupButtons"), QString());
     buttons->setCaptionVisible(false);
     buttons->setShowBorder(false);

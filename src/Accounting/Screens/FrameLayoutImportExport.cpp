@@ -55,8 +55,8 @@ TFrameLayoutImportExport::TFrameLayoutImportExport(QWidget *owner)
         return action;
     };
     ActionAvailableAdd = add("ActionAvailableAdd", QStringLiteral("Add"), QStringLiteral("Add selected items to Included items"));
-    ActionAvailableSelectAll = add("ActionAvailableSelectAll", QStringLiteral("Select All"), QStringLiteral("Select all items in Availabe items"));
-    ActionAvailableSelectNone = add("ActionAvailableSelectNone", QStringLiteral("Select None"), QStringLiteral("Select no items in Availabe items"));
+    ActionAvailableSelectAll = add("ActionAvailableSelectAll", QStringLiteral("Select All"), QStringLiteral("Select all items in Available items"));
+    ActionAvailableSelectNone = add("ActionAvailableSelectNone", QStringLiteral("Select None"), QStringLiteral("Select no items in Available items"));
     ActionIncludedRemove = add("ActionIncludedRemove", QStringLiteral("Remove"), QStringLiteral("Remove selected items from Included items"));
     ActionIncludedMoveUp = add("ActionIncludedMoveUp", QStringLiteral("Move Up"), QString());
     ActionIncludedMoveDown = add("ActionIncludedMoveDown", QStringLiteral("Move Down"), QString());

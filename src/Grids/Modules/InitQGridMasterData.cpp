@@ -43,6 +43,18 @@ TQGridColumnRules shippingRules(TDMCustomer *module)
     return rules;
 }
 
+// A customer's child rows on their tab: one row at a time as a form of its fields, told by the
+// navigator's "Record n of m" among the customer's rows.
+void ShowAsOneRecordForm(Ui::GridLayoutView *view)
+{
+    view->navigatorInfoPanel = true;
+    view->itemFiltering = false;
+    view->recordExpanding = true;
+    view->centerRecords = false;
+    view->minValueWidth = 200;
+    view->singleRecordView = true;
+}
+
 TQGridColumnRules contactRules(TDMCustomer *module)
 {
     TQGridColumnRules rules;
@@ -173,6 +185,7 @@ bool InitQGridCustomerShipping(Ui::Grid *, Ui::GridLayoutView *view, QObject *ow
     auto *module = qobject_cast<TDMCustomer *>(owner);
     if (!module)
         return true;
+    ShowAsOneRecordForm(view);
     view->emptyText = QObject::tr("No ship-to addresses yet. Click Insert on the bar below to add one.");
     InitQGridLayoutFromFields(owner, view, module->DataSourceCustomerShipping);
     TQGridColumnRules rules = shippingRules(module);
@@ -201,12 +214,7 @@ bool InitQGridCustomerContact(Ui::Grid *, Ui::GridLayoutView *view, QObject *own
     auto *module = qobject_cast<TDMCustomer *>(owner);
     if (!module)
         return true;
-    view->navigatorInfoPanel = true;
-    view->itemFiltering = false;
-    view->recordExpanding = true;
-    view->centerRecords = false;
-    view->minValueWidth = 200;
-    view->singleRecordView = true;
+    ShowAsOneRecordForm(view);
     view->emptyText = QObject::tr("No additional contacts yet. Click Insert on the bar below to add one.");
     InitQGridLayoutFromFields(owner, view, module->DataSourceCustomerContact);
     TQGridColumnRules rules = contactRules(module);

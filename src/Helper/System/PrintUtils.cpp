@@ -15,7 +15,7 @@ namespace {
 constexpr int BinNameSlot = 24;
 constexpr int PaperNameSlot = 64;
 constexpr const char *BinCountError = "DeviceCapabilities reports different number of bins and bin names!";
-constexpr const char *PaperCountError = "DeviceCapabilities reports different number of papers and  paper names!";
+constexpr const char *PaperCountError = "DeviceCapabilities reports different number of papers and paper names!";
 // A queue of this computer answers at once: the progress window shows only for a printer that
 // makes the site wait.
 constexpr int ProgressAfterMs = 500;

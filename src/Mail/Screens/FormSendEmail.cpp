@@ -107,8 +107,8 @@ void TFormSendEmail::createControls()
     fields->addRow(QStringLiteral("Subject:"), cxTextEditSubject);
     fields->addRow(QString(), hint);
     fields->addRow(QStringLiteral("To:"), cxMRUEditTo);
-    fields->addRow(QStringLiteral("cc:"), cxMRUEditCC);
-    fields->addRow(QStringLiteral("bcc:"), cxMRUEditBCC);
+    fields->addRow(QStringLiteral("Cc:"), cxMRUEditCC);
+    fields->addRow(QStringLiteral("Bcc:"), cxMRUEditBCC);
 
     MessageGroup = new QTabWidget(this);
     cxMemoMessage = new QPlainTextEdit;

@@ -139,7 +139,7 @@ QWidget *TFrameSettingsEmail::createServerColumn()
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *intro = new QLabel(QStringLiteral("An SMTP (Simple Mail Transfer Protocol) server is essential if you want  to send emails from Vendrel."));
+    auto *intro = new QLabel(QStringLiteral("An SMTP (Simple Mail Transfer Protocol) server is essential if you want to send emails from Vendrel."));
     intro->setWordWrap(true);
     layout->addWidget(intro);
     // Above the server it stands in for; its caption is wider than the help column of a page

@@ -46,7 +46,7 @@ TFrameEditorCompany::TFrameEditorCompany(QWidget *owner) : TFrameEditor(owner, Q
     cxDBComboBoxPhone2Description = AddLookupCombo(this, phone2, QStringLiteral("cxDBComboBoxPhone2Description"), QStringLiteral("Phone 2:"),
                                                    QStringLiteral("phone2_description"));
     cxDBTextEditPhone2 = AddTextEdit(this, phone2, QStringLiteral("cxDBTextEditPhone2"), QStringLiteral("Number:"), QStringLiteral("phone2"));
-    cxDBTextEditEmail = AddTextEdit(this, contact, QStringLiteral("cxDBTextEditEmail"), QStringLiteral("email:"), QStringLiteral("email"));
+    cxDBTextEditEmail = AddTextEdit(this, contact, QStringLiteral("cxDBTextEditEmail"), QStringLiteral("Email:"), QStringLiteral("email"));
     cxDBTextEditWebsite = AddTextEdit(this, contact, QStringLiteral("cxDBTextEditWebsite"), QStringLiteral("Website:"), QStringLiteral("website"));
 
     Ui::LayoutGroup *accounting = AddTab(tabs, QStringLiteral("dxLayoutGroupAccounting"), QStringLiteral("Accounting"));

@@ -204,7 +204,7 @@ void TFrameEditorMeasurementUnit::showMeasurementSystem(int system)
     // The system this computer weighs in, which follows the site's: its locale's would name
     // Metric on an imperial site.
     dxFormattedLabelMeasurementSystemString->setMarkup(
-        QStringLiteral("Your computers [URL=help:regional_settings_measurement_system]Measurement System[/URL] is: [B]%1[/B]")
+        QStringLiteral("Your computer's [URL=help:regional_settings_measurement_system]Measurement System[/URL] is: [B]%1[/B]")
             .arg(SiteMeasurementSystem::Name(system)));
 }
 

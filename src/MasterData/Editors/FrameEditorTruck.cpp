@@ -199,7 +199,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     AddLookupCombo(this, phone2, QStringLiteral("cxDBComboBoxPhone2Description"), QStringLiteral("Phone 2:"), QStringLiteral("phone2_description"));
     AddTextEdit(this, phone2, QStringLiteral("cxDBTextEditPhone2"), QStringLiteral("Number:"), QStringLiteral("phone2"));
     AddTextEdit(this, contact, QStringLiteral("cxDBTextEditContactName"), QStringLiteral("Name:"), QStringLiteral("contact_name"));
-    AddTextEdit(this, contact, QStringLiteral("cxDBButtonEditContactEmail"), QStringLiteral("email:"), QStringLiteral("contact_email"));
+    AddTextEdit(this, contact, QStringLiteral("cxDBButtonEditContactEmail"), QStringLiteral("Email:"), QStringLiteral("contact_email"));
     AddTextEdit(this, contact, QStringLiteral("cxDBTextEditContactOther"), QStringLiteral("Other:"), QStringLiteral("contact_other"));
 
     Ui::LayoutGroup *unattended = AddTab(tabs, QStringLiteral("dxLayoutGroupUnattended"), QStringLiteral("Unattended Weighing"));

@@ -80,7 +80,7 @@ bool isInserting(const Data::Dataset *dataset)
 
 const QString TFrameEditorTicketNumber::StrTableNameHint = QStringLiteral(
     "Table name is limited to [B]40 characters[/B].\n\nAllowed characters are: [B]a-Z[/B] followed by any combination of "
-    "[B]a-Z, 0-9[/B] and [B]_ (underscore)[/B].\n\nThe hypen is [B]not[/B] allowed.\n\nOnce it has been saved, you cannot edit "
+    "[B]a-Z, 0-9[/B] and [B]_ (underscore)[/B].\n\nThe hyphen is [B]not[/B] allowed.\n\nOnce it has been saved, you cannot edit "
     "Table name. You'll have to delete it and start again.");
 
 TFrameEditorTicketNumber::TFrameEditorTicketNumber(QWidget *owner) : TFrameEditor(owner, QStringLiteral("FrameEditorTicketNumber"))

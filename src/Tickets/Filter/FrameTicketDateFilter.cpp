@@ -432,7 +432,7 @@ void TFrameTicketDateFilter::cxButtonRefresh1Click()
         return;
     QDate first = start;
     if (start > end) {
-        Ui::MessageDlg(QStringLiteral("Sorry to interupt, but [B]Start date[/B] is greater than [B]End date[/B] and that is not likely what "
+        Ui::MessageDlg(QStringLiteral("Sorry to interrupt, but [B]Start date[/B] is greater than [B]End date[/B] and that is not likely what "
                                       "was intended.\n\nThe dates will be flipped around automatically.\n"),
                        Ui::MsgDlgType::Information, Ui::mbOK);
         first = end;

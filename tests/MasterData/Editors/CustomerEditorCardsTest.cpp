@@ -79,6 +79,13 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor([&] { return line->selectedText() == line->text(); }, 5000))
                 << firstField << " starts with \"" << line->text().toStdString() << "\", selected \"" << line->selectedText().toStdString() << "\"";
     }
+    // What the card's navigator tells of the row shown, as the user reads it; empty where it
+    // tells nothing.
+    static QString recordInfo(const Ui::GridLayoutView *cards)
+    {
+        const auto *info = cards->navigator()->findChild<const QLabel *>(QStringLiteral("RecordInfo"));
+        return info && info->isVisible() ? info->text() : QString();
+    }
     void addCustomer(TFrameEditorCustomer *editor, const QString &id, const QString &name)
     {
         click(editor, B::Insert);
@@ -119,6 +126,7 @@ TEST_P(CustomerChildCards, ACustomerWithAShipToAddressAndAContact)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_shipping") + ofCustomer("C100")
                     + " AND name = 'North pit' AND addr1 = 'Lot 7' AND postal_code = 'H2X 1Y4'"),
               1);
+    EXPECT_EQ(recordInfo(shipping), QStringLiteral("Record 1 of 1"));
 
     ASSERT_NO_FATAL_FAILURE(chooseTab(editor, QStringLiteral("Additional Contacts")));
     Ui::GridLayoutView *contacts = cardsOf(editor->GetFrameQGridCustomerContact());
@@ -133,6 +141,7 @@ TEST_P(CustomerChildCards, ACustomerWithAShipToAddressAndAContact)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_contact") + ofCustomer("C100")
                     + " AND first_name = 'Pat' AND last_name = 'Miller' AND phone1 = '555-0100'"),
               1);
+    EXPECT_EQ(recordInfo(contacts), QStringLiteral("Record 1 of 1"));
 
     // A second customer has none of its own; the first keeps its own.
     ASSERT_NO_FATAL_FAILURE(addCustomer(editor, QStringLiteral("C200"), QStringLiteral("Bay Recycling")));
@@ -140,11 +149,13 @@ TEST_P(CustomerChildCards, ACustomerWithAShipToAddressAndAContact)
     ASSERT_NO_FATAL_FAILURE(chooseTab(editor, QStringLiteral("Shipping")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shipping->isVisible(); }, 5000));
     EXPECT_TRUE(shipping->emptyNote()->isVisible()) << "C200 shows no ship-to address of C100's";
+    EXPECT_EQ(recordInfo(shipping), QStringLiteral("Record 0 of 0"));
     ASSERT_TRUE(editor->DataSourceFrameEditor->dataSet()->locate(QStringLiteral("customer_id"), QStringLiteral("C100")));
     ASSERT_FALSE(shipping->emptyNote()->isVisible());
     auto *name = qobject_cast<QLineEdit *>(box(shipping, "name"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), QStringLiteral("North pit"));
+    EXPECT_EQ(recordInfo(shipping), QStringLiteral("Record 1 of 1"));
     // A second address typed and left without Post goes in as the tile closes.
     ASSERT_NO_FATAL_FAILURE(insertCard(shipping, "name"));
     typeInto(shipping, "name", QStringLiteral("South yard"));

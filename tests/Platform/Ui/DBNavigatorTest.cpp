@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPalette>
 #include <QToolButton>
@@ -35,6 +36,36 @@ TEST(DBNavigator, NamesWhereTheyFitPicturesWhereTheyWouldBeCut)
             if (!button->isHidden() && !button->icon().isNull())
                 EXPECT_EQ(button->toolButtonStyle(), c.style) << c.width << " " << button->objectName().toStdString();
         }
+    }
+}
+
+// A grid's bar holds the navigator at the width it asks for, its own buttons after it and the
+// rest of the room empty. A navigator set up while the bar was narrow (a grid made before its
+// screen is laid out) shows its pictures until then; laid out with room for its names it shows
+// them, with less room its pictures, as often as the bar changes.
+TEST(DBNavigator, InAGridsBarTheNamesShowWhereTheBarHasRoomForThem)
+{
+    QWidget bar;
+    auto *row = new QHBoxLayout(&bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Ui::DBNavigator(&bar);
+    for (Ui::DBNavigator::Button hidden : {Ui::DBNavigator::Button::PriorPage, Ui::DBNavigator::Button::NextPage})
+        navigator->setButtonVisible(hidden, false);
+    row->addWidget(navigator);
+    auto *gridLines = new QToolButton(&bar);
+    gridLines->setText(QStringLiteral("#"));
+    row->addWidget(gridLines);
+    row->addStretch(1);
+    auto *first = navigator->findChild<QToolButton *>(QStringLiteral("ButtonFirst"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->toolButtonStyle(), Qt::ToolButtonIconOnly) << "fitted to the width of a widget not yet laid out";
+    for (const int width : {1300, 250, 1300}) {
+        bar.resize(width, 40);
+        bar.show();
+        QApplication::processEvents();
+        const Qt::ToolButtonStyle shown = width > navigator->sizeHint().width() + gridLines->width() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+        EXPECT_EQ(first->toolButtonStyle(), shown) << "a bar of " << width << " px, the navigator " << navigator->width() << " px";
+        EXPECT_LE(navigator->geometry().right(), gridLines->geometry().left()) << "the grid's button after the navigator";
     }
 }
 

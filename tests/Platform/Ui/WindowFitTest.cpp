@@ -330,6 +330,71 @@ Grid")"}},
     }
 }
 
+// The program's words as the window shows them, each caption read whole: a double space, a known
+// misspelling or "setup" for the verb, and a field's caption in lower case beside capitalised
+// ones. What the site typed (a field's value) is its own and not read.
+TEST(WindowFit, ReadsTheWordsOfEachCaption)
+{
+    const auto label = [](QWidget *w, const char *name, int y, const QString &text) { Add<QLabel>(w, name, {10, y, 900, 30})->setText(text); };
+    const std::vector<FitCase> cases = {
+        {"words a site reads as they are",
+         [&](QWidget *w) {
+             label(w, "cxLabelIntro", 10, "An SMTP server is essential if you want to send emails. Set up your Province.");
+             // Marks around a word, blanks in the markup that the label draws as one.
+             label(w, "dxFormattedLabelSystem", 50, "Your computer's <a href=\"help:x\">Measurement System</a>  is: <b>Metric</b>");
+             Add<QLineEdit>(w, "cxDBTextEditName", {10, 130, 300, 30})->setText("Acme  Aggregates setup the occured");
+         },
+         {}},
+        {"two blanks between words",
+         [&](QWidget *w) { label(w, "cxLabelIntro", 10, "essential if you want  to send emails"); },
+         {R"(words: cxLabelIntro "essential if you want  to send emails" (double space "t  t"))"}},
+        {"two blanks after a comma, on a button",
+         [](QWidget *w) { Add<QPushButton>(w, "cxButtonSend", {10, 10, 300, 30})->setText("&Send,  then close"); },
+         {R"(words: cxButtonSend "Send,  then close" (double space "d,  t"))"}},
+        {"a known misspelling in a group's title and a tab",
+         [](QWidget *w) {
+             Add<QGroupBox>(w, "cxGroupBoxErrors", {10, 10, 400, 100})->setTitle("An error Occured");
+             auto *tabs = Add<QTabWidget>(w, "tabsFormats", {10, 120, 400, 200});
+             tabs->addTab(new QWidget, "Date Seperator");
+         },
+         {R"(words: cxGroupBoxErrors "An error Occured" (misspelt "Occured"))",
+          R"(words: QTabBar in tabsFormats "Date Seperator" (misspelt "Seperator"))"}},
+        {"a column heading misspelt",
+         [](QWidget *w) {
+             auto *table = Add<QTableWidget>(w, "cxGridItems", {10, 10, 600, 200});
+             table->setColumnCount(2);
+             table->setHorizontalHeaderLabels({"Name", "Availabe items"});
+         },
+         {R"(words: QHeaderView in cxGridItems "Availabe items" (misspelt "Availabe"))"}},
+        {"setup for the verb, in marked-up text",
+         [&](QWidget *w) { label(w, "dxWizardControlPage4", 10, "If you plan to process Cash Sales, <b>setup your</b> Province."); },
+         {R"(words: dxWizardControlPage4 "If you plan to process Cash Sales, setup your Province." (misspelt "setup your" (the verb is "set up")))"}},
+        {"a field's caption in lower case among capitalised ones",
+         [&](QWidget *w) {
+             label(w, "dxLayoutItemName", 10, "Name:");
+             label(w, "dxLayoutItemEmail", 50, "email:");
+             label(w, "dxLayoutItemOther", 90, "Other:");
+         },
+         {R"(words: window "email:" (a field's caption in lower case among capitalised ones))"}},
+        {"fields' captions all in lower case alike",
+         [&](QWidget *w) {
+             label(w, "dxLayoutItemCC", 10, "cc:");
+             label(w, "dxLayoutItemBCC", 50, "bcc:");
+         },
+         {}},
+    };
+    for (const FitCase &fit : cases) {
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        window.setGeometry(0, 0, 1000, 580);
+        fit.build(&window);
+        window.show();
+        QCoreApplication::processEvents();
+        QStringList faults = WindowFitFaults(&window, Small).filter(QStringLiteral("words: "));
+        EXPECT_EQ(faults, fit.faults) << fit.what << "\n" << faults.join('\n').toStdString();
+    }
+}
+
 // A caption that changed just before the look is measured as the next paint shows it: laid
 // out again, not at the width of the words it had before.
 TEST(WindowFit, ACaptionChangedJustBeforeTheLookIsMeasuredLaidOut)

@@ -131,7 +131,7 @@ TEST_P(QuoteReport, TheBuiltInLayoutsPdfShowsTheOrderFromTheSellerToTheTerms)
         "Materials", "Description", "Estimated Quantity", "Price", "GRAVEL", "Crushed gravel", "12.50", "SAND", "Washed sand", "9.75",
         "Delivery", "Vehicle Type", "Z1", "Downtown", "TRUCK", "4.25", "Z2", "Harbour front", "TRAILER", "6.00",
         "Please note:  FOB Pricing varies depending on the source.  If you wish to pick up your own material be sure to verify FOB price at source.",
-        "Testing of Material is the responsibilty of the customer at our pit site.",
+        "Testing of Material is the responsibility of the customer at our pit site.",
         "In order for prices to be valid you may be requested to complete a credit reference for our company.",
         "Unless otherwise stated all pricing is based on delivery by trailer during full loads.  All applicable taxes will be added at time of invoicing",
         "IF THE PRICE OF FUEL EXCEEDS ____________  AT THE BEGINNING OF THE JOB THEN THE DIFFERENCE WILL BE ADDED TO THE HAUL RATE WHEN INVOICED.",

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include "support/Display/CaptionWords.h"
 #include "support/Display/PrivateXServer.h"
 #include "support/Display/RunOnX.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -110,6 +111,44 @@ bool IsOwnCommand(const QWidget *button)
     return false;
 }
 
+// A label's text as it reads: rich text without its marks.
+QString ShownLabelText(const QLabel *label)
+{
+    const QString text = label->text();
+    const bool rich = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (!rich)
+        return ShownCaption(text);
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// The captions a widget shows for the user to read: a label's, a button's, a group's title, its
+// tabs' texts, a header's column captions, a tile's caption. Values (a field's text, a list's
+// rows) are the site's data, not the program's words.
+QStringList CaptionsOf(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return {ShownLabelText(label)};
+    if (const auto *tile = qobject_cast<const Ui::TileItem *>(widget))
+        return {tile->text()};
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return {ShownCaption(button->text())};
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        return {ShownCaption(group->title())};
+    QStringList captions;
+    if (const auto *tabs = qobject_cast<const QTabBar *>(widget)) {
+        for (int index = 0; index < tabs->count(); ++index)
+            if (tabs->isTabVisible(index))
+                captions << ShownCaption(tabs->tabText(index));
+    } else if (const auto *header = qobject_cast<const QHeaderView *>(widget); header && header->model()) {
+        for (int logical = 0; logical < header->count(); ++logical)
+            if (!header->isSectionHidden(logical))
+                captions << header->model()->headerData(logical, header->orientation()).toString();
+    }
+    return captions;
+}
+
 int WidestLine(const QFontMetrics &metrics, const QString &text)
 {
     int widest = 0;
@@ -129,6 +168,7 @@ public:
             if (widget->window() != m_window || !widget->isVisibleTo(m_window))
                 continue;
             checkText(widget);
+            checkWords(widget);
             checkPlace(widget);
             // A scroll area over a drawn surface (a picture, a report page being designed) shows
             // data, as an item view does; one over controls is a page.
@@ -136,6 +176,10 @@ public:
                 area && area->horizontalScrollBar()->isVisible() && !(area->widget() && area->widget()->findChildren<QWidget *>().isEmpty()))
                 add(QStringLiteral("scroll bar"), widget, QString(), QStringLiteral("the page scrolls sideways"));
         }
+        for (const QString &caption : CaptionWordFaults(m_window->windowTitle()))
+            add(QStringLiteral("words"), m_window, m_window->windowTitle(), caption);
+        for (const QString &caption : LowerCaseFieldCaptions(m_fieldCaptions))
+            add(QStringLiteral("words"), m_window, caption, QStringLiteral("a field's caption in lower case among capitalised ones"));
         return m_faults;
     }
 
@@ -164,6 +208,18 @@ private:
         } else if (frame.width() > room.width() || frame.height() > room.height())
             add(QStringLiteral("too large"), m_window, m_window->windowTitle(),
                 QStringLiteral("%1 x %2 on a screen of %3 x %4").arg(frame.width()).arg(frame.height()).arg(room.width()).arg(room.height()));
+    }
+
+    // The words of each caption the widget shows; the fields' captions are kept to be read
+    // together, once the whole window is seen.
+    void checkWords(const QWidget *widget)
+    {
+        for (const QString &caption : CaptionsOf(widget)) {
+            for (const QString &fault : CaptionWordFaults(caption))
+                add(QStringLiteral("words"), widget, caption, fault);
+            if (qobject_cast<const QLabel *>(widget))
+                m_fieldCaptions << caption;
+        }
     }
 
     void add(const QString &kind, const QWidget *widget, const QString &text, const QString &detail)
@@ -650,6 +706,7 @@ private:
     const QWidget *m_window;
     QRect m_screen;
     QStringList m_faults;
+    QStringList m_fieldCaptions;
 };
 
 } // namespace

@@ -34,6 +34,9 @@ class QWidget;
 //              list): an empty square that says nothing of what it does
 //   too large  a window whose frame is larger than the screen's room (less its panels); for a
 //              window the window manager maximised, one that shows anything beyond that room
+//   words      a caption (the window's title, a label, a button, a group, a tab, a column's
+//              heading, a tile) with a double space or a known misspelling, and a field's
+//              caption in lower case among capitalised ones (CaptionWords.h)
 // Only widgets shown are looked at. The screen is the rectangle of the screen in global
 // coordinates (QRect(0, 0, 1024, 600)); the window is looked at where it stands.
 QStringList WindowFitFaults(const QWidget *window, const QRect &screen);

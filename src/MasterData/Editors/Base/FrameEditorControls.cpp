@@ -191,7 +191,7 @@ TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group, Ui::Ed
     c.Phone1Description->setToolTip(hint);
     c.Phone2Description->setToolTip(hint);
     c.ContactName = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditContactName"), QStringLiteral("Name:"), QStringLiteral("contact_name"));
-    c.ContactEmail = AddButtonEdit(editor, group, QStringLiteral("cxDBTextEditContactEmail"), QStringLiteral("email:"),
+    c.ContactEmail = AddButtonEdit(editor, group, QStringLiteral("cxDBTextEditContactEmail"), QStringLiteral("Email:"),
                                    QStringLiteral("contact_email"), emailItem);
     c.ContactOther = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditContactOther"), QStringLiteral("Other:"), QStringLiteral("contact_other"));
     return c;

@@ -256,7 +256,7 @@ void LayoutDesigner::showTarget()
     const LayoutObject &o = *canvas->selection().front();
     m_status->setText(canvas->selection().size() > 1
                           ? tr("%n objects selected", nullptr, int(canvas->selection().size()))
-                          : tr("%1   left %2  top %3  width %4  height %5 (cm)")
+                          : tr("%1: left %2, top %3, width %4, height %5 (cm)")
                                 .arg(o.name)
                                 .arg(o.left / PixelsPerMm / 10, 0, 'f', 2)
                                 .arg(o.top / PixelsPerMm / 10, 0, 'f', 2)

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <algorithm>
 
@@ -16,6 +17,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Layout/FlowLayout.h"
 
 namespace Ui {
 
@@ -42,6 +44,8 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    // On a row that wraps, the pictures before a second line of buttons.
+    setProperty(FlowLayout::ShrinksBeforeWrapping, true);
     // Each button has the style's picture beside its name; fitButtons shows one or the other.
     struct Entry {
         Button button;
@@ -139,15 +143,45 @@ void DBNavigator::resizeEvent(QResizeEvent *event)
 int DBNavigator::namedWidth(Button button) const
 {
     // Measured once per font and name: the buttons are fitted again at every change of one of
-    // them, and a screen sets up several navigators a few buttons at a time.
+    // them, and a screen sets up several navigators a few buttons at a time. The button is
+    // measured as it is drawn with its name, whichever it shows now.
     auto found = m_namedWidths.constFind(button);
     if (found == m_namedWidths.constEnd()) {
         const QToolButton *tool = m_buttons.value(button);
         const auto *box = static_cast<const QHBoxLayout *>(layout());
-        found = m_namedWidths.insert(button, tool->fontMetrics().horizontalAdvance(tool->text())
-                                                 + 2 * tool->style()->pixelMetric(QStyle::PM_ButtonMargin) + box->spacing());
+        QStyleOptionToolButton option;
+        option.initFrom(tool);
+        option.toolButtonStyle = Qt::ToolButtonTextOnly;
+        option.text = tool->text();
+        option.subControls = QStyle::SC_ToolButton;
+        if (tool->autoRaise())
+            option.state |= QStyle::State_AutoRaise;
+        const QFontMetrics metrics = tool->fontMetrics();
+        QSize text = metrics.size(Qt::TextShowMnemonic, tool->text());
+        text.rwidth() += 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+        option.rect.setSize(text);
+        const int width = tool->style()->sizeFromContents(QStyle::CT_ToolButton, &option, text, tool).width();
+        found = m_namedWidths.insert(button, width + box->spacing());
     }
     return found.value();
+}
+
+int DBNavigator::namedRowWidth() const
+{
+    int named = m_info->isHidden() ? 0 : m_info->sizeHint().width();
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        if (!it.value()->isHidden())
+            named += namedWidth(it.key());
+    }
+    return named;
+}
+
+QSize DBNavigator::sizeHint() const
+{
+    // The room the names take: a layout that has it gives it, and the names show whatever
+    // the navigator showed before (its pictures, fitted while it was narrow). With less room
+    // the navigator shows the pictures.
+    return {namedRowWidth(), QWidget::sizeHint().height()};
 }
 
 QSize DBNavigator::minimumSizeHint() const
@@ -168,11 +202,7 @@ QSize DBNavigator::minimumSizeHint() const
 
 void DBNavigator::fitButtons(int width)
 {
-    int named = m_info->isHidden() ? 0 : m_info->sizeHint().width();
-    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-        if (!it.value()->isHidden())
-            named += namedWidth(it.key());
-    }
+    const int named = namedRowWidth();
     const auto show = [this](Qt::ToolButtonStyle style) {
         for (QToolButton *tool : std::as_const(m_buttons)) {
             if (tool->icon().isNull() || tool->toolButtonStyle() == style)
@@ -272,6 +302,8 @@ bool DBNavigator::isButtonVisible(Button button) const
 void DBNavigator::setInfoPanelVisible(bool visible)
 {
     m_info->setVisible(visible);
+    fitButtons(width());
+    updateGeometry();
 }
 
 int DBNavigator::indexOf(Button button)

@@ -54,6 +54,8 @@ public:
     // As narrow as the buttons are with their pictures only: given less room than their names
     // need, the navigator shows the pictures (fitButtons), so a narrow window still holds it.
     QSize minimumSizeHint() const override;
+    // As wide as the buttons are with their names side by side.
+    QSize sizeHint() const override;
 
 signals:
     // Before a button's work; setting *done skips it.
@@ -79,6 +81,8 @@ private:
     void fitButtons(int width);
     // The room a button takes with its name beside the others.
     int namedWidth(Button button) const;
+    // The room the buttons shown and the count take with the names.
+    int namedRowWidth() const;
     mutable QHash<Button, int> m_namedWidths;
     // Where the current row stands among the rows shown (1-based, 0 when it is not shown) and
     // their count: the view's rows where one is set, the dataset's own otherwise.

@@ -10,6 +10,11 @@ namespace Ui {
 class FlowLayout : public QLayout {
     Q_OBJECT
 public:
+    // A widget with this property set (true) takes less than its size hint, down to its least
+    // width, before the items after it go on the next line: a record navigator shows its
+    // pictures in place of its names rather than push the buttons beside it below.
+    static const char *const ShrinksBeforeWrapping;
+
     explicit FlowLayout(QWidget *parent = nullptr);
     ~FlowLayout() override;
 

@@ -410,7 +410,7 @@ QWidget *TFrameSettingsTicket::createCashSales()
     QVBoxLayout *layout = nullptr;
     dxLayoutGroupCashSales = group("dxLayoutGroupCashSales", QStringLiteral("Cash Sales"), layout);
     layout->addWidget(note(QStringLiteral(
-        "The following minumum charge amounts (excluding taxes) apply to any sale when a Customer is paying at the scale.")));
+        "The following minimum charge amounts (excluding taxes) apply to any sale when a Customer is paying at the scale.")));
     WeighOutMinimumChargeMaterial = new QLineEdit;
     WeighOutMinimumChargeDelivery = new QLineEdit;
     auto *form = new QFormLayout;

@@ -1,0 +1,55 @@
+#include "support/Display/CaptionWords.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Misspellings the program's own captions and messages once carried; a caption that brings one
+// back reads as careless to a site.
+const char *const Misspellings[] = {"accomodate", "adress", "availabe",  "explict", "hypen",      "interupt", "minumum",
+                                    "occured",    "recieve", "responsibilty", "seperator", "succesful", "untill", "wich"};
+
+bool IsFieldCaption(const QString &caption)
+{
+    return caption.size() > 1 && caption.endsWith(QLatin1Char(':')) && !caption.contains(QLatin1Char('\n')) && caption.front().isLetter();
+}
+
+} // namespace
+
+QStringList CaptionWordFaults(const QString &caption)
+{
+    QStringList faults;
+    static const QRegularExpression doubleSpace(QStringLiteral("\\p{L}[.,;:!?]?  +\\p{L}"));
+    for (auto match = doubleSpace.globalMatch(caption); match.hasNext();)
+        faults << QStringLiteral("double space \"%1\"").arg(match.next().captured());
+    static const QRegularExpression words(QStringLiteral("\\p{L}+"));
+    for (auto match = words.globalMatch(caption); match.hasNext();) {
+        const QString word = match.next().captured();
+        for (const char *wrong : Misspellings)
+            if (word.compare(QLatin1String(wrong), Qt::CaseInsensitive) == 0)
+                faults << QStringLiteral("misspelt \"%1\"").arg(word);
+    }
+    static const QRegularExpression setupAsVerb(QStringLiteral("\\bsetup (your|the|a|an|it|this|these)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (const auto match = setupAsVerb.match(caption); match.hasMatch())
+        faults << QStringLiteral("misspelt \"%1\" (the verb is \"set up\")").arg(match.captured());
+    return faults;
+}
+
+QStringList LowerCaseFieldCaptions(const QStringList &captions)
+{
+    QStringList lower;
+    bool capitalised = false;
+    for (const QString &caption : captions) {
+        if (!IsFieldCaption(caption))
+            continue;
+        if (caption.front().isLower())
+            lower << caption;
+        else
+            capitalised = true;
+    }
+    if (!capitalised)
+        return {};
+    lower.removeDuplicates();
+    return lower;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The words of a caption as the user reads them (a label, a button, a tab, a column's heading),
+// each fault named by its kind and what it reads:
+//   double space  two blanks between words ("if you want  to send")
+//   misspelt      a word of the misspellings the program's screens once showed ("occured"), or
+//                 "setup" where the verb "set up" is meant ("setup your tax rates")
+QStringList CaptionWordFaults(const QString &caption);
+
+// A field's caption ("Name:") that starts in lower case ("email:") among others of the same
+// window that start in capitals: the captions of one window's fields read alike.
+QStringList LowerCaseFieldCaptions(const QStringList &captions);
