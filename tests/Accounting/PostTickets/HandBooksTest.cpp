@@ -222,33 +222,9 @@ TEST_P(HandBooksCheck, ThePrintedInvoicesAreTheHandBooks)
 TEST_P(HandBooksCheck, TheSummariesAreTheHandBooks)
 {
     QStringList drawn;
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
-        std::unique_ptr<QObject> module;
-        std::unique_ptr<TFrameEditorInvoice> editor = openInvoices(module);
-        editor->GetFrameTicketDateFilter()->SelectDays(InvoiceDate, 1);
-        const Ui::PivotGrid *grid = editor->GetFramePivotGrid()->DBPivotGrid;
-        const Ui::PivotLayout &layout = grid->model()->layout();
-        for (int r = 0; r < layout.rows.size(); ++r) {
-            const Ui::PivotLayoutRow &row = layout.rows.at(r);
-            QString who;
-            if (row.kind == Ui::PivotCellKind::GrandTotal)
-                who = QStringLiteral("day");
-            else if (row.kind == Ui::PivotCellKind::Cross && row.group && row.group->level == 2)
-                who = row.group->atLevel(0)->text + QLatin1Char(' ') + row.group->text;
-            else
-                continue;
-            for (int c = 0; c < layout.columns.size(); ++c) {
-                const Ui::PivotLayoutColumn &column = layout.columns.at(c);
-                if (column.dataField != 0)
-                    continue;
-                const QString text = grid->drawnText(layout, r, layout.leadingColumns + c);
-                if (!text.isEmpty())
-                    drawn << QStringLiteral("%1 [%2] %3").arg(who, column.group && !column.group->isGrandTotal() ? column.group->text : QStringLiteral("total"), text);
-            }
-        }
-    }
+    for (const SummaryCell &cell : summaryCells(true, QStringLiteral("invoices-summary-%1").arg(int(GetParam()))))
+        drawn << QStringLiteral("%1 [%2] %3").arg((cell.invoice + QLatin1Char(' ') + cell.customer).trimmed(),
+                                                   cell.category.isEmpty() ? QStringLiteral("total") : cell.category, cell.text);
     EXPECT_EQ(drawn, (QStringList{
                          "1000 Hillcrest Paving [1] $544.43",
                          "1000 Hillcrest Paving [3] $128.38",

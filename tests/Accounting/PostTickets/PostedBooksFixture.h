@@ -76,11 +76,11 @@ protected:
     // A cell of the Invoices tile's summary as the grid draws it: the invoice of its row, the line
     // category of its column ("" the row total) and its text.
     struct SummaryCell {
-        QString invoice;
-        QString category;
+        QString invoice;  // "day" on the row of the day's totals
+        QString category; // "" the row total
         QString text;
+        QString customer; // the name the row shows beside its invoice
     };
-
 
     // Another target's file for the same invoices, made as the wizard's export step makes it.
     QByteArray exportAgain(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false, int first = 1000, int last = 1002)
@@ -161,30 +161,25 @@ protected:
     }
 
     // The amounts of the Invoices tile's "Invoice Summary" over the invoices of the invoice date,
-    // each cell as the grid draws it (in a United States locale), the cells left empty left out.
-    std::vector<SummaryCell> summaryCells()
+    // each cell as the grid draws it (in a United States locale), the cells left empty left out;
+    // with withDay also the row of the day's totals. With pictureName and a run that keeps
+    // pictures, the tile at the main window's two sizes.
+    std::vector<SummaryCell> summaryCells(bool withDay = false, const QString &pictureName = QString())
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         struct RestoreLocale {
             ~RestoreLocale() { QLocale::setDefault(QLocale::c()); }
         } restoreLocale;
-        RegisterInvoiceEditorScreen();
-        const TTileScreen *screen = TileScreens::Find("TFrameEditorInvoice");
-        EXPECT_NE(screen, nullptr);
-        if (!screen)
-            return {};
-        TTileScreenContext context;
-        context.mainWindow = host.get();
-        std::unique_ptr<QObject> module(screen->createDataModule(context));
-        context.dataModule = module.get();
-        std::unique_ptr<TFrameEditorInvoice> editor(static_cast<TFrameEditorInvoice *>(screen->create(context)));
+        std::unique_ptr<QObject> module;
+        std::unique_ptr<TFrameEditorInvoice> editor = openInvoices(module);
         editor->GetFrameTicketDateFilter()->SelectDays(InvoiceDate, 1);
         const Ui::PivotGrid *grid = editor->GetFramePivotGrid()->DBPivotGrid;
         const Ui::PivotLayout &layout = grid->model()->layout();
         std::vector<SummaryCell> cells;
         for (int r = 0; r < layout.rows.size(); ++r) {
             const Ui::PivotLayoutRow &row = layout.rows.at(r);
-            if (row.kind != Ui::PivotCellKind::Cross || row.group->level != 2)
+            const bool day = withDay && row.kind == Ui::PivotCellKind::GrandTotal;
+            if (!day && (row.kind != Ui::PivotCellKind::Cross || row.group->level != 2))
                 continue;
             for (int c = 0; c < layout.columns.size(); ++c) {
                 const Ui::PivotLayoutColumn &column = layout.columns.at(c);
@@ -192,7 +187,19 @@ protected:
                     continue;
                 const QString text = grid->drawnText(layout, r, layout.leadingColumns + c);
                 if (!text.isEmpty())
-                    cells.push_back({row.group->atLevel(0)->text, column.group->isGrandTotal() ? QString() : column.group->text, text});
+                    cells.push_back({day ? QStringLiteral("day") : row.group->atLevel(0)->text,
+                                     column.group->isGrandTotal() ? QString() : column.group->text, text,
+                                     day ? QString() : row.group->text});
+            }
+        }
+        const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (!pictureName.isEmpty() && !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            for (const QSize size : {QSize(1366, 700), QSize(1024, 540)}) {
+                editor->resize(size);
+                editor->show();
+                QCoreApplication::processEvents();
+                editor->grab().save(QDir(folder).filePath(QStringLiteral("%1-%2x%3.png").arg(pictureName).arg(size.width()).arg(size.height())));
             }
         }
         return cells;
