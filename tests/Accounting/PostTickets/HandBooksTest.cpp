@@ -36,14 +36,13 @@ namespace {
 // (6.7245) = 69.82, the invoice's 1,396.57 x 5 % = 69.8285 is 69.83: a rounding line of 0.01;
 // total 1,466.40.
 // The day: 2,069.38 before tax, GST 103.47, 2,172.85 billed.
-class HandBooksCheck : public PostedBooksFixture, public testing::WithParamInterface<TicketEngine> {
+class HandBooksCheck : public PostedBooksFixture {
 protected:
     void SetUp() override
     {
         PostedBooksFixture::SetUp();
-        if (!prepare(GetParam()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
-        answerer = std::make_unique<DialogAnswerer>();
+        if (!ready())
+            return;
         addSite();
         addDay();
         post();

@@ -27,14 +27,13 @@ struct Sale {
 // buys on an order with item prices and haulage, Bolt without an order (priced from the
 // materials, taxed by the customer's material taxes), Côte on an order that lists only one of
 // the materials it takes until the office adds the other. Two taxes: GST on the amount and a levy per unit of quantity.
-class OfficeBooksCheck : public PostedBooksFixture, public testing::WithParamInterface<TicketEngine> {
+class OfficeBooksCheck : public PostedBooksFixture {
 protected:
     void SetUp() override
     {
         PostedBooksFixture::SetUp();
-        if (!prepare(GetParam()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
-        answerer = std::make_unique<DialogAnswerer>();
+        if (!ready())
+            return;
         addMasterData();
         addDay();
     }

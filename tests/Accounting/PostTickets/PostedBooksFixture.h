@@ -27,9 +27,20 @@
 // builder gives, the invoice printed to PDF by the shipped layout, the Invoices tile's summary as
 // its grid draws it, and every import file the export step writes, with the readers of their
 // figures in exact decimals.
-class PostedBooksFixture : public PostTicketsWizardFixture {
+// On the engine of the test, with a dialog answerer for the wizard's and modules' messages.
+class PostedBooksFixture : public PostTicketsWizardFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
     using Exact = OfficeBooks::Exact;
+
+    void SetUp() override
+    {
+        PostTicketsWizardFixture::SetUp();
+        if (!prepare(GetParam()))
+            VENDREL_SERVER_NOT_AVAILABLE("");
+        answerer = std::make_unique<DialogAnswerer>();
+    }
+    // Whether the site may be set up: the engine's server answered.
+    bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
 
     // The fields of a line of a CSV file: commas outside double quotes part them, "" is a quote.
     static QStringList csvFields(const QString &line)
