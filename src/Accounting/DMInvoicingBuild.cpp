@@ -354,6 +354,8 @@ void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rate
     const Data::Field *other1 = rates->fieldByName(QStringLiteral("Other1"));
     const Data::Field *invoiceDate = rates->fieldByName(QStringLiteral("Invoice Date"));
     const Data::Field *cashSale = rates->fieldByName(QStringLiteral("Cash Sale"));
+    const Data::Field *customerId = rates->findField(QStringLiteral("Customer ID"));
+    const Data::Field *customerName = rates->findField(QStringLiteral("Customer Name"));
     QHash<qint64, std::vector<int>> rowsOfInvoice;
     for (int row = 0; row < rates->recordCount(); ++row)
         rowsOfInvoice[rates->valueAt(row, invoiceField).toLongLong()].push_back(row);
@@ -364,7 +366,8 @@ void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rate
               cOther1 = lines.column(QStringLiteral("Other1")), cOther2 = lines.column(QStringLiteral("Other2")),
               cCashSale = lines.column(QStringLiteral("Cash Sale")), cTaxes = lines.column(QStringLiteral("Taxes")),
               cDescription = lines.column(QStringLiteral("Description")), cQuantity = lines.column(QStringLiteral("Quantity")),
-              cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total"));
+              cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total")),
+              cCustomerId = lines.column(QStringLiteral("Customer ID")), cCustomerName = lines.column(QStringLiteral("Customer Name"));
     const Data::Field *listed = invoices->fields().first();
     for (int i = 0; i < invoices->recordCount(); ++i) {
         const qint64 invoice = invoices->valueAt(i, listed).toLongLong();
@@ -385,6 +388,11 @@ void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rate
             NewRows::set(line, cOther1, rates->valueAt(row, other1).toLongLong());
             NewRows::set(line, cOther2, FLineItemCategory);
             NewRows::set(line, cCashSale, rates->valueAt(row, cashSale));
+            // The surcharge is its customer's, as the line it is charged on.
+            if (customerId)
+                NewRows::set(line, cCustomerId, rates->valueAt(row, customerId));
+            if (customerName)
+                NewRows::set(line, cCustomerName, rates->valueAt(row, customerName));
             if (tax.Tag & TaxTagTaxable)
                 NewRows::set(line, cTaxes, TaxList::Without(rowTaxes, tax.TaxID()));
             NewRows::set(line, cDescription, tax.Caption);
@@ -463,6 +471,11 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
     std::vector<std::pair<const Data::Field *, int>> columns;
     for (const QString &name : keptNames)
         columns.emplace_back(items->fieldByName(name), lines.column(name));
+    // A tax line is the invoice's customer's as much as the line it taxes: the summary lists an
+    // invoice's charges and taxes in one row of its customer, not the taxes in a row of no one.
+    for (const QString &name : {QStringLiteral("Customer ID"), QStringLiteral("Customer Name")})
+        if (const Data::Field *field = items->findField(name))
+            columns.emplace_back(field, lines.column(name));
     std::vector<QVariantList> kept(listed.size());
     const int cShipMethod = lines.column(QStringLiteral("Ship Method")), cQuantity = lines.column(QStringLiteral("Quantity")),
               cItem = lines.column(QStringLiteral("Item")), cDescription = lines.column(QStringLiteral("Description")),

@@ -180,8 +180,10 @@ TEST_P(InvoiceSummaryTest, TheQuantityStandsUnderTheFirstCategoryThereIs)
     EXPECT_EQ(categories(), (QStringList{"3", "5"}));
     EXPECT_EQ(cell("1043", "3", 0), "$25.00");
     EXPECT_EQ(cell("1043", "3", 1), "12.50");
-    EXPECT_EQ(cell("1043", "5", 0, ""), "$1.25") << "the tax line, without a customer name";
-    EXPECT_EQ(cell("1043", "5", 1, ""), "");
+    EXPECT_EQ(cell("1043", "5", 0), "$1.25") << "the tax line, in its customer's row";
+    EXPECT_EQ(cell("1043", "5", 1), "");
+    EXPECT_EQ(cell("1043", "", 0), "$26.25") << "the invoice's total, its tax with it";
+    EXPECT_EQ(cell("1043", "5", 0, ""), "<none>") << "no row of the invoice without its customer";
 }
 
 TEST_P(InvoiceSummaryTest, AmountsAndQuantitiesReadWithTheLocalesSeparators)

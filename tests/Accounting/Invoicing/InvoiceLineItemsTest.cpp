@@ -254,7 +254,7 @@ TEST_P(InvoiceLineItemsTest, InvoiceAmountTaxesTaxEachLineOnceFromItsOwnAmount)
                      .arg(number(lines, row, "Price"))
                      .arg(number(lines, row, "Item Total"));
         EXPECT_EQ(text(lines, row, "Taxes"), "") << "a tax line is never taxed again";
-        EXPECT_EQ(text(lines, row, "Customer ID"), "");
+        EXPECT_EQ(text(lines, row, "Customer ID"), "CU") << "the invoice's customer, as the line it taxes";
         EXPECT_EQ(text(lines, row, "Account"), "ACC");
     }
     found.sort();

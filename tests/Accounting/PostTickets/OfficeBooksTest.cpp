@@ -1,80 +1,15 @@
-#include <QDir>
-#include <QPdfDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "Accounting/DMInvoicing.h"
-#include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Accounting/XlsxWorkbook.h"
 #include "EndToEnd/Books/OfficeBooks.h"
 #include "EndToEnd/Books/OfficeBooksSite.h"
-#include "Platform/Data/Dataset/Field.h"
-#include "Platform/Data/Dataset/MemTable.h"
-#include "Accounting/Screens/FramePivotGrid.h"
-#include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
-#include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
-#include "Platform/Ui/Pivot/PivotGrid.h"
-#include "Platform/Ui/Pivot/PivotModel.h"
-#include "Reports/Invoices/DMReportCustomInvoice.h"
-#include "Shell/TileScreens.h"
-#include "Tickets/Filter/FrameTicketDateFilter.h"
 
-#include "PostTicketsWizardFixture.h"
+#include "PostedBooksFixture.h"
 
 namespace {
 
 using OfficeBooks::Exact;
-
-// The fields of a line of a CSV file: commas outside double quotes part them, "" is a quote.
-QStringList csvFields(const QString &line)
-{
-    QStringList fields{QString()};
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"')
-            fields.last() += c, ++i;
-        else if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            fields << QString();
-        else
-            fields.last() += c;
-    }
-    return fields;
-}
-
-// The lines of a file (CR LF), Windows-1252 read as Latin-1 is enough for the figures.
-QStringList fileLines(const QByteArray &bytes)
-{
-    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
-    lines.removeAll(QString());
-    return lines;
-}
-
-// A figure as a file writes it, in exact decimals: the regional decimal point becomes ".".
-Exact figure(QString text)
-{
-    return Exact::parse(text.replace(QLocale().decimalPoint(), QStringLiteral(".")));
-}
-
-// "$1,234.50" and "(-$12.00)", as the summary draws amounts, in exact decimals.
-Exact amountOf(QString text)
-{
-    const bool negative = text.startsWith('(');
-    text.remove(QRegularExpression("[$,()\\-]"));
-    const Exact value = Exact::parse(text);
-    return negative ? Exact() - value : value;
-}
-
-// A cell of the Invoices tile's summary as the grid draws it: the invoice of its row, the line
-// category of its column ("" the row total) and its text.
-struct SummaryCell {
-    QString invoice;
-    QString category;
-    QString text;
-};
 
 QString priced(const QString &key, const Exact &quantity, const Exact &price, const Exact &amount)
 {
@@ -92,14 +27,13 @@ struct Sale {
 // buys on an order with item prices and haulage, Bolt without an order (priced from the
 // materials, taxed by the customer's material taxes), Côte on an order that lists only one of
 // the materials it takes until the office adds the other. Two taxes: GST on the amount and a levy per unit of quantity.
-class OfficeBooksCheck : public PostTicketsWizardFixture, public testing::WithParamInterface<TicketEngine> {
+class OfficeBooksCheck : public PostedBooksFixture {
 protected:
     void SetUp() override
     {
-        PostTicketsWizardFixture::SetUp();
-        if (!prepare(GetParam()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
-        answerer = std::make_unique<DialogAnswerer>();
+        PostedBooksFixture::SetUp();
+        if (!ready())
+            return;
         addMasterData();
         addDay();
     }
@@ -238,61 +172,6 @@ protected:
         return f->LastImportFileName;
     }
 
-    // Another target's file for the same invoices, made as the wizard's export step makes it.
-    QByteArray exportAgain(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false, int first = 1000, int last = 1002)
-    {
-        return bytesOf(exportAgainFile(target, summarizeTaxByWeight, first, last));
-    }
-    QString exportAgainFile(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false, int first = 1000, int last = 1002)
-    {
-        TPostTicketsExportInputs in;
-        in.TableName = QStringLiteral("tickets_a");
-        in.TableDescription = QStringLiteral("Yard A");
-        in.FirstInvoiceNumber = first;
-        in.LastInvoiceNumber = last;
-        in.InvoiceDate = QLocale().toString(InvoiceDate, QLocale::ShortFormat);
-        in.InvoiceDateValue = InvoiceDate;
-        in.FolderName = QDir(outFolder.path()).filePath(QString::number(int(target)));
-        in.CustomFileName = QStringLiteral("custom.csv");
-        in.SummarizeTaxByWeight = summarizeTaxByWeight;
-        QDir().mkpath(in.FolderName);
-        std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(target, 1, in);
-        if (!job)
-            return {};
-        job->Export();
-        return job->FileName();
-    }
-
-    // The lines the program's line builder gives an invoice, as the invoice prints them.
-    QStringList programLines(int invoice, Exact &total)
-    {
-        TDMInvoicing invoicing;
-        invoicing.SetTableName(QStringLiteral("tickets_a"));
-        invoicing.SetWhereClause(QStringLiteral("WHERE t1.invoice_number = %1").arg(invoice));
-        invoicing.BuildInvoiceLineItems();
-        Data::MemTable *items = invoicing.InvoiceLineItems();
-        QStringList lines;
-        for (items->first(); !items->eof(); items->next()) {
-            const Exact amount = Exact::fromValue(items->fieldByName("Item Total")->value());
-            total += amount;
-            lines << lineText(items->fieldByName("Other1")->asInteger(), items->fieldByName("Other2")->asInteger(),
-                              items->fieldByName("Ship Method")->asString(), items->fieldByName("Item")->asString(),
-                              Exact::fromValue(items->fieldByName("Quantity")->value()),
-                              Exact::fromValue(items->fieldByName("Price")->value()), amount);
-        }
-        return lines;
-    }
-
-    static QString lineText(int ticket, int category, const QString &method, const QString &item, const Exact &quantity,
-                            const Exact &price, const Exact &amount)
-    {
-        // Amounts to the cent (tax lines carry 4 decimals), prices and quantities to 4 places.
-        return QStringLiteral("%1/%2 %3 %4: %5 x %6 = %7")
-            .arg(ticket)
-            .arg(category)
-            .arg(method, item, quantity.fixed(4), price.fixed(4), amount.fixed(4));
-    }
-
     // Every invoice's lines as the program's line builder gives them, and its total to the cent.
     void expectProgramLines(const QList<OfficeBooks::Invoice> &books)
     {
@@ -308,80 +187,6 @@ protected:
         }
     }
 
-    QSqlDatabase sql() { return db()->database(); }
-
-    // The text of an invoice as the shipped layout prints it to PDF, one "\n" a line.
-    QString printedText(int invoice)
-    {
-        if (db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_company_info").toInt() == 0)
-            db()->execSQL("INSERT INTO vndrel30_company_info (company_id, name, addr1, city) VALUES ('CO1', 'Orvane Quarry Ltd', '1 Pit Road', 'Stoneham')");
-        TDMReportCustomInvoice report;
-        report.LoadInvoiceFormat(report.ReportFolder + QStringLiteral("/Invoice-2026-2.fr3"));
-        report.PrepareInvoice(QStringLiteral("tickets_a"), invoice);
-        const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice));
-        if (!report.ExportInvoicePDF(path, false))
-            return QStringLiteral("(no PDF)");
-        QPdfDocument doc;
-        if (doc.load(path) != QPdfDocument::Error::None)
-            return QStringLiteral("(no PDF)");
-        QString text;
-        for (int page = 0; page < doc.pageCount(); ++page)
-            text += doc.getAllText(page).text() + QLatin1Char('\n');
-        // One line end, whichever the PDF's text gives.
-        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n')).replace(QChar::LineSeparator, QChar('\n'));
-    }
-
-    // The amounts of the Invoices tile's "Invoice Summary" over the invoices of the invoice date,
-    // each cell as the grid draws it (in a United States locale), the cells left empty left out.
-    std::vector<SummaryCell> summaryCells()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        struct RestoreLocale {
-            ~RestoreLocale() { QLocale::setDefault(QLocale::c()); }
-        } restoreLocale;
-        RegisterInvoiceEditorScreen();
-        const TTileScreen *screen = TileScreens::Find("TFrameEditorInvoice");
-        EXPECT_NE(screen, nullptr);
-        if (!screen)
-            return {};
-        TTileScreenContext context;
-        context.mainWindow = host.get();
-        std::unique_ptr<QObject> module(screen->createDataModule(context));
-        context.dataModule = module.get();
-        std::unique_ptr<TFrameEditorInvoice> editor(static_cast<TFrameEditorInvoice *>(screen->create(context)));
-        editor->GetFrameTicketDateFilter()->SelectDays(InvoiceDate, 1);
-        const Ui::PivotGrid *grid = editor->GetFramePivotGrid()->DBPivotGrid;
-        const Ui::PivotLayout &layout = grid->model()->layout();
-        std::vector<SummaryCell> cells;
-        for (int r = 0; r < layout.rows.size(); ++r) {
-            const Ui::PivotLayoutRow &row = layout.rows.at(r);
-            if (row.kind != Ui::PivotCellKind::Cross || row.group->level != 2)
-                continue;
-            for (int c = 0; c < layout.columns.size(); ++c) {
-                const Ui::PivotLayoutColumn &column = layout.columns.at(c);
-                if (column.dataField != 0)
-                    continue;
-                const QString text = grid->drawnText(layout, r, layout.leadingColumns + c);
-                if (!text.isEmpty())
-                    cells.push_back({row.group->atLevel(0)->text, column.group->isGrandTotal() ? QString() : column.group->text, text});
-            }
-        }
-        return cells;
-    }
-
-    // The printed invoice as pdftotext reads it in its layout, runs of blanks made one.
-    QString pdftotextOf(int invoice)
-    {
-        printedText(invoice);
-        QProcess reader;
-        reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice)),
-                                                   QStringLiteral("-")});
-        if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
-            return QStringLiteral("(unreadable PDF)");
-        return QString::fromUtf8(reader.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-    }
-
-    const QDate InvoiceDate{2026, 4, 30};
 };
 
 TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)

@@ -43,21 +43,6 @@ TaxCents SplitTaxCents(const Exact &rate, const QList<Exact> &amounts)
 
 namespace {
 
-// A rate line below its minimum is billed at the minimum; one that reaches it keeps no minimum.
-void applyMinimumCharges(QList<Line> &rates)
-{
-    for (Line &line : rates) {
-        if (line.minimumCharge.isZero())
-            continue;
-        if (line.amount < line.minimumCharge) {
-            line.price = Exact();
-            line.amount = line.minimumCharge;
-        } else {
-            line.minimumCharge = Exact();
-        }
-    }
-}
-
 QString percentText(const Exact &rate)
 {
     // "0.##" of the rate in per cent.
@@ -134,8 +119,6 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
         deliveryRates << lines.deliveryRates;
         deliveryFees << lines.deliveryFees;
     }
-    applyMinimumCharges(materialRates);
-    applyMinimumCharges(deliveryRates);
     int category = 5;
     for (QList<Line> *rates : {&materialRates, &deliveryRates})
         for (const TaxRate &tax : site.taxRates)

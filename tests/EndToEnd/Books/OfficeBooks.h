@@ -44,9 +44,10 @@
 //   rounding", quantity 0) after the tax's last line carries the
 //   difference. Categories of surcharge and tax lines count from 5 as the invoice report numbers
 //   them.
-// - The QuickBooks file lists the four rate and fee lines of each ticket and its levies by net
-//   weight as the invoice bills them (no minimum charge, no surcharge, no invoice-amount tax
-//   lines: QuickBooks charges those by its tax code), sorted by invoice, ticket and line kind; the
+// - The QuickBooks file lists the four rate and fee lines of each ticket (a rate line below its
+//   minimum charge at the minimum, as the invoice bills it) and its levies by net weight as the
+//   invoice bills them (no surcharge, no invoice-amount tax lines: QuickBooks charges those by
+//   its tax code), sorted by invoice, ticket and line kind; the
 //   Sage 50 file follows the import file's grammar with its tax groups, tax-by-weight lines and
 //   totals. Its tax-by-weight lines follow the rate lines only, on the ticket's net, as the
 //   invoice levies them, and every tax line carries the cents of the invoice's tax line.

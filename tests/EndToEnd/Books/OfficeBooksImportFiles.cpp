@@ -1,7 +1,8 @@
 // The import files of the books, byte for byte: the QuickBooks CSV and the Sage 50 ".imp" file the
 // Post Tickets wizard writes. They are worked out from each ticket's rate and fee lines
-// (OfficeBooksSite.h), not from the invoices: neither file has the invoice's minimum charges,
-// surcharges or tax lines, and the Sage 50 file works out its taxes in its own way.
+// (OfficeBooksSite.h, each rate line at its minimum charge when below it, as the invoice bills
+// it), not from the invoices: neither file has the invoice's surcharges or tax lines, and the
+// Sage 50 file works out its taxes in its own way.
 #include "OfficeBooks.h"
 
 #include <QHash>

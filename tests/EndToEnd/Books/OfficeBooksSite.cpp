@@ -215,6 +215,24 @@ void Site::readTickets(QSqlDatabase db, int first, int last, const QString &tabl
     }
 }
 
+namespace {
+
+// A rate line below its minimum is billed at the minimum, its price shown as 0; one that reaches
+// it keeps no minimum. The invoice and every import file bill a rate line so.
+void billAtMinimum(Line &rate)
+{
+    if (rate.minimumCharge.isZero())
+        return;
+    if (rate.amount < rate.minimumCharge) {
+        rate.price = Exact();
+        rate.amount = rate.minimumCharge;
+    } else {
+        rate.minimumCharge = Exact();
+    }
+}
+
+} // namespace
+
 TicketLines linesOf(const Site &site, const Ticket &t)
 {
     TicketLines lines;
@@ -235,6 +253,7 @@ TicketLines linesOf(const Site &site, const Ticket &t)
         rate.price = source.unitPrice;
         rate.amount = (rate.quantity * rate.price).rounded(2);
         rate.minimumCharge = source.minimumCharge;
+        billAtMinimum(rate);
         rate.taxes = source.taxes;
         lines.materialRates << rate;
         if (!source.additionalFee.isZero()) {
@@ -252,6 +271,7 @@ TicketLines linesOf(const Site &site, const Ticket &t)
             rate.price = haul.chargeRate;
             rate.amount = (rate.quantity * rate.price).rounded(2);
             rate.minimumCharge = haul.minimumCharge;
+            billAtMinimum(rate);
             rate.taxes = haul.taxes;
             lines.deliveryRates << rate;
         }

@@ -91,8 +91,8 @@ struct TicketLines {
     QList<Line> materialRates, materialFees, deliveryRates, deliveryFees;
 };
 
-// The ticket's lines as its price sources and haul rates give them, before the invoice applies
-// minimum charges, surcharges and taxes.
+// The ticket's lines as its price sources and haul rates give them, each rate line raised to its
+// minimum charge when below it, before the invoice applies surcharges and taxes.
 TicketLines linesOf(const Site &site, const Ticket &t);
 
 } // namespace OfficeBooks

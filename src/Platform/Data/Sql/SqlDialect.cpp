@@ -265,6 +265,16 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
             return call(QStringLiteral("vd_round_money"));
         return QStringLiteral("ROUND((%1) * (%2), %3)").arg(a[0], a[1], a[2]);
     }
+    if ((fn == QLatin1String("BILLED_MONEY") || fn == QLatin1String("BILLED_PRICE")) && n == 3) {
+        // A rate line as the invoice bills it: its quantity times its price in cents, raised to
+        // its minimum charge (0 is none) when below it, the price then shown as 0. Every file
+        // that carries the invoice's rate lines bills them by this one rule.
+        const QString amount = *translateFunction(QStringLiteral("ROUND_MONEY"), {a[0], a[1], QStringLiteral("2")});
+        const QString belowMinimum = QStringLiteral("(%1) <> 0 AND %2 < (%1)").arg(a[2], amount);
+        if (fn == QLatin1String("BILLED_MONEY"))
+            return QStringLiteral("(CASE WHEN %1 THEN (%2) ELSE %3 END)").arg(belowMinimum, a[2], amount);
+        return QStringLiteral("(CASE WHEN %1 THEN 0.0 ELSE (%2) END)").arg(belowMinimum, a[1]);
+    }
     if (fn == QLatin1String("ROUND") && (n == 1 || n == 2)) {
         if (e == Engine::PostgreSQL) {
             // PostgreSQL rounds to a number of places only for numeric values, not for doubles.
