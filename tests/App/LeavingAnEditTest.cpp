@@ -110,14 +110,9 @@ protected:
         EXPECT_TRUE(value.isValid()) << "the inspector's row of " << bound->displayLabel().toStdString();
         if (!value.isValid())
             return false;
-        inspector->scrollTo(value);
-        const QPoint centre = inspector->visualRect(value).center();
-        QTest::mouseClick(inspector->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(inspector->viewport(), Qt::LeftButton, {}, centre);
-        QLineEdit *line = nullptr;
-        QTest::qWaitFor([&] { return (line = inspector->viewport()->findChild<QLineEdit *>()) && line->isVisible(); }, 5000);
-        EXPECT_TRUE(line && line->isVisible()) << "the inspector's cell opens for typing";
-        if (!line || !line->isVisible())
+        QLineEdit *line = OpenCellForTyping(inspector, value);
+        EXPECT_NE(line, nullptr) << "the inspector's cell opens for typing";
+        if (!line)
             return false;
         line->selectAll();
         QTest::keyClicks(line, typed);
