@@ -285,6 +285,60 @@ TEST_F(LeavingAnEdit, EveryWayOfLeavingAsksWhileTheEditorShowsCancelStaysAndNoLe
     }
 }
 
+// A value typed over a stored row's cell and not yet left is part of the edit: it is asked about
+// while the editor shows (never found by the row after the start screen came back), Cancel keeps
+// it, No drops it.
+TEST_F(LeavingAnEdit, AValueStillInItsCellIsAskedAboutWhileTheEditorShows)
+{
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('C5', 'Gravel Works', 1)"));
+    for (Ui::TileItem *tile : {form->dxTileControl1ItemEditorCustomer, form->dxTileControl1ItemEditorOrder}) {
+        SCOPED_TRACE(tile->text().toStdString());
+        tile->click();
+        settle();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        Data::Dataset *edited = nullptr;
+        if (auto *orders = qobject_cast<TFrameEditorOrder *>(tile->detail())) {
+            edited = orders->DataSource1->dataSet();
+            ASSERT_NE(edited, nullptr);
+            ASSERT_TRUE(typeIntoInspector(orders->ShownInspector, edited, "name", QStringLiteral("Sand Pit")));
+        } else {
+            auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
+            ASSERT_NE(editor, nullptr);
+            edited = editor->GetDataSource()->dataSet();
+            Ui::GridTableView *list = nullptr;
+            for (Ui::GridTableView *view : editor->findChildren<Ui::GridTableView *>())
+                if (view->dataSet() == edited && view->isVisible())
+                    list = view;
+            ASSERT_NE(list, nullptr);
+            ASSERT_NE(TypeIntoCurrentCell(list, "name", QStringLiteral("Sand Pit")), nullptr);
+            settle();
+        }
+        const QString title = form->windowTitle();
+        asked.clear();
+        answers->setButton(Ui::mbCancel);
+        QToolButton *back = form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton"));
+        qsizetype before = answers->texts().size();
+        QTest::mouseClick(back, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(answers->texts().mid(before), QStringList{QStringLiteral("Save changes?")});
+        EXPECT_EQ(asked, QStringList{tile->text() + QStringLiteral(" | ") + title}) << "asked after the editor went";
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "Cancel stays";
+        EXPECT_EQ(edited->fieldByName(QStringLiteral("name"))->asString(), QStringLiteral("Sand Pit")) << "as typed";
+
+        answers->setButton(Ui::mbNo);
+        before = answers->texts().size();
+        QTest::mouseClick(back, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(answers->texts().mid(before), QStringList{QStringLiteral("Save changes?")}) << "asked once";
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "No leaves";
+        EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT name FROM vndrel30_customer WHERE customer_id = 'C5'")).toString(),
+                  QStringLiteral("Gravel Works"))
+            << "No stores nothing";
+    }
+}
+
 // Closing the window over an editor with a row typed: Cancel keeps the program on the editor with
 // the row, No closes it without the row.
 TEST_F(LeavingAnEdit, ClosingTheWindowAsksWhileTheEditorShowsAndCancelKeepsTheProgram)
