@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+#include <exception>
 #include <functional>
 
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -269,6 +270,9 @@ private:
     void connectTiles();
     void bindNavBarToPage(QWidget *page);
     bool openTileScreen(Ui::TileItem *tile, const QString &screenClass);
+    // An error of opening the tile's page: a table the database lacks or refuses this login is
+    // told in the site's words, its engine's words going to the log; any other as it reads.
+    void tellPageError(const Ui::TileItem *tile, const std::exception &error);
     // Runs a tile's click with the tile disabled, so that a second click cannot open a second
     // page meanwhile. However the click ends (its page made, an open refused or cancelled, an
     // error raised), the tile is then enabled exactly when a click on it can open its page.

@@ -3,6 +3,9 @@
 // kind; when it is left, they go back to the start screen's own.
 #include "App/FormMain.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+
 #include "App/FormMainParts.h"
 #include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
@@ -56,6 +59,24 @@ QObject *objectGetter(QObject *page, const char *getter)
     if (hasGetter(page, getter))
         QMetaObject::invokeMethod(page, getter, Qt::DirectConnection, Q_RETURN_ARG(QObject *, result));
     return result;
+}
+
+// The value typed into the page's focused box or cell, not yet left, is handed to its row as
+// leaving the box hands it: asked about before the page goes, it is saved or dropped with the
+// row, never found by the row after the question.
+void handFocusedValueToItsRow(QWidget *page)
+{
+    QWidget *focused = page->window()->focusWidget();
+    if (!focused || focused == page || !page->isAncestorOf(focused))
+        return;
+    if (focused->isActiveWindow()) {
+        page->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The window is not the active one (the question's box, another program): the focus cannot
+    // move now, and the box or cell is told it is left, as it would be when the focus moves.
+    QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(focused, &left);
 }
 
 void showGroup(Ui::NavBar *bar, Ui::NavBarGroup *group)
@@ -315,10 +336,17 @@ void TFormMain::dxTileControl1ItemDeactivatingDetail(Ui::TileItem *item, bool *a
     }
     // An edit left on the screen is asked about while the screen still shows, before the start
     // screen's bar and title come back; when the program ends nobody is there to answer.
-    if (!Ui::IsTerminating() && FOpenScreen && FOpenScreen->beforeLeave && item->detail() && item->detail() == openPage() &&
-        !FOpenScreen->beforeLeave(item->detail(), FOpenContext)) {
-        *allow = false;
-        return;
+    if (!Ui::IsTerminating() && FOpenScreen && FOpenScreen->beforeLeave && item->detail() && item->detail() == openPage()) {
+        QWidget *page = item->detail();
+        handFocusedValueToItsRow(page);
+        bool leave = false;
+        // An error of the question's steps is told here: passed on, it would cross the
+        // toolkit's signal, and the page stays with what was typed.
+        Ui::RunShowingErrors([&] { leave = FOpenScreen->beforeLeave(page, FOpenContext); });
+        if (!leave) {
+            *allow = false;
+            return;
+        }
     }
     *allow = true;
     item->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "App/FormMain.h"
 
 #include <QDesktopServices>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -11,9 +12,13 @@
 
 #include "App/FormMainParts.h"
 #include "App/MainFormDatabase.h"
+#include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/System/SystemHelpers.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -119,9 +124,10 @@ void TFormMain::createTiles()
     connectTiles();
     // The page's steps after its showing (opening its scale, its lists) may fail on a database
     // or a device: the error is shown over the page, which stays, as an error of any click is.
-    Ui::ConnectShowingErrors(dxTileControl1, &Ui::TileControl::itemActivateDetail, this, &TFormMain::dxTileControl1ItemActivateDetail);
+    Ui::ConnectTellingErrors(dxTileControl1, &Ui::TileControl::itemActivateDetail, this, &TFormMain::dxTileControl1ItemActivateDetail,
+                             [this](const std::exception &error) { tellPageError(dxTileControl1->activeDetailItem(), error); });
     connect(dxTileControl1, &Ui::TileControl::itemDeactivatingDetail, this, &TFormMain::dxTileControl1ItemDeactivatingDetail);
-    connect(dxTileControl1, &Ui::TileControl::itemDeactivateDetail, this, &TFormMain::dxTileControl1ItemDeactivateDetail);
+    Ui::ConnectShowingErrors(dxTileControl1, &Ui::TileControl::itemDeactivateDetail, this, &TFormMain::dxTileControl1ItemDeactivateDetail);
 
     auto barItem = [this](const char *name, const char *caption) {
         return dxTileControl1->addActionBarItem(QString::fromLatin1(name), QString::fromLatin1(caption));
@@ -181,7 +187,7 @@ void TFormMain::connectTiles()
     Ui::ConnectShowingErrors(dxTileControl1ItemGettingStarted, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemGettingStartedClick);
     Ui::ConnectShowingErrors(dxTileControl1ItemTeamViewer, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemTeamViewerClick);
     for (Ui::TileItem *tile : dxTileControl1->items())
-        connect(tile, &Ui::TileItem::deactivateDetail, this, &TFormMain::dxTileControl1ItemScreenDeactivateDetail);
+        Ui::ConnectShowingErrors(tile, &Ui::TileItem::deactivateDetail, this, &TFormMain::dxTileControl1ItemScreenDeactivateDetail);
     connect(dxTileControl1, &Ui::TileControl::unavailableItemClicked, this, [] {
         Ui::MessageDlg(NotAvailableText(), Ui::MsgDlgType::Information, Ui::mbOK);
     });
@@ -240,6 +246,8 @@ bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
     TTileScreenContext context;
     context.mainWindow = this;
     context.weighOutViewType = FWeighOutViewType;
+    // What the database refuses while the page opens is told once, below, in the box.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         if (screen->createDataModule) {
             FEditorDataModule = screen->createDataModule(context);
@@ -257,9 +265,29 @@ bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
     } catch (const std::exception &error) {
         // The click ends here: no page opens and the module made for it goes again.
         freeEditorDataModule();
-        Ui::ShowException(error);
+        tellPageError(tile, error);
         return false;
     }
+}
+
+void TFormMain::tellPageError(const Ui::TileItem *tile, const std::exception &error)
+{
+    const auto *refusal = dynamic_cast<const Data::DbError *>(&error);
+    const QString page = tile ? tile->text() : QStringLiteral("The page");
+    const QString told = refusal ? Data::OpeningRefusalText(page, *refusal) : QString();
+    if (told.isEmpty()) {
+        Ui::ShowException(error);
+        return;
+    }
+    // The engine's words name the table or the right for whoever looks after the database.
+    qWarning().noquote() << page << "cannot be opened:" << refusal->message();
+    try {
+        if (DMLog)
+            DMLog->Add(QStringLiteral("Database"), QStringLiteral("Refused"), page, told, refusal->message());
+    } catch (const std::exception &) {
+        // A log that cannot take the entry does not keep the refusal from being told.
+    }
+    Ui::ShowErrorMessage(told);
 }
 
 void TFormMain::freeEditorDataModule()
@@ -435,17 +463,19 @@ void TFormMain::dxTileControl1ItemScreenDeactivateDetail(Ui::TileItem *tile)
     context.terminating = Ui::IsTerminating();
     FOpenScreen = nullptr;
     FOpenContext = {};
+    // The page goes whatever a step of its freeing raises: each error is told where it is
+    // raised, and the steps after it still run, so that no module or device outlives its page.
     if (page && screen && screen->beforeFree)
-        screen->beforeFree(page, context);
+        Ui::RunShowingErrors([&] { screen->beforeFree(page, context); });
     tile->setDetail(nullptr);
     delete page;
     const bool refresh = screen && screen->refreshLookups && !context.terminating;
     if (refresh && !screen->refreshAfterFreeingModule)
-        screen->refreshLookups(context);
+        Ui::RunShowingErrors([&] { screen->refreshLookups(context); });
     freeEditorDataModule();
     context.dataModule = nullptr;
     if (refresh && screen->refreshAfterFreeingModule)
-        screen->refreshLookups(context);
+        Ui::RunShowingErrors([&] { screen->refreshLookups(context); });
     // The page may have been the settings, where the industry is chosen.
     if (!context.terminating)
         RefreshTileAvailability();

@@ -527,7 +527,8 @@ QObject *openModuleOn(const QString &file, bool cancelledLogin)
 TEST_F(FormMainTilesTest, EveryTileAnswersAgainHoweverItsOpeningFails)
 {
     const QString sqliteFile = folder.filePath("refusing.sqlite");
-    const QString noTable = "no such table: vndrel30_zone";
+    // A refusal is told in the site's words, after the tile's name.
+    const QString refused = " cannot be opened: the database lacks part of what this program keeps there.";
     struct Failure {
         const char *how;
         std::function<void(TTileScreen &)> fail;
@@ -540,7 +541,7 @@ TEST_F(FormMainTilesTest, EveryTileAnswersAgainHoweverItsOpeningFails)
          [](TTileScreen &s) { s.create = [](TTileScreenContext &) -> QWidget * { throw VdError("The grid layout cannot be read."); }; },
          "The grid layout cannot be read."},
         {"its database refuses", [&](TTileScreen &s) { s.createDataModule = [&](TTileScreenContext &) { return openModuleOn(sqliteFile, false); }; },
-         noTable},
+         refused},
         {"the log-in is cancelled", [&](TTileScreen &s) { s.createDataModule = [&](TTileScreenContext &) { return openModuleOn(sqliteFile, true); }; },
          ""},
         {"the screen declines to open", [](TTileScreen &s) { s.create = [](TTileScreenContext &) -> QWidget * { return nullptr; }; }, ""},
@@ -574,7 +575,13 @@ TEST_F(FormMainTilesTest, EveryTileAnswersAgainHoweverItsOpeningFails)
                 });
             }
             tile->click();
-            EXPECT_EQ(ok.texts(), failure.told.isEmpty() ? QStringList() : QStringList{failure.told});
+            if (failure.told == refused) {
+                ASSERT_EQ(ok.texts().size(), 1) << ok.texts().join('|').toStdString();
+                EXPECT_TRUE(ok.texts().first().startsWith(tile->text() + refused)) << ok.texts().first().toStdString();
+                EXPECT_FALSE(ok.texts().first().contains(QLatin1String("vndrel30_"))) << ok.texts().first().toStdString();
+            } else {
+                EXPECT_EQ(ok.texts(), failure.told.isEmpty() ? QStringList() : QStringList{failure.told});
+            }
             EXPECT_EQ(form->EditorDataModule(), nullptr);
             if (failure.pageShows) {
                 EXPECT_TRUE(tile->isDetailActive()) << "the page shows what did open";

@@ -1,7 +1,11 @@
 // An edit left on a record editor is asked about while the editor still shows, before the start
-// screen's navigation bar and title come back: No leaves without it, Yes stores it, and a store
-// that fails keeps the editor open with the edit, its error told (on closing the program too).
+// screen's navigation bar and title come back, whichever way the editor is left: Cancel stays with
+// the row as typed, No leaves without it, Yes stores it, and a store that fails keeps the editor
+// open with the edit, its error told (on closing the program too).
 #include <QSqlQuery>
+#include <QLineEdit>
+#include <QToolButton>
+#include <functional>
 
 #include "Database/DMDatabase.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
@@ -12,7 +16,10 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/GridCell.h"
 
 namespace {
 
@@ -43,6 +50,93 @@ protected:
         if (edited)
             edited->append();
         return edited;
+    }
+    // The editor's list clicked New on the navigation bar, and the key typed into the new row's
+    // cell key by key, the cell left open as a user leaves it: the dataset typed into.
+    Data::Dataset *openAndTypeANewRow(Ui::TileItem *tile, const char *field, const QString &typed)
+    {
+        tile->click();
+        settle();
+        // The user works in the window: its clicks move the focus as at the desk (the last
+        // question's box took the activation with it).
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        QWidget *page = tile->detail();
+        Data::Dataset *edited = nullptr;
+        if (auto *editor = qobject_cast<TFrameEditor *>(page))
+            edited = editor->GetDataSource() ? editor->GetDataSource()->dataSet() : nullptr;
+        else if (auto *orders = qobject_cast<TFrameEditorOrder *>(page))
+            edited = orders->DataSource1->dataSet();
+        EXPECT_NE(edited, nullptr) << tile->text().toStdString();
+        if (!edited)
+            return nullptr;
+        clickNavItem(form->dxNavBar1ItemFileNew);
+        settle();
+        EXPECT_EQ(edited->state(), Data::DatasetState::Insert) << "New";
+        // The order editor's lists are read only: its rows are typed in the inspector beside them.
+        if (auto *orders = qobject_cast<TFrameEditorOrder *>(page))
+            return typeIntoInspector(orders->ShownInspector, edited, field, typed) ? edited : nullptr;
+        Ui::GridTableView *list = nullptr;
+        for (Ui::GridTableView *view : page->findChildren<Ui::GridTableView *>())
+            if (view->dataSet() == edited && view->isVisible())
+                list = view;
+        EXPECT_NE(list, nullptr) << "the list of the new row";
+        if (!list || !TypeIntoCurrentCell(list, field, typed))
+            return nullptr;
+        settle();
+        return edited;
+    }
+    // The inspector's value cell of the field, beside its caption, clicked open and typed into
+    // key by key; the cell left open.
+    static bool typeIntoInspector(QAbstractItemView *inspector, Data::Dataset *edited, const char *field, const QString &typed)
+    {
+        EXPECT_NE(inspector, nullptr);
+        Data::Field *bound = edited->findField(QLatin1String(field));
+        EXPECT_NE(bound, nullptr) << field;
+        if (!inspector || !bound)
+            return false;
+        QAbstractItemModel *model = inspector->model();
+        QModelIndex value;
+        std::function<void(const QModelIndex &)> look = [&](const QModelIndex &parent) {
+            for (int row = 0; row < model->rowCount(parent) && !value.isValid(); ++row) {
+                const QModelIndex caption = model->index(row, 0, parent);
+                if (caption.data().toString().remove(QLatin1Char(':')).trimmed() == bound->displayLabel())
+                    value = model->index(row, 1, parent);
+                else
+                    look(caption);
+            }
+        };
+        look(QModelIndex());
+        EXPECT_TRUE(value.isValid()) << "the inspector's row of " << bound->displayLabel().toStdString();
+        if (!value.isValid())
+            return false;
+        QLineEdit *line = OpenCellForTyping(inspector, value);
+        EXPECT_NE(line, nullptr) << "the inspector's cell opens for typing";
+        if (!line)
+            return false;
+        line->selectAll();
+        QTest::keyClicks(line, typed);
+        settle();
+        return true;
+    }
+    // The navigation bar's button of the item, its group opened first where it is closed.
+    void clickNavItem(Ui::NavBarItem *item)
+    {
+        auto buttonOf = [&] {
+            for (QToolButton *button : form->dxNavBar1->findChildren<QToolButton *>())
+                if (button->isVisible() && button->property("navBarItem").value<QObject *>() == item)
+                    return button;
+            return static_cast<QToolButton *>(nullptr);
+        };
+        if (!buttonOf()) {
+            for (Ui::NavBarGroup *group : form->dxNavBar1->groups())
+                if (group->isVisible() && group->links().contains(item))
+                    form->dxNavBar1->setActiveGroup(group);
+            settle();
+        }
+        QToolButton *button = buttonOf();
+        ASSERT_NE(button, nullptr) << item->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     int customers(const QString &id) const
     {
@@ -123,6 +217,160 @@ TEST_F(LeavingAnEdit, YesStoresTheEditAndAStoreThatFailsKeepsTheEditorOpen)
     form->ActionHome->trigger();
     settle();
     EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+}
+
+// The editors with unsaved work, each left every way but closing: Cancel stays on the editor
+// with the row as typed, No then leaves the same way without it.
+TEST_F(LeavingAnEdit, EveryWayOfLeavingAsksWhileTheEditorShowsCancelStaysAndNoLeaves)
+{
+    const struct {
+        Ui::TileItem *TFormMain::*tile;
+        const char *field;
+        const char *table;
+    } editors[] = {
+        {&TFormMain::dxTileControl1ItemEditorCustomer, "customer_id", "vndrel30_customer"},
+        {&TFormMain::dxTileControl1ItemEditorTruck, "truck_id", "vndrel30_truck"},
+        {&TFormMain::dxTileControl1ItemEditorMaterial, "material_code", "vndrel30_material"},
+        {&TFormMain::dxTileControl1ItemEditorOrder, "customer_id", "vndrel30_customer"},
+    };
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+        // What shows once the editor is left.
+        std::function<bool()> left;
+    } ways[] = {
+        {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }, [this] { return !form->dxTileControl1->activeDetailItem(); }},
+        {"Settings", [this] { clickNavItem(form->dxNavBar1ItemFileSettings); },
+         [this] { return form->dxTileControl1->activeDetailItem() == form->dxTileControl1ItemSettings; }},
+        {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); },
+         [this] { return !form->dxTileControl1->activeDetailItem(); }},
+    };
+    int number = 0;
+    for (const auto &entry : editors) {
+        for (const auto &way : ways) {
+            Ui::TileItem *tile = form->*entry.tile;
+            const QString typed = QStringLiteral("K%1").arg(++number);
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(tile->text(), QLatin1String(way.name)).toStdString());
+            Data::Dataset *edited = openAndTypeANewRow(tile, entry.field, typed);
+            ASSERT_NE(edited, nullptr);
+            const QString title = form->windowTitle();
+            asked.clear();
+            answers->setButton(Ui::mbCancel);
+            qsizetype before = answers->texts().size();
+            way.leave();
+            settle();
+            EXPECT_EQ(answers->texts().mid(before), QStringList{QStringLiteral("Save changes?")});
+            EXPECT_EQ(asked, QStringList{tile->text() + QStringLiteral(" | ") + title}) << "asked after the editor went";
+            EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "Cancel stays";
+            EXPECT_EQ(form->windowTitle(), title);
+            EXPECT_EQ(edited->state(), Data::DatasetState::Insert) << "the row stays new";
+            EXPECT_EQ(edited->fieldByName(QLatin1String(entry.field))->asString(), typed) << "the row as typed";
+
+            answers->setButton(Ui::mbNo);
+            before = answers->texts().size();
+            way.leave();
+            settle();
+            EXPECT_EQ(answers->texts().mid(before), QStringList{QStringLiteral("Save changes?")}) << "asked once, not again as the editor goes";
+            EXPECT_TRUE(way.left()) << "No leaves";
+            EXPECT_EQ(tile->detail(), nullptr);
+            const int stored = DMDatabase->GetConnection()
+                                   ->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :id").arg(QLatin1String(entry.table), QLatin1String(entry.field)), {typed})
+                                   .toInt();
+            EXPECT_EQ(stored, 0) << "No stores nothing";
+            if (form->dxTileControl1->activeDetailItem()) {
+                form->ActionHome->trigger();
+                settle();
+            }
+        }
+    }
+}
+
+// A value typed over a stored row's cell and not yet left is part of the edit: it is asked about
+// while the editor shows (never found by the row after the start screen came back), Cancel keeps
+// it, No drops it.
+TEST_F(LeavingAnEdit, AValueStillInItsCellIsAskedAboutWhileTheEditorShows)
+{
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('C5', 'Gravel Works', 1)"));
+    for (Ui::TileItem *tile : {form->dxTileControl1ItemEditorCustomer, form->dxTileControl1ItemEditorOrder}) {
+        SCOPED_TRACE(tile->text().toStdString());
+        tile->click();
+        settle();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        Data::Dataset *edited = nullptr;
+        if (auto *orders = qobject_cast<TFrameEditorOrder *>(tile->detail())) {
+            edited = orders->DataSource1->dataSet();
+            ASSERT_NE(edited, nullptr);
+            ASSERT_TRUE(typeIntoInspector(orders->ShownInspector, edited, "name", QStringLiteral("Sand Pit")));
+        } else {
+            auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
+            ASSERT_NE(editor, nullptr);
+            edited = editor->GetDataSource()->dataSet();
+            Ui::GridTableView *list = nullptr;
+            for (Ui::GridTableView *view : editor->findChildren<Ui::GridTableView *>())
+                if (view->dataSet() == edited && view->isVisible())
+                    list = view;
+            ASSERT_NE(list, nullptr);
+            ASSERT_NE(TypeIntoCurrentCell(list, "name", QStringLiteral("Sand Pit")), nullptr);
+            settle();
+        }
+        const QString title = form->windowTitle();
+        asked.clear();
+        answers->setButton(Ui::mbCancel);
+        QToolButton *back = form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton"));
+        qsizetype before = answers->texts().size();
+        QTest::mouseClick(back, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(answers->texts().mid(before), QStringList{QStringLiteral("Save changes?")});
+        EXPECT_EQ(asked, QStringList{tile->text() + QStringLiteral(" | ") + title}) << "asked after the editor went";
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "Cancel stays";
+        EXPECT_EQ(edited->fieldByName(QStringLiteral("name"))->asString(), QStringLiteral("Sand Pit")) << "as typed";
+
+        answers->setButton(Ui::mbNo);
+        before = answers->texts().size();
+        QTest::mouseClick(back, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(answers->texts().mid(before), QStringList{QStringLiteral("Save changes?")}) << "asked once";
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "No leaves";
+        EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT name FROM vndrel30_customer WHERE customer_id = 'C5'")).toString(),
+                  QStringLiteral("Gravel Works"))
+            << "No stores nothing";
+    }
+}
+
+// Closing the window over an editor with a row typed: Cancel keeps the program on the editor with
+// the row, No closes it without the row.
+TEST_F(LeavingAnEdit, ClosingTheWindowAsksWhileTheEditorShowsAndCancelKeepsTheProgram)
+{
+    Ui::TileItem *tile = form->dxTileControl1ItemEditorOrder;
+    Data::Dataset *edited = openAndTypeANewRow(tile, "customer_id", QStringLiteral("C900"));
+    ASSERT_NE(edited, nullptr);
+    const QString title = form->windowTitle();
+    // Yes to leaving the program, the given answer to the edit.
+    Ui::MsgDlgBtn toTheEdit = Ui::mbCancel;
+    answers->setBeforeAnswer([&] {
+        const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
+        asked << QStringLiteral("%1 | %2").arg(open ? open->text() : QStringLiteral("home"), form->windowTitle());
+        answers->setButton(answers->texts().last() == QLatin1String("Save changes?") ? toTheEdit : Ui::mbYes);
+    });
+    qsizetype before = answers->texts().size();
+    clickNavItem(form->dxNavBar1ItemFileExit);
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), (QStringList{QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Save changes?")}));
+    EXPECT_EQ(asked.value(1), tile->text() + QStringLiteral(" | ") + title);
+    EXPECT_TRUE(form->isVisible()) << "Cancel keeps the program";
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile);
+    EXPECT_EQ(edited->state(), Data::DatasetState::Insert);
+    EXPECT_EQ(edited->fieldByName(QStringLiteral("customer_id"))->asString(), QStringLiteral("C900"));
+
+    toTheEdit = Ui::mbNo;
+    before = answers->texts().size();
+    form->close();
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), (QStringList{QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Save changes?")}));
+    EXPECT_FALSE(form->isVisible()) << "No closes";
+    answers->setBeforeAnswer({});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 #include "App/FormMain.h"
 #include "App/ProgramStartup.h"
@@ -13,7 +14,9 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "support/Data/DataFolder.h"
+#include "support/Data/ScratchDatabase.h"
 #include "support/Operator/Dialogs.h"
 
 // The program's main window on the embedded default data source, as a new site first starts it:
@@ -21,11 +24,16 @@
 // start's notice and whatever else a screen asks answered as a newcomer would.
 class ProgramOnANewSite {
 protected:
-    void startProgram()
+    // On a new database of the loopback server when one is named (the site keeps its records
+    // there), else on the embedded default.
+    void startProgram(std::optional<ScratchDatabase::Engine> server = std::nullopt)
     {
         ASSERT_TRUE(folder.isValid());
         Sys::SetCommandLineArguments({"vendrel", "--settings-folder", folder.filePath("settings"), "--layout-folder", folder.filePath("layout")});
         PrepareTestDataFolder();
+        if (server) {
+            ASSERT_NO_FATAL_FAILURE(keepRecordsOn(*server));
+        }
         TFormMain::SetFirstRunWizardRunner([](QWidget *) {});
         StartProgramModules();
         answers = std::make_unique<DialogAnswerer>(Ui::mbOK);
@@ -51,6 +59,20 @@ protected:
         Sys::ResetCommandLineArguments();
         TFormMain::SetFirstRunWizardRunner({});
     }
+    void keepRecordsOn(ScratchDatabase::Engine engine)
+    {
+        const bool pg = engine == ScratchDatabase::Engine::PostgreSQL;
+        const auto address = pg ? TestEnvironment::postgres() : TestEnvironment::mariadb();
+        ASSERT_TRUE(address.has_value());
+        scratch = std::make_unique<ScratchDatabase>(engine, *address);
+        TFDConnectionSettings settings(QStringLiteral("DataSource"));
+        settings.SetDriverID(pg ? QStringLiteral("PG") : QStringLiteral("MySQL"));
+        settings.Server = address->host;
+        settings.Database = scratch->name();
+        settings.User_Name = address->user;
+        settings.Password = address->password;
+        settings.ODBCAdvanced = pg ? QStringLiteral("port=%1;connect_timeout=30").arg(address->port) : QStringLiteral("Port=%1").arg(address->port);
+    }
     static void settle()
     {
         for (int round = 0; round < 5; ++round) {
@@ -61,6 +83,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::unique_ptr<ScratchDatabase> scratch;
     std::unique_ptr<DialogAnswerer> answers;
     TFormMain *form = nullptr;
 };

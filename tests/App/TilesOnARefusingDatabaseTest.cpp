@@ -1,25 +1,43 @@
-// A tile whose page cannot open because its database refuses (its table is not there) tells the
-// database's words and stays usable: once the table is back, the same tile opens its page.
+// A tile whose page cannot open because its database refuses (its table is not there) tells it in
+// the site's words, once, and stays usable: the engine's words go to the program's log for whoever
+// looks after the database, and once the table is back the same tile opens its page.
+#include <QFile>
+
 #include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
+#include "support/Operator/Alerts.h"
 
 namespace {
 
-class TilesOnARefusingDatabase : public testing::Test, public ProgramOnANewSite {
+enum class Engine { SQLite, PostgreSQL };
+
+class TilesOnARefusingDatabase : public testing::TestWithParam<Engine>, public ProgramOnANewSite {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startProgram());
+        if (GetParam() == Engine::PostgreSQL) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+            ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(startProgram());
+        }
         settle();
     }
     void TearDown() override { stopProgram(); }
 
     static void execute(const QString &sql) { DMDatabase->GetConnection()->execSQL(sql); }
+    static QString logText()
+    {
+        DMLog->Flush();
+        QFile file(DMLog->GetDayTextFileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 };
 
-TEST_F(TilesOnARefusingDatabase, TheTileTellsTheRefusalAndOpensOnceTheTableIsBack)
+TEST_P(TilesOnARefusingDatabase, TheTileTellsTheRefusalInTheSitesWordsAndOpensOnceTheTableIsBack)
 {
     const struct {
         Ui::TileItem *TFormMain::*tile;
@@ -36,11 +54,20 @@ TEST_F(TilesOnARefusingDatabase, TheTileTellsTheRefusalAndOpensOnceTheTableIsBac
         ASSERT_TRUE(tile->isEnabled());
         execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table));
         const qsizetype before = answers->texts().size();
+        const qsizetype alertsBefore = ShownAlertTexts().size();
         tile->click();
         settle();
         const QStringList told = answers->texts().mid(before);
         ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
-        EXPECT_TRUE(told.first().contains(table)) << told.first().toStdString();
+        const QString words = told.first();
+        EXPECT_TRUE(words.startsWith(tile->text() + QStringLiteral(" cannot be opened: the database lacks part of"))) << words.toStdString();
+        EXPECT_TRUE(words.contains(QLatin1String("Ask whoever looks after the database"))) << "what to do: " << words.toStdString();
+        for (const char *engineWord : {"vndrel30_", "no such table", "relation", "does not exist", "SQL"})
+            EXPECT_FALSE(words.contains(QLatin1String(engineWord))) << engineWord << " in " << words.toStdString();
+        // Told once: the connection's corner note does not tell the engine's words beside the box.
+        EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
+        const QString log = logText();
+        EXPECT_TRUE(log.contains(table)) << "the log names the table for the database's keeper:\n" << log.toStdString();
         EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
         EXPECT_EQ(form->EditorDataModule(), nullptr);
         EXPECT_TRUE(tile->isEnabled()) << "the tile answers the next click";
@@ -55,5 +82,10 @@ TEST_F(TilesOnARefusingDatabase, TheTileTellsTheRefusalAndOpensOnceTheTableIsBac
         EXPECT_TRUE(tile->isEnabled());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TilesOnARefusingDatabase, testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const testing::TestParamInfo<Engine> &info) {
+                             return std::string(info.param == Engine::SQLite ? "SQLite" : "PostgreSQL");
+                         });
 
 } // namespace

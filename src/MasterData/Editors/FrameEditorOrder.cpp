@@ -817,7 +817,7 @@ void TFrameEditorOrder::ActionFileSaveExecute()
 
 bool TFrameEditorOrder::AskToSaveChangesBeforeLeaving()
 {
-    return AskToSaveChanges(editedRows());
+    return AskToSaveChanges(editedRows(), TSaveQuestion::YesNoCancel);
 }
 
 QList<Data::Dataset *> TFrameEditorOrder::editedRows() const

@@ -43,4 +43,42 @@ TEST(RefusalText, NamesTheFieldAsTheScreenLabelsItInEveryEnginesRefusal)
     }
 }
 
+// Each engine's words for a table or column it does not have, or one the login may not read: the
+// screen that could not open tells the site what it is and what to do, without the engine's words.
+TEST(RefusalText, AScreenThatCannotOpenItsRecordsTellsWhyInTheSitesWordsOnEveryEngine)
+{
+    const QString lacking = QStringLiteral("Zones cannot be opened: the database lacks part of what this program keeps there.");
+    const QString refused = QStringLiteral("Zones cannot be opened: the database does not let this computer's login read these records.");
+    const struct {
+        const char *engine;
+        const char *message;
+        const char *code;
+        const char *missing; // the table or column the engine names
+        QString told;
+    } cases[] = {
+        {"SQLite, table", "no such table: vndrel30_zone", "1", "vndrel30_zone", lacking},
+        {"SQLite, table of a schema", "no such table: main.vndrel30_zone", "1", "vndrel30_zone", lacking},
+        {"SQLite, column", "no such column: vndrel30_zone.zone_name", "1", "zone_name", lacking},
+        {"PostgreSQL, table", "ERROR:  relation \"vndrel30_zone\" does not exist\nLINE 1: SELECT * FROM vndrel30_zone", "42P01", "vndrel30_zone", lacking},
+        {"PostgreSQL, column", "ERROR:  column \"zone_name\" does not exist", "42703", "zone_name", lacking},
+        {"PostgreSQL, rights", "ERROR:  permission denied for table vndrel30_zone", "42501", "", refused},
+        {"MariaDB, table", "Table 'site.vndrel30_zone' doesn't exist", "1146", "vndrel30_zone", lacking},
+        {"MariaDB, column", "Unknown column 'zone_name' in 'field list'", "1054", "zone_name", lacking},
+        {"MariaDB, rights", "SELECT command denied to user 'scale'@'localhost' for table 'vndrel30_zone'", "1142", "", refused},
+        {"another refusal", "disk I/O error", "10", "", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.engine);
+        const DbError error(QString::fromUtf8(c.message), QString::fromLatin1(c.code));
+        const QString told = OpeningRefusalText(QStringLiteral("Zones"), error);
+        EXPECT_EQ(told.section(QLatin1Char('.'), 0, 0) + (told.isEmpty() ? QString() : QStringLiteral(".")), c.told) << told.toStdString();
+        if (!told.isEmpty()) {
+            EXPECT_TRUE(told.contains(QLatin1String("Ask whoever looks after the database"))) << told.toStdString();
+            EXPECT_FALSE(told.contains(QLatin1String("vndrel30_")) || told.contains(QLatin1String("zone_name"))) << told.toStdString();
+        }
+        const QString named = error.tableRefusedAsMissing().isEmpty() ? error.columnRefusedAsMissing() : error.tableRefusedAsMissing();
+        EXPECT_EQ(named, QLatin1String(c.missing));
+    }
+}
+
 } // namespace

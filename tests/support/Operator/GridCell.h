@@ -8,9 +8,9 @@
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
-// The user clicks the grid's cell and clicks it twice to open it for typing, as at the desk;
-// the line editor it opens, or null when none opened.
-inline QLineEdit *OpenCellForTyping(QTableView *table, const QModelIndex &cell)
+// The user clicks the grid's (or the inspector's) cell and clicks it twice to open it for typing,
+// as at the desk; the line editor it opens, or null when none opened.
+inline QLineEdit *OpenCellForTyping(QAbstractItemView *table, const QModelIndex &cell)
 {
     table->scrollTo(cell);
     const QPoint centre = table->visualRect(cell).center();

@@ -169,12 +169,17 @@ QList<Data::Dataset *> editingOf(const QList<Data::Dataset *> &datasets)
 
 } // namespace
 
-bool AskToSaveChanges(const QList<Data::Dataset *> &datasets)
+bool AskToSaveChanges(const QList<Data::Dataset *> &datasets, TSaveQuestion question)
 {
     const QList<Data::Dataset *> editing = editingOf(datasets);
     if (editing.isEmpty())
         return true;
-    if (Ui::MessageDlg(QStringLiteral("Save changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes) {
+    const Ui::MsgDlgButtons buttons = Ui::mbYes | Ui::mbNo | (question == TSaveQuestion::YesNoCancel ? Ui::mbCancel : 0u);
+    const int answer = Ui::MessageDlg(QStringLiteral("Save changes?"), Ui::MsgDlgType::Confirmation, buttons);
+    // Closing the box is no answer: with Cancel offered the screen stays as it is.
+    if (answer == Ui::mrCancel && question == TSaveQuestion::YesNoCancel)
+        return false;
+    if (answer != Ui::mrYes) {
         for (Data::Dataset *dataset : editing)
             dataset->cancel();
         return true;
@@ -196,7 +201,7 @@ bool AskToSaveChanges(const QList<Data::Dataset *> &datasets)
 bool TFrameEditor::AskToSaveChangesBeforeLeaving()
 {
     CommitFocusedEditor();
-    return AskToSaveChanges(editedRows());
+    return AskToSaveChanges(editedRows(), TSaveQuestion::YesNoCancel);
 }
 
 bool TFrameEditor::AskToSaveChangesOf(QWidget *page)

@@ -48,8 +48,11 @@ class VerticalGrid;
 // SetDataSource, sets up its inspector and grid and frees it when its page is left.
 // Asks "Save changes?" once for the pending edits of the datasets (an editor's record and the
 // lists typed into beside it): Yes posts them in their order, No cancels them. False when a store
-// failed (its error is told): that edit stays, to be put right.
-bool AskToSaveChanges(const QList<Data::Dataset *> &datasets);
+// failed (its error is told): that edit stays, to be put right. Where the screen may stay (it is
+// being left, not freed), the question offers Cancel too, which keeps the edits as typed and
+// answers false.
+enum class TSaveQuestion { YesNo, YesNoCancel };
+bool AskToSaveChanges(const QList<Data::Dataset *> &datasets, TSaveQuestion question = TSaveQuestion::YesNo);
 
 class TFrameEditor : public QFrame {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QStringList>
 #include <span>
 
 namespace Data {
@@ -62,6 +63,39 @@ QString DbError::keyRefusedAsDuplicate() const
         QRegularExpression(QStringLiteral("unique constraint \"([^\"]+)\"")),
     };
     return FirstCaptured(message(), names);
+}
+
+QString DbError::tableRefusedAsMissing() const
+{
+    // "no such table: main.table"; "relation "schema.table" does not exist"; "Table
+    // 'database.table' doesn't exist". The name is given without its schema or database.
+    static const QRegularExpression refusals[] = {
+        QRegularExpression(QStringLiteral("no such table: (?:[^.\\s]+\\.)?([^\\s.]+)")),
+        QRegularExpression(QStringLiteral("relation \"(?:[^\".]+\\.)?([^\".]+)\" does not exist")),
+        QRegularExpression(QStringLiteral("Table '(?:[^'.]+\\.)?([^'.]+)' doesn't exist")),
+    };
+    return FirstCaptured(message(), refusals);
+}
+
+QString DbError::columnRefusedAsMissing() const
+{
+    // "no such column: table.column", "table t has no column named column"; "column
+    // "column" does not exist", "column t.column does not exist"; "Unknown column 't.column' in".
+    static const QRegularExpression refusals[] = {
+        QRegularExpression(QStringLiteral("no such column: (?:[^.\\s]+\\.)?([^\\s.]+)")),
+        QRegularExpression(QStringLiteral("has no column named ([^\\s]+)")),
+        QRegularExpression(QStringLiteral("column \"?(?:[^\"\\s.]+\\.)?([^\"\\s.]+)\"? does not exist")),
+        QRegularExpression(QStringLiteral("Unknown column '(?:[^'.]+\\.)?([^'.]+)'")),
+    };
+    return FirstCaptured(message(), refusals);
+}
+
+bool DbError::refusedForRights() const
+{
+    // The SQLSTATE of PostgreSQL; the error numbers of MySQL and MariaDB for a table, a column
+    // and a database the login may not use.
+    static const QStringList codes = {QStringLiteral("42501"), QStringLiteral("1142"), QStringLiteral("1143"), QStringLiteral("1044")};
+    return codes.contains(m_nativeCode) || message().contains(QLatin1String("permission denied for"));
 }
 
 } // namespace Data

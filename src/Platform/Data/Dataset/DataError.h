@@ -50,6 +50,14 @@ public:
     // The name the engine gives the repeated value by: its column (SQLite, and PostgreSQL's
     // detail), the key (MySQL, MariaDB) or the constraint (PostgreSQL without its detail).
     QString keyRefusedAsDuplicate() const;
+    // The table a statement named that the database does not have, as the engine names it
+    // (SQLite, PostgreSQL, MySQL and MariaDB); empty for other errors.
+    QString tableRefusedAsMissing() const;
+    // The same for a column of a table the database has.
+    QString columnRefusedAsMissing() const;
+    // Whether the engine refused the statement because this login may not read or change the
+    // table (PostgreSQL, MySQL and MariaDB; SQLite has no rights).
+    bool refusedForRights() const;
 
 private:
     QString m_nativeCode;

@@ -46,4 +46,19 @@ QString RefusalText(const Dataset *dataset, const DbError &error)
     return error.message();
 }
 
+QString OpeningRefusalText(const QString &what, const DbError &error)
+{
+    if (!error.tableRefusedAsMissing().isEmpty() || !error.columnRefusedAsMissing().isEmpty())
+        return QStringLiteral("%1 cannot be opened: the database lacks part of what this program keeps there. It may have been "
+                              "made by an older version of the program, or been damaged. Ask whoever looks after the database "
+                              "to check it, or restore a backup; the program's log names the missing part.")
+            .arg(what);
+    if (error.refusedForRights())
+        return QStringLiteral("%1 cannot be opened: the database does not let this computer's login read these records. Ask "
+                              "whoever looks after the database to give the login the rights it needs; the program's log "
+                              "names the records refused.")
+            .arg(what);
+    return {};
+}
+
 } // namespace Data

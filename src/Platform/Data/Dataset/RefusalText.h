@@ -12,4 +12,10 @@ class DbError;
 // the screen labels the field; any other refusal in the engine's own words.
 QString RefusalText(const Dataset *dataset, const DbError &error);
 
+// What a screen that could not open its records tells the site, `what` being the screen as the
+// site calls it ("Zones"): a table or column the database does not have, or one this login may
+// not read, with what to do about it. The engine's own words name the table for whoever looks
+// after the database; they belong in the log, not here. Empty for any other error.
+QString OpeningRefusalText(const QString &what, const DbError &error);
+
 } // namespace Data
