@@ -166,6 +166,10 @@ bool GridTableView::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_table->horizontalHeader()->viewport()) {
+        // The rows asked for are measured below the header as high as it now stands (its font,
+        // its captions).
+        if (event->type() == QEvent::Resize && m_rowsAsked > 0)
+            setLeastRowsInView(m_rowsAsked);
         if (event->type() == QEvent::MouseButtonPress)
             m_headerPressed = true;
         else if (event->type() == QEvent::MouseButtonRelease)
@@ -341,6 +345,8 @@ void GridTableView::applyColumnsToTable()
     fitColumnsToWidth();
     updateGroupSpans();
     refreshFrozenColumns();
+    if (m_rowsAsked > 0)
+        setLeastRowsInView(m_rowsAsked);
     // A hidden filter row makes its edits when it is shown (updatePanels).
     if (m_filterRowVisible)
         updateFilterRow();

@@ -31,4 +31,12 @@ int GridTableView::leastHeightShowingRows(int rows) const
     return minimumSizeHint().height() - tableLeast + TableHeightShowingRows(m_table, rows);
 }
 
+void GridTableView::setRowsAskedInView(int rows)
+{
+    m_rowsAsked = rows;
+    if (rows > 0)
+        setLeastRowsInView(rows);
+    updateGeometry();
+}
+
 } // namespace Ui

@@ -117,6 +117,8 @@ void GridTableView::askForFittedWidth()
 QSize GridTableView::sizeHint() const
 {
     QSize hint = QWidget::sizeHint();
+    if (m_rowsAsked > 0)
+        hint.setHeight(minimumSizeHint().height());
     if (m_fittedWidth > 0) {
         const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
         hint.setWidth(std::max(hint.width(), m_fittedWidth + margins.left() + margins.right()));
