@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QScrollBar>
 #include <QScrollArea>
+#include <functional>
 #include <map>
 
 #include "MasterDataEditorsFixture.h"
@@ -280,6 +281,20 @@ protected:
     // The page beside the navigation bar, below the title and above the status bar.
     static constexpr QSize rooms[] = {QSize(924, 518), QSize(1266, 686)};
 
+    // Each editor's tile opened in each room, looked at by `look`, and left.
+    void forEachEditorInEachRoom(const std::function<void(TFrameEditor *editor, OpenTile &tile, QSize room)> &look)
+    {
+        for (const QSize room : rooms) {
+            for (const char *screen : editors) {
+                SCOPED_TRACE(std::string(screen) + " in " + std::to_string(room.width()) + " x " + std::to_string(room.height()));
+                OpenTile tile = openTile(QLatin1String(screen));
+                TFrameEditor *editor = showIn(tile, room);
+                ASSERT_NE(editor, nullptr);
+                look(editor, tile, room);
+                leaveTile(tile);
+            }
+        }
+    }
     TFrameEditor *showIn(OpenTile &tile, QSize room)
     {
         auto *editor = qobject_cast<TFrameEditor *>(tile.page);
@@ -317,26 +332,19 @@ protected:
 TEST_P(RecordEditorSizes, TheNavigatorInViewAndEveryControlsSizeKeptThroughInsertAndCancel)
 {
     REQUIRE_READY();
-    for (const QSize room : rooms) {
-        for (const char *screen : editors) {
-            SCOPED_TRACE(std::string(screen) + " in " + std::to_string(room.width()) + " x " + std::to_string(room.height()));
-            OpenTile tile = openTile(QLatin1String(screen));
-            TFrameEditor *editor = showIn(tile, room);
-            ASSERT_NE(editor, nullptr);
-            const std::map<QString, QSize> browsing = shownSizes(editor);
-            const Ui::DBNavigator *navigator = editor->cxDBNavigatorFrameEditor;
-            EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(QRect(navigator->mapTo(tile.page, QPoint(0, 0)), navigator->size())))
-                << "the navigator is not in view";
-            click(editor, B::Insert);
-            QCoreApplication::processEvents();
-            click(editor, B::Cancel);
-            QCoreApplication::processEvents();
-            for (const auto &[name, size] : shownSizes(editor))
-                if (const auto before = browsing.find(name); before != browsing.end())
-                    EXPECT_EQ(size, before->second) << name.toStdString() << " after Insert and Cancel";
-            leaveTile(tile);
-        }
-    }
+    forEachEditorInEachRoom([this](TFrameEditor *editor, OpenTile &tile, QSize room) {
+        const std::map<QString, QSize> browsing = shownSizes(editor);
+        const Ui::DBNavigator *navigator = editor->cxDBNavigatorFrameEditor;
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(QRect(navigator->mapTo(tile.page, QPoint(0, 0)), navigator->size())))
+            << "the navigator is not in view";
+        click(editor, B::Insert);
+        QCoreApplication::processEvents();
+        click(editor, B::Cancel);
+        QCoreApplication::processEvents();
+        for (const auto &[name, size] : shownSizes(editor))
+            if (const auto before = browsing.find(name); before != browsing.end())
+                EXPECT_EQ(size, before->second) << name.toStdString() << " after Insert and Cancel";
+    });
 }
 
 // The record's first page shows whole above its list, which keeps three whole rows in view: on a
@@ -345,32 +353,25 @@ TEST_P(RecordEditorSizes, TheNavigatorInViewAndEveryControlsSizeKeptThroughInser
 TEST_P(RecordEditorSizes, TheFieldsShowWholeAboveThreeRowsOfTheList)
 {
     REQUIRE_READY();
-    for (const QSize room : rooms) {
-        for (const char *screen : editors) {
-            SCOPED_TRACE(std::string(screen) + " in " + std::to_string(room.width()) + " x " + std::to_string(room.height()));
-            OpenTile tile = openTile(QLatin1String(screen));
-            TFrameEditor *editor = showIn(tile, room);
-            ASSERT_NE(editor, nullptr);
-            const QTableView *table = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->table();
-            const int rowHeight = table->verticalHeader()->defaultSectionSize();
-            for (const char *moment : {"browsing", "on Insert", "after Cancel"}) {
-                if (std::string(moment) == "on Insert")
-                    click(editor, B::Insert);
-                else if (std::string(moment) == "after Cancel")
-                    click(editor, B::Cancel);
-                QCoreApplication::processEvents();
-                EXPECT_EQ(scrolledParts(editor), QStringList()) << moment << ": the fields are scrolled";
-                EXPECT_GE(table->viewport()->height(), 3 * rowHeight) << moment << ": fewer than three rows of the list in view";
-            }
-            if (room.height() > 600) {
-                // The page's room beyond the fields and the list's least goes to the list.
-                const QWidget *fields = editor->dxLayoutControl1->findChild<const QWidget *>(QStringLiteral("dxLayoutControl1GroupEditControls"));
-                ASSERT_NE(fields, nullptr);
-                EXPECT_LE(fields->height(), fields->sizeHint().height()) << "the fields took room the list could show rows in";
-            }
-            leaveTile(tile);
+    forEachEditorInEachRoom([this](TFrameEditor *editor, OpenTile &, QSize room) {
+        const QTableView *table = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->table();
+        const int rowHeight = table->verticalHeader()->defaultSectionSize();
+        for (const char *moment : {"browsing", "on Insert", "after Cancel"}) {
+            if (std::string(moment) == "on Insert")
+                click(editor, B::Insert);
+            else if (std::string(moment) == "after Cancel")
+                click(editor, B::Cancel);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(scrolledParts(editor), QStringList()) << moment << ": the fields are scrolled";
+            EXPECT_GE(table->viewport()->height(), 3 * rowHeight) << moment << ": fewer than three rows of the list in view";
         }
-    }
+        if (room.height() > 600) {
+            // The page's room beyond the fields and the list's least goes to the list.
+            const QWidget *fields = editor->dxLayoutControl1->findChild<const QWidget *>(QStringLiteral("dxLayoutControl1GroupEditControls"));
+            ASSERT_NE(fields, nullptr);
+            EXPECT_LE(fields->height(), fields->sizeHint().height()) << "the fields took room the list could show rows in";
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterDataEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
