@@ -362,7 +362,8 @@ TEST_P(RecordEditorSizes, TheFieldsShowWholeAboveThreeRowsOfTheList)
             else if (std::string(moment) == "after Cancel")
                 click(editor, B::Cancel);
             QCoreApplication::processEvents();
-            EXPECT_EQ(scrolledParts(editor), QStringList()) << moment << ": the fields are scrolled";
+            const QStringList scrolled = scrolledParts(editor);
+            EXPECT_TRUE(scrolled.isEmpty()) << moment << ": the fields are scrolled in " << scrolled.join(", ").toStdString();
             EXPECT_GE(table->viewport()->height(), 3 * rowHeight) << moment << ": fewer than three rows of the list in view";
         }
         if (room.height() > 600) {
