@@ -126,10 +126,12 @@ void TFrameQGrid::create(QObject *owner)
     view->options.spreadsheetFilterPopup = true;
     view->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
     view->setFooterVisible(true);
-    for (Ui::DBNavigator::Button hidden : {Ui::DBNavigator::Button::PriorPage, Ui::DBNavigator::Button::NextPage,
-                                           Ui::DBNavigator::Button::Edit, Ui::DBNavigator::Button::SaveBookmark,
-                                           Ui::DBNavigator::Button::GotoBookmark, Ui::DBNavigator::Button::Filter})
-        view->navigator()->setButtonVisible(hidden, false);
+    // The record bars show the buttons a list of rows is worked with, in the table as under a
+    // form of one row (a customer's ship-to addresses): no page steps, bookmarks or filter.
+    using B = Ui::DBNavigator::Button;
+    for (Ui::DBNavigator *bar : {view->navigator(), cxGridFrameQGridDBLayoutView1->navigator(), cxGridFrameQGridDBCardView1->navigator()})
+        for (B hidden : {B::PriorPage, B::NextPage, B::Edit, B::SaveBookmark, B::GotoBookmark, B::Filter})
+            bar->setButtonVisible(hidden, false);
     view->navigator()->setInfoPanelVisible(true);
     // Hidden by both constructors; deleting off until a data source is set.
     view->setNavigatorVisible(false);

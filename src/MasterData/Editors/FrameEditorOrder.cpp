@@ -48,6 +48,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Reports/Quotes/DMReportCustomQuote.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -463,6 +464,7 @@ void TFrameEditorOrder::trackInspector(Ui::VerticalGrid *inspector, const QStrin
     dxLayoutGroupInspector->setCaption(FormatInspectorTitle(title));
     DataSource1->setDataSet(inspector->dataSet());
     ShownInspector = inspector;
+    cxDBVerticalGrid1Resize(inspector);
     updateInspectorButtons();
 }
 
@@ -699,7 +701,9 @@ void TFrameEditorOrder::dxLayoutGroupFrameMapExpanded()
 
 void TFrameEditorOrder::cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector)
 {
-    inspector->setRowHeaderWidth(inspector->width() / 2);
+    // The captions take the room they need, not half the inspector: a narrow inspector broke
+    // "Phone 1" over two lines, its "1" alone on the second.
+    inspector->setRowHeaderWidth(Ui::FittedCaptionColumnWidth(inspector));
 }
 
 bool TFrameEditorOrder::eventFilter(QObject *watched, QEvent *event)

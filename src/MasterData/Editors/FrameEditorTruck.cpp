@@ -100,8 +100,14 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxDBCheckBoxManualTare = AddCheckBox(this, weights, QStringLiteral("cxDBCheckBoxManualTare"), QStringLiteral("Manual"),
                                          QStringLiteral("manual_tare"), 1, 0);
     cxDBCheckBoxManualTare->setToolTip(QStringLiteral("A=Auto, M=Manual"));
-    // The scale's live weight and Update Tare right below the tare they update: on a notebook's
-    // screen the page scrolls, and the gauge at its foot was shown only in half.
+    Ui::LayoutGroup *gross = AddRow(general, QStringLiteral("dxLayoutGroupGross"), QStringLiteral("Gross Weights"));
+    cxDBTextEditRGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditRGW"), QStringLiteral("Registered Gross Weight:"), QStringLiteral("rgw"));
+    cxDBTextEditRGW->setToolTip(QStringLiteral("Registered Gross Weight"));
+    cxDBLabelAllowed = AddFieldLabel(this, gross, QStringLiteral("cxDBLabelAllowed"), QStringLiteral("Allowed:"), QStringLiteral("allowed"));
+    cxDBTextEditAGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditAGW"), QStringLiteral("Allowable Gross Weight:"), QStringLiteral("agw"));
+    cxDBTextEditAGW->setToolTip(QStringLiteral("Allowable Gross Weight"));
+    cxDBCheckBoxAllowOverloads = AddCheckBox(this, gross, QStringLiteral("cxDBCheckBoxAllowOverloads"), QStringLiteral("Allow Overloads"),
+                                             QStringLiteral("allow_overloads"), 1, 0);
     Ui::LayoutGroup *scaleRow = AddRow(general, QStringLiteral("dxLayoutGroupScale"), QStringLiteral("Scale"));
     cxLookupComboBoxScaleName = new QComboBox(this);
     cxLookupComboBoxScaleName->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
@@ -126,14 +132,6 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     scaleRowSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     dxLayoutEmptySpaceScale = scaleRow->addItem(QStringLiteral("dxLayoutEmptySpaceScale"), QString(), scaleRowSpace);
     dxLayoutEmptySpaceScale->setCaptionVisible(false);
-    Ui::LayoutGroup *gross = AddRow(general, QStringLiteral("dxLayoutGroupGross"), QStringLiteral("Gross Weights"));
-    cxDBTextEditRGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditRGW"), QStringLiteral("Registered Gross Weight:"), QStringLiteral("rgw"));
-    cxDBTextEditRGW->setToolTip(QStringLiteral("Registered Gross Weight"));
-    cxDBLabelAllowed = AddFieldLabel(this, gross, QStringLiteral("cxDBLabelAllowed"), QStringLiteral("Allowed:"), QStringLiteral("allowed"));
-    cxDBTextEditAGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditAGW"), QStringLiteral("Allowable Gross Weight:"), QStringLiteral("agw"));
-    cxDBTextEditAGW->setToolTip(QStringLiteral("Allowable Gross Weight"));
-    cxDBCheckBoxAllowOverloads = AddCheckBox(this, gross, QStringLiteral("cxDBCheckBoxAllowOverloads"), QStringLiteral("Allow Overloads"),
-                                             QStringLiteral("allow_overloads"), 1, 0);
     // Side by side the weights and the scale need more than a 1024 px monitor leaves the page:
     // what does not fit goes on in the next line, each field with its caption.
     for (Ui::LayoutGroup *row : {weights, gross, scaleRow})

@@ -165,6 +165,43 @@ TEST_P(CustomerChildCards, ACustomerWithAShipToAddressAndAContact)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_contact") + ofCustomer("C200")), 0);
 }
 
+// Each card's record bar offers what a list of rows is worked with, as the table of the same list
+// does, and no page steps, bookmarks or filter; on an office screen it has room for the names.
+TEST_P(CustomerChildCards, EachCardsRecordBarShowsOnlyTheButtonsOfItsRowsWithTheirNames)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditorCustomer *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    const QSize page(1266, 686);
+    host->resize(page);
+    editor->resize(page);
+    const auto shownButtons = [](const Ui::DBNavigator *bar) {
+        QList<B> shown;
+        for (int b = int(B::First); b < int(B::Custom); ++b)
+            if (bar->isButtonVisible(B(b)))
+                shown << B(b);
+        return shown;
+    };
+    const QList<B> expected{B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel, B::Refresh};
+    const struct {
+        const char *tab;
+        TFrameQGrid *grid;
+    } cards[] = {{"Shipping", editor->GetFrameQGridCustomerShipping()}, {"Additional Contacts", editor->GetFrameQGridCustomerContact()}};
+    for (const auto &card : cards) {
+        SCOPED_TRACE(card.tab);
+        ASSERT_NO_FATAL_FAILURE(chooseTab(editor, QLatin1String(card.tab)));
+        Ui::GridLayoutView *view = cardsOf(card.grid);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 5000));
+        QCoreApplication::processEvents();
+        const Ui::DBNavigator *bar = view->navigator();
+        EXPECT_EQ(shownButtons(bar), expected);
+        EXPECT_EQ(shownButtons(bar), shownButtons(card.grid->cxGridFrameQGridDBTableView1->navigator())) << "as the list's table bar";
+        EXPECT_GE(bar->width(), bar->sizeHint().width()) << "the bar shows its buttons' names, not only their pictures";
+    }
+    leaveTile(tile);
+}
+
 TEST_P(MasterDataEditorsTest, TheCustomerEditorKeepsItsMapLocationAndOffersItsFileAndMailButtons)
 {
     REQUIRE_READY();

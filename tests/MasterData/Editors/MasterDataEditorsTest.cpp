@@ -3,6 +3,12 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTabWidget>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <functional>
 #include <map>
 
 #include "MasterDataEditorsFixture.h"
@@ -13,6 +19,8 @@
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "support/Operator/CustomizeTreeWords.h"
@@ -265,48 +273,106 @@ TEST_P(MasterDataEditorsTest, AddressCaptionsTakeTheLocalesLabelsOrGeneralOnes)
 // Every record editor of the base in the room a tile's page has on a 1024 x 600 and a
 // 1366 x 768 screen: its list's navigator stands wholly in the page, and Insert then Cancel
 // leave every control the size it was (the tab pages that scroll decide their bar at once).
-using RecordEditorSizes = MasterDataEditorsTest;
+class RecordEditorSizes : public MasterDataEditorsTest {
+protected:
+    static constexpr const char *editors[] = {"TFrameEditorCarrier",  "TFrameEditorCompany",         "TFrameEditorCustomer", "TFrameEditorDestination",
+                                              "TFrameEditorMaterial", "TFrameEditorMeasurementUnit", "TFrameEditorSource",   "TFrameEditorTaxRate",
+                                              "TFrameEditorTruck",    "TFrameEditorVehicleType",     "TFrameEditorZone"};
+    // The page beside the navigation bar, below the title and above the status bar.
+    static constexpr QSize rooms[] = {QSize(924, 518), QSize(1266, 686)};
+
+    // Each editor's tile opened in each room, looked at by `look`, and left.
+    void forEachEditorInEachRoom(const std::function<void(TFrameEditor *editor, OpenTile &tile, QSize room)> &look)
+    {
+        for (const QSize room : rooms) {
+            for (const char *screen : editors) {
+                SCOPED_TRACE(std::string(screen) + " in " + std::to_string(room.width()) + " x " + std::to_string(room.height()));
+                OpenTile tile = openTile(QLatin1String(screen));
+                TFrameEditor *editor = showIn(tile, room);
+                ASSERT_NE(editor, nullptr);
+                look(editor, tile, room);
+                leaveTile(tile);
+            }
+        }
+    }
+    TFrameEditor *showIn(OpenTile &tile, QSize room)
+    {
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        if (!editor)
+            return nullptr;
+        tile.page->setParent(host.get());
+        host->resize(room);
+        tile.page->resize(room);
+        host->show();
+        tile.page->show();
+        QCoreApplication::processEvents();
+        return editor;
+    }
+    static std::map<QString, QSize> shownSizes(const TFrameEditor *editor)
+    {
+        std::map<QString, QSize> shown;
+        for (QWidget *control : editor->findChildren<QWidget *>())
+            if (!control->objectName().isEmpty() && control->isVisible())
+                shown[control->objectName()] = control->size();
+        return shown;
+    }
+    // The scroll areas that show part of the record's fields: the page itself, and the tab's page.
+    static QStringList scrolledParts(const TFrameEditor *editor)
+    {
+        QStringList scrolled;
+        if (editor->dxLayoutControl1->verticalScrollBar()->maximum() > 0)
+            scrolled << QStringLiteral("the page");
+        if (const auto *tabs = editor->dxLayoutControl1->findChild<const QTabWidget *>(QStringLiteral("dxLayoutControl1GroupEditControls")))
+            if (const auto *page = qobject_cast<const QScrollArea *>(tabs->currentWidget()); page && page->verticalScrollBar()->isVisible())
+                scrolled << QStringLiteral("the tab ") + tabs->tabText(tabs->currentIndex());
+        return scrolled;
+    }
+};
 
 TEST_P(RecordEditorSizes, TheNavigatorInViewAndEveryControlsSizeKeptThroughInsertAndCancel)
 {
     REQUIRE_READY();
-    const char *const editors[] = {"TFrameEditorCarrier",  "TFrameEditorCompany",         "TFrameEditorCustomer", "TFrameEditorDestination",
-                                   "TFrameEditorMaterial", "TFrameEditorMeasurementUnit", "TFrameEditorSource",   "TFrameEditorTaxRate",
-                                   "TFrameEditorTruck",    "TFrameEditorVehicleType",     "TFrameEditorZone"};
-    // The page beside the navigation bar, below the title and above the status bar.
-    for (const QSize room : {QSize(924, 518), QSize(1266, 686)}) {
-        for (const char *screen : editors) {
-            SCOPED_TRACE(std::string(screen) + " in " + std::to_string(room.width()) + " x " + std::to_string(room.height()));
-            OpenTile tile = openTile(QLatin1String(screen));
-            auto *editor = qobject_cast<TFrameEditor *>(tile.page);
-            ASSERT_NE(editor, nullptr);
-            tile.page->setParent(host.get());
-            host->resize(room);
-            tile.page->resize(room);
-            host->show();
-            tile.page->show();
+    forEachEditorInEachRoom([this](TFrameEditor *editor, OpenTile &tile, QSize room) {
+        const std::map<QString, QSize> browsing = shownSizes(editor);
+        const Ui::DBNavigator *navigator = editor->cxDBNavigatorFrameEditor;
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(QRect(navigator->mapTo(tile.page, QPoint(0, 0)), navigator->size())))
+            << "the navigator is not in view";
+        click(editor, B::Insert);
+        QCoreApplication::processEvents();
+        click(editor, B::Cancel);
+        QCoreApplication::processEvents();
+        for (const auto &[name, size] : shownSizes(editor))
+            if (const auto before = browsing.find(name); before != browsing.end())
+                EXPECT_EQ(size, before->second) << name.toStdString() << " after Insert and Cancel";
+    });
+}
+
+// The record's first page shows whole above its list, which keeps three whole rows in view: on a
+// low page the list gives up its room first. So on Insert and after Cancel alike; where the page
+// has room to spare, the list takes it.
+TEST_P(RecordEditorSizes, TheFieldsShowWholeAboveThreeRowsOfTheList)
+{
+    REQUIRE_READY();
+    forEachEditorInEachRoom([this](TFrameEditor *editor, OpenTile &, QSize room) {
+        const QTableView *table = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->table();
+        const int rowHeight = table->verticalHeader()->defaultSectionSize();
+        for (const char *moment : {"browsing", "on Insert", "after Cancel"}) {
+            if (std::string(moment) == "on Insert")
+                click(editor, B::Insert);
+            else if (std::string(moment) == "after Cancel")
+                click(editor, B::Cancel);
             QCoreApplication::processEvents();
-            const auto sizes = [editor] {
-                std::map<QString, QSize> shown;
-                for (QWidget *control : editor->findChildren<QWidget *>())
-                    if (!control->objectName().isEmpty() && control->isVisible())
-                        shown[control->objectName()] = control->size();
-                return shown;
-            };
-            const std::map<QString, QSize> browsing = sizes();
-            const Ui::DBNavigator *navigator = editor->cxDBNavigatorFrameEditor;
-            EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(QRect(navigator->mapTo(tile.page, QPoint(0, 0)), navigator->size())))
-                << "the navigator is not in view";
-            click(editor, B::Insert);
-            QCoreApplication::processEvents();
-            click(editor, B::Cancel);
-            QCoreApplication::processEvents();
-            for (const auto &[name, size] : sizes())
-                if (const auto before = browsing.find(name); before != browsing.end())
-                    EXPECT_EQ(size, before->second) << name.toStdString() << " after Insert and Cancel";
-            leaveTile(tile);
+            const QStringList scrolled = scrolledParts(editor);
+            EXPECT_TRUE(scrolled.isEmpty()) << moment << ": the fields are scrolled in " << scrolled.join(", ").toStdString();
+            EXPECT_GE(table->viewport()->height(), 3 * rowHeight) << moment << ": fewer than three rows of the list in view";
         }
-    }
+        if (room.height() > 600) {
+            // The page's room beyond the fields and the list's least goes to the list.
+            const QWidget *fields = editor->dxLayoutControl1->findChild<const QWidget *>(QStringLiteral("dxLayoutControl1GroupEditControls"));
+            ASSERT_NE(fields, nullptr);
+            EXPECT_LE(fields->height(), fields->sizeHint().height()) << "the fields took room the list could show rows in";
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterDataEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -1,4 +1,5 @@
 #include <QDate>
+#include <functional>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -452,6 +453,80 @@ TEST_P(OrderEditorTest, TheSplittersSizeTheAreasFromTheMainWindow)
     EXPECT_EQ(paneAfter("dxLayoutGroupOrders"), 300);
     Ui::SetMainForm(nullptr);
     leaveTile(tile);
+}
+
+// Each inspector's captions read whole in the room of a notebook's and an office's screen, and in
+// every width between (the navigation bar open or closed): a caption goes on in a second line only
+// where the values beside it would keep less than two fifths of the inspector; half of the
+// inspector broke "Phone 1 Description / Phone 1" at widths that had room for it. A caption of
+// two words never breaks.
+TEST_P(OrderEditorTest, EachInspectorsCaptionsStandOnOneLine)
+{
+    REQUIRE_READY();
+    run("INSERT INTO vndrel30_contract_contact (contract_row_id, first_name, email_ticket) VALUES ((SELECT row_id FROM vndrel30_contract), 'Dana', 1)");
+    QList<QSize> rooms{QSize(924, 518), QSize(1266, 686)};
+    for (int width = 744; width <= 1266; width += 18)
+        rooms << QSize(width, 518);
+    for (const QSize room : rooms) {
+        OpenTile tile;
+        TFrameEditorOrder *editor = openShown(tile, room);
+        ASSERT_NE(editor, nullptr);
+        // Each inspector as the clerk brings it up: entering the customers' or the orders' list,
+        // or choosing a tab of the order's details.
+        const struct {
+            const char *title;
+            std::function<void()> bring;
+            Ui::VerticalGrid *TFrameEditorOrder::*inspector;
+        } inspectors[] = {{"Customer", [editor] { editor->cxGridCustomerEnter(); }, &TFrameEditorOrder::CustomerInspector},
+                          {"Order", [editor] { editor->cxGridOrderEnter(); }, &TFrameEditorOrder::OrderInspector},
+                          {"Materials", [editor] {
+                               editor->cxGridOrderDetailTabs->setCurrentIndex(1);
+                               editor->cxGridOrderDetailTabs->setCurrentIndex(0);
+                           },
+                           &TFrameEditorOrder::ItemsInspector},
+                          {"Zones", [editor] { editor->cxGridOrderDetailTabs->setCurrentIndex(1); }, &TFrameEditorOrder::HaulRateInspector},
+                          {"Location 1", [editor] { editor->cxGridOrderDetailTabs->setCurrentIndex(2); }, &TFrameEditorOrder::PlacedAtInspector},
+                          {"Location 2", [editor] { editor->cxGridOrderDetailTabs->setCurrentIndex(3); }, &TFrameEditorOrder::StationInspector},
+                          {"Contacts", [editor] { editor->cxGridOrderDetailTabs->setCurrentIndex(4); }, &TFrameEditorOrder::ContactInspector}};
+        for (const auto &shown : inspectors) {
+            SCOPED_TRACE(std::string(shown.title) + " in " + std::to_string(room.width()) + " x " + std::to_string(room.height()));
+            shown.bring();
+            QApplication::processEvents();
+            Ui::VerticalGrid *inspector = editor->*shown.inspector;
+            ASSERT_NE(inspector, nullptr);
+            ASSERT_TRUE(inspector->isVisibleTo(editor));
+            const int twoLines = 2 * inspector->fontMetrics().lineSpacing();
+            // Every caption shown, and whether it takes two lines of text in its column (the row
+            // may be higher for its value).
+            std::function<void(const QModelIndex &)> look = [&](const QModelIndex &parent) {
+                const QAbstractItemModel *model = inspector->model();
+                for (int row = 0; row < model->rowCount(parent); ++row) {
+                    if (inspector->isRowHidden(row, parent))
+                        continue;
+                    const QModelIndex caption = model->index(row, 0, parent);
+                    const QString text = caption.data().toString();
+                    // A row given a height of its own (a note, a picture) is as high as that.
+                    if (static_cast<const Ui::VerticalGridRow *>(caption.internalPointer())->height > 0) {
+                        look(caption);
+                        continue;
+                    }
+                    QStyleOptionViewItem option;
+                    option.initFrom(inspector);
+                    option.rect = inspector->visualRect(caption);
+                    const bool broken = inspector->itemDelegateForIndex(caption)->sizeHint(option, caption).height() >= twoLines;
+                    const int values = inspector->viewport()->width() - inspector->rowHeaderWidth();
+                    const bool roomIsShort = values <= inspector->viewport()->width() * 2 / 5 + 1;
+                    if (!roomIsShort || text.simplified().count(' ') == 1)
+                        EXPECT_FALSE(broken) << "\"" << text.toStdString() << "\" goes over two lines in a caption column of "
+                                             << inspector->rowHeaderWidth() << " px, the values have " << values;
+                    look(caption);
+                }
+            };
+            look(QModelIndex());
+        }
+        Ui::SetMainForm(nullptr);
+        leaveTile(tile);
+    }
 }
 
 // The inspector is at most 640 wide, kept to the left of a wider side; the orders keep 4 pixels

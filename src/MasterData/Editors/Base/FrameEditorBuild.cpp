@@ -239,6 +239,8 @@ void TFrameEditor::createLayout()
         dxLayoutGroupFrameEditor->addGroup(QStringLiteral("dxLayoutControl1GroupGridControls"), QStringLiteral("Grid Controls"));
     dxLayoutControl1GroupGridControls->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     dxLayoutControl1GroupGridControls->setCaptionVisible(false);
+    // The list takes the height the fields leave; the fields keep to the height they need.
+    dxLayoutControl1GroupGridControls->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
     dxLayoutControl1GroupInspector =
         dxLayoutControl1GroupGridControls->addGroup(QStringLiteral("dxLayoutControl1GroupInspector"), QStringLiteral("Inspector"));
     dxLayoutControl1GroupInspector->setCaptionVisible(false);

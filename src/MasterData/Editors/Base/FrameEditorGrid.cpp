@@ -32,6 +32,9 @@
 
 namespace {
 
+// The whole rows the record's list keeps where the page is too low for both it and the fields.
+constexpr int ListRowsOnALowPage = 3;
+
 // The view (table or layout) that holds the widget, directly or through an editor in it.
 QWidget *viewHolding(const TFrameQGrid *grid, const QWidget *widget)
 {
@@ -64,6 +67,9 @@ void TFrameEditor::createGridFrame()
     view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
     // The editor's own navigator counts, moves and deletes among the rows its grid shows.
     view->bindNavigator(cxDBNavigatorFrameEditor);
+    // On a low page the list keeps three whole rows and gives the rest of its room to the
+    // record's fields above it, which then show whole; with room to spare the list takes it.
+    view->setRowsAskedInView(ListRowsOnALowPage);
     connect(view, &Ui::GridTableView::shownRowsChanged, this, &TFrameEditor::followShownRow);
     FFrameQGrid->GridHideGroupedColumns->setChecked(true);
     view->options.hideGroupedColumns = cxCheckBoxHideGroupedColumns->isChecked();

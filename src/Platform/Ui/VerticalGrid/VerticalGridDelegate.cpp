@@ -13,6 +13,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace Ui {
@@ -262,8 +263,10 @@ void VerticalGridDelegate::initStyleOption(QStyleOptionViewItem *option, const Q
     QStyledItemDelegate::initStyleOption(option, index);
     // In a grid whose rows take the height their text needs, a caption longer than its column
     // goes on over more lines instead of losing its end.
-    if (wrapsCaption(index))
+    if (wrapsCaption(index)) {
         option->features |= QStyleOptionViewItem::WrapText;
+        option->text = UnbrokenCaptionText(option->text);
+    }
 }
 
 void VerticalGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

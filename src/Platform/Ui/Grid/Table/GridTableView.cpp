@@ -1,8 +1,6 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +28,6 @@
 #include "Platform/Ui/Grid/Table/GridRowCheckBoxes.h"
 
 namespace Ui {
-
-namespace {
-
-constexpr int StandardNavigatorButtons = 16;
-
-} // namespace
 
 GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
 {
@@ -97,24 +89,7 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_filterBox->hide();
     layout->addWidget(m_filterBox);
 
-    m_navigatorBar = new QWidget(this);
-    auto *navigatorLayout = new QHBoxLayout(m_navigatorBar);
-    navigatorLayout->setContentsMargins(0, 0, 0, 0);
-    navigatorLayout->setSpacing(0);
-    m_navigator = new DBNavigator(m_navigatorBar);
-    bindNavigator(m_navigator);
-    navigatorLayout->addWidget(m_navigator);
-    // The row Insert made takes the typing: the cursor goes into its first cell, not left on
-    // the button that made it.
-    connect(m_navigator, &DBNavigator::rowAdded, this, [this] {
-        Data::Dataset *d = dataSet();
-        const int row = d ? m_model->rowOfSource(d->currentRow()) : -1;
-        if (row < 0)
-            return;
-        m_table->setFocus(Qt::OtherFocusReason);
-        m_table->setCurrentIndex(m_model->index(row, std::max(firstVisibleColumn(), 0)));
-    });
-    navigatorLayout->addStretch(1);
+    m_navigatorBar = makeNavigatorBar();
     layout->addWidget(m_navigatorBar);
 
     QHeaderView *header = m_table->horizontalHeader();
@@ -191,6 +166,10 @@ bool GridTableView::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_table->horizontalHeader()->viewport()) {
+        // The rows asked for are measured below the header as high as it now stands (its font,
+        // its captions).
+        if (event->type() == QEvent::Resize && m_rowsAsked > 0)
+            setLeastRowsInView(m_rowsAsked);
         if (event->type() == QEvent::MouseButtonPress)
             m_headerPressed = true;
         else if (event->type() == QEvent::MouseButtonRelease)
@@ -366,6 +345,8 @@ void GridTableView::applyColumnsToTable()
     fitColumnsToWidth();
     updateGroupSpans();
     refreshFrozenColumns();
+    if (m_rowsAsked > 0)
+        setLeastRowsInView(m_rowsAsked);
     // A hidden filter row makes its edits when it is shown (updatePanels).
     if (m_filterRowVisible)
         updateFilterRow();
@@ -499,258 +480,6 @@ void GridTableView::refreshRows()
     if (identityWanted && m_model->isIdentity() && dataset && m_model->rowCount() == m_sourceModel->rowCount())
         return;
     rebuildKeepingSelection([this] { m_model->rebuild(); });
-}
-
-// ---- sorting and grouping ----
-
-void GridTableView::setSortOrder(GridColumn *c, GridSortOrder order)
-{
-    if (!c)
-        return;
-    if (order == GridSortOrder::None) {
-        c->m_sortIndex = -1;
-    } else if (c->m_sortOrder == GridSortOrder::None) {
-        c->m_sortIndex = int(sortedColumns().size());
-    }
-    c->m_sortOrder = order;
-    renumberSortIndexes();
-    refreshRows();
-    emit sortingChanged();
-}
-
-QList<GridColumn *> GridTableView::sortedColumns() const
-{
-    QList<GridColumn *> sorted;
-    for (GridColumn *c : m_columns)
-        if (c->m_sortOrder != GridSortOrder::None)
-            sorted << c;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const GridColumn *a, const GridColumn *b) { return a->m_sortIndex < b->m_sortIndex; });
-    return sorted;
-}
-
-void GridTableView::clearSorting()
-{
-    for (GridColumn *c : m_columns) {
-        c->m_sortOrder = GridSortOrder::None;
-        c->m_sortIndex = -1;
-    }
-    refreshRows();
-    emit sortingChanged();
-}
-
-void GridTableView::renumberSortIndexes()
-{
-    const QList<GridColumn *> sorted = sortedColumns();
-    for (int i = 0; i < sorted.size(); ++i)
-        sorted[i]->m_sortIndex = i;
-}
-
-void GridTableView::setGroupIndex(GridColumn *c, int groupIndex)
-{
-    if (!c)
-        return;
-    QList<GridColumn *> grouped = groupedColumns();
-    grouped.removeOne(c);
-    if (groupIndex >= 0)
-        grouped.insert(std::min<qsizetype>(groupIndex, grouped.size()), c);
-    c->m_groupIndex = -1;
-    for (int i = 0; i < grouped.size(); ++i)
-        grouped[i]->m_groupIndex = i;
-    // A grouped column is sorted: its groups follow its order.
-    if (groupIndex >= 0 && c->m_sortOrder == GridSortOrder::None)
-        c->m_sortOrder = GridSortOrder::Ascending;
-    renumberSortIndexes();
-    applyColumnsToTable();
-    refreshRows();
-    emit groupingChanged();
-}
-
-QList<GridColumn *> GridTableView::groupedColumns() const
-{
-    QList<GridColumn *> grouped;
-    for (GridColumn *c : m_columns)
-        if (c->m_groupIndex >= 0)
-            grouped << c;
-    std::stable_sort(grouped.begin(), grouped.end(), [](const GridColumn *a, const GridColumn *b) { return a->m_groupIndex < b->m_groupIndex; });
-    return grouped;
-}
-
-void GridTableView::renumberGroupIndexes()
-{
-    const QList<GridColumn *> grouped = groupedColumns();
-    for (int i = 0; i < grouped.size(); ++i)
-        grouped[i]->m_groupIndex = i;
-}
-
-void GridTableView::clearGrouping()
-{
-    const bool had = !groupedColumns().isEmpty();
-    for (GridColumn *c : m_columns)
-        c->m_groupIndex = -1;
-    if (!had)
-        return;
-    applyColumnsToTable();
-    refreshRows();
-    emit groupingChanged();
-}
-
-void GridTableView::expandAll()
-{
-    rebuildKeepingSelection([this] { m_model->setAllExpanded(true); });
-}
-
-void GridTableView::collapseAll()
-{
-    rebuildKeepingSelection([this] { m_model->setAllExpanded(false); });
-}
-
-bool GridTableView::isGroupExpanded(int row) const
-{
-    return m_model->isExpanded(row);
-}
-
-void GridTableView::setGroupExpanded(int row, bool expanded)
-{
-    rebuildKeepingSelection([this, row, expanded] { m_model->setExpanded(row, expanded); });
-}
-
-void GridTableView::updateGroupSpans()
-{
-    m_table->clearSpans();
-    if (m_model->isIdentity() || groupedColumns().isEmpty())
-        return;
-    const int first = firstVisibleColumn();
-    if (first < 0)
-        return;
-    const int span = int(m_columns.size()) - first;
-    if (span < 2)
-        return;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        if (m_model->isGroupRow(row))
-            m_table->setSpan(row, first, 1, span);
-}
-
-// ---- filter and find ----
-
-void GridTableView::setFilterConditions(const QList<GridFilterCondition> &conditions)
-{
-    if (m_filter == conditions)
-        return;
-    m_filter = conditions;
-    refreshRows();
-    updatePanels();
-    emit filterChanged();
-}
-
-QString GridTableView::filterText() const
-{
-    QStringList parts;
-    for (const GridFilterCondition &condition : m_filter) {
-        const GridColumn *c = findColumnByFieldName(condition.fieldName);
-        const QString caption = c ? c->shownCaption() : condition.fieldName;
-        if (condition.contains)
-            parts << QStringLiteral("%1 like '%%2%'").arg(caption, condition.values.value(0));
-        else if (condition.values.size() == 1)
-            parts << QStringLiteral("%1 = '%2'").arg(caption, condition.values.first());
-        else
-            parts << QStringLiteral("%1 in ('%2')").arg(caption, condition.values.join(QStringLiteral("', '")));
-    }
-    return parts.join(QStringLiteral(" and "));
-}
-
-void GridTableView::setFilterBoxVisible(GridFilterBoxVisible visible)
-{
-    m_filterBoxVisible = visible;
-    updatePanels();
-}
-
-void GridTableView::setFilterRowVisible(bool visible)
-{
-    m_filterRowVisible = visible;
-    updatePanels();
-}
-
-void GridTableView::setFindPanelDisplayMode(GridFindPanelDisplayMode mode)
-{
-    m_findMode = mode;
-    if (mode == GridFindPanelDisplayMode::Never)
-        m_findPanelShown = false;
-    updatePanels();
-}
-
-bool GridTableView::isFindPanelVisible() const
-{
-    return m_findMode == GridFindPanelDisplayMode::Always || (m_findMode == GridFindPanelDisplayMode::Manual && m_findPanelShown);
-}
-
-void GridTableView::showFindPanel()
-{
-    if (m_findMode == GridFindPanelDisplayMode::Never)
-        return;
-    const bool was = m_findPanelShown;
-    m_findPanelShown = true;
-    updatePanels();
-    m_findEdit->setFocus();
-    if (!was)
-        emit findPanelVisibilityChanged(true);
-}
-
-void GridTableView::setFindPanelCloseButton(bool shown)
-{
-    m_findClose->setVisible(shown);
-}
-
-void GridTableView::hideFindPanel()
-{
-    const bool was = m_findPanelShown;
-    m_findPanelShown = false;
-    m_findEdit->clear();
-    updatePanels();
-    if (was)
-        emit findPanelVisibilityChanged(false);
-}
-
-void GridTableView::setFindText(const QString &text)
-{
-    if (m_findText == text)
-        return;
-    m_findText = text;
-    if (m_findEdit->text() != text)
-        m_findEdit->setText(text);
-    refreshRows();
-}
-
-void GridTableView::setRowsWithheld(bool withheld)
-{
-    if (withheld == m_rowsWithheld)
-        return;
-    m_rowsWithheld = withheld;
-    // No typing and no navigator button reaches the rows while they are out of sight; the view's
-    // own enabling (an owner's greying of it) is left to its owner.
-    m_table->setEnabled(!withheld);
-    m_navigatorBar->setEnabled(!withheld);
-    refreshRows();
-}
-
-void GridTableView::updatePanels()
-{
-    if (updating())
-        return;
-    m_findPanel->setVisible(isFindPanelVisible());
-    const bool filterShown = m_filterBoxVisible == GridFilterBoxVisible::Always ||
-                             (m_filterBoxVisible == GridFilterBoxVisible::NonEmpty && !m_filter.isEmpty());
-    m_filterBox->setVisible(filterShown);
-    m_filterBox->setText(m_filter.isEmpty() ? tr("<No filter>") : filterText());
-    m_groupByBox->setVisible(options.groupByBox);
-    QStringList grouped;
-    for (const GridColumn *c : groupedColumns())
-        grouped << QStringLiteral("[%1]").arg(c->shownCaption());
-    m_groupByBox->setText(grouped.isEmpty() ? tr("Drag a column header here to group by that column")
-                                            : grouped.join(QStringLiteral("  \u203A  ")));
-    m_footer->setVisible(m_footerVisible);
-    m_filterRow->setVisible(m_filterRowVisible);
-    if (m_filterRowVisible)
-        updateFilterRow();
 }
 
 void GridTableView::optionsChanged()
@@ -896,79 +625,6 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
     if (QString text; c->repositoryItem && c->repositoryItem->lookupText(dataset->valueAt(recordIndex, field), text))
         return text;
     return dataset->displayTextAt(recordIndex, field);
-}
-
-// ---- navigator ----
-
-bool GridTableView::navigatorVisible() const
-{
-    return !m_navigatorBar->isHidden();
-}
-
-void GridTableView::bindNavigator(DBNavigator *navigator)
-{
-    navigator->setShownRows([this, navigator]() -> const std::vector<int> * {
-        // The view's rows are the navigator's only while both go over the same dataset.
-        const Data::DataSource *source = navigator->dataSource();
-        if (m_model->isIdentity() || !source || source->dataSet() != dataSet())
-            return nullptr;
-        return &m_model->passingRecords();
-    });
-    connect(m_model, &QAbstractItemModel::modelReset, navigator, &DBNavigator::shownRowsChanged);
-    connect(navigator, &DBNavigator::movedAmongShown, this, [this] {
-        if (const Data::Dataset *d = dataSet())
-            followDatasetMove(d->currentRow());
-    });
-    m_boundNavigators << navigator;
-}
-
-void GridTableView::setNavigatorVisible(bool visible)
-{
-    m_navigatorBar->setVisible(visible);
-}
-
-int GridTableView::addNavigatorCustomButton(const QString &hint, const QIcon &icon)
-{
-    auto *button = new QToolButton(m_navigatorBar);
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(icon);
-    // A button given no picture says what it does in words, or the site sees an empty square.
-    button->setText(hint);
-    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    const int index = StandardNavigatorButtons + int(m_customButtons.size());
-    button->setObjectName(QStringLiteral("NavigatorButton%1").arg(index));
-    auto *layout = static_cast<QHBoxLayout *>(m_navigatorBar->layout());
-    layout->insertWidget(layout->count() - 1, button);
-    m_customButtons << button;
-    connect(button, &QToolButton::clicked, this, [this, index] { navigatorButtonClicked(index); });
-    return index;
-}
-
-QToolButton *GridTableView::navigatorCustomButton(int index) const
-{
-    return m_customButtons.value(index - StandardNavigatorButtons);
-}
-
-void GridTableView::setNavigatorCustomButtonVisible(int index, bool visible)
-{
-    if (QToolButton *button = navigatorCustomButton(index))
-        button->setVisible(visible);
-}
-
-void GridTableView::navigatorButtonClicked(int index)
-{
-    bool handled = false;
-    if (onNavigatorButtonClick)
-        onNavigatorButtonClick(index, handled);
-}
-
-void GridTableView::post()
-{
-    // Taking the focus from a cell editor hands its value to the row.
-    if (QWidget *editor = QApplication::focusWidget(); editor && editor != m_table && m_table->isAncestorOf(editor))
-        m_table->setFocus();
-    m_navigator->click(DBNavigator::Button::Post);
 }
 
 } // namespace Ui

@@ -104,6 +104,11 @@ public:
     // The view's least height with its table showing that many whole rows (as above) and its
     // other parts (the navigator, the group-by box) at their least.
     int leastHeightShowingRows(int rows) const;
+    // The view asks for the height of its header and this many whole rows (its size hint) and
+    // keeps it as its least: laid out with fields above it on a low page, it gives up its room
+    // down to these rows before the fields give up any, and takes what room is left over. 0
+    // asks for the table's usual height.
+    void setRowsAskedInView(int rows);
 
     // Columns, in the order they were created (the visual order is a layout matter).
     GridColumn *createColumn();
@@ -303,6 +308,8 @@ private:
     // Where the view keeps its columns' contents: its width hint from their best fit.
     void askForFittedWidth();
     void refreshFrozenColumns();
+    // The bar under the table that holds the navigator and the screen's own buttons.
+    QWidget *makeNavigatorBar();
     void applyOptionsToTable();
     void refreshRows();
     // Builds the rows again (a change of order, grouping, filter or open groups) with the same
@@ -358,6 +365,7 @@ private:
     bool m_headerPressed = false;
     bool m_fittingWidths = false;
     int m_fittedWidth = 0; // the width its columns' best fit asks (askForFittedWidth), 0 when none
+    int m_rowsAsked = 0;   // setRowsAskedInView
     bool m_findPanelShown = false;
     bool m_filterRowVisible = false;
     GridFindPanelDisplayMode m_findMode = GridFindPanelDisplayMode::Never;
