@@ -176,6 +176,8 @@ TEST_F(ChartFrame, TheTitleShowsAboveTheBarsAndInBothPageHeaders)
                   (std::array<QString, 3>{"[Date & Time Printed]", "[Machine Name]", "[Page # of Pages #]"}));
 }
 
+// A third of the frame, where the slices' names have room in it; wider where they need it. The
+// frame gives the same width at its first showing as after any resize.
 TEST_F(ChartFrame, TheDoughnutTakesAThirdOfTheWidth)
 {
     host->resize(900, 500);
@@ -183,10 +185,23 @@ TEST_F(ChartFrame, TheDoughnutTakesAThirdOfTheWidth)
     QApplication::processEvents();
     EXPECT_EQ(frame->width(), 900);
     EXPECT_GT(frame->dxChartControl2->height(), 400) << "the charts fill the frame's height";
-    EXPECT_EQ(frame->doughnutChartPanel->width(), 300);
+    const int shown = frame->doughnutChartPanel->width();
+    EXPECT_GE(shown, 300);
     host->resize(1200, 500);
     QApplication::processEvents();
     EXPECT_EQ(frame->doughnutChartPanel->width(), 400);
+    host->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->doughnutChartPanel->width(), shown) << "after a resize as at the first showing";
+
+    // Names of a letter have room in a third.
+    frame->SetDataSource(new Data::DataSource(MakeMemTable(host.get(), "Letters",
+                                                           {{"Group Name", Data::FieldType::String}, {"Loads", Data::FieldType::Integer},
+                                                            {"Quantity", Data::FieldType::Float}},
+                                                           {{"A", 12, 250.5}, {"B", 7, 120.0}, {"C", 3, 42.25}}),
+                                              host.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->doughnutChartPanel->width(), 300);
 }
 
 // Every text the chart view draws.
