@@ -1,7 +1,4 @@
-#include <QGraphicsSimpleTextItem>
 #include <QScopeGuard>
-#include <QGraphicsTextItem>
-#include <QGraphicsView>
 #include <QPieSlice>
 #include <QBarCategoryAxis>
 #include "Settings/Store/AppSettings.h"
@@ -29,6 +26,7 @@
 #include "Accounting/Screens/ChartLoadSummaryScreen.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
 #include "Accounting/Screens/FrameLayoutChart.h"
+#include "DrawnChartTexts.h"
 #include "Accounting/Screens/ReportFolderTree.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
@@ -236,19 +234,6 @@ TEST_P(ChartLoadSummary, TheShippedChartNamesTheLoadsWithoutAMaterialTheSameEver
     CustomizeTreeWords::keepScreenshot(QStringLiteral("charts-no-material-%1.png").arg(QLatin1String(GetParam())));
 }
 
-// Every text a chart view draws (a name it has no room for is drawn cut short, "No Mat...").
-QStringList DrawnTexts(QGraphicsView *view)
-{
-    QStringList texts;
-    for (QGraphicsItem *item : view->scene()->items()) {
-        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
-            texts << text->toPlainText();
-        else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item); simple && simple->isVisible())
-            texts << simple->text();
-    }
-    return texts;
-}
-
 // A day whose only load has no material: its one group makes the whole ring, and the group's
 // name stands under it, drawn whole in the tile of a notebook's screen and of an office screen.
 TEST_P(ChartLoadSummary, TheNameOfADaysOnlyGroupIsDrawnWholeUnderTheRing)
@@ -275,7 +260,7 @@ TEST_P(ChartLoadSummary, TheNameOfADaysOnlyGroupIsDrawnWholeUnderTheRing)
         ASSERT_EQ(slices(), 1);
         QApplication::processEvents();
         QApplication::processEvents();
-        const QStringList drawn = DrawnTexts(screen->GetChartFrame()->dxChartControl2);
+        const QStringList drawn = DrawnChartTexts(screen->GetChartFrame()->dxChartControl2);
         EXPECT_TRUE(drawn.contains(QStringLiteral("No Material: 1"))) << drawn.join(" | ").toStdString();
     }
 }

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "Accounting/Screens/FrameLayoutChart.h"
+#include "DrawnChartTexts.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Core/Component.h"
@@ -204,19 +205,6 @@ TEST_F(ChartFrame, TheDoughnutTakesAThirdOfTheWidth)
     EXPECT_EQ(frame->doughnutChartPanel->width(), 300);
 }
 
-// Every text the chart view draws.
-QStringList DrawnTexts(QGraphicsView *view)
-{
-    QStringList texts;
-    for (QGraphicsItem *item : view->scene()->items()) {
-        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
-            texts << text->toPlainText();
-        else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item); simple && simple->isVisible())
-            texts << simple->text();
-    }
-    return texts;
-}
-
 // Long group names are drawn whole beside the doughnut on a small screen: its pane widens as far
 // as half the charts' room and the ring shrinks to leave them their place.
 TEST_F(ChartFrame, TheDoughnutDrawsLongNamesWholeInANarrowPane)
@@ -230,7 +218,7 @@ TEST_F(ChartFrame, TheDoughnutDrawsLongNamesWholeInANarrowPane)
     host->resize(1366 - 380, 390);
     QApplication::processEvents();
     QApplication::processEvents();
-    const QStringList drawn = DrawnTexts(frame->dxChartControl2);
+    const QStringList drawn = DrawnChartTexts(frame->dxChartControl2);
     for (const char *name : {"CRUSHED-LIMESTONE: 14", "FILL: 9", "GRAVEL34: 14", "RIPRAP-LARGE: 14", "SAND: 14"})
         EXPECT_TRUE(drawn.contains(QLatin1String(name))) << name << " in " << drawn.join(" | ").toStdString();
     EXPECT_GT(frame->doughnutChartPanel->width(), frame->width() / 3) << "the pane widens for the names";
@@ -245,7 +233,7 @@ TEST_F(ChartFrame, TheDoughnutDrawsLongNamesWholeInANarrowPane)
     host->resize(900, 500);
     QApplication::processEvents();
     for (const char *name : {"Gravel: 12", "Sand: 7", "Topsoil: 3"})
-        EXPECT_TRUE(DrawnTexts(frame->dxChartControl2).contains(QLatin1String(name))) << name;
+        EXPECT_TRUE(DrawnChartTexts(frame->dxChartControl2).contains(QLatin1String(name))) << name;
     host->resize(1800, 500);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(pie->pieSize(), 0.65);
