@@ -218,6 +218,8 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, std::unique_pt
     // A name unfit for the instance's files stops the start before anything is written.
     const QString instanceName = GetInstanceName();
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+    // The boxes before the modules start name the program in their title bars too.
+    QApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
     // So does a copy already running on these settings, unless the user wants this one too.
     if (!startBesideARunningCopy(folderMarker, instanceName))
         return;

@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <QPieSlice>
 #include <QBarCategoryAxis>
 #include "Settings/Store/AppSettings.h"
@@ -25,6 +26,7 @@
 #include "Accounting/Screens/ChartLoadSummaryScreen.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
 #include "Accounting/Screens/FrameLayoutChart.h"
+#include "DrawnChartTexts.h"
 #include "Accounting/Screens/ReportFolderTree.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
@@ -93,11 +95,11 @@ protected:
     }
 
     // The screen as the tile makes it.
-    TFrameChartLoadSummary *open()
+    TFrameChartLoadSummary *open(const QSize &page = QSize(1366, 768))
     {
         TTileScreenContext context;
         host = std::make_unique<QWidget>();
-        host->resize(1366, 768);
+        host->resize(page);
         context.mainWindow = host.get();
         const TTileScreen *tile = TileScreens::Find(QStringLiteral("TFrameChartLoadSummary"));
         EXPECT_NE(tile, nullptr);
@@ -230,6 +232,37 @@ TEST_P(ChartLoadSummary, TheShippedChartNamesTheLoadsWithoutAMaterialTheSameEver
         slices << slice->label();
     EXPECT_TRUE(slices.contains(QStringLiteral("No Material: 1"))) << slices.join(", ").toStdString();
     CustomizeTreeWords::keepScreenshot(QStringLiteral("charts-no-material-%1.png").arg(QLatin1String(GetParam())));
+}
+
+// A day whose only load has no material: its one group makes the whole ring, and the group's
+// name stands under it, drawn whole in the tile of a notebook's screen and of an office screen.
+TEST_P(ChartLoadSummary, TheNameOfADaysOnlyGroupIsDrawnWholeUnderTheRing)
+{
+    // In the program's own type size.
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSize(10);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    db()->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, gross, tare) "
+                                 "VALUES (:u, :d, :dd, -2, 22000, 0)"),
+                  {QUuid::createUuid().toString(), QDateTime(QDate(2024, 3, 7), QTime(9, 0)), QDate(2024, 3, 7)});
+    writeChart(QStringLiteral("Loads by Material.sql"),
+               QStringLiteral("SELECT COALESCE(t1.material_code, 'No Material') AS \"Group Name\", COUNT(*) AS \"Loads\", "
+                              "SUM(t1.net) AS \"Quantity\" FROM \"&table_name\" t1 &where_clause GROUP BY 1 ORDER BY 1"));
+    for (const QSize page : {QSize(1024 - 90, 600 - 80), QSize(1366 - 90, 768 - 80)}) {
+        SCOPED_TRACE(page.width());
+        // The tile chooses the first chart as it makes the screen, before the screen shows.
+        screen.reset();
+        host.reset();
+        open(page);
+        ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
+        ASSERT_EQ(slices(), 1);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QStringList drawn = DrawnChartTexts(screen->GetChartFrame()->dxChartControl2);
+        EXPECT_TRUE(drawn.contains(QStringLiteral("No Material: 1"))) << drawn.join(" | ").toStdString();
+    }
 }
 
 TEST_P(ChartLoadSummary, FilteringTheGridNarrowsBothChartsUntilTheNextOpen)

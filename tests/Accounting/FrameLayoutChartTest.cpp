@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "Accounting/Screens/FrameLayoutChart.h"
+#include "DrawnChartTexts.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Core/Component.h"
@@ -176,6 +177,8 @@ TEST_F(ChartFrame, TheTitleShowsAboveTheBarsAndInBothPageHeaders)
                   (std::array<QString, 3>{"[Date & Time Printed]", "[Machine Name]", "[Page # of Pages #]"}));
 }
 
+// A third of the frame, where the slices' names have room in it; wider where they need it. The
+// frame gives the same width at its first showing as after any resize.
 TEST_F(ChartFrame, TheDoughnutTakesAThirdOfTheWidth)
 {
     host->resize(900, 500);
@@ -183,23 +186,23 @@ TEST_F(ChartFrame, TheDoughnutTakesAThirdOfTheWidth)
     QApplication::processEvents();
     EXPECT_EQ(frame->width(), 900);
     EXPECT_GT(frame->dxChartControl2->height(), 400) << "the charts fill the frame's height";
-    EXPECT_EQ(frame->doughnutChartPanel->width(), 300);
+    const int shown = frame->doughnutChartPanel->width();
+    EXPECT_GE(shown, 300);
     host->resize(1200, 500);
     QApplication::processEvents();
     EXPECT_EQ(frame->doughnutChartPanel->width(), 400);
-}
+    host->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->doughnutChartPanel->width(), shown) << "after a resize as at the first showing";
 
-// Every text the chart view draws.
-QStringList DrawnTexts(QGraphicsView *view)
-{
-    QStringList texts;
-    for (QGraphicsItem *item : view->scene()->items()) {
-        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
-            texts << text->toPlainText();
-        else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item); simple && simple->isVisible())
-            texts << simple->text();
-    }
-    return texts;
+    // Names of a letter have room in a third.
+    frame->SetDataSource(new Data::DataSource(MakeMemTable(host.get(), "Letters",
+                                                           {{"Group Name", Data::FieldType::String}, {"Loads", Data::FieldType::Integer},
+                                                            {"Quantity", Data::FieldType::Float}},
+                                                           {{"A", 12, 250.5}, {"B", 7, 120.0}, {"C", 3, 42.25}}),
+                                              host.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->doughnutChartPanel->width(), 300);
 }
 
 // Long group names are drawn whole beside the doughnut on a small screen: its pane widens as far
@@ -215,7 +218,7 @@ TEST_F(ChartFrame, TheDoughnutDrawsLongNamesWholeInANarrowPane)
     host->resize(1366 - 380, 390);
     QApplication::processEvents();
     QApplication::processEvents();
-    const QStringList drawn = DrawnTexts(frame->dxChartControl2);
+    const QStringList drawn = DrawnChartTexts(frame->dxChartControl2);
     for (const char *name : {"CRUSHED-LIMESTONE: 14", "FILL: 9", "GRAVEL34: 14", "RIPRAP-LARGE: 14", "SAND: 14"})
         EXPECT_TRUE(drawn.contains(QLatin1String(name))) << name << " in " << drawn.join(" | ").toStdString();
     EXPECT_GT(frame->doughnutChartPanel->width(), frame->width() / 3) << "the pane widens for the names";
@@ -230,7 +233,7 @@ TEST_F(ChartFrame, TheDoughnutDrawsLongNamesWholeInANarrowPane)
     host->resize(900, 500);
     QApplication::processEvents();
     for (const char *name : {"Gravel: 12", "Sand: 7", "Topsoil: 3"})
-        EXPECT_TRUE(DrawnTexts(frame->dxChartControl2).contains(QLatin1String(name))) << name;
+        EXPECT_TRUE(DrawnChartTexts(frame->dxChartControl2).contains(QLatin1String(name))) << name;
     host->resize(1800, 500);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(pie->pieSize(), 0.65);

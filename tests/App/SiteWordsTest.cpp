@@ -89,13 +89,15 @@ protected:
 
 // The new site's customers name company "1", which has no name (no record even, until My
 // Companies is first opened): the customers' grid and editor say so, and show the name beside the
-// code once the company has one; the customer still stores the code.
+// code once the company has one; the customer still stores the code. The Print Tickets settings
+// page, which gives new customers that code, reads it the same way.
 TEST_F(SiteWords, ACompanyCodeShowsTheCompanysNameBesideIt)
 {
     struct Case {
         const char *name;
         const char *shown;
     };
+    WeighOutOptions::SetDefaultCompanyID(QStringLiteral("1"));
     int customer = 0;
     for (const Case &c : {Case{"", "1 (no name)"}, Case{"North Yard Aggregates", "1 - North Yard Aggregates"}}) {
         SCOPED_TRACE(c.shown);
@@ -130,19 +132,19 @@ TEST_F(SiteWords, ACompanyCodeShowsTheCompanysNameBesideIt)
                       .toString(),
                   QStringLiteral("1"));
         ASSERT_NO_FATAL_FAILURE(home());
+
+        // The Print Tickets settings page's default company reads the same, and keeps the code.
+        auto *settings = open<TFrameSettings>(form->dxTileControl1ItemSettings);
+        ASSERT_NE(settings, nullptr);
+        settings->dxNavBar1ItemWeighIn->click();
+        settle();
+        auto *company = settings->findChild<QComboBox *>(QStringLiteral("WeighOutDefaultCompanyID"));
+        ASSERT_NE(company, nullptr);
+        EXPECT_EQ(company->currentText(), QLatin1String(c.shown)) << "the settings page's Company ID";
+        shot(QStringLiteral("settings-print-tickets-%1").arg(customer));
+        ASSERT_NO_FATAL_FAILURE(home());
+        EXPECT_EQ(WeighOutOptions::DefaultCompanyID(), QStringLiteral("1")) << "the page stores the code, not the words";
     }
-    // The Print Tickets settings page's default company reads the same, and keeps the code.
-    WeighOutOptions::SetDefaultCompanyID(QStringLiteral("1"));
-    auto *settings = open<TFrameSettings>(form->dxTileControl1ItemSettings);
-    ASSERT_NE(settings, nullptr);
-    settings->dxNavBar1ItemWeighIn->click();
-    settle();
-    auto *company = settings->findChild<QComboBox *>(QStringLiteral("WeighOutDefaultCompanyID"));
-    ASSERT_NE(company, nullptr);
-    EXPECT_EQ(company->currentText(), QStringLiteral("1 - North Yard Aggregates"));
-    shot(QStringLiteral("settings-print-tickets"));
-    ASSERT_NO_FATAL_FAILURE(home());
-    EXPECT_EQ(WeighOutOptions::DefaultCompanyID(), QStringLiteral("1")) << "the page stores the code, not the words";
 }
 
 // Every industry's weighing screen shows the company box as the Customers do: the code with the

@@ -3,8 +3,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,9 +19,11 @@
 #include "Platform/Ui/Controls/DateNavigator.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/GridExporter.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "support/Display/WindowFit.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 
@@ -246,6 +251,77 @@ TEST_P(TicketEditor, AnApplyThatFailsOnItsWayLeavesTheGridWorking)
     EXPECT_FALSE(view()->updating()) << "the update begun before the apply ended";
     chooseDay(QDate(2024, 3, 3));
     EXPECT_EQ(listedNumbers(), (QList<int>{101, 102}));
+}
+
+QString readBack(const QString &program, const QStringList &arguments)
+{
+    QProcess reader;
+    reader.start(program, arguments);
+    EXPECT_TRUE(reader.waitForFinished(30000)) << program.toStdString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+int pageCount(const QString &path)
+{
+    return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(readBack(QStringLiteral("pdfinfo"), {path})).captured(1).toInt();
+}
+
+// One page's lines as pdftotext lays them out, the blank ones left out; letters the font joins
+// ("fi" of "Modified") read as the letters they are.
+QStringList pageLines(const QString &path, int page)
+{
+    const QString number = QString::number(page);
+    return readBack(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, path,
+                                                  QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .filter(QRegularExpression(QStringLiteral("\\S")));
+}
+
+// The list written with "Export Grid to PDF...", as an office sends the day's tickets to someone
+// without the program, read back with pdftotext page by page. The list is far wider than a page: the PDF turns the page and carries the columns that do not
+// fit onto further pages. Every page has its captions, and each of its lines starts with its
+// ticket's serial number, so that the figures of page 3 can be told to belong to a ticket; every
+// caption and value is whole and the flags read as words.
+TEST_P(TicketEditor, AGridExportedToPdfNamesItsTicketsOnEveryPageAndReadsWhole)
+{
+    openEditor();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tickets.pdf"));
+    {
+        DialogAnswerer noViewer(Ui::mbNo);
+        FileDialogAnswer answer(path, 5);
+        editor->ActionExportPDF->trigger();
+    }
+    ASSERT_TRUE(QFile::exists(path));
+
+    const Ui::GridExportTable table = Ui::CollectGridExportTable(view(), false);
+    ASSERT_EQ(table.rows.size(), 2);
+    const QString firstCaption = table.headers.value(0);
+    ASSERT_EQ(firstCaption, QStringLiteral("Serial Number"));
+    const QStringList serials{table.rows[0].value(0), table.rows[1].value(0)};
+    const int pages = pageCount(path);
+    ASSERT_GE(pages, 2) << "a list this wide goes on more than one page";
+
+    QString everyPage;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QStringList lines = pageLines(path, page);
+        // The captions, then a line for each ticket, then the foot with the page's number.
+        ASSERT_GE(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines[0].trimmed().startsWith(firstCaption)) << lines[0].toStdString();
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(lines[1 + row].trimmed().section(QLatin1Char(' '), 0, 0), serials[row]) << lines[1 + row].toStdString();
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages))) << lines.last().toStdString();
+        everyPage += lines.join(QLatin1Char(' ')) + QLatin1Char(' ');
+    }
+    everyPage = everyPage.simplified();
+    for (const QString &caption : table.headers)
+        EXPECT_TRUE(everyPage.contains(caption.simplified())) << caption.toStdString();
+    for (const char *value : {"201", "202", "30000", "12000"})
+        EXPECT_TRUE(everyPage.contains(QLatin1String(value))) << value;
+    EXPECT_FALSE(everyPage.contains(QChar(0x2026))) << "nothing cut short: " << everyPage.toStdString();
+    EXPECT_FALSE(everyPage.contains(QStringLiteral("True")) || everyPage.contains(QStringLiteral("False"))) << everyPage.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

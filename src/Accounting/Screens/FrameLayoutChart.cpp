@@ -310,6 +310,14 @@ void TFrameLayoutChart::resizeEvent(QResizeEvent *event)
     FrameResize();
 }
 
+// The tile runs its first chart while it makes the screen, before it shows: the slices' names
+// get their room when it does, though its size did not change on the way.
+void TFrameLayoutChart::showEvent(QShowEvent *event)
+{
+    TFrameLayout::showEvent(event);
+    FrameResize();
+}
+
 namespace {
 
 // How far a slice's name reaches sideways from the ring's centre, for a ring of the diameter:

@@ -76,6 +76,8 @@ TEST_F(SecondCopy, IsToldOfTheFirstOnItsDataFolderAndRefusedItsScalePort)
     EXPECT_TRUE(told.contains(dataFolder)) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("Start this copy all the same?"))) << told.toStdString();
     EXPECT_FALSE(screen.isShown(MainWindowTitle())) << "the second copy's window came up before the user answered";
+    // Its title bar names the program, as every box of the program does.
+    EXPECT_EQ(second.display().windows(QStringLiteral("^Warning")).value(0).name, QStringLiteral("Warning \u2014 Vendrel"));
     shot(second, QStringLiteral("told"));
     ASSERT_TRUE(screen.answerBox(QStringLiteral("^Warning$"), QStringLiteral("No"))) << screen.why().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !second.isRunning(); }, 30000)) << "the second copy did not end at No";

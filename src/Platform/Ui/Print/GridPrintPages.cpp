@@ -89,7 +89,10 @@ QList<int> naturalWidthsOf(const GridExportTable &table, const QFont &font, QPai
 }
 
 // The columns that go side by side on one page: as many as fit the width whole, in their order;
-// a column wider than the page has a page of its own.
+// a column wider than the page has a page of its own. A page of further columns starts again
+// with the first column, which names the rows (a ticket's number, a customer's code), so that
+// each of its lines can be told apart; where the next column would not fit beside it, the page
+// is the next column's alone.
 QList<QList<int>> columnBandsOf(const QList<int> &widths, int pageWidth)
 {
     QList<QList<int>> bands;
@@ -98,6 +101,10 @@ QList<QList<int>> columnBandsOf(const QList<int> &widths, int pageWidth)
         if (bands.isEmpty() || used + widths[c] > pageWidth) {
             bands.append(QList<int>());
             used = 0;
+            if (c > 0 && widths[0] + widths[c] <= pageWidth) {
+                bands.last() << 0;
+                used = widths[0];
+            }
         }
         bands.last() << c;
         used += widths[c];
@@ -139,7 +146,7 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     const int rowPages = std::max<int>(1, int((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
 
     // Columns print whole: those that do not fit beside the others go on further pages, each
-    // with the captions repeated. The columns of one page share its whole width in proportion to
+    // with the captions repeated and the rows' first column again. The columns of one page share its whole width in proportion to
     // their widest text (so that a short table does not print its captions run together at the
     // left); captions print bold, aligned as their values.
     QFont bold = font;

@@ -30,6 +30,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/LookupNames.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
@@ -100,6 +101,18 @@ void setLookupKey(QComboBox *combo, const QString &key)
     combo->setCurrentIndex(index);
     if (index < 0 && combo->isEditable())
         combo->setEditText(key);
+}
+
+// A code the list lacks though its records are named (a new site's company "1", before the
+// company is entered) reads as the company lists read it, "1 (no name)", and still gives the code
+// back; a code typed over it is taken as typed.
+void setNamedLookupKey(QComboBox *combo, const QString &key)
+{
+    setLookupKey(combo, key);
+    if (combo->currentIndex() >= 0 || key.isEmpty())
+        return;
+    combo->addItem(Ui::CodeAndName(key, QString()), key);
+    combo->setCurrentIndex(combo->count() - 1);
 }
 
 // The chosen key as text; the fallback when nothing of the list is chosen.
@@ -514,7 +527,7 @@ void TFrameSettingsTicket::load()
     WeighOutMinimumChargeMaterial->setText(settings.MinimumChargeMaterial);
     WeighOutMinimumChargeDelivery->setText(settings.MinimumChargeDelivery);
     WeighOutShowPrintDialog->setChecked(settings.ShowPrintDialog);
-    setLookupKey(WeighOutDefaultCompanyID, settings.DefaultCompanyID);
+    setNamedLookupKey(WeighOutDefaultCompanyID, settings.DefaultCompanyID);
     WeighOutPromptForScaleWeight->setChecked(settings.PromptForScaleWeight);
     WeighOutRecordWeightWhenUnitTypeQuantity->setChecked(settings.RecordWeightWhenUnitTypeQuantity);
     WeighOutTareUpdateInterval->setValue(settings.TareUpdateInterval);

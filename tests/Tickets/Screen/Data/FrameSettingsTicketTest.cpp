@@ -64,7 +64,9 @@ TEST_F(FrameSettingsTicketTest, AnEmptyStoreShowsTheDefaultsAndGetsEveryKeyWithI
     EXPECT_EQ(page->WeighOutViewType->currentText(), "Aggregate/Asphalt/Bulk");
     EXPECT_TRUE(page->cxRadioButtonOrderID->isChecked());
     EXPECT_TRUE(page->cxRadioButtonMaterialID->isChecked());
-    EXPECT_EQ(page->WeighOutDefaultCompanyID->currentText(), "1");
+    // The default company "1" has no record yet: it reads as the company lists read it, and "1"
+    // is stored (below).
+    EXPECT_EQ(page->WeighOutDefaultCompanyID->currentText(), "1 (no name)");
     EXPECT_EQ(page->WeighOutMinimumChargeMaterial->text(), "0.00");
     EXPECT_EQ(page->cxSpinEditRetailTotalRoundToRange->value(), -2);
     EXPECT_EQ(page->dxFormattedLabelRoundToRangeExample->markup(), "Example: 1234.5678 -> 1234.5700");
