@@ -7,8 +7,10 @@
 #include "Accounting/Exports/DMSage50Retail.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Retail/Print/DMReportCustomInvoiceRetail.h"
+#include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameLayoutRetailSelectQty.h"
@@ -509,6 +511,24 @@ TEST_P(RetailBooks, ACounterDayIsTheHandBooksOnEveryPath)
         EXPECT_EQ(missingInOrder(text, lines), QStringList()) << text.toStdString();
     }
 
+    // The receipts the counter prints, on the built-in layout.
+    const std::pair<int, QStringList> receipts[] = {
+        {9003, {"Customer: Counter sale", "Payment method: Cash", "Material: Agricultural lime", "3.00 Each", "@ 0.333 $1.00",
+                "Sub-Total $1.00", "GST $0.05", "Total $1.05"}},
+        {9004, {"Customer: Hillcrest Paving", "Material: Stone chips", "2.00 Each", "@ 7.125 $14.25", "Material: Stone chips", "3.00 Each",
+                "@ 7.125 $21.38", "Sub-Total $35.63", "GST $1.78", "Total $37.41"}},
+    };
+    for (const auto &[ticket, lines] : receipts) {
+        SCOPED_TRACE(ticket);
+        const int serial = db()->execSQLScalar("SELECT serial_number FROM tickets_a WHERE ticket_number = :n", {ticket}).toInt();
+        TDMReportCustomTicketRetail receipt;
+        receipt.frxPDFExport1->DefaultPath = outFolder.path();
+        ASSERT_TRUE(receipt.SelectTicket(serial, QStringLiteral("tickets_a")));
+        ASSERT_TRUE(receipt.ExportPDFFormatted(serial));
+        const QString text = pdfText(receipt.GetPDFFileName());
+        EXPECT_EQ(missingInOrder(text, lines), QStringList()) << text.toStdString();
+    }
+
     // The QuickBooks and Sage 50 files.
     EXPECT_EQ(quickBooksLines(9004).mid(5), (QStringList{"9003 LIME 3 0.333 1", "9004 CHIPS 2 7.125 14.25", "9004 CHIPS 3 7.125 21.38"}));
     const QString invoiceFile = impLines(out(QStringLiteral("Yard A Sales Invoice 9001 to 9004.imp"))).join('\n');
@@ -527,7 +547,7 @@ TEST_P(RetailBooks, ACounterDayIsTheHandBooksOnEveryPath)
     // day's amounts; last, as it leaves the test in the C locale, whose dates the order file does not read.
     QStringList drawn;
     for (const bool quantities : {false, true})
-        for (const SummaryCell &cell : summaryCells(true, QString(), quantities))
+        for (const SummaryCell &cell : summaryCells(true, quantities ? QStringLiteral("retail-summary-%1").arg(int(GetParam())) : QString(), quantities))
             drawn << QStringLiteral("%1 %2 [%3] %4")
                          .arg(quantities ? "qty" : "amt", (cell.invoice + QLatin1Char(' ') + cell.customer).trimmed(),
                               cell.category.isEmpty() ? QStringLiteral("total") : cell.category, cell.text);
