@@ -5,7 +5,8 @@
 -- there for the callers that hand one on.
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
 -- (unit type 2: a load, a cubic yard sold by volume), else its net in the ticket unit (net_3),
--- never the weight in the scale unit.
+-- never the weight in the scale unit. Net 3 Unit names the unit of Net 3, so that a sum of nets
+-- is shown only over one unit.
 -- The line-item table takes its columns from this query, so "Ship Method" is as wide as the
 -- longest kind of line ("Material Fee", "Tax: Weight"); a bare literal would be only as wide as
 -- 'Material' on some engines.
@@ -28,7 +29,8 @@ SELECT t1.invoice_number AS "Invoice",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",
        t1.material_code AS "Material ID",
-       t1.net_3 AS "Net 3"
+       t1.net_3 AS "Net 3",
+       t1.ticket_unit AS "Net 3 Unit"
 FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &where_clause) t1
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
 --#include Pricing/TicketPriceSource.sql

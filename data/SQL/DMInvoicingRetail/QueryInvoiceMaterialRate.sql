@@ -5,7 +5,7 @@
 -- as the counter charged them, and the retail invoice sums those per invoice, item, material,
 -- description, rate and category. Lines of one material print in the order they were rung up.
 -- The invoice editor's summary reads the customer's name, each line's amount as its Item Total and
--- its quantity as its Net 3, the columns of every invoice's lines.
+-- its quantity as its Net 3 in the unit of Net 3 Unit, the columns of every invoice's lines.
 SELECT t1.invoice_number AS "Invoice",
        inv.invoice_date AS "Invoice Date",
        t1.ticket_date_date AS "Ship Date",
@@ -25,7 +25,8 @@ SELECT t1.invoice_number AS "Invoice",
        it.item_tare AS "Item Tare",
        cu.name AS "Customer Name",
        {fn IFNULL(it.item_sub_total, 0)} AS "Item Total",
-       it.item_net AS "Net 3"
+       it.item_net AS "Net 3",
+       it.item_uom AS "Net 3 Unit"
 FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &where_clause) t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name_item" it ON it.parent_serial_number = t1.serial_number
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 #include "MasterData/Editors/Base/FrameEditor.h"
@@ -189,6 +191,10 @@ private:
     Data::DataSource *LineItemSource() const;
     TFrameTicketDateFilter *FFrameTicketDateFilter = nullptr;
     TFramePivotGrid *FFramePivotGrid = nullptr;
+    // The units of the nets the summary's quantities add: per invoice, per line category.
+    QHash<QString, QHash<QString, QSet<QString>>> FNet3Units;
+    void ReadNet3Units();
+    bool Net3UnitsAgree(const Ui::PivotCustomSummary &cell) const;
     // The window whose height sizes the summary: the owner the editor was made with.
     QPointer<QWidget> FMainWindow;
     // The grid's columns are built again only after the list was opened, so that a post or a

@@ -85,6 +85,7 @@ void TFrameEditorInvoice::BuildInvoiceSummary()
         // The update ends also when a field cannot be made; the error goes on to the caller.
         const auto endUpdate = qScopeGuard([grid] { grid->endUpdate(); });
         FFramePivotGrid->DataSourcePivotGrid->setDataSet(LineItemSource()->dataSet());
+        ReadNet3Units();
         grid->setDataSource(FFramePivotGrid->DataSourcePivotGrid);
         createPivotFields();
     }
@@ -132,13 +133,50 @@ void TFrameEditorInvoice::ClearInvoiceSummary()
 }
 
 // The quantity is the net weight of the loads: it shows once per invoice, under the first
-// category, and not beside the charges of the other categories.
+// category, and not beside the charges of the other categories. Nets in different units (tonnes
+// and short tons, pounds and tonnes) add up to no quantity at all: such a cell stays empty.
 void TFrameEditorInvoice::QuantityCalculateCustomSummary(Ui::PivotCustomSummary &cell)
 {
-    if (cell.column && cell.column->index == 0)
+    if (cell.column && cell.column->index == 0 && Net3UnitsAgree(cell))
         cell.value = cell.summary.value(Ui::PivotSummaryType::Sum);
     else
         cell.value = QString();
+}
+
+void TFrameEditorInvoice::ReadNet3Units()
+{
+    FNet3Units.clear();
+    Data::Dataset *lines = LineItemSource()->dataSet();
+    if (!lines || !lines->isActive())
+        return;
+    const Data::Field *invoice = lines->findField(QStringLiteral("Invoice"));
+    const Data::Field *category = lines->findField(QStringLiteral("Other2"));
+    const Data::Field *net = lines->findField(QStringLiteral("Net 3"));
+    const Data::Field *unit = lines->findField(QStringLiteral("Net 3 Unit"));
+    if (!invoice || !category || !net || !unit)
+        return;
+    for (int row = 0; row < lines->recordCount(); ++row)
+        if (!lines->valueAt(row, net).isNull())
+            FNet3Units[lines->valueAt(row, invoice).toString()][lines->valueAt(row, category).toString()].insert(
+                lines->valueAt(row, unit).toString().trimmed());
+}
+
+// Whether the nets a quantity cell adds are all in one unit: those of its row's invoice (every
+// invoice on the totals' row) and of its column's category (every category in the totals'
+// column).
+bool TFrameEditorInvoice::Net3UnitsAgree(const Ui::PivotCustomSummary &cell) const
+{
+    const Ui::PivotGroup *invoice = cell.row ? cell.row->atLevel(0) : nullptr;
+    const bool everyCategory = !cell.column || cell.column->isGrandTotal();
+    QSet<QString> units;
+    for (auto byInvoice = FNet3Units.cbegin(); byInvoice != FNet3Units.cend(); ++byInvoice) {
+        if (invoice && byInvoice.key() != invoice->value.toString())
+            continue;
+        for (auto byCategory = byInvoice->cbegin(); byCategory != byInvoice->cend(); ++byCategory)
+            if (everyCategory || byCategory.key() == cell.column->value.toString())
+                units.unite(*byCategory);
+    }
+    return units.size() <= 1;
 }
 
 void TFrameEditorInvoice::PivotGridCustomDrawCell(Ui::PivotCustomDrawCell &cell)

@@ -238,6 +238,14 @@ TEST_P(HandBooksCheck, TheSummariesAreTheHandBooks)
                          "day [total] $2,172.85",
                      }));
 
+    // The Quantity column adds nets only in one unit: Hillcrest's tonnes and short tons (18.90 MT +
+    // 26.15 ton + 17.50 ton) and Riverside's pounds and tonnes (2,545 lb + 1,245 lb + 10.89 MT) are
+    // no quantity, and neither is the day's.
+    QStringList quantities;
+    for (const SummaryCell &cell : summaryCells(true, QString(), true))
+        quantities << QStringLiteral("%1 [%2] %3").arg(cell.invoice, cell.category, cell.text);
+    EXPECT_EQ(quantities, QStringList());
+
     // The shipped load summary, as the Reports tile runs it over the day's tickets.
     QTemporaryDir reports;
     module->SetReportsFolderName(reports.path());

@@ -173,9 +173,9 @@ protected:
 
     // The amounts of the Invoices tile's "Invoice Summary" over the invoices of the invoice date,
     // each cell as the grid draws it (in a United States locale), the cells left empty left out;
-    // with withDay also the row of the day's totals. With pictureName and a run that keeps
-    // pictures, the tile at the main window's two sizes.
-    std::vector<SummaryCell> summaryCells(bool withDay = false, const QString &pictureName = QString())
+    // with withDay also the row of the day's totals; with quantities the Quantity cells instead.
+    // With pictureName and a run that keeps pictures, the tile at the main window's two sizes.
+    std::vector<SummaryCell> summaryCells(bool withDay = false, const QString &pictureName = QString(), bool quantities = false)
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         struct RestoreLocale {
@@ -194,7 +194,7 @@ protected:
                 continue;
             for (int c = 0; c < layout.columns.size(); ++c) {
                 const Ui::PivotLayoutColumn &column = layout.columns.at(c);
-                if (column.dataField != 0)
+                if (column.dataField != (quantities ? 1 : 0))
                     continue;
                 const QString text = grid->drawnText(layout, r, layout.leadingColumns + c);
                 if (!text.isEmpty())

@@ -7,13 +7,15 @@
 #include "Accounting/Exports/DMSage50Retail.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Retail/Print/DMReportCustomInvoiceRetail.h"
+#include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameLayoutRetailSelectQty.h"
 
-#include "PostTicketsWizardFixture.h"
+#include "PostedBooksFixture.h"
 
 namespace {
 
@@ -35,13 +37,15 @@ namespace {
 //   ROCK 1 at -20.00 (a credit) = -20.00; GST -1.00
 //   items 1.00, taxes 0.53 + 0.53 + 0.74 + 0.74 - 1.00 = 1.54, total 2.54
 //   (taxed on the two FILL lines summed, 21.00, GST would be 1.05 and PST 1.47)
-class RetailBooks : public PostTicketsWizardFixture, public testing::WithParamInterface<TicketEngine> {
+class RetailBooks : public PostedBooksFixture {
 protected:
     void SetUp() override
     {
-        PostTicketsWizardFixture::SetUp();
-        if (!prepare(GetParam()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        PostedBooksFixture::SetUp();
+        if (!ready())
+            return;
+        // The counter's own windows are answered below; the wizard's once the sales are rung up.
+        answerer.reset();
         ASSERT_TRUE(module->CreateTableIfMissing("DMTaxRate", "vndrel30_tax_rate"));
         for (const char *row : {"'ENV', 'Environment levy', 2.5, 1, 0", "'GST', 'GST', 0.05, 0, 0", "'PST', 'PST', 0.07, 0, 0",
                                 "'QST', 'QST', 0.09975, 0, 1"})
@@ -53,7 +57,8 @@ protected:
         DMLookupTables->LoadMeasurementUnits();
         for (const char *row : {"'GRAVEL', 'Crushed gravel', 10, ';3:ENV;3:GST'", "'SAND', 'Washed sand', 10.5, ';3:GST;3:QST'",
                                 "'FILL', 'Clean fill', 10.5, ';3:GST;3:PST'", "'ROCK', 'Rip rap', 20, ';3:GST'",
-                                "'TOPSOIL', 'Screened topsoil', 32.5, ';3:GST'"})
+                                "'TOPSOIL', 'Screened topsoil', 32.5, ';3:GST'", "'LIME', 'Agricultural lime', 0.333, ';3:GST'",
+                                "'CHIPS', 'Stone chips', 7.125, ';3:GST'"})
             db()->execSQL(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, unit_price, taxes_payable, ticket_unit, "
                                          "invoice_unit) VALUES (%1, 'kg', 'EA')")
                               .arg(QLatin1String(row)));
@@ -106,12 +111,14 @@ protected:
     };
     // A sale of ACME rung up as the operator does: the material picked (the counter prices the
     // line from it), then the quantity and the tare typed; then the sale is completed.
-    void ringUp(int ticketNumber, const QList<Pick> &picks)
+    // A sale of another customer, or one paid at the counter (a payment method), where given.
+    void ringUp(int ticketNumber, const QList<Pick> &picks, const QString &customer = QStringLiteral("ACME"), const QString &paidBy = QString())
     {
         const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, customer_id) "
-                      "VALUES (:u, :n, -1, :d, :dd, 'ACME')",
-                      {uuid, ticketNumber, QDateTime(QDate(2026, 4, 2), QTime(9, 0)), QDate(2026, 4, 2)});
+        db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, customer_id, "
+                      "payment_method) VALUES (:u, :n, -1, :d, :dd, :c, :p)",
+                      {uuid, ticketNumber, QDateTime(QDate(2026, 4, 2), QTime(9, 0)), QDate(2026, 4, 2), customer,
+                       paidBy.isEmpty() ? QVariant() : QVariant(paidBy)});
         const int serial = db()->execSQLScalar("SELECT serial_number FROM tickets_a WHERE ml_uuid = :u", {uuid}).toInt();
         Data::Query *header = counter->QueryTicketInbound;
         header->close();
@@ -465,6 +472,96 @@ TEST_P(RetailBooks, TheFilesThatBillOnlyASalesHeaderAreRefusedBeforeAnythingIsPo
     answerer = std::make_unique<DialogAnswerer>();
     post();
     EXPECT_EQ(frame->CreatedFiles, QStringList{out(QStringLiteral("Yard A Sales Invoice 9001 to 9002.imp"))});
+}
+
+// A counter's day added up by hand, one tax (GST 5 %) on the two sales of the day's end: a sale
+// paid in cash at the counter, and one on Hillcrest Paving's account whose lines round.
+//   9003 cash:      LIME 3 x 0.333 = 0.999 = 1.00; GST 0.05; total 1.05
+//   9004 Hillcrest: CHIPS 2 x 7.125 = 14.25, GST 0.7125 = 0.71; CHIPS 3 x 7.125 = 21.375 = 21.38,
+//                   GST 1.069 = 1.07; items 35.63, GST 1.78; total 37.41
+// With the two sales before them (114.38 and 2.54) the day bills 155.38 and sells 3 + 5 + 9 + 3
+// = 20 each: one unit, so the summary adds the quantities.
+TEST_P(RetailBooks, ACounterDayIsTheHandBooksOnEveryPath)
+{
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('HILL', 'Hillcrest Paving', 0)");
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('CASH', 'Counter sale', 0)");
+    copyValues.start(5);
+    ringUp(9003, {{"LIME", 3, 0}}, QStringLiteral("CASH"), QStringLiteral("Cash"));
+    ringUp(9004, {{"CHIPS", 2, 0}, {"CHIPS", 3, 0}}, QStringLiteral("HILL"));
+    copyValues.stop();
+    ASSERT_EQ(stored(9003), (QStringList{"LIME 3.00 1.00 0.05 1.05"}));
+    ASSERT_EQ(stored(9004), (QStringList{"CHIPS 2.00 14.25 0.71 14.96", "CHIPS 3.00 21.38 1.07 22.45"}));
+    post(4);
+
+    // The printed invoices.
+    TDMReportCustomInvoiceRetail report;
+    report.LoadInvoiceFormat(TDMFolderUtils().GetDataFolder() + QStringLiteral("/Report/Invoice-Retail-2026.fr3"));
+    const std::pair<int, QStringList> printed[] = {
+        {9003, {"Counter sale", "9003 LIME Agricultural lime 3.00 0.333 $1.00", "Sub-total $1.00", "GST LIME $0.05", "Tax Total $0.05",
+                "Invoice Total $1.05"}},
+        {9004, {"Hillcrest Paving", "9004 CHIPS Stone chips 2.00 7.125 $14.25", "9004 CHIPS Stone chips 3.00 7.125 $21.38", "Sub-total $35.63",
+                "GST CHIPS $1.78", "Tax Total $1.78", "Invoice Total $37.41"}},
+    };
+    for (const auto &[invoice, lines] : printed) {
+        SCOPED_TRACE(invoice);
+        report.PrepareInvoice(QStringLiteral("tickets_a"), invoice);
+        const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice));
+        ASSERT_TRUE(report.ExportInvoicePDF(path, false));
+        const QString text = pdfText(path);
+        EXPECT_EQ(missingInOrder(text, lines), QStringList()) << text.toStdString();
+    }
+
+    // The receipts the counter prints, on the built-in layout.
+    const std::pair<int, QStringList> receipts[] = {
+        {9003, {"Customer: Counter sale", "Payment method: Cash", "Material: Agricultural lime", "3.00 Each", "@ 0.333 $1.00",
+                "Sub-Total $1.00", "GST $0.05", "Total $1.05"}},
+        {9004, {"Customer: Hillcrest Paving", "Material: Stone chips", "2.00 Each", "@ 7.125 $14.25", "Material: Stone chips", "3.00 Each",
+                "@ 7.125 $21.38", "Sub-Total $35.63", "GST $1.78", "Total $37.41"}},
+    };
+    for (const auto &[ticket, lines] : receipts) {
+        SCOPED_TRACE(ticket);
+        const int serial = db()->execSQLScalar("SELECT serial_number FROM tickets_a WHERE ticket_number = :n", {ticket}).toInt();
+        TDMReportCustomTicketRetail receipt;
+        receipt.frxPDFExport1->DefaultPath = outFolder.path();
+        ASSERT_TRUE(receipt.SelectTicket(serial, QStringLiteral("tickets_a")));
+        ASSERT_TRUE(receipt.ExportPDFFormatted(serial));
+        const QString text = pdfText(receipt.GetPDFFileName());
+        EXPECT_EQ(missingInOrder(text, lines), QStringList()) << text.toStdString();
+    }
+
+    // The QuickBooks and Sage 50 files.
+    EXPECT_EQ(quickBooksLines(9004).mid(5), (QStringList{"9003 LIME 3 0.333 1", "9004 CHIPS 2 7.125 14.25", "9004 CHIPS 3 7.125 21.38"}));
+    const QString invoiceFile = impLines(out(QStringLiteral("Yard A Sales Invoice 9001 to 9004.imp"))).join('\n');
+    EXPECT_EQ(missingInOrder(invoiceFile, {"\"Counter sale\"", "\"9003\",\"9003\",\"04-30-2026\",\"Cash\",,\"1.00\"",
+                                           "\"LIME\",\"3.0000\",\"0.3330\",\"1.00\",\"GST\",\"0\",\"0\",\"5.00\",\"0.05\"", "\"Hillcrest Paving\"",
+                                           "\"9004\",\"9004\",\"04-30-2026\",,,\"35.63\"",
+                                           "\"CHIPS\",\"2.0000\",\"7.1250\",\"14.25\",\"GST\",\"0\",\"0\",\"5.00\",\"0.71\"",
+                                           "\"CHIPS\",\"3.0000\",\"7.1250\",\"21.38\",\"GST\",\"0\",\"0\",\"5.00\",\"1.07\""}),
+              QStringList())
+        << invoiceFile.toStdString();
+    // The order file sums the two CHIPS lines (5 x 7.125 = 35.625 = 35.63) with the GST charged on them.
+    const QStringList orderLines = sage50OrderLines(9004, 9004);
+    EXPECT_TRUE(orderLines.contains("\"CHIPS\",\"5.0000\",\"7.1250\",\"35.63\",\"GST\",\"0\",\"0\",\"5.00\",\"1.78\"")) << orderLines.join('\n').toStdString();
+
+    // The Invoices tile's summary of the day: each sale's amounts and quantity, and the
+    // day's amounts; last, as it leaves the test in the C locale, whose dates the order file does not read.
+    QStringList drawn;
+    for (const bool quantities : {false, true})
+        for (const SummaryCell &cell : summaryCells(true, quantities ? QStringLiteral("retail-summary-%1").arg(int(GetParam())) : QString(), quantities))
+            drawn << QStringLiteral("%1 %2 [%3] %4")
+                         .arg(quantities ? "qty" : "amt", (cell.invoice + QLatin1Char(' ') + cell.customer).trimmed(),
+                              cell.category.isEmpty() ? QStringLiteral("total") : cell.category, cell.text);
+    // GST is the 6th kind of line (after the levy); the day's items are 91.50 + 1.00 + 1.00 + 35.63
+    // and its GST 4.58 + 0.06 + 0.05 + 1.78. The summary shows no quantity on the day's row.
+    const QStringList wanted{
+        "amt 9003 Counter sale [1] $1.00",    "amt 9003 Counter sale [6] $0.05",    "amt 9003 Counter sale [total] $1.05",
+        "amt 9004 Hillcrest Paving [1] $35.63", "amt 9004 Hillcrest Paving [6] $1.78", "amt 9004 Hillcrest Paving [total] $37.41",
+        "amt day [1] $129.13",                "amt day [6] $6.47",                  "amt day [total] $155.38",
+        "qty 9001 ACME [1] 9.00",             "qty 9002 ACME [1] 3.00",             "qty 9003 Counter sale [1] 3.00",
+        "qty 9004 Hillcrest Paving [1] 5.00",
+    };
+    for (const QString &cell : wanted)
+        EXPECT_TRUE(drawn.contains(cell)) << cell.toStdString() << "\n" << drawn.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailBooks, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
