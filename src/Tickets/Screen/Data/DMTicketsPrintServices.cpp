@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
+#include "Database/RowsReadAlong.h"
 #include "Grids/RecordPopupDialog.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -101,8 +102,15 @@ int TDMTicketsPrint::GetAllowedWeight()
     return allowed;
 }
 
+// A ticket list is read beside the window where it can be: a save's or an event's read must not
+// hold the window while another computer keeps the ticket table busy.
 void TDMTicketsPrint::refreshQuietly(Data::Dataset *dataset)
 {
     const Data::ControlsDisabled quiet(dataset);
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (query && query->connection() && ReadsGoBeside(*query->connection())) {
+        RefreshBesideTheWindow(*query, QStringLiteral("Reading the tickets again..."));
+        return;
+    }
     dataset->refresh();
 }
