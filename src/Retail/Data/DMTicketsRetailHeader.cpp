@@ -464,7 +464,8 @@ bool TDMTicketsRetail::refreshBeside(Data::Query &rows)
     try {
         const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
         read = RefreshBesideTheWindow(rows, text);
-        FReadRefusalTold = false;
+        if (read)
+            FReadRefusalTold = false;
     } catch (const std::exception &) {
         // The sale's event and its lines' come together: one refusal is told, until a read goes through.
         if (!std::exchange(FReadRefusalTold, true))

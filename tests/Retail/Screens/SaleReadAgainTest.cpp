@@ -53,6 +53,9 @@ protected:
         screen->resize(1366, 768);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        // The clerk's keys go to the active window.
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
         goToSale(31);
     }
     // Another computer, before the clerk saves: a new truck, and sale 32's purchase order changed.
