@@ -455,8 +455,10 @@ private:
     bool FInboundPostedEdit = false;
     // The sale is on its way to the database beside the window: its save tells a lock wait.
     bool FStoringBeside = false;
-    // A read of the sales beside the window was refused and told; the next refusals are not.
-    bool FReadRefusalTold = false;
+    // A read of the sales (of the lines) beside the window was refused and told; the next
+    // refusals of the same list are not, until one of its reads goes through.
+    bool FSalesReadRefusalTold = false;
+    bool FLinesReadRefusalTold = false;
     // A save posts the sale's line and then its header: the line waits in the cache and goes in
     // with the header, in one transaction, so that a held sale never keeps a line without it.
     bool FLinesWaitForHeader = false;

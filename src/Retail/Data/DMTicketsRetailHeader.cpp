@@ -459,16 +459,19 @@ bool TDMTicketsRetail::refreshBeside(Data::Query &rows)
 {
     if (!rows.isActive() || !DMDatabase)
         return false;
-    const QString text = &rows == QueryTicketItem ? QStringLiteral("Reading the sale's lines again...") : QStringLiteral("Reading the sales again...");
+    const bool lines = &rows == QueryTicketItem;
+    const QString text = lines ? QStringLiteral("Reading the sale's lines again...") : QStringLiteral("Reading the sales again...");
+    bool &refusalTold = lines ? FLinesReadRefusalTold : FSalesReadRefusalTold;
     bool read = false;
     try {
         const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
         read = RefreshBesideTheWindow(rows, text);
         if (read)
-            FReadRefusalTold = false;
+            refusalTold = false;
     } catch (const std::exception &) {
-        // The sale's event and its lines' come together: one refusal is told, until a read goes through.
-        if (!std::exchange(FReadRefusalTold, true))
+        // The sale's event, the owed refresh and the next events come one after the other: one
+        // refusal of the list is told, until a read of it goes through.
+        if (!std::exchange(refusalTold, true))
             Ui::MessageDlg(QString::fromLatin1(ListsNotReadMessage), Ui::MsgDlgType::Warning, Ui::mbOK);
     }
     // Not read now, the rows are read at the next event, or once they are in again.
