@@ -1,15 +1,18 @@
 #include "Database/RowsReadAlong.h"
 
+#include <QApplication>
 #include <QThread>
+#include <utility>
 
+#include "Database/Helpers/LockWait.h"
+#include "Database/SideSession.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 
-TRowsReadAlong::TRowsReadAlong(Data::Query &query, QString keyField, QVariant key)
-    : m_home(QThread::currentThread()), m_name(query.objectName()), m_sql(query.sql()), m_selectOnly(query.selectOnly()), m_keyField(std::move(keyField)),
-      m_key(std::move(key))
+TRowsReadAlong::TRowsReadAlong(Data::Query &query)
+    : m_home(QThread::currentThread()), m_name(query.objectName()), m_sql(query.sql()), m_selectOnly(query.selectOnly())
 {
     for (int i = 0; i < query.macros().count(); ++i)
         m_macros.push_back(query.macros()[i]);
@@ -17,7 +20,26 @@ TRowsReadAlong::TRowsReadAlong(Data::Query &query, QString keyField, QVariant ke
         m_params.push_back(query.params()[i]);
 }
 
+TRowsReadAlong::TRowsReadAlong(Data::Query &query, QString keyField, QVariant key) : TRowsReadAlong(query)
+{
+    m_keyField = std::move(keyField);
+    m_keys = {std::move(key)};
+}
+
+TRowsReadAlong::TRowsReadAlong(const TRowsReadAlong &statement, QVariantList keys)
+    : m_home(statement.m_home), m_name(statement.m_name), m_sql(statement.m_sql), m_selectOnly(statement.m_selectOnly),
+      m_macros(statement.m_macros), m_params(statement.m_params), m_keyField(statement.m_keyField), m_keys(std::move(keys))
+{
+}
+
 TRowsReadAlong::~TRowsReadAlong() = default;
+
+void TRowsReadAlong::SetParam(const QString &name, const QVariant &value)
+{
+    for (Data::Param &param : m_params)
+        if (param.name().compare(name, Qt::CaseInsensitive) == 0)
+            param.setValue(value);
+}
 
 // Runs on the work's thread: what it makes lives there until it is handed to the window's.
 void TRowsReadAlong::Read(TSideWork &work)
@@ -51,17 +73,56 @@ bool TRowsReadAlong::TakeInto(Data::Query &query)
 {
     if (!m_rows || !query.isActive())
         return false;
-    const std::unique_ptr<Data::MemTable> rows = std::move(m_rows);
+    Data::MemTable *const rows = m_rows.get();
+    if (m_keyField.isEmpty()) {
+        query.refreshFrom(*rows);
+        return true;
+    }
     // The current row is found again by its own key; a row stored new, which got its key from the
     // database, at its place.
     const QString rowKey = query.updateOptions().keyFields;
     const Data::Field *key = rowKey.contains(QLatin1Char(';')) ? nullptr : query.findField(rowKey);
     const QVariant current = key ? key->value() : QVariant();
     const int place = query.recNo();
-    query.refreshKeyRows(m_keyField, m_key, *rows);
+    for (const QVariant &each : std::as_const(m_keys))
+        query.refreshKeyRows(m_keyField, each, *rows);
     if (current.isValid() && !current.isNull() && query.locate(rowKey, current))
         return true;
     if (place > 0 && place <= query.recordCount())
         query.setRecNo(place);
     return true;
+}
+
+bool ReadsGoBeside(const Data::Connection &program)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    return qobject_cast<QApplication *>(application) && QThread::currentThread() == application->thread() && TSideSession::CanServe(program);
+}
+
+bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &reads)
+{
+    return RunOnSideSession(program, title, text, [&](TSideWork &work) {
+        // On the program's own connection (its transaction, perhaps) the reads go as they are.
+        // Beside, each read is its own read-only transaction: a transaction around them would
+        // ask SQLite for the file's write lock.
+        if (!work.Beside) {
+            reads(work);
+            return;
+        }
+        const TLockWait wait(work.Connection, work.Connection.rdbmsKind());
+        reads(work);
+    });
+}
+
+bool RefreshBesideTheWindow(Data::Query &query, const QString &text)
+{
+    if (!query.isActive() || !query.connection())
+        return false;
+    TRowsReadAlong again(query);
+    if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, again.Reading()))
+        return false;
+    // Edited while the read waited: its rows stay until it is stored.
+    if (query.state() != Data::DatasetState::Browse || query.updatesPending())
+        return false;
+    return again.TakeInto(query);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,30 +13,39 @@ class QThread;
 struct TSideWork;
 
 namespace Data {
+class Connection;
 class MemTable;
 class Query;
 } // namespace Data
 
-// The rows of a query read again inside the work that stores its changes (RunOnSideSession's
-// work, `alongside` of an apply beside the window), once they went in: on the session beside the
-// window, in the same transaction, so a server that answers slowly or a table another computer
-// asks for just then keeps the window answering, under the store's progress window and Cancel.
-// Made on the window's thread from the query as it stands (its text, macros and parameters);
-// Read runs in the work; TakeInto, back on the window's thread once the work is stored, puts the
-// rows read in place of the query's rows of one key (a detail list's master key), the current row
+// The rows of a query read again inside work on a session beside the window (RunOnSideSession's
+// work, `alongside` of an apply beside the window, ReadBesideTheWindow's reads): a server that
+// answers slowly or a table another computer takes just then keeps the window answering, under
+// the work's progress window and Cancel. Made on the window's thread from the query as it stands
+// (its text, macros and parameters); Read runs in the work; TakeInto, back on the window's
+// thread once the work is done, puts the rows read in place of the query's rows of the keys (a
+// detail list's master key, the tickets a save stored), or of all its rows, the current row
 // staying where it stood.
 class TRowsReadAlong {
 public:
+    // Every row of the query.
+    explicit TRowsReadAlong(Data::Query &query);
+    // The query's rows of one key value.
     TRowsReadAlong(Data::Query &query, QString keyField, QVariant key);
+    // The same statement as `statement`, for the rows of those key values.
+    TRowsReadAlong(const TRowsReadAlong &statement, QVariantList keys);
     ~TRowsReadAlong();
-    TRowsReadAlong(const TRowsReadAlong &) = delete;
     TRowsReadAlong &operator=(const TRowsReadAlong &) = delete;
 
+    // A value for a parameter of the statement, given before Read.
+    void SetParam(const QString &name, const QVariant &value);
     void Read(TSideWork &work);
     // Read as the work's `alongside`.
     std::function<void(TSideWork &)> Reading();
     // False when nothing was read (the work did not come to the read); the query is left as it is.
     bool TakeInto(Data::Query &query);
+    // The rows read, on the window's thread once the work is done; null before.
+    Data::MemTable *Rows() const { return m_rows.get(); }
 
 private:
     QThread *m_home;
@@ -44,7 +54,23 @@ private:
     bool m_selectOnly = false;
     std::vector<Data::Macro> m_macros;
     std::vector<Data::Param> m_params;
+    // Empty for every row.
     QString m_keyField;
-    QVariant m_key;
+    QVariantList m_keys;
     std::unique_ptr<Data::MemTable> m_rows;
 };
+
+// Whether reads over the program's connection go beside the window: on the window's thread, where
+// a session of their own can reach the same rows (TSideSession::CanServe).
+bool ReadsGoBeside(const Data::Connection &program);
+
+// Reads beside the window on a session of their own (RunOnSideSession, with its progress window
+// after a moment and Cancel), with the session's lock wait (TLockWait); where no such session
+// serves, on the program's connection. False once Cancel was pressed; what a read raised is
+// raised again.
+bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &reads);
+
+// The query's rows read again whole beside the window (ReadBesideTheWindow, the progress window
+// saying `text`) and taken in place of its rows as its refresh takes them. False, the rows as they
+// were, when Cancel was pressed or the query was edited meanwhile; what the read raised is raised.
+bool RefreshBesideTheWindow(Data::Query &query, const QString &text);

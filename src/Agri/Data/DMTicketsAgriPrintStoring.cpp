@@ -2,6 +2,7 @@
 // apply of the row and of its signature, attachment and container rows, and what follows a
 // stored ticket.
 #include "Database/DMDatabase.h"
+#include "Database/RowsReadAlong.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -125,6 +126,16 @@ bool alerterActive()
     return DMDatabase && DMDatabase->IsEventAlerterActive();
 }
 
+// Beside the window where it can be: another computer that takes the ticket table just after the
+// store keeps the window answering while the read waits.
+void refreshBeside(Data::Query &list)
+{
+    if (list.connection() && ReadsGoBeside(*list.connection()))
+        RefreshBesideTheWindow(list, QStringLiteral("Reading the tickets again..."));
+    else
+        list.refresh();
+}
+
 } // namespace
 
 void TDMTicketsAgriPrint::refreshStoredTickets()
@@ -142,10 +153,10 @@ void TDMTicketsAgriPrint::refreshStoredTickets()
     }
     if ((whole || !serials.isEmpty()) && browsing(QueryTicket) && (whole || !recountStoredTickets(serials))) {
         // Its handler counts today's totals again and follows the changes from here.
-        QueryTicket->refresh();
+        refreshBeside(*QueryTicket);
     }
     if (purchaseOrder && browsing(QueryDistinctPurchaseOrder))
-        QueryDistinctPurchaseOrder->refresh();
+        refreshBeside(*QueryDistinctPurchaseOrder);
 }
 
 void TDMTicketsAgriPrint::applyCompanionRows(Data::Dataset *dataset)

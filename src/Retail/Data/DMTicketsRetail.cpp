@@ -505,7 +505,10 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
                 Data::AfterCellsClose(rows, this, [this, eventName] { FDEventAlerter1Alert(eventName); });
         return;
     }
-    (itemEvent ? static_cast<Data::Dataset *>(QueryTicketItem) : QueryTicketInbound)->refresh();
+    // Read beside the window: the change's own transaction may have ended just before another
+    // computer took the table.
+    if (!refreshBeside(itemEvent ? *QueryTicketItem : *QueryTicketInbound))
+        return;
     if (ShowEventAlerts && DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowMessage(QString(),
                                           QStringLiteral("A Ticket%1 record was %2").arg(itemEvent ? QStringLiteral(" Item") : QString(), QLatin1String(verb->text)),

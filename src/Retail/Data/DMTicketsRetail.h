@@ -18,6 +18,7 @@
 
 class PrintOutcome;
 class SavedTicketRows;
+class SavedTicketsReading;
 class TRowsReadAlong;
 class QIODevice;
 class TDMCarrier;
@@ -122,6 +123,10 @@ public:
     static constexpr const char *SaleInUseMessage =
         "The sale could not be saved: another computer is using it (a sale being changed, or a report that is still running). "
         "Nothing was saved: the sale and its lines show what is stored. Try again once it is done.";
+    // A read after a stored sale or another computer's change that did not come through.
+    static constexpr const char *ListsNotReadMessage =
+        "The sales could not be read again just now: another computer is using them, or the database did not answer in time. "
+        "What you saved is stored; the list shows it as it was read last and is read again at the next save.";
     static constexpr const char *LineInUseMessage =
         "The sale's line could not be saved: another computer is using the sale (a sale being changed, or a report that is still "
         "running). Nothing was saved; the line keeps what was typed. Try again once it is done.";
@@ -372,7 +377,17 @@ private:
     void CheckLineMaterial(Data::Field *field);
     bool ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
     // `readLinesAgain`: the sale's lines are read again in the same session once it went in.
-    void storeHeaderBeside(Data::Query &header, bool readLinesAgain);
+    // `readListsAgain` (without database events): the sale, the sales other computers changed
+    // since and, after a changed sale, the screen's lists of customers, materials, zones, orders,
+    // trucks and trailers too. Raises as the store did; a failed read is told (ListsNotReadMessage)
+    // and the store stands.
+    void storeHeaderBeside(Data::Query &header, bool readLinesAgain, bool readListsAgain);
+    // The screen's lists that a changed sale reads again, those that are open.
+    std::vector<Data::Query *> listsReadAfterAChangedSale() const;
+    // The rows of the sales or the lines read again beside the window (an event of another
+    // computer's change): the window answers while another computer holds the table. Cancelled
+    // or refused (told once), the rows stay as they are and are read at the next event or save.
+    bool refreshBeside(Data::Query &rows);
     std::unique_ptr<TRowsReadAlong> linesReadAlong();
     void takeLinesReadAgain(TRowsReadAlong *lines);
     // The cached changes of the sale's header, of its lines, or of both in one transaction, sent
@@ -440,6 +455,10 @@ private:
     bool FInboundPostedEdit = false;
     // The sale is on its way to the database beside the window: its save tells a lock wait.
     bool FStoringBeside = false;
+    // A read of the sales (of the lines) beside the window was refused and told; the next
+    // refusals of the same list are not, until one of its reads goes through.
+    bool FSalesReadRefusalTold = false;
+    bool FLinesReadRefusalTold = false;
     // A save posts the sale's line and then its header: the line waits in the cache and goes in
     // with the header, in one transaction, so that a held sale never keeps a line without it.
     bool FLinesWaitForHeader = false;
@@ -455,7 +474,7 @@ private:
     std::unique_ptr<TDMEventAlerter> FEventAlerter;
     // Without database events a save reads back its own sale and the sales other computers
     // changed since (from the ticket change table), not the whole list of open sales.
-    void readStoredSale(Data::Query *list);
+    void takeStoredSale(Data::Query &list, SavedTicketsReading &reading);
     QString invoiceUnitOrDefault(const QString &unit) const;
     std::unique_ptr<SavedTicketRows> FSavedTicketRows;
     TicketChangeLog FTicketChanges;

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 #include "Database/DMDatabase.h"
 #include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Ui/LookupColumnWidths.h"
@@ -31,6 +33,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
+#include "Tickets/ModuleParts/SavedTicketsReading.h"
 #include "Database/ChangesBeside.h"
 
 namespace {
@@ -76,12 +79,6 @@ QVariant rowValue(Data::Dataset *list, const QString &keyColumn, const QString &
 bool listHolds(Data::Dataset *list, const QString &keyColumn, const QString &key)
 {
     return list && list->isActive() && list->findField(keyColumn) && !list->lookup(keyColumn, key, keyColumn).isNull();
-}
-
-void refreshIfOpen(Data::Dataset *list)
-{
-    if (list && list->isActive())
-        list->refresh();
 }
 
 QVariant textOrNull(const QVariant &value)
@@ -331,8 +328,10 @@ void TDMTicketsRetail::QueryTicketInboundBeforePost(Data::Dataset *dataset)
 // any computer saving) is waited for there, with the progress window and Cancel. Cancelled or held
 // past the lock wait, nothing of it stays pending, where a later save would store it behind the
 // operator's back, and the sale shows as stored; any other refusal is told by the reconcile
-// handler and stays as typed.
-void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgain)
+// handler and stays as typed. What the screen reads again once the sale is in is read in the
+// same work, before its commit: another computer that takes the sales' table right after it
+// then holds no read of the window's.
+void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgain, bool readListsAgain)
 {
     const QString number = saleNumberText();
     const QString text = number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number);
@@ -342,9 +341,53 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
         FTypedLine = TTypedLine();
     }
     const std::unique_ptr<TRowsReadAlong> linesAgain = readLinesAgain ? linesReadAlong() : nullptr;
-    switch (storeChangesBeside(rows, text, linesAgain ? linesAgain->Reading() : nullptr)) {
+    if (!FSavedTicketRows)
+        FSavedTicketRows = std::make_unique<SavedTicketRows>();
+    bool known = false;
+    const qint64 serial = header.fieldByName(QStringLiteral("serial_number"))->value().toLongLong(&known);
+    const std::unique_ptr<SavedTicketsReading> saleAgain =
+        readListsAgain ? std::make_unique<SavedTicketsReading>(header, FTicketChanges, *FSavedTicketRows, known ? serial : 0) : nullptr;
+    std::vector<std::pair<Data::Query *, std::unique_ptr<TRowsReadAlong>>> listsAgain;
+    if (readListsAgain && readLinesAgain)
+        for (Data::Query *list : listsReadAfterAChangedSale())
+            listsAgain.emplace_back(list, std::make_unique<TRowsReadAlong>(*list));
+    bool readFailed = false;
+    const auto alongside = [&](TSideWork &work) {
+        if (linesAgain)
+            linesAgain->Read(work);
+        // A read that fails leaves the sale stored: its rows are read at the next save.
+        try {
+            if (saleAgain)
+                saleAgain->Read(work);
+            for (const auto &[list, read] : listsAgain)
+                read->Read(work);
+        } catch (const std::exception &) {
+            if (work.Cancelled)
+                throw;
+            readFailed = true;
+        }
+    };
+    ChangesBeside::Outcome outcome;
+    {
+        const QuietHeader quiet(this, true);
+        outcome = storeChangesBeside(rows, text, alongside);
+        if (outcome == ChangesBeside::Outcome::Stored) {
+            takeLinesReadAgain(linesAgain.get());
+            for (const auto &[list, read] : listsAgain)
+                if (list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending())
+                    read->TakeInto(*list);
+        }
+    }
+    if (outcome != ChangesBeside::Outcome::Stored || readFailed)
+        // What the log told was not taken: the next save reads the list whole.
+        FTicketChanges.Stop();
+    switch (outcome) {
     case ChangesBeside::Outcome::Stored:
-        takeLinesReadAgain(linesAgain.get());
+        // Outside the quiet scope: the sale's rows read again are heard as the list's refresh is.
+        if (saleAgain && !header.updatesPending())
+            takeStoredSale(header, *saleAgain);
+        if (readFailed)
+            Ui::MessageDlg(QString::fromLatin1(ListsNotReadMessage), Ui::MsgDlgType::Warning, Ui::mbOK);
         return;
     case ChangesBeside::Outcome::Refused:
         return;
@@ -353,6 +396,22 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
     case ChangesBeside::Outcome::InUse:
         throw VdError(QString::fromLatin1(SaleInUseMessage));
     }
+}
+
+std::vector<Data::Query *> TDMTicketsRetail::listsReadAfterAChangedSale() const
+{
+    std::vector<Data::DataSource *> sources;
+    if (TDMOrder *order = DMTruck->GetDMOrder())
+        sources = {order->DataSourceCustomer, order->DataSourceMaterial, order->DataSourceZoneDistinct, order->DataSourceOrder};
+    for (Data::DataSource *source : {DMTruck->DataSourceTruck, DMTruck->DataSourceTrailer1, DMTruck->DataSourceTrailer2})
+        sources.push_back(source);
+    std::vector<Data::Query *> lists;
+    for (Data::DataSource *source : sources) {
+        auto *list = qobject_cast<Data::Query *>(listOf(source));
+        if (list && list->isActive() && std::find(lists.begin(), lists.end(), list) == lists.end())
+            lists.push_back(list);
+    }
+    return lists;
 }
 
 ChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
@@ -378,57 +437,47 @@ void TDMTicketsRetail::QueryTicketInboundAfterPost(Data::Dataset *dataset)
             storeLinesBeside(false);
         return;
     }
-    const bool alerter = DMDatabase->IsEventAlerterActive();
-    {
-        const QuietHeader quiet(this, true);
-        // Applied without reading the whole list again: the saved sale and what other computers
-        // changed are read below, narrowed to their rows, as the alerter's event would.
-        storeHeaderBeside(*query, FInboundPostedEdit);
-        if (FInboundPostedEdit) {
-            if (!alerter) {
-                TDMOrder *order = DMTruck->GetDMOrder();
-                if (order) {
-                    refreshIfOpen(listOf(order->DataSourceCustomer));
-                    refreshIfOpen(listOf(order->DataSourceMaterial));
-                    refreshIfOpen(listOf(order->DataSourceZoneDistinct));
-                    refreshIfOpen(listOf(order->DataSourceOrder));
-                }
-                refreshIfOpen(listOf(DMTruck->DataSourceTruck));
-                refreshIfOpen(listOf(DMTruck->DataSourceTrailer1));
-                refreshIfOpen(listOf(DMTruck->DataSourceTrailer2));
-            }
-        }
-    }
-    if (!alerter && !dataset->updatesPending())
-        readStoredSale(query);
+    // Applied without reading the whole list again: with database events the sale and what
+    // other computers changed are read from the events; without, in the store's own work.
+    storeHeaderBeside(*query, FInboundPostedEdit, !DMDatabase->IsEventAlerterActive());
 }
 
-void TDMTicketsRetail::readStoredSale(Data::Query *list)
+// The sale read again takes its own place as the current row; a search through the open sales
+// is needed only when another computer's change moved the list off it.
+void TDMTicketsRetail::takeStoredSale(Data::Query &list, SavedTicketsReading &reading)
 {
-    bool known = false;
-    const qint64 serial = list->fieldByName(QStringLiteral("serial_number"))->value().toLongLong(&known);
-    std::optional<QList<qint64>> changed;
-    if (known && serial > 0 && SavedTicketRows::CanNarrow(*list) && !list->filtered())
-        changed = FTicketChanges.ReadChanged();
-    if (!changed) {
-        // Its handler tells the screen; the change log is followed again from here.
-        list->refresh();
-        return;
-    }
-    QList<qint64> serials{serial};
-    for (const qint64 other : *changed)
-        if (other != serial)
-            serials << other;
-    if (!FSavedTicketRows)
-        FSavedTicketRows = std::make_unique<SavedTicketRows>();
-    for (const QList<qint64> &read : SavedTicketRows::InReads(serials))
-        FSavedTicketRows->ReadInto(*list, read);
-    // The sale read again takes its own place as the current row; a search through the open
-    // sales is needed only when another computer's change moved the list off it.
-    if (list->fieldByName(QStringLiteral("serial_number"))->value().toLongLong() != serial)
-        list->locate(QStringLiteral("serial_number"), serial);
+    const QVariant serial = list.fieldByName(QStringLiteral("serial_number"))->value();
+    if (!reading.TakeInto(list) || reading.ReadWhole())
+        return; // a whole read went through the refresh handler
+    if (!serial.isNull() && list.fieldByName(QStringLiteral("serial_number"))->value() != serial)
+        list.locate(QStringLiteral("serial_number"), serial);
     if (AfterRefreshInboundAction)
         AfterRefreshInboundAction->trigger();
+}
+
+bool TDMTicketsRetail::refreshBeside(Data::Query &rows)
+{
+    if (!rows.isActive() || !DMDatabase)
+        return false;
+    const bool lines = &rows == QueryTicketItem;
+    const QString text = lines ? QStringLiteral("Reading the sale's lines again...") : QStringLiteral("Reading the sales again...");
+    bool &refusalTold = lines ? FLinesReadRefusalTold : FSalesReadRefusalTold;
+    bool read = false;
+    try {
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+        read = RefreshBesideTheWindow(rows, text);
+        if (read)
+            refusalTold = false;
+    } catch (const std::exception &) {
+        // The sale's event, the owed refresh and the next events come one after the other: one
+        // refusal of the list is told, until a read of it goes through.
+        if (!std::exchange(refusalTold, true))
+            Ui::MessageDlg(QString::fromLatin1(ListsNotReadMessage), Ui::MsgDlgType::Warning, Ui::mbOK);
+    }
+    // Not read now, the rows are read at the next event, or once they are in again.
+    if (!read)
+        (&rows == QueryTicketItem ? ItemRefreshPending : TicketRefreshPending) = true;
+    return read;
 }
 
 void TDMTicketsRetail::QueryTicketInboundBeforeCancel(Data::Dataset *)
@@ -464,7 +513,7 @@ void TDMTicketsRetail::DataSourceTicketInboundStateChange(Data::DataSource *)
             bindHeaderFields();
         // Another computer changed a sale while this one was being edited: read them now.
         if (TicketRefreshPending && !QueryTicketInbound->updatesPending())
-            QueryTicketInbound->refresh();
+            refreshBeside(*QueryTicketInbound);
         break;
     default:
         break;

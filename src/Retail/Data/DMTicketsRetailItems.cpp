@@ -163,7 +163,7 @@ void TDMTicketsRetail::DataSourceTicketItemStateChange(Data::DataSource *)
         // A change of another computer that came while a line was edited: read once nothing
         // of this computer's is waiting to be stored.
         if (ItemRefreshPending && !QueryTicketItem->updatesPending())
-            QueryTicketItem->refresh();
+            refreshBeside(*QueryTicketItem);
         break;
     default:
         break;

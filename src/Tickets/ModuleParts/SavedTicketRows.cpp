@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "Database/RowsReadAlong.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Params.h"
 
 namespace {
@@ -32,6 +35,9 @@ QString savedCondition(int width)
 }
 
 } // namespace
+
+SavedTicketRows::SavedTicketRows() = default;
+SavedTicketRows::~SavedTicketRows() = default;
 
 bool SavedTicketRows::CanNarrow(Data::Query &list)
 {
@@ -72,6 +78,14 @@ void SavedTicketRows::follow(Reader &reader, Data::Query &list, int width)
     reader.followed = followed;
 }
 
+void SavedTicketRows::takeParams(Data::Query &query, Data::Query &list)
+{
+    const Data::ParamList &given = list.params();
+    for (int i = 0; i < given.count(); ++i)
+        if (Data::Param *param = query.findParam(given[i].name()))
+            *param = given[i];
+}
+
 void SavedTicketRows::ReadInto(Data::Query &list, const QList<qint64> &serialNumbers)
 {
     if (serialNumbers.isEmpty())
@@ -81,13 +95,12 @@ void SavedTicketRows::ReadInto(Data::Query &list, const QList<qint64> &serialNum
     Reader &reader = one ? m_one : m_several;
     follow(reader, list, one ? 1 : ReadAtOnce);
     Data::Query &query = reader.query;
-    const Data::ParamList &given = list.params();
-    for (int i = 0; i < given.count(); ++i)
-        if (Data::Param *param = query.findParam(given[i].name()))
-            *param = given[i];
+    takeParams(query, list);
     // The width past the tickets repeat the first: the same rows, found once.
     for (int slot = 0; slot < (one ? 1 : ReadAtOnce); ++slot)
         query.paramByName(slotName(slot)).setValue(serialNumbers.value(slot, serialNumbers.first()));
+    if (readBeside(query, list, serialNumbers))
+        return;
     if (query.isActive())
         query.refresh();
     else
@@ -95,6 +108,45 @@ void SavedTicketRows::ReadInto(Data::Query &list, const QList<qint64> &serialNum
     m_lastRead = &query;
     for (const qint64 serial : serialNumbers)
         list.refreshKeyRows(QStringLiteral("serial_number"), serial, query);
+}
+
+// On the window's thread the read goes beside it, over a session of its own: another computer
+// that takes the ticket table just after a save keeps the window answering while the read waits.
+bool SavedTicketRows::readBeside(Data::Query &query, Data::Query &list, const QList<qint64> &serialNumbers)
+{
+    if (!query.connection() || !ReadsGoBeside(*query.connection()))
+        return false;
+    QVariantList keys;
+    for (const qint64 serial : serialNumbers)
+        keys << serial;
+    auto read = std::make_unique<TRowsReadAlong>(TRowsReadAlong(query, QStringLiteral("serial_number"), QVariant()), keys);
+    if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the saved tickets again..."),
+                             read->Reading()))
+        throw Data::AbortError();
+    read->TakeInto(list);
+    m_readBeside = std::move(read);
+    m_lastRead = m_readBeside->Rows();
+    return true;
+}
+
+std::unique_ptr<TRowsReadAlong> SavedTicketRows::NarrowedRead(Data::Query &list)
+{
+    follow(m_several, list, ReadAtOnce);
+    takeParams(m_several.query, list);
+    return std::make_unique<TRowsReadAlong>(m_several.query, QStringLiteral("serial_number"), QVariant());
+}
+
+std::unique_ptr<TRowsReadAlong> SavedTicketRows::ReadOf(const TRowsReadAlong &narrowed, const QList<qint64> &serialNumbers)
+{
+    Q_ASSERT(!serialNumbers.isEmpty() && serialNumbers.size() <= ReadAtOnce);
+    QVariantList keys;
+    for (const qint64 serial : serialNumbers)
+        keys << serial;
+    auto read = std::make_unique<TRowsReadAlong>(narrowed, keys);
+    // The width past the tickets repeat the first: the same rows, found once.
+    for (int slot = 0; slot < ReadAtOnce; ++slot)
+        read->SetParam(slotName(slot), serialNumbers.value(slot, serialNumbers.first()));
+    return read;
 }
 
 void SavedTicketRows::DropFrom(Data::Query &list, qint64 serialNumber)

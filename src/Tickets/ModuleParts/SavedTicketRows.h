@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
+
+class TRowsReadAlong;
 
 // Reads tickets of a ticket list again, through the list's own statement narrowed to the
 // tickets' serial numbers, into the list's rows. The narrowed statements stay prepared from one
@@ -17,6 +20,11 @@ class SavedTicketRows {
 public:
     // The tickets one read takes; more are read in reads of this many.
     static constexpr int ReadAtOnce = 16;
+
+    SavedTicketRows();
+    ~SavedTicketRows();
+    SavedTicketRows(const SavedTicketRows &) = delete;
+    SavedTicketRows &operator=(const SavedTicketRows &) = delete;
 
     // False where the list's condition is not a plain "WHERE ..." that a term can be added to.
     static bool CanNarrow(Data::Query &list);
@@ -31,6 +39,13 @@ public:
     // The rows of the last read.
     Data::Dataset &Rows() { return *m_lastRead; }
 
+    // For reads beside the window (TRowsReadAlong): the list's statement narrowed to ReadAtOnce
+    // serial numbers, as it stands on the window's thread; then, in the work, the read of up to
+    // ReadAtOnce tickets through it, whose TakeInto puts them in their places in the list (a
+    // ticket without a row leaves it).
+    std::unique_ptr<TRowsReadAlong> NarrowedRead(Data::Query &list);
+    static std::unique_ptr<TRowsReadAlong> ReadOf(const TRowsReadAlong &narrowed, const QList<qint64> &serialNumbers);
+
 private:
     // The list's statement narrowed to `width` serial numbers, and what it was made from.
     struct Reader {
@@ -38,10 +53,17 @@ private:
         QString followed;
     };
     static void follow(Reader &reader, Data::Query &list, int width);
+    // The list's values of the parameters the reader shares with it.
+    static void takeParams(Data::Query &query, Data::Query &list);
+    // The reader's read made beside the window and taken into the list; false where it is made
+    // here. Cancel raises Data::AbortError.
+    bool readBeside(Data::Query &query, Data::Query &list, const QList<qint64> &serialNumbers);
 
     Reader m_one;
     Reader m_several;
     Data::Dataset *m_lastRead = &m_one.query;
     // A read that found no row, for a ticket that leaves the list.
     Data::MemTable m_none;
+    // The last read made beside the window, whose rows Rows() gives.
+    std::unique_ptr<TRowsReadAlong> m_readBeside;
 };

@@ -5,6 +5,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Params.h"
@@ -98,21 +100,51 @@ void TicketChangeLog::dropOldGaps()
 
 std::optional<QList<qint64>> TicketChangeLog::ReadChanged()
 {
+    // On the window's thread the log is read beside it: a save's log read must not hold the window
+    // while another computer keeps the table busy.
+    if (!m_following || !m_connection || !ReadsGoBeside(*m_connection))
+        return readChanged(m_changes);
+    std::optional<QList<qint64>> changed;
+    try {
+        if (!ReadBesideTheWindow(*m_connection, QStringLiteral("Reading"), QStringLiteral("Reading what other computers changed..."),
+                                 [&](TSideWork &work) { changed = ReadChanged(work.Connection); }))
+            m_following = false;
+    } catch (const std::exception &) {
+        m_following = false;
+    }
+    return m_following ? changed : std::nullopt;
+}
+
+std::optional<QList<qint64>> TicketChangeLog::ReadChanged(Data::Connection &over)
+{
+    if (!m_following)
+        return std::nullopt;
+    Data::Query changes;
+    changes.setObjectName(m_changes.objectName());
+    changes.setConnection(&over);
+    // Inside the work's transaction a failed read gives back its part alone.
+    changes.setSelectOnly(true);
+    changes.setSql(m_changes.sql());
+    return readChanged(changes);
+}
+
+std::optional<QList<qint64>> TicketChangeLog::readChanged(Data::Query &changes)
+{
     if (!m_following || m_clock.elapsed() > FollowedForMs)
         return std::nullopt;
     try {
         const qint64 after = m_gaps.isEmpty() ? m_lastRead : std::min(m_lastRead, m_gaps.firstKey() - 1);
-        m_changes.paramByName(QStringLiteral("after_change_id")).setValue(after);
-        m_changes.paramByName(QStringLiteral("table_name")).setValue(m_tableName);
-        if (m_changes.isActive())
-            m_changes.refresh();
+        changes.paramByName(QStringLiteral("after_change_id")).setValue(after);
+        changes.paramByName(QStringLiteral("table_name")).setValue(m_tableName);
+        if (changes.isActive())
+            changes.refresh();
         else
-            m_changes.open();
+            changes.open();
         QList<qint64> serials;
-        Data::Field *change = m_changes.fieldByName(QStringLiteral("change_id"));
-        Data::Field *serial = m_changes.fieldByName(QStringLiteral("serial_number"));
-        for (int row = 0; row < m_changes.recordCount(); ++row) {
-            const qint64 id = m_changes.valueAt(row, change).toLongLong();
+        Data::Field *change = changes.fieldByName(QStringLiteral("change_id"));
+        Data::Field *serial = changes.fieldByName(QStringLiteral("serial_number"));
+        for (int row = 0; row < changes.recordCount(); ++row) {
+            const qint64 id = changes.valueAt(row, change).toLongLong();
             if (id <= m_lastRead) {
                 if (m_gaps.remove(id) == 0)
                     continue; // read before
@@ -120,7 +152,7 @@ std::optional<QList<qint64>> TicketChangeLog::ReadChanged()
                 noteGaps(id);
                 m_lastRead = id;
             }
-            const qint64 number = m_changes.valueAt(row, serial).toLongLong();
+            const qint64 number = changes.valueAt(row, serial).toLongLong();
             serials.removeOne(number);
             serials << number;
         }

@@ -47,8 +47,12 @@ public:
     // failed read) or where more than ReadWholeAbove changed: the caller reads its lists whole
     // (and follows the log again from there).
     std::optional<QList<qint64>> ReadChanged();
+    // The same read over another session of the database (work beside the window, on its
+    // thread); the log is not used elsewhere meanwhile.
+    std::optional<QList<qint64>> ReadChanged(Data::Connection &over);
 
 private:
+    std::optional<QList<qint64>> readChanged(Data::Query &changes);
     void prepare(Data::Connection *connection);
     void noteGaps(qint64 below);
     void dropOldGaps();

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
+#include "support/TableTaken.h"
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/RefusedReadings.h"
 #include "Database/DMDatabase.h"
@@ -1079,5 +1080,39 @@ TEST_P(AgriScreenCompleteUnderLock, CancelKeepsTheLoadAndItsWeightAndLetGoPrintS
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenCompleteUnderLock,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// Print while another computer reads the ticket table with a lock (the store waits beside the
+// window); a third computer asks for the whole table as the store waits and takes it once the
+// ticket is in: what the screen reads after the store (the stored ticket, the tickets other
+// computers changed, or the event's list) waits beside the window, which answers throughout, and
+// the list shows the stored ticket.
+using AgriScreenReadAgain = AgriScreenCompleteUnderLock;
+
+TEST_P(AgriScreenReadAgain, AfterTheStoreWhileAnotherComputerTakesTheTicketTable)
+{
+    const qsizetype before = answerer->texts().size();
+    other->holdTable(QStringLiteral("grain_a"));
+    Data::Query *list = screen->DataModule()->QueryTicket;
+    const TableTakenDuringTheSave went = SaveWhileTheTableIsTaken(
+        *db(), *other, QStringLiteral("grain_a"),
+        [&] {
+            clickPrint();
+            const int serial = screen->LastSerialNumber;
+            EXPECT_GT(serial, 0);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !list->lookup(QStringLiteral("serial_number"), serial, QStringLiteral("serial_number")).isNull() && !ShownProgressBeside(); },
+                15000))
+                << "the stored ticket is not listed";
+        },
+        TableTakenByAnotherComputer::Waiting::ItsLock);
+    EXPECT_TRUE(went.rowLetGo) << "the table was not asked for while the store waited";
+    EXPECT_TRUE(went.taken) << "the other computer never took the table";
+    EXPECT_GE(went.stalledMs, 0);
+    EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
+    EXPECT_EQ(textsSince(before), QStringList{});
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 19942);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

@@ -18,16 +18,12 @@
 #include "support/Operator/CancelledBeside.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
+#include "support/TableTaken.h"
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <QTimer>
 #include "support/Operator/ProgressBeside.h"
 
@@ -388,72 +384,6 @@ TEST_P(RetailLineUnderLock, ACancelledDeleteDeletesNothingAndLetGoTheDeleteGoesI
 INSTANTIATE_TEST_SUITE_P(Engines, RetailLineUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// Another computer takes a whole table (an upgrade altering it, a table lock): its request waits
-// behind whatever holds the table (the clerk's line waiting on the row it holds) and takes it as
-// soon as that is done, for at most holdAtMostMs unless let go sooner.
-class TableTakenByAnotherComputer {
-public:
-    TableTakenByAnotherComputer(const Data::Connection &mine, const QString &table, int holdAtMostMs)
-        : m_mine(mine), m_table(table), m_holdAtMostMs(holdAtMostMs), m_taking([this] { take(); })
-    {
-    }
-    ~TableTakenByAnotherComputer()
-    {
-        letGo();
-        m_taking.join();
-    }
-    // Whether a request waits for the table's lock (asked over a session of the test's own): the
-    // other computer's own (a table lock), or a read of the table behind it.
-    enum class Waiting { ItsLock, ARead };
-    bool waits(Data::Connection &watcher, Waiting who) const
-    {
-        const bool own = who == Waiting::ItsLock;
-        const QString sql = watcher.rdbmsKind() == Data::Engine::PostgreSQL
-            ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND mode = '%1'").arg(own ? "AccessExclusiveLock" : "AccessShareLock")
-            : QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE info LIKE '%1%' AND state LIKE 'Waiting%'")
-                  .arg(own ? "LOCK TABLES" : "SELECT");
-        return watcher.execSQLScalar(sql).toInt() > 0;
-    }
-    bool took() const { return m_took; }
-    void letGo()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_letGo = true;
-        m_wake.notify_all();
-    }
-
-private:
-    void take()
-    {
-        const std::unique_ptr<Data::Connection> session = OpenSecondSession(m_mine);
-        const bool pg = session->rdbmsKind() == Data::Engine::PostgreSQL;
-        if (pg) {
-            session->startTransaction();
-            session->execSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(m_table));
-        } else {
-            session->execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(m_table));
-        }
-        m_took = true;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait_for(lock, std::chrono::milliseconds(m_holdAtMostMs), [this] { return m_letGo; });
-        }
-        if (pg)
-            session->rollback();
-        else
-            session->execSQL(QStringLiteral("UNLOCK TABLES"));
-    }
-
-    const Data::Connection &m_mine;
-    QString m_table;
-    int m_holdAtMostMs;
-    std::atomic_bool m_took = false;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_letGo = false;
-    std::thread m_taking;
-};
-
 // After a line went in (where no alerter tells of it: MariaDB; PostgreSQL with its alerter off),
 // and after a changed sale went in, the sale's lines are read again: another computer that takes
 // the lines' table just then must not hold the window. What was typed goes in once, the lines
@@ -466,37 +396,11 @@ protected:
     // waits (or has taken it), and the table once a read waits for it. The longest stall.
     qint64 saveWhileTheLinesTableIsTaken(const std::function<void()> &save, Waiting letTheRowGoWhen)
     {
-        std::unique_ptr<TableTakenByAnotherComputer> taking;
-        bool rowLetGo = false;
-        QTimer stage;
-        QObject::connect(&stage, &QTimer::timeout, [&] {
-            if (!taking && ShownProgressBeside()) {
-                taking = std::make_unique<TableTakenByAnotherComputer>(*db(), QStringLiteral("tickets_a_item"), 4000);
-            } else if (taking && !rowLetGo) {
-                if (letTheRowGoWhen == Waiting::ItsLock ? taking->waits(other->session(), Waiting::ItsLock) : taking->took()) {
-                    rowLetGo = true;
-                    other->letGo();
-                }
-            } else if (taking && rowLetGo && taking->waits(watcher(), Waiting::ARead)) {
-                taking->letGo();
-            }
-        });
-        stage.start(20);
-        WindowAnswers answers;
-        EXPECT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
-        save();
-        const qint64 stalled = WindowAnswers::longestStallMs();
-        stage.stop();
-        EXPECT_TRUE(rowLetGo) << "the lines' table was not taken while the save waited";
-        EXPECT_TRUE(taking && QTest::qWaitFor([&] { return taking->took(); }, 5000)) << "the other computer never took the table";
-        return stalled;
-    }
-    Data::Connection &watcher()
-    {
-        if (!m_watcher)
-            m_watcher = OpenSecondSession(*db());
-        return *m_watcher;
+        const TableTakenDuringTheSave went = SaveWhileTheTableIsTaken(*db(), *other, QStringLiteral("tickets_a_item"), save, letTheRowGoWhen);
+        EXPECT_GE(went.stalledMs, 0) << "the window's probe did not listen";
+        EXPECT_TRUE(went.rowLetGo) << "the lines' table was not taken while the save waited";
+        EXPECT_TRUE(went.taken) << "the other computer never took the table";
+        return went.stalledMs;
     }
     void expectTheLinesShowTheStoredGross(int gross)
     {
@@ -508,8 +412,6 @@ protected:
         EXPECT_EQ(items()->fieldByName("gross")->asInteger(), gross);
         EXPECT_EQ(storedOfLine("gross"), gross);
     }
-
-    std::unique_ptr<Data::Connection> m_watcher;
 };
 
 TEST_P(RetailLinesReadAgain, AfterTheLineWentInWhileAnotherComputerTakesTheTable)

@@ -1,8 +1,10 @@
 #include "Platform/Data/Dataset/Dataset.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <utility>
 
 #include "Platform/Data/Dataset/DatasetPrivate.h"
 #include "Platform/Data/Dataset/FilterExpression.h"
@@ -574,7 +576,10 @@ void Dataset::refresh()
             keyValues << field->value();
     const int oldRecNo = recNo();
     std::vector<std::unique_ptr<Row>> rows;
-    refreshSource(rows);
+    if (m_refreshedFrom)
+        rows = rowsOf(*m_refreshedFrom);
+    else
+        refreshSource(rows);
     replaceRows(std::move(rows));
     rebuildView(false);
     bool found = false;
@@ -593,6 +598,28 @@ void Dataset::refresh()
     notifyReset();
     notifyData(nullptr);
     emit afterRefresh(this);
+}
+
+void Dataset::refreshFrom(Dataset &fetched)
+{
+    Dataset *const before = std::exchange(m_refreshedFrom, &fetched);
+    const auto restore = qScopeGuard([&] { m_refreshedFrom = before; });
+    refresh();
+}
+
+std::vector<std::unique_ptr<Row>> Dataset::rowsOf(Dataset &fetched)
+{
+    const std::vector<const Field *> sources = sourceColumnsIn(fetched);
+    std::vector<std::unique_ptr<Row>> rows;
+    rows.reserve(size_t(fetched.recordCount()));
+    for (int r = 0; r < fetched.recordCount(); ++r) {
+        std::unique_ptr<Row> row = newRow();
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (sources[i])
+                row->values[i] = fetched.valueAt(r, sources[i]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 void Dataset::emptyDataSet()

@@ -111,6 +111,10 @@ public:
     // come in at their place in the order. A list kept after a save of one row costs one row,
     // not the whole list. Nothing enters the change log.
     void refreshKeyRows(const QString &keyField, const QVariant &key, Dataset &fetched);
+    // Takes every row of another read of the same source (one made beside the window) in place
+    // of its own, as refresh() takes a read of its own: the current row stays by its key, the
+    // refresh handlers run. Nothing enters the change log.
+    void refreshFrom(Dataset &fetched);
 
     // Fields: made at every open from the source's columns, followed by the calculated and
     // lookup fields defined here (which stay defined across opens).
@@ -462,6 +466,10 @@ private:
     // key before): the index takes its new key, or is made again where a key it held moved.
     void followReadBackKey(Row *row, const QVariant &oldKey);
     std::vector<const Field *> sourceColumnsIn(const Dataset &fetched) const;
+    // The rows another read holds, as rows of this dataset's fields.
+    std::vector<std::unique_ptr<Row>> rowsOf(Dataset &fetched);
+    // What refresh() takes its rows from instead of the source, while refreshFrom runs.
+    Dataset *m_refreshedFrom = nullptr;
     void indexWholeKey(Row *row);
 
     int m_disableCount = 0;

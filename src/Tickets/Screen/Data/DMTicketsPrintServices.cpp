@@ -5,8 +5,11 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Grids/RecordPopupDialog.h"
 #include "Helper/Ui/FormHelpers.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -29,7 +32,15 @@ QVariant ticketColumn(const char *column, const QString &tableName, int serialNu
     const QString sql = QStringLiteral("SELECT %1 FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"%2\" WHERE serial_number = %3")
                             .arg(QLatin1String(column), tableName)
                             .arg(serialNumber);
-    const QVariant value = DMDatabase->GetConnection()->execSQLScalar(sql);
+    // Read beside the window where it can be: right after a save another computer may take the
+    // ticket table, and the window must not wait on it.
+    Data::Connection &program = *DMDatabase->GetConnection();
+    QVariant value;
+    if (!ReadsGoBeside(program))
+        value = program.execSQLScalar(sql);
+    else if (!ReadBesideTheWindow(program, QStringLiteral("Reading"), QStringLiteral("Reading ticket %1...").arg(serialNumber),
+                                  [&](TSideWork &work) { value = work.Connection.execSQLScalar(sql); }))
+        throw Data::AbortError();
     if (value.isNull() || !value.isValid())
         throw VdError(QStringLiteral("Ticket %1 of %2 has no %3.").arg(serialNumber).arg(tableName, QLatin1String(column)));
     return value;
@@ -101,8 +112,15 @@ int TDMTicketsPrint::GetAllowedWeight()
     return allowed;
 }
 
+// A ticket list is read beside the window where it can be: a save's or an event's read must not
+// hold the window while another computer keeps the ticket table busy.
 void TDMTicketsPrint::refreshQuietly(Data::Dataset *dataset)
 {
     const Data::ControlsDisabled quiet(dataset);
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (query && query->connection() && ReadsGoBeside(*query->connection())) {
+        RefreshBesideTheWindow(*query, QStringLiteral("Reading the tickets again..."));
+        return;
+    }
     dataset->refresh();
 }

@@ -1,0 +1,90 @@
+// What the weighing screen reads once a weigh-in is stored (the saved ticket and those other
+// computers changed, from the change log; with database events, the lists on the event) while a
+// third computer takes the ticket table right after the store: the window answers throughout,
+// nothing is told, and the list shows the stored ticket.
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "Database/DMDatabase.h"
+#include "TicketScreenFixture.h"
+#include "support/SecondSession.h"
+#include "support/TableTaken.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+class TicketListsReadAgain : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketScreenFixture::SetUp();
+        if (!(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
+            VENDREL_SERVER_NOT_AVAILABLE("");
+    }
+    // The screen at 1366 x 768 with trucks T1 and T2.
+    void openTheScreen()
+    {
+        makeScreen(GetParam());
+        for (const char *truck : {"T1", "T2"})
+            db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES (:t, 'TRUCK', 0, 90000, 1)",
+                          {QLatin1String(truck)});
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+        screen->resize(1366, 768);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    // The database's events on or off; the lists follow the change log from their next reading
+    // on without them.
+    void useEvents(bool events)
+    {
+        DMDatabase->ActivateEventAlerter(events);
+        screen->DataModule()->QueryTicketInbound->refresh();
+        screen->DataModule()->QueryTicket->refresh();
+    }
+    bool listed(int serial)
+    {
+        Data::Query *inbound = screen->DataModule()->QueryTicketInbound;
+        return !inbound->lookup(QStringLiteral("serial_number"), serial, QStringLiteral("serial_number")).isNull();
+    }
+};
+
+// Weigh In while another computer reads the ticket table with a lock (the save waits beside the
+// window); a third computer asks for the whole table as the save waits and takes it once the
+// weigh-in is in. Without events (MariaDB; PostgreSQL with them off) the list reads the saved
+// ticket after the commit; with PostgreSQL's events, on the event.
+TEST_P(TicketListsReadAgain, AfterAWeighInWhileAnotherComputerTakesTheTicketTable)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheScreen());
+    for (const bool events : {false, true}) {
+        if (events && GetParam() != TicketEngine::PostgreSQL)
+            continue;
+        SCOPED_TRACE(events ? "with events" : "without events");
+        useEvents(events);
+        ASSERT_EQ(DMDatabase->IsEventAlerterActive(), events);
+        weigh(14000);
+        chooseTruck(events ? QStringLiteral("T2") : QStringLiteral("T1"), 0);
+        const qsizetype before = answerer->texts().size();
+        HeldByOtherComputer holder(*db());
+        holder.holdTable(QStringLiteral("shipment_ticket"));
+        const TableTakenDuringTheSave went = SaveWhileTheTableIsTaken(
+            *db(), holder, QStringLiteral("shipment_ticket"),
+            [&] {
+                screen->cxButtonWeighIn->click();
+                const int serial = screen->LastSerialNumber;
+                EXPECT_GT(serial, 0);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return listed(serial) && !ShownProgressBeside(); }, 15000)) << "the weigh-in is not listed";
+            },
+            TableTakenByAnotherComputer::Waiting::ItsLock);
+        EXPECT_TRUE(went.rowLetGo) << "the table was not asked for while the save waited";
+        EXPECT_TRUE(went.taken) << "the other computer never took the table";
+        EXPECT_GE(went.stalledMs, 0);
+        EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+        EXPECT_EQ(db()->execSQLScalar("SELECT tare FROM shipment_ticket WHERE serial_number = :s", {screen->LastSerialNumber}).toInt(), 14000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketListsReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+} // namespace

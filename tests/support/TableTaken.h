@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "support/Operator/ProgressBeside.h"
+#include "support/Operator/WindowAnswers.h"
+#include "support/SecondSession.h"
+
+// Another computer takes a whole table (an upgrade altering it, a table lock): its request waits
+// behind whatever holds the table (the clerk's line waiting on the row it holds) and takes it as
+// soon as that is done, for at most holdAtMostMs unless let go sooner.
+class TableTakenByAnotherComputer {
+public:
+    TableTakenByAnotherComputer(const Data::Connection &mine, const QString &table, int holdAtMostMs)
+        : m_mine(mine), m_table(table), m_holdAtMostMs(holdAtMostMs), m_taking([this] { take(); })
+    {
+    }
+    ~TableTakenByAnotherComputer()
+    {
+        letGo();
+        m_taking.join();
+    }
+    // Whether a request waits for the table's lock (asked over a session of the test's own): the
+    // other computer's own (a table lock), or a read of the table behind it.
+    enum class Waiting { ItsLock, ARead };
+    bool waits(Data::Connection &watcher, Waiting who) const
+    {
+        const bool own = who == Waiting::ItsLock;
+        const QString sql = watcher.rdbmsKind() == Data::Engine::PostgreSQL
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND mode = '%1'").arg(own ? "AccessExclusiveLock" : "AccessShareLock")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE info LIKE '%1%' AND state LIKE 'Waiting%'")
+                  .arg(own ? "LOCK TABLES" : "SELECT");
+        return watcher.execSQLScalar(sql).toInt() > 0;
+    }
+    bool took() const { return m_took; }
+    void letGo()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_letGo = true;
+        m_wake.notify_all();
+    }
+
+private:
+    void take()
+    {
+        const std::unique_ptr<Data::Connection> session = OpenSecondSession(m_mine);
+        const bool pg = session->rdbmsKind() == Data::Engine::PostgreSQL;
+        if (pg) {
+            session->startTransaction();
+            session->execSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(m_table));
+        } else {
+            session->execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(m_table));
+        }
+        m_took = true;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(m_holdAtMostMs), [this] { return m_letGo; });
+        }
+        if (pg)
+            session->rollback();
+        else
+            session->execSQL(QStringLiteral("UNLOCK TABLES"));
+    }
+
+    const Data::Connection &m_mine;
+    QString m_table;
+    int m_holdAtMostMs;
+    std::atomic_bool m_took = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_letGo = false;
+    std::thread m_taking;
+};
+
+// How the clerk's save went while another computer took its table (SaveWhileTheTableIsTaken).
+struct TableTakenDuringTheSave {
+    // The longest the window went without answering while the save ran.
+    qint64 stalledMs = -1;
+    // The row's holder let go, the table's request in place.
+    bool rowLetGo = false;
+    // The other computer took the table at last.
+    bool taken = false;
+};
+
+// The clerk's save while `holder` holds a row it writes: once the save's progress window shows,
+// another computer asks for the whole table; the row is let go when that request waits
+// (ItsLock) or once the table is taken (ARead), and the table once a read of it waits behind
+// it (unless it is kept to the end), or after 4 s. A read the window's thread makes after the
+// save then stalls the window.
+inline TableTakenDuringTheSave SaveWhileTheTableIsTaken(const Data::Connection &mine, HeldByOtherComputer &holder, const QString &table,
+                                                        const std::function<void()> &save, TableTakenByAnotherComputer::Waiting letTheRowGoWhen,
+                                                        bool keptToTheEnd = false)
+{
+    using Waiting = TableTakenByAnotherComputer::Waiting;
+    const std::unique_ptr<Data::Connection> watcher = OpenSecondSession(mine);
+    std::unique_ptr<TableTakenByAnotherComputer> taking;
+    TableTakenDuringTheSave went;
+    QTimer stage;
+    QObject::connect(&stage, &QTimer::timeout, [&] {
+        if (!taking && ShownProgressBeside()) {
+            taking = std::make_unique<TableTakenByAnotherComputer>(mine, table, 4000);
+        } else if (taking && !went.rowLetGo) {
+            if (letTheRowGoWhen == Waiting::ItsLock ? taking->waits(holder.session(), Waiting::ItsLock) : taking->took()) {
+                went.rowLetGo = true;
+                holder.letGo();
+            }
+        } else if (taking && went.rowLetGo && !keptToTheEnd && taking->waits(*watcher, Waiting::ARead)) {
+            taking->letGo();
+        }
+    });
+    stage.start(20);
+    WindowAnswers answers;
+    if (!answers.listening())
+        return went;
+    WindowAnswers::longestStallMs();
+    save();
+    went.stalledMs = WindowAnswers::longestStallMs();
+    stage.stop();
+    went.taken = taking && QTest::qWaitFor([&] { return taking->took(); }, 5000);
+    return went;
+}
