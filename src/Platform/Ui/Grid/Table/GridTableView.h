@@ -303,6 +303,8 @@ private:
     // Where the view keeps its columns' contents: its width hint from their best fit.
     void askForFittedWidth();
     void refreshFrozenColumns();
+    // The bar under the table that holds the navigator and the screen's own buttons.
+    QWidget *makeNavigatorBar();
     void applyOptionsToTable();
     void refreshRows();
     // Builds the rows again (a change of order, grouping, filter or open groups) with the same
