@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -89,6 +90,17 @@ QList<int> GridTableView::measureColumns() const
             found = measured.insert(text, metrics.horizontalAdvance(text));
         return found.value();
     };
+    // A table that wraps its values over the lines of rows as high as they need shows a value
+    // whole while its longest word fits.
+    const bool wraps = m_table->wordWrap() && m_table->textElideMode() == Qt::ElideNone;
+    const auto valueWidth = [&](const QString &text) {
+        if (!wraps)
+            return textWidth(text);
+        int widest = 0;
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, textWidth(word));
+        return widest;
+    };
     QList<int> needed(m_columns.size(), 0);
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         if (header->isSectionHidden(logical))
@@ -100,7 +112,7 @@ QList<int> GridTableView::measureColumns() const
         // The header's own margins, its filter button and sort mark beside the caption.
         width = std::max(width, captions->wholeCaptionWidth(logical));
         for (int row : sample)
-            width = std::max(width, textWidth(m_model->data(m_model->index(row, logical)).toString()) + 12);
+            width = std::max(width, valueWidth(m_model->data(m_model->index(row, logical)).toString()) + 12);
         if (m_footerVisible)
             width = std::max(width, textWidth(footerText(c)) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
