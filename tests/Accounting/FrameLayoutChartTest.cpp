@@ -240,6 +240,29 @@ TEST_F(ChartFrame, TheDoughnutDrawsLongNamesWholeInANarrowPane)
     EXPECT_DOUBLE_EQ(pie->holeSize(), 0.45);
 }
 
+// A single group fills the whole ring and its name stands under it, running to the left of the
+// ring's middle: drawn whole in the room the charts have on the chart screen at 1024 x 600 and at
+// 1366 x 768, the ring moving aside for it where it needs more than half the pane.
+TEST_F(ChartFrame, ASingleGroupsNameUnderTheRingIsDrawnWhole)
+{
+    Data::MemTable *single = MakeMemTable(host.get(), "Single",
+                                          {{"Group Name", Data::FieldType::String}, {"Loads", Data::FieldType::Integer},
+                                           {"Quantity", Data::FieldType::Float}},
+                                          {{QVariant(), 2, 109520.0}});
+    single->fieldByName(QStringLiteral("Group Name"))->setDisplayLabel(QStringLiteral("Material"));
+    frame->SetDataSource(new Data::DataSource(single, host.get()));
+    for (const QSize charts : {QSize(634, 290), QSize(976, 420)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(charts.width()).arg(charts.height()).toStdString());
+        host->resize(charts);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QStringList drawn = DrawnTexts(frame->dxChartControl2);
+        EXPECT_TRUE(drawn.contains(QStringLiteral("No Material: 2"))) << drawn.join(" | ").toStdString();
+        QPieSeries *pie = frame->dxChartControl2SimpleSeriesLoads;
+        EXPECT_LT(pie->holeSize(), pie->pieSize()) << "the ring is drawn";
+    }
+}
+
 TEST_F(ChartFrame, ExportToPdfFromTheDoughnutPopupWritesTheChartTitledAsTheBars)
 {
     frame->SetTitle(QStringLiteral("Loads by Material"));

@@ -462,6 +462,27 @@ TEST_P(EveryWindowFits, TheDialogsOfAStoredTicket)
     faults << look(QStringLiteral("Print Tickets with a truck weighed in"));
     form->ActionHome->trigger();
     settle();
+    // Opened again, each list stands as the layout it kept on leaving: its values still whole.
+    form->dxTileControl1ItemEditorTickets->click();
+    settle();
+    faults << look(QStringLiteral("Tickets, opened again"));
+    form->ActionHome->trigger();
+    settle();
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    screen = form->findChild<TFrameTicket *>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(listsTheWaiting(screen, 1));
+    settle();
+    faults << look(QStringLiteral("Print Tickets opened again"));
+    form->ActionHome->trigger();
+    settle();
+    // The chart of the loads by material: the one ticket stored has none.
+    form->dxTileControl1ItemGraphs->click();
+    settle();
+    faults << look(QStringLiteral("Charts with a ticket of no material"));
+    form->ActionHome->trigger();
+    settle();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

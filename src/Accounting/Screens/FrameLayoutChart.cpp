@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 #include "Helper/Ui/LayoutControlHelpers.h"
@@ -320,24 +321,54 @@ void TFrameLayoutChart::showEvent(QShowEvent *event)
 
 namespace {
 
-// How far a slice's name reaches sideways from the ring's centre, for a ring of the diameter:
-// its arm ends beside the slice's middle, a share of the radius beyond the ring, and the name
-// stands on from there.
+// The gap the chart leaves between the ring and the start of a name's arm.
+constexpr double ArmGap = 5;
+
+// How far a slice's name reaches sideways from the ring's centre, for a ring of a radius: its
+// arm starts beside the slice's middle, just off the ring, runs a share of the radius further,
+// and the name stands on from its end: to the right on the right half of the ring, to the left
+// on the left half and at the very bottom (a single whole slice has its name under the ring).
 struct SliceName {
-    double side;  // |sin| of the slice's middle angle: 0 at the top and bottom, 1 at the sides
-    double arm;   // the arm's length as a share of the radius
-    int width;    // the name's width in pixels
+    double across; // sin of the arm's angle: 0 at the top and bottom, 1 at the right, -1 at the left
+    double arm;    // the arm's length as a share of the radius
+    int width;     // the name's width in pixels
+    bool onTheLeft;
+
+    double reach(double radius) const { return std::abs(across) * (radius * (1 + arm) + ArmGap) + width; }
 };
 
 std::vector<SliceName> sliceNames(const QPieSeries *series)
 {
     std::vector<SliceName> names;
     for (const QPieSlice *slice : series->slices()) {
-        const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
-        names.push_back({std::abs(std::sin(middle)), slice->labelArmLengthFactor(),
-                         QFontMetrics(slice->labelFont()).horizontalAdvance(slice->label()) + 8});
+        // Clockwise from the top, as the chart places the arms; it turns one pointing nearly
+        // straight down ten degrees off the bottom.
+        double angle = std::fmod(slice->startAngle() + slice->angleSpan() / 2, 360.0);
+        if (angle < 0)
+            angle += 360;
+        if (angle > 170 && angle < 180)
+            angle = 170;
+        else if (angle > 180 && angle < 190)
+            angle = 190;
+        names.push_back({std::sin(qDegreesToRadians(angle)), slice->labelArmLengthFactor(),
+                         QFontMetrics(slice->labelFont()).horizontalAdvance(slice->label()) + 8, angle >= 180});
     }
     return names;
+}
+
+// How far the ring and its names reach to the left and to the right of its centre.
+struct Reach {
+    double left;
+    double right;
+    double whole() const { return left + right; }
+};
+
+Reach reachOf(const std::vector<SliceName> &names, double radius)
+{
+    Reach reach{radius, radius};
+    for (const SliceName &name : names)
+        (name.onTheLeft ? reach.left : reach.right) = std::max(name.onTheLeft ? reach.left : reach.right, name.reach(radius));
+    return reach;
 }
 
 } // namespace
@@ -346,11 +377,10 @@ std::vector<SliceName> sliceNames(const QPieSeries *series)
 // worth showing; 0 without slices.
 int TFrameLayoutChart::doughnutWidthForLabels() const
 {
-    int need = 0;
-    for (const SliceName &name : sliceNames(dxChartControl2SimpleSeriesLoads))
-        need = std::max(need, int(std::ceil(SmallestRing * (1 + name.arm) * name.side)) + 2 * name.width);
-    if (need == 0)
+    const std::vector<SliceName> names = sliceNames(dxChartControl2SimpleSeriesLoads);
+    if (names.empty())
         return 0;
+    const int need = int(std::ceil(reachOf(names, SmallestRing / 2.0).whole()));
     // Beside the plot the view keeps its margins.
     const QRectF plot = dxChartControl2SimpleDiagram1->plotArea();
     const int margins = plot.width() > 0 ? dxChartControl2->width() - int(plot.width()) : 2 * ChartMargin;
@@ -358,22 +388,36 @@ int TFrameLayoutChart::doughnutWidthForLabels() const
 }
 
 // The ring shrinks, down to a smallest size, to leave its names the room beside it (the chart
-// cuts a name it cannot place whole to "G...").
+// cuts a name it cannot place whole to "G..."), and stands off the middle where its names reach
+// further to one side than to the other.
 void TFrameLayoutChart::fitDoughnut()
 {
-    // The ring and its names share the plot; the chart cuts a name at the plot's edge.
     const QRectF plot = dxChartControl2SimpleDiagram1->plotArea();
     const double width = plot.width(), height = plot.height();
     if (width <= 0 || height <= 0)
         return;
-    double across = DoughnutSize * std::min(width, height);
-    for (const SliceName &name : sliceNames(dxChartControl2SimpleSeriesLoads))
-        if (name.side > 0.01)
-            across = std::min(across, (width - 2.0 * name.width) / ((1 + name.arm) * name.side));
-    const double pie = std::clamp(across / std::min(width, height), SmallestPie, DoughnutSize);
+    const std::vector<SliceName> names = sliceNames(dxChartControl2SimpleSeriesLoads);
+    const double smaller = std::min(width, height);
+    // The largest ring, up to its design size, whose names fit the plot's width.
+    double radius = DoughnutSize * smaller / 2;
+    if (reachOf(names, radius).whole() > width) {
+        double least = 0, most = radius;
+        while (most - least > 0.5) {
+            const double middle = (least + most) / 2;
+            (reachOf(names, middle).whole() > width ? most : least) = middle;
+        }
+        radius = least;
+    }
+    const double pie = std::clamp(2 * radius / smaller, SmallestPie, DoughnutSize);
     // The hole keeps its share of the ring (a hole as large as the pie leaves nothing drawn).
     dxChartControl2SimpleSeriesLoads->setHoleSize(pie * DoughnutHole / DoughnutSize);
     dxChartControl2SimpleSeriesLoads->setPieSize(pie);
+    // In the middle where both sides have their room; else the room left over shared evenly.
+    const Reach reach = reachOf(names, pie * smaller / 2);
+    double centre = 0.5;
+    if (std::max(reach.left, reach.right) * 2 > width)
+        centre = std::clamp((reach.left + (width - reach.whole()) / 2) / width, 0.0, 1.0);
+    dxChartControl2SimpleSeriesLoads->setHorizontalPosition(centre);
 }
 
 void TFrameLayoutChart::FrameResize()

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Nine tickets under the standard options, shown so narrow that the columns' captions cannot
-// fit when the view shares its width among them.
+// Nine tickets under the standard options in a view that shares its width among its columns,
+// which the user narrowed below their captions (the grid never squeezes a caption itself).
 class GridHeaderViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -26,10 +26,19 @@ protected:
         ApplyStandardViewOptions(view);
         view->options.columnAutoWidth = true;
         view->optionsChanged();
+        narrowTo(60);
         form.resize(320, 300);
         view->resize(320, 300);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    void narrowTo(int width)
+    {
+        for (Ui::GridColumn *c : view->columns()) {
+            c->width = width;
+            c->widthChosen = true;
+        }
+        view->columnsChanged();
     }
     Ui::GridHeaderView *header() const { return qobject_cast<Ui::GridHeaderView *>(view->table()->horizontalHeader()); }
     int section(const char *field) const { return int(view->columns().indexOf(view->findColumnByFieldName(QString::fromLatin1(field)))); }
@@ -68,6 +77,7 @@ TEST_F(GridHeaderViewTest, ACutCaptionShowsWholeAsTheTooltip)
     QApplication::sendEvent(header()->viewport(), &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("External Order Customer"));
 
+    narrowTo(300);
     view->resize(1200, 300);
     form.resize(1200, 300);
     QApplication::processEvents();

@@ -18,6 +18,7 @@
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"
 #include "Platform/Ui/Grid/Table/GridFrozenColumns.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "support/Display/WindowFit.h"
 #include "support/Operator/CutTexts.h"
 
 namespace {
@@ -193,6 +194,80 @@ TEST_F(GridTableViewTest, AViewFittedToItsWidthSharesItInTheMeasureOfTheColumnsC
     }
 }
 
+// The cut values the fit check finds in the form.
+QStringList CutCells(const QWidget &form)
+{
+    QStringList cut;
+    for (const QString &fault : WindowFitFaults(&form, QRect(0, 0, 4096, 4096)))
+        if (fault.startsWith(QStringLiteral("cut: ")) && fault.contains(QStringLiteral("column \"")))
+            cut << fault;
+    return cut;
+}
+
+// A layout the grid kept of itself (widths fitted to the values of then, or given by the list)
+// is where its columns start: a longer value that comes later widens its column, in a grid that
+// shares its width as in one that does not, and short of room the grid scrolls sideways. A width
+// the user chose by dragging a column's edge stays, and is kept so by the layout.
+TEST_F(GridTableViewTest, ValuesThatComeLaterWidenTheirColumnsButAWidthTheUserChoseStays)
+{
+    for (const bool sharesItsWidth : {false, true}) {
+        SCOPED_TRACE(sharesItsWidth ? "fitted to its width" : "columns of their own widths");
+        QWidget form;
+        auto *grid = new Ui::GridTableView(&form);
+        grid->setObjectName(QStringLiteral("View"));
+        Data::MemTable rows;
+        FillTickets(rows, 2);
+        Data::DataSource rowsSource(&rows);
+        InitQGridFromFields(&form, grid, &rowsSource);
+        grid->options.columnAutoWidth = sharesItsWidth;
+        grid->optionsChanged();
+        for (Ui::GridColumn *c : grid->columns())
+            c->width = 40;
+        grid->columnsChanged();
+        const QByteArray kept = grid->storeLayout(false, false);
+        grid->restoreLayout(kept, false, false);
+        form.resize(300, 200);
+        grid->resize(300, 200);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+        EXPECT_EQ(CutCells(form).join('\n').toStdString(), "") << "the values there when it opens";
+        rows.appendRecord({3, QDateTime(QDate(2027, 1, 2), QTime(10, 31)), QStringLiteral("Hillcrest Paving Co"), 1234567});
+        QApplication::processEvents();
+        EXPECT_EQ(CutCells(form).join('\n').toStdString(), "") << "a value that came later";
+        EXPECT_TRUE(grid->table()->horizontalScrollBar()->isVisible()) << "the columns scroll sideways, wider together than the grid";
+
+        // The user narrows the customer's column by its edge; it stays, through new rows and a
+        // stored layout, though it cuts its values.
+        QHeaderView *header = grid->table()->horizontalHeader();
+        const int customer = int(grid->columns().indexOf(grid->findColumnByFieldName(QStringLiteral("customer_id"))));
+        grid->table()->scrollTo(grid->table()->model()->index(0, customer));
+        QApplication::processEvents();
+        const int edge = header->sectionViewportPosition(customer) + header->sectionSize(customer) - 1;
+        const int y = header->height() / 2;
+        QWidget *headerArea = header->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(edge, y), headerArea->mapToGlobal(QPointF(edge, y)), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(headerArea, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge - 60, y), headerArea->mapToGlobal(QPointF(edge - 60, y)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(headerArea, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(edge - 60, y), headerArea->mapToGlobal(QPointF(edge - 60, y)), Qt::LeftButton, {}, {});
+        QApplication::sendEvent(headerArea, &release);
+        QApplication::processEvents();
+        const int chosen = header->sectionSize(customer);
+        ASSERT_LT(chosen, QFontMetrics(grid->table()->font()).horizontalAdvance(QStringLiteral("Hillcrest Paving Co"))) << "the drag narrowed the column";
+        rows.appendRecord({4, QDateTime(QDate(2027, 1, 2), QTime(11, 5)), QStringLiteral("Riverside Farms Ltd"), 7});
+        QApplication::processEvents();
+        EXPECT_EQ(header->sectionSize(customer), chosen) << "a width the user chose stays as rows come";
+        const QByteArray chosenLayout = grid->storeLayout(false, false);
+        grid->restoreLayout(kept, false, false);
+        grid->restoreLayout(chosenLayout, false, false);
+        QApplication::processEvents();
+        EXPECT_EQ(header->sectionSize(customer), chosen) << "and in the layout the grid keeps";
+        grid->applyBestFit();
+        EXPECT_EQ(header->sectionSize(customer), chosen) << "and through the fit the screen asks when its list opens again";
+    }
+}
+
 TEST_F(GridTableViewTest, TheFindPanelShowsOnlyWhereItsModeAllows)
 {
     view->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Never);
@@ -284,8 +359,11 @@ TEST_F(GridTableViewTest, ACutCellOrGroupRowGivesItsWholeTextOnHover)
     tickets.edit();
     tickets.fieldByName("customer_id")->setAsString(QStringLiteral("ACME Gravel Supply"));
     tickets.post();
-    for (Ui::GridColumn *c : view->columns())
+    // Narrowed by the user below their values: the grid keeps the widths chosen.
+    for (Ui::GridColumn *c : view->columns()) {
         c->width = 60;
+        c->widthChosen = true;
+    }
     view->columnsChanged();
     form.resize(500, 300);
     view->resize(500, 300);

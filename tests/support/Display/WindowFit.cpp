@@ -1,6 +1,8 @@
 #include "support/Display/WindowFit.h"
 
 #include <QAbstractItemView>
+#include <QChartView>
+#include <QGraphicsTextItem>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -279,6 +281,24 @@ private:
             checkToolBar(bar);
         else if (const auto *gauge = qobject_cast<const Ui::GaugeControl *>(widget))
             checkGauge(gauge);
+        else if (const auto *chart = qobject_cast<const QChartView *>(widget))
+            checkChartTexts(chart);
+    }
+
+    // A chart draws its names and values in its scene, and shortens one it cannot place whole
+    // within its plot to "No Mater...".
+    void checkChartTexts(const QChartView *chart)
+    {
+        if (!chart->scene())
+            return;
+        for (const QGraphicsItem *item : chart->scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible())
+                continue;
+            const QString shown = text->toPlainText();
+            if (shown.endsWith(QStringLiteral("...")) || shown.contains(Ellipsis))
+                add(QStringLiteral("cut"), chart, shown, QStringLiteral("a chart's text shortened to fit"));
+        }
     }
 
     // A gauge shows a reading the operator weighs by: shown in part, by the panels around it or by

@@ -16,7 +16,7 @@ class QWidget;
 //              against its column), tiles (the caption, and the hint why a tile cannot open,
 //              which is not to run into it), and any text the program itself shortened with
 //              "…" (but for one shortened in its middle whose tool tip gives it whole, as a
-//              long path is shown); a gauge (the live weight) shown only in part, whether the
+//              long path is shown); a chart's name or value it shortened to "..."; a gauge (the live weight) shown only in part, whether the
 //              panels around it or a page scrolled over it cut it, or smaller than its least
 //   off screen a button (or tab) not wholly on the screen
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the

@@ -43,6 +43,9 @@ public:
     bool sorting = true;           // the user may sort by this column
     int minWidth = 0;              // pixels
     int bestFitLeast = 0;          // pixels a best fit never narrows the column below (the width its list gives it)
+    // The user sized the column by dragging its edge (or a layout saved so): no fit changes it.
+    bool widthChosen = false;
+    int contentWidth = 0;          // pixels its caption and the values last shown need, as measured
     bool autoWidthSizable = true;  // false: keeps its width when the view fits columns to its width
     Qt::Alignment headerAlignment = {};
     // A column without a field shows the value of an expression over the row's fields, which

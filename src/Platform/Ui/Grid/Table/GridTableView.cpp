@@ -100,8 +100,10 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     // sections of its own accord would make every grid look changed.
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (GridColumn *c = column(logical); c && size > 0 && m_headerPressed)
+        if (GridColumn *c = column(logical); c && size > 0 && m_headerPressed) {
             c->width = size;
+            c->widthChosen = true;
+        }
         m_footer->update();
     });
     connect(header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
@@ -129,6 +131,12 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
         }
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &GridTableView::invalidateSummaries);
+    // The values shown are kept whole as rows come, change, or scroll into sight.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GridTableView::keepValuesWhole);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::keepValuesWhole);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &GridTableView::keepValuesWhole);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &GridTableView::keepValuesWhole);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridTableView::keepValuesWhole);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::invalidateSummaries);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::invalidateSummaries);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -152,8 +160,11 @@ GridTableView::~GridTableView()
 
 bool GridTableView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
         fitColumnsToWidth();
+        // A taller view shows more rows.
+        keepValuesWhole();
+    }
     if ((watched == m_table->viewport() || (m_frozen && watched == m_frozen->viewport())) &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -343,6 +354,8 @@ void GridTableView::applyColumnsToTable()
         header->setSortIndicatorShown(false);
     }
     fitColumnsToWidth();
+    // A column shown again, or one that changed its caption or values' form.
+    keepValuesWhole();
     updateGroupSpans();
     refreshFrozenColumns();
     if (m_rowsAsked > 0)

@@ -239,7 +239,8 @@ public:
     int focusedRecordIndex() const;
     void setFocusedRecordIndex(int recordIndex);
 
-    // Widens or narrows each visible column to its content and header.
+    // Widens or narrows each visible column to its content and header; a width the user chose
+    // stays.
     void applyBestFit();
 
     // Layout: columns with their position, width, visibility, sorting and grouping; the filter
@@ -307,6 +308,13 @@ private:
     void fitColumnsToWidth();
     // Where the view keeps its columns' contents: its width hint from their best fit.
     void askForFittedWidth();
+    // The width each column needs for its caption and the values of the rows in sight and of a
+    // sample of the rest (0 for a hidden one).
+    QList<int> measureColumns() const;
+    // Widens each column the user did not size to what its values shown need, soon after rows
+    // come, change or scroll into sight: a value is never cut, a column never narrowed.
+    void keepValuesWhole();
+    void widenToValues();
     void refreshFrozenColumns();
     // The bar under the table that holds the navigator and the screen's own buttons.
     QWidget *makeNavigatorBar();
@@ -364,6 +372,7 @@ private:
     bool m_syncing = false;
     bool m_headerPressed = false;
     bool m_fittingWidths = false;
+    bool m_wideningPending = false;
     int m_fittedWidth = 0; // the width its columns' best fit asks (askForFittedWidth), 0 when none
     int m_rowsAsked = 0;   // setRowsAskedInView
     bool m_findPanelShown = false;

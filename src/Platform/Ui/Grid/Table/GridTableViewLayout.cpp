@@ -51,6 +51,7 @@ void GridTableView::storeLayout(Sys::IniFile &ini, bool withFilter, bool withSum
         ini.setValue(section, QStringLiteral("FieldName"), c->fieldName);
         ini.setValue(section, QStringLiteral("Index"), QString::number(columnVisualIndex(c)));
         ini.setValue(section, QStringLiteral("Width"), QString::number(c->width));
+        ini.setValue(section, QStringLiteral("WidthChosen"), boolText(c->widthChosen));
         ini.setValue(section, QStringLiteral("Visible"), boolText(c->visible));
         ini.setValue(section, QStringLiteral("SortOrder"), sortOrderName(c->m_sortOrder));
         ini.setValue(section, QStringLiteral("SortIndex"), QString::number(c->m_sortIndex));
@@ -106,6 +107,10 @@ void GridTableView::restoreLayout(const Sys::IniFile &ini, bool withFilter, bool
             c->fieldName = ini.value(section, QStringLiteral("FieldName"));
         }
         c->width = ini.value(section, QStringLiteral("Width"), QString::number(c->width)).toInt();
+        // A width the user chose stays; one the grid fitted to the values of then is where the
+        // column starts, widened as the values shown need. A layout of before this was told
+        // holds widths fitted as often as chosen: they are where the column starts.
+        c->widthChosen = ini.value(section, QStringLiteral("WidthChosen"), boolText(false)) == QStringLiteral("1");
         c->visible = ini.value(section, QStringLiteral("Visible"), boolText(c->visible)) != QStringLiteral("0");
         c->m_sortOrder = sortOrderOf(ini.value(section, QStringLiteral("SortOrder")));
         c->m_sortIndex = c->m_sortOrder == GridSortOrder::None ? -1 : ini.value(section, QStringLiteral("SortIndex")).toInt();

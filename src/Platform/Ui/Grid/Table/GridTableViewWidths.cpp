@@ -4,10 +4,12 @@
 
 #include <QHeaderView>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Ui/Core/PlainTextWidths.h"
 #include "Platform/Ui/Grid/Table/GridGroupingModel.h"
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
 
 namespace Ui {
 
@@ -39,6 +42,26 @@ void GridTableView::applyBestFit()
         return;
     }
     QHeaderView *header = m_table->horizontalHeader();
+    const QList<int> needed = measureColumns();
+    for (int logical = 0; logical < m_columns.size(); ++logical) {
+        GridColumn *c = m_columns[logical];
+        if (header->isSectionHidden(logical))
+            continue;
+        c->contentWidth = needed[logical];
+        if (c->widthChosen)
+            continue;
+        const int width = std::max({needed[logical], c->minWidth, c->bestFitLeast});
+        header->resizeSection(logical, width);
+        c->width = width;
+    }
+    askForFittedWidth();
+    fitColumnsToWidth();
+}
+
+QList<int> GridTableView::measureColumns() const
+{
+    const QHeaderView *header = m_table->horizontalHeader();
+    const auto *captions = static_cast<const GridHeaderView *>(header);
     const QFontMetrics metrics(m_table->font());
     const QFontMetrics headerMetrics(header->font());
     // Measuring every row of a large dataset would stall the screen (a fit follows every
@@ -67,31 +90,77 @@ void GridTableView::applyBestFit()
             found = measured.insert(text, metrics.horizontalAdvance(text));
         return found.value();
     };
+    // A table that wraps its values over the lines of rows as high as they need shows a value
+    // whole while its longest word fits.
+    const bool wraps = m_table->wordWrap() && m_table->textElideMode() == Qt::ElideNone;
+    const auto valueWidth = [&](const QString &text) {
+        if (!wraps)
+            return textWidth(text);
+        int widest = 0;
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, textWidth(word));
+        return widest;
+    };
+    QList<int> needed(m_columns.size(), 0);
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         if (header->isSectionHidden(logical))
             continue;
-        const QString caption = m_columns[logical]->shownCaption();
+        const GridColumn *c = m_columns[logical];
+        const QString caption = c->shownCaption();
         const std::optional<double> plainCaption = PlainTextWidths::of(header->font()).width(caption);
         int width = (plainCaption ? int(std::ceil(*plainCaption)) : headerMetrics.horizontalAdvance(caption)) + 24;
+        // The header's own margins, its filter button and sort mark beside the caption.
+        width = std::max(width, captions->wholeCaptionWidth(logical));
         for (int row : sample)
-            width = std::max(width, textWidth(m_model->data(m_model->index(row, logical)).toString()) + 12);
+            width = std::max(width, valueWidth(m_model->data(m_model->index(row, logical)).toString()) + 12);
         if (m_footerVisible)
-            width = std::max(width, textWidth(footerText(m_columns[logical])) + 12);
+            width = std::max(width, textWidth(footerText(c)) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
             width = std::max(width, 28);
         // A column whose cells carry icons needs the icon's room beside the widest text.
-        if (iconSetRuleOf(m_columns[logical]))
+        if (iconSetRuleOf(c))
             for (int row : sample)
                 if (m_model->data(m_model->index(row, logical), Qt::DecorationRole).isValid()) {
                     width += m_table->iconSize().isValid() ? m_table->iconSize().width() + 6 : 22;
                     break;
                 }
-        width = std::max({width, m_columns[logical]->minWidth, m_columns[logical]->bestFitLeast});
-        header->resizeSection(logical, width);
-        m_columns[logical]->width = width;
+        needed[logical] = width;
     }
-    askForFittedWidth();
-    fitColumnsToWidth();
+    return needed;
+}
+
+void GridTableView::keepValuesWhole()
+{
+    if (m_wideningPending)
+        return;
+    m_wideningPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_wideningPending = false;
+        widenToValues();
+    });
+}
+
+void GridTableView::widenToValues()
+{
+    // The rows of a list being reopened come with its end; they are measured then.
+    if (updating() || RowsOnTheirWay(dataSet(), m_sourceModel) || m_columns.isEmpty())
+        return;
+    QHeaderView *header = m_table->horizontalHeader();
+    const QList<int> needed = measureColumns();
+    bool wider = false;
+    for (int logical = 0; logical < m_columns.size(); ++logical) {
+        GridColumn *c = m_columns[logical];
+        if (header->isSectionHidden(logical) || c->widthChosen)
+            continue;
+        wider = wider || needed[logical] > c->contentWidth;
+        c->contentWidth = std::max(c->contentWidth, needed[logical]);
+        if (options.columnAutoWidth || header->sectionSize(logical) >= needed[logical])
+            continue;
+        header->resizeSection(logical, needed[logical]);
+        c->width = needed[logical];
+    }
+    if (wider && options.columnAutoWidth)
+        fitColumnsToWidth();
 }
 
 void GridTableView::askForFittedWidth()
@@ -133,38 +202,59 @@ void GridTableView::fitColumnsToWidth()
     QHeaderView *header = m_table->horizontalHeader();
     // The columns that keep their width take it first; the others share what is left in the
     // measure of the widths they were given (their best fit), so a wide date keeps more room
-    // than a short count, and together they fill the view.
-    std::vector<std::pair<int, int>> shared; // section, the width it is given
-    int given = 0;
+    // than a short count, and together they fill the view. None is given less than its values
+    // need (but one the user sized): short of room, the columns scroll sideways.
+    struct Shared {
+        int logical;
+        int width; // the width it was given, its measure in the share
+        int least; // what its caption and values need
+    };
+    std::vector<Shared> shared;
+    qint64 given = 0;
+    qint64 least = 0;
     int kept = 0;
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         if (header->isSectionHidden(logical))
             continue;
         const GridColumn *c = m_columns[logical];
-        if (!c->autoWidthSizable) {
+        // A column the user sized keeps its width as one that is not shared does.
+        if (!c->autoWidthSizable || c->widthChosen) {
             kept += header->sectionSize(logical);
             continue;
         }
-        const int width = std::max(1, c->width > 0 ? c->width : header->sectionSize(logical));
-        shared.emplace_back(logical, width);
+        const int needs = std::max({c->minWidth, 1, c->contentWidth});
+        const int width = std::max(needs, c->width > 0 ? c->width : header->sectionSize(logical));
+        shared.push_back({logical, width, needs});
         given += width;
+        least += needs;
     }
     int room = m_table->viewport()->width() - kept;
     // A view that keeps its columns' contents, given less room than they need, keeps their
     // fitted widths and scrolls them sideways rather than cutting its values.
     if (options.columnAutoWidthKeepsContents)
-        room = std::max(room, given);
+        room = int(std::max<qint64>(room, given));
     if (shared.empty() || room <= 0)
         return;
     const QScopedValueRollback fitting(m_fittingWidths, true);
-    int placed = 0;
-    qint64 measured = 0;
-    for (const auto &[logical, width] : shared) {
-        measured += width;
+    if (room >= given) {
         // Each edge at its share of the room: the widths add up to the room exactly.
-        const int edge = int(measured * room / given);
-        header->resizeSection(logical, std::max({edge - placed, m_columns[logical]->minWidth, 1}));
-        placed = edge;
+        int placed = 0;
+        qint64 measured = 0;
+        for (const Shared &column : shared) {
+            measured += column.width;
+            const int edge = int(measured * room / given);
+            header->resizeSection(column.logical, edge - placed);
+            placed = edge;
+        }
+        return;
+    }
+    // Narrower than the widths given: each gives up its part above what it needs in the same
+    // measure, down to what it needs.
+    const qint64 spare = std::max<qint64>(0, room - least);
+    const qint64 above = given - least;
+    for (const Shared &column : shared) {
+        const qint64 share = above > 0 ? qint64(column.width - column.least) * spare / above : 0;
+        header->resizeSection(column.logical, column.least + int(share));
     }
 }
 
