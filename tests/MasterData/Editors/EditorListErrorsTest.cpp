@@ -415,6 +415,22 @@ protected:
             ADD_FAILURE() << "the post went up through the toolkit's code";
         }
     }
+    // The clerk opens the inspector's value cell with F2, types the text over it key by key and
+    // presses Enter: the row then holds it, not yet saved.
+    void typeIntoInspector(Ui::VerticalGrid *inspector, const QModelIndex &cell, const QString &text)
+    {
+        inspector->setFocus();
+        inspector->scrollTo(cell);
+        inspector->setCurrentIndex(cell);
+        QTest::keyClick(inspector, Qt::Key_F2);
+        QApplication::processEvents();
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr) << "the cell opens for typing";
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        EXPECT_FALSE(escapes(line, Qt::Key_Return));
+        ASSERT_TRUE(rows->isEditing());
+    }
     QVariant storedOf(const ChildList &list)
     {
         return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(list.field), QLatin1String(list.table)));
@@ -511,17 +527,7 @@ TEST_P(EditorChildListErrors, AnOrdersMaterialHeldPastTheLockWaitKeepsTheInspect
     other = std::make_unique<HeldByOtherComputer>(*database);
     other->hold(QStringLiteral("SELECT row_id FROM vndrel30_contract_item"));
     startListening();
-    inspector->setFocus();
-    inspector->scrollTo(cell);
-    inspector->setCurrentIndex(cell);
-    QTest::keyClick(inspector, Qt::Key_F2);
-    QApplication::processEvents();
-    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(line, nullptr) << "the cell opens for typing";
-    line->selectAll();
-    QTest::keyClicks(line, QStringLiteral("12.35"));
-    EXPECT_FALSE(escapes(line, Qt::Key_Return));
-    ASSERT_TRUE(rows->isEditing());
+    ASSERT_NO_FATAL_FAILURE(typeIntoInspector(inspector, cell, QStringLiteral("12.35")));
     double priceBehindTheBox = 0;
     answerer->setBeforeAnswer([&] {
         priceBehindTheBox = rows->fieldByName(QStringLiteral("unit_price"))->asFloat();
@@ -625,17 +631,7 @@ TEST_P(EditorChildListErrors, EachOtherOrderListHeldPastTheLockWaitKeepsTheInspe
         other = std::make_unique<HeldByOtherComputer>(*database);
         other->hold(QStringLiteral("SELECT row_id FROM %1").arg(QLatin1String(list.table)));
         startListening();
-        inspector->setFocus();
-        inspector->scrollTo(cell);
-        inspector->setCurrentIndex(cell);
-        QTest::keyClick(inspector, Qt::Key_F2);
-        QApplication::processEvents();
-        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(line, nullptr) << "the cell opens for typing";
-        line->selectAll();
-        QTest::keyClicks(line, QLatin1String(list.typed));
-        EXPECT_FALSE(escapes(line, Qt::Key_Return));
-        ASSERT_TRUE(rows->isEditing());
+        ASSERT_NO_FATAL_FAILURE(typeIntoInspector(inspector, cell, QLatin1String(list.typed)));
         editor->ActionFileSave->trigger();
         QApplication::processEvents();
         EXPECT_EQ(toldSince(told), QStringList{inUse}) << toldSince(told).join(" | ").toStdString();
