@@ -46,6 +46,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/VerticalGrid/CaptionColumn.h"
@@ -821,6 +822,7 @@ void TFrameEditorOrder::ActionFileSaveExecute()
 
 bool TFrameEditorOrder::AskToSaveChangesBeforeLeaving()
 {
+    Ui::GridItemDelegate::CommitOpenCellsWithin(this);
     return AskToSaveChanges(editedRows(), TSaveQuestion::YesNoCancel);
 }
 

@@ -71,7 +71,7 @@ Data::MemTable *optionList(QObject *owner, const char *name)
 
 } // namespace
 
-TDMTicketPrinter::TDMTicketPrinter(QObject *owner) : QObject(owner)
+TDMTicketPrinter::TDMTicketPrinter(QObject *owner) : TDMRowsBeside(owner)
 {
     setObjectName(QStringLiteral("DMTicketPrinter"));
     createComponents();
@@ -470,16 +470,24 @@ void TDMTicketPrinter::QueryTicketPrinterBeforePost(Data::Dataset *)
     }
 }
 
-void TDMTicketPrinter::QueryTicketPrinterAfterPost(Data::Dataset *dataset)
+void TDMTicketPrinter::QueryTicketPrinterAfterPost(Data::Dataset *)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    if (!(DMDatabase && DMDatabase->IsEventAlerterActive()) && !dataset->updatesPending())
-        dataset->refresh();
+    storeChange(false);
 }
 
-void TDMTicketPrinter::QueryTicketPrinterAfterDelete(Data::Dataset *dataset)
+void TDMTicketPrinter::QueryTicketPrinterAfterDelete(Data::Dataset *)
 {
-    QueryTicketPrinterAfterPost(dataset);
+    storeChange(true);
+}
+
+void TDMTicketPrinter::storeChange(bool deleting)
+{
+    Data::Query &rows = *QueryTicketPrinter;
+    if (!StoreChangeTellingOnce(rows, deleting, [&rows] { return ApplyAndCommitUpdates(&rows, 0); }))
+        return;
+    // With an active alerter the refresh comes from the event the table's triggers raise.
+    if (!(DMDatabase && DMDatabase->IsEventAlerterActive()) && !rows.updatesPending())
+        rows.refresh();
 }
 
 void TDMTicketPrinter::QueryTicketPrinterAfterRefresh(Data::Dataset *)
@@ -490,6 +498,9 @@ void TDMTicketPrinter::QueryTicketPrinterAfterRefresh(Data::Dataset *)
 void TDMTicketPrinter::QueryTicketNumberReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind,
                                                        Data::ReconcileAction &action)
 {
+    // A row held past the lock wait while it went in beside the window is told by the store, once.
+    if (ToldByTheStore(*QueryTicketPrinter, error))
+        return;
     Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
     action = Data::ReconcileAction::Cancel;
 }

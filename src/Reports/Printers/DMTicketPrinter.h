@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "Database/DMEventAlerter.h"
+#include "Database/DMRowsBeside.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
 class QAction;
@@ -32,12 +33,12 @@ class PropertiesStore;
 // its layout, copies, bins, page options, PDF output and operation. New rows take the defaults of
 // this computer, a row stays consistent while it is edited (description and bins follow the
 // printer, copies follow the print mode), the layout path is split and checked before a post and
-// every post and delete is applied at once. On a database of one computer the rows are stamped
+// every post and delete is stored at once, beside the window. On a database of one computer the rows are stamped
 // with this computer and the default printer; on a network server only this computer's rows
 // are shown. Its user opens the query.
 //
 // Make it with Ui::Create (or call AfterConstruction) so that its set-up completes.
-class TDMTicketPrinter : public QObject {
+class TDMTicketPrinter : public TDMRowsBeside {
     Q_OBJECT
 public:
     explicit TDMTicketPrinter(QObject *owner = nullptr);
@@ -124,6 +125,8 @@ private:
     // The layout path of a post: split and checked; the PDF folder normalised.
     void checkLayoutPath();
     void normalisePdfFolder();
+    // Stores the change a post or delete left, beside the window; the rows read again once stored.
+    void storeChange(bool deleting);
 
     QHash<QString, Data::Field *> FFieldHandles;
     QMetaObject::Connection FDataChangeConnection;

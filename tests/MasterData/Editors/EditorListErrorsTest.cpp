@@ -415,6 +415,22 @@ protected:
             ADD_FAILURE() << "the post went up through the toolkit's code";
         }
     }
+    // The clerk opens the inspector's value cell with F2, types the text over it key by key and
+    // presses Enter: the row then holds it, not yet saved.
+    void typeIntoInspector(Ui::VerticalGrid *inspector, const QModelIndex &cell, const QString &text)
+    {
+        inspector->setFocus();
+        inspector->scrollTo(cell);
+        inspector->setCurrentIndex(cell);
+        QTest::keyClick(inspector, Qt::Key_F2);
+        QApplication::processEvents();
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr) << "the cell opens for typing";
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        EXPECT_FALSE(escapes(line, Qt::Key_Return));
+        ASSERT_TRUE(rows->isEditing());
+    }
     QVariant storedOf(const ChildList &list)
     {
         return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(list.field), QLatin1String(list.table)));
@@ -511,17 +527,7 @@ TEST_P(EditorChildListErrors, AnOrdersMaterialHeldPastTheLockWaitKeepsTheInspect
     other = std::make_unique<HeldByOtherComputer>(*database);
     other->hold(QStringLiteral("SELECT row_id FROM vndrel30_contract_item"));
     startListening();
-    inspector->setFocus();
-    inspector->scrollTo(cell);
-    inspector->setCurrentIndex(cell);
-    QTest::keyClick(inspector, Qt::Key_F2);
-    QApplication::processEvents();
-    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(line, nullptr) << "the cell opens for typing";
-    line->selectAll();
-    QTest::keyClicks(line, QStringLiteral("12.35"));
-    EXPECT_FALSE(escapes(line, Qt::Key_Return));
-    ASSERT_TRUE(rows->isEditing());
+    ASSERT_NO_FATAL_FAILURE(typeIntoInspector(inspector, cell, QStringLiteral("12.35")));
     double priceBehindTheBox = 0;
     answerer->setBeforeAnswer([&] {
         priceBehindTheBox = rows->fieldByName(QStringLiteral("unit_price"))->asFloat();
@@ -541,6 +547,105 @@ TEST_P(EditorChildListErrors, AnOrdersMaterialHeldPastTheLockWaitKeepsTheInspect
     EXPECT_EQ(toldSince(told), (QStringList{QString::fromLatin1(TDMReferenceTable::RowInUseMessage), QStringLiteral("Save changes?")}))
         << toldSince(told).join(" | ").toStdString();
     EXPECT_DOUBLE_EQ(scalar(database, storedPrice).toDouble(), 12.35);
+}
+
+// The order editor's lists beside its materials: where the clerk finds each (a tab below the
+// order, or none for the customers and orders above the tabs), its view and inspector, and a
+// text typed into the inspector over what the list's one row holds.
+struct OrderList {
+    const char *name;
+    const char *tab;
+    Ui::GridTableView *(*view)(TFrameEditorOrder *editor);
+    Ui::VerticalGrid *(*inspector)(TFrameEditorOrder *editor);
+    const char *table;
+    const char *field;
+    const char *was;
+    const char *typed;
+};
+
+const OrderList OrderLists[] = {
+    {"customers", "", [](TFrameEditorOrder *editor) { return editor->cxGridCustomerDBTableView1; },
+     [](TFrameEditorOrder *editor) { return editor->CustomerInspector; }, "vndrel30_customer", "name", "Acme Gravel", "Acme Aggregates"},
+    {"orders", "", [](TFrameEditorOrder *editor) { return editor->cxGridOrderDBTableView1; },
+     [](TFrameEditorOrder *editor) { return editor->OrderInspector; }, "vndrel30_contract", "purchase_order", "PO-1", "PO-2"},
+    {"zones", "Zones", [](TFrameEditorOrder *editor) { return editor->cxGridOrderDetailDBTableViewHaulRate; },
+     [](TFrameEditorOrder *editor) { return editor->HaulRateInspector; }, "vndrel30_haul_rate", "charge_rate", "4", "4.35"},
+    {"first locations", "Location 1", [](TFrameEditorOrder *editor) { return editor->cxGridOrderDetailDBTableViewPlacedAt; },
+     [](TFrameEditorOrder *editor) { return editor->PlacedAtInspector; }, "vndrel30_placed_at", "description", "Pit gate", "East gate"},
+    {"second locations", "Location 2", [](TFrameEditorOrder *editor) { return editor->cxGridOrderDetailDBTableViewStation; },
+     [](TFrameEditorOrder *editor) { return editor->StationInspector; }, "vndrel30_station", "description", "Bay 1", "Bay 2"},
+    {"contacts", "Contacts", [](TFrameEditorOrder *editor) { return editor->cxGridOrderDetailDBTableViewContact; },
+     [](TFrameEditorOrder *editor) { return editor->ContactInspector; }, "vndrel30_contract_contact", "first_name", "Pat", "Patricia"},
+};
+
+// A row of each of the order editor's other lists held by another computer past the lock wait
+// as the clerk saves what was typed into its inspector: told once, the typed text stays in the
+// inspector, nothing is stored and nothing left pending; let go, leaving asks and Yes stores it.
+TEST_P(EditorChildListErrors, EachOtherOrderListHeldPastTheLockWaitKeepsTheInspectorsTextAndLeavingStoresIt)
+{
+    REQUIRE_READY();
+    TDMOrder::UpdateSchema();
+    Data::Connection *database = module->GetConnection();
+    database->execSQL("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('ACME', 'Acme Gravel', 'C1')");
+    database->execSQL("INSERT INTO vndrel30_contract (contract_id, customer_id, company_id, customer_row_id, description, purchase_order) VALUES "
+                      "('O-1', 'ACME', 'C1', (SELECT row_id FROM vndrel30_customer WHERE customer_id = 'ACME'), 'First', 'PO-1')");
+    const QString order = QStringLiteral("SELECT row_id, contract_id, %1 FROM vndrel30_contract");
+    database->execSQL(QStringLiteral("INSERT INTO vndrel30_haul_rate (contract_row_id, contract_id, zone, vehicle_type, charge_rate) ") +
+                      order.arg(QStringLiteral("'Z1', 'TRI', 4")));
+    database->execSQL(QStringLiteral("INSERT INTO vndrel30_placed_at (contract_row_id, contract_id, description) ") + order.arg(QStringLiteral("'Pit gate'")));
+    // The second locations list those of the order's material in view.
+    database->execSQL(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description) ") +
+                      order.arg(QStringLiteral("'SAND', 'SAND', 'Sand'")));
+    database->execSQL(QStringLiteral("INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) ") +
+                      order.arg(QStringLiteral("'SAND', 'Bay 1'")));
+    database->execSQL("INSERT INTO vndrel30_contract_contact (contract_row_id, first_name) SELECT row_id, 'Pat' FROM vndrel30_contract");
+    const QString inUse = QString::fromLatin1(TDMReferenceTable::RowInUseMessage);
+    for (const OrderList &list : OrderLists) {
+        SCOPED_TRACE(list.name);
+        const QString storedText = QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(list.field), QLatin1String(list.table));
+        tile = openTile(QStringLiteral("TFrameEditorOrder"));
+        auto *editor = qobject_cast<TFrameEditorOrder *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(showActive(tile.page));
+        ASSERT_TRUE(editor->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("ACME")));
+        QApplication::processEvents();
+        if (*list.tab)
+            ASSERT_TRUE(clickTab(editor, QLatin1String(list.tab))) << "no tab " << list.tab;
+        // The clerk clicks the list's one row: the window comes to the front (a notice of the last
+        // change heard may have come over it) and the inspector beside shows the row.
+        QTableView *table = list.view(editor)->table();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible() && table->model()->rowCount() == 1; }, 5000)) << "the list shows its one row";
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.inspector(editor) && editor->ShownInspector.data() == list.inspector(editor); }, 5000))
+            << "the list's inspector shows beside it; shown: " << (editor->ShownInspector ? editor->cxLabelTableName->text().toStdString() : "none")
+            << ", focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing")
+            << ", rows " << table->model()->rowCount();
+        Ui::VerticalGrid *inspector = list.inspector(editor);
+        rows = inspector->dataSet();
+        const QModelIndex cell = valueCellOf(inspector, list.field);
+        ASSERT_TRUE(cell.isValid()) << "the inspector has " << list.field;
+
+        other = std::make_unique<HeldByOtherComputer>(*database);
+        other->hold(QStringLiteral("SELECT row_id FROM %1").arg(QLatin1String(list.table)));
+        startListening();
+        ASSERT_NO_FATAL_FAILURE(typeIntoInspector(inspector, cell, QLatin1String(list.typed)));
+        editor->ActionFileSave->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(toldSince(told), QStringList{inUse}) << toldSince(told).join(" | ").toStdString();
+        EXPECT_TRUE(rows->isEditing()) << "the typed row is not open to be saved again";
+        EXPECT_TRUE(readsAs(rows->fieldByName(QLatin1String(list.field))->value(), QLatin1String(list.typed))) << "the typed text stays";
+        EXPECT_FALSE(rows->updatesPending()) << "a change left pending goes in behind the clerk's back";
+        other->letGo();
+        EXPECT_TRUE(readsAs(scalar(database, storedText), QLatin1String(list.was))) << "stored while held: " << scalar(database, storedText).toString().toStdString();
+
+        EXPECT_TRUE(leaveAnswering(Ui::mbYes));
+        EXPECT_EQ(toldSince(told), (QStringList{inUse, QStringLiteral("Save changes?")})) << toldSince(told).join(" | ").toStdString();
+        EXPECT_TRUE(readsAs(scalar(database, storedText), QLatin1String(list.typed))) << "leaving stored " << scalar(database, storedText).toString().toStdString();
+        EXPECT_EQ(scalar(database, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(list.table))).toInt(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorChildListErrors, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);

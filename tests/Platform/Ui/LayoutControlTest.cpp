@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
@@ -848,6 +851,45 @@ TEST(LayoutControl, AGroupThatScrollsItsItemsGivesUpHeightToTheListBelowIt)
             EXPECT_EQ(box->height(), box->widget()->sizeHint().height()) << "as high as its items";
         EXPECT_GE(list->height(), 80);
     }
+}
+
+// A cell of a list on the layout open for typing as the layout is rebuilt (a field's change shows
+// or hides an item of the screen while the clerk has just opened the next cell): the cell stays
+// open with what was typed and the keys, and nothing reaches the row before the cell closes.
+TEST(LayoutControl, ARebuildKeepsAListsCellOpenWithItsTypingAndTheKeys)
+{
+    Ui::LayoutControl control;
+    QStandardItemModel rows(2, 2);
+    rows.setData(rows.index(0, 1), QStringLiteral("Gravel"));
+    auto *list = new QTableView;
+    list->setModel(&rows);
+    Ui::LayoutItem *note = control.root()->addItem("ItemNote", "Note", new QLineEdit);
+    control.root()->addItem("ItemList", "Rows", list);
+    control.resize(500, 400);
+    control.show();
+    control.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&control));
+    QApplication::processEvents();
+    list->setFocus();
+    list->setCurrentIndex(rows.index(0, 1));
+    list->edit(rows.index(0, 1));
+    QApplication::processEvents();
+    auto *cell = list->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(cell, nullptr) << "the cell opens for typing";
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("Basalt"));
+
+    note->setVisible(false);
+    control.rebuildIfPending();
+    QApplication::processEvents();
+    QPointer<QLineEdit> stillOpen = list->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(stillOpen && stillOpen->isVisible()) << "the rebuild closed the cell";
+    EXPECT_EQ(stillOpen->text(), "Basalt");
+    EXPECT_EQ(QApplication::focusWidget(), stillOpen.data()) << "the keys left the cell";
+    EXPECT_EQ(rows.data(rows.index(0, 1)).toString(), "Gravel") << "the typing reached the row before the cell closed";
+    QTest::keyClick(stillOpen.data(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(rows.data(rows.index(0, 1)).toString(), "Basalt");
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -306,6 +307,7 @@ void TFrameEditor::InitInspectorFromFields()
 
 void TFrameEditor::CommitFocusedEditor()
 {
+    Ui::GridItemDelegate::CommitOpenCellsWithin(this);
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !isAncestorOf(focused))
         return;

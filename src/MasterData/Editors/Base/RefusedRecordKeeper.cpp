@@ -3,7 +3,7 @@
 #include <QPair>
 #include <QVariant>
 
-#include "MasterData/Modules/Support/DMReferenceTable.h"
+#include "Database/DMRowsBeside.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -19,11 +19,11 @@ public:
         connect(dataset, &Data::Dataset::beforePost, this, &TRowKeeper::beforePost);
         connect(dataset, &Data::Dataset::afterPost, this, &TRowKeeper::afterPost);
         connect(dataset, &Data::Dataset::reconcileError, this, [this] { m_refused = true; });
-        // A reference list's post that did not go in (Cancel, the row held by another computer)
+        // A post that did not go in beside the window (Cancel, the row held by another computer)
         // is dropped by its module as a refused one is. The module tells why after this: the
         // typed row is open again behind its box, so that the user reads it beside what was typed.
-        if (auto *module = qobject_cast<TDMReferenceTable *>(dataset->parent()))
-            connect(module, &TDMReferenceTable::PostNotStored, this, [this](Data::Dataset *posted) {
+        if (auto *module = qobject_cast<TDMRowsBeside *>(dataset->parent()))
+            connect(module, &TDMRowsBeside::PostNotStored, this, [this](Data::Dataset *posted) {
                 if (posted != m_dataset)
                     return;
                 m_refused = false;

@@ -10,7 +10,6 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Database/Helpers/LockWait.h"
 #include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/OpenCells.h"
@@ -76,7 +75,7 @@ void TDMReferenceTable::FreeSharedEventAlerters()
 
 TDMReferenceTable::TDMReferenceTable(QObject *owner, const QString &className, const QString &moduleFolderName,
                                      TEventAlerterRoute route)
-    : QObject(owner), FClassName(className), FModuleFolderName(moduleFolderName), FRoute(route)
+    : TDMRowsBeside(owner), FClassName(className), FModuleFolderName(moduleFolderName), FRoute(route)
 {
     setObjectName(className.mid(1));
     cxPropertiesStore1 = new Ui::PropertiesStore(this);
@@ -297,8 +296,7 @@ void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &err
 {
     // A row held past the lock wait while it went in beside the window is told by the store, once,
     // in the list's words.
-    const Data::Connection *connection = list.Query->connection();
-    if (FStoringBeside && connection && TLockWait::IsLockTimeout(error, connection->rdbmsKind()))
+    if (ToldByTheStore(*list.Query, error))
         return;
     // An empty field the table requires, or a value another record has, is named as the editor
     // labels the field, not as the engine names the column.
@@ -309,15 +307,8 @@ void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &err
 void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()> &apply, bool deleting)
 {
     list.LastApplyResult = 0;
-    Data::Query &query = *list.Query;
-    if (!query.connection() || !query.cachedUpdates()) {
-        apply();
-        return;
-    }
-    const QScopedValueRollback storing(FStoringBeside, true);
-    const ChangesBeside::Result result = ChangesBeside::ApplyThrough(
-        query, deleting ? QStringLiteral("Deleting") : QStringLiteral("Saving"),
-        deleting ? QStringLiteral("Deleting the record...") : QStringLiteral("Saving the record..."),
+    StoreChangeTellingOnce(
+        *list.Query, deleting,
         [&] {
             apply();
             return list.LastApplyResult;
@@ -326,38 +317,6 @@ void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()
             if (FAlongside)
                 FAlongside(work);
         });
-    switch (result.outcome) {
-    case ChangesBeside::Outcome::Stored:
-        return;
-    case ChangesBeside::Outcome::Cancelled:
-        notStored(list, deleting);
-        return;
-    case ChangesBeside::Outcome::InUse:
-        notStored(list, deleting);
-        Ui::MessageDlg(QString::fromLatin1(deleting ? DeleteInUseMessage : RowInUseMessage), Ui::MsgDlgType::Error, Ui::mbOK);
-        return;
-    case ChangesBeside::Outcome::Refused:
-        break;
-    }
-    // A refused row is told by the reconcile handler, in the form's words. The database gave the
-    // apply up outside a row (the connection lost): no reconcile handler hears it, so it is told
-    // here, and the change is not left pending behind the user's back.
-    if (result.applied != ApplyFailed)
-        return;
-    if (query.isActive())
-        query.cancelUpdates();
-    notStored(list, deleting);
-    // Nothing that was not stored goes unsaid, also where the database gave no words for it.
-    const QString unsaid = deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
-                                    : QStringLiteral("The record could not be saved. Nothing was saved; try again.");
-    Ui::MessageDlg(result.message.isEmpty() ? unsaid : result.message, Ui::MsgDlgType::Error, Ui::mbOK);
-}
-
-void TDMReferenceTable::notStored(TList &list, bool deleting)
-{
-    // A delete that was not stored leaves the row back as it is stored.
-    if (!deleting)
-        emit PostNotStored(list.Query);
 }
 
 void TDMReferenceTable::RefreshList(TList &list)
@@ -385,15 +344,6 @@ int TDMReferenceTable::ApplyInTransaction(TList &list, const std::function<void(
     if (list.LastApplyResult == 0 && DMDatabase && !DMDatabase->IsEventAlerterActive() && !query->updatesPending())
         query->refresh();
     return list.LastApplyResult;
-}
-
-ChangesBeside::Outcome TDMReferenceTable::StoreBeside(Data::Query &query, const QString &text)
-{
-    const QScopedValueRollback storing(FStoringBeside, true);
-    const ChangesBeside::Result result = ChangesBeside::Apply(query, text);
-    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed && !result.message.isEmpty())
-        Ui::MessageDlg(result.message, Ui::MsgDlgType::Error, Ui::mbOK);
-    return result.outcome;
 }
 
 void TDMReferenceTable::listStateChange(TList &list)

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "Database/ChangesBeside.h"
 #include "Database/DMEventAlerter.h"
+#include "Database/DMRowsBeside.h"
 
 struct TSideWork;
 
@@ -42,7 +42,7 @@ enum class TEventAlerterRoute {
 // a refresh when another computer changes a table (held while the user edits), and an orderly
 // end. A module class derives from it, adds its lists and event names in its constructor, calls
 // RestoreSettings and its schema step, and is made with Ui::Create.
-class TDMReferenceTable : public QObject {
+class TDMReferenceTable : public TDMRowsBeside {
     Q_OBJECT
 public:
     // One list of the module: a query over a table with its data source.
@@ -60,14 +60,6 @@ public:
         // What the last apply of the list's changes gave (0: applied).
         int LastApplyResult = 0;
     };
-
-    // What the user reads when another computer holds the row past the site's lock wait.
-    static constexpr const char *RowInUseMessage =
-        "The record could not be saved: another computer is using it (a record being changed, or a report that is still running). "
-        "Nothing was saved. Try again once it is done.";
-    static constexpr const char *DeleteInUseMessage =
-        "The record could not be deleted: another computer is using it (a record being changed, or a report that is still running). "
-        "Nothing was deleted. Try again once it is done.";
 
     ~TDMReferenceTable() override;
 
@@ -95,12 +87,6 @@ public:
     // browses, else owed a refresh. Names that begin with neither "add", "update" nor "delete"
     // are ignored.
     void ListAlert(TList &list, const QString &eventName);
-
-signals:
-    // A post of the list's query was not stored and nothing of it is left pending (Cancel, the row
-    // held past the lock wait, the apply given up): an editor opens the row again with what was
-    // typed, as after a refused row.
-    void PostNotStored(Data::Dataset *dataset);
 
 protected:
     TDMReferenceTable(QObject *owner, const QString &className, const QString &moduleFolderName, TEventAlerterRoute route);
@@ -136,25 +122,14 @@ protected:
     // transaction waits on the user). Then the list is refreshed as after every post. Returns the
     // failed rows (0: applied and committed).
     int ApplyInTransaction(TList &list, const std::function<void(Data::Connection &)> &inTransaction);
-    // Stores the cached changes a list's query took outside a post (many rows at once) beside the
-    // window, with the progress text: Cancel and a row held past the lock wait store nothing and
-    // leave nothing pending (the caller tells the hold in its words); a refused row is told by the
-    // reconcile handler, an apply given up outside a row here.
-    ChangesBeside::Outcome StoreBeside(Data::Query &query, const QString &text);
-
 private:
     struct TEventEntry {
         QString Name;
         quint32 Message = 0;
         int ListIndex = 0;
     };
-    // Applies a list's change as `apply` does, every apply of it sent beside the window (with the
-    // progress window and Cancel), its failure told once. A change that was not stored (Cancel,
-    // the row held past the lock wait, the apply given up) leaves nothing pending, where a later
-    // save would store it behind the user's back: PostNotStored lets an editor open the row again
-    // with what was typed, so that leaving it asks as any unsaved edit does.
+    // Applies a list's change as `apply` does, beside the window, its failure told once.
     void applyTellingOnce(TList &list, const std::function<void()> &apply, bool deleting);
-    void notStored(TList &list, bool deleting);
     void registerEvents();
     void unregisterEvents();
     void listStateChange(TList &list);
@@ -166,8 +141,6 @@ private:
     std::vector<std::unique_ptr<TList>> FLists;
     QList<TEventEntry> FEvents;
     QPointer<TDMEventAlerter> FSharedAlerter;
-    // A list's change is on its way beside the window: its lock wait is told by the store, once.
-    bool FStoringBeside = false;
     // The further statements of ApplyInTransaction, run by the apply beside the window that sends the rows.
     std::function<void(TSideWork &)> FAlongside;
 };

@@ -1,5 +1,6 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QScopedValueRollback>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "Platform/Ui/Layout/FlowLayout.h"
 #include "Platform/Ui/Layout/ScrollingPage.h"
@@ -55,6 +57,34 @@ constexpr const char *ScreenEnabledProperty = "layoutScreenEnabled";
 constexpr const char *OwnEnabledProperty = "layoutOwnEnabled";
 constexpr const char *LaidOutEnabledProperty = "layoutLaidOutEnabled";
 constexpr const char *PlacedEnabledProperty = "layoutPlacedEnabled";
+
+// A cell open for typing in a list of the layout closes as it loses the focus (the list takes
+// what was typed and drops the cell): the rebuild, which hides every control for a moment, must
+// not close it under the user's keys. While it is held, it does not hear the focus go; it has
+// the focus back once the rebuild is done.
+class CellHeldOpen : public QObject {
+public:
+    explicit CellHeldOpen(QWidget *cell) : m_cell(cell) { cell->installEventFilter(this); }
+    ~CellHeldOpen() override
+    {
+        if (m_cell)
+            m_cell->removeEventFilter(this);
+    }
+    // Whether the widget is (within) a cell editor of an item view.
+    static bool isCell(const QWidget *widget)
+    {
+        for (const QWidget *w = widget; w && w->parentWidget(); w = w->parentWidget())
+            if (auto *view = qobject_cast<const QAbstractItemView *>(w->parentWidget()); view && view->viewport() == w)
+                return true;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::FocusOut; }
+
+private:
+    QPointer<QWidget> m_cell;
+};
 
 QAction *boundActionOf(QWidget *control)
 {
@@ -268,6 +298,9 @@ void LayoutControl::rebuild()
     if (focused && !m_content->isAncestorOf(focused))
         focused = nullptr;
     const TypingState typing = typingStateOf(focused);
+    std::unique_ptr<CellHeldOpen> cell;
+    if (focused && CellHeldOpen::isCell(focused))
+        cell = std::make_unique<CellHeldOpen>(focused);
     for (int pass = 0; pass < 3 && (pass == 0 || m_rebuildPending); ++pass) {
         QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
         if (focused && focused->hasFocus())
