@@ -256,7 +256,7 @@ TEST_F(ChartFrame, ASingleGroupsNameUnderTheRingIsDrawnWhole)
         host->resize(charts);
         QApplication::processEvents();
         QApplication::processEvents();
-        const QStringList drawn = DrawnTexts(frame->dxChartControl2);
+        const QStringList drawn = DrawnChartTexts(frame->dxChartControl2);
         EXPECT_TRUE(drawn.contains(QStringLiteral("No Material: 2"))) << drawn.join(" | ").toStdString();
         QPieSeries *pie = frame->dxChartControl2SimpleSeriesLoads;
         EXPECT_LT(pie->holeSize(), pie->pieSize()) << "the ring is drawn";
