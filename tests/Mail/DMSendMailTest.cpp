@@ -246,7 +246,8 @@ TEST_F(DMSendMailTest, ASilentServerNeitherHoldsTheWindowNorOutlastsCancel)
     EXPECT_LT(sending.elapsed(), 5000) << "Cancel did not end the wait";
     EXPECT_LT(longestGap, 500) << "the window's thread waited on the server";
     ASSERT_FALSE(alertTexts().isEmpty());
-    EXPECT_EQ(alertTexts().last(), "Error: Email has not been sent.\n\nThe sending was cancelled.");
+    // The user's own choice, told as such: no error.
+    EXPECT_EQ(alertTexts().last(), "Email Not Sent: Email has not been sent.\n\nThe sending was cancelled.");
 }
 
 TEST(AddressLists, TextsBecomeAddressesAsTheSplittingRuleSays)
