@@ -174,12 +174,8 @@ TEST(SmtpTls, ALogInAlwaysTakesTls)
 TEST_F(DMSendMailTest, AMissingOrSilentMailServerIsNamedOnScreenAndInTheLog)
 {
     const SmtpSink sink;
-    quint16 closedPort = 0;
-    {
-        QTcpServer vacated;
-        ASSERT_TRUE(vacated.listen(QHostAddress::LocalHost));
-        closedPort = vacated.serverPort();
-    }
+    const quint16 closedPort = closedLoopbackPort();
+    ASSERT_NE(closedPort, 0);
     const struct {
         QString host;
         quint16 port;

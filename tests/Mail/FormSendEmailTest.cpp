@@ -160,12 +160,8 @@ TEST_F(FormSendEmailTest, WithSmtpOffSendSaysThatEmailIsNotSetUp)
 TEST_F(FormSendEmailTest, ASendThatDidNotGoKeepsTheDialogAsTypedForTheNextTry)
 {
     const SmtpSink sink;
-    quint16 closedPort = 0;
-    {
-        QTcpServer vacated;
-        ASSERT_TRUE(vacated.listen(QHostAddress::LocalHost));
-        closedPort = vacated.serverPort();
-    }
+    const quint16 closedPort = closedLoopbackPort();
+    ASSERT_NE(closedPort, 0);
     QTcpServer silent; // takes the connection and never says a word
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const QString attachment = file("load.pdf", "%PDF-1.4 load");
@@ -290,12 +286,8 @@ QByteArray mailPart(const QByteArray &data, const QByteArray &type)
 TEST_F(FormSendEmailTest, AnHtmlPageSentAtTheSecondTryCarriesTheMemoOnce)
 {
     const SmtpSink sink;
-    quint16 closedPort = 0;
-    {
-        QTcpServer vacated;
-        ASSERT_TRUE(vacated.listen(QHostAddress::LocalHost));
-        closedPort = vacated.serverPort();
-    }
+    const quint16 closedPort = closedLoopbackPort();
+    ASSERT_NE(closedPort, 0);
     useSink(sink, 1);
     editSettings([&](TDMEmailSettings &s) { s.IdSMTPSettings.Port = closedPort; });
     const QString page = file("totals.html", "<html><body><table><tr><td>12 t</td></tr></table></body></html>");
