@@ -7,6 +7,8 @@
 #include "Mail/Screens/FormSendEmail.h"
 
 // Answers the compose dialog when it opens: looks at it (or types into it), then Send or Cancel.
+// A Send whose mail did not go leaves the dialog open (keptOpen counts it); the user then closes
+// it with Cancel.
 class ComposeAnswer {
 public:
     explicit ComposeAnswer(bool send, std::function<void(TFormSendEmail &)> look = {}) : m_send(send), m_look(std::move(look))
@@ -22,12 +24,15 @@ public:
                 m_look(*dialog);
             if (m_send)
                 dialog->accept();
-            else
+            if (m_send && dialog->isVisible())
+                ++keptOpen;
+            if (dialog->isVisible())
                 dialog->reject();
         });
         m_timer.start();
     }
     int shown = 0;
+    int keptOpen = 0;
 
 private:
     bool m_send;

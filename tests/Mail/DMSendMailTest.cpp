@@ -174,12 +174,8 @@ TEST(SmtpTls, ALogInAlwaysTakesTls)
 TEST_F(DMSendMailTest, AMissingOrSilentMailServerIsNamedOnScreenAndInTheLog)
 {
     const SmtpSink sink;
-    quint16 closedPort = 0;
-    {
-        QTcpServer vacated;
-        ASSERT_TRUE(vacated.listen(QHostAddress::LocalHost));
-        closedPort = vacated.serverPort();
-    }
+    const quint16 closedPort = closedLoopbackPort();
+    ASSERT_NE(closedPort, 0);
     const struct {
         QString host;
         quint16 port;
@@ -246,7 +242,8 @@ TEST_F(DMSendMailTest, ASilentServerNeitherHoldsTheWindowNorOutlastsCancel)
     EXPECT_LT(sending.elapsed(), 5000) << "Cancel did not end the wait";
     EXPECT_LT(longestGap, 500) << "the window's thread waited on the server";
     ASSERT_FALSE(alertTexts().isEmpty());
-    EXPECT_EQ(alertTexts().last(), "Error: Email has not been sent.\n\nThe sending was cancelled.");
+    // The user's own choice, told as such: no error.
+    EXPECT_EQ(alertTexts().last(), "Email Not Sent: Email has not been sent.\n\nThe sending was cancelled.");
 }
 
 TEST(AddressLists, TextsBecomeAddressesAsTheSplittingRuleSays)

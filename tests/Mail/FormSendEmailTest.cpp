@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
@@ -144,9 +148,86 @@ TEST_F(FormSendEmailTest, WithSmtpOffSendSaysThatEmailIsNotSetUp)
     ComposeAnswer send(true);
     ComposeEmailTo("office@acme.example");
     EXPECT_EQ(send.shown, 1);
+    EXPECT_EQ(send.keptOpen, 1) << "the mail not sent stays in its dialog";
     ASSERT_EQ(answerer->texts().size(), 1);
     EXPECT_TRUE(answerer->texts().front().startsWith("Email is not set up")) << answerer->texts().front().toStdString();
     EXPECT_TRUE(sink.commands().isEmpty());
+}
+
+// A Send whose mail did not go (the server does not answer, the user cancelled the wait on a
+// silent one) leaves the dialog open as typed; the next Send takes what
+// is there, and the dialog closes once the mail went. A cancel is told as what it is, no error.
+TEST_F(FormSendEmailTest, ASendThatDidNotGoKeepsTheDialogAsTypedForTheNextTry)
+{
+    const SmtpSink sink;
+    const quint16 closedPort = closedLoopbackPort();
+    ASSERT_NE(closedPort, 0);
+    QTcpServer silent; // takes the connection and never says a word
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString attachment = file("load.pdf", "%PDF-1.4 load");
+    auto cancelTheWait = [] {
+        QTimer::singleShot(800, [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible())
+                    progress->findChild<QPushButton *>()->click();
+        });
+    };
+    const struct {
+        const char *name;
+        quint16 port;
+        bool cancel;
+        QString told;
+    } failures[] = {
+        {"a server that does not answer", closedPort, false,
+         QString("Error: Email has not been sent.\n\nThe mail server 127.0.0.1 (port %1) does not answer.").arg(closedPort)},
+        {"a silent server, cancelled", silent.serverPort(), true,
+         "Email Not Sent: Email has not been sent.\n\nThe sending was cancelled."},
+    };
+    useSink(sink, 1);
+    bool closedAfterSent = false;
+    QTimer script;
+    script.setInterval(5);
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TFormSendEmail *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        script.stop();
+        dialog->cxTextEditSubject->clear();
+        QTest::keyClicks(dialog->cxTextEditSubject, "Loads of today");
+        QTest::keyClicks(dialog->cxMemoMessage, "Three loads.");
+        dialog->AddAttachmentFile(attachment);
+        for (const auto &failure : failures) {
+            SCOPED_TRACE(failure.name);
+            editSettings([&](TDMEmailSettings &s) { s.IdSMTPSettings.Port = failure.port; });
+            if (failure.cancel)
+                cancelTheWait();
+            QTest::mouseClick(dialog->cxButtonOK, Qt::LeftButton);
+            EXPECT_TRUE(dialog->isVisible()) << "the dialog went with the mail that did not";
+            EXPECT_EQ(dialog->cxMRUEditTo->currentText(), "office@acme.example");
+            EXPECT_EQ(dialog->cxTextEditSubject->text(), "Loads of today");
+            EXPECT_EQ(dialog->cxMemoMessage->toPlainText(), "Three loads.");
+            EXPECT_EQ(dialog->dxListViewControl1->count(), 1);
+            if (!failure.told.isEmpty()) {
+                ASSERT_FALSE(alertTexts().isEmpty());
+                EXPECT_EQ(alertTexts().last(), failure.told);
+            }
+        }
+        EXPECT_TRUE(sink.messages().isEmpty());
+        useSink(sink, 1);
+        QTest::mouseClick(dialog->cxButtonOK, Qt::LeftButton);
+        closedAfterSent = !dialog->isVisible();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    script.start();
+    ComposeEmailTo("office@acme.example");
+    EXPECT_TRUE(closedAfterSent) << "the dialog stayed after the mail went";
+    ASSERT_EQ(sink.messages().size(), 1) << alertTexts().join('\n').toStdString();
+    const QByteArray mail = sink.messages().front();
+    EXPECT_TRUE(mail.contains("Subject: Loads of today"));
+    EXPECT_EQ(SmtpSink::plainBody(mail).trimmed(), "Three loads.");
+    EXPECT_TRUE(mail.contains("load.pdf"));
+    EXPECT_EQ(sink.commandLines().count("RCPT TO:<office@acme.example>"), 1);
 }
 
 TEST_F(FormSendEmailTest, ComposeEmailToSendsWhatTheDialogHolds)
@@ -198,6 +279,46 @@ QByteArray mailPart(const QByteArray &data, const QByteArray &type)
         return {};
     const qsizetype start = data.indexOf("\r\n\r\n", at) + 4;
     return QByteArray::fromBase64(data.mid(start, data.indexOf("--", start) - start).replace("\r\n", ""));
+}
+
+// A page mailed after a try that did not go carries the memo once, in both parts: each Send
+// builds the mail afresh from the page.
+TEST_F(FormSendEmailTest, AnHtmlPageSentAtTheSecondTryCarriesTheMemoOnce)
+{
+    const SmtpSink sink;
+    const quint16 closedPort = closedLoopbackPort();
+    ASSERT_NE(closedPort, 0);
+    useSink(sink, 1);
+    editSettings([&](TDMEmailSettings &s) { s.IdSMTPSettings.Port = closedPort; });
+    const QString page = file("totals.html", "<html><body><table><tr><td>12 t</td></tr></table></body></html>");
+    int tries = 0;
+    QTimer script;
+    script.setInterval(5);
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TFormSendEmail *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        script.stop();
+        dialog->cxMRUEditTo->setEditText("office@acme.example");
+        dialog->cxMemoMessage->setPlainText("Totals of today");
+        for (; tries < 2 && dialog->isVisible(); ++tries) {
+            QTest::mouseClick(dialog->cxButtonOK, Qt::LeftButton);
+            useSink(sink, 1);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    script.start();
+    SendHtmlFileAsEmail(page, QString(), nullptr);
+    EXPECT_EQ(tries, 2);
+    ASSERT_EQ(sink.messages().size(), 1) << alertTexts().join('\n').toStdString();
+    const QByteArray data = sink.messages().front();
+    const QByteArray html = mailPart(data, "text/html");
+    EXPECT_EQ(html.count("Totals of today"), 1) << html.toStdString();
+    EXPECT_EQ(html.count("<table>"), 1) << html.toStdString();
+    const QString plain = SmtpSink::plainBody(data);
+    EXPECT_EQ(plain.count("Totals of today"), 1) << plain.toStdString();
+    EXPECT_EQ(plain.count("12 t"), 1) << plain.toStdString();
 }
 
 // Mailed daily totals: the plain-text part carries the memo and the same table, its line of

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,6 +47,13 @@ protected:
     }
 
     static QStringList alertTexts() { return ShownAlertTexts(); }
+
+    // A loopback port nobody listens on any more: a mail server that refuses the connection.
+    static quint16 closedLoopbackPort()
+    {
+        QTcpServer vacated;
+        return vacated.listen(QHostAddress::LocalHost) ? vacated.serverPort() : 0;
+    }
 
     // Today's log rows (category, type, message 1 to 3) of category "Email".
     static QList<QStringList> emailLogRows()

@@ -321,6 +321,9 @@ TEST_F(CupsPrintingTest, APreviewOpensWithoutThePrintServerAndItsPrintGoesToTheQ
     window.show();
     QPlainTextEdit log;
     log.setPlainText(QStringLiteral("ST,GS,   12340 lb"));
+    // A device page's log, printed by its own Print: the job is called what the page calls it.
+    TPortDataLog portLog(QStringLiteral("Port data"), &window);
+    portLog.cxMemoPortDataLog->setPlainText(QStringLiteral("1234567890ABCD"));
     QLabel page(QStringLiteral("Scale settings"));
     page.resize(300, 200);
     QChartView chart;
@@ -334,6 +337,7 @@ TEST_F(CupsPrintingTest, APreviewOpensWithoutThePrintServerAndItsPrintGoesToTheQ
         std::function<void()> open;
     } previews[] = {
         {"the scale's data log", "Scale data", [&] { TPortDataLog::PrintLog(&window, &log, QStringLiteral("Scale data")); }},
+        {"a device page's port data", "Port data", [&] { portLog.ActionPortDataLogPrint->trigger(); }},
         {"a settings page", "Scale", [&] { PreviewPagePrint(&page, QStringLiteral("Scale"), &window); }},
         {"a chart", "Daily totals", [&] { charts.preview(&window); }},
     };

@@ -222,7 +222,8 @@ TEST_P(TicketMail, TheReportMailsThePreparedTicketAsAPdf)
 // The preview's e-mail waits on the mail server beside the window: a server that greets only
 // after 3 s, and one that takes the connection and never says a word. Meanwhile the window's
 // thread keeps running its events (the program's own measure), a progress window says what is
-// waited for, and the outcome is told once the wait is over: sent, or cancelled by its Cancel.
+// waited for, and the outcome is told once the wait is over: sent, or cancelled by its Cancel,
+// told as the user's choice with the mail form left open as typed for another try.
 TEST_P(TicketMail, ThePreviewsMailWaitsOnItsServerBesideTheWindowAndTellsTheOutcome)
 {
     WindowAnswers answers;
@@ -235,6 +236,7 @@ TEST_P(TicketMail, ThePreviewsMailWaitsOnItsServerBesideTheWindowAndTellsTheOutc
         bool silentServer;
         const char *told;
     } cases[] = {{"slow server", false, "Your email has been sent to:"}, {"silent server, Cancel", true, "The sending was cancelled."}};
+    bool formKept = false;
     sink.setGreetingDelayMs(3000);
     for (const Case &c : cases) {
         TDMReportCustomTicket report;
@@ -277,6 +279,9 @@ TEST_P(TicketMail, ThePreviewsMailWaitsOnItsServerBesideTheWindowAndTellsTheOutc
                     formShown = true;
                     form->EditAddress->setText("office@acme.example");
                     form->ButtonOK->click();
+                    formKept = form->isVisible() && form->EditAddress->text() == "office@acme.example";
+                    if (form->isVisible())
+                        form->reject();
                 });
                 ownStallMs(); // from here on
                 button->trigger();
@@ -292,6 +297,8 @@ TEST_P(TicketMail, ThePreviewsMailWaitsOnItsServerBesideTheWindowAndTellsTheOutc
         EXPECT_LT(stalled, 1000) << c.name << ": the window did not answer for " << stalled << " ms while the mail waited";
         ASSERT_EQ(answerer->texts().size(), toldBefore + 1) << c.name << ": " << answerer->texts().join('|').toStdString();
         EXPECT_TRUE(answerer->texts().last().contains(c.told)) << c.name << ": " << answerer->texts().last().toStdString();
+        EXPECT_EQ(answerer->titles().last(), "Information") << c.name;
+        EXPECT_EQ(formKept, c.silentServer) << c.name << ": the form closes once the mail went, and only then";
         EXPECT_EQ(sink.messages().size(), sentBefore + (c.silentServer ? 0 : 1)) << c.name;
     }
 }

@@ -51,6 +51,7 @@
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Core/ToolWindowShortcuts.h"
 
 AgriCameraFrameFactory &AgriCameraFrame()
 {
@@ -341,6 +342,7 @@ void TFrameTicketAgri::openTrafficSignal()
     auto *form = new TFormTrafficSignal(this);
     TrafficSignalForm = form;
     form->OpenDevice(address);
+    Ui::CarryShortcuts(this, form);
     form->show();
 }
 

@@ -26,6 +26,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Platform/Ui/Core/ToolWindowShortcuts.h"
 
 void TFrameTicketAgri::TimerOpenScaleTimer()
 {
@@ -77,6 +78,7 @@ void TFrameTicketAgri::TimerOpenScaleTimer()
         // Beside the main window, not over it.
         if (QWidget *main = window())
             SplitWeighWindow->move(main->geometry().topRight() + QPoint(8, 0));
+        Ui::CarryShortcuts(this, SplitWeighWindow);
         SplitWeighWindow->show();
     }
 }

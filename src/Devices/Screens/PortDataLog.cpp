@@ -146,12 +146,13 @@ void TPortDataLog::PrintLog(QWidget *parent, QPlainTextEdit *log, const QString 
 
 void TPortDataLog::ActionPortDataSaveAsExecute()
 {
-    SaveLogAs(this, SaveDialog, cxMemoPortDataLog, QStringLiteral("Port data.txt"));
+    SaveLogAs(this, SaveDialog, cxMemoPortDataLog, title() + QStringLiteral(".txt"));
 }
 
 void TPortDataLog::ActionPortDataLogPrintExecute()
 {
-    PrintLog(this, cxMemoPortDataLog, QStringLiteral("Scale data"));
+    // The print job is called what the page calls the log.
+    PrintLog(this, cxMemoPortDataLog, title());
 }
 
 void TPortDataLog::ActionPortDataLogCopyToClipboardExecute()

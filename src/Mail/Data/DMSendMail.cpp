@@ -227,8 +227,13 @@ QString TDMSendMail::mailServerUnreachable(const QString &host, quint16 port, TD
 
 void TDMSendMail::ActionSendUsingSMTPExecute()
 {
+    m_lastSendWent = false;
     TDMEmailSettings settings;
     const QString unreachable = mailServerUnreachable(settings.IdSMTPSettings.Host, settings.IdSMTPSettings.Port, settings);
+    if (unreachable == cancelledText) {
+        showCancelled();
+        return;
+    }
     if (!unreachable.isEmpty()) {
         ShowNotSent(unreachable);
         return;
@@ -277,7 +282,7 @@ void TDMSendMail::sendPrepared(TDMEmailSettings &settings)
                                              Sys::SendSmtpMessage(account, message.from, recipients, bytes, &cancelled);
                                          });
         if (!ended) {
-            ShowNotSent(cancelledText);
+            showCancelled();
             return;
         }
     } catch (const Sys::SmtpError &error) {
@@ -291,6 +296,7 @@ void TDMSendMail::sendPrepared(TDMEmailSettings &settings)
         return;
     }
     logSend(QString());
+    m_lastSendWent = true;
     ShowSentMessage();
 }
 
@@ -328,6 +334,19 @@ void TDMSendMail::ShowNotSent(const QString &reason)
         showError(text);
     else if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowResult(QStringLiteral("Error"), text, TDMAlertWindowHelpers::ImageError);
+}
+
+// The user stopped the send: told as what they did, not as a fault.
+void TDMSendMail::showCancelled()
+{
+    logSend(cancelledText);
+    const QString text = QStringLiteral("Email has not been sent.\n\n") + cancelledText;
+    if (UseMessageDialogs) {
+        Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
+        TResultStatusNote::call(text);
+    } else if (DMAlertWindowHelpers) {
+        DMAlertWindowHelpers->ShowResult(QStringLiteral("Email Not Sent"), text, TDMAlertWindowHelpers::ImageInformation);
+    }
 }
 
 bool TDMSendMail::SetUpOrTold()

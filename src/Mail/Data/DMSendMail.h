@@ -65,6 +65,8 @@ public:
     void AddHtmlFiles(const QStringList *lines);
 
     void ActionSendUsingSMTPExecute();
+    // Whether the last SMTP send reached the server and was taken.
+    bool LastSendWent() const { return m_lastSendWent; }
     void ActionSendUsingDefaultClientExecute();
     void ShowSentMessage();
     // A mail its caller could not send: the reason in the log ("Email", "Send") and before the
@@ -86,5 +88,8 @@ private:
     void sendPrepared(TDMEmailSettings &settings);
     static void showDefaultClientStatus(const QString &text, bool dialogs);
 
+    void showCancelled();
+
+    bool m_lastSendWent = false;
     QStringList m_to, m_cc, m_bcc, m_replyTo, m_attachments, m_htmlFiles, m_plainText, m_html;
 };

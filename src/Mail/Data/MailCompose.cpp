@@ -5,9 +5,9 @@
 #include "Mail/Data/DMSendMail.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
-bool ComposeMail(TDMSendMail &mail)
+bool ComposeAndSend(TDMSendMail &mail, const std::function<void()> &send)
 {
-    return TMailComposeDialog::call(mail);
+    return TMailComposeDialog::call(mail, send);
 }
 
 void SendComposedEmail(TDMSendMail &mail)
@@ -21,14 +21,17 @@ void SendComposedEmail(TDMSendMail &mail)
     mail.ActionSendUsingSMTP->trigger();
 }
 
+void SendComposedBySmtp(TDMSendMail &mail)
+{
+    mail.ActionSendUsingSMTP->setEnabled(true);
+    mail.ActionSendUsingSMTP->trigger();
+}
+
 void SendByMailProgramOrComposed(TDMSendMail &mail)
 {
     if (mail.ActionSendUsingDefaultClient->isEnabled()) {
         mail.ActionSendUsingDefaultClient->trigger();
         return;
     }
-    if (ComposeMail(mail)) {
-        mail.ActionSendUsingSMTP->setEnabled(true);
-        mail.ActionSendUsingSMTP->trigger();
-    }
+    ComposeAndSend(mail, [&mail] { SendComposedBySmtp(mail); });
 }

@@ -300,11 +300,25 @@ void TFormSendEmail::showEvent(QShowEvent *event)
         cxTextEditSubject->setFocus();
 }
 
-// Every close, Send, Cancel or the close box, hands the fields to the module.
+// Every close, Send, Cancel or the close box, hands the fields to the module. A Send that sends
+// closes only when the mail went.
 void TFormSendEmail::done(int result)
 {
     FormClose();
+    if (result == QDialog::Accepted && m_send && FSendMail) {
+        m_send();
+        if (!FSendMail->LastSendWent())
+            return;
+    }
     QDialog::done(result);
+}
+
+bool TFormSendEmail::ExecSending(const std::function<void()> &send)
+{
+    m_send = send;
+    const bool went = exec() == QDialog::Accepted;
+    m_send = nullptr;
+    return went;
 }
 
 void TFormSendEmail::FormClose()
@@ -416,8 +430,8 @@ bool TFormSendEmail::eventFilter(QObject *watched, QEvent *event)
 
 void InstallMailComposeDialog()
 {
-    TMailComposeDialog::install([](TDMSendMail &mail) {
+    TMailComposeDialog::install([](TDMSendMail &mail, const std::function<void()> &send) {
         std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
-        return dialog->exec() == QDialog::Accepted;
+        return dialog->ExecSending(send);
     });
 }

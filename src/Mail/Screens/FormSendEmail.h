@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -18,8 +19,9 @@ class PropertiesStore;
 }
 
 // The modal "Send Email" dialog over a sending module: sender, reply-to, recipients, subject,
-// message and attachments, written back into the module whenever the dialog closes. It sends
-// nothing itself: the caller runs the module's SMTP send when the result is Accepted ("Send").
+// message and attachments, written back into the module at each Send and whenever the dialog
+// closes. Opened with ExecSending, its Send runs the caller's send and it closes only once the
+// mail went.
 class TFormSendEmail : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +57,10 @@ public:
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
     TDMSendMail *SendMail() const { return FSendMail; }
+    // Open until the mail went or the user closed it: each Send hands the fields to the module
+    // and runs `send`; a mail that did not go (refused, timed out, cancelled) leaves the dialog
+    // as typed for another try. True when the mail went.
+    bool ExecSending(const std::function<void()> &send);
     void AddAttachmentItem(const QString &path);
     void AddAttachmentFile(const QString &path);
     // Shows an HTML page on the "HTML content" page and makes it the current one.
@@ -76,6 +82,7 @@ private:
     void removeAttachmentOf(QListWidgetItem *item);
 
     TDMSendMail *FSendMail = nullptr;
+    std::function<void()> m_send;
     QStringList m_toHistory, m_ccHistory, m_bccHistory;
 };
 

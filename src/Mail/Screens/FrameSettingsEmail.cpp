@@ -20,6 +20,7 @@
 
 #include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/DMSendMail.h"
+#include "Mail/Data/MailCompose.h"
 #include "Mail/Screens/FormSendEmail.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
@@ -317,8 +318,7 @@ void TFrameSettingsEmail::ActionEmailSendExecute()
     mail.Subject = QStringLiteral("Test email from ") + cxButtonEditEmailHostName->text();
     mail.UseMessageDialogs = true;
     std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(this, &mail));
-    if (dialog->exec() == QDialog::Accepted)
-        SendComposedEmail(mail);
+    dialog->ExecSending([&mail] { SendComposedEmail(mail); });
 }
 
 // The security mode brings its usual port only in place of another mode's usual port (or of

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Mail/Data/DMSendMail.h"
+#include "Mail/Data/MailCompose.h"
 #include "Mail/Screens/FormSendEmail.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -22,8 +23,7 @@ void ComposeEmailTo(const QString &addresses)
         return;
     }
     std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
-    if (dialog->exec() == QDialog::Accepted)
-        SendComposedEmail(mail);
+    dialog->ExecSending([&mail] { SendComposedEmail(mail); });
 }
 
 namespace {
@@ -84,43 +84,46 @@ void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, co
     dialog->cxTextEditSubject->setText(subject.isEmpty() ? QFileInfo(htmlFileName).completeBaseName() : subject);
     dialog->ShowHtmlContent(htmlFileName);
     dialog->cxMemoMessage->setPlainText(QStringLiteral("This email includes HTML content."));
-    if (dialog->exec() != QDialog::Accepted)
-        return;
-    mail.IdMessage1FromAddress = dialog->cxTextEditFrom->text();
-    mail.Subject = dialog->cxTextEditSubject->text();
-    // The plain-text part: the memo, then the page's table.
-    mail.GetPlainText() = dialog->cxMemoMessage->toPlainText().split(QLatin1Char('\n'));
-    mail.GetPlainText() << QString() << tableLinesOf(pageText);
-    // The memo's lines go before the page as paragraphs, as text: what was typed is no markup.
-    QStringList paragraphs;
-    for (const QString &line : dialog->cxMemoMessage->toPlainText().split(QLatin1Char('\n'))) {
-        if (line.isEmpty())
-            paragraphs << QStringLiteral("<p>&nbsp;</p>");
-        else
-            paragraphs << QStringLiteral("<p>") << line.toHtmlEscaped() << QStringLiteral("</p>");
-    }
-    // Inside the page's body, so that the page stays one valid document; a page without a body
-    // tag is a fragment and gets them in front.
-    QStringList &html = mail.GetHtml();
-    qsizetype bodyLine = -1;
-    for (qsizetype i = 0; i < html.size() && bodyLine < 0; ++i)
-        if (html[i].contains(QRegularExpression(QStringLiteral("<body[\\s>]"), QRegularExpression::CaseInsensitiveOption)))
-            bodyLine = i;
-    if (bodyLine < 0) {
-        html = paragraphs + html;
-    } else {
-        const QRegularExpressionMatch body =
-            QRegularExpression(QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption).match(html[bodyLine]);
-        const QString line = html[bodyLine];
-        const qsizetype end = body.hasMatch() ? body.capturedEnd() : line.size();
-        html[bodyLine] = line.left(end);
-        const QString rest = line.mid(end);
-        for (qsizetype k = 0; k < paragraphs.size(); ++k)
-            html.insert(bodyLine + 1 + k, paragraphs[k]);
-        if (!rest.isEmpty())
-            html.insert(bodyLine + 1 + paragraphs.size(), rest);
-    }
-    SendComposedEmail(mail);
+    // Each Send builds the mail afresh from the page and what is typed: a try that did not go
+    // leaves nothing of itself in the next.
+    dialog->ExecSending([&] {
+        mail.GetHtml() = pageText.split(QLatin1Char('\n'));
+        mail.IdMessage1FromAddress = dialog->cxTextEditFrom->text();
+        mail.Subject = dialog->cxTextEditSubject->text();
+        // The plain-text part: the memo, then the page's table.
+        mail.GetPlainText() = dialog->cxMemoMessage->toPlainText().split(QLatin1Char('\n'));
+        mail.GetPlainText() << QString() << tableLinesOf(pageText);
+        // The memo's lines go before the page as paragraphs, as text: what was typed is no markup.
+        QStringList paragraphs;
+        for (const QString &line : dialog->cxMemoMessage->toPlainText().split(QLatin1Char('\n'))) {
+            if (line.isEmpty())
+                paragraphs << QStringLiteral("<p>&nbsp;</p>");
+            else
+                paragraphs << QStringLiteral("<p>") << line.toHtmlEscaped() << QStringLiteral("</p>");
+        }
+        // Inside the page's body, so that the page stays one valid document; a page without a body
+        // tag is a fragment and gets them in front.
+        QStringList &html = mail.GetHtml();
+        qsizetype bodyLine = -1;
+        for (qsizetype i = 0; i < html.size() && bodyLine < 0; ++i)
+            if (html[i].contains(QRegularExpression(QStringLiteral("<body[\\s>]"), QRegularExpression::CaseInsensitiveOption)))
+                bodyLine = i;
+        if (bodyLine < 0) {
+            html = paragraphs + html;
+        } else {
+            const QRegularExpressionMatch body =
+                QRegularExpression(QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption).match(html[bodyLine]);
+            const QString line = html[bodyLine];
+            const qsizetype end = body.hasMatch() ? body.capturedEnd() : line.size();
+            html[bodyLine] = line.left(end);
+            const QString rest = line.mid(end);
+            for (qsizetype k = 0; k < paragraphs.size(); ++k)
+                html.insert(bodyLine + 1 + k, paragraphs[k]);
+            if (!rest.isEmpty())
+                html.insert(bodyLine + 1 + paragraphs.size(), rest);
+        }
+        SendComposedEmail(mail);
+    });
 }
 
 void SendFileAsEmail(const QString &fileName)
@@ -147,6 +150,5 @@ void SendFileAsEmail(const QString &fileName)
     std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
     if (page)
         dialog->ShowHtmlContent(fileName);
-    if (dialog->exec() == QDialog::Accepted)
-        SendComposedEmail(mail);
+    dialog->ExecSending([&mail] { SendComposedEmail(mail); });
 }

@@ -14,6 +14,7 @@
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/DMSendMail.h"
+#include "Mail/Data/MailCompose.h"
 #include "Mail/Screens/FormSendEmail.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -338,10 +339,7 @@ void TFrameEditorInvoice::EmailInvoices(const TInvoiceNumberList &invoiceNumbers
         return;
     }
     const std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(this, &mail));
-    if (dialog->exec() == QDialog::Accepted) {
-        mail.ActionSendUsingSMTP->setEnabled(true);
-        mail.ActionSendUsingSMTP->trigger();
-    }
+    dialog->ExecSending([&mail] { SendComposedBySmtp(mail); });
 }
 
 // ---- the layout designer ----

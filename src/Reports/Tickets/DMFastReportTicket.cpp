@@ -150,9 +150,9 @@ void TDMFastReportTicket::createActions()
         &TDMFastReportTicket::ActionDOCExportExecute);
     add(ActionODSExport, "ActionODSExport", tr("Export As ODS..."), tr("Export As OpenDocument Spreadsheet..."), 71, false,
         &TDMFastReportTicket::ActionODSExportExecute);
-    add(ActionODTExport, "ActionODTExport", tr("Export as ODT..."), tr("Export As OpenDocument Text..."), 79, false,
+    add(ActionODTExport, "ActionODTExport", tr("Export As ODT..."), tr("Export As OpenDocument Text..."), 79, false,
         &TDMFastReportTicket::ActionODTExportExecute);
-    add(ActionPDFExport, "ActionPDFExport", tr("Export As PDF..."), tr("Export as PDF..."), 34, false,
+    add(ActionPDFExport, "ActionPDFExport", tr("Export As PDF..."), tr("Export As PDF..."), 34, false,
         &TDMFastReportTicket::ActionPDFExportExecute);
     add(ActionXLSExport, "ActionXLSExport", tr("Export As Excel..."), tr("Export As Excel..."), 63, false,
         &TDMFastReportTicket::ActionXLSExportExecute);

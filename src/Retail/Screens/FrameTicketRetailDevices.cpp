@@ -21,6 +21,7 @@
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Platform/Ui/Core/ToolWindowShortcuts.h"
 
 using namespace TicketRetailScreen;
 
@@ -45,6 +46,7 @@ void TFrameTicketRetail::openDeviceWindows()
         if (!TrafficSignalWindow)
             TrafficSignalWindow = new TFormTrafficSignal(nullptr);
         TrafficSignalWindow->OpenDevice(FWeighOutSettings->IODeviceIPAddress);
+        Ui::CarryShortcuts(this, TrafficSignalWindow);
         TrafficSignalWindow->show();
     }
     if (FWeighOutSettings->IPCameraCaptureEnabled) {
@@ -54,6 +56,7 @@ void TFrameTicketRetail::openDeviceWindows()
             // is known, and where no scale is set up): not only once the scale is chosen.
             CameraWindow->SetScaleName(FDMScale ? FDMScale->ScaleName : QString());
         }
+        Ui::CarryShortcuts(this, CameraWindow);
         CameraWindow->show();
         ActionTicketItemCaptureImage->setEnabled(true);
         FCameraSnapshots = std::make_unique<CameraWindowSnapshots>();
@@ -106,6 +109,7 @@ void TFrameTicketRetail::TimerOpenScaleTimer()
         if (!SplitWeighForm)
             SplitWeighForm = new TFormSplitWeigh(nullptr);
         SplitWeighForm->SetGetWeightAction(ActionSplitWeighAdd);
+        Ui::CarryShortcuts(this, SplitWeighForm);
         SplitWeighForm->show();
     }
 }

@@ -246,8 +246,7 @@ int TDMTickets::SendTicketEmail(const QStringList &files)
         mail.ActionSendUsingDefaultClient->trigger();
         return 0;
     }
-    if (ComposeMail(mail))
-        SendComposedEmail(mail);
+    ComposeAndSend(mail, [&mail] { SendComposedEmail(mail); });
     return 0;
 }
 

@@ -1,7 +1,8 @@
 // The office sends a test mail (Settings, Email, Send Email...) through a mail server that takes
 // the connection and never says a word. The window goes on answering the whole time: the
 // program's own window thread never stops running its events for a second, the progress window
-// says what is waited for, and its Cancel ends the wait with a word of why nothing was sent.
+// says what is waited for, and its Cancel ends the wait with a word of why nothing was sent; the
+// mail stays in its Send Email dialog for another try.
 #include <QDir>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -78,10 +79,18 @@ TEST_F(MailToASilentServer, TheWindowAnswersWhileTheMailWaitsAndCancelEndsTheWai
     std::cout << "[ FIGURE   ] the window's longest wait while the mail waited: " << *waiting << " ms" << std::endl;
 
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Cancel"), progress).ofClass(QStringLiteral("QPushButton")))) << screen.why().toStdString();
-    const std::optional<QString> told = screen.answerBox(QStringLiteral("^(Error|Warning|Information)$"), QStringLiteral("OK"), 20000);
-    ASSERT_TRUE(told) << "Cancel ended nothing; " << screen.shownWindows().toStdString();
+    // The user's own cancel is told as information, not as an error.
+    const std::optional<QString> told = screen.answerBox(QStringLiteral("^Information$"), QStringLiteral("OK"), 20000);
+    ASSERT_TRUE(told) << "Cancel ended nothing, or was told as a fault; " << screen.shownWindows().toStdString();
     EXPECT_TRUE(told->contains(QStringLiteral("The sending was cancelled."))) << told->toStdString();
     EXPECT_TRUE(screen.waitUntilGone(progress, 10000));
+    // The mail is still in its dialog, as it was, for another try.
+    const QString sendEmail = QStringLiteral("^Send Email$");
+    EXPECT_TRUE(screen.waitForWindow(sendEmail, 5000)) << "the typed mail went with the cancel; " << screen.shownWindows().toStdString();
+    EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Test email from 127.0.0.1"), sendEmail), 5000)) << screen.why().toStdString();
+    shot(QStringLiteral("kept"));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonCancel"), sendEmail))) << screen.why().toStdString();
+    EXPECT_TRUE(screen.waitUntilGone(sendEmail, 10000));
     const std::optional<qint64> after = screen.probe().longestStallMs();
     ASSERT_TRUE(after.has_value());
     EXPECT_LT(*after, 1000) << "the window did not answer for " << *after << " ms";

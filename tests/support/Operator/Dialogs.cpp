@@ -27,6 +27,7 @@ void DialogAnswerer::answer()
         return;
     }
     m_texts.append(dialog->message());
+    m_titles.append(dialog->windowTitle());
     m_leftOffsets.append(dialog->messageHostLeftOffset());
     if (m_beforeAnswer) {
         // Not again for this dialog while the action runs.

@@ -25,6 +25,8 @@ public:
     void setClosesOtherDialogs(bool on) { m_closesOthers = on; }
 
     const QStringList &texts() const { return m_texts; }
+    // The program's message dialogs' titles ("Error", "Information", ...), as texts() has them.
+    const QStringList &titles() const { return m_titles; }
     // Where each dialog's message text began, which tells the program's own form from others.
     const QList<int> &leftOffsets() const { return m_leftOffsets; }
 
@@ -36,5 +38,6 @@ private:
     bool m_closesOthers = false;
     QTimer m_timer;
     QStringList m_texts;
+    QStringList m_titles;
     QList<int> m_leftOffsets;
 };

@@ -21,6 +21,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Mail/Data/DMSendMail.h"
+#include "Mail/Data/MailCompose.h"
 #include "Mail/Screens/FormSendEmail.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -258,8 +259,5 @@ void TFrameLayoutPostTickets::EmailImportFiles()
         return;
     }
     std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(this, mail.get()));
-    if (dialog->exec() == QDialog::Accepted) {
-        mail->ActionSendUsingSMTP->setEnabled(true);
-        mail->ActionSendUsingSMTP->trigger();
-    }
+    dialog->ExecSending([&mail] { SendComposedBySmtp(*mail); });
 }

@@ -1,6 +1,7 @@
 #include "Platform/Report/Export/MailExportFilter.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -51,14 +52,20 @@ bool MailExportFilter::askMessage(QWidget *parent)
     form.setFields(Address.join(QStringLiteral(", ")), Subject, Lines.join(QLatin1Char('\n')));
     if (form.exec() != QDialog::Accepted)
         return false;
+    takeFields(form);
+    return true;
+}
+
+void MailExportFilter::takeFields(const MailExportForm &form)
+{
     Address = QStringList{form.address()};
     Subject = form.subject();
     Lines = form.text().split(QLatin1Char('\n'));
-    return true;
 }
 
 bool MailExportFilter::exportReport(ReportEngine &report, QString *error)
 {
+    m_cancelled = false;
     const auto fail = [error](const QString &reason) {
         if (error)
             *error = reason;
@@ -99,8 +106,10 @@ bool MailExportFilter::exportReport(ReportEngine &report, QString *error)
                                          [&](const std::atomic_bool &cancelled) {
                                              Sys::SendSmtpMessage(account, FromMail, recipients, bytes, &cancelled);
                                          });
-        if (!ended)
+        if (!ended) {
+            m_cancelled = true;
             return fail(Sys::SmtpCancelled().message());
+        }
     } catch (const VdError &failure) {
         return fail(failure.message());
     }
@@ -109,15 +118,33 @@ bool MailExportFilter::exportReport(ReportEngine &report, QString *error)
 
 bool MailExportFilter::exportReportTellingOutcome(ReportEngine &report, QWidget *parent)
 {
-    if (ShowDialog && !askMessage(parent))
-        return false;
+    if (!ShowDialog)
+        return sendTellingOutcome(report);
+    MailExportForm form(parent);
+    form.setFields(Address.join(QStringLiteral(", ")), Subject, Lines.join(QLatin1Char('\n')));
+    bool sent = false;
+    QObject::disconnect(form.ButtonOK, &QPushButton::clicked, &form, &QDialog::accept);
+    QObject::connect(form.ButtonOK, &QPushButton::clicked, &form, [&] {
+        takeFields(form);
+        sent = sendTellingOutcome(report);
+        if (sent)
+            form.accept();
+    });
+    form.exec();
+    return sent;
+}
+
+// A cancel is the user's own choice, told as such; anything else that kept the mail is an error.
+bool MailExportFilter::sendTellingOutcome(ReportEngine &report)
+{
     QString error;
     const bool sent = exportReport(report, &error);
     if (sent)
         Ui::MessageDlg(tr("Your email has been sent to:\n\n%1").arg(Recipients(Address).join(QLatin1Char('\n'))),
                        Ui::MsgDlgType::Information, Ui::mbOK);
     else
-        Ui::MessageDlg(tr("The e-mail was not sent.\n\n%1").arg(error), Ui::MsgDlgType::Error, Ui::mbOK);
+        Ui::MessageDlg(tr("The e-mail was not sent.\n\n%1").arg(error), m_cancelled ? Ui::MsgDlgType::Information : Ui::MsgDlgType::Error,
+                       Ui::mbOK);
     return sent;
 }
 

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace Report {
 
+class MailExportForm;
+
 // The e-mail export of a report module: the prepared pages go as a PDF attachment to the
 // recipients, sent straight to an SMTP server. The server, the account and the sender are
 // filled in by the module; the recipients, subject and text are asked in the mail form unless
@@ -49,11 +51,18 @@ public:
     // Sends the prepared pages; false with the reason when nothing was sent.
     bool exportReport(ReportEngine &report, QString *error = nullptr);
     // The mail form (when ShowDialog), then the send; the outcome is told in a message box and
-    // nothing is raised. False when nothing was sent.
+    // nothing is raised. A mail that did not go (refused, cancelled) leaves the form open as
+    // typed for another try; it closes once the mail went. False when nothing was sent.
     bool exportReportTellingOutcome(ReportEngine &report, QWidget *parent = nullptr);
 
     // The recipients of the address texts: split at commas and semicolons, blanks trimmed.
     static QStringList Recipients(const QStringList &address);
+
+private:
+    void takeFields(const MailExportForm &form);
+    bool sendTellingOutcome(ReportEngine &report);
+
+    bool m_cancelled = false;
 };
 
 } // namespace Report

@@ -46,6 +46,7 @@
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Platform/Ui/Core/ToolWindowShortcuts.h"
 
 QPointer<QWidget> SplitWeighWindow;
 
@@ -827,6 +828,7 @@ void TFrameTicket::ShowIPCameraForm()
         // known, and where no scale is set up): not only once the scale is chosen.
         IPCameraForm->SetScaleName(FDMScale ? FDMScale->ScaleName : QString());
     }
+    Ui::CarryShortcuts(this, IPCameraForm);
     IPCameraForm->show();
 }
 

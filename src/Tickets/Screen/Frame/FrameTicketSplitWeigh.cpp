@@ -7,6 +7,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Platform/Ui/Core/ToolWindowShortcuts.h"
 
 void TFrameTicket::ActionEnableSplitWeighingExecute()
 {
@@ -34,5 +35,6 @@ void TFrameTicket::ActionEnableSplitWeighingExecute()
         window->SetGetWeightAction(ActionSplitWeighAdd);
         SplitWeighWindow = window;
     }
+    Ui::CarryShortcuts(this, SplitWeighWindow);
     SplitWeighWindow->show();
 }

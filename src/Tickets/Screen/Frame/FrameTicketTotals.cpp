@@ -14,6 +14,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/DMSendMail.h"
+#include "Mail/Data/MailCompose.h"
 #include "Mail/Screens/FormSendEmail.h"
 #include "Mail/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -182,8 +183,7 @@ bool TFrameTicket::EmailTicketAsPdf(int serialNumber, const QString &tableName)
             mail.ActionSendUsingDefaultClient->trigger();
         } else {
             std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(this, &mail));
-            if (dialog->exec() == QDialog::Accepted)
-                SendComposedEmail(mail);
+            dialog->ExecSending([&mail] { SendComposedEmail(mail); });
         }
     }
     ActionPrintLastTicket->setEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Platform/Ui/Core/ToolWindowShortcuts.h"
 
 // The traffic-signal window beside the screen, when this computer has an I/O module. A second
 // call reuses the window and connects to the module again.
@@ -18,5 +19,6 @@ void TFrameTicket::ShowTrafficSignalForm()
         TrafficSignalForm = form;
     }
     form->OpenDevice(address);
+    Ui::CarryShortcuts(this, form);
     form->show();
 }
