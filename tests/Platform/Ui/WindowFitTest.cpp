@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Layout/PageButtonRow.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "support/Display/WindowFit.h"
@@ -227,6 +229,89 @@ Grid")"}},
              content->setMinimumHeight(600);
              Add<QLabel>(content, "cxLabelMaterialDescription", {10, 190, 200, 40})->setText("Wheat");
              area->setWidget(content);
+         },
+         {}},
+        {"a caption and a field half under the foot of a page that scrolls up and down",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 300, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(600);
+             Add<QLabel>(content, "cxLabelStart", {10, 190, 100, 20})->setText("Start:");
+             Add<QLineEdit>(content, "cxDateEditStart", {120, 185, 150, 30})->setText("31 Dec 2026");
+             Add<QCheckBox>(content, "cxCheckBoxTimes", {10, 192, 250, 24})->setText("Include times");
+             // Wholly below the view: reached by scrolling.
+             Add<QLabel>(content, "cxLabelEnd", {10, 300, 100, 20})->setText("End:");
+             area->setWidget(content);
+         },
+         {R"(cut: cxLabelStart "Start:")", R"(cut: cxDateEditStart "31 Dec 2026")", R"(cut: cxCheckBoxTimes "Include times")"}},
+        {"a page's row of buttons at the foot of the page it scrolls",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             auto *page = new QVBoxLayout(content);
+             auto *users = new QTreeWidget(content);
+             users->setMinimumHeight(400);
+             page->addWidget(users);
+             auto *buttons = new QHBoxLayout;
+             buttons->addStretch();
+             for (const char *caption : {"New", "Delete"}) {
+                 auto *button = new QToolButton(content);
+                 button->setObjectName(QStringLiteral("cxButton") + QLatin1String(caption));
+                 button->setText(QLatin1String(caption));
+                 buttons->addWidget(button);
+             }
+             page->addLayout(buttons);
+             area->setWidget(content);
+         },
+         {R"(scrolled away: cxButtonNew "New")", R"(scrolled away: cxButtonDelete "Delete")"}},
+        {"a page's row of buttons that the page marks, at the foot of the page it scrolls",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setObjectName("FrameSettingsUserEditASA");
+             auto *page = new QVBoxLayout(content);
+             auto *users = new QTreeWidget(content);
+             users->setMinimumHeight(400);
+             page->addWidget(users);
+             auto *buttons = new Ui::PageButtonRow(content);
+             auto *save = new QToolButton;
+             save->setText("Save");
+             buttons->addButton(save);
+             page->addWidget(buttons);
+             page->addStretch();
+             area->setWidget(content);
+         },
+         {R"(scrolled away: QToolButton in FrameSettingsUserEditASAButtons "Save")"}},
+        {"a page's row of buttons lifted below the page's scroll, and a button of the content at its foot",
+         [](QWidget *w) {
+             auto *holder = Add<QWidget>(w, "cxTabSheetAccounts", {10, 10, 400, 240});
+             auto *holderLayout = new QVBoxLayout(holder);
+             holderLayout->setContentsMargins(0, 0, 0, 0);
+             auto *area = new QScrollArea(holder);
+             area->setWidgetResizable(true);
+             holderLayout->addWidget(area);
+             auto *content = new QWidget;
+             content->setObjectName("FrameSettingsUserEditASA");
+             auto *page = new QVBoxLayout(content);
+             auto *users = new QTreeWidget(content);
+             users->setMinimumHeight(400);
+             page->addWidget(users);
+             // One button alone at the foot is the content's, reached by scrolling.
+             auto *browse = new QPushButton("Browse...", content);
+             browse->setObjectName("cxButtonBrowse");
+             page->addWidget(browse);
+             auto *buttons = new Ui::PageButtonRow(content);
+             for (const char *caption : {"New", "Save"}) {
+                 auto *button = new QToolButton;
+                 button->setText(QLatin1String(caption));
+                 buttons->addButton(button);
+             }
+             page->addWidget(buttons);
+             area->setWidget(content);
+             Ui::PageButtonRow::LiftBelow(content, holder);
          },
          {}},
         {"a page that scrolls sideways",
