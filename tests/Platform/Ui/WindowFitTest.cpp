@@ -51,6 +51,21 @@ Widget *Add(QWidget *parent, const char *name, QRect geometry)
     return widget;
 }
 
+// The user accounts page in the area that scrolls it: its list of users, higher than the area;
+// the page's layout, for what stands below the list.
+QVBoxLayout *AccountsPage(QScrollArea *area)
+{
+    area->setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setObjectName("FrameSettingsUserEditASA");
+    auto *page = new QVBoxLayout(content);
+    auto *users = new QTreeWidget(content);
+    users->setMinimumHeight(400);
+    page->addWidget(users);
+    area->setWidget(content);
+    return page;
+}
+
 struct FitCase {
     const char *what;
     std::function<void(QWidget *window)> build;
@@ -247,42 +262,27 @@ Grid")"}},
          {R"(cut: cxLabelStart "Start:")", R"(cut: cxDateEditStart "31 Dec 2026")", R"(cut: cxCheckBoxTimes "Include times")"}},
         {"a page's row of buttons at the foot of the page it scrolls",
          [](QWidget *w) {
-             auto *area = Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200});
-             area->setWidgetResizable(true);
-             auto *content = new QWidget;
-             auto *page = new QVBoxLayout(content);
-             auto *users = new QTreeWidget(content);
-             users->setMinimumHeight(400);
-             page->addWidget(users);
+             QVBoxLayout *page = AccountsPage(Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200}));
              auto *buttons = new QHBoxLayout;
              buttons->addStretch();
              for (const char *caption : {"New", "Delete"}) {
-                 auto *button = new QToolButton(content);
+                 auto *button = new QToolButton(page->parentWidget());
                  button->setObjectName(QStringLiteral("cxButton") + QLatin1String(caption));
                  button->setText(QLatin1String(caption));
                  buttons->addWidget(button);
              }
              page->addLayout(buttons);
-             area->setWidget(content);
          },
          {R"(scrolled away: cxButtonNew "New")", R"(scrolled away: cxButtonDelete "Delete")"}},
         {"a page's row of buttons that the page marks, at the foot of the page it scrolls",
          [](QWidget *w) {
-             auto *area = Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200});
-             area->setWidgetResizable(true);
-             auto *content = new QWidget;
-             content->setObjectName("FrameSettingsUserEditASA");
-             auto *page = new QVBoxLayout(content);
-             auto *users = new QTreeWidget(content);
-             users->setMinimumHeight(400);
-             page->addWidget(users);
-             auto *buttons = new Ui::PageButtonRow(content);
+             QVBoxLayout *page = AccountsPage(Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200}));
+             auto *buttons = new Ui::PageButtonRow(page->parentWidget());
              auto *save = new QToolButton;
              save->setText("Save");
              buttons->addButton(save);
              page->addWidget(buttons);
              page->addStretch();
-             area->setWidget(content);
          },
          {R"(scrolled away: QToolButton in FrameSettingsUserEditASAButtons "Save")"}},
         {"a page's row of buttons lifted below the page's scroll, and a button of the content at its foot",
@@ -291,27 +291,20 @@ Grid")"}},
              auto *holderLayout = new QVBoxLayout(holder);
              holderLayout->setContentsMargins(0, 0, 0, 0);
              auto *area = new QScrollArea(holder);
-             area->setWidgetResizable(true);
              holderLayout->addWidget(area);
-             auto *content = new QWidget;
-             content->setObjectName("FrameSettingsUserEditASA");
-             auto *page = new QVBoxLayout(content);
-             auto *users = new QTreeWidget(content);
-             users->setMinimumHeight(400);
-             page->addWidget(users);
+             QVBoxLayout *page = AccountsPage(area);
              // One button alone at the foot is the content's, reached by scrolling.
-             auto *browse = new QPushButton("Browse...", content);
+             auto *browse = new QPushButton("Browse...", page->parentWidget());
              browse->setObjectName("cxButtonBrowse");
              page->addWidget(browse);
-             auto *buttons = new Ui::PageButtonRow(content);
+             auto *buttons = new Ui::PageButtonRow(page->parentWidget());
              for (const char *caption : {"New", "Save"}) {
                  auto *button = new QToolButton;
                  button->setText(QLatin1String(caption));
                  buttons->addButton(button);
              }
              page->addWidget(buttons);
-             area->setWidget(content);
-             Ui::PageButtonRow::LiftBelow(content, holder);
+             Ui::PageButtonRow::LiftBelow(page->parentWidget(), holder);
          },
          {}},
         {"a page that scrolls sideways",

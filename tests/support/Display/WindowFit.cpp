@@ -407,7 +407,10 @@ private:
         if (whole.isEmpty() || shown == whole)
             return;
         if (scrolled) {
-            checkPartlyScrolled(label, whole, label->text());
+            // The letters start below the room the font keeps above its capitals.
+            const QFontMetrics metrics = label->fontMetrics();
+            const int aboveCapitals = std::clamp(metrics.ascent() - qCeil(metrics.capHeight()), 0, whole.height());
+            checkPartlyScrolled(label, whole.adjusted(0, aboveCapitals, 0, 0), label->text());
             return;
         }
         // The panel that ends first names the place to mend.

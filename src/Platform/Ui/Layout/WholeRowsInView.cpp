@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
 
 namespace Ui {
@@ -39,30 +40,39 @@ bool IsReadControl(const QWidget *widget)
            || qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
-// The part of a control that is read: a label's lines where its alignment puts them in its box
-// (a label is often higher than its text, beside a higher field), else the whole control.
+// The part of a control that is read: a label's letters where its alignment puts them in its
+// box (a label is often higher than its text, beside a higher field; the letters start below the
+// room the font keeps above its capitals), else the whole control.
 QRect ReadSpan(const QWidget *widget)
 {
     const auto *label = qobject_cast<const QLabel *>(widget);
     if (!label || label->text().isEmpty())
         return widget->rect();
     const QRect room = label->contentsRect();
-    const int lines = label->wordWrap() ? label->heightForWidth(room.width()) : label->fontMetrics().height() * int(label->text().count(QLatin1Char('\n')) + 1);
+    const QFontMetrics metrics = label->fontMetrics();
+    const int lines = label->wordWrap() ? label->heightForWidth(room.width()) : metrics.height() * int(label->text().count(QLatin1Char('\n')) + 1);
     const int high = std::clamp(lines, 0, room.height());
     const Qt::Alignment alignment = label->alignment();
     const int top = alignment & Qt::AlignBottom ? room.bottom() + 1 - high : alignment & Qt::AlignTop ? room.top() : room.top() + (room.height() - high) / 2;
-    return QRect(room.left(), top, room.width(), high);
+    const int aboveCapitals = std::clamp(metrics.ascent() - qCeil(metrics.capHeight()), 0, high);
+    return QRect(room.left(), top + aboveCapitals, room.width(), high - aboveCapitals);
 }
 
-// Whether the widget stands in an area of its own inside the page that scrolls it (a list, a box
-// that scrolls its items), which shows its rows in part as it scrolls them. An area that holds
-// its page whole is part of this page.
-bool InAScrollOfItsOwn(const QWidget *widget, const QWidget *page)
+// Whether an area inside the page cuts or hides the widget itself: a list (whose rows scroll as
+// its data's), or a box that scrolls its own items and shows this one not whole. What a box
+// inside the page shows whole is the page's to show whole too.
+bool HiddenByAnAreaOfItsOwn(const QWidget *widget, const QWidget *page)
 {
-    for (const QWidget *up = widget->parentWidget(); up && up != page; up = up->parentWidget())
-        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(up);
-            area && (qobject_cast<const QAbstractItemView *>(area) || area->verticalScrollBar()->isVisibleTo(area)))
+    for (const QWidget *up = widget->parentWidget(); up && up != page; up = up->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(up);
+        if (!area)
+            continue;
+        if (qobject_cast<const QAbstractItemView *>(area))
             return true;
+        const QWidget *view = area->viewport();
+        if (!QRect(view->mapTo(page, QPoint(0, 0)), view->size()).contains(QRect(widget->mapTo(page, QPoint(0, 0)), widget->size())))
+            return true;
+    }
     return false;
 }
 
@@ -126,12 +136,12 @@ QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view
 {
     QList<std::pair<int, int>> rows;
     for (const QWidget *widget : page->findChildren<QWidget *>()) {
-        if (!IsReadControl(widget) || !widget->isVisibleTo(page) || InAScrollOfItsOwn(widget, page))
+        if (!IsReadControl(widget) || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page))
             continue;
         const QRect span = ReadSpan(widget);
         const int at = widget->mapTo(page, span.topLeft()).y();
-        // One as high as half the view is shown in part however the page stands.
-        if (span.height() < view / 2)
+        // One as high as the view is shown in part however the page stands.
+        if (span.height() < view)
             rows.append({at, at + span.height()});
 
     }
@@ -141,7 +151,7 @@ QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view
 bool WholeRowsInView::cutsADrawnPart(const QWidget *page, int bottom, int foot)
 {
     for (const QWidget *widget : page->findChildren<QWidget *>()) {
-        if (IsReadControl(widget) || !widget->isVisibleTo(page) || InAScrollOfItsOwn(widget, page)
+        if (IsReadControl(widget) || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page)
             || !widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
             continue;
         const int at = widget->mapTo(page, QPoint(0, 0)).y();
