@@ -389,7 +389,7 @@ void GridRecordCards::arrangeFlow()
         frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setTight(frame, false);
     }
-    const QSize viewport = m_scroll->viewport()->size();
+    const QSize viewport = m_scroll->viewport()->size() + QSize(0, WholeRowsInView::footRoom(m_scroll));
     QSize size(CardWidth, tallest());
     // In a view lower than its cards (a list with the keyboard below it on a 600 pixel screen)
     // the cards give up the room around their lines, then take a smaller font, so that each

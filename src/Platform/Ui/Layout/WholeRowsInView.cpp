@@ -85,6 +85,12 @@ void WholeRowsInView::keep(QScrollArea *area)
         new WholeRowsInView(area);
 }
 
+int WholeRowsInView::footRoom(const QScrollArea *area)
+{
+    const auto *kept = area->findChild<WholeRowsInView *>(QString(), Qt::FindDirectChildrenOnly);
+    return kept ? kept->m_footRoom : 0;
+}
+
 WholeRowsInView::WholeRowsInView(QScrollArea *area) : QObject(area), m_area(area), m_later(new QTimer(this))
 {
     m_later->setSingleShot(true);
@@ -92,8 +98,10 @@ WholeRowsInView::WholeRowsInView(QScrollArea *area) : QObject(area), m_area(area
     connect(m_later, &QTimer::timeout, this, &WholeRowsInView::follow);
     area->installEventFilter(this);
     connect(area->verticalScrollBar(), &QScrollBar::actionTriggered, this, &WholeRowsInView::snapToWholeRows);
-    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &WholeRowsInView::follow);
-    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &WholeRowsInView::follow);
+    // Measured once the change is done, never within it: a page's range changes while its
+    // controls are made or gone (cards laid out again), and their texts are not to be read then.
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, m_later, qOverload<>(&QTimer::start));
+    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, m_later, qOverload<>(&QTimer::start));
     follow();
 }
 

@@ -22,6 +22,11 @@ class WholeRowsInView : public QObject {
 public:
     // Made a child of the area and gone with it.
     static void keep(QScrollArea *area);
+    // The room kept at the foot of the area's view, below the rows it shows whole (0 where the
+    // page fits or the area does not keep whole rows). What fits its page to the view's height
+    // fits it to the height with this room: fitted to the view without it, the page would fit,
+    // the room would go, and the page would be fitted again, without end.
+    static int footRoom(const QScrollArea *area);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
