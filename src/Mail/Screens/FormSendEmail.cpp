@@ -34,6 +34,7 @@
 #include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Layout/WholeRowsInView.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 #include "Reports/Viewer/FramePDFViewer.h"
@@ -181,6 +182,7 @@ void TFormSendEmail::createControls()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    Ui::WholeRowsInView::keep(scroll);
     auto *group = new QVBoxLayout(this);
     group->addWidget(scroll, 1);
     group->addLayout(buttons);

@@ -106,6 +106,11 @@ void TCounterOnALowPage::setLow(bool low)
         }
     }
     m_groups.topRow->setScrollsContent(low);
+    // The truck's fields scroll in a column of their own, as the customer's pages do theirs:
+    // beside them the box is as high as the scale's column, and each column ends its view above
+    // the first caption it would cut (the rows of the three columns do not line up), the live
+    // weight whole.
+    m_groups.truck->setScrollsContent(low);
     keepTheScaleCompact(low);
     // One above the other the scale stands under the truck, as designed.
     if (!low)
@@ -190,8 +195,9 @@ bool TCounterOnALowPage::saleFieldsFitOneLine() const
     };
     const auto *row = m_layout->findChild<QWidget *>(m_groups.topRow->objectName());
     const int spacing = row && row->layout() ? std::max(row->layout()->spacing(), 0) : 0;
-    const int needed = least(m_groups.pages) + least(m_groups.truck) + least(m_groups.scale) + 2 * spacing
-                       + m_layout->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The box's bar and the truck's column's own.
+    const int bars = 2 * m_layout->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int needed = least(m_groups.pages) + least(m_groups.truck) + least(m_groups.scale) + 2 * spacing + bars;
     return needed <= m_layout->viewport()->width();
 }
 

@@ -26,6 +26,8 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Layout/PageButtonRow.h"
+#include "Platform/Ui/Layout/WholeRowsInView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
 #include "Settings/Pages/FrameSettingsFolders.h"
@@ -144,6 +146,7 @@ TFrameSettings::TFrameSettings(QWidget *owner) : QWidget(owner)
         scroll->setObjectName(QLatin1String(name) + QStringLiteral("Scroll"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        Ui::WholeRowsInView::keep(scroll);
         pageLayout->addWidget(scroll);
         cxPageControl1->addWidget(page);
     }
@@ -293,7 +296,7 @@ void TFrameSettings::AfterConstruction()
     if (!FPageFrame) {
         FPageFrame = createPageFrame(cxTabSheetAbout);
         if (FPageFrame)
-            pageScroll(FActivePage)->setWidget(FPageFrame);
+            showPageFrame(FActivePage, FPageFrame);
     }
     const std::function<bool()> &check = AdministratorCheck();
     const bool administrator = check ? check() : defaultAdministratorCheck();
@@ -318,6 +321,14 @@ void TFrameSettings::SelectPage(TPage page)
 QScrollArea *TFrameSettings::pageScroll(int page) const
 {
     return cxPageControl1->widget(page)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The frame scrolls in its page where the page is lower or narrower than the frame; the frame's
+// own buttons stand below the scroll, in view however far the frame is scrolled.
+void TFrameSettings::showPageFrame(int page, QWidget *frame)
+{
+    pageScroll(page)->setWidget(frame);
+    FPageButtons = Ui::PageButtonRow::LiftBelow(frame, cxPageControl1->widget(page));
 }
 
 bool TFrameSettings::isDataSourcePage(int page) const
@@ -350,7 +361,7 @@ void TFrameSettings::cxPageControl1PageChanging(int newPage)
     if (!frame)
         return;
     FPageFrame = frame;
-    pageScroll(newPage)->setWidget(frame);
+    showPageFrame(newPage, frame);
     switch (newPage) {
     case cxTabSheetScale:
     case cxTabSheetDataSource:
@@ -396,6 +407,8 @@ void TFrameSettings::FreePageFrame()
         action->setVisible(false);
     if (FActivePage < 0)
         return;
+    // The buttons go first: they work on the frame's actions.
+    delete FPageButtons.data();
     if (FPageFrame) {
         if (isDataSourcePage(FActivePage) && DMDatabase)
             DMDatabase->RemoveConnectionWindow(FPageFrame);

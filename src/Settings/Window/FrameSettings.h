@@ -164,6 +164,7 @@ private:
     QWidget *createPageFrame(int page);
     bool isDataSourcePage(int page) const;
     QScrollArea *pageScroll(int page) const;
+    void showPageFrame(int page, QWidget *frame);
     void showDataSourceView(const char *view);
     // The accordion's link of a page: the visible item that shows it.
     Ui::NavBarItem *itemOfPage(int page) const;
@@ -171,6 +172,8 @@ private:
     void ApplyNavBarFont(const QFont &font);
 
     QPointer<QWidget> FPageFrame;
+    // The page frame's own buttons, which stand below its scroll.
+    QPointer<QWidget> FPageButtons;
     int FActivePage = -1;
     TDMDatabase *DMDatabaseRemote = nullptr;
     QHash<Ui::NavBarItem *, int> FItemPages;

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Layout/PageButtonRow.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "support/Display/WindowFit.h"
@@ -47,6 +49,21 @@ Widget *Add(QWidget *parent, const char *name, QRect geometry)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
+}
+
+// The user accounts page in the area that scrolls it: its list of users, higher than the area;
+// the page's layout, for what stands below the list.
+QVBoxLayout *AccountsPage(QScrollArea *area)
+{
+    area->setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setObjectName("FrameSettingsUserEditASA");
+    auto *page = new QVBoxLayout(content);
+    auto *users = new QTreeWidget(content);
+    users->setMinimumHeight(400);
+    page->addWidget(users);
+    area->setWidget(content);
+    return page;
 }
 
 struct FitCase {
@@ -227,6 +244,67 @@ Grid")"}},
              content->setMinimumHeight(600);
              Add<QLabel>(content, "cxLabelMaterialDescription", {10, 190, 200, 40})->setText("Wheat");
              area->setWidget(content);
+         },
+         {}},
+        {"a caption and a field half under the foot of a page that scrolls up and down",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "dxLayoutControl1", {10, 10, 300, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(600);
+             Add<QLabel>(content, "cxLabelStart", {10, 190, 100, 20})->setText("Start:");
+             Add<QLineEdit>(content, "cxDateEditStart", {120, 185, 150, 30})->setText("31 Dec 2026");
+             Add<QCheckBox>(content, "cxCheckBoxTimes", {10, 192, 250, 24})->setText("Include times");
+             // Wholly below the view: reached by scrolling.
+             Add<QLabel>(content, "cxLabelEnd", {10, 300, 100, 20})->setText("End:");
+             area->setWidget(content);
+         },
+         {R"(cut: cxLabelStart "Start:")", R"(cut: cxDateEditStart "31 Dec 2026")", R"(cut: cxCheckBoxTimes "Include times")"}},
+        {"a page's row of buttons at the foot of the page it scrolls",
+         [](QWidget *w) {
+             QVBoxLayout *page = AccountsPage(Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200}));
+             auto *buttons = new QHBoxLayout;
+             buttons->addStretch();
+             for (const char *caption : {"New", "Delete"}) {
+                 auto *button = new QToolButton(page->parentWidget());
+                 button->setObjectName(QStringLiteral("cxButton") + QLatin1String(caption));
+                 button->setText(QLatin1String(caption));
+                 buttons->addWidget(button);
+             }
+             page->addLayout(buttons);
+         },
+         {R"(scrolled away: cxButtonNew "New")", R"(scrolled away: cxButtonDelete "Delete")"}},
+        {"a page's row of buttons that the page marks, at the foot of the page it scrolls",
+         [](QWidget *w) {
+             QVBoxLayout *page = AccountsPage(Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200}));
+             auto *buttons = new Ui::PageButtonRow(page->parentWidget());
+             auto *save = new QToolButton;
+             save->setText("Save");
+             buttons->addButton(save);
+             page->addWidget(buttons);
+             page->addStretch();
+         },
+         {R"(scrolled away: QToolButton in FrameSettingsUserEditASAButtons "Save")"}},
+        {"a page's row of buttons lifted below the page's scroll, and a button of the content at its foot",
+         [](QWidget *w) {
+             auto *holder = Add<QWidget>(w, "cxTabSheetAccounts", {10, 10, 400, 240});
+             auto *holderLayout = new QVBoxLayout(holder);
+             holderLayout->setContentsMargins(0, 0, 0, 0);
+             auto *area = new QScrollArea(holder);
+             holderLayout->addWidget(area);
+             QVBoxLayout *page = AccountsPage(area);
+             // One button alone at the foot is the content's, reached by scrolling.
+             auto *browse = new QPushButton("Browse...", page->parentWidget());
+             browse->setObjectName("cxButtonBrowse");
+             page->addWidget(browse);
+             auto *buttons = new Ui::PageButtonRow(page->parentWidget());
+             for (const char *caption : {"New", "Save"}) {
+                 auto *button = new QToolButton;
+                 button->setText(QLatin1String(caption));
+                 buttons->addButton(button);
+             }
+             page->addWidget(buttons);
+             Ui::PageButtonRow::LiftBelow(page->parentWidget(), holder);
          },
          {}},
         {"a page that scrolls sideways",

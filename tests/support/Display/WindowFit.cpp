@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,7 @@
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Layout/PageButtonRow.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
@@ -87,15 +89,61 @@ bool WholeInItsToolTip(const QWidget *widget, const QString &text)
     return false;
 }
 
+// Whether the layout item is a row of buttons alone (and the room between them), two at least,
+// the button one of them.
+bool IsRowOfButtonsWith(QLayoutItem *item, const QWidget *button)
+{
+    const QLayout *row = item->layout() ? item->layout() : item->widget() ? item->widget()->layout() : nullptr;
+    if (!row)
+        return false;
+    int buttons = 0;
+    bool holds = false;
+    for (int index = 0; index < row->count(); ++index) {
+        QLayoutItem *part = row->itemAt(index);
+        if (part->spacerItem())
+            continue;
+        const QWidget *widget = part->widget();
+        if (!qobject_cast<const QAbstractButton *>(widget))
+            return false;
+        if (!widget->isVisibleTo(widget->parentWidget()))
+            continue;
+        ++buttons;
+        holds = holds || widget == button;
+    }
+    return holds && buttons >= 2;
+}
+
+// A row of buttons alone at the foot of a page that an area scrolls (New, Delete, Save, Undo
+// under what the page shows): the page's own buttons, whether or not the page marks them so.
+bool StandsInAFootRowOfButtons(const QWidget *button)
+{
+    for (const QWidget *up = button->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        const auto *area = qobject_cast<const QScrollArea *>(up->parentWidget() ? up->parentWidget()->parentWidget() : nullptr);
+        if (!area || area->widget() != up)
+            continue;
+        QLayout *page = up->layout();
+        for (int index = page ? page->count() - 1 : -1; index >= 0; --index) {
+            QLayoutItem *item = page->itemAt(index);
+            if (item->spacerItem() || (item->widget() && !item->widget()->isVisibleTo(up)))
+                continue;
+            return IsRowOfButtonsWith(item, button);
+        }
+        return false;
+    }
+    return false;
+}
+
 // A button the screen or dialog itself works with, as against one of its content (a field's
 // Browse..., a group's own): a dialog's button box, a tool bar, the navigation bar's items, a
 // list's navigator, a wizard's buttons and the ticket date filter's Refresh. A page may scroll
 // its content up and down; these stand in view.
 bool IsOwnCommand(const QWidget *button)
 {
+    if (StandsInAFootRowOfButtons(button))
+        return true;
     for (const QWidget *up = button->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
         if (qobject_cast<const QDialogButtonBox *>(up) || qobject_cast<const QToolBar *>(up) || qobject_cast<const Ui::NavBar *>(up)
-            || qobject_cast<const Ui::DBNavigator *>(up))
+            || qobject_cast<const Ui::DBNavigator *>(up) || qobject_cast<const Ui::PageButtonRow *>(up))
             return true;
         if (const auto *wizard = qobject_cast<const Ui::WizardControl *>(up)) {
             using Kind = Ui::WizardControl::Button;
@@ -172,6 +220,7 @@ public:
             checkText(widget);
             checkWords(widget);
             checkPlace(widget);
+            checkFieldInView(widget);
             // A scroll area over a drawn surface (a picture, a report page being designed) shows
             // data, as an item view does; one over controls is a page.
             if (const auto *area = qobject_cast<const QScrollArea *>(widget);
@@ -375,8 +424,15 @@ private:
         const QRect whole(label->mapTo(m_window, text.topLeft()), text.size());
         bool scrolled = false;
         const QRect shown = visibleRect(label, &scrolled) & whole;
-        if (whole.isEmpty() || scrolled || shown == whole)
+        if (whole.isEmpty() || shown == whole)
             return;
+        if (scrolled) {
+            // The letters start below the room the font keeps above its capitals.
+            const QFontMetrics metrics = label->fontMetrics();
+            const int aboveCapitals = std::clamp(metrics.ascent() - qCeil(metrics.capHeight()), 0, whole.height());
+            checkPartlyScrolled(label, whole.adjusted(0, aboveCapitals, 0, 0), label->text());
+            return;
+        }
         // The panel that ends first names the place to mend.
         const QWidget *cutBy = label->parentWidget();
         for (const QWidget *up = cutBy; up && up != m_window; up = up->parentWidget())
@@ -678,6 +734,48 @@ private:
                 *scrolled = true;
         }
         return shown;
+    }
+
+    // A page that scrolls up and down reaches what it holds, but where its view ends across a
+    // caption or a value the user reads half of it (the tops of the letters, a field's upper
+    // half): the page is to show it whole or not at all. The rows of an item view scroll as its
+    // data's and are not looked at.
+    void checkPartlyScrolled(const QWidget *widget, const QRect &whole, const QString &text)
+    {
+        for (const QWidget *up = widget->parentWidget(); up && up != m_window; up = up->parentWidget()) {
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(up->parentWidget());
+            if (!area || area->viewport() != up)
+                continue;
+            const QRect in = QRect(up->mapTo(m_window, QPoint(0, 0)), up->size()) & whole;
+            if (in == whole)
+                continue;
+            // A field or a button may lose a pixel or two of its frame; a label's letters not one.
+            const int frame = qobject_cast<const QLabel *>(widget) ? 0 : 2;
+            if (!in.isEmpty() && in.height() < whole.height() - frame && !qobject_cast<const QAbstractItemView *>(area))
+                add(QStringLiteral("cut"), widget, text,
+                    QStringLiteral("%1 of %2 px high shown at the edge of %3's view").arg(in.height()).arg(whole.height()).arg(NameOf(area)));
+            return;
+        }
+    }
+
+    // A field's value, or a choice's caption, half under the edge of a page's view.
+    void checkFieldInView(const QWidget *widget)
+    {
+        QString text;
+        // An editable choice's field is the choice's own.
+        if (const auto *edit = qobject_cast<const QLineEdit *>(widget); edit && !qobject_cast<const QComboBox *>(widget->parentWidget()))
+            text = edit->displayText().isEmpty() ? edit->placeholderText() : edit->displayText();
+        else if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+            text = combo->currentText();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !qobject_cast<const QTabBar *>(widget->parentWidget())
+                 && !qobject_cast<const QAbstractItemView *>(widget->parentWidget()) && !IsOwnCommand(widget))
+            text = ShownCaption(button->text()).isEmpty() ? button->toolTip() : ShownCaption(button->text());
+        else
+            return;
+        const QRect whole(widget->mapTo(m_window, QPoint(0, 0)), widget->size());
+        bool scrolled = false;
+        if (const QRect shown = visibleRect(widget, &scrolled) & whole; scrolled && !shown.isEmpty() && shown != whole)
+            checkPartlyScrolled(widget, whole, text);
     }
 
     void checkPlace(const QWidget *widget)

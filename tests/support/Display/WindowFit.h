@@ -16,8 +16,11 @@ class QWidget;
 //              against its column), tiles (the caption, and the hint why a tile cannot open,
 //              which is not to run into it), and any text the program itself shortened with
 //              "…" (but for one shortened in its middle whose tool tip gives it whole, as a
-//              long path is shown); a chart's name or value it shortened to "..."; a gauge (the live weight) shown only in part, whether the
-//              panels around it or a page scrolled over it cut it, or smaller than its least
+//              long path is shown); a chart's name or value it shortened to "..."; a gauge
+//              (the live weight) shown only in part, whether the panels around it or a page
+//              scrolled over it cut it, or smaller than its least; and a caption, a field or
+//              a button of a page's content that the edge of the page's view crosses, shown in
+//              part (one wholly scrolled out of view is reached by scrolling, as content is)
 //   off screen a button (or tab) not wholly on the screen
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
 //              widgets around it, except where a page scrolls its content up and down; or a
@@ -25,7 +28,8 @@ class QWidget;
 //   scrolled away
 //              one of the screen's or dialog's own buttons (a button box's, a tool bar's, the
 //              navigation bar's items, a list's navigator's, a wizard's, the date filter's
-//              Refresh) that a page scrolling up and down shows only in part or not at all:
+//              Refresh, a page's row of buttons: a Ui::PageButtonRow, or any row of buttons
+//              alone at the foot of a page an area scrolls) that a page scrolling up and down shows only in part or not at all:
 //              content may scroll, the buttons that work on it may not
 //   scroll bar a sideways scroll bar on a page (an item view's or text box's own bars are its
 //              data's and allowed, as are those over a drawn surface such as a picture or a

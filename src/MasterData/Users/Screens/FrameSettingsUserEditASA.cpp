@@ -24,6 +24,7 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
+#include "Platform/Ui/Layout/PageButtonRow.h"
 
 namespace Statements = UserAccountStatements;
 
@@ -175,15 +176,14 @@ void TFrameSettingsUserEditASA::createControls()
     details->addWidget(comment, 1);
     splitter->setStretchFactor(1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cxButton1 = actionButton(ActionAccountNew, "cxButton1", this);
-    cxButton2 = actionButton(ActionAccountDelete, "cxButton2", this);
-    cxButton3 = actionButton(ActionAccountSave, "cxButton3", this);
-    cxButton4 = actionButton(ActionAccountUndo, "cxButton4", this);
+    auto *buttons = new Ui::PageButtonRow(this);
+    cxButton1 = actionButton(ActionAccountNew, "cxButton1", buttons);
+    cxButton2 = actionButton(ActionAccountDelete, "cxButton2", buttons);
+    cxButton3 = actionButton(ActionAccountSave, "cxButton3", buttons);
+    cxButton4 = actionButton(ActionAccountUndo, "cxButton4", buttons);
     for (QToolButton *button : {cxButton1, cxButton2, cxButton3, cxButton4})
-        buttons->addWidget(button);
-    layout->addLayout(buttons);
+        buttons->addButton(button);
+    layout->addWidget(buttons);
 
     FDQuery1 = new Data::Query(this);
     FDQuery1->setObjectName(QStringLiteral("FDQuery1"));

@@ -20,6 +20,7 @@
 #include "Platform/Ui/Grid/GridLayoutRecordRow.h"
 #include "Platform/Ui/Grid/GridRecordCards.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/WholeRowsInView.h"
 
 namespace Ui {
 
@@ -36,6 +37,8 @@ GridLayoutView::GridLayoutView(Kind kind, QWidget *parent)
     m_modes = new QStackedWidget(this);
     m_scroll = new QScrollArea(m_modes);
     m_scroll->setWidgetResizable(true);
+    // A record longer than the view scrolls by whole fields.
+    WholeRowsInView::keep(m_scroll);
     m_card = new QWidget(m_scroll);
     auto *cardLayout = new QVBoxLayout(m_card);
     m_emptyNote = new QLabel(m_card);

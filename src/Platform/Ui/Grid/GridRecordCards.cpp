@@ -18,6 +18,7 @@
 
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Ui/Core/ScaledFont.h"
+#include "Platform/Ui/Layout/WholeRowsInView.h"
 
 namespace Ui {
 
@@ -82,6 +83,8 @@ GridRecordCards::GridRecordCards(QWidget *parent) : QWidget(parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_area = new Area(this);
     m_scroll->setWidget(m_area);
+    // Cards lower than the view scroll by whole lines of text, none shown half at the foot.
+    WholeRowsInView::keep(m_scroll);
     // The cards follow the room the scroll area leaves them, which changes after the view's own
     // size (a scroll bar shown or hidden, the layout below settled).
     m_scroll->viewport()->installEventFilter(this);
@@ -386,7 +389,7 @@ void GridRecordCards::arrangeFlow()
         frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setTight(frame, false);
     }
-    const QSize viewport = m_scroll->viewport()->size();
+    const QSize viewport = m_scroll->viewport()->size() + QSize(0, WholeRowsInView::footRoom(m_scroll));
     QSize size(CardWidth, tallest());
     // In a view lower than its cards (a list with the keyboard below it on a 600 pixel screen)
     // the cards give up the room around their lines, then take a smaller font, so that each

@@ -22,6 +22,7 @@
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Layout/LayoutItemWords.h"
 #include "Platform/Ui/Layout/LayoutSplitterPanes.h"
+#include "Platform/Ui/Layout/WholeRowsInView.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Controls/ScrollPage.h"
 
@@ -605,6 +606,8 @@ LayoutControl::LayoutControl(QWidget *parent) : QScrollArea(parent)
     auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     setWidget(m_content);
+    // Lower than its items, the page scrolls them by whole rows.
+    WholeRowsInView::keep(this);
     m_root = new LayoutGroup(this, QStringLiteral("Root"));
     m_root->m_hidden = true;
     m_root->m_showBorder = false;

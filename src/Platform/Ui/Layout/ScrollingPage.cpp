@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Layout/WholeRowsInView.h"
 
 namespace Ui {
 
@@ -21,6 +22,7 @@ ScrollingPage::ScrollingPage(QWidget *page, QWidget *parent) : QScrollArea(paren
     page->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     page->installEventFilter(this);
+    WholeRowsInView::keep(this);
 }
 
 QSize ScrollingPage::sizeHint() const

@@ -33,6 +33,7 @@
 #include "Platform/Ui/DataControls/LookupNames.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Layout/WholeRowsInView.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/IndustryLayouts.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -191,6 +192,7 @@ TFrameSettingsTicket::TFrameSettingsTicket(QWidget *owner) : QWidget(owner)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    Ui::WholeRowsInView::keep(scroll);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(scroll);

@@ -1,0 +1,117 @@
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "Platform/Ui/Layout/WholeRowsInView.h"
+#include "support/Display/WindowFit.h"
+
+namespace {
+
+constexpr int Rows = 12;
+
+// A page of captioned date fields, one to a row, in an area that scrolls it up and down.
+QScrollArea *PageOfRows(QWidget *window, int height)
+{
+    auto *area = new QScrollArea(window);
+    area->setObjectName("dxLayoutControl1");
+    area->setWidgetResizable(true);
+    area->setGeometry(10, 10, 300, height);
+    auto *page = new QWidget;
+    auto *rows = new QVBoxLayout(page);
+    for (int row = 0; row < Rows; ++row) {
+        auto *line = new QHBoxLayout;
+        auto *caption = new QLabel(QStringLiteral("Start %1:").arg(row + 1), page);
+        caption->setObjectName(QStringLiteral("cxLabelStart%1").arg(row + 1));
+        auto *date = new QLineEdit(QStringLiteral("31 Dec 2026"), page);
+        date->setObjectName(QStringLiteral("cxDateEditStart%1").arg(row + 1));
+        line->addWidget(caption);
+        line->addWidget(date, 1);
+        rows->addLayout(line);
+    }
+    area->setWidget(page);
+    return area;
+}
+
+QStringList FaultsOf(QWidget *window)
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    return WindowFitFaults(window, QRect(QPoint(0, 0), SmallScreen));
+}
+
+// The height of an area whose view ends half way down a row, unscrolled (the page at its least
+// height, lower than the view).
+int HalfWayDownARow(QWidget *window)
+{
+    QScrollArea *probe = PageOfRows(window, 60);
+    window->show();
+    QCoreApplication::processEvents();
+    const QWidget *fourth = probe->widget()->findChild<QLineEdit *>("cxDateEditStart4");
+    const int height = fourth->mapTo(probe->viewport(), QPoint(0, fourth->height() / 2)).y() + 2 * probe->frameWidth();
+    delete probe;
+    return height;
+}
+
+} // namespace
+
+// The foot of the view across a row shows the tops of a caption and of its date: cut. Kept in
+// whole rows, the view ends above that row, scrolled by steps it cuts no row at either edge, and
+// the last row is reached whole.
+TEST(WholeRowsInView, TheViewEndsAboveARowItWouldCutAndStepsByWholeRows)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 400, 560);
+    const int height = HalfWayDownARow(&window);
+    {
+        QScrollArea *plain = PageOfRows(&window, height);
+        plain->show();
+        const QStringList faults = FaultsOf(&window);
+        EXPECT_TRUE(faults.filter("cxLabelStart4").size() == 1 && faults.filter("cxDateEditStart4").size() == 1) << faults.join('\n').toStdString();
+        delete plain;
+    }
+    QScrollArea *area = PageOfRows(&window, height);
+    Ui::WholeRowsInView::keep(area);
+    area->show();
+    EXPECT_EQ(FaultsOf(&window), QStringList());
+    const QWidget *fourth = area->widget()->findChild<QLineEdit *>("cxDateEditStart4");
+    EXPECT_LE(area->viewport()->height(), fourth->mapTo(area->widget(), QPoint(0, 0)).y()) << "the view runs into the fourth row";
+    // Scrolled step by step as the wheel and the bar's arrows do, and by a page.
+    QScrollBar *bar = area->verticalScrollBar();
+    for (QAbstractSlider::SliderAction step : {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepAdd,
+                                               QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderSingleStepSub}) {
+        bar->triggerAction(step);
+        const QStringList faults = FaultsOf(&window);
+        EXPECT_TRUE(faults.isEmpty()) << "scrolled to " << bar->value() << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    FaultsOf(&window);
+    const QWidget *last = area->widget()->findChild<QLineEdit *>(QStringLiteral("cxDateEditStart%1").arg(Rows));
+    EXPECT_TRUE(area->viewport()->rect().contains(QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size())))
+        << "the last row is not reached whole";
+}
+
+// A page the view holds whole is shown to the view's foot: no room is kept there.
+TEST(WholeRowsInView, APageThatFitsHasTheWholeView)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 400, 560);
+    const int cutting = HalfWayDownARow(&window);
+    QScrollArea *area = PageOfRows(&window, 540);
+    Ui::WholeRowsInView::keep(area);
+    area->show();
+    FaultsOf(&window);
+    EXPECT_EQ(area->viewport()->height(), area->height() - 2 * area->frameWidth());
+    // Lowered to cut a row and raised again, the view is whole again.
+    area->resize(300, cutting);
+    FaultsOf(&window);
+    EXPECT_LT(area->viewport()->height(), cutting - 2 * area->frameWidth());
+    area->resize(300, 540);
+    FaultsOf(&window);
+    EXPECT_EQ(area->viewport()->height(), area->height() - 2 * area->frameWidth());
+}
