@@ -111,6 +111,24 @@ TEST_F(TicketPrinterTest, APersonalServerStampsRowsWithoutComputerOrPrinter)
     EXPECT_EQ(rowCount("table_name = 'b' AND machine_id = 'PC-9' AND printer_name = 'Label'"), 1);
 }
 
+// On a computer without a default printer nothing is stamped over a row's printer: the
+// description typed on a row that has no printer yet stays through every opening.
+TEST_F(TicketPrinterTest, WithoutADefaultPrinterARowsDescriptionStaysThroughEveryOpening)
+{
+    printers->setDefault(QString());
+    useFreshSqliteFile();
+    connectAndRegister();
+    makePrinterModule(); // the table
+    module->GetConnection()->execSQL(
+        "INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description) VALUES ('a', NULL, '', 'Front office')");
+    for (int opening = 0; opening < 2; ++opening) {
+        auto printerModule = makePrinterModule();
+        printerModule->QueryTicketPrinter->open();
+    }
+    EXPECT_EQ(rowCount(QString("table_name = 'a' AND machine_id = '%1' AND description = 'Front office'").arg(TDMDatabase::GetMachineID())), 1)
+        << "the computer is stamped, the description kept";
+}
+
 TEST_F(TicketPrinterTest, OnANetworkServerOnlyThisComputersRowsShow)
 {
     if (!useServer(ScratchDatabase::Engine::PostgreSQL))

@@ -274,10 +274,15 @@ void TDMTicketPrinter::stampPersonalServerRows()
                                        "SET machine_id = :machine_id "
                                        "WHERE machine_id IS NULL OR { fn LENGTH(machine_id) } = 0"),
                         {TDMDatabase::GetMachineID()});
+    // Without a default printer there is no name to give: stamping the empty one would only
+    // wipe the description typed on a row that has no printer yet, at every opening.
+    const QString defaultPrinter = GetDefaultPrinterName();
+    if (defaultPrinter.isEmpty())
+        return;
     connection->execSQL(QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_ticket_number_printer "
                                        "SET printer_name = :printer_name, description = :printer_name "
                                        "WHERE printer_name IS NULL OR { fn LENGTH(printer_name) } = 0"),
-                        {GetDefaultPrinterName()});
+                        {defaultPrinter});
 }
 
 void TDMTicketPrinter::bindFieldHandles()
