@@ -752,7 +752,7 @@ private:
                 continue;
             // A text wrapped over lines is read line by line: a view may end between two.
             if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-                const QList<std::pair<int, int>> lines = Ui::WholeRowsInView::wrappedLines(label);
+                const QList<std::pair<int, int>> lines = Ui::WholeRowsInView::textLines(label);
                 if (!lines.isEmpty()) {
                     const int at = label->mapTo(m_window, QPoint(0, 0)).y();
                     for (const auto &[start, end] : lines) {

@@ -93,9 +93,9 @@ void WholeRowsInView::keep(QScrollArea *area)
 
 // Taken as one row, a help text would end the view above its first line, and a tab holding it
 // beside its fields would show nothing at all.
-QList<std::pair<int, int>> WholeRowsInView::wrappedLines(const QLabel *label)
+QList<std::pair<int, int>> WholeRowsInView::textLines(const QLabel *label)
 {
-    if (!label->wordWrap() || label->text().isEmpty())
+    if (label->text().isEmpty())
         return {};
     QTextDocument text;
     text.setDocumentMargin(0);
@@ -105,7 +105,8 @@ QList<std::pair<int, int>> WholeRowsInView::wrappedLines(const QLabel *label)
     else
         text.setPlainText(label->text());
     const QRect room = label->contentsRect();
-    text.setTextWidth(room.width());
+    // Unwrapped, a text breaks only where it says so (a rich text's breaks and paragraphs).
+    text.setTextWidth(label->wordWrap() ? room.width() : -1);
     const int high = qCeil(text.size().height());
     const Qt::Alignment alignment = label->alignment();
     const int top = alignment & Qt::AlignBottom ? room.bottom() + 1 - high : alignment & Qt::AlignTop ? room.top() : room.top() + (room.height() - high) / 2;
@@ -196,7 +197,7 @@ QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view
         if (!IsReadControl(widget) || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page))
             continue;
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-            const QList<std::pair<int, int>> lines = wrappedLines(label);
+            const QList<std::pair<int, int>> lines = textLines(label);
             const int at = widget->mapTo(page, QPoint(0, 0)).y();
             for (const auto &[start, end] : lines)
                 rows.append({at + start, at + end});
