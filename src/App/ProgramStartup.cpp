@@ -51,6 +51,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/SkinController.h"
+#include "Platform/Ui/Core/WheelScrollsThePage.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Store/DBSettings.h"
 #include "Settings/Store/DMAppSettings.h"
@@ -173,6 +174,7 @@ void StartProgramModules()
     delete DMAlertWindowHelpers;
     DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
     Ui::SkinController::ApplyProjectDefaults();
+    Ui::WheelScrollsThePage::install();
     DMSkinController = new TDMSkinController(nullptr);
     ApplyProgramFonts();
 

@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a stray word", {"--name", "north", "kiosk"}, "Unexpected argument 'kiosk'."},
         Refusal{"an empty value", {"--log-folder="}, "Missing value after '--log-folder='."},
         Refusal{"an empty single-dash value", {"-settings-folder:"}, "Missing value after '-settings-folder:'."},
+        Refusal{"an empty word as the value", {"--settings-folder", ""}, "Missing value after '--settings-folder'."},
+        Refusal{"an empty word after a single-dash switch", {"-log-folder", "", "--name", "north"}, "Missing value after '-log-folder'."},
         Refusal{"a tile there is none of", {"--tile", "nothing"}, "Unknown value 'nothing' for '--tile' (charts, fast-reports, kiosk, print-tickets)."},
         Refusal{"a tile in the single-dash form", {"-tile:Kiosk"}, "Unknown value 'Kiosk' for '--tile' (charts, fast-reports, kiosk, print-tickets)."},
         Refusal{"a home value but disabled", {"--home=enabled"}, "Unknown value 'enabled' for '--home' (disabled)."},

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "Platform/Ui/Layout/WholeRowsInView.h"
@@ -114,4 +115,86 @@ TEST(WholeRowsInView, APageThatFitsHasTheWholeView)
     area->resize(300, 540);
     FaultsOf(&window);
     EXPECT_EQ(area->viewport()->height(), area->height() - 2 * area->frameWidth());
+}
+
+namespace {
+
+// Below a page's own fields, a tab's fields with their help beside them, a wrapped text of some
+// paragraphs higher than the fields, as the device pages have them.
+QScrollArea *FieldsBesideTheirHelp(QWidget *window, int height)
+{
+    auto *area = new QScrollArea(window);
+    area->setWidgetResizable(true);
+    area->setGeometry(10, 10, 460, height);
+    auto *page = new QWidget;
+    auto *rows = new QVBoxLayout(page);
+    for (int row = 0; row < 3; ++row)
+        rows->addWidget(new QLineEdit(QStringLiteral("Scale1"), page));
+    auto *columns = new QHBoxLayout;
+    rows->addLayout(columns);
+    auto *fields = new QVBoxLayout;
+    for (int row = 0; row < 3; ++row) {
+        auto *field = new QLineEdit(QStringLiteral("^B"), page);
+        field->setObjectName(QStringLiteral("cxEditField%1").arg(row + 1));
+        fields->addWidget(field);
+    }
+    fields->addStretch(1);
+    columns->addLayout(fields, 1);
+    QString help;
+    for (int paragraph = 0; paragraph < 4; ++paragraph)
+        help += QStringLiteral("<p>A data packet is a sequence of characters that begins with the <b>Start</b> string and ends "
+                               "with the <b>End</b> string; paragraph %1.</p>")
+                    .arg(paragraph + 1);
+    auto *label = new QLabel(help, page);
+    label->setObjectName(QStringLiteral("cxLabelHelp"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    columns->addWidget(label, 1);
+    area->setWidget(page);
+    return area;
+}
+
+} // namespace
+
+// Help text higher than what is left of the view below the fields: the view ends between two of
+// its lines, and the fields and the first lines of the help are shown. Ending above the help,
+// the view showed nothing of the tab at all.
+TEST(WholeRowsInView, AWrappedTextEndsTheViewBetweenItsLinesNotAboveItsFirst)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 500, 560);
+    QScrollArea *area = FieldsBesideTheirHelp(&window, 100);
+    window.show();
+    FaultsOf(&window);
+    const QLabel *help = area->widget()->findChild<QLabel *>("cxLabelHelp");
+    const int line = help->fontMetrics().lineSpacing();
+    // The view as high as the help, which starts below the view's top and so ends below its foot.
+    area->resize(area->width(), help->height() + 2 * area->frameWidth() + 2 * line);
+    Ui::WholeRowsInView::keep(area);
+    FaultsOf(&window);
+    ASSERT_GT(help->mapTo(area->widget(), QPoint(0, help->height())).y(), area->viewport()->height() + Ui::WholeRowsInView::footRoom(area))
+        << "the help fits the view";
+    const QWidget *first = area->widget()->findChild<QLineEdit *>("cxEditField1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(area->viewport()->height(), first->mapTo(area->widget(), QPoint(0, first->height())).y()) << "the fields are hidden";
+    EXPECT_LT(Ui::WholeRowsInView::footRoom(area), line + 2) << "more than a line kept blank at the foot";
+    EXPECT_EQ(FaultsOf(&window), QStringList()) << FaultsOf(&window).join('\n').toStdString();
+}
+
+// A turn of the wheel over the room kept blank at the foot scrolls the page as one over the view.
+TEST(WholeRowsInView, TheWheelOverTheRoomAtTheFootScrollsThePage)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 400, 560);
+    QScrollArea *area = PageOfRows(&window, HalfWayDownARow(&window));
+    Ui::WholeRowsInView::keep(area);
+    area->show();
+    FaultsOf(&window);
+    ASSERT_GT(Ui::WholeRowsInView::footRoom(area), 0);
+    const QPointF foot(area->width() / 2.0, area->viewport()->geometry().bottom() + Ui::WholeRowsInView::footRoom(area) / 2.0 + 1);
+    ASSERT_EQ(area->childAt(foot.toPoint()), nullptr) << "the foot is not the area's own";
+    QWheelEvent turn(foot, area->mapToGlobal(foot), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(area, &turn);
+    FaultsOf(&window);
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
 }

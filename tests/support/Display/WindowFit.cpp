@@ -37,6 +37,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Layout/PageButtonRow.h"
+#include "Platform/Ui/Layout/WholeRowsInView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
@@ -749,6 +750,21 @@ private:
             const QRect in = QRect(up->mapTo(m_window, QPoint(0, 0)), up->size()) & whole;
             if (in == whole)
                 continue;
+            // A text wrapped over lines is read line by line: a view may end between two.
+            if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+                const QList<std::pair<int, int>> lines = Ui::WholeRowsInView::textLines(label);
+                if (!lines.isEmpty()) {
+                    const int at = label->mapTo(m_window, QPoint(0, 0)).y();
+                    for (const auto &[start, end] : lines) {
+                        const QRect line(whole.left(), at + start, whole.width(), end - start);
+                        const QRect lineIn = line & QRect(up->mapTo(m_window, QPoint(0, 0)), up->size());
+                        if (!lineIn.isEmpty() && lineIn.height() < line.height())
+                            add(QStringLiteral("cut"), widget, text,
+                                QStringLiteral("a line %1 of %2 px high shown at the edge of %3's view").arg(lineIn.height()).arg(line.height()).arg(NameOf(area)));
+                    }
+                    return;
+                }
+            }
             // A field or a button may lose a pixel or two of its frame; a label's letters not one.
             const int frame = qobject_cast<const QLabel *>(widget) ? 0 : 2;
             if (!in.isEmpty() && in.height() < whole.height() - frame && !qobject_cast<const QAbstractItemView *>(area))

@@ -144,7 +144,9 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
         const std::optional<Named> named = knownNameAt(argument.mid(2), options);
         if (!named || !named->takesValue || named->name.size() != argument.size() - 2)
             continue;
-        if (i + 1 == normalized.size() || switchSignLength(normalized.at(i + 1)) > 0)
+        // An empty word after it (a shortcut's variable that is not set) is no value either, as
+        // "--settings-folder=" is none.
+        if (i + 1 == normalized.size() || switchSignLength(normalized.at(i + 1)) > 0 || normalized.at(i + 1).isEmpty())
             return QStringLiteral("Missing value after '%1'.").arg(arguments.at(i));
     }
     if (!parser.parse(normalized))

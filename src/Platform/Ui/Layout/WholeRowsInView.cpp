@@ -3,12 +3,18 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
@@ -85,6 +91,38 @@ void WholeRowsInView::keep(QScrollArea *area)
         new WholeRowsInView(area);
 }
 
+// Taken as one row, a help text would end the view above its first line, and a tab holding it
+// beside its fields would show nothing at all.
+QList<std::pair<int, int>> WholeRowsInView::textLines(const QLabel *label)
+{
+    if (label->text().isEmpty())
+        return {};
+    QTextDocument text;
+    text.setDocumentMargin(0);
+    text.setDefaultFont(label->font());
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        text.setHtml(label->text());
+    else
+        text.setPlainText(label->text());
+    const QRect room = label->contentsRect();
+    // Unwrapped, a text breaks only where it says so (a rich text's breaks and paragraphs).
+    text.setTextWidth(label->wordWrap() ? room.width() : -1);
+    const int high = qCeil(text.size().height());
+    const Qt::Alignment alignment = label->alignment();
+    const int top = alignment & Qt::AlignBottom ? room.bottom() + 1 - high : alignment & Qt::AlignTop ? room.top() : room.top() + (room.height() - high) / 2;
+    QList<std::pair<int, int>> lines;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        const QRectF at = text.documentLayout()->blockBoundingRect(block);
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int start = top + qFloor(at.top() + line.y());
+            lines.append({start, top + qCeil(at.top() + line.y() + line.height())});
+        }
+    }
+    return lines.size() > 1 ? lines : QList<std::pair<int, int>>{};
+}
+
 int WholeRowsInView::footRoom(const QScrollArea *area)
 {
     const auto *kept = area->findChild<WholeRowsInView *>(QString(), Qt::FindDirectChildrenOnly);
@@ -110,6 +148,18 @@ bool WholeRowsInView::eventFilter(QObject *watched, QEvent *event)
     // A resize or a new layout moves the controls only once the layouts are carried out.
     if ((watched == m_area && event->type() == QEvent::Resize) || (watched == m_page && event->type() == QEvent::LayoutRequest))
         m_later->start();
+    // The room kept at the foot lies outside the view, where the area would let a turn of the
+    // wheel pass: it scrolls the page as the view does.
+    if (watched == m_area && event->type() == QEvent::Wheel && m_footRoom > 0) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        // A turn the view itself let pass (the page at its end) goes on to the areas around.
+        if (m_area->viewport()->geometry().contains(wheel->position().toPoint()))
+            return false;
+        QWheelEvent turn(m_area->viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                         wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+        QCoreApplication::sendEvent(m_area->viewport(), &turn);
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -146,6 +196,14 @@ QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view
     for (const QWidget *widget : page->findChildren<QWidget *>()) {
         if (!IsReadControl(widget) || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page))
             continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            const QList<std::pair<int, int>> lines = textLines(label);
+            const int at = widget->mapTo(page, QPoint(0, 0)).y();
+            for (const auto &[start, end] : lines)
+                rows.append({at + start, at + end});
+            if (!lines.isEmpty())
+                continue;
+        }
         const QRect span = ReadSpan(widget);
         const int at = widget->mapTo(page, span.topLeft()).y();
         // One as high as the view is shown in part however the page stands.

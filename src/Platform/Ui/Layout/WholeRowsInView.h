@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <utility>
 
+class QLabel;
 class QScrollArea;
 class QTimer;
 
@@ -27,6 +28,10 @@ public:
     // fits it to the height with this room: fitted to the view without it, the page would fit,
     // the room would go, and the page would be fitted again, without end.
     static int footRoom(const QScrollArea *area);
+    // The lines of a label's text that runs over several, top to bottom within the label, or
+    // none for a label of one line. Such a text (a page's help beside its fields) is read line
+    // by line, and a view may end between two of its lines.
+    static QList<std::pair<int, int>> textLines(const QLabel *label);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
