@@ -6,6 +6,7 @@
 #include "Accounting/Screens/FrameGridLoadSummary.h"
 #include "Accounting/XlsxWorkbook.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "support/TestEnvironment.h"
 
 #include "PostedBooksFixture.h"
@@ -351,20 +352,6 @@ TEST_P(HandBooksCheck, EveryImportFileIsTheHandBooks)
         EXPECT_EQ(invoices, (QStringList{"1000 3 544.43", "1001 3 1396.57"}));
     }
 
-    // Sage 300 prices the items from its own lists: the quantities it prices, a row per
-    // material line and one per invoice and haul zone.
-    {
-        QStringList rows;
-        for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300, false, 1000, 1001))) {
-            const QStringList row = csvFields(line);
-            if (row.value(0) == "2")
-                rows << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).fixed(2));
-        }
-        rows.sort();
-        EXPECT_EQ(rows, (QStringList{"1000 GRAVEL 18.90", "1000 SAND 17.50", "1000 SAND 26.15", "1000 Z2 62.55", "1001 GRAVEL 10.89",
-                                     "1001 LIME 1245.00", "1001 LIME 2545.00"}));
-    }
-
     // Sage 50: each line with its GST group and the invoices' totals as billed.
     {
         const QString sage50 = QString::fromLatin1(exportAgain(TPostTicketsExportTarget::Sage50SalesInvoice, false, 1000, 1001));
@@ -380,6 +367,54 @@ TEST_P(HandBooksCheck, EveryImportFileIsTheHandBooks)
                                  "\"GST\",\"0.0000\",\"0.0000\",\"0.00\",\"GST\",\"0\",\"0\",\"5.00\",\"0.01\"", "\"706.45\"", "\"1466.40\""})
             EXPECT_TRUE(sage50.contains(QLatin1String(text))) << text << "\n" << sage50.toStdString();
     }
+}
+
+// Sage 300 is handed quantities and prices every line itself, from its own price list (kept here
+// at the yard's prices). Invoice 1000 bills two hauls at their minimum charge, which no quantity
+// carries: the file is refused, naming both, and nothing is written.
+// Once the order's minimum is taken off, invoice 1000 bills its hauls at 1.85 a unit: 18.90 MT
+// 34.97 (34.965), 26.15 ton 48.38, 17.50 ton 32.38 (32.375); with the material 544.43 that is
+// 660.16, GST 33.01 (no rounding line), total 693.17. The orders price to those lines to the
+// cent, a haul line per ticket: one row for the zone would have added tonnes to short tons
+// (62.55) and priced 115.72, a cent short. Invoice 1001: 847.49 + 414.59 + 134.49 = 1,396.57.
+TEST_P(HandBooksCheck, Sage300PricesWhatTheInvoicesBill)
+{
+    const QDir folder(QDir(outFolder.path()).filePath(QString::number(int(TPostTicketsExportTarget::Sage300))));
+    try {
+        exportAgain(TPostTicketsExportTarget::Sage300, false, 1000, 1001);
+        ADD_FAILURE() << "a file was written for invoices with minimum charges";
+    } catch (const VdError &refused) {
+        EXPECT_EQ(refused.message(),
+                  "Sage 300 prices every line of an order by its quantity, so these charges of the invoices cannot go to it:\n"
+                  "Invoice 1000, ticket 501: the minimum haul charge of 40.00 to Z2\n"
+                  "Invoice 1000, ticket 503: the minimum haul charge of 40.00 to Z2\n"
+                  "Nothing was written: the orders would not add up to the printed invoices. Enter these invoices in Sage 300 by "
+                  "hand, or create the file for the other invoices.");
+    }
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList());
+
+    db()->execSQL("UPDATE vndrel30_haul_rate SET minimum_charge = 0 WHERE contract_id = 'O7'");
+    Exact hill;
+    programLines(1000, hill);
+    EXPECT_EQ(hill.fixed(2), "693.17");
+
+    const std::map<QString, Exact> sagePrices{{"GRAVEL", figure("12.35")}, {"SAND", figure("7.125")}, {"LIME", figure("0.333")},
+                                              {"Z2", figure("1.85")}};
+    QStringList rows;
+    std::map<QString, Exact> orderTotals;
+    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300, false, 1000, 1001))) {
+        const QStringList row = csvFields(line);
+        if (row.value(0) != "2")
+            continue;
+        rows << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).fixed(2));
+        const auto price = sagePrices.find(row.value(3));
+        ASSERT_NE(price, sagePrices.end()) << line.toStdString();
+        orderTotals[row.value(1)] += (figure(row.value(4)) * price->second).rounded(2);
+    }
+    EXPECT_EQ(rows, (QStringList{"1000 GRAVEL 18.90", "1000 SAND 26.15", "1000 SAND 17.50", "1000 Z2 18.90", "1000 Z2 26.15",
+                                 "1000 Z2 17.50", "1001 LIME 2545.00", "1001 LIME 1245.00", "1001 GRAVEL 10.89"}));
+    EXPECT_EQ(orderTotals["1000"].fixed(2), "660.16");
+    EXPECT_EQ(orderTotals["1001"].fixed(2), "1396.57");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HandBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
