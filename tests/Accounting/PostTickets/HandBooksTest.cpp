@@ -417,6 +417,22 @@ TEST_P(HandBooksCheck, Sage300PricesWhatTheInvoicesBill)
     EXPECT_EQ(orderTotals["1001"].fixed(2), "1396.57");
 }
 
+// The Sage 50 order file sums an invoice's lines of one item and price, and only in one unit:
+// without the order's minimum the three hauls to Z2 bill at 1.85, 18.90 MT (34.97, GST 1.75) and
+// 26.15 + 17.50 = 43.65 short tons (48.38 + 32.38 = 80.76, GST 2.42 + 1.62 = 4.04); one line of
+// 62.55 would add tonnes to short tons.
+TEST_P(HandBooksCheck, TheSage50OrderSumsOneUnitAtATime)
+{
+    db()->execSQL("UPDATE vndrel30_haul_rate SET minimum_charge = 0 WHERE contract_id = 'O7'");
+    QStringList hauls;
+    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage50SalesOrder, false, 1000, 1001)))
+        if (line.startsWith(QLatin1String("\"Z2\"")))
+            hauls << line;
+    hauls.sort();
+    EXPECT_EQ(hauls, (QStringList{"\"Z2\",\"18.9000\",\"1.8500\",\"34.97\",\"GST\",\"0\",\"0\",\"5.00\",\"1.75\"",
+                                  "\"Z2\",\"43.6500\",\"1.8500\",\"80.76\",\"GST\",\"0\",\"0\",\"5.00\",\"4.04\""}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HandBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
