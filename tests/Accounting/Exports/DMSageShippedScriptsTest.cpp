@@ -147,4 +147,23 @@ TEST_P(DMSageShippedScriptsTest, ChargesBilledAsAFixedSumAreRefused)
     }
 }
 
+// Sage 300 prices the item itself: a ticket on a credit (its price below zero) goes as a quantity
+// below zero, so that the order credits what the invoice credits.
+TEST_P(DMSageShippedScriptsTest, ACreditIsAQuantityBelowZero)
+{
+    db()->execSQL("UPDATE vndrel30_contract_item SET unit_price = -12.5 WHERE item = 'GRAVEL'");
+    TDMSage sage;
+    sage.TableName = QStringLiteral("shipment_ticket");
+    sage.InvoiceNumberFirst = 1001;
+    sage.InvoiceNumberLast = 1001;
+    sage.InvoiceDate = QStringLiteral("3/7/25");
+    sage.FolderName = out.path();
+    sage.CreateImportFile();
+    QStringList items;
+    for (const QByteArray &row : readAll(sage.FileName).split('\n'))
+        if (row.startsWith("\"2\""))
+            items << QString::fromLatin1(row.chopped(1)).split(QLatin1Char(',')).mid(3, 2).join(QLatin1Char(' ')).remove(QLatin1Char('"'));
+    EXPECT_EQ(items, (QStringList{"SAND 12.5", "LEVY 12.5", "ENV 1", "GRAVEL -8", "Z1 12.5", "Z1 8"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DMSageShippedScriptsTest, testing::Values("SQLite", "PG", "MariaDB"));
