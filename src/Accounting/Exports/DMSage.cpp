@@ -192,7 +192,7 @@ void TDMSage::OpenQueries()
 // Sage 300 prices each line of an order as its quantity times its own price. A charge that the
 // invoice bills as a fixed sum would be missing from the order or priced by the quantity, and the
 // order would not add up to the printed invoice: such a range is refused before anything is
-// written, naming every such charge, so that the site books those invoices another way.
+// written, naming every such charge, so that the site books those invoices by hand.
 void TDMSage::RefuseFixedCharges()
 {
     if (QueryFixedCharge->isEmpty())
@@ -211,7 +211,7 @@ void TDMSage::RefuseFixedCharges()
     }
     throw VdError(QStringLiteral("Sage 300 prices every line of an order by its quantity, so these charges of the invoices cannot go to "
                                  "it:\n%1\nNothing was written: the orders would not add up to the printed invoices. Enter these "
-                                 "invoices in Sage 300 by hand, or create the file for the other invoices.")
+                                 "invoices in Sage 300 by hand.")
                       .arg(charges.join(QLatin1Char('\n'))));
 }
 

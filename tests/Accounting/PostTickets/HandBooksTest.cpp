@@ -121,10 +121,13 @@ protected:
         ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a_deleted WHERE ticket_number = 504"), 1);
     }
 
+    // The accounting package the posting run writes its import file for.
+    virtual QRadioButton *postedTarget(TFrameLayoutPostTickets *f) { return f->cxRadioButtonQuickBooks; }
+
     void post()
     {
         TFrameLayoutPostTickets *f = open();
-        chooseExport(f->cxRadioButtonQuickBooks);
+        chooseExport(postedTarget(f));
         finish(QStringLiteral("1000"), InvoiceDate);
         ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]2[/b]") << answerer->texts().join('\n').toStdString();
         quickBooksFile = f->LastImportFileName;
@@ -389,7 +392,7 @@ TEST_P(HandBooksCheck, Sage300PricesWhatTheInvoicesBill)
                   "Invoice 1000, ticket 501: the minimum haul charge of 40.00 to Z2\n"
                   "Invoice 1000, ticket 503: the minimum haul charge of 40.00 to Z2\n"
                   "Nothing was written: the orders would not add up to the printed invoices. Enter these invoices in Sage 300 by "
-                  "hand, or create the file for the other invoices.");
+                  "hand.");
     }
     EXPECT_EQ(folder.entryList(QDir::Files), QStringList());
 
@@ -434,6 +437,37 @@ TEST_P(HandBooksCheck, TheSage50OrderSumsOneUnitAtATime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HandBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// The same day posted for Sage 300 through the wizard: the invoices are numbered and stay posted,
+// the clerk is told which charges kept the file from being written, and no file is there.
+class HandBooksPostedForSage300 : public HandBooksCheck {
+protected:
+    QRadioButton *postedTarget(TFrameLayoutPostTickets *f) override { return f->cxRadioButtonSage300; }
+};
+
+TEST_P(HandBooksPostedForSage300, TheWizardSaysWhichChargesKeptTheFileBack)
+{
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IN (1000, 1001)"), 6);
+    const QString charges = QStringLiteral("Invoice 1000, ticket 501: the minimum haul charge of 40.00 to Z2");
+    EXPECT_TRUE(answerer->texts().join('\n').contains(charges)) << answerer->texts().join('\n').toStdString();
+    const QString page = frame->dxFormattedLabelExportFileName->markup();
+    EXPECT_TRUE(page.contains(charges) && page.contains(QLatin1String("stay posted without their import file"))) << page.toStdString();
+    EXPECT_TRUE(frame->LastImportFileName.isEmpty());
+    EXPECT_EQ(QDir(outFolder.path()).entryList({QStringLiteral("*.csv")}, QDir::Files), QStringList());
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+            frame->resize(size);
+            frame->show();
+            QCoreApplication::processEvents();
+            frame->grab().save(QDir(folder).filePath(QStringLiteral("sage300-refused-%1-%2x%3.png").arg(int(GetParam())).arg(size.width()).arg(size.height())));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HandBooksPostedForSage300, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 } // namespace
