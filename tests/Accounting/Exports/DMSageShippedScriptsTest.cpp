@@ -36,6 +36,16 @@ protected:
         addTicket({}, "SAND", 99000, "C1"); // not posted
     }
 
+    // The wizard's inputs for invoices first to last of the posted tickets.
+    void giveInputs(TDMSage &sage, int first, int last)
+    {
+        sage.TableName = QStringLiteral("shipment_ticket");
+        sage.InvoiceNumberFirst = first;
+        sage.InvoiceNumberLast = last;
+        sage.InvoiceDate = QStringLiteral("3/7/25");
+        sage.FolderName = out.path();
+    }
+
     void addTicket(const QVariant &invoice, const QString &material, int kilograms, const QVariant &contract,
                    const QVariant &paymentMethod = QVariant(QMetaType(QMetaType::QString)), const QVariant &total = QVariant(QMetaType(QMetaType::Double)),
                    const QString &sellUnit = "MT", double itemQty = 0)
@@ -63,11 +73,7 @@ QString line(QStringList values, int columns)
 TEST_P(DMSageShippedScriptsTest, OrdersAndReceiptsOfPostedTickets)
 {
     TDMSage sage;
-    sage.TableName = QStringLiteral("shipment_ticket");
-    sage.InvoiceNumberFirst = 1001;
-    sage.InvoiceNumberLast = 1002;
-    sage.InvoiceDate = QStringLiteral("3/7/25");
-    sage.FolderName = out.path();
+    giveInputs(sage, 1001, 1002);
     sage.CreateARImportFile = true;
     sage.CreateImportFile();
 
@@ -128,11 +134,7 @@ TEST_P(DMSageShippedScriptsTest, ChargesBilledAsAFixedSumAreRefused)
         SCOPED_TRACE(c.change);
         db()->execSQL(QString::fromLatin1(c.change));
         TDMSage sage;
-        sage.TableName = QStringLiteral("shipment_ticket");
-        sage.InvoiceNumberFirst = 1001;
-        sage.InvoiceNumberLast = 1002;
-        sage.InvoiceDate = QStringLiteral("3/7/25");
-        sage.FolderName = out.path();
+        giveInputs(sage, 1001, 1002);
         try {
             sage.CreateImportFile();
             ADD_FAILURE() << "written: " << readAll(sage.FileName).constData();
@@ -153,11 +155,7 @@ TEST_P(DMSageShippedScriptsTest, ACreditIsAQuantityBelowZero)
 {
     db()->execSQL("UPDATE vndrel30_contract_item SET unit_price = -12.5 WHERE item = 'GRAVEL'");
     TDMSage sage;
-    sage.TableName = QStringLiteral("shipment_ticket");
-    sage.InvoiceNumberFirst = 1001;
-    sage.InvoiceNumberLast = 1001;
-    sage.InvoiceDate = QStringLiteral("3/7/25");
-    sage.FolderName = out.path();
+    giveInputs(sage, 1001, 1001);
     sage.CreateImportFile();
     QStringList items;
     for (const QByteArray &row : readAll(sage.FileName).split('\n'))

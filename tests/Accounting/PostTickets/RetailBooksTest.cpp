@@ -223,6 +223,16 @@ protected:
         return rows;
     }
 
+    // The retail invoice printed to PDF on the shipped layout; its path, empty when none was written.
+    QString printedInvoice(int invoice)
+    {
+        TDMReportCustomInvoiceRetail report;
+        report.LoadInvoiceFormat(TDMFolderUtils().GetDataFolder() + QStringLiteral("/Report/Invoice-Retail-2026.fr3"));
+        report.PrepareInvoice(QStringLiteral("tickets_a"), invoice);
+        const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice));
+        return report.ExportInvoicePDF(path, false) ? path : QString();
+    }
+
     static QString pdfText(const QString &path)
     {
         QPdfDocument doc;
@@ -593,11 +603,8 @@ TEST_P(RetailBooks, AMinimumChargeAndTwoUnitsOnOneSaleAreTheHandBooks)
     ASSERT_EQ(stored(9005), (QStringList{"LOAM 1.00 50.00 2.50 52.50", "STONE 2.35 43.24 2.16 45.40", "STONE 1.00 18.40 0.92 19.32"}));
     post(3);
 
-    TDMReportCustomInvoiceRetail report;
-    report.LoadInvoiceFormat(TDMFolderUtils().GetDataFolder() + QStringLiteral("/Report/Invoice-Retail-2026.fr3"));
-    report.PrepareInvoice(QStringLiteral("tickets_a"), 9005);
-    const QString invoicePdf = outFolder.filePath(QStringLiteral("Invoice 9005.pdf"));
-    ASSERT_TRUE(report.ExportInvoicePDF(invoicePdf, false));
+    const QString invoicePdf = printedInvoice(9005);
+    ASSERT_FALSE(invoicePdf.isEmpty());
     const QString invoiceText = pdfText(invoicePdf);
     EXPECT_EQ(missingInOrder(invoiceText, {"Hillcrest Paving", "9005 LOAM Screened loam 1.00 0.00 $50.00", "9005 STONE Field stone 2.35 18.40 $43.24",
                                            "9005 STONE Field stone 1.00 18.40 $18.40", "Sub-total $111.64", "GST LOAM $2.50", "GST STONE $3.08",
