@@ -1,10 +1,12 @@
--- The delivery lines: per invoice and haul zone, the net in the ticket unit (net_3) of its tickets
--- that the order charges a haul rate for.
+-- The delivery lines: one per ticket that the order charges a haul rate for, its zone at the
+-- ticket's net in the ticket unit (net_3), as the invoice bills each ticket's haul. Sage 300
+-- prices and rounds every line itself, so a line per ticket keeps its cents those of the
+-- invoice; and a zone's tickets may be weighed in different units, which no sum of them carries.
 SELECT 2 AS "RECTYPE",
        t1.invoice_number AS "ORDUNIQ",
-       MIN(t1.ticket_number) AS "LINENUM",
+       t1.ticket_number AS "LINENUM",
        hr.zone AS "ITEM",
-       SUM({fn IFNULL(t1.net_3, 0)}) AS "QTYORDERED",
+       {fn IFNULL(t1.net_3, 0)} AS "QTYORDERED",
        '' AS "SHIPTRACK",
        '' AS "CUSTITEMNO",
        '' AS "CONTRACT",
@@ -17,5 +19,4 @@ JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_
 WHERE t1.invoice_number >= :invoice_number_first AND t1.invoice_number <= :invoice_number_last
 AND t1.parent_serial_number = -2
 AND hr.charge_rate <> 0
-GROUP BY t1.invoice_number, hr.zone
-ORDER BY t1.invoice_number, hr.zone
+ORDER BY t1.invoice_number, t1.ticket_number

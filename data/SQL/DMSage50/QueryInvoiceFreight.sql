@@ -1,6 +1,7 @@
 -- Freight lines of the posted tickets of the invoice range, for the Sage 50 import file: the
 -- net in the ticket unit (net_3) at the haul rate of the order, zone and vehicle type of the ticket, and the haul
--- fee once per ticket; line_kind keeps a ticket's rate line before its fee line.
+-- fee once per ticket; line_kind keeps a ticket's rate line before its fee line. "Unit" keeps an
+-- order line to the rate lines of one ticket unit.
 SELECT t1.invoice_number AS "Invoice No",
        t1.ticket_number AS "ticket_number",
        t1.contract_id AS "Order No",
@@ -11,7 +12,8 @@ SELECT t1.invoice_number AS "Invoice No",
        {fn BILLED_MONEY({fn IFNULL(t1.net_3, 0)}, hr.charge_rate, {fn IFNULL(hr.minimum_charge, 0)})} AS "Amount",
        hr.taxes_payable AS "taxes_payable",
        1 AS "line_kind",
-       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"
+       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity",
+       t1.ticket_unit AS "Unit"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
@@ -28,7 +30,8 @@ SELECT t1.invoice_number AS "Invoice No",
        hr.charge_fee AS "Amount",
        hr.taxes_payable AS "taxes_payable",
        2 AS "line_kind",
-       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"
+       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity",
+       '' AS "Unit"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last

@@ -7,7 +7,8 @@
 -- its material (taxed then with the customer's material taxes, else the material's own).
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
 -- (unit type 2: a load, a cubic yard sold by volume), else its net in the ticket unit (net_3),
--- never the weight in the scale unit.
+-- never the weight in the scale unit. "Unit", the unit of that quantity, keeps an order line to
+-- the lines of one unit (a fee line counts one, in none).
 SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        t1.invoice_number AS "Invoice No",
        0 AS "OneTimeFlag",
@@ -33,7 +34,8 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {fn BILLED_MONEY(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0)})} AS "Amount",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "taxes_payable",
        1 AS "line_kind",
-       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"
+       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity",
+       CASE WHEN qu.unit_type = 2 THEN t1.item_uom ELSE t1.ticket_unit END AS "Unit"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
 --#include Pricing/TicketPriceSource.sql
@@ -67,7 +69,8 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END AS "Amount",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "taxes_payable",
        2 AS "line_kind",
-       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"
+       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity",
+       '' AS "Unit"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 --#include Pricing/TicketPriceSource.sql
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id

@@ -3,7 +3,8 @@
 -- it was charged (the export takes the two discounts off the Price as the counter did),
 -- with its quantity and tare, on which a tax per quantity is charged, and its line number (the
 -- order in which the sale's lines were rung up). A retail sale is its own order, so its ticket
--- number is the Order No. The invoice date is the text the export writes.
+-- number is the Order No. The invoice date is the text the export writes. "Unit" keeps an
+-- order line to the lines of one unit.
 SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        t1.invoice_number AS "Invoice No",
        0 AS "OneTimeFlag",
@@ -31,7 +32,8 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        it.item_taxes_payable AS "taxes_payable",
        it.item_qty AS "Item Qty",
        it.item_tare AS "Item Tare",
-       it.serial_number AS "Line No"
+       it.serial_number AS "Line No",
+       it.item_uom AS "Unit"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name_item" it ON it.parent_serial_number = t1.serial_number
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id

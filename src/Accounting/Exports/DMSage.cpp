@@ -67,6 +67,7 @@ TDMSage::TDMSage(QObject *owner) : TExportModule(owner, QStringLiteral("DMSage")
     QueryEnvironmentalFee = InvoiceQueries::Make(this, "QueryEnvironmentalFee", true);
     QueryPayment = InvoiceQueries::Make(this, "QueryPayment", true);
     QueryPaymentDetail = InvoiceQueries::Make(this, "QueryPaymentDetail", true);
+    QueryFixedCharge = InvoiceQueries::Make(this, "QueryFixedCharge", true);
     DataSourceInvoice = makeSource(this, "DataSourceInvoice", QueryInvoice);
     DataSourceItem = makeSource(this, "DataSourceItem", QueryItem);
     DataSourcePayment = makeSource(this, "DataSourcePayment", QueryPayment);
@@ -100,7 +101,8 @@ TDMSage::TDMSage(QObject *owner) : TExportModule(owner, QStringLiteral("DMSage")
 
     KeepTextWriter(FDBatchMoveTextWriter1);
     RestoreSettings();
-    for (Data::Query *query : {QueryInvoice, QueryItem, QueryDelivery, QueryLevy, QueryEnvironmentalFee, QueryPayment, QueryPaymentDetail})
+    for (Data::Query *query : {QueryInvoice, QueryItem, QueryDelivery, QueryLevy, QueryEnvironmentalFee, QueryPayment, QueryPaymentDetail,
+                                 QueryFixedCharge})
         LoadQuerySQL(ModuleFolder, query);
 }
 
@@ -176,7 +178,7 @@ void TDMSage::OpenQueries()
     // Digits only, made above: safe as raw SQL.
     RequireRawMacro(QueryInvoice, QStringLiteral("invoice_date"), InvoiceDate);
     QueryInvoice->open();
-    for (Data::Query *query : {QueryItem, QueryDelivery, QueryLevy, QueryEnvironmentalFee}) {
+    for (Data::Query *query : {QueryItem, QueryDelivery, QueryLevy, QueryEnvironmentalFee, QueryFixedCharge}) {
         range(query);
         query->open();
     }
@@ -185,6 +187,32 @@ void TDMSage::OpenQueries()
         query->paramByName(QStringLiteral("table_name")).setAsString(TableName);
         query->open();
     }
+}
+
+// Sage 300 prices each line of an order as its quantity times its own price. A charge that the
+// invoice bills as a fixed sum would be missing from the order or priced by the quantity, and the
+// order would not add up to the printed invoice: such a range is refused before anything is
+// written, naming every such charge, so that the site books those invoices by hand.
+void TDMSage::RefuseFixedCharges()
+{
+    if (QueryFixedCharge->isEmpty())
+        return;
+    static const char *const Kinds[] = {"the minimum charge of %1 for %2", "the fee of %1 for %2", "the minimum haul charge of %1 to %2",
+                                        "the haul fee of %1 to %2"};
+    QStringList charges;
+    for (QueryFixedCharge->first(); !QueryFixedCharge->eof(); QueryFixedCharge->next()) {
+        const int kind = QueryFixedCharge->fieldByName(QStringLiteral("charge_kind"))->asInteger();
+        const QString what = QString::fromLatin1(Kinds[qBound(1, kind, 4) - 1])
+                                 .arg(QString::number(QueryFixedCharge->fieldByName(QStringLiteral("amount"))->asFloat(), 'f', 2),
+                                      QueryFixedCharge->fieldByName(QStringLiteral("item"))->asString());
+        charges << QStringLiteral("Invoice %1, ticket %2: %3")
+                       .arg(QueryFixedCharge->fieldByName(QStringLiteral("invoice_number"))->asString(),
+                            QueryFixedCharge->fieldByName(QStringLiteral("ticket_number"))->asString(), what);
+    }
+    throw VdError(QStringLiteral("Sage 300 prices every line of an order by its quantity, so these charges of the invoices cannot go to "
+                                 "it:\n%1\nNothing was written: the orders would not add up to the printed invoices. Enter these "
+                                 "invoices in Sage 300 by hand.")
+                      .arg(charges.join(QLatin1Char('\n'))));
 }
 
 // Layout D: the query's columns, but the running line number in place of its position 2.
@@ -270,6 +298,7 @@ void TDMSage::CreateImportFile()
     FDMemTableReader->emptyDataSet();
     AppendOrderEntryFieldNames();
     OpenQueries();
+    RefuseFixedCharges();
     if (CreateARImportFile)
         DetachProgress();
     AppendOrders();

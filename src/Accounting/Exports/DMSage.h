@@ -45,6 +45,9 @@ public:
     Data::Query *QueryEnvironmentalFee;
     Data::Query *QueryPayment;
     Data::Query *QueryPaymentDetail;
+    // The range's charges billed as a fixed sum (minimum charges, fees), which an order of
+    // quantities cannot carry.
+    Data::Query *QueryFixedCharge;
     Data::DataSource *DataSourceInvoice;
     Data::DataSource *DataSourceItem;
     Data::DataSource *DataSourcePayment;
@@ -64,6 +67,7 @@ private:
     void AppendOrderEntryFieldNames();
     void AppendReceiptFieldNames();
     void OpenQueries();
+    void RefuseFixedCharges();
     void AppendOrders();
     void AppendDetailRow(Data::Query *query, int &lineCounter);
     void AppendReceipts();

@@ -128,13 +128,13 @@ void TDMSage50::InvoiceFreightAfterOpen(Data::Dataset *)
 
 void TDMSage50::OrderMaterialAfterOpen(Data::Dataset *)
 {
-    AfterOpen(QueryInvoiceMaterial, MaterialFormats, {CustomersStatement, InvoicesStatement, OrderLinesStatement},
+    AfterOpen(QueryInvoiceMaterial, MaterialFormats, {CustomersStatement, InvoicesStatement, OrderLinesStatement(QueryInvoiceMaterial)},
               {FDMemTableDistinctCustomers, FDMemTableInvoice, FDMemTableInvoiceMaterial});
 }
 
 void TDMSage50::OrderFreightAfterOpen(Data::Dataset *)
 {
-    AfterOpen(QueryInvoiceFreight, FreightFormats, {OrderLinesStatement}, {FDMemTableInvoiceFreight});
+    AfterOpen(QueryInvoiceFreight, FreightFormats, {OrderLinesStatement(QueryInvoiceFreight)}, {FDMemTableInvoiceFreight});
 }
 
 void TDMSage50::OpenQueries(Build build)

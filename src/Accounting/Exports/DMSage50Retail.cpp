@@ -80,9 +80,11 @@ QString KeyPart(const QVariant &value, bool number)
 QString OrderKey(Data::Dataset *rows, int row)
 {
     QStringList parts;
-    for (const char *name : {"Invoice No", "Item Number", "Price", "taxes_payable"}) {
-        const Data::Field *field = rows->fieldByName(QLatin1String(name));
-        parts << KeyPart(rows->valueAt(row, field), qstrcmp(name, "Price") == 0);
+    for (const char *name : {"Invoice No", "Item Number", "Price", "taxes_payable", "Unit"}) {
+        // The unit keys an order line where the lines carry one, as the order statement sums them.
+        const Data::Field *field = qstrcmp(name, "Unit") == 0 ? rows->findField(QLatin1String(name)) : rows->fieldByName(QLatin1String(name));
+        if (field)
+            parts << KeyPart(rows->valueAt(row, field), qstrcmp(name, "Price") == 0);
     }
     return parts.join(QChar(0x1f));
 }
@@ -171,7 +173,7 @@ void TDMSage50Retail::InvoiceMaterialAfterOpen(Data::Dataset *)
 
 void TDMSage50Retail::OrderMaterialAfterOpen(Data::Dataset *)
 {
-    RunStatements({CustomersStatement, OrderFileInvoicesStatement, OrderLinesStatement});
+    RunStatements({CustomersStatement, OrderFileInvoicesStatement, OrderLinesStatement(QueryInvoiceMaterial)});
     // An order line sums sale lines: its taxes are the sums of theirs, each charged on its own.
     m_orderCharges.clear();
     Data::Dataset *rows = m_saleLines;

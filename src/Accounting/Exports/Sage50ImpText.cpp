@@ -300,11 +300,15 @@ const QString SaleLinesStatement = QStringLiteral(
     "\"Item Tare\"\n"
     "FROM\n%1\n"
     "ORDER BY ticket_number, \"Line No\"");
-const QString OrderLinesStatement = QStringLiteral(
-    "SELECT\n"
-    "\"Invoice No\", \"Item Number\", SUM(Quantity) Quantity, Price, SUM(Amount) Amount, taxes_payable\n"
-    "FROM\n%1\n"
-    "GROUP BY \"Invoice No\", \"Item Number\", Price, taxes_payable");
+QString OrderLinesStatement(Data::Dataset *lines)
+{
+    // Lines that say their unit sum only within it: tonnes and short tons, or tons and pieces of
+    // one item, add up to no quantity. A site's own script without the column sums as before.
+    const QString unit = lines->findField(QStringLiteral("Unit")) ? QStringLiteral(", \"Unit\"") : QString();
+    return QStringLiteral("SELECT\n"
+                          "\"Invoice No\", \"Item Number\", SUM(Quantity) Quantity, Price, SUM(Amount) Amount, taxes_payable")
+        + unit + QStringLiteral("\nFROM\n%1\nGROUP BY \"Invoice No\", \"Item Number\", Price, taxes_payable") + unit;
+}
 
 std::vector<LineRow> LineRows(Data::Dataset *table)
 {

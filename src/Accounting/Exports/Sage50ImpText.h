@@ -145,12 +145,13 @@ Data::MemTable *NewMemTable(QObject *owner, const char *name);
 // Runs each statement (its "%1" the opened query's name) as local SQL over the opened query and
 // copies its rows into the target of the same place.
 void FillFromLocalSql(Data::Connection *local, Data::Dataset *opened, const QStringList &statements, const QList<Data::MemTable *> &targets);
-// The line statements of invoice files (one row per line, by ticket) and of order files (summed
-// per invoice, item, price and taxes).
+// The line statements of invoice files (one row per line, by ticket).
 extern const QString InvoiceLinesStatement;
 // The same with each line's kind and the ticket's net (the wholesale queries give both).
 extern const QString LeviedLinesStatement;
-extern const QString OrderLinesStatement;
+// The order-file statement over the opened lines: summed per invoice, item, price and taxes, and
+// per unit where the lines carry one ("Unit").
+QString OrderLinesStatement(Data::Dataset *lines);
 // The invoice-file lines of a retail query that gives each sale item's quantity and tare, and
 // its line number, which keeps a sale's lines in the order they were rung up on every engine.
 extern const QString SaleLinesStatement;

@@ -92,6 +92,7 @@ protected:
         setFixedRows("DMSage", "QueryDelivery", DetailColumns, s.deliveries);
         setFixedRows("DMSage", "QueryPayment", PaymentColumns, s.payments, true);
         setFixedRows("DMSage", "QueryPaymentDetail", PaymentDetailColumns, s.paymentDetails, true);
+        setFixedRows("DMSage", "QueryFixedCharge", {"invoice_number", "ticket_number", "charge_kind", "item", "amount"}, {});
     }
 
     // The module as the wizard's export step makes it, given the wizard's inputs.

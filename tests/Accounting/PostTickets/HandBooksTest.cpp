@@ -6,6 +6,7 @@
 #include "Accounting/Screens/FrameGridLoadSummary.h"
 #include "Accounting/XlsxWorkbook.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "support/TestEnvironment.h"
 
 #include "PostedBooksFixture.h"
@@ -120,10 +121,13 @@ protected:
         ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a_deleted WHERE ticket_number = 504"), 1);
     }
 
+    // The accounting package the posting run writes its import file for.
+    virtual QRadioButton *postedTarget(TFrameLayoutPostTickets *f) { return f->cxRadioButtonQuickBooks; }
+
     void post()
     {
         TFrameLayoutPostTickets *f = open();
-        chooseExport(f->cxRadioButtonQuickBooks);
+        chooseExport(postedTarget(f));
         finish(QStringLiteral("1000"), InvoiceDate);
         ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]2[/b]") << answerer->texts().join('\n').toStdString();
         quickBooksFile = f->LastImportFileName;
@@ -351,20 +355,6 @@ TEST_P(HandBooksCheck, EveryImportFileIsTheHandBooks)
         EXPECT_EQ(invoices, (QStringList{"1000 3 544.43", "1001 3 1396.57"}));
     }
 
-    // Sage 300 prices the items from its own lists: the quantities it prices, a row per
-    // material line and one per invoice and haul zone.
-    {
-        QStringList rows;
-        for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300, false, 1000, 1001))) {
-            const QStringList row = csvFields(line);
-            if (row.value(0) == "2")
-                rows << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).fixed(2));
-        }
-        rows.sort();
-        EXPECT_EQ(rows, (QStringList{"1000 GRAVEL 18.90", "1000 SAND 17.50", "1000 SAND 26.15", "1000 Z2 62.55", "1001 GRAVEL 10.89",
-                                     "1001 LIME 1245.00", "1001 LIME 2545.00"}));
-    }
-
     // Sage 50: each line with its GST group and the invoices' totals as billed.
     {
         const QString sage50 = QString::fromLatin1(exportAgain(TPostTicketsExportTarget::Sage50SalesInvoice, false, 1000, 1001));
@@ -382,7 +372,102 @@ TEST_P(HandBooksCheck, EveryImportFileIsTheHandBooks)
     }
 }
 
+// Sage 300 is handed quantities and prices every line itself, from its own price list (kept here
+// at the yard's prices). Invoice 1000 bills two hauls at their minimum charge, which no quantity
+// carries: the file is refused, naming both, and nothing is written.
+// Once the order's minimum is taken off, invoice 1000 bills its hauls at 1.85 a unit: 18.90 MT
+// 34.97 (34.965), 26.15 ton 48.38, 17.50 ton 32.38 (32.375); with the material 544.43 that is
+// 660.16, GST 33.01 (no rounding line), total 693.17. The orders price to those lines to the
+// cent, a haul line per ticket: one row for the zone would have added tonnes to short tons
+// (62.55) and priced 115.72, a cent short. Invoice 1001: 847.49 + 414.59 + 134.49 = 1,396.57.
+TEST_P(HandBooksCheck, Sage300PricesWhatTheInvoicesBill)
+{
+    const QDir folder(QDir(outFolder.path()).filePath(QString::number(int(TPostTicketsExportTarget::Sage300))));
+    try {
+        exportAgain(TPostTicketsExportTarget::Sage300, false, 1000, 1001);
+        ADD_FAILURE() << "a file was written for invoices with minimum charges";
+    } catch (const VdError &refused) {
+        EXPECT_EQ(refused.message(),
+                  "Sage 300 prices every line of an order by its quantity, so these charges of the invoices cannot go to it:\n"
+                  "Invoice 1000, ticket 501: the minimum haul charge of 40.00 to Z2\n"
+                  "Invoice 1000, ticket 503: the minimum haul charge of 40.00 to Z2\n"
+                  "Nothing was written: the orders would not add up to the printed invoices. Enter these invoices in Sage 300 by "
+                  "hand.");
+    }
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList());
+
+    db()->execSQL("UPDATE vndrel30_haul_rate SET minimum_charge = 0 WHERE contract_id = 'O7'");
+    Exact hill;
+    programLines(1000, hill);
+    EXPECT_EQ(hill.fixed(2), "693.17");
+
+    const std::map<QString, Exact> sagePrices{{"GRAVEL", figure("12.35")}, {"SAND", figure("7.125")}, {"LIME", figure("0.333")},
+                                              {"Z2", figure("1.85")}};
+    QStringList rows;
+    std::map<QString, Exact> orderTotals;
+    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300, false, 1000, 1001))) {
+        const QStringList row = csvFields(line);
+        if (row.value(0) != "2")
+            continue;
+        rows << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).fixed(2));
+        const auto price = sagePrices.find(row.value(3));
+        ASSERT_NE(price, sagePrices.end()) << line.toStdString();
+        orderTotals[row.value(1)] += (figure(row.value(4)) * price->second).rounded(2);
+    }
+    EXPECT_EQ(rows, (QStringList{"1000 GRAVEL 18.90", "1000 SAND 26.15", "1000 SAND 17.50", "1000 Z2 18.90", "1000 Z2 26.15",
+                                 "1000 Z2 17.50", "1001 LIME 2545.00", "1001 LIME 1245.00", "1001 GRAVEL 10.89"}));
+    EXPECT_EQ(orderTotals["1000"].fixed(2), "660.16");
+    EXPECT_EQ(orderTotals["1001"].fixed(2), "1396.57");
+}
+
+// The Sage 50 order file sums an invoice's lines of one item and price, and only in one unit:
+// without the order's minimum the three hauls to Z2 bill at 1.85, 18.90 MT (34.97, GST 1.75) and
+// 26.15 + 17.50 = 43.65 short tons (48.38 + 32.38 = 80.76, GST 2.42 + 1.62 = 4.04); one line of
+// 62.55 would add tonnes to short tons.
+TEST_P(HandBooksCheck, TheSage50OrderSumsOneUnitAtATime)
+{
+    db()->execSQL("UPDATE vndrel30_haul_rate SET minimum_charge = 0 WHERE contract_id = 'O7'");
+    QStringList hauls;
+    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage50SalesOrder, false, 1000, 1001)))
+        if (line.startsWith(QLatin1String("\"Z2\"")))
+            hauls << line;
+    hauls.sort();
+    EXPECT_EQ(hauls, (QStringList{"\"Z2\",\"18.9000\",\"1.8500\",\"34.97\",\"GST\",\"0\",\"0\",\"5.00\",\"1.75\"",
+                                  "\"Z2\",\"43.6500\",\"1.8500\",\"80.76\",\"GST\",\"0\",\"0\",\"5.00\",\"4.04\""}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HandBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// The same day posted for Sage 300 through the wizard: the invoices are numbered and stay posted,
+// the clerk is told which charges kept the file from being written, and no file is there.
+class HandBooksPostedForSage300 : public HandBooksCheck {
+protected:
+    QRadioButton *postedTarget(TFrameLayoutPostTickets *f) override { return f->cxRadioButtonSage300; }
+};
+
+TEST_P(HandBooksPostedForSage300, TheWizardSaysWhichChargesKeptTheFileBack)
+{
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IN (1000, 1001)"), 6);
+    const QString charges = QStringLiteral("Invoice 1000, ticket 501: the minimum haul charge of 40.00 to Z2");
+    EXPECT_TRUE(answerer->texts().join('\n').contains(charges)) << answerer->texts().join('\n').toStdString();
+    const QString page = frame->dxFormattedLabelExportFileName->markup();
+    EXPECT_TRUE(page.contains(charges) && page.contains(QLatin1String("stay posted without their import file"))) << page.toStdString();
+    EXPECT_TRUE(frame->LastImportFileName.isEmpty());
+    EXPECT_EQ(QDir(outFolder.path()).entryList({QStringLiteral("*.csv")}, QDir::Files), QStringList());
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+            frame->resize(size);
+            frame->show();
+            QCoreApplication::processEvents();
+            frame->grab().save(QDir(folder).filePath(QStringLiteral("sage300-refused-%1-%2x%3.png").arg(int(GetParam())).arg(size.width()).arg(size.height())));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HandBooksPostedForSage300, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 } // namespace

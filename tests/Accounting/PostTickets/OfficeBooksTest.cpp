@@ -4,6 +4,7 @@
 #include "Accounting/XlsxWorkbook.h"
 #include "EndToEnd/Books/OfficeBooks.h"
 #include "EndToEnd/Books/OfficeBooksSite.h"
+#include "Platform/Sys/Program/VdError.h"
 
 #include "PostedBooksFixture.h"
 
@@ -272,19 +273,33 @@ TEST_P(OfficeBooksCheck, TheImportFilesAreTheBooksByteForByte)
 
 // The files that carry the books in other shapes, read back: Custom lists each ticket's rate and
 // fee lines as QuickBooks does; maestro* and Sage Excel each ticket's material line, Sage Excel
-// also each invoice's sum of them; Sage 300 the quantities it prices itself, a row
-// per material, per levy by net weight on the ticket's net and per haul zone. Every figure is the
-// books' to the cent, worked out from the ticket rows.
+// also each invoice's sum of them; Sage 300 the quantities it prices itself, a row per material,
+// per levy by net weight on the ticket's net and per haul, and it refuses the invoices whose
+// minimum charges or fees no quantity carries, naming each. Every figure is the books' to the
+// cent, worked out from the ticket rows.
 TEST_P(OfficeBooksCheck, EveryOtherImportFileCarriesTheBooksToTheCent)
 {
     postWithQuickBooks();
     const OfficeBooks::Site site(sql(), 1000, 1002, QStringLiteral("tickets_a"));
-    QStringList customBooks, maestroBooks, excelLines, excelInvoices, sageBooks;
+    QStringList customBooks, maestroBooks, excelLines, excelInvoices, fixedCharges;
+    std::map<int, QStringList> sageBooks;
     for (const auto &[invoice, tickets] : site.ticketsByInvoice) {
         Exact materialSum;
-        std::map<QString, Exact> hauled;
         for (const OfficeBooks::Ticket &t : tickets) {
             const OfficeBooks::TicketLines lines = OfficeBooks::linesOf(site, t);
+            const QString charge = QStringLiteral("Invoice %1, ticket %2: ").arg(invoice).arg(t.number);
+            for (const OfficeBooks::Line &l : lines.materialRates)
+                if (!l.minimumCharge.isZero())
+                    fixedCharges << charge + QStringLiteral("the minimum charge of %1 for %2").arg(l.minimumCharge.fixed(2), l.item);
+            for (const OfficeBooks::Line &l : lines.materialFees)
+                fixedCharges << charge + QStringLiteral("the fee of %1 for %2").arg(l.amount.fixed(2), l.item);
+            for (const OfficeBooks::Line &l : lines.deliveryRates) {
+                sageBooks[invoice] << QStringLiteral("%1 %2 %3").arg(invoice).arg(l.item, t.netQuantity.text());
+                if (!l.minimumCharge.isZero())
+                    fixedCharges << charge + QStringLiteral("the minimum haul charge of %1 to %2").arg(l.minimumCharge.fixed(2), l.item);
+            }
+            for (const OfficeBooks::Line &l : lines.deliveryFees)
+                fixedCharges << charge + QStringLiteral("the haul fee of %1 to %2").arg(l.amount.fixed(2), l.item);
             for (const QList<OfficeBooks::Line> *kind : {&lines.materialRates, &lines.materialFees, &lines.deliveryRates, &lines.deliveryFees})
                 for (const OfficeBooks::Line &l : *kind)
                     customBooks << priced(QStringLiteral("%1/%2/%3 %4").arg(invoice).arg(t.number).arg(l.category).arg(l.item), l.quantity,
@@ -296,16 +311,12 @@ TEST_P(OfficeBooksCheck, EveryOtherImportFileCarriesTheBooksToTheCent)
                 materialSum += l.amount;
                 // Sage 300 prices the item itself: a credit (a price below zero) is a quantity below zero.
                 const Exact sageQuantity = l.price.isNegative() ? Exact() - l.quantity : l.quantity;
-                sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(t.material, sageQuantity.text());
+                sageBooks[invoice] << QStringLiteral("%1 %2 %3").arg(invoice).arg(t.material, sageQuantity.text());
                 for (const OfficeBooks::TaxRate &tax : site.taxRates)
                     if (tax.type == 1 && !tax.key().isEmpty() && l.taxes.contains(tax.key()))
-                        sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(tax.id, t.netQuantity.text());
+                        sageBooks[invoice] << QStringLiteral("%1 %2 %3").arg(invoice).arg(tax.id, t.netQuantity.text());
             }
-            if (!site.haulRates(t).isEmpty())
-                hauled[site.haulRates(t).first().zone] += t.netQuantity;
         }
-        for (const auto &[zone, net] : hauled)
-            sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(zone, net.text());
         excelInvoices << QStringLiteral("%1: %2 tickets, %3").arg(invoice).arg(tickets.size()).arg(materialSum.fixed(2));
     }
 
@@ -370,18 +381,35 @@ TEST_P(OfficeBooksCheck, EveryOtherImportFileCarriesTheBooksToTheCent)
     EXPECT_EQ(excelLinesFile, excelLines);
     EXPECT_EQ(excelInvoicesFile, excelInvoices);
 
-    // Sage 300: the detail rows (record type 2) of each order, the item in column 4, the
-    // quantity in column 5.
-    QStringList sageFile;
-    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300))) {
-        const QStringList row = csvFields(line);
-        if (row.value(0) == "2")
-            sageFile << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).text());
+    // Sage 300: the range is refused with the books' minimum charges and fees, and nothing
+    // written; each invoice free of them goes alone, the detail rows (record type 2) of its order
+    // with the item in column 4 and the quantity in column 5.
+    ASSERT_FALSE(fixedCharges.isEmpty()) << "the books bill a minimum charge";
+    QStringList refused;
+    try {
+        exportAgain(TPostTicketsExportTarget::Sage300);
+        ADD_FAILURE() << "a Sage 300 file was written for invoices with minimum charges";
+    } catch (const VdError &error) {
+        refused = error.message().split(QLatin1Char('\n'));
+        refused = refused.mid(1, refused.size() - 2);
     }
-    sageBooks.sort();
+    fixedCharges.sort();
+    refused.sort();
+    EXPECT_EQ(refused, fixedCharges);
+    QStringList sageFile, freeBooks;
+    for (const auto &[invoice, books] : sageBooks) {
+        if (!fixedCharges.filter(QStringLiteral("Invoice %1,").arg(invoice)).isEmpty())
+            continue;
+        freeBooks << books;
+        for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300, false, invoice, invoice))) {
+            const QStringList row = csvFields(line);
+            if (row.value(0) == "2")
+                sageFile << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).text());
+        }
+    }
+    freeBooks.sort();
     sageFile.sort();
-    EXPECT_EQ(sageFile, sageBooks);
-    EXPECT_TRUE(sageFile.contains("1000 SAND -2")) << "ticket 113, 2 t of sand returned at -12.50: " << sageFile.join(", ").toStdString();
+    EXPECT_EQ(sageFile, freeBooks);
 }
 
 // The invoices as they print, read back from the PDF of the shipped layout: each invoice's date,

@@ -62,6 +62,14 @@ protected:
             db()->execSQL(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, unit_price, taxes_payable, ticket_unit, "
                                          "invoice_unit) VALUES (%1, 'kg', 'EA')")
                               .arg(QLatin1String(row)));
+        // Sold by the ton, and by the load with a minimum charge.
+        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'TON'");
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, conversion_factor_1, "
+                      "unit_label_2, conversion_factor_2) VALUES ('TON', 'Tons', 1, 'ton', 0.0005, 'ton', 0.0005)");
+        DMLookupTables->LoadMeasurementUnits();
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price, taxes_payable, ticket_unit, invoice_unit, "
+                      "minimum_charge) VALUES ('STONE', 'Field stone', 18.40, ';3:GST', 'kg', 'TON', 0), "
+                      "('LOAM', 'Screened loam', 32.5, ';3:GST', 'kg', 'EA', 50)");
         {
             TWeighOutSettings settings;
             settings.DefaultTicketTable = QStringLiteral("tickets_a");
@@ -108,6 +116,7 @@ protected:
         double quantity, tare;
         std::optional<double> rate = {};
         double percent = 0, unitDiscount = 0;
+        const char *unit = nullptr; // the line's unit chosen over the one its price source gives
     };
     // A sale of ACME rung up as the operator does: the material picked (the counter prices the
     // line from it), then the quantity and the tare typed; then the sale is completed.
@@ -130,6 +139,8 @@ protected:
         for (const Pick &pick : picks) {
             lines->append();
             lines->fieldByName("material_code")->setAsString(QString::fromLatin1(pick.material));
+            if (pick.unit)
+                lines->fieldByName("item_uom")->setAsString(QString::fromLatin1(pick.unit));
             lines->fieldByName("item_qty")->setAsFloat(pick.quantity);
             lines->fieldByName("item_tare")->setAsFloat(pick.tare);
             if (pick.rate)
@@ -210,6 +221,16 @@ protected:
             rows << row.join(' ');
         }
         return rows;
+    }
+
+    // The retail invoice printed to PDF on the shipped layout; its path, empty when none was written.
+    QString printedInvoice(int invoice)
+    {
+        TDMReportCustomInvoiceRetail report;
+        report.LoadInvoiceFormat(TDMFolderUtils().GetDataFolder() + QStringLiteral("/Report/Invoice-Retail-2026.fr3"));
+        report.PrepareInvoice(QStringLiteral("tickets_a"), invoice);
+        const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice));
+        return report.ExportInvoicePDF(path, false) ? path : QString();
     }
 
     static QString pdfText(const QString &path)
@@ -562,6 +583,71 @@ TEST_P(RetailBooks, ACounterDayIsTheHandBooksOnEveryPath)
     };
     for (const QString &cell : wanted)
         EXPECT_TRUE(drawn.contains(cell)) << cell.toStdString() << "\n" << drawn.join('\n').toStdString();
+}
+
+// A sale in two units with a minimum charge, on every path. Hillcrest Paving buys 1 of LOAM
+// (32.50 each, minimum charge 50.00), 2.35 tons of STONE (18.40 a ton) and one more STONE that the
+// operator sells by the piece (the line's unit changed to Each, at the same 18.40):
+//   LOAM 1 x 32.50 = 32.50, below the minimum: billed 50.00 at a rate of 0; GST 2.50; 52.50
+//   STONE 2.35 x 18.40 = 43.24; GST 2.162 = 2.16; 45.40
+//   STONE 1 x 18.40 = 18.40; GST 0.92; 19.32
+//   items 111.64, GST 5.58 (111.64 x 5 % = 5.582, no rounding line), total 117.22.
+// Each and tons are no common quantity: the summary shows none for the sale, and the order file
+// keeps the two STONE lines apart (one line of 3.35 would add tons to pieces).
+TEST_P(RetailBooks, AMinimumChargeAndTwoUnitsOnOneSaleAreTheHandBooks)
+{
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('HILL', 'Hillcrest Paving', 0)");
+    copyValues.start(5);
+    ringUp(9005, {{"LOAM", 1, 0}, {"STONE", 2.35, 0}, {"STONE", 1, 0, {}, 0, 0, "EA"}}, QStringLiteral("HILL"));
+    copyValues.stop();
+    ASSERT_EQ(stored(9005), (QStringList{"LOAM 1.00 50.00 2.50 52.50", "STONE 2.35 43.24 2.16 45.40", "STONE 1.00 18.40 0.92 19.32"}));
+    post(3);
+
+    const QString invoicePdf = printedInvoice(9005);
+    ASSERT_FALSE(invoicePdf.isEmpty());
+    const QString invoiceText = pdfText(invoicePdf);
+    EXPECT_EQ(missingInOrder(invoiceText, {"Hillcrest Paving", "9005 LOAM Screened loam 1.00 0.00 $50.00", "9005 STONE Field stone 2.35 18.40 $43.24",
+                                           "9005 STONE Field stone 1.00 18.40 $18.40", "Sub-total $111.64", "GST LOAM $2.50", "GST STONE $3.08",
+                                           "Tax Total $5.58", "Invoice Total $117.22"}),
+              QStringList())
+        << invoiceText.toStdString();
+
+    const int serial = db()->execSQLScalar("SELECT serial_number FROM tickets_a WHERE ticket_number = 9005").toInt();
+    TDMReportCustomTicketRetail receipt;
+    receipt.frxPDFExport1->DefaultPath = outFolder.path();
+    ASSERT_TRUE(receipt.SelectTicket(serial, QStringLiteral("tickets_a")));
+    ASSERT_TRUE(receipt.ExportPDFFormatted(serial));
+    const QString receiptText = pdfText(receipt.GetPDFFileName());
+    EXPECT_EQ(missingInOrder(receiptText, {"Material: Screened loam", "1.00 Each", "@ 0.00 $50.00", "Material: Field stone", "2.35 Tons", "@ 18.40 $43.24", "Material: Field stone", "1.00 Each", "@ 18.40 $18.40",
+                                           "Sub-Total $111.64", "GST $5.58", "Total $117.22"}),
+              QStringList())
+        << receiptText.toStdString();
+
+    EXPECT_EQ(quickBooksLines(9005).mid(5), (QStringList{"9005 LOAM 1 0 50", "9005 STONE 2.35 18.4 43.24", "9005 STONE 1 18.4 18.4"}));
+    const QString invoiceFile = impLines(out(QStringLiteral("Yard A Sales Invoice 9001 to 9005.imp"))).join('\n');
+    EXPECT_EQ(missingInOrder(invoiceFile, {"\"Hillcrest Paving\"", "\"9005\",\"9005\",\"04-30-2026\",,,\"111.64\"",
+                                           "\"LOAM\",\"1.0000\",\"0.0000\",\"50.00\",\"GST\",\"0\",\"0\",\"5.00\",\"2.50\"",
+                                           "\"STONE\",\"2.3500\",\"18.4000\",\"43.24\",\"GST\",\"0\",\"0\",\"5.00\",\"2.16\"",
+                                           "\"STONE\",\"1.0000\",\"18.4000\",\"18.40\",\"GST\",\"0\",\"0\",\"5.00\",\"0.92\""}),
+              QStringList())
+        << invoiceFile.toStdString();
+    QStringList orderLines;
+    for (const QString &line : sage50OrderLines(9005, 9005))
+        if (line.startsWith(QLatin1String("\"LOAM\"")) || line.startsWith(QLatin1String("\"STONE\"")))
+            orderLines << line;
+    orderLines.sort();
+    EXPECT_EQ(orderLines, (QStringList{"\"LOAM\",\"1.0000\",\"0.0000\",\"50.00\",\"GST\",\"0\",\"0\",\"5.00\",\"2.50\"",
+                                       "\"STONE\",\"1.0000\",\"18.4000\",\"18.40\",\"GST\",\"0\",\"0\",\"5.00\",\"0.92\"",
+                                       "\"STONE\",\"2.3500\",\"18.4000\",\"43.24\",\"GST\",\"0\",\"0\",\"5.00\",\"2.16\""}));
+
+    // The summary as the Invoices tile draws it: the sale's amounts, and no quantity for it.
+    QStringList drawn;
+    for (const bool quantities : {false, true})
+        for (const SummaryCell &cell : summaryCells(true, quantities ? QStringLiteral("retail-two-units-%1").arg(int(GetParam())) : QString(), quantities))
+            if (cell.invoice == QLatin1String("9005"))
+                drawn << QStringLiteral("%1 [%2] %3").arg(quantities ? "qty" : "amt", cell.category.isEmpty() ? QStringLiteral("total") : cell.category,
+                                                          cell.text);
+    EXPECT_EQ(drawn, (QStringList{"amt [1] $111.64", "amt [6] $5.58", "amt [total] $117.22"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailBooks, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
