@@ -138,6 +138,8 @@ void TFrameTicket::AfterConstruction()
     CreateContainerGrid();
     initDailyTotals();
     InitIncompleteTicketGrid();
+    // The lists and settings have filled in what comes with every ticket.
+    rememberTicketAsItCame();
     // The page is arranged to its width once its widgets are laid out, and again after each change.
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, [this] {
         if (!Ui::IsTerminating())
@@ -372,6 +374,10 @@ void RegisterTicketScreen()
         ticket->ActivateScale();
         ticket->ShowIPCameraForm();
         ticket->ShowTrafficSignalForm();
+    };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
+        auto *ticket = qobject_cast<TFrameTicket *>(page);
+        return !ticket || ticket->AskToLeaveTheTicket();
     };
     TileScreens::Register(QStringLiteral("TFrameTicket"), std::move(screen));
 }
