@@ -21,6 +21,7 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
+#include "support/TestEnvironment.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "support/Operator/Alerts.h"
@@ -33,6 +34,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startProgram());
+        watchQuestions();
+    }
+    void watchQuestions()
+    {
         settle();
         // At each question: whether the editor was still the page shown, under its own title.
         answers->setBeforeAnswer([this] {
@@ -152,6 +157,17 @@ protected:
     }
 
     QStringList asked;
+};
+
+// The same program on a PostgreSQL server: the server's refusal of a store asked for on leaving.
+class LeavingAnEditOnPostgreSQL : public LeavingAnEdit {
+protected:
+    void SetUp() override
+    {
+        VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+        ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
+        watchQuestions();
+    }
 };
 
 const QString DropTheTicket =
@@ -575,6 +591,34 @@ TEST_F(LeavingAnEdit, AWeighingScreenAsksBeforeATypedTicketIsDroppedAndNoStaysWi
             }
         }
     }
+}
+
+// A new customer typed key by key with a code another customer has, the cell not left: Yes on
+// leaving asks the server to store it, the server refuses, and the editor stays with the row as
+// typed, the refusal told once in the site's words.
+TEST_F(LeavingAnEditOnPostgreSQL, AYesTheServerRefusesKeepsTheEditorWithTheRowAsTyped)
+{
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('C100', 'Gravel Works', 1)"));
+    Ui::TileItem *tile = form->dxTileControl1ItemEditorCustomer;
+    Data::Dataset *edited = openAndTypeANewRow(tile, "customer_id", QStringLiteral("C100"));
+    ASSERT_NE(edited, nullptr);
+    const QString title = form->windowTitle();
+    asked.clear();
+    answers->setButton(Ui::mbYes);
+    const qsizetype before = answers->texts().size();
+    clickNavItem(form->dxNavBar1ItemHome);
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), (QStringList{QStringLiteral("Save changes?"),
+                                                         QStringLiteral("The record was not saved: another record already has Customer ID \"C100\".")}));
+    EXPECT_EQ(asked.value(0), tile->text() + QStringLiteral(" | ") + title) << "asked while the editor showed";
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "the refused store keeps the editor";
+    EXPECT_EQ(edited->state(), Data::DatasetState::Insert);
+    EXPECT_EQ(edited->fieldByName(QStringLiteral("customer_id"))->asString(), QStringLiteral("C100")) << "the row as typed";
+    EXPECT_EQ(customers(QStringLiteral("C100")), 1) << "nothing more stored";
+    edited->cancel();
+    form->ActionHome->trigger();
+    settle();
 }
 
 } // namespace
