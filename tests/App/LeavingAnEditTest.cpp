@@ -132,6 +132,24 @@ protected:
         settle();
         return true;
     }
+    // The record editor of the tile with its inspector shown: switched on where it was off, the
+    // editor opened again, as its inspector's rows come with the opening.
+    TFrameEditor *openWithTheInspectorShown(Ui::TileItem *tile)
+    {
+        tile->click();
+        settle();
+        auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
+        if (editor && !editor->cxDBVerticalGridFrameEditor->isVisible()) {
+            editor->ActionLayoutVisibleInspector->trigger();
+            form->ActionHome->trigger();
+            settle();
+            tile->click();
+            settle();
+            editor = qobject_cast<TFrameEditor *>(tile->detail());
+        }
+        EXPECT_NE(editor, nullptr) << tile->text().toStdString();
+        return editor;
+    }
     // The navigation bar's button of the item, its group opened first where it is closed.
     void clickNavItem(Ui::NavBarItem *item)
     {
@@ -412,20 +430,8 @@ TEST_F(LeavingAnEdit, AnInspectorCellStillOpenGoesWithItsRecordWhenTheRecordButt
         return DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT owner FROM vndrel30_truck WHERE truck_id = :id"), {id}).toString();
     };
     Ui::TileItem *tile = form->dxTileControl1ItemEditorTruck;
-    tile->click();
-    settle();
-    auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
+    TFrameEditor *editor = openWithTheInspectorShown(tile);
     ASSERT_NE(editor, nullptr);
-    // The inspector shown, as the editor opens the next time.
-    if (!editor->cxDBVerticalGridFrameEditor->isVisible()) {
-        editor->ActionLayoutVisibleInspector->trigger();
-        form->ActionHome->trigger();
-        settle();
-        tile->click();
-        settle();
-        editor = qobject_cast<TFrameEditor *>(tile->detail());
-        ASSERT_NE(editor, nullptr);
-    }
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
     ASSERT_TRUE(editor->cxDBVerticalGridFrameEditor->isVisible()) << "the inspector shows";
@@ -474,23 +480,18 @@ TEST_F(LeavingAnEdit, CtrlSInAnInspectorCellStoresWhatTheCellHolds)
     for (const auto &entry : editors) {
         Ui::TileItem *tile = form->*entry.tile;
         SCOPED_TRACE(tile->text().toStdString());
-        tile->click();
-        settle();
         QAbstractItemView *inspector = nullptr;
         Data::Dataset *edited = nullptr;
-        if (auto *orders = qobject_cast<TFrameEditorOrder *>(tile->detail())) {
+        if (entry.tile == &TFormMain::dxTileControl1ItemEditorOrder) {
+            tile->click();
+            settle();
+            auto *orders = qobject_cast<TFrameEditorOrder *>(tile->detail());
+            ASSERT_NE(orders, nullptr);
             inspector = orders->ShownInspector;
             edited = orders->DataSource1->dataSet();
-        } else if (auto *editor = qobject_cast<TFrameEditor *>(tile->detail())) {
-            if (!editor->cxDBVerticalGridFrameEditor->isVisible()) {
-                editor->ActionLayoutVisibleInspector->trigger();
-                form->ActionHome->trigger();
-                settle();
-                tile->click();
-                settle();
-                editor = qobject_cast<TFrameEditor *>(tile->detail());
-                ASSERT_NE(editor, nullptr);
-            }
+        } else {
+            TFrameEditor *editor = openWithTheInspectorShown(tile);
+            ASSERT_NE(editor, nullptr);
             inspector = editor->cxDBVerticalGridFrameEditor;
             edited = editor->GetDataSource()->dataSet();
         }

@@ -382,9 +382,10 @@ bool TFrameTicket::AskToLeaveTheTicket()
     Ui::HandTypedValuesToTheirRows(this);
     if (!ticketTypedInto())
         return true;
+    // Enter keeps the ticket: dropping typed work takes a deliberate Yes.
     return Ui::MessageDlg(QStringLiteral("This ticket has not been weighed, and a ticket is kept only once it is weighed. Leave it, and lose what "
                                          "was typed?"),
-                          Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) == Ui::mrYes;
+                          Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
 }
 
 // ---- scratch-pad data ----

@@ -24,7 +24,7 @@ void RegisterStationTile(const QString &className)
         if (!station || !station->OperationStarted())
             return true;
         return Ui::MessageDlg(QStringLiteral("A driver has an operation under way at this terminal. Leave the terminal and cancel it?"),
-                              Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) == Ui::mrYes;
+                              Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
     };
     TileScreens::Register(className, std::move(screen));
 }
