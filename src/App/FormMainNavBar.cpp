@@ -3,8 +3,6 @@
 // kind; when it is left, they go back to the start screen's own.
 #include "App/FormMain.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 
 #include "App/FormMainParts.h"
 #include "Shell/FrameLayout.h"
@@ -14,6 +12,7 @@
 #include "Helper/System/VersionHelpers.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 
@@ -59,24 +58,6 @@ QObject *objectGetter(QObject *page, const char *getter)
     if (hasGetter(page, getter))
         QMetaObject::invokeMethod(page, getter, Qt::DirectConnection, Q_RETURN_ARG(QObject *, result));
     return result;
-}
-
-// The value typed into the page's focused box or cell, not yet left, is handed to its row as
-// leaving the box hands it: asked about before the page goes, it is saved or dropped with the
-// row, never found by the row after the question.
-void handFocusedValueToItsRow(QWidget *page)
-{
-    QWidget *focused = page->window()->focusWidget();
-    if (!focused || focused == page || !page->isAncestorOf(focused))
-        return;
-    if (focused->isActiveWindow()) {
-        page->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // The window is not the active one (the question's box, another program): the focus cannot
-    // move now, and the box or cell is told it is left, as it would be when the focus moves.
-    QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
-    QCoreApplication::sendEvent(focused, &left);
 }
 
 void showGroup(Ui::NavBar *bar, Ui::NavBarGroup *group)
@@ -338,7 +319,7 @@ void TFormMain::dxTileControl1ItemDeactivatingDetail(Ui::TileItem *item, bool *a
     // screen's bar and title come back; when the program ends nobody is there to answer.
     if (!Ui::IsTerminating() && FOpenScreen && FOpenScreen->beforeLeave && item->detail() && item->detail() == openPage()) {
         QWidget *page = item->detail();
-        handFocusedValueToItsRow(page);
+        Ui::HandTypedValuesToTheirRows(page);
         bool leave = false;
         // An error of the question's steps is told here: passed on, it would cross the
         // toolkit's signal, and the page stays with what was typed.

@@ -4,6 +4,7 @@
 // open with the edit, its error told (on closing the program too).
 #include <QSqlQuery>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <functional>
 
@@ -14,8 +15,13 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
+#include "support/TestEnvironment.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "support/Operator/Alerts.h"
@@ -28,6 +34,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startProgram());
+        watchQuestions();
+    }
+    void watchQuestions()
+    {
         settle();
         // At each question: whether the editor was still the page shown, under its own title.
         answers->setBeforeAnswer([this] {
@@ -97,9 +107,11 @@ protected:
             return false;
         QAbstractItemModel *model = inspector->model();
         QModelIndex value;
+        QStringList captions;
         std::function<void(const QModelIndex &)> look = [&](const QModelIndex &parent) {
             for (int row = 0; row < model->rowCount(parent) && !value.isValid(); ++row) {
                 const QModelIndex caption = model->index(row, 0, parent);
+                captions << caption.data().toString();
                 if (caption.data().toString().remove(QLatin1Char(':')).trimmed() == bound->displayLabel())
                     value = model->index(row, 1, parent);
                 else
@@ -107,7 +119,8 @@ protected:
             }
         };
         look(QModelIndex());
-        EXPECT_TRUE(value.isValid()) << "the inspector's row of " << bound->displayLabel().toStdString();
+        EXPECT_TRUE(value.isValid()) << "the inspector's row of " << bound->displayLabel().toStdString() << " among "
+                                     << captions.join(QStringLiteral(", ")).toStdString();
         if (!value.isValid())
             return false;
         QLineEdit *line = OpenCellForTyping(inspector, value);
@@ -118,6 +131,24 @@ protected:
         QTest::keyClicks(line, typed);
         settle();
         return true;
+    }
+    // The record editor of the tile with its inspector shown: switched on where it was off, the
+    // editor opened again, as its inspector's rows come with the opening.
+    TFrameEditor *openWithTheInspectorShown(Ui::TileItem *tile)
+    {
+        tile->click();
+        settle();
+        auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
+        if (editor && !editor->cxDBVerticalGridFrameEditor->isVisible()) {
+            editor->ActionLayoutVisibleInspector->trigger();
+            form->ActionHome->trigger();
+            settle();
+            tile->click();
+            settle();
+            editor = qobject_cast<TFrameEditor *>(tile->detail());
+        }
+        EXPECT_NE(editor, nullptr) << tile->text().toStdString();
+        return editor;
     }
     // The navigation bar's button of the item, its group opened first where it is closed.
     void clickNavItem(Ui::NavBarItem *item)
@@ -145,6 +176,20 @@ protected:
 
     QStringList asked;
 };
+
+// The same program on a PostgreSQL server: the server's refusal of a store asked for on leaving.
+class LeavingAnEditOnPostgreSQL : public LeavingAnEdit {
+protected:
+    void SetUp() override
+    {
+        VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+        ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
+        watchQuestions();
+    }
+};
+
+const QString DropTheTicket =
+    QStringLiteral("This ticket has not been weighed, and a ticket is kept only once it is weighed. Leave it, and lose what was typed?");
 
 TEST_F(LeavingAnEdit, TheQuestionComesWhileTheEditorShowsAndNoLeavesWithoutTheEdit)
 {
@@ -371,6 +416,210 @@ TEST_F(LeavingAnEdit, ClosingTheWindowAsksWhileTheEditorShowsAndCancelKeepsThePr
     EXPECT_EQ(answers->texts().mid(before), (QStringList{QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Save changes?")}));
     EXPECT_FALSE(form->isVisible()) << "No closes";
     answers->setBeforeAnswer({});
+}
+
+// A value typed into an inspector's cell and not yet left belongs to the record it was typed
+// over: the record buttons' move stores it there, and the next record keeps its own (the cell's
+// text never goes over it, then or as the editor is left).
+TEST_F(LeavingAnEdit, AnInspectorCellStillOpenGoesWithItsRecordWhenTheRecordButtonsMoveOn)
+{
+    for (const char *sql : {"INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T100', 'Semi', 'ACME Fuels', 16000)",
+                            "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T200', 'Semi', 'Granite Haulers', 15000)"})
+        DMDatabase->GetConnection()->execSQL(QString::fromLatin1(sql));
+    auto ownerOf = [](const QString &id) {
+        return DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT owner FROM vndrel30_truck WHERE truck_id = :id"), {id}).toString();
+    };
+    Ui::TileItem *tile = form->dxTileControl1ItemEditorTruck;
+    TFrameEditor *editor = openWithTheInspectorShown(tile);
+    ASSERT_NE(editor, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+    ASSERT_TRUE(editor->cxDBVerticalGridFrameEditor->isVisible()) << "the inspector shows";
+    Data::Dataset *trucks = editor->GetDataSource()->dataSet();
+    trucks->first();
+    settle();
+    const QString typedOver = trucks->fieldByName(QStringLiteral("truck_id"))->asString();
+    const QString following = typedOver == QLatin1String("T100") ? QStringLiteral("T200") : QStringLiteral("T100");
+    const QString followingOwner = ownerOf(following);
+    ASSERT_TRUE(typeIntoInspector(editor->cxDBVerticalGridFrameEditor, trucks, "owner", QStringLiteral("Stone Yard")));
+
+    auto *next = editor->cxDBNavigatorFrameEditor->findChild<QToolButton *>(QStringLiteral("ButtonNext"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->isVisible());
+    QTest::mouseClick(next, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(trucks->fieldByName(QStringLiteral("truck_id"))->asString(), following) << "Next moved on";
+    EXPECT_EQ(ownerOf(typedOver), QStringLiteral("Stone Yard")) << "the move stored the typed owner with its truck";
+    EXPECT_EQ(trucks->fieldByName(QStringLiteral("owner"))->asString(), followingOwner) << "the next truck shows its own owner";
+
+    const qsizetype before = answers->texts().size();
+    form->ActionHome->trigger();
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), QStringList()) << "nothing is left to ask about";
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+    EXPECT_EQ(ownerOf(following), followingOwner) << "the cell's text went over the next truck as the editor was left";
+    EXPECT_EQ(ownerOf(typedOver), QStringLiteral("Stone Yard"));
+}
+
+// Ctrl+S pressed in an inspector's cell stores what the cell holds, on the editors whose
+// inspectors stand beside their lists: the keys never left the cell.
+TEST_F(LeavingAnEdit, CtrlSInAnInspectorCellStoresWhatTheCellHolds)
+{
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('C5', 'Gravel Works', 1)"));
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T100', 'Semi', 'ACME Fuels', 16000)"));
+    const struct {
+        Ui::TileItem *TFormMain::*tile;
+        const char *field;
+        const char *select;
+    } editors[] = {
+        {&TFormMain::dxTileControl1ItemEditorOrder, "name", "SELECT name FROM vndrel30_customer WHERE customer_id = 'C5'"},
+        {&TFormMain::dxTileControl1ItemEditorTruck, "owner", "SELECT owner FROM vndrel30_truck WHERE truck_id = 'T100'"},
+    };
+    for (const auto &entry : editors) {
+        Ui::TileItem *tile = form->*entry.tile;
+        SCOPED_TRACE(tile->text().toStdString());
+        QAbstractItemView *inspector = nullptr;
+        Data::Dataset *edited = nullptr;
+        if (entry.tile == &TFormMain::dxTileControl1ItemEditorOrder) {
+            tile->click();
+            settle();
+            auto *orders = qobject_cast<TFrameEditorOrder *>(tile->detail());
+            ASSERT_NE(orders, nullptr);
+            inspector = orders->ShownInspector;
+            edited = orders->DataSource1->dataSet();
+        } else {
+            TFrameEditor *editor = openWithTheInspectorShown(tile);
+            ASSERT_NE(editor, nullptr);
+            inspector = editor->cxDBVerticalGridFrameEditor;
+            edited = editor->GetDataSource()->dataSet();
+        }
+        ASSERT_NE(edited, nullptr);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        ASSERT_TRUE(typeIntoInspector(inspector, edited, entry.field, QStringLiteral("Stone Yard")));
+        QWidget *cell = QApplication::focusWidget();
+        ASSERT_TRUE(cell && inspector->isAncestorOf(cell)) << "the keys are in the cell";
+        QTest::keyClick(cell, Qt::Key_S, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QLatin1String(entry.select)).toString(), QStringLiteral("Stone Yard")) << "Save stored it";
+        const qsizetype before = answers->texts().size();
+        form->ActionHome->trigger();
+        settle();
+        EXPECT_EQ(answers->texts().mid(before), QStringList()) << "nothing is left to ask about";
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+    }
+}
+
+// The weighing screens keep a ticket only once it is weighed; leaving drops the one on the
+// screen. With nothing typed, leaving asks nothing. With a note or a tare typed key by key (the
+// box not left), leaving asks while the screen shows: No stays with what was typed, in the
+// ticket's row, and Yes leaves without it.
+TEST_F(LeavingAnEdit, AWeighingScreenAsksBeforeATypedTicketIsDroppedAndNoStaysWithIt)
+{
+    const struct {
+        int viewType;
+        const char *screen;
+    } screens[] = {{1, "TFrameTicket"}, {6, "TFrameTicketCompact"}};
+    const struct {
+        const char *box;
+        const char *field;
+        const char *typed;
+    } boxes[] = {{"cxDBMemoNote", "note", "Load wet, tarp torn"}, {"cxDBTextEditTare", "tare", "14250"}};
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }},
+        {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); }},
+    };
+    Ui::TileItem *tile = form->dxTileControl1ItemTicket;
+    for (const auto &screen : screens) {
+        {
+            TWeighOutSettings settings;
+            settings.WeighOutViewType = screen.viewType;
+            settings.Save();
+        }
+        for (const auto &way : ways) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(screen.screen), QLatin1String(way.name)).toStdString());
+            tile->click();
+            settle();
+            ASSERT_TRUE(tile->detail() && tile->detail()->inherits(screen.screen));
+            qsizetype before = answers->texts().size();
+            way.leave();
+            settle();
+            EXPECT_EQ(answers->texts().mid(before), QStringList()) << "a ticket as it came is asked about";
+            EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "left without a ticket typed";
+
+            for (const auto &box : boxes) {
+                SCOPED_TRACE(box.box);
+                tile->click();
+                settle();
+                form->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+                auto *ticket = qobject_cast<TFrameTicket *>(tile->detail());
+                ASSERT_NE(ticket, nullptr);
+                auto *typedInto = ticket->findChild<QWidget *>(QLatin1String(box.box));
+                ASSERT_NE(typedInto, nullptr);
+                ASSERT_TRUE(typedInto->isEnabled());
+                QTest::mouseClick(typedInto, Qt::LeftButton);
+                typedInto->setFocus(Qt::MouseFocusReason);
+                QTest::keyClicks(typedInto, QLatin1String(box.typed));
+                settle();
+                const QString title = form->windowTitle();
+                asked.clear();
+                answers->setButton(Ui::mbNo);
+                before = answers->texts().size();
+                way.leave();
+                settle();
+                EXPECT_EQ(answers->texts().mid(before), QStringList{DropTheTicket});
+                EXPECT_EQ(asked, QStringList{tile->text() + QStringLiteral(" | ") + title}) << "asked after the screen went";
+                EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "No stays";
+                const Data::Dataset *pad = ticket->DataSourceTicketScratchPad->dataSet();
+                EXPECT_EQ(pad->fieldByName(QLatin1String(box.field))->asString(), QLatin1String(box.typed)) << "the ticket holds what was typed";
+                if (auto *memo = qobject_cast<QPlainTextEdit *>(typedInto))
+                    EXPECT_EQ(memo->toPlainText(), QLatin1String(box.typed));
+                else if (auto *line = qobject_cast<QLineEdit *>(typedInto))
+                    EXPECT_EQ(line->text(), QLatin1String(box.typed));
+
+                answers->setButton(Ui::mbYes);
+                before = answers->texts().size();
+                way.leave();
+                settle();
+                EXPECT_EQ(answers->texts().mid(before), QStringList{DropTheTicket}) << "asked once";
+                EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "Yes leaves";
+            }
+        }
+    }
+}
+
+// A new customer typed key by key with a code another customer has, the cell not left: Yes on
+// leaving asks the server to store it, the server refuses, and the editor stays with the row as
+// typed, the refusal told once in the site's words.
+TEST_F(LeavingAnEditOnPostgreSQL, AYesTheServerRefusesKeepsTheEditorWithTheRowAsTyped)
+{
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('C100', 'Gravel Works', 1)"));
+    Ui::TileItem *tile = form->dxTileControl1ItemEditorCustomer;
+    Data::Dataset *edited = openAndTypeANewRow(tile, "customer_id", QStringLiteral("C100"));
+    ASSERT_NE(edited, nullptr);
+    const QString title = form->windowTitle();
+    asked.clear();
+    answers->setButton(Ui::mbYes);
+    const qsizetype before = answers->texts().size();
+    clickNavItem(form->dxNavBar1ItemHome);
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), (QStringList{QStringLiteral("Save changes?"),
+                                                         QStringLiteral("The record was not saved: another record already has Customer ID \"C100\".")}));
+    EXPECT_EQ(asked.value(0), tile->text() + QStringLiteral(" | ") + title) << "asked while the editor showed";
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "the refused store keeps the editor";
+    EXPECT_EQ(edited->state(), Data::DatasetState::Insert);
+    EXPECT_EQ(edited->fieldByName(QStringLiteral("customer_id"))->asString(), QStringLiteral("C100")) << "the row as typed";
+    EXPECT_EQ(customers(QStringLiteral("C100")), 1) << "nothing more stored";
+    edited->cancel();
+    form->ActionHome->trigger();
+    settle();
 }
 
 } // namespace

@@ -46,7 +46,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/VerticalGrid/CaptionColumn.h"
@@ -813,6 +813,8 @@ void TFrameEditorOrder::ActionFileNewExecute()
 
 void TFrameEditorOrder::ActionFileSaveExecute()
 {
+    // Save stores the text of a cell still open too; the keys stay in the cell.
+    Ui::CommitOpenCellsWithin(this);
     Data::Dataset *dataset = DataSource1->dataSet();
     if (dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert))
         dataset->post();
@@ -822,7 +824,7 @@ void TFrameEditorOrder::ActionFileSaveExecute()
 
 bool TFrameEditorOrder::AskToSaveChangesBeforeLeaving()
 {
-    Ui::GridItemDelegate::CommitOpenCellsWithin(this);
+    Ui::HandTypedValuesToTheirRows(this);
     return AskToSaveChanges(editedRows(), TSaveQuestion::YesNoCancel);
 }
 
@@ -843,6 +845,7 @@ void TFrameEditorOrder::BeforeDestruction()
     FBeforeDestructionDone = true;
     std::exception_ptr postFailure;
     try {
+        Ui::HandTypedValuesToTheirRows(this);
         AskToSaveChanges(editedRows());
     } catch (...) {
         postFailure = std::current_exception();

@@ -35,7 +35,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
-#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -201,7 +201,7 @@ bool AskToSaveChanges(const QList<Data::Dataset *> &datasets, TSaveQuestion ques
 
 bool TFrameEditor::AskToSaveChangesBeforeLeaving()
 {
-    CommitFocusedEditor();
+    Ui::HandTypedValuesToTheirRows(this);
     return AskToSaveChanges(editedRows(), TSaveQuestion::YesNoCancel);
 }
 
@@ -216,8 +216,9 @@ void TFrameEditor::BeforeDestruction()
     FBeforeDestructionDone = true;
     TimerDataSourceRefresh->stop();
     std::exception_ptr postFailure;
+    // A value still in its cell or box makes its row an edit before the rows are looked at.
+    Ui::HandTypedValuesToTheirRows(this);
     if (const QList<Data::Dataset *> editing = editingOf(editedRows()); !editing.isEmpty()) {
-        CommitFocusedEditor();
         if (Ui::MessageDlg(QStringLiteral("Save changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) == Ui::mrYes) {
             try {
                 for (Data::Dataset *dataset : editing)
@@ -307,7 +308,7 @@ void TFrameEditor::InitInspectorFromFields()
 
 void TFrameEditor::CommitFocusedEditor()
 {
-    Ui::GridItemDelegate::CommitOpenCellsWithin(this);
+    Ui::CommitOpenCellsWithin(this);
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !isAncestorOf(focused))
         return;

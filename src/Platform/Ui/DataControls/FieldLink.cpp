@@ -7,6 +7,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -47,6 +49,9 @@ FieldLink::FieldLink(QWidget *editor, Data::DataSource *source, const QString &f
         connect(spin, &QSpinBox::editingFinished, this, &FieldLink::userChanged);
     else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(editor))
         connect(doubleSpin, &QDoubleSpinBox::editingFinished, this, &FieldLink::userChanged);
+    // A note box has no end of editing of its own: its text goes to the field as it is left.
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+        memo->installEventFilter(this);
     refresh();
 }
 
@@ -105,6 +110,11 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
     const auto *line = qobject_cast<const QLineEdit *>(watched);
     if (line && !line->isReadOnly() && editsText(event)) {
         startEdit();
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(watched); memo && memo == m_editor) {
+        if (!memo->isReadOnly() && editsText(event))
+            startEdit();
+        else if (event->type() == QEvent::FocusOut)
+            userChanged();
     } else if (combo && watched == combo) {
         // An editable combo box hands the keys it gets to its line itself. Opening the drop-down
         // (a click on its arrow, F4, Alt+Down) or stepping through the items with the keys or
@@ -224,6 +234,8 @@ QString FieldLink::editorText() const
         return edit->text();
     if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()))
         return combo->currentText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(m_editor.data()))
+        return memo->toPlainText();
     return QString();
 }
 
@@ -341,6 +353,10 @@ void FieldLink::showValue(const QVariant &value)
         // company "1" before the company is entered) shows as a code without a name, not as
         // an empty box.
         ShowUnlistedCode(combo, m_item, index, text);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(m_editor.data())) {
+        // Lines still being typed stay as typed until the box is left.
+        if (!(memo->hasFocus() && memo->document()->isModified()) && memo->toPlainText() != value.toString())
+            memo->setPlainText(value.toString());
     } else if (auto *check = qobject_cast<QCheckBox *>(m_editor.data())) {
         check->setChecked(value.isValid() && value.toString() == m_checked.toString());
     } else if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data())) {
@@ -383,6 +399,8 @@ QVariant FieldLink::editorValue() const
             return combo->itemData(typed);
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(m_editor.data()))
+        return memo->toPlainText();
     if (auto *check = qobject_cast<QCheckBox *>(m_editor.data()))
         return check->isChecked() ? m_checked : m_unchecked;
     if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data()))
@@ -406,6 +424,8 @@ void FieldLink::userChanged()
         if (Data::Field *written = field())
             rowChanged(written);
     });
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(m_editor.data()))
+        memo->document()->setModified(false);
     Data::Field *f = field();
     if (!f || (f->dataSet()->isEmpty() && f->dataSet()->state() == Data::DatasetState::Browse))
         return;

@@ -142,6 +142,9 @@ public:
     // The serial number of the weigh-in loaded from the list of incomplete tickets; 0 for a new ticket.
     int LoadedInboundSerial() const;
     void ResetAfterSave();
+    // Leaving the screen drops the ticket on it, which is stored only by weighing it: a ticket
+    // the operator has typed into is asked about first. False keeps the screen.
+    bool AskToLeaveTheTicket();
     bool CheckOverload();
     // True when the ticket names a truck, a customer or a material, or the operator saves it
     // without any of them all the same.
@@ -410,4 +413,9 @@ private:
     // Set while a weigh-in's columns come into the pad (see DataSourceTicketInboundDataChange).
     bool FTareMarksHeld = false;
     bool TareMarksShowOnly() const;
+    // The operator's fields of the ticket on the screen as it came (new, or a weigh-in taken
+    // from the list): what the operator typed since differs from them.
+    void rememberTicketAsItCame();
+    bool ticketTypedInto() const;
+    QHash<QString, QVariant> FTicketAsItCame;
 };

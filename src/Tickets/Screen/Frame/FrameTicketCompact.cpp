@@ -94,6 +94,10 @@ void RegisterCompactTicketScreen()
             ticket->ActivateScale();
         }
     };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
+        auto *ticket = qobject_cast<TFrameTicketCompact *>(page);
+        return !ticket || ticket->AskToLeaveTheTicket();
+    };
     screen.beforeFree = [](QWidget *page, TTileScreenContext &) {
         if (auto *ticket = qobject_cast<TFrameTicketCompact *>(page)) {
             ticket->CloseTrafficSignalForm();

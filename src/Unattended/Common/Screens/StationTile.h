@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Shell/TileScreens.h"
 
 // A touch station as a tile of the start screen, under its class name: the tile makes the
-// station with the main window as its owner and opens its scale once the station shows.
+// station with the main window as its owner and opens its scale once the station shows. A
+// driver's operation under way is not dropped by leaving the tile without a word.
 template <class Station>
 void RegisterStationTile(const QString &className)
 {
@@ -16,6 +18,13 @@ void RegisterStationTile(const QString &className)
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         if (auto *station = qobject_cast<Station *>(page))
             station->OpenScale();
+    };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
+        auto *station = qobject_cast<Station *>(page);
+        if (!station || !station->OperationStarted())
+            return true;
+        return Ui::MessageDlg(QStringLiteral("A driver has an operation under way at this terminal. Leave the terminal and cancel it?"),
+                              Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
     };
     TileScreens::Register(className, std::move(screen));
 }

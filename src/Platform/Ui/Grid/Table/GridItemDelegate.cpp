@@ -39,7 +39,6 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         editor->setAutoFillBackground(true);
         // The rows under the cell hold still until it closes (a change alert would read them again).
         Data::OpenCell(m_view->dataSet(), editor);
-        m_openEditor = editor;
     }
     // What the drop-down memo hands over goes to the row at once.
     if (auto *memo = qobject_cast<MemoPopupEdit *>(editor))
@@ -68,18 +67,7 @@ QWidget *GridItemDelegate::makeEditor(QWidget *parent, const QStyleOptionViewIte
 void GridItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
 {
     Data::CloseCell(editor);
-    if (m_openEditor == editor)
-        m_openEditor = nullptr;
     QStyledItemDelegate::destroyEditor(editor, index);
-}
-
-void GridItemDelegate::CommitOpenCellsWithin(const QWidget *screen)
-{
-    if (!screen)
-        return;
-    for (GridItemDelegate *delegate : screen->findChildren<GridItemDelegate *>())
-        if (QWidget *editor = delegate->m_openEditor; editor && editor->isVisible())
-            emit delegate->commitData(editor);
 }
 
 bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace Ui {
@@ -23,11 +22,6 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index) override;
 
-    // Hands what is typed into every grid cell open below the screen over to its row, the cells
-    // left open: what leaving the screen saves, or asks about, then includes it wherever the keys
-    // are (a cell's text otherwise reaches its row only as the cell closes).
-    static void CommitOpenCellsWithin(const QWidget *screen);
-
 protected:
     // A drop-down memo keeps its cell open while its drop-down has the focus.
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -41,8 +35,6 @@ private:
     QString groupRowText(const QModelIndex &index) const;
     void paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     GridTableView *m_view;
-    // The cell open for typing, if any.
-    mutable QPointer<QWidget> m_openEditor;
 };
 
 } // namespace Ui

@@ -1,0 +1,75 @@
+#include "Platform/Ui/Core/TypedValueHandOver.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace Ui {
+
+namespace {
+
+// A line that was not typed into since it opened, or since it was last handed over, holds the
+// row's own value: handing it over again would only mark an unchanged row as edited.
+bool typedInto(const QWidget *editor)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->isModified();
+    return true;
+}
+
+void markHandedOver(QWidget *editor)
+{
+    QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        lines.prepend(line);
+    for (QLineEdit *line : lines)
+        line->setModified(false);
+}
+
+} // namespace
+
+void CommitOpenCellsWithin(const QWidget *screen)
+{
+    if (!screen)
+        return;
+    // Every kind of list and inspector alike: the view's own hand-over of an editor to its
+    // delegate, as the editor's closing would run it.
+    for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
+        if (!view->isVisible())
+            continue;
+        const QModelIndex current = view->currentIndex();
+        QWidget *editor = current.isValid() ? view->indexWidget(current) : nullptr;
+        if (!editor || !editor->isVisible() || !typedInto(editor))
+            continue;
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(current);
+        if (!delegate)
+            continue;
+        emit delegate->commitData(editor);
+        // The row holds the text now: the cell shows the row again, so that a move to another
+        // record shows that record's value and never writes this text over it as the cell closes.
+        markHandedOver(editor);
+    }
+}
+
+void HandTypedValuesToTheirRows(QWidget *screen)
+{
+    if (!screen)
+        return;
+    CommitOpenCellsWithin(screen);
+    QWidget *focused = screen->window()->focusWidget();
+    if (!focused || focused == screen || !screen->isAncestorOf(focused) || !screen->isVisible())
+        return;
+    if (focused->isActiveWindow()) {
+        screen->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The window is not the active one (a question's box, another program): the focus cannot
+    // move now, and the box or cell is told it is left, as it would be when the focus moves.
+    QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(focused, &left);
+}
+
+} // namespace Ui
