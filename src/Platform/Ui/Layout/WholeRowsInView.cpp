@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
+
+#include "Platform/Ui/Layout/CaptionSpan.h"
 
 namespace Ui {
 
@@ -63,7 +66,9 @@ QRect ReadSpan(const QWidget *widget)
 // inside the page shows whole is the page's to show whole too.
 bool HiddenByAnAreaOfItsOwn(const QWidget *widget, const QWidget *page)
 {
-    for (const QWidget *up = widget->parentWidget(); up && up != page; up = up->parentWidget()) {
+    // A list's column headings stand above its rows, not among them.
+    const QWidget *from = qobject_cast<const QHeaderView *>(widget) ? widget->parentWidget() : widget;
+    for (const QWidget *up = from ? from->parentWidget() : nullptr; up && up != page; up = up->parentWidget()) {
         const auto *area = qobject_cast<const QAbstractScrollArea *>(up);
         if (!area)
             continue;
@@ -144,9 +149,10 @@ QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view
 {
     QList<std::pair<int, int>> rows;
     for (const QWidget *widget : page->findChildren<QWidget *>()) {
-        if (!IsReadControl(widget) || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page))
+        // A panel's caption (a group's title, the tabs, a list's headings) is read as a control is.
+        const QRect span = IsReadControl(widget) ? ReadSpan(widget) : CaptionSpan(widget);
+        if (span.isEmpty() || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page))
             continue;
-        const QRect span = ReadSpan(widget);
         const int at = widget->mapTo(page, span.topLeft()).y();
         // One as high as the view is shown in part however the page stands.
         if (span.height() < view)
@@ -159,7 +165,7 @@ QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view
 bool WholeRowsInView::cutsADrawnPart(const QWidget *page, int bottom, int foot)
 {
     for (const QWidget *widget : page->findChildren<QWidget *>()) {
-        if (IsReadControl(widget) || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page)
+        if (IsReadControl(widget) || !CaptionSpan(widget).isEmpty() || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page)
             || !widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
             continue;
         const int at = widget->mapTo(page, QPoint(0, 0)).y();
