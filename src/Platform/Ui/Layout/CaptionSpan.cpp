@@ -5,8 +5,6 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
-#include <QtMath>
-#include <algorithm>
 
 namespace Ui {
 
@@ -28,12 +26,9 @@ QRect GroupTitleSpan(const QGroupBox *group)
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     option.features = group->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
     const QStyle *style = group->style();
+    // The whole of the room the style gives the title: styles draw it in their own weight and
+    // place within that room, so its letters may start at its top.
     QRect title = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
-    // The letters start below the room the font keeps above its capitals.
-    const QFontMetrics metrics = group->fontMetrics();
-    const int aboveCapitals = std::clamp(metrics.ascent() - qCeil(metrics.capHeight()), 0, title.height());
-    const int lettersTop = title.top() + std::max(0, (title.height() - metrics.height()) / 2) + aboveCapitals;
-    title.setTop(std::min(lettersTop, title.bottom()));
     if (group->isCheckable())
         title |= style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
     return title;
