@@ -138,7 +138,11 @@ void TFrameSettingsSeaMAX::buildDeviceList(Ui::LayoutGroup *root)
     cxComboBoxDeviceAddress = new QComboBox(device);
     cxComboBoxDeviceAddress->setObjectName(QStringLiteral("cxComboBoxDeviceAddress"));
     cxComboBoxDeviceAddress->setEditable(false);
-    cxComboBoxDeviceAddress->setFixedWidth(432);
+    // 432 pixels where the page has room; narrower, it gives way to the search's answer beside it,
+    // down to the width of the longest address.
+    cxComboBoxDeviceAddress->setMaximumWidth(432);
+    cxComboBoxDeviceAddress->setMinimumWidth(cxComboBoxDeviceAddress->fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + 40);
+    cxComboBoxDeviceAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cxComboBoxDeviceAddress->setAccessibleName(QStringLiteral("Device"));
     deviceLayout->addWidget(cxComboBoxDeviceAddress);
     cxButtonDeviceClose = glyphButton(ActionDeviceClose, cxImageList1->icon(ImageClose), "cxButtonDeviceClose", device);
