@@ -204,3 +204,34 @@ TEST(WholeRowsInView, AViewEndsAboveAPanelsCaptionItWouldCut)
         }
     }
 }
+
+// Scrolled by the program, not by a step of the user's (to the field that took the focus when
+// the tab that held it was left), the view's top lands inside a row: the page goes back to show
+// that row whole, at the page's end too; the user's own step to the end reaches it.
+TEST(WholeRowsInView, APageTheProgramScrolledIntoARowShowsThatRowWhole)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 400, 560);
+    const int height = HalfWayDownARow(&window);
+    QScrollArea *area = PageOfRows(&window, height);
+    Ui::WholeRowsInView::keep(area);
+    area->show();
+    FaultsOf(&window);
+    const QWidget *third = area->widget()->findChild<QLineEdit *>("cxDateEditStart3");
+    const int inside = third->mapTo(area->widget(), QPoint(0, third->height() / 2)).y();
+    ASSERT_LT(inside, area->verticalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(inside);
+    const QStringList faults = FaultsOf(&window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(area->verticalScrollBar()->value(), third->mapTo(area->widget(), QPoint(0, 0)).y()) << "the third row is not shown whole";
+    // Scrolled by the program to the end, where the top would cut a row: that row comes first.
+    for (int offset : {0, 1, 2, 3, 5, 8}) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() - offset);
+        const QStringList atTheEnd = FaultsOf(&window);
+        EXPECT_TRUE(atTheEnd.isEmpty()) << offset << " px above the end: " << atTheEnd.join(QLatin1Char('\n')).toStdString();
+    }
+    // The user's step to the end reaches the end.
+    area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    FaultsOf(&window);
+    EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+}

@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtMath>
+#include <QScopeGuard>
 #include <algorithm>
 
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Layout/CaptionSpan.h"
 
 namespace Ui {
@@ -35,12 +37,14 @@ struct ViewportMargins : QAbstractScrollArea {
 // The pixels of a drawn part's frame: a view may end across them.
 constexpr int BorderRoom = 2;
 
-// A control the user reads or clicks, which is shown whole or not at all; the panels around
-// controls may be cut anywhere.
+// A control the user reads or clicks, which is shown whole or not at all (the live weight's
+// gauge among them: part of a digit reads as another); the panels around controls may be cut
+// anywhere.
 bool IsReadControl(const QWidget *widget)
 {
     return qobject_cast<const QLabel *>(widget) || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget)
-           || qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+           || qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+           || qobject_cast<const GaugeControl *>(widget);
 }
 
 // The part of a control that is read: a label's letters where its alignment puts them in its
@@ -129,6 +133,8 @@ void WholeRowsInView::follow()
             page->installEventFilter(this);
     }
     const int view = m_area->viewport()->height() + m_footRoom;
+    if (page && page->height() > view)
+        showTheRowAtTheTop(page, view);
     int footRoom = 0;
     if (page && page->height() > view) {
         const int top = -page->y();
@@ -143,6 +149,30 @@ void WholeRowsInView::follow()
     QMargins margins = ViewportMargins::of(m_area);
     margins.setBottom(footRoom);
     ViewportMargins::set(m_area, margins);
+}
+
+void WholeRowsInView::showTheRowAtTheTop(const QWidget *page, int view)
+{
+    // The user's own steps are snapped as they are taken (the page's end is reached as it is),
+    // and a drag follows the hand. The program's scroll may land at the end too: the row the top
+    // would cut comes first.
+    QScrollBar *bar = m_area->verticalScrollBar();
+    // The end the user scrolled to stays the end when the room at the view's foot changes it.
+    const bool usersEnd = m_userValue >= bar->maximum() && bar->value() == bar->maximum();
+    if (bar->value() == m_userValue || usersEnd || bar->isSliderDown() || bar->value() <= bar->minimum())
+        return;
+    const QList<std::pair<int, int>> rows = rowsOf(page, view);
+    int top = bar->value();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto &[start, end] : rows)
+            if (start < top && end > top) {
+                top = start;
+                moved = true;
+            }
+    }
+    if (top != bar->value())
+        bar->setValue(std::max(top, bar->minimum()));
 }
 
 QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view)
@@ -193,6 +223,8 @@ void WholeRowsInView::snapToWholeRows(int action)
 {
     QScrollBar *bar = m_area->verticalScrollBar();
     const QWidget *page = m_area->widget();
+    // Where the user's scroll puts the page, once it is taken.
+    const auto userPlace = qScopeGuard([this, bar] { m_userValue = bar->sliderPosition(); });
     if (!page || action == QAbstractSlider::SliderNoAction || action == QAbstractSlider::SliderMove)
         return;
     // Scrolled down into a row, the page goes on past it; scrolled up into one, it shows it. The
