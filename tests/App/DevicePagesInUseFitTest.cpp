@@ -103,11 +103,7 @@ TEST_P(DevicePagesInUseFit, TheScaleAndCardReaderPagesWithTheirPortsOpen)
         {QStringLiteral("Card Reader"), {&readerLine, QByteArray("\x02" "0012345678\r\n")}}};
     QStringList faults;
     for (const auto &[page, device] : pages) {
-        Ui::NavBarItem *chosen = nullptr;
-        for (Ui::NavBarGroup *group : settings->dxNavBar1->groups())
-            for (Ui::NavBarItem *item : group->links())
-                if (item->caption() == page && item->isVisible())
-                    chosen = item;
+        Ui::NavBarItem *chosen = settingsPageItem(settings, page);
         ASSERT_NE(chosen, nullptr) << "the side bar offers no page " << page.toStdString();
         chosen->click();
         settle();
