@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "App/FormMain.h"
+#include "Cameras/Screens/FrameSettingsCamera.h"
+#include "Devices/Screens/FrameSettingsSeaMAX.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -178,11 +181,36 @@ protected:
                     continue;
                 item->click();
                 settle();
+                waitForThePagesAnswers(settings);
                 seen << item->caption();
                 faults << lookAtEachTab(QStringLiteral("Settings / ") + item->caption() + words, settings);
             }
         }
         return faults;
+    }
+    // The settings window's side-bar item that chooses the page of the caption; null where the
+    // bar offers none.
+    static Ui::NavBarItem *settingsPageItem(const TFrameSettings *settings, const QString &caption)
+    {
+        Ui::NavBarItem *chosen = nullptr;
+        for (Ui::NavBarGroup *group : settings->dxNavBar1->groups())
+            for (Ui::NavBarItem *item : group->links())
+                if (item->caption() == caption && item->isVisible())
+                    chosen = item;
+        return chosen;
+    }
+    // A device page asks the network or the system what is there as it opens (the I/O modules,
+    // the cameras) and shows the answer a moment later, in words longer than the question's: the
+    // site reads the page with the answer.
+    static void waitForThePagesAnswers(const QWidget *settings)
+    {
+        if (const auto *modules = settings->findChild<TFrameSettingsSeaMAX *>(); modules && modules->isVisible())
+            EXPECT_TRUE(QTest::qWaitFor([modules] { return modules->dxLayoutLabeledItemEnumDevicesCaption->text().contains(QLatin1String(" found in ")); }, 15000))
+                << "the module search did not answer";
+        if (const auto *cameras = settings->findChild<TFrameSettingsCamera *>(); cameras && cameras->isVisible())
+            EXPECT_TRUE(QTest::qWaitFor([cameras] { return cameras->cxLabel1->text() != QLatin1String("Looking for cameras..."); }, 15000))
+                << "the camera search did not answer";
+        settle();
     }
     // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
     // then closes it. Fails when none opens, and when it does not stand over the main window it

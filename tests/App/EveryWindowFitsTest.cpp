@@ -175,7 +175,8 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
         // On the office's screen the least of the page fits its view: nothing scrolls.
         if (GetParam() == OfficeScreen && page->verticalScrollBar()->maximum() > 0)
             cut << QStringLiteral("Send Email: the page scrolls %1 px on a screen with room for it").arg(page->verticalScrollBar()->maximum());
-        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        // As the user scrolls to the end (the End key, the bar dragged down).
+        page->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
         settle();
         look(QStringLiteral("Send Email, scrolled to its end"));
         QList<QWidget *> attachments{list};

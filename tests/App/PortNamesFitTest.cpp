@@ -53,11 +53,7 @@ TEST_P(PortNamesFit, EachDevicesPortIsShownWholeOnItsPage)
                                                      {QStringLiteral("Card Reader"), {ReaderLine}}};
     QStringList faults;
     for (const auto &[page, lines] : pages) {
-        Ui::NavBarItem *chosen = nullptr;
-        for (Ui::NavBarGroup *group : settings->dxNavBar1->groups())
-            for (Ui::NavBarItem *item : group->links())
-                if (item->caption() == page && item->isVisible())
-                    chosen = item;
+        Ui::NavBarItem *chosen = settingsPageItem(settings, page);
         ASSERT_NE(chosen, nullptr) << "the side bar offers no page " << page.toStdString();
         chosen->click();
         settle();

@@ -138,13 +138,19 @@ void TFrameSettingsSeaMAX::buildDeviceList(Ui::LayoutGroup *root)
     cxComboBoxDeviceAddress = new QComboBox(device);
     cxComboBoxDeviceAddress->setObjectName(QStringLiteral("cxComboBoxDeviceAddress"));
     cxComboBoxDeviceAddress->setEditable(false);
-    cxComboBoxDeviceAddress->setFixedWidth(432);
+    // 432 pixels where the page has room; narrower, it gives way to the search's answer beside it,
+    // down to the width of the longest address.
+    cxComboBoxDeviceAddress->setMaximumWidth(432);
+    cxComboBoxDeviceAddress->setMinimumWidth(cxComboBoxDeviceAddress->fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + 40);
+    cxComboBoxDeviceAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cxComboBoxDeviceAddress->setAccessibleName(QStringLiteral("Device"));
-    deviceLayout->addWidget(cxComboBoxDeviceAddress);
+    deviceLayout->addWidget(cxComboBoxDeviceAddress, 1);
     cxButtonDeviceClose = glyphButton(ActionDeviceClose, cxImageList1->icon(ImageClose), "cxButtonDeviceClose", device);
     cxButtonDeviceEnum = glyphButton(ActionDeviceEnum, cxImageList1->icon(ImageRefresh), "cxButtonDeviceEnum", device);
     deviceLayout->addWidget(cxButtonDeviceClose);
     deviceLayout->addWidget(cxButtonDeviceEnum);
+    // Room beyond the choice's 432 pixels stands after its buttons, which stay beside it.
+    deviceLayout->addStretch();
     row->addItem(QStringLiteral("dxLayoutItemDeviceAddress"), QStringLiteral("Device:"), device);
     connect(cxComboBoxDeviceAddress, &QComboBox::currentIndexChanged, this, &TFrameSettingsSeaMAX::cxComboBoxDeviceAddressPropertiesChange);
 
@@ -158,6 +164,8 @@ void TFrameSettingsSeaMAX::buildDeviceList(Ui::LayoutGroup *root)
     dxLayoutLabeledItemEnumDevicesCaption->setObjectName(QStringLiteral("dxLayoutLabeledItemEnumDevicesCaption"));
     statusLayout->addWidget(dxLayoutLabeledItemEnumDevicesImage);
     statusLayout->addWidget(dxLayoutLabeledItemEnumDevicesCaption, 1);
+    // The answer takes the room its words need; the choice beside it takes the rest, up to its 432.
+    dxLayoutLabeledItemEnumDevices->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     row->addItem(QStringLiteral("dxLayoutItemEnumDevices"), QString(), dxLayoutLabeledItemEnumDevices)->setCaptionVisible(false);
     setStatusImage(ImageWaiting);
     dxLayoutControl1->findItem(QStringLiteral("dxLayoutItemEnumDevices"))->setVisible(false);

@@ -19,6 +19,7 @@
 #include "support/Fakes/SilentServer.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/WindowAnswers.h"
+#include "support/Display/WindowFit.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -208,6 +209,30 @@ TEST_F(FrameSettingsSeaMAXTest, ModulesThatNeverAnswerAreWaitedForBesideTheWindo
     EXPECT_LT(tookMs, 3 * DigitalIO::AnswerTimeoutMs) << "the modules were asked one after another";
     ASSERT_EQ(page->cxComboBoxDeviceAddress->count(), 1);
     EXPECT_EQ(page->cxComboBoxDeviceAddress->itemText(0), module.address());
+}
+
+} // namespace
+
+namespace {
+
+// A search that waits for a module that never answers takes the longest and says so in the
+// longest words the page shows beside the device's choice ("1 found in 503 ms"): at the width the settings window gives the page on a
+// small notebook's screen, the answer, the choice and the outputs stand whole, nothing scrolls
+// sideways.
+TEST_F(FrameSettingsSeaMAXTest, ASlowSearchsAnswerStandsWholeBesideTheChoiceOnASmallScreen)
+{
+    SilentServer silent;
+    ModbusServerThread module;
+    ASSERT_TRUE(silent.isListening());
+    setCandidates(QString(), QStringLiteral("127.0.0.1:%1,%2").arg(silent.port()).arg(module.address()));
+    std::unique_ptr<Page> page(Ui::Create<Page>(nullptr));
+    // The page's room at 1024 x 600 beside the settings window's list of pages.
+    page->resize(660, 540);
+    page->show();
+    ASSERT_TRUE(WaitFor([&] { return status(*page).contains(QLatin1String(" found in ")); }, 5000)) << qPrintable(status(*page));
+    settle(*page);
+    const QStringList faults = WindowFitFaults(page.get(), QRect(QPoint(0, 0), SmallScreen));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "Platform/Ui/Layout/CaptionSpan.h"
 #include "Platform/Ui/Layout/WholeRowsInView.h"
 #include "support/Display/WindowFit.h"
 
@@ -154,6 +160,36 @@ QScrollArea *FieldsBesideTheirHelp(QWidget *window, int height)
     return area;
 }
 
+struct CaptionedPanel {
+    const char *what;
+    // The caption the fit check names where the view cuts it.
+    const char *cut;
+    // Makes the panel on the page; answers the widget that draws its caption.
+    std::function<QWidget *(QWidget *page)> make;
+};
+
+// A page of a few captioned fields, then the panel, then more fields, in an area that scrolls it.
+QScrollArea *PageWithPanel(QWidget *window, const CaptionedPanel &panel, QWidget **caption)
+{
+    auto *area = new QScrollArea(window);
+    area->setObjectName("cxScrollBoxScale");
+    area->setWidgetResizable(true);
+    area->setGeometry(10, 10, 300, 500);
+    auto *page = new QWidget;
+    auto *rows = new QVBoxLayout(page);
+    for (int row = 0; row < 3; ++row)
+        rows->addWidget(new QLineEdit(QStringLiteral("Scale %1").arg(row + 1), page));
+    QWidget *shown = panel.make(page);
+    rows->addWidget(shown);
+    for (int row = 0; row < 6; ++row)
+        rows->addWidget(new QLineEdit(QStringLiteral("Inspection %1").arg(row + 1), page));
+    area->setWidget(page);
+    *caption = shown->objectName() == QLatin1String("cxPageControlDisplay") ? static_cast<QTabWidget *>(shown)->tabBar()
+               : qobject_cast<QTableWidget *>(shown)                       ? static_cast<QTableWidget *>(shown)->horizontalHeader()
+                                                                          : shown;
+    return area;
+}
+
 } // namespace
 
 // Help text higher than what is left of the view below the fields: the view ends between two of
@@ -197,4 +233,84 @@ TEST(WholeRowsInView, TheWheelOverTheRoomAtTheFootScrollsThePage)
     QCoreApplication::sendEvent(area, &turn);
     FaultsOf(&window);
     EXPECT_GT(area->verticalScrollBar()->value(), 0);
+}
+
+// A panel's caption (a group's title, its tabs, a list's headings) that the foot of the view
+// crosses is cut as a caption beside a field is; kept in whole rows, the view ends above it.
+TEST(WholeRowsInView, AViewEndsAboveAPanelsCaptionItWouldCut)
+{
+    const std::vector<CaptionedPanel> panels = {
+        {"a group's title", R"(cut: cxGroupBoxDisplay "Display")", [](QWidget *page) {
+             auto *group = new QGroupBox(QStringLiteral("Display"), page);
+             group->setObjectName("cxGroupBoxDisplay");
+             group->setMinimumHeight(80);
+             return static_cast<QWidget *>(group);
+         }},
+        {"tabs", R"(cut: QTabBar in cxPageControlDisplay "Layout")", [](QWidget *page) {
+             auto *tabs = new QTabWidget(page);
+             tabs->setObjectName("cxPageControlDisplay");
+             tabs->addTab(new QWidget, QStringLiteral("Layout"));
+             tabs->addTab(new QWidget, QStringLiteral("Caption"));
+             tabs->setMinimumHeight(80);
+             return static_cast<QWidget *>(tabs);
+         }},
+        {"a list's headings", R"(cut: QHeaderView in cxGridScales "Name Description")", [](QWidget *page) {
+             auto *table = new QTableWidget(2, 2, page);
+             table->setObjectName("cxGridScales");
+             table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description")});
+             table->setMinimumHeight(80);
+             return static_cast<QWidget *>(table);
+         }},
+    };
+    for (const CaptionedPanel &panel : panels) {
+        for (const bool kept : {false, true}) {
+            QWidget window;
+            window.setGeometry(0, 0, 400, 560);
+            QWidget *caption = nullptr;
+            QScrollArea *area = PageWithPanel(&window, panel, &caption);
+            window.show();
+            FaultsOf(&window);
+            // The view's foot a few pixels into the caption's letters or tabs.
+            const int into = caption->mapTo(area->widget(), Ui::CaptionSpan(caption).topLeft()).y() + 6;
+            area->resize(300, into + 2 * area->frameWidth());
+            if (kept)
+                Ui::WholeRowsInView::keep(area);
+            const QStringList faults = FaultsOf(&window);
+            if (kept)
+                EXPECT_TRUE(faults.isEmpty()) << panel.what << ": " << faults.join('\n').toStdString();
+            else
+                EXPECT_EQ(faults.filter(QLatin1String(panel.cut)).size(), 1) << panel.what << ": " << faults.join('\n').toStdString();
+        }
+    }
+}
+
+// Scrolled by the program, not by a step of the user's (to the field that took the focus when
+// the tab that held it was left), the view's top lands inside a row: the page goes back to show
+// that row whole, at the page's end too; the user's own step to the end reaches it.
+TEST(WholeRowsInView, APageTheProgramScrolledIntoARowShowsThatRowWhole)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 400, 560);
+    const int height = HalfWayDownARow(&window);
+    QScrollArea *area = PageOfRows(&window, height);
+    Ui::WholeRowsInView::keep(area);
+    area->show();
+    FaultsOf(&window);
+    const QWidget *third = area->widget()->findChild<QLineEdit *>("cxDateEditStart3");
+    const int inside = third->mapTo(area->widget(), QPoint(0, third->height() / 2)).y();
+    ASSERT_LT(inside, area->verticalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(inside);
+    const QStringList faults = FaultsOf(&window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(area->verticalScrollBar()->value(), third->mapTo(area->widget(), QPoint(0, 0)).y()) << "the third row is not shown whole";
+    // Scrolled by the program to the end, where the top would cut a row: that row comes first.
+    for (int offset : {0, 1, 2, 3, 5, 8}) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() - offset);
+        const QStringList atTheEnd = FaultsOf(&window);
+        EXPECT_TRUE(atTheEnd.isEmpty()) << offset << " px above the end: " << atTheEnd.join(QLatin1Char('\n')).toStdString();
+    }
+    // The user's step to the end reaches the end.
+    area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    FaultsOf(&window);
+    EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
 }

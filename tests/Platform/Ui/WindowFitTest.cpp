@@ -260,6 +260,23 @@ Grid")"}},
              area->setWidget(content);
          },
          {R"(cut: cxLabelStart "Start:")", R"(cut: cxDateEditStart "31 Dec 2026")", R"(cut: cxCheckBoxTimes "Include times")"}},
+        {"a group's title, tabs and a list's headings half under the foot of a page that scrolls up and down",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "cxScrollBoxScale", {10, 10, 400, 200});
+             area->setWidgetResizable(true);
+             auto *content = new QWidget;
+             content->setMinimumHeight(600);
+             Add<QGroupBox>(content, "cxGroupBoxDisplay", {10, 188, 120, 100})->setTitle("Display");
+             auto *tabs = Add<QTabWidget>(content, "cxPageControlDisplay", {140, 188, 120, 100});
+             tabs->addTab(new QWidget, "Layout");
+             auto *table = Add<QTableWidget>(content, "cxGridScales", {270, 188, 120, 100});
+             table->setColumnCount(1);
+             table->setHorizontalHeaderLabels({"Name"});
+             // Wholly below the view: reached by scrolling.
+             Add<QGroupBox>(content, "cxGroupBoxOptional", {10, 320, 120, 100})->setTitle("Optional");
+             area->setWidget(content);
+         },
+         {R"(cut: cxGroupBoxDisplay "Display")", R"(cut: QTabBar in cxPageControlDisplay "Layout")", R"(cut: QHeaderView in cxGridScales "Name")"}},
         {"a page's row of buttons at the foot of the page it scrolls",
          [](QWidget *w) {
              QVBoxLayout *page = AccountsPage(Add<QScrollArea>(w, "cxTabSheetAccountsScroll", {10, 10, 400, 200}));

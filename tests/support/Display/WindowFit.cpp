@@ -36,6 +36,7 @@
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Layout/CaptionSpan.h"
 #include "Platform/Ui/Layout/PageButtonRow.h"
 #include "Platform/Ui/Layout/WholeRowsInView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -222,6 +223,7 @@ public:
             checkWords(widget);
             checkPlace(widget);
             checkFieldInView(widget);
+            checkCaptionInView(widget);
             // A scroll area over a drawn surface (a picture, a report page being designed) shows
             // data, as an item view does; one over controls is a page.
             if (const auto *area = qobject_cast<const QScrollArea *>(widget);
@@ -765,8 +767,9 @@ private:
                     return;
                 }
             }
-            // A field or a button may lose a pixel or two of its frame; a label's letters not one.
-            const int frame = qobject_cast<const QLabel *>(widget) ? 0 : 2;
+            // A field or a button may lose a pixel or two of its frame; a label's or a group's
+            // letters not one.
+            const int frame = qobject_cast<const QLabel *>(widget) || qobject_cast<const QGroupBox *>(widget) ? 0 : 2;
             if (!in.isEmpty() && in.height() < whole.height() - frame && !qobject_cast<const QAbstractItemView *>(area))
                 add(QStringLiteral("cut"), widget, text,
                     QStringLiteral("%1 of %2 px high shown at the edge of %3's view").arg(in.height()).arg(whole.height()).arg(NameOf(area)));
@@ -792,6 +795,27 @@ private:
         bool scrolled = false;
         if (const QRect shown = visibleRect(widget, &scrolled) & whole; scrolled && !shown.isEmpty() && shown != whole)
             checkPartlyScrolled(widget, whole, text);
+    }
+
+    // A panel's caption half under the edge of a page's view: a group's title, a tab, a list's
+    // column headings.
+    void checkCaptionInView(const QWidget *widget)
+    {
+        const QRect span = Ui::CaptionSpan(widget);
+        if (span.isEmpty())
+            return;
+        const QStringList captions = CaptionsOf(widget);
+        const auto *tabs = qobject_cast<const QTabBar *>(widget);
+        for (int index = 0; index < (tabs ? tabs->count() : 1); ++index) {
+            if (tabs && !tabs->isTabVisible(index))
+                continue;
+            const QRect part = tabs ? tabs->tabRect(index) & span : span;
+            const QString text = tabs ? ShownCaption(tabs->tabText(index)) : captions.join(QLatin1Char(' '));
+            const QRect whole(widget->mapTo(m_window, part.topLeft()), part.size());
+            bool scrolled = false;
+            if (const QRect shown = visibleRect(widget, &scrolled) & whole; scrolled && !shown.isEmpty() && shown != whole)
+                checkPartlyScrolled(widget, whole, text);
+        }
     }
 
     void checkPlace(const QWidget *widget)

@@ -18,9 +18,9 @@ class QWidget;
 //              "…" (but for one shortened in its middle whose tool tip gives it whole, as a
 //              long path is shown); a chart's name or value it shortened to "..."; a gauge
 //              (the live weight) shown only in part, whether the panels around it or a page
-//              scrolled over it cut it, or smaller than its least; and a caption, a field or
-//              a button of a page's content that the edge of the page's view crosses, shown in
-//              part (one wholly scrolled out of view is reached by scrolling, as content is)
+//              scrolled over it cut it, or smaller than its least; and a caption, a field, a
+//              button, a group's title, a tab or a list's headings of a page's content that the
+//              edge of the page's view crosses, shown in part (one wholly scrolled out of view is reached by scrolling, as content is)
 //   off screen a button (or tab) not wholly on the screen
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
 //              widgets around it, except where a page scrolls its content up and down; or a

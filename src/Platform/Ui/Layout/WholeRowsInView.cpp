@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -17,7 +18,11 @@
 #include <QWheelEvent>
 #include <QTimer>
 #include <QtMath>
+#include <QScopeGuard>
 #include <algorithm>
+
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Layout/CaptionSpan.h"
 
 namespace Ui {
 
@@ -38,12 +43,14 @@ struct ViewportMargins : QAbstractScrollArea {
 // The pixels of a drawn part's frame: a view may end across them.
 constexpr int BorderRoom = 2;
 
-// A control the user reads or clicks, which is shown whole or not at all; the panels around
-// controls may be cut anywhere.
+// A control the user reads or clicks, which is shown whole or not at all (the live weight's
+// gauge among them: part of a digit reads as another); the panels around controls may be cut
+// anywhere.
 bool IsReadControl(const QWidget *widget)
 {
     return qobject_cast<const QLabel *>(widget) || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget)
-           || qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+           || qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+           || qobject_cast<const GaugeControl *>(widget);
 }
 
 // The part of a control that is read: a label's letters where its alignment puts them in its
@@ -69,7 +76,9 @@ QRect ReadSpan(const QWidget *widget)
 // inside the page shows whole is the page's to show whole too.
 bool HiddenByAnAreaOfItsOwn(const QWidget *widget, const QWidget *page)
 {
-    for (const QWidget *up = widget->parentWidget(); up && up != page; up = up->parentWidget()) {
+    // A list's column headings stand above its rows, not among them.
+    const QWidget *from = qobject_cast<const QHeaderView *>(widget) ? widget->parentWidget() : widget;
+    for (const QWidget *up = from ? from->parentWidget() : nullptr; up && up != page; up = up->parentWidget()) {
         const auto *area = qobject_cast<const QAbstractScrollArea *>(up);
         if (!area)
             continue;
@@ -174,6 +183,8 @@ void WholeRowsInView::follow()
             page->installEventFilter(this);
     }
     const int view = m_area->viewport()->height() + m_footRoom;
+    if (page && page->height() > view)
+        showTheRowAtTheTop(page, view);
     int footRoom = 0;
     if (page && page->height() > view) {
         const int top = -page->y();
@@ -190,11 +201,37 @@ void WholeRowsInView::follow()
     ViewportMargins::set(m_area, margins);
 }
 
+void WholeRowsInView::showTheRowAtTheTop(const QWidget *page, int view)
+{
+    // The user's own steps are snapped as they are taken (the page's end is reached as it is),
+    // and a drag follows the hand. The program's scroll may land at the end too: the row the top
+    // would cut comes first.
+    QScrollBar *bar = m_area->verticalScrollBar();
+    // The end the user scrolled to stays the end when the room at the view's foot changes it.
+    const bool usersEnd = m_userValue >= bar->maximum() && bar->value() == bar->maximum();
+    if (bar->value() == m_userValue || usersEnd || bar->isSliderDown() || bar->value() <= bar->minimum())
+        return;
+    const QList<std::pair<int, int>> rows = rowsOf(page, view);
+    int top = bar->value();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto &[start, end] : rows)
+            if (start < top && end > top) {
+                top = start;
+                moved = true;
+            }
+    }
+    if (top != bar->value())
+        bar->setValue(std::max(top, bar->minimum()));
+}
+
 QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view)
 {
     QList<std::pair<int, int>> rows;
     for (const QWidget *widget : page->findChildren<QWidget *>()) {
-        if (!IsReadControl(widget) || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page))
+        // A panel's caption (a group's title, the tabs, a list's headings) is read as a control is.
+        const QRect span = IsReadControl(widget) ? ReadSpan(widget) : CaptionSpan(widget);
+        if (span.isEmpty() || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page))
             continue;
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
             const QList<std::pair<int, int>> lines = textLines(label);
@@ -204,12 +241,10 @@ QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view
             if (!lines.isEmpty())
                 continue;
         }
-        const QRect span = ReadSpan(widget);
         const int at = widget->mapTo(page, span.topLeft()).y();
         // One as high as the view is shown in part however the page stands.
         if (span.height() < view)
             rows.append({at, at + span.height()});
-
     }
     return rows;
 }
@@ -217,7 +252,7 @@ QList<std::pair<int, int>> WholeRowsInView::rowsOf(const QWidget *page, int view
 bool WholeRowsInView::cutsADrawnPart(const QWidget *page, int bottom, int foot)
 {
     for (const QWidget *widget : page->findChildren<QWidget *>()) {
-        if (IsReadControl(widget) || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page)
+        if (IsReadControl(widget) || !CaptionSpan(widget).isEmpty() || !widget->isVisibleTo(page) || HiddenByAnAreaOfItsOwn(widget, page)
             || !widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
             continue;
         const int at = widget->mapTo(page, QPoint(0, 0)).y();
@@ -245,6 +280,8 @@ void WholeRowsInView::snapToWholeRows(int action)
 {
     QScrollBar *bar = m_area->verticalScrollBar();
     const QWidget *page = m_area->widget();
+    // Where the user's scroll puts the page, once it is taken.
+    const auto userPlace = qScopeGuard([this, bar] { m_userValue = bar->sliderPosition(); });
     if (!page || action == QAbstractSlider::SliderNoAction || action == QAbstractSlider::SliderMove)
         return;
     // Scrolled down into a row, the page goes on past it; scrolled up into one, it shows it. The

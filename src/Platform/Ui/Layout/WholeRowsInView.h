@@ -40,6 +40,9 @@ private:
     void follow();
     // A step, a page or a turn of the wheel the user scrolls by.
     void snapToWholeRows(int action);
+    // Scrolled by the program (to the field that took the focus, a range that shrank), the view's
+    // top stands in a row: the page goes back to show that row whole.
+    void showTheRowAtTheTop(const QWidget *page, int view);
     // The spans, top to bottom, of the page's controls that a view of the height can show whole.
     static QList<std::pair<int, int>> rowsOf(const QWidget *page, int view);
     // The foot of a view from top to bottom of the page that crosses none of the rows.
@@ -52,6 +55,9 @@ private:
     QTimer *m_later;
     QPointer<QWidget> m_page;
     int m_footRoom = 0;
+    // Where the user's last scroll (a step, a page, the wheel, a drag) put the page: a place the
+    // program did not choose.
+    int m_userValue = -1;
 };
 
 } // namespace Ui
