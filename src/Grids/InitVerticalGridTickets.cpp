@@ -7,6 +7,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 using namespace InspectorRows;
 
@@ -164,6 +165,7 @@ void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QStrin
     if (agricultural)
         layout.zoneItem = FindRepositoryItem(agricultural, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, tickets, layout);
+    Ui::FitCaptionColumn(grid);
 }
 
 void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const QString &text)
@@ -177,6 +179,7 @@ void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const
     layout.inbound = true;
     layout.zoneItem = FindRepositoryItem(owner, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, owner, layout);
+    Ui::FitCaptionColumn(grid);
 }
 
 void InitVerticalGridTicketRetail(Ui::VerticalGrid *grid, QObject *owner, const QString &)
@@ -197,4 +200,5 @@ void InitVerticalGridTicketRetail(Ui::VerticalGrid *grid, QObject *owner, const 
     layout.lookupPrefix = QStringLiteral("cxEditRepositoryRetailPrintLookupComboBox");
     layout.zoneItem = FindRepositoryItem(sales, layout.lookupPrefix + QStringLiteral("ZoneID"));
     addTicketRows(setup, sales, layout);
+    Ui::FitCaptionColumn(grid);
 }

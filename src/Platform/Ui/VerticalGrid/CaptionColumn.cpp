@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QStyle>
 #include <algorithm>
 
@@ -21,10 +22,12 @@ struct CaptionWidths {
 int OneLineWidth(const VerticalGrid *grid, const QModelIndex &index, int depth, const QString &text)
 {
     const QVariant font = index.data(Qt::FontRole);
-    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     const int indent = (depth + (grid->rootIsDecorated() ? 1 : 0)) * grid->indentation();
-    return metrics.horizontalAdvance(text) + 2 * margin + indent;
+    // The style breaks a line whose exact (fractional) width passes the room: a column of the
+    // rounded width broke "Registered Gross Weight" over two lines.
+    const QFontMetricsF exact(font.isValid() ? font.value<QFont>() : grid->font());
+    return qCeil(exact.horizontalAdvance(text)) + 1 + 2 * margin + indent;
 }
 
 void Measure(const VerticalGrid *grid, const QModelIndex &parent, int depth, CaptionWidths &widths)
@@ -64,6 +67,12 @@ int FittedCaptionColumnWidth(const VerticalGrid *grid)
         Measure(grid, QModelIndex(), 0, widths);
     const int room = grid->viewport()->width();
     return std::max(widths.unbroken, std::min(widths.longest, room * 3 / 5));
+}
+
+void FitCaptionColumn(VerticalGrid *grid)
+{
+    const int fitted = FittedCaptionColumnWidth(grid);
+    grid->setRowHeaderWidth(fitted > 0 ? fitted : grid->width() / 2);
 }
 
 } // namespace Ui
