@@ -165,7 +165,7 @@ void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QStrin
     if (agricultural)
         layout.zoneItem = FindRepositoryItem(agricultural, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, tickets, layout);
-    Ui::FitCaptionColumn(grid);
+    Ui::KeepCaptionColumnFitted(grid);
 }
 
 void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const QString &text)
@@ -179,7 +179,7 @@ void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const
     layout.inbound = true;
     layout.zoneItem = FindRepositoryItem(owner, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, owner, layout);
-    Ui::FitCaptionColumn(grid);
+    Ui::KeepCaptionColumnFitted(grid);
 }
 
 void InitVerticalGridTicketRetail(Ui::VerticalGrid *grid, QObject *owner, const QString &)
@@ -200,5 +200,5 @@ void InitVerticalGridTicketRetail(Ui::VerticalGrid *grid, QObject *owner, const 
     layout.lookupPrefix = QStringLiteral("cxEditRepositoryRetailPrintLookupComboBox");
     layout.zoneItem = FindRepositoryItem(sales, layout.lookupPrefix + QStringLiteral("ZoneID"));
     addTicketRows(setup, sales, layout);
-    Ui::FitCaptionColumn(grid);
+    Ui::KeepCaptionColumnFitted(grid);
 }

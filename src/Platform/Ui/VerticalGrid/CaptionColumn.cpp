@@ -1,8 +1,11 @@
 #include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 #include <QAbstractItemModel>
+#include <QEvent>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QtMath>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -45,6 +48,27 @@ void Measure(const VerticalGrid *grid, const QModelIndex &parent, int depth, Cap
     }
 }
 
+class CaptionColumnFitter : public QObject {
+public:
+    explicit CaptionColumnFitter(VerticalGrid *grid) : QObject(grid), m_grid(grid)
+    {
+        grid->installEventFilter(this);
+        if (QAbstractItemModel *model = grid->model())
+            connect(model, &QAbstractItemModel::modelReset, this, [this] { QTimer::singleShot(0, this, [this] { FitCaptionColumn(m_grid); }); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            FitCaptionColumn(m_grid);
+        return false;
+    }
+
+private:
+    VerticalGrid *m_grid;
+};
+
 } // namespace
 
 QString UnbrokenCaptionText(const QString &caption)
@@ -65,8 +89,17 @@ int FittedCaptionColumnWidth(const VerticalGrid *grid)
     CaptionWidths widths;
     if (grid->model())
         Measure(grid, QModelIndex(), 0, widths);
-    const int room = grid->viewport()->width();
+    // From the grid's own width: while its resize is told, its view still has the width before.
+    const QScrollBar *bar = grid->verticalScrollBar();
+    const int room = grid->contentsRect().width() - (bar && bar->isVisibleTo(grid) ? bar->width() : 0);
     return std::max(widths.unbroken, std::min(widths.longest, room * 3 / 5));
+}
+
+void KeepCaptionColumnFitted(VerticalGrid *grid)
+{
+    if (!grid->findChild<CaptionColumnFitter *>(QString(), Qt::FindDirectChildrenOnly))
+        new CaptionColumnFitter(grid);
+    FitCaptionColumn(grid);
 }
 
 void FitCaptionColumn(VerticalGrid *grid)

@@ -16,6 +16,10 @@ int FittedCaptionColumnWidth(const VerticalGrid *grid);
 // width until its rows are made.
 void FitCaptionColumn(VerticalGrid *grid);
 
+// Fits the caption column now, and again whenever the inspector is shown, resized or given new rows: an
+// inspector fitted while hidden (its view a few pixels wide) kept captions on two lines.
+void KeepCaptionColumnFitted(VerticalGrid *grid);
+
 // A caption as it is laid out in its column: a caption of two words ("Zip Code") is read as one
 // name and never breaks, and a word of one or two characters ("Phone 1 Description / Phone 1")
 // keeps to the word before it, never alone on a line.
