@@ -179,7 +179,6 @@ void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const
     layout.inbound = true;
     layout.zoneItem = FindRepositoryItem(owner, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, owner, layout);
-    Ui::KeepCaptionColumnFitted(grid);
 }
 
 void InitVerticalGridTicketRetail(Ui::VerticalGrid *grid, QObject *owner, const QString &)

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QPdfDocument>
 #include <QScopeGuard>
@@ -284,6 +285,9 @@ TEST_P(InvoiceSummaryTest, TheFirstAmountsAreInSightOnASmallScreenAndAWideOne)
         editor->setGeometry(QRect(QPoint(0, 0), c.screen));
         for (int round = 0; round < 5; ++round)
             QApplication::processEvents();
+        // The screen as it stands, for the eye, where a folder is given for it.
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
+            host->grab().save(QDir(shots).filePath(QStringLiteral("%1x%2 Invoices summary.png").arg(c.screen.width()).arg(c.screen.height())));
         const QStringList faults = WindowFitFaults(host.get(), QRect(QPoint(0, 0), c.screen)).filter(QStringLiteral("amounts"));
         EXPECT_TRUE(faults.isEmpty()) << c.screen.width() << ": " << faults.join('\n').toStdString();
         EXPECT_EQ(editor->dxLayoutGroupPivotGrid->direction(), c.noteAndSummary) << c.screen.width();

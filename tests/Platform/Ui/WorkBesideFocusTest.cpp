@@ -68,15 +68,24 @@ const Case cases[] = {
      }},
 };
 
-class WorkBesideFocus : public testing::TestWithParam<int> {};
+class WorkBesideFocus : public testing::TestWithParam<int> {
+protected:
+    // Away from a desktop, runs the test again on one with its window manager, checks that run
+    // and answers true; on a desktop answers false: the test does its work here.
+    static bool ranOnTheDesktop()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            return false;
+        const OnXRun run = RunCurrentTestOnDesktop();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return true;
+    }
+};
 
 TEST_P(WorkBesideFocus, TheWindowUnderTheProgressWindowIsActiveAgainAndTakesItsKeysOnceTheWorkEnds)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const OnXRun run = RunCurrentTestOnDesktop();
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (ranOnTheDesktop())
         return;
-    }
     const Case &work = cases[GetParam()];
     SCOPED_TRACE(work.name);
 
@@ -115,11 +124,8 @@ TEST_P(WorkBesideFocus, TheWindowUnderTheProgressWindowIsActiveAgainAndTakesItsK
 // had its title shortened in its middle ("Saving...endrel").
 TEST_P(WorkBesideFocus, TheProgressWindowShowsItsTitleWhole)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const OnXRun run = RunCurrentTestOnDesktop();
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (ranOnTheDesktop())
         return;
-    }
     const Case &work = cases[GetParam()];
     SCOPED_TRACE(work.name);
     const QString program = QApplication::applicationDisplayName();

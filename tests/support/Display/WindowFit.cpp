@@ -34,6 +34,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Controls/FittingTabBar.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Core/WindowManagerFrame.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Layout/PageButtonRow.h"
@@ -275,12 +276,7 @@ private:
         const int barHeight = client.top() - frame.top();
         if (barHeight <= 0)
             return;
-        QString title = m_window->windowTitle();
-        const QString program = QGuiApplication::applicationDisplayName();
-        if (title.isEmpty())
-            title = program;
-        else if (!program.isEmpty() && !title.endsWith(program))
-            title += QStringLiteral(" \u2014 ") + program;
+        const QString title = Ui::TitleAsHanded(m_window);
         QFont bold = m_window->font();
         bold.setBold(true);
         const int needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * barHeight;

@@ -49,15 +49,20 @@ std::optional<QMargins> AnnouncedFrameMargins(const QWidget *window)
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
 }
 
-int TitleBarWidth(const QWidget *window)
+QString TitleAsHanded(const QWidget *window)
 {
-    // As Qt hands the title to the window manager: the program's name after an em dash.
     QString shown = window->windowTitle();
     const QString program = QGuiApplication::applicationDisplayName();
     if (shown.isEmpty())
-        shown = program;
-    else if (!program.isEmpty() && !shown.endsWith(program))
+        return program;
+    if (!program.isEmpty() && !shown.endsWith(program))
         shown += QStringLiteral(" \u2014 ") + program;
+    return shown;
+}
+
+int TitleBarWidth(const QWidget *window)
+{
+    const QString shown = TitleAsHanded(window);
     QFont bold = window->font();
     bold.setBold(true);
     // The bar's icon, its three buttons and the room between them.
