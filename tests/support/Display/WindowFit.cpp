@@ -218,6 +218,9 @@ public:
     QStringList faults()
     {
         checkSize();
+        // An inspector looked at on its own.
+        if (const auto *inspector = qobject_cast<const Ui::VerticalGrid *>(m_window))
+            checkInspectorCaptions(inspector, QModelIndex());
         for (const QWidget *widget : m_window->findChildren<QWidget *>()) {
             if (widget->window() != m_window || !widget->isVisibleTo(m_window))
                 continue;
