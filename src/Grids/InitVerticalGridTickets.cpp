@@ -7,6 +7,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 using namespace InspectorRows;
 
@@ -164,6 +165,7 @@ void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QStrin
     if (agricultural)
         layout.zoneItem = FindRepositoryItem(agricultural, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, tickets, layout);
+    Ui::KeepCaptionColumnFitted(grid);
 }
 
 void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const QString &text)
@@ -197,4 +199,5 @@ void InitVerticalGridTicketRetail(Ui::VerticalGrid *grid, QObject *owner, const 
     layout.lookupPrefix = QStringLiteral("cxEditRepositoryRetailPrintLookupComboBox");
     layout.zoneItem = FindRepositoryItem(sales, layout.lookupPrefix + QStringLiteral("ZoneID"));
     addTicketRows(setup, sales, layout);
+    Ui::KeepCaptionColumnFitted(grid);
 }

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QListView>
 #include <QTreeView>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -222,6 +223,14 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
                 const int needed = details->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
                 if (needed > details->columnWidth(column))
                     cut << QStringLiteral("File dialog: \"%1\" needs %2 px, has %3").arg(cell.data().toString()).arg(needed).arg(details->columnWidth(column));
+            }
+        // The places beside it (the user's home folder by its name) whole.
+        if (auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar")))
+            for (int row = 0; row < places->model()->rowCount(places->rootIndex()); ++row) {
+                const QModelIndex place = places->model()->index(row, 0, places->rootIndex());
+                const int needed = places->sizeHintForIndex(place).width();
+                if (!places->isRowHidden(row) && needed > places->viewport()->width())
+                    cut << QStringLiteral("File dialog: the place \"%1\" needs %2 px, has %3").arg(place.data().toString()).arg(needed).arg(places->viewport()->width());
             }
         return cut;
     });

@@ -12,6 +12,7 @@
 #include "Database/DMDatabase.h"
 #include "BusySite.h"
 #include "Grids/Screens/FrameQGrid.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -44,6 +45,39 @@ TEST_P(ListsOfABusySite, TheLookupListsWithLongNames)
         tile->click();
         settle();
         faults << look(tile->text() + QStringLiteral(" with long names"));
+        home();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Each record editor's inspector shown beside its list of long names, as the user shows it (the
+// view's inspector toggle): every caption on one line where the values keep room, every value
+// whole.
+TEST_P(ListsOfABusySite, EachRecordEditorsInspectorBesideTheLongNames)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    QStringList faults;
+    for (Ui::TileItem *tile : {form->dxTileControl1ItemEditorCustomer, form->dxTileControl1ItemEditorMaterial,
+                               form->dxTileControl1ItemEditorTruck, form->dxTileControl1ItemEditorCarrier,
+                               form->dxTileControl1ItemEditorDestination, form->dxTileControl1ItemEditorZone}) {
+        tile->click();
+        settle();
+        TFrameEditor *editor = nullptr;
+        for (TFrameEditor *shown : form->findChildren<TFrameEditor *>())
+            if (shown->isVisible())
+                editor = shown;
+        if (!editor) {
+            faults << tile->text() + QStringLiteral(": the tile opened no record editor");
+            continue;
+        }
+        if (!editor->cxDBVerticalGridFrameEditor->isVisible())
+            editor->ActionLayoutVisibleInspector->trigger();
+        settle();
+        if (!editor->cxDBVerticalGridFrameEditor->isVisible())
+            faults << tile->text() + QStringLiteral(": the inspector does not show");
+        faults << look(tile->text() + QStringLiteral(" with its inspector"));
         home();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

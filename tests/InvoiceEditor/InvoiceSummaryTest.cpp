@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QPdfDocument>
 #include <QScopeGuard>
@@ -14,6 +16,7 @@
 #include "Platform/Ui/Pivot/PivotPrintLink.h"
 #include "Platform/Ui/Print/ReportNote.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Display/WindowFit.h"
 #include "support/Operator/PreviewToPdf.h"
 
 namespace {
@@ -258,6 +261,37 @@ TEST_P(InvoiceSummaryTest, TheSummaryTakesFourTenthsOfTheMainWindow)
         editor->FrameResize();
         EXPECT_EQ(editor->dxLayoutGroupPivotGrid->height(), groupHeight) << mainHeight;
         EXPECT_EQ(editor->dxLayoutGroupPivotGrid->alignVert(), Ui::LayoutGroup::AlignVert::Fixed);
+    }
+}
+
+// On a screen 1024 wide the summary beside the category note showed only the invoices, their
+// dates and names; its amounts lay beyond a sideways scroll. There the note stands above it, and
+// on a wide screen beside it as before.
+TEST_P(InvoiceSummaryTest, TheFirstAmountsAreInSightOnASmallScreenAndAWideOne)
+{
+    openOneInvoice();
+    const struct {
+        QSize screen;
+        Ui::LayoutGroup::Direction noteAndSummary;
+    } cases[] = {
+        {QSize(1024, 600), Ui::LayoutGroup::Direction::Vertical},
+        {QSize(1920, 1080), Ui::LayoutGroup::Direction::Horizontal},
+    };
+    editor->setParent(host.get());
+    host->show();
+    editor->show();
+    for (const auto &c : cases) {
+        host->resize(c.screen);
+        editor->setGeometry(QRect(QPoint(0, 0), c.screen));
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        // The screen as it stands, for the eye, where a folder is given for it.
+        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
+            host->grab().save(QDir(shots).filePath(QStringLiteral("%1x%2 Invoices summary.png").arg(c.screen.width()).arg(c.screen.height())));
+        const QStringList faults = WindowFitFaults(host.get(), QRect(QPoint(0, 0), c.screen)).filter(QStringLiteral("amounts"));
+        EXPECT_TRUE(faults.isEmpty()) << c.screen.width() << ": " << faults.join('\n').toStdString();
+        EXPECT_EQ(editor->dxLayoutGroupPivotGrid->direction(), c.noteAndSummary) << c.screen.width();
+        EXPECT_EQ(cell("1043", "", 0), QStringLiteral("$100.00")) << c.screen.width();
     }
 }
 

@@ -29,6 +29,7 @@
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/FocusHandlerWatcher.h"
 #include "Tickets/Screen/Shared/RecordViews.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 using namespace PadSteps;
 
@@ -231,7 +232,7 @@ void TFrameTicketAgri::cxDBLookupComboBoxTrailer2Exit() { clearUnlistedTrailerTa
 
 void TFrameTicketAgri::InspectorResize(Ui::VerticalGrid *inspector)
 {
-    inspector->setRowHeaderWidth(inspector->width() / 2);
+    Ui::FitCaptionColumn(inspector);
 }
 
 void TFrameTicketAgri::TruckInspectorEnter()

@@ -12,6 +12,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 TFrameLayoutDBVGrid::TFrameLayoutDBVGrid(QWidget *owner)
     : TFrameLayout(owner, QStringLiteral("FrameLayoutDBVGrid")), m_owner(owner)
@@ -110,7 +111,7 @@ void TFrameLayoutDBVGrid::FrameResize()
 
 void TFrameLayoutDBVGrid::cxDBVerticalGrid1Resize()
 {
-    cxDBVerticalGrid1->setRowHeaderWidth(cxDBVerticalGrid1->width() / 2);
+    Ui::FitCaptionColumn(cxDBVerticalGrid1);
 }
 
 void TFrameLayoutDBVGrid::ActionFileNewExecute()

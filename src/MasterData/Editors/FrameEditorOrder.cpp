@@ -704,7 +704,7 @@ void TFrameEditorOrder::cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector)
 {
     // The captions take the room they need, not half the inspector: a narrow inspector broke
     // "Phone 1" over two lines, its "1" alone on the second.
-    inspector->setRowHeaderWidth(Ui::FittedCaptionColumnWidth(inspector));
+    Ui::FitCaptionColumn(inspector);
 }
 
 bool TFrameEditorOrder::eventFilter(QObject *watched, QEvent *event)

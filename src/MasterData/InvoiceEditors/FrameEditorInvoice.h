@@ -137,6 +137,7 @@ private:
     void createInvoiceActions();
     void createInvoiceLayout();
     void createSummaryGroup();
+    void placeSummaryNote();
     void createOwedImportFilesGroup();
     void createInvoiceMenus();
     void makeSplitButton(const QString &buttonName, QMenu *menu);

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
 
 #include "Accounting/DMInvoicing.h"
 #include "Accounting/Screens/FramePivotGrid.h"
@@ -16,6 +19,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Print/PageTitles.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Print/ReportNote.h"
 
 namespace {
@@ -200,9 +204,42 @@ void TFrameEditorInvoice::MenuItemExportPivotGridClick()
         FFramePivotGrid->ActionExport->trigger();
 }
 
+// The category note stands beside the summary while the summary's columns fit beside it. Where
+// they do not (a screen 1024 wide beside the date panel) it stands above the summary, across its
+// width, and the amounts are in sight rather than beyond a sideways scroll past the invoices.
+void TFrameEditorInvoice::placeSummaryNote()
+{
+    if (!FFramePivotGrid || !dxLayoutGroupPivotGrid->isVisible())
+        return;
+    const QTableView *table = FFramePivotGrid->DBPivotGrid->table();
+    if (!table->model() || table->width() <= 0)
+        return;
+    int columns = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        columns += table->isColumnHidden(column) ? 0 : table->columnWidth(column);
+    constexpr int NoteWidth = 361;
+    constexpr int Between = 10;
+    const bool besideNow = dxLayoutGroupPivotGrid->direction() == Ui::LayoutGroup::Direction::Horizontal;
+    // The room the group gives, however the two stand now.
+    const int room = FFramePivotGrid->DBPivotGrid->width() + (besideNow ? dxFormattedLabel1->width() + Between : 0);
+    const bool beside = room >= NoteWidth + Between + columns;
+    if (beside == besideNow)
+        return;
+    if (beside) {
+        dxFormattedLabel1->setFixedWidth(NoteWidth);
+    } else {
+        dxFormattedLabel1->setMinimumWidth(0);
+        dxFormattedLabel1->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    dxLayoutGroupPivotGrid->setDirection(beside ? Ui::LayoutGroup::Direction::Horizontal : Ui::LayoutGroup::Direction::Vertical);
+}
+
 void TFrameEditorInvoice::FrameResize()
 {
     TFrameEditor::FrameResize();
+    placeSummaryNote();
+    // Again once the layout has given the summary its new width.
+    QTimer::singleShot(0, this, [this] { placeSummaryNote(); });
     dxLayoutControl1->beginUpdate();
     const auto endUpdate = qScopeGuard([this] { dxLayoutControl1->endUpdate(); });
     if (dxLayoutSplitterItem2->isVisible()) {

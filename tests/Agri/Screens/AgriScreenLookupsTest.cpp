@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Screen/Shared/RecordViews.h"
+#include "support/Display/WindowFit.h"
 
 namespace {
 
@@ -105,7 +107,8 @@ TEST_P(AgriScreenLookups, EnteringTheTruckInspectorReadsTheTrucksFlags)
     EXPECT_TRUE(screen->UseLastCustomer && screen->UseLastContract && screen->UseLastContractItem && screen->UseLastZone);
 }
 
-TEST_P(AgriScreenLookups, AnInspectorsRowHeadersTakeHalfItsWidth)
+// The captions take the room they need on one line, the values keep at least two fifths.
+TEST_P(AgriScreenLookups, AnInspectorsCaptionsTakeTheRoomTheyNeed)
 {
     focus(screen->cxDBLookupComboBoxCustomerID);
     auto *customer = qobject_cast<Ui::VerticalGrid *>(inspectorShown());
@@ -113,7 +116,9 @@ TEST_P(AgriScreenLookups, AnInspectorsRowHeadersTakeHalfItsWidth)
     customer->setFixedWidth(301);
     QApplication::processEvents();
     ASSERT_EQ(customer->width(), 301);
-    EXPECT_EQ(customer->rowHeaderWidth(), 150);
+    EXPECT_LE(customer->rowHeaderWidth(), 301 * 3 / 5);
+    const QStringList faults = WindowFitFaults(customer->window(), customer->window()->screen()->geometry()).filter(QStringLiteral("broken"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // Every caption of the inspector shows whole, over more lines where its column is too narrow
@@ -145,7 +150,7 @@ int CaptionsOverMoreLines(const Ui::VerticalGrid *inspector)
 TEST_P(AgriScreenLookups, TheTruckAndTrailerInspectorsShowEveryCaptionWhole)
 {
     // Their two-field rows ("Vehicle Licence / Licence Expiry", "Tare Date / Days Since Tared")
-    // are the longest; an inspector as narrow as 301 pixels has only 150 for them.
+    // are the longest; an inspector as narrow as 301 pixels leaves them three fifths at the most.
     for (QWidget *field : {static_cast<QWidget *>(screen->cxDBLookupComboBoxTruckID), static_cast<QWidget *>(screen->cxDBLookupComboBoxTrailer1)}) {
         SCOPED_TRACE(field->objectName().toStdString());
         focus(field);
@@ -155,7 +160,7 @@ TEST_P(AgriScreenLookups, TheTruckAndTrailerInspectorsShowEveryCaptionWhole)
         QApplication::processEvents();
         CaptionsOverMoreLines(inspector);
         inspector->setFixedWidth(301);
-        ASSERT_TRUE(WaitFor([&] { return inspector->rowHeaderWidth() == 150; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return inspector->rowHeaderWidth() <= 301 * 3 / 5; }, 20000));
         QApplication::processEvents();
         EXPECT_GT(CaptionsOverMoreLines(inspector), 0) << "some captions take two lines";
     }

@@ -100,7 +100,9 @@ TEST_F(TicketInspectorTest, TheTicketInspectorsRowsAndOptions)
     bindTickets(tickets.get(), QStringLiteral("DataSourceTicket"));
     grid->resize(301, 400);
     InitVerticalGridTicket(grid, tickets.get(), QString());
-    EXPECT_EQ(grid->rowHeaderWidth(), 150);
+    // The captions take the room they need, the values keep at least two fifths of it.
+    EXPECT_GT(grid->rowHeaderWidth(), 0);
+    EXPECT_LE(grid->rowHeaderWidth(), 301 * 3 / 5);
     EXPECT_TRUE(grid->cellAutoHeight);
     QStringList categories;
     for (const Ui::VerticalGridRow *row : grid->topLevelRows())

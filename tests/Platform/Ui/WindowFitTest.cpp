@@ -27,6 +27,8 @@
 #include "Platform/Ui/Layout/PageButtonRow.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "support/Display/WindowFit.h"
 
 namespace {
@@ -582,6 +584,42 @@ TEST(WindowFit, ADialogLargerThanTheScreenIsTooLarge)
     dialog.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Named(WindowFitFaults(&dialog, Small)), QStringList({R"(too large: FormSendEmail "")", R"(off screen: cxButtonSend "Send")"}));
+}
+
+// An inspector that gives its captions half its width breaks "Registered Gross Weight" over lines
+// beside a value column with room to spare; fitted to its captions it shows each on one line.
+TEST(WindowFit, AnInspectorsCaptionBrokenBesideRoomToSpareIsBroken)
+{
+    const struct {
+        const char *how;
+        std::function<void(Ui::VerticalGrid &)> fit;
+        QStringList faults;
+    } cases[] = {
+        {"half the width", [](Ui::VerticalGrid &grid) { grid.setRowHeaderWidth(grid.width() / 2); },
+         {R"(broken: cxDBVerticalGrid1 "Registered Gross Weight")"}},
+        {"fitted to the captions", [](Ui::VerticalGrid &grid) { Ui::FitCaptionColumn(&grid); }, {}},
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        Ui::VerticalGrid &grid = *new Ui::VerticalGrid(&window);
+        grid.setObjectName("cxDBVerticalGrid1");
+        grid.cellAutoHeight = true;
+        grid.setVerticalScrollBarOnly();
+        Ui::VerticalGridRow *category = grid.addCategoryRow(QStringLiteral("Ticket"));
+        for (const char *caption : {"Name", "Registered Gross Weight"})
+            grid.addEditorRow(category)->caption = QLatin1String(caption);
+        grid.rowsChanged();
+        grid.expandAll();
+        // Wide enough for the caption on one line in three fifths of it, not in half.
+        const int oneLine = grid.fontMetrics().horizontalAdvance(QStringLiteral("Registered Gross Weight")) + 4 + 2 * grid.indentation();
+        grid.resize(oneLine * 9 / 5 + 2 * grid.frameWidth(), 300);
+        window.resize(grid.size());
+        window.show();
+        QCoreApplication::processEvents();
+        c.fit(grid);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Named(WindowFitFaults(&window, Small)), c.faults) << c.how << WindowFitFaults(&window, Small).join(QLatin1Char(10)).toStdString();
+    }
 }
 
 // The test program runs a test again on a headless screen of the size asked for.

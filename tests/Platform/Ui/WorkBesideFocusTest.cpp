@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSemaphore>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "support/Display/RunOnX.h"
+#include "support/Display/WindowFit.h"
 #include "support/Operator/ProgressBeside.h"
 #include "support/WaitFor.h"
 
@@ -66,15 +68,24 @@ const Case cases[] = {
      }},
 };
 
-class WorkBesideFocus : public testing::TestWithParam<int> {};
+class WorkBesideFocus : public testing::TestWithParam<int> {
+protected:
+    // Away from a desktop, runs the test again on one with its window manager, checks that run
+    // and answers true; on a desktop answers false: the test does its work here.
+    static bool ranOnTheDesktop()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            return false;
+        const OnXRun run = RunCurrentTestOnDesktop();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return true;
+    }
+};
 
 TEST_P(WorkBesideFocus, TheWindowUnderTheProgressWindowIsActiveAgainAndTakesItsKeysOnceTheWorkEnds)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const OnXRun run = RunCurrentTestOnDesktop();
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (ranOnTheDesktop())
         return;
-    }
     const Case &work = cases[GetParam()];
     SCOPED_TRACE(work.name);
 
@@ -106,6 +117,41 @@ TEST_P(WorkBesideFocus, TheWindowUnderTheProgressWindowIsActiveAgainAndTakesItsK
     // The user presses the screen's shortcut on the keyboard, through the X server.
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}), 0);
     EXPECT_TRUE(WaitFor([&] { return mapsOpened == 1; }, SettleMs)) << "the screen's shortcut did nothing";
+}
+
+// Each progress window is as wide as its title bar needs, for a short title ("Saving", with the
+// program's name that the window manager shows after it) as for a long one: a narrower window
+// had its title shortened in its middle ("Saving...endrel").
+TEST_P(WorkBesideFocus, TheProgressWindowShowsItsTitleWhole)
+{
+    if (ranOnTheDesktop())
+        return;
+    const Case &work = cases[GetParam()];
+    SCOPED_TRACE(work.name);
+    const QString program = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
+    QWidget screen;
+    screen.resize(600, 400);
+    screen.show();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &screen; }, SettleMs));
+
+    QStringList faults;
+    bool measured = false;
+    WorkerOnThread worker;
+    {
+        UntilTheProgressWindowIsActive wait;
+        // Once active, the window stands in the frame the window manager gave it.
+        QObject::connect(&wait.watch, &QTimer::timeout, [&] {
+            if (QProgressDialog *window = ShownProgressWindow(); window && wait.sawIt && !measured) {
+                measured = true;
+                faults = WindowFitFaults(window, window->screen()->geometry()).filter(QStringLiteral("title bar"));
+            }
+        });
+        work.run(worker.worker(), wait);
+        ASSERT_TRUE(measured) << "the progress window never became the active window";
+    }
+    QApplication::setApplicationDisplayName(program);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WorkBesideFocus, testing::Range(0, int(std::size(cases))));

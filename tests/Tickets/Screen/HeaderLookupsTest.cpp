@@ -8,6 +8,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "ScreenFixture.h"
+#include "support/Display/WindowFit.h"
 
 namespace {
 
@@ -93,19 +94,28 @@ TEST_F(HeaderLookupsTest, OpeningADropDownIsNotLeavingTheField)
     EXPECT_EQ(screen->InspectorAction, nullptr);
 }
 
-TEST_F(HeaderLookupsTest, AnInspectorsRowHeadersTakeHalfItsWidth)
+// The captions take the room they need on one line where the values keep three fifths, and
+// follow the inspector's width.
+TEST_F(HeaderLookupsTest, AnInspectorsCaptionsTakeTheRoomTheyNeed)
 {
     makeScreen();
     enter(screen->cxDBLookupComboBoxTruckID);
     auto *truck = screen->RecordGrids.value("Truck");
     truck->setParent(nullptr);
-    truck->resize(301, 200);
     truck->show();
-    QApplication::processEvents();
-    EXPECT_EQ(truck->rowHeaderWidth(), 150);
-    truck->resize(200, 200);
-    QApplication::processEvents();
-    EXPECT_EQ(truck->rowHeaderWidth(), 100);
+    // At 200 pixels a caption's words that never break ("Registered Gross") take more than
+    // three fifths; the values keep the rest.
+    const struct {
+        int width;
+        int widestCaptions;
+    } cases[] = {{301, 301 * 3 / 5}, {600, 600 * 3 / 5}, {200, 200 - 40}};
+    for (const auto &[width, widestCaptions] : cases) {
+        truck->resize(width, 200);
+        QApplication::processEvents();
+        EXPECT_LE(truck->rowHeaderWidth(), widestCaptions) << width;
+        const QStringList faults = WindowFitFaults(truck, QRect(0, 0, 1024, 600)).filter(QStringLiteral("broken"));
+        EXPECT_TRUE(faults.isEmpty()) << width << ": " << faults.join('\n').toStdString();
+    }
 }
 
 // A click into each field of a screen in view, as the operator gives it: each takes the focus

@@ -34,6 +34,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Controls/FittingTabBar.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Core/WindowManagerFrame.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Layout/CaptionSpan.h"
@@ -42,6 +43,9 @@
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
+#include "Platform/Ui/Pivot/PivotGrid.h"
+#include "Platform/Ui/Pivot/PivotModel.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {
@@ -216,6 +220,9 @@ public:
     QStringList faults()
     {
         checkSize();
+        // An inspector looked at on its own.
+        if (const auto *inspector = qobject_cast<const Ui::VerticalGrid *>(m_window))
+            checkInspectorCaptions(inspector, QModelIndex());
         for (const QWidget *widget : m_window->findChildren<QWidget *>()) {
             if (widget->window() != m_window || !widget->isVisibleTo(m_window))
                 continue;
@@ -262,6 +269,25 @@ private:
         } else if (frame.width() > room.width() || frame.height() > room.height())
             add(QStringLiteral("too large"), m_window, m_window->windowTitle(),
                 QStringLiteral("%1 x %2 on a screen of %3 x %4").arg(frame.width()).arg(frame.height()).arg(room.width()).arg(room.height()));
+        else
+            checkTitleBar(frame, client);
+    }
+
+    // A window narrower than its title: the window manager shortens the title in its middle
+    // ("Saving...endrel"). The bar shows the title as Qt hands it over, the program's name after
+    // it, in a bold face, beside the window's icon and its buttons, each about as wide as the
+    // bar is high.
+    void checkTitleBar(const QRect &frame, const QRect &client)
+    {
+        const int barHeight = client.top() - frame.top();
+        if (barHeight <= 0)
+            return;
+        const QString title = Ui::TitleAsHanded(m_window);
+        QFont bold = m_window->font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * barHeight;
+        if (needed > frame.width())
+            add(QStringLiteral("cut"), m_window, title, QStringLiteral("the title bar needs %1 px, the window is %2 wide").arg(needed).arg(frame.width()));
     }
 
     // The words of each caption the widget shows; the fields' captions are kept to be read
@@ -327,8 +353,14 @@ private:
             checkHeader(header);
         else if (const auto *tile = qobject_cast<const Ui::TileItem *>(widget))
             checkTile(tile);
-        else if (qobject_cast<const QTableView *>(widget) || qobject_cast<const QTreeView *>(widget))
+        else if (const auto *inspector = qobject_cast<const Ui::VerticalGrid *>(widget)) {
+            checkCells(inspector);
+            checkInspectorCaptions(inspector, QModelIndex());
+        } else if (qobject_cast<const QTableView *>(widget) || qobject_cast<const QTreeView *>(widget)) {
             checkCells(static_cast<const QAbstractItemView *>(widget));
+            if (const auto *pivot = qobject_cast<const Ui::PivotGrid *>(widget->parentWidget()); pivot && pivot->table() == widget)
+                checkPivotAmountsInSight(pivot);
+        }
         else if (const auto *bar = qobject_cast<const QToolBar *>(widget))
             checkToolBar(bar);
         else if (const auto *gauge = qobject_cast<const Ui::GaugeControl *>(widget))
@@ -677,6 +709,56 @@ private:
                     add(QStringLiteral("cut"), view, text,
                         QStringLiteral("row needs %1 px high, has %2").arg(needed.height()).arg(table->rowHeight(row)));
             }
+        }
+    }
+
+    // A summary read by its amounts: one whose leading columns (the invoice, its date and name)
+    // fill its width shows no amount until the user scrolls sideways past them.
+    void checkPivotAmountsInSight(const Ui::PivotGrid *pivot)
+    {
+        const QTableView *table = pivot->table();
+        const int leading = pivot->model()->layout().leadingColumns;
+        if (!table->model() || table->model()->rowCount() == 0 || leading >= table->model()->columnCount())
+            return;
+        const int at = table->columnViewportPosition(leading);
+        const int room = table->viewport()->width();
+        if (at + table->columnWidth(leading) > room)
+            add(QStringLiteral("cut"), table, table->model()->headerData(leading, Qt::Horizontal).toString(),
+                QStringLiteral("the first column of amounts ends at %1 px, the summary shows %2").arg(at + table->columnWidth(leading)).arg(room));
+    }
+
+    // An inspector's caption broken over lines where one line would leave its value three fifths
+    // of the inspector's width: the captions took more room than they need (half the inspector)
+    // and the value beside it less.
+    void checkInspectorCaptions(const Ui::VerticalGrid *inspector, const QModelIndex &parent, int depth = 0)
+    {
+        const QAbstractItemModel *model = inspector->model();
+        if (!model)
+            return;
+        const int room = inspector->viewport()->width();
+        const int margin = inspector->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, inspector) + 1;
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if (inspector->isRowHidden(row, parent))
+                continue;
+            const QModelIndex caption = model->index(row, 0, parent);
+            const QRect place = inspector->visualRect(caption);
+            const QString text = caption.data(Qt::DisplayRole).toString();
+            if (!place.isEmpty() && place.intersects(inspector->viewport()->rect()) && !text.isEmpty()) {
+                const QVariant font = caption.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : inspector->font());
+                const int indent = (depth + (inspector->rootIsDecorated() ? 1 : 0)) * inspector->indentation();
+                const int oneLine = metrics.horizontalAdvance(text) + 2 * margin + indent;
+                // The caption's own lines, as the grid measures them (the row may be higher for its value).
+                QStyleOptionViewItem option;
+                option.initFrom(inspector);
+                option.rect = place;
+                const int lines = inspector->itemDelegateForIndex(caption)->sizeHint(option, caption).height() / metrics.lineSpacing();
+                if (lines > 1 && oneLine <= room * 3 / 5)
+                    add(QStringLiteral("broken"), inspector, text,
+                        QStringLiteral("on %1 lines in %2 px; one line needs %3 of the inspector's %4").arg(lines).arg(inspector->columnWidth(0)).arg(oneLine).arg(room));
+            }
+            if (inspector->isExpanded(caption))
+                checkInspectorCaptions(inspector, caption, depth + 1);
         }
     }
 

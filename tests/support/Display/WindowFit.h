@@ -20,7 +20,13 @@ class QWidget;
 //              (the live weight) shown only in part, whether the panels around it or a page
 //              scrolled over it cut it, or smaller than its least; and a caption, a field, a
 //              button, a group's title, a tab or a list's headings of a page's content that the
-//              edge of the page's view crosses, shown in part (one wholly scrolled out of view is reached by scrolling, as content is)
+//              edge of the page's view crosses, shown in part (one wholly scrolled out of view
+//              is reached by scrolling, as content is); a window's title, with the program's
+//              name the window manager shows after it, wider than the window's title bar; and a
+//              summary (pivot) whose first column of amounts lies beyond its width, behind its
+//              invoices' columns
+//   broken     an inspector's caption broken over lines where on one line it would leave its
+//              value three fifths of the inspector
 //   off screen a button (or tab) not wholly on the screen
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
 //              widgets around it, except where a page scrolls its content up and down; or a

@@ -40,6 +40,7 @@
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 namespace {
 
@@ -363,9 +364,9 @@ void TFrameEditor::FrameResize()
 
 void TFrameEditor::cxDBVerticalGridFrameEditorResize()
 {
-    const int inspectorWidth = qMax(cxDBVerticalGridFrameEditor->width(), width() / 2);
-    if (inspectorWidth > 0)
-        cxDBVerticalGridFrameEditor->setRowHeaderWidth(inspectorWidth / 2);
+    // The captions take the room they need and leave the rest to the values: at half the
+    // inspector they broke over lines beside values with room to spare.
+    Ui::FitCaptionColumn(cxDBVerticalGridFrameEditor);
 }
 
 void TFrameEditor::ActionFileNewExecute()

@@ -22,6 +22,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void TFrameEditor::createComponents()
     cxDBVerticalGridFrameEditor->hiddenNavigatorButtons = {Ui::VerticalGrid::NavigatorButton::PriorPage,
                                                            Ui::VerticalGrid::NavigatorButton::NextPage};
     cxDBVerticalGridFrameEditor->installEventFilter(this);
+    Ui::KeepCaptionColumnFitted(cxDBVerticalGridFrameEditor);
 
     cxDBNavigatorFrameEditor = new Ui::DBNavigator(this);
     cxDBNavigatorFrameEditor->setObjectName(QStringLiteral("cxDBNavigatorFrameEditor"));

@@ -1,9 +1,11 @@
 #include "Platform/Ui/Core/WindowManagerFrame.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QWidget>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -45,6 +47,32 @@ std::optional<QMargins> AnnouncedFrameMargins(const QWidget *window)
     // Left, right, top, bottom.
     const auto *sides = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
+
+QString TitleAsHanded(const QWidget *window)
+{
+    QString shown = window->windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (shown.isEmpty())
+        return program;
+    if (!program.isEmpty() && !shown.endsWith(program))
+        shown += QStringLiteral(" \u2014 ") + program;
+    return shown;
+}
+
+int TitleBarWidth(const QWidget *window)
+{
+    const QString shown = TitleAsHanded(window);
+    QFont bold = window->font();
+    bold.setBold(true);
+    // The bar's icon, its three buttons and the room between them.
+    constexpr int IconAndButtons = 160;
+    return QFontMetrics(bold).horizontalAdvance(shown) + IconAndButtons;
+}
+
+void KeepTitleWhole(QWidget *window)
+{
+    window->setMinimumWidth(std::max(window->minimumWidth(), TitleBarWidth(window)));
 }
 
 } // namespace Ui

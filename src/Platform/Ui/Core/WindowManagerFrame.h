@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QString>
 #include <optional>
 
 class QWidget;
@@ -17,5 +18,17 @@ namespace Ui {
 // holds no title bar at the top and the title bar's height at the foot, and so puts the frame
 // lower than it stands.
 std::optional<QMargins> AnnouncedFrameMargins(const QWidget *window);
+
+// The title as Qt hands it to the window manager: the program's name after an em dash.
+QString TitleAsHanded(const QWidget *window);
+
+// The width a window's frame needs for its title bar to show the title whole: the title as the
+// window manager is given it (the program's name after it), in the bold face title bars draw,
+// beside the bar's icon and buttons. A window manager shortens a longer title in its middle
+// ("Saving...endrel").
+int TitleBarWidth(const QWidget *window);
+
+// Keeps the window at least as wide as its title bar needs; called again when the title changes.
+void KeepTitleWhole(QWidget *window);
 
 } // namespace Ui

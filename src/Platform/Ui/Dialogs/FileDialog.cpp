@@ -3,11 +3,42 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QListView>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
 #include <QScreen>
 #include <QTreeView>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace Ui {
+
+namespace {
+
+// The places beside the folder (the computer, the user's home) as wide as their widest name: the
+// toolkit's pane cut a home folder's name. At most a third of the dialog: the folder's details
+// keep the rest.
+void FitPlacesToTheirNames(QFileDialog &dialog)
+{
+    auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *panes = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (!places || !panes || panes->count() < 2 || panes->indexOf(places) != 0)
+        return;
+    const int widest = places->sizeHintForColumn(0) + 2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width();
+    QList<int> sizes = panes->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    const int wanted = std::min(widest, total / 3);
+    if (total <= 0 || sizes.at(0) >= wanted)
+        return;
+    sizes[1] -= wanted - sizes.at(0);
+    sizes[0] = wanted;
+    panes->setSizes(sizes);
+}
+
+} // namespace
 
 FileDialog::FileDialog(Mode mode, const QString &name, QObject *parent) : QObject(parent), m_mode(mode)
 {
@@ -70,6 +101,8 @@ bool FileDialog::execute(QWidget *parent)
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen)
         dialog.resize(QSize(860, 520).boundedTo(screen->availableSize() * 9 / 10));
+    // Once shown: the panes have their sizes only then.
+    QTimer::singleShot(0, &dialog, [&dialog] { FitPlacesToTheirNames(dialog); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = dialog.selectedFiles().constFirst();

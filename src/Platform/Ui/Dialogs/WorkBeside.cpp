@@ -21,6 +21,7 @@
 
 #include "Platform/Data/Sql/ConnectWait.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/WindowManagerFrame.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Ui {
@@ -83,9 +84,8 @@ void prepareProgress(QProgressDialog &progress, const QString &title)
 {
     progress.setObjectName(QStringLiteral("ProgressWorkBeside"));
     progress.setWindowTitle(title);
-    // As wide as its title with the frame's icon and buttons beside it: a window manager cuts a
-    // title that does not fit ("Movin... ickets").
-    progress.setMinimumWidth(std::max(progress.minimumWidth(), progress.fontMetrics().horizontalAdvance(title) + 160));
+    // A window manager cuts a title that does not fit ("Movin... ickets").
+    Ui::KeepTitleWhole(&progress);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
@@ -308,6 +308,7 @@ void showStepWindow()
         window.dialog = dialog;
     }
     window.dialog->setWindowTitle(window.title);
+    Ui::KeepTitleWhole(window.dialog);
     window.dialog->setLabelText(window.text);
     window.dialog->show();
 }

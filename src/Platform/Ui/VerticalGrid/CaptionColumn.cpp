@@ -1,7 +1,11 @@
 #include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 #include <QAbstractItemModel>
+#include <QEvent>
+#include <QTimer>
 #include <QFontMetrics>
+#include <QtMath>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -21,10 +25,12 @@ struct CaptionWidths {
 int OneLineWidth(const VerticalGrid *grid, const QModelIndex &index, int depth, const QString &text)
 {
     const QVariant font = index.data(Qt::FontRole);
-    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     const int indent = (depth + (grid->rootIsDecorated() ? 1 : 0)) * grid->indentation();
-    return metrics.horizontalAdvance(text) + 2 * margin + indent;
+    // The style breaks a line whose exact (fractional) width passes the room: a column of the
+    // rounded width broke "Registered Gross Weight" over two lines.
+    const QFontMetricsF exact(font.isValid() ? font.value<QFont>() : grid->font());
+    return qCeil(exact.horizontalAdvance(text)) + 1 + 2 * margin + indent;
 }
 
 void Measure(const VerticalGrid *grid, const QModelIndex &parent, int depth, CaptionWidths &widths)
@@ -41,6 +47,27 @@ void Measure(const VerticalGrid *grid, const QModelIndex &parent, int depth, Cap
         Measure(grid, caption, depth + 1, widths);
     }
 }
+
+class CaptionColumnFitter : public QObject {
+public:
+    explicit CaptionColumnFitter(VerticalGrid *grid) : QObject(grid), m_grid(grid)
+    {
+        grid->installEventFilter(this);
+        if (QAbstractItemModel *model = grid->model())
+            connect(model, &QAbstractItemModel::modelReset, this, [this] { QTimer::singleShot(0, this, [this] { FitCaptionColumn(m_grid); }); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            FitCaptionColumn(m_grid);
+        return false;
+    }
+
+private:
+    VerticalGrid *m_grid;
+};
 
 } // namespace
 
@@ -62,8 +89,23 @@ int FittedCaptionColumnWidth(const VerticalGrid *grid)
     CaptionWidths widths;
     if (grid->model())
         Measure(grid, QModelIndex(), 0, widths);
-    const int room = grid->viewport()->width();
+    // From the grid's own width: while its resize is told, its view still has the width before.
+    const QScrollBar *bar = grid->verticalScrollBar();
+    const int room = grid->contentsRect().width() - (bar && bar->isVisibleTo(grid) ? bar->width() : 0);
     return std::max(widths.unbroken, std::min(widths.longest, room * 3 / 5));
+}
+
+void KeepCaptionColumnFitted(VerticalGrid *grid)
+{
+    if (!grid->findChild<CaptionColumnFitter *>(QString(), Qt::FindDirectChildrenOnly))
+        new CaptionColumnFitter(grid);
+    FitCaptionColumn(grid);
+}
+
+void FitCaptionColumn(VerticalGrid *grid)
+{
+    const int fitted = FittedCaptionColumnWidth(grid);
+    grid->setRowHeaderWidth(fitted > 0 ? fitted : grid->width() / 2);
 }
 
 } // namespace Ui

@@ -20,6 +20,7 @@
 #include "Tickets/Screen/Frame/FrameTicketModules.h"
 #include "Tickets/Screen/Shared/FocusHandlerWatcher.h"
 #include "Tickets/Screen/Shared/RecordViews.h"
+#include "Platform/Ui/VerticalGrid/CaptionColumn.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ void TFrameTicket::cxDBLookupComboBoxDriverExit() { leaveLookup(*this, true); }
 void TFrameTicket::cxDBVerticalGrid1Resize()
 {
     if (Ui::VerticalGrid *grid = RecordGridResizeWatcher::resized(*this))
-        grid->setRowHeaderWidth(grid->width() / 2);
+        Ui::FitCaptionColumn(grid);
 }
 
 void TFrameTicket::ActionPrintTicketByNumberExecute()
