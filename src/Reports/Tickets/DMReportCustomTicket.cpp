@@ -5,6 +5,10 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/RowsReadAlong.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -223,12 +227,30 @@ void TDMReportCustomTicket::SelectTicket(const QString &tableName, int serialNum
         ensureSerialParam();
         FDQueryTicket->paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
         setTableName(tableName);
-        FDQueryTicket->open();
+        readSelectedTicket(false);
     } else if (FDQueryTicket->isActive()) {
-        FDQueryTicket->refresh();
+        readSelectedTicket(true);
     }
     frxReport1->printOptions().pageNumbers.clear();
     frxReport1->prepareReport(true);
+}
+
+void TDMReportCustomTicket::readSelectedTicket(bool again)
+{
+    Data::Connection *program = FDQueryTicket->connection();
+    if (!program || !ReadsGoBeside(*program)) {
+        again ? FDQueryTicket->refresh() : FDQueryTicket->open();
+        return;
+    }
+    const QString text = QStringLiteral("Reading the ticket...");
+    if (again) {
+        RefreshBesideTheWindow(*FDQueryTicket, text, SelectProgressAfterMs);
+        return;
+    }
+    TRowsReadAlong read(*FDQueryTicket);
+    if (!ReadBesideTheWindow(*program, QStringLiteral("Reading"), text, read.Reading(), SelectProgressAfterMs) || !read.Rows())
+        throw Data::AbortError();
+    FDQueryTicket->openFrom(*read.Rows());
 }
 
 void TDMReportCustomTicket::PrintTicket(const QString &tableName, int serialNumber, bool preview, int count)
