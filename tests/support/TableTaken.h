@@ -42,6 +42,24 @@ public:
         return watcher.execSQLScalar(sql).toInt() > 0;
     }
     bool took() const { return m_took; }
+    // The whole table taken over the session (until giveBack): on PostgreSQL a table lock in a
+    // transaction, on MariaDB a table lock of the session.
+    static void takeOver(Data::Connection &session, const QString &table)
+    {
+        if (session.rdbmsKind() == Data::Engine::PostgreSQL) {
+            session.startTransaction();
+            session.execSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
+        } else {
+            session.execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(table));
+        }
+    }
+    static void giveBack(Data::Connection &session)
+    {
+        if (session.rdbmsKind() == Data::Engine::PostgreSQL)
+            session.rollback();
+        else
+            session.execSQL(QStringLiteral("UNLOCK TABLES"));
+    }
     void letGo()
     {
         const std::lock_guard lock(m_mutex);
@@ -53,22 +71,13 @@ private:
     void take()
     {
         const std::unique_ptr<Data::Connection> session = OpenSecondSession(m_mine);
-        const bool pg = session->rdbmsKind() == Data::Engine::PostgreSQL;
-        if (pg) {
-            session->startTransaction();
-            session->execSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(m_table));
-        } else {
-            session->execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(m_table));
-        }
+        takeOver(*session, m_table);
         m_took = true;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait_for(lock, std::chrono::milliseconds(m_holdAtMostMs), [this] { return m_letGo; });
         }
-        if (pg)
-            session->rollback();
-        else
-            session->execSQL(QStringLiteral("UNLOCK TABLES"));
+        giveBack(*session);
     }
 
     const Data::Connection &m_mine;
@@ -143,19 +152,13 @@ private:
     void takeInTurns()
     {
         const std::unique_ptr<Data::Connection> session = OpenSecondSession(m_mine);
-        const bool pg = session->rdbmsKind() == Data::Engine::PostgreSQL;
         for (;;) {
             {
                 const std::lock_guard lock(m_mutex);
                 if (m_stopped)
                     return;
             }
-            if (pg) {
-                session->startTransaction();
-                session->execSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(m_table));
-            } else {
-                session->execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(m_table));
-            }
+            TableTakenByAnotherComputer::takeOver(*session, m_table);
             ++m_takings;
             m_holds = true;
             {
@@ -164,10 +167,7 @@ private:
                 m_letGo = false;
             }
             m_holds = false;
-            if (pg)
-                session->rollback();
-            else
-                session->execSQL(QStringLiteral("UNLOCK TABLES"));
+            TableTakenByAnotherComputer::giveBack(*session);
         }
     }
 
