@@ -7,6 +7,8 @@
 
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 
 bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QString &text)
@@ -36,4 +38,16 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
         if (list && list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending())
             read->TakeInto(*list);
     return true;
+}
+
+void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
+{
+    if (!query.connection() || !ReadsGoBeside(*query.connection())) {
+        query.open();
+        return;
+    }
+    TRowsReadAlong read(query);
+    if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, read.Reading(), showAfterMs) || !read.Rows())
+        throw Data::AbortError();
+    query.openFrom(*read.Rows());
 }

@@ -5,9 +5,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/RowsReadAlong.h"
-#include "Platform/Data/Dataset/DataError.h"
-#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
@@ -238,19 +237,13 @@ void TDMReportCustomTicket::SelectTicket(const QString &tableName, int serialNum
 void TDMReportCustomTicket::readSelectedTicket(bool again)
 {
     Data::Connection *program = FDQueryTicket->connection();
-    if (!program || !ReadsGoBeside(*program)) {
-        again ? FDQueryTicket->refresh() : FDQueryTicket->open();
-        return;
-    }
     const QString text = QStringLiteral("Reading the ticket...");
-    if (again) {
+    if (again && program && ReadsGoBeside(*program))
         RefreshBesideTheWindow(*FDQueryTicket, text, SelectProgressAfterMs);
-        return;
-    }
-    TRowsReadAlong read(*FDQueryTicket);
-    if (!ReadBesideTheWindow(*program, QStringLiteral("Reading"), text, read.Reading(), SelectProgressAfterMs) || !read.Rows())
-        throw Data::AbortError();
-    FDQueryTicket->openFrom(*read.Rows());
+    else if (again)
+        FDQueryTicket->refresh();
+    else
+        OpenBesideTheWindow(*FDQueryTicket, text, SelectProgressAfterMs);
 }
 
 void TDMReportCustomTicket::PrintTicket(const QString &tableName, int serialNumber, bool preview, int count)
