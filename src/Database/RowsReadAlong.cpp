@@ -99,7 +99,8 @@ bool ReadsGoBeside(const Data::Connection &program)
     return qobject_cast<QApplication *>(application) && QThread::currentThread() == application->thread() && TSideSession::CanServe(program);
 }
 
-bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &reads)
+bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &reads,
+                         int showAfterMs)
 {
     return RunOnSideSession(program, title, text, [&](TSideWork &work) {
         // On the program's own connection (its transaction, perhaps) the reads go as they are.
@@ -111,15 +112,15 @@ bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const 
         }
         const TLockWait wait(work.Connection, work.Connection.rdbmsKind());
         reads(work);
-    });
+    }, showAfterMs);
 }
 
-bool RefreshBesideTheWindow(Data::Query &query, const QString &text)
+bool RefreshBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
 {
     if (!query.isActive() || !query.connection())
         return false;
     TRowsReadAlong again(query);
-    if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, again.Reading()))
+    if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, again.Reading(), showAfterMs))
         return false;
     // Edited while the read waited: its rows stay until it is stored.
     if (query.state() != Data::DatasetState::Browse || query.updatesPending())

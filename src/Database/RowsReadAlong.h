@@ -65,12 +65,14 @@ private:
 bool ReadsGoBeside(const Data::Connection &program);
 
 // Reads beside the window on a session of their own (RunOnSideSession, with its progress window
-// after a moment and Cancel), with the session's lock wait (TLockWait); where no such session
+// after showAfterMs and Cancel; a station, which has nobody to press Cancel, shows none and
+// waits at most the lock wait), with the session's lock wait (TLockWait); where no such session
 // serves, on the program's connection. False once Cancel was pressed; what a read raised is
 // raised again.
-bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &reads);
+bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &reads,
+                         int showAfterMs = 500);
 
 // The query's rows read again whole beside the window (ReadBesideTheWindow, the progress window
 // saying `text`) and taken in place of its rows as its refresh takes them. False, the rows as they
 // were, when Cancel was pressed or the query was edited meanwhile; what the read raised is raised.
-bool RefreshBesideTheWindow(Data::Query &query, const QString &text);
+bool RefreshBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);

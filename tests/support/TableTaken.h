@@ -32,7 +32,7 @@ public:
     // Whether a request waits for the table's lock (asked over a session of the test's own): the
     // other computer's own (a table lock), or a read of the table behind it.
     enum class Waiting { ItsLock, ARead };
-    bool waits(Data::Connection &watcher, Waiting who) const
+    static bool waits(Data::Connection &watcher, Waiting who)
     {
         const bool own = who == Waiting::ItsLock;
         const QString sql = watcher.rdbmsKind() == Data::Engine::PostgreSQL
@@ -42,6 +42,24 @@ public:
         return watcher.execSQLScalar(sql).toInt() > 0;
     }
     bool took() const { return m_took; }
+    // The whole table taken over the session (until giveBack): on PostgreSQL a table lock in a
+    // transaction, on MariaDB a table lock of the session.
+    static void takeOver(Data::Connection &session, const QString &table)
+    {
+        if (session.rdbmsKind() == Data::Engine::PostgreSQL) {
+            session.startTransaction();
+            session.execSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
+        } else {
+            session.execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(table));
+        }
+    }
+    static void giveBack(Data::Connection &session)
+    {
+        if (session.rdbmsKind() == Data::Engine::PostgreSQL)
+            session.rollback();
+        else
+            session.execSQL(QStringLiteral("UNLOCK TABLES"));
+    }
     void letGo()
     {
         const std::lock_guard lock(m_mutex);
@@ -53,22 +71,13 @@ private:
     void take()
     {
         const std::unique_ptr<Data::Connection> session = OpenSecondSession(m_mine);
-        const bool pg = session->rdbmsKind() == Data::Engine::PostgreSQL;
-        if (pg) {
-            session->startTransaction();
-            session->execSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(m_table));
-        } else {
-            session->execSQL(QStringLiteral("LOCK TABLES %1 WRITE").arg(m_table));
-        }
+        takeOver(*session, m_table);
         m_took = true;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait_for(lock, std::chrono::milliseconds(m_holdAtMostMs), [this] { return m_letGo; });
         }
-        if (pg)
-            session->rollback();
-        else
-            session->execSQL(QStringLiteral("UNLOCK TABLES"));
+        giveBack(*session);
     }
 
     const Data::Connection &m_mine;
@@ -78,6 +87,99 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_letGo = false;
+    std::thread m_taking;
+};
+
+// Another computer that takes a whole table over and over (a job that locks it in turns): each
+// time it is let go (a read waited behind it) it asks for the table again at once, until
+// stopped; each hold lasts at most holdAtMostMs. Every read the window's thread makes while
+// what follows a store runs then stalls the window, not only the first.
+class TableTakenOverAndOver {
+public:
+    TableTakenOverAndOver(const Data::Connection &mine, const QString &table, int holdAtMostMs)
+        : m_mine(mine), m_table(table), m_holdAtMostMs(holdAtMostMs), m_taking([this] { takeInTurns(); })
+    {
+    }
+    ~TableTakenOverAndOver()
+    {
+        stop();
+        m_taking.join();
+    }
+    int takings() const { return m_takings; }
+    bool holds() const { return m_holds; }
+    // Whether another session waits for a table lock (a read or a write of the table behind this
+    // computer's hold; asked over a session of the test's own).
+    static bool othersWait(Data::Connection &watcher)
+    {
+        const QString sql = watcher.rdbmsKind() == Data::Engine::PostgreSQL
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND locktype = 'relation' AND mode <> 'AccessExclusiveLock'")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE state LIKE 'Waiting for table%' AND info NOT LIKE 'LOCK TABLES%'");
+        return watcher.execSQLScalar(sql).toInt() > 0;
+    }
+    // On the window's thread, every 20 ms while it lives: the hold is let go once another session
+    // waits behind it. A read the window's thread makes meanwhile stops this too, and the window
+    // stalls until the hold ends by itself.
+    class LetGoWhenOthersWait {
+    public:
+        LetGoWhenOthersWait(TableTakenOverAndOver &taking, const Data::Connection &mine) : m_watcher(OpenSecondSession(mine))
+        {
+            QObject::connect(&m_stage, &QTimer::timeout, [this, &taking] {
+                if (taking.holds() && othersWait(*m_watcher))
+                    taking.letGo();
+            });
+            m_stage.start(20);
+        }
+
+    private:
+        std::unique_ptr<Data::Connection> m_watcher;
+        QTimer m_stage;
+    };
+    // Lets go of this hold; the table is asked for again at once.
+    void letGo()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_letGo = true;
+        m_wake.notify_all();
+    }
+    void stop()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_wake.notify_all();
+    }
+
+private:
+    void takeInTurns()
+    {
+        const std::unique_ptr<Data::Connection> session = OpenSecondSession(m_mine);
+        for (;;) {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_stopped)
+                    return;
+            }
+            TableTakenByAnotherComputer::takeOver(*session, m_table);
+            ++m_takings;
+            m_holds = true;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait_for(lock, std::chrono::milliseconds(m_holdAtMostMs), [this] { return m_letGo || m_stopped; });
+                m_letGo = false;
+            }
+            m_holds = false;
+            TableTakenByAnotherComputer::giveBack(*session);
+        }
+    }
+
+    const Data::Connection &m_mine;
+    QString m_table;
+    int m_holdAtMostMs;
+    std::atomic_int m_takings = 0;
+    std::atomic_bool m_holds = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_letGo = false;
+    bool m_stopped = false;
     std::thread m_taking;
 };
 

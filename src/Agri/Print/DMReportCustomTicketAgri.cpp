@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "Database/ListsReadBeside.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -149,7 +150,8 @@ void TDMReportCustomTicketAgri::selectOne(const QString &tableName, int serialNu
     ensureSerialParam();
     FDQueryTicket->paramByName(SerialNumber).setAsInteger(serialNumber);
     setTableName(tableName);
-    FDQueryTicket->open();
+    // Beside the window: right after a store another computer may take the ticket table.
+    OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."));
 }
 
 void TDMReportCustomTicketAgri::SelectTicket(const QString &tableName, int serialNumber)

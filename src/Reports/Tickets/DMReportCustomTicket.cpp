@@ -5,6 +5,9 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/ListsReadBeside.h"
+#include "Database/RowsReadAlong.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -223,12 +226,24 @@ void TDMReportCustomTicket::SelectTicket(const QString &tableName, int serialNum
         ensureSerialParam();
         FDQueryTicket->paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
         setTableName(tableName);
-        FDQueryTicket->open();
+        readSelectedTicket(false);
     } else if (FDQueryTicket->isActive()) {
-        FDQueryTicket->refresh();
+        readSelectedTicket(true);
     }
     frxReport1->printOptions().pageNumbers.clear();
     frxReport1->prepareReport(true);
+}
+
+void TDMReportCustomTicket::readSelectedTicket(bool again)
+{
+    Data::Connection *program = FDQueryTicket->connection();
+    const QString text = QStringLiteral("Reading the ticket...");
+    if (again && program && ReadsGoBeside(*program))
+        RefreshBesideTheWindow(*FDQueryTicket, text, SelectProgressAfterMs);
+    else if (again)
+        FDQueryTicket->refresh();
+    else
+        OpenBesideTheWindow(*FDQueryTicket, text, SelectProgressAfterMs);
 }
 
 void TDMReportCustomTicket::PrintTicket(const QString &tableName, int serialNumber, bool preview, int count)

@@ -47,7 +47,12 @@ public:
     // its type, then loads the file again as the current format.
     void DesignTicket(const QString &tableName, int serialNumber);
 
+    // The ticket read for the report: beside the window where it can be (just after a save
+    // another computer may take the ticket table, and the window must not wait on it), with the
+    // progress window after SelectProgressAfterMs (a station, which has nobody to cancel, shows
+    // none: TApplyBeside::NoProgressWindow).
     void SelectTicket(const QString &tableName, int serialNumber);
+    int SelectProgressAfterMs = 500;
     void PrintTicket(const QString &tableName, int serialNumber, bool preview, int count);
     void PrintLastTicket(const QString &tableName, bool preview, int count);
     void PrintTicketList(const QString &tableName, const QStringList &serialNumbers, bool preview, int count);
@@ -157,6 +162,7 @@ private:
     void createMailExport();
     void createActions();
     void ensureSerialParam();
+    void readSelectedTicket(bool again);
     void setTableName(const QString &tableName);
     void prepareAndOutput(bool preview, int count);
 

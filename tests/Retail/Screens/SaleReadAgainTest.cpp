@@ -11,6 +11,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Data/AtTheSiteLockWait.h"
 #include "support/Display/ScreenPicture.h"
@@ -40,8 +41,9 @@ protected:
         RetailScreenFixture::TearDown();
     }
 
-    // The screen at 1366 x 768 on sale 31, with the database's events on or off.
-    void openOnSale31(bool events)
+    // The screen on sale 31 (at 1366 x 768 unless another page is given: the counter of a low
+    // page at 1024 x 600), with the database's events on or off.
+    void openOnSale31(bool events, QSize page = QSize(1366, 768))
     {
         makeScreen();
         // The screen starts with PostgreSQL's events; without them its list follows the change
@@ -50,7 +52,7 @@ protected:
             DMDatabase->ActivateEventAlerter(false);
             headers()->refresh();
         }
-        screen->resize(1366, 768);
+        screen->resize(page);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         // The clerk's keys go to the active window.
@@ -93,14 +95,18 @@ protected:
 // A table of the roads the reads take: without events (MariaDB has none; PostgreSQL with them
 // off) in the store's own work; with PostgreSQL's events, on the event that follows the store.
 // The sale's row was held by another computer, so the save waited beside the window; the table
-// is asked for as it waits and taken once the save is in.
+// is asked for as it waits and taken once the save is in. Each road on a laptop's page and on the
+// counter of a low page (its lists side by side).
 TEST_P(SaleReadAgain, AfterAStoredSaleWhileAnotherComputerTakesTheSalesTable)
 {
     struct Road {
         const char *name;
         bool events;
+        QSize page;
     };
-    for (const Road road : {Road{"without events", false}, Road{"with events", true}}) {
+    const QSize laptop(1366, 768), counter(1024, 600);
+    for (const Road road : {Road{"without events", false, laptop}, Road{"with events", true, laptop},
+                            Road{"the counter, without events", false, counter}, Road{"the counter, with events", true, counter}}) {
         if (road.events && GetParam() != TicketEngine::PostgreSQL)
             continue;
         SCOPED_TRACE(road.name);
@@ -108,8 +114,10 @@ TEST_P(SaleReadAgain, AfterAStoredSaleWhileAnotherComputerTakesTheSalesTable)
         db()->execSQL("DELETE FROM vndrel30_truck WHERE truck_id = 'T9'");
         db()->execSQL("UPDATE tickets_a SET purchase_order = 'PO-32' WHERE serial_number = 32");
         db()->execSQL("UPDATE tickets_a SET purchase_order = NULL WHERE serial_number = 31");
-        ASSERT_NO_FATAL_FAILURE(openOnSale31(road.events));
+        ASSERT_NO_FATAL_FAILURE(openOnSale31(road.events, road.page));
         ASSERT_EQ(DMDatabase->IsEventAlerterActive(), road.events);
+        ASSERT_EQ(screen->dxLayoutGroupLists->direction() == Ui::LayoutGroup::Direction::Horizontal, road.page == counter)
+            << "the counter's lists stand side by side on a low page only";
         anotherComputerChangesThings();
         if (road.events)
             ASSERT_TRUE(QTest::qWaitFor([&] { return shownPurchaseOrder(32) == "PO-32B"; }, 10000)) << "the event of the other change";
@@ -134,8 +142,9 @@ TEST_P(SaleReadAgain, AfterAStoredSaleWhileAnotherComputerTakesTheSalesTable)
                     QTest::qWait(500);
             },
             TableTakenByAnotherComputer::Waiting::ItsLock);
-        KeepScreenPicture(QStringLiteral("retail-sale-read-again-%1-%2").arg(QString::fromStdString(ticketEngineName({GetParam(), 0})),
-                                                                             road.events ? "events" : "no-events"));
+        KeepScreenPicture(QStringLiteral("retail-sale-read-again-%1-%2%3")
+                              .arg(QString::fromStdString(ticketEngineName({GetParam(), 0})), road.events ? "events" : "no-events",
+                                   road.page == counter ? "-counter" : ""));
         EXPECT_TRUE(went.rowLetGo) << "the table was not asked for while the save waited";
         EXPECT_TRUE(went.taken) << "the other computer never took the table";
         EXPECT_GE(went.stalledMs, 0);

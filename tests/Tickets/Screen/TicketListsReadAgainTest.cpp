@@ -4,11 +4,14 @@
 // nothing is told, and the list shows the stored ticket.
 #include <QTest>
 #include <QToolButton>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
+#include "Tickets/ModuleParts/TicketChangeLog.h"
 #include "TicketScreenFixture.h"
 #include "support/SecondSession.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/TableTaken.h"
 #include "support/TestEnvironment.h"
 
@@ -83,6 +86,49 @@ TEST_P(TicketListsReadAgain, AfterAWeighInWhileAnotherComputerTakesTheTicketTabl
         EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
         EXPECT_EQ(db()->execSQLScalar("SELECT tare FROM shipment_ticket WHERE serial_number = :s", {screen->LastSerialNumber}).toInt(), 14000);
     }
+}
+
+// Another computer changed more tickets than the change log names one by one (a bulk change at the
+// office), so the weigh-in's list is read whole, and with it the pick lists (trucks, customers,
+// orders, the purchase orders of the ticket table), while a third computer takes the ticket table
+// over and over: the window answers throughout, nothing is told, and the weigh-in and the other
+// computer's tickets are listed.
+TEST_P(TicketListsReadAgain, AfterAWeighInThatReadsTheListsWholeWhileAnotherComputerTakesTheTicketTable)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheScreen());
+    useEvents(false);
+    weigh(14000);
+    chooseTruck(QStringLiteral("T1"), 0);
+    ASSERT_TRUE(screen->DataModule()->QueryDistinctPurchaseOrder->isActive()) << "the purchase orders are not listed";
+    const std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
+    const bool pg = GetParam() == TicketEngine::PostgreSQL;
+    const QString bulk = QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_date, parent_serial_number, truck_id, purchase_order) "
+                                        "VALUES (%1, CURRENT_TIMESTAMP, 0, 'BULK', 'PO-BULK')")
+                             .arg(pg ? QStringLiteral("CAST(:u AS UUID)") : QStringLiteral(":u"));
+    for (int i = 0; i <= TicketChangeLog::ReadWholeAbove; ++i)
+        office->execSQL(bulk, {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    const qsizetype before = answerer->texts().size();
+    TableTakenOverAndOver taking(*db(), QStringLiteral("shipment_ticket"), 4000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taking.holds(); }, 5000));
+    qint64 stalled = -1;
+    {
+        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening());
+        WindowAnswers::longestStallMs();
+        screen->cxButtonWeighIn->click();
+        const int serial = screen->LastSerialNumber;
+        EXPECT_GT(serial, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listed(serial) && !ShownProgressBeside(); }, 15000)) << "the weigh-in is not listed";
+        QTest::qWait(1000);
+        stalled = WindowAnswers::longestStallMs();
+    }
+    EXPECT_GT(taking.takings(), 2) << "the lists were not read while the table was taken";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+    Data::Query *list = screen->DataModule()->QueryTicket;
+    EXPECT_FALSE(list->lookup(QStringLiteral("truck_id"), QStringLiteral("BULK"), QStringLiteral("truck_id")).isNull())
+        << "the other computer's tickets are not listed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketListsReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

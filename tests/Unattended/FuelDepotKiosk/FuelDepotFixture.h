@@ -19,6 +19,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "Tickets/Data/TicketsFixture.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
 #include "support/WaitFor.h"
@@ -164,7 +165,7 @@ protected:
             row.fieldByName(it.key())->setValue(it.value());
         row.post();
         row.close();
-        return kiosk->GetSerialNumber(table, uuid);
+        return ReadSerialNumberByUuid(db(), table, uuid);
     }
 
     // One stored row, read on a connection of its own.

@@ -470,6 +470,8 @@ void Dataset::open()
     openSource(defs, rows);
     m_dataDefs = std::move(defs);
     createFields();
+    if (m_openedFrom)
+        rows = rowsOf(*m_openedFrom);
     try {
         compileOrder();
         compileFilter();
@@ -605,6 +607,13 @@ void Dataset::refreshFrom(Dataset &fetched)
     Dataset *const before = std::exchange(m_refreshedFrom, &fetched);
     const auto restore = qScopeGuard([&] { m_refreshedFrom = before; });
     refresh();
+}
+
+void Dataset::openFrom(Dataset &fetched)
+{
+    Dataset *const before = std::exchange(m_openedFrom, &fetched);
+    const auto restore = qScopeGuard([&] { m_openedFrom = before; });
+    open();
 }
 
 std::vector<std::unique_ptr<Row>> Dataset::rowsOf(Dataset &fetched)

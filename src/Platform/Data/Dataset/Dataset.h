@@ -115,6 +115,9 @@ public:
     // of its own, as refresh() takes a read of its own: the current row stays by its key, the
     // refresh handlers run. Nothing enters the change log.
     void refreshFrom(Dataset &fetched);
+    // Opens with the columns and rows of another read of the same source (one made beside the
+    // window) instead of reading the source; the open handlers run as usual.
+    void openFrom(Dataset &fetched);
 
     // Fields: made at every open from the source's columns, followed by the calculated and
     // lookup fields defined here (which stay defined across opens).
@@ -303,6 +306,10 @@ protected:
     // What a subclass provides: the columns and rows of an open, again at a refresh, and the
     // database side of applying changes.
     virtual void openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows) = 0;
+    // The read an opening takes its columns and rows from (openFrom), null when it reads the
+    // source; a subclass's openSource then gives those columns and reads nothing.
+    const Dataset *openedFrom() const { return m_openedFrom; }
+    static const std::vector<FieldDef> &columnsOf(const Dataset &fetched) { return fetched.m_dataDefs; }
     virtual void refreshSource(std::vector<std::unique_ptr<Row>> &rows);
     virtual void closeSource() {}
     // Applies the changes in order; sets each row's `applied`, `error` and `readBack`. Returns the
@@ -470,6 +477,8 @@ private:
     std::vector<std::unique_ptr<Row>> rowsOf(Dataset &fetched);
     // What refresh() takes its rows from instead of the source, while refreshFrom runs.
     Dataset *m_refreshedFrom = nullptr;
+    // What open() takes its columns and rows from instead of the source, while openFrom runs.
+    Dataset *m_openedFrom = nullptr;
     void indexWholeKey(Row *row);
 
     int m_disableCount = 0;

@@ -275,6 +275,12 @@ void Query::openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<
     m_openSql = prepared();
     if (masterByParams())
         setMasterParams(masterValues());
+    if (const Dataset *fetched = openedFrom()) {
+        m_target.reset();
+        m_insertPlans.clear();
+        defs = columnsOf(*fetched);
+        return;
+    }
     if (!connection.isConnected())
         throw DbError(QStringLiteral("%1: the database connection is not open").arg(objectName()), {}, DbError::Kind::ConnectionLost);
     m_target.reset();

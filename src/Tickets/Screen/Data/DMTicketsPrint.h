@@ -417,6 +417,7 @@ private:
     void trailerChange(int trailer);
     void bindWeightHandlers(Data::Dataset *dataset);
     void refreshUnlessPending(Data::Dataset *dataset);
+    void refreshPickLists();
     // The lists after a save: only the saved ticket's rows are read again, once its transaction
     // has ended (before, the reads and the totals held the database's write lock).
     // A ticket stored complete is told as such: the list of weighed-in tickets has nothing of it

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -289,30 +290,39 @@ void TDMTicketsPrint::DataSourceTicketPrint_StateChange(Data::DataSource *) {}
 void TDMTicketsPrint::ActionTotalsRefreshExecute()
 {
     if (QueryTicket->isActive())
-        QueryTicket->refresh();
+        refreshQuietly(QueryTicket);
 }
 
 void TDMTicketsPrint::QueryTicketAfterRefresh(Data::Dataset *dataset)
 {
-    if (!alerterActive()) {
-        if (DMOrder) {
-            for (const QPointer<Data::DataSource> &list : {DMOrder->DataSourceCustomer, DMOrder->DataSourceMaterial, DMOrder->DataSourceHaulRateDistinct,
-                                                           DMOrder->DataSourceZoneDistinct, DMOrder->DataSourceOrder})
-                if (list && list->dataSet() && list->dataSet()->isActive())
-                    list->dataSet()->refresh();
-        }
-        if (Data::Dataset *trucks = DMTruck->DataSourceTruck->dataSet(); trucks && trucks->isActive()) {
-            Data::Field *truckId = trucks->findField(QStringLiteral("truck_id"));
-            const QVariant truck = truckId && !trucks->isEmpty() ? truckId->value() : QVariant();
-            trucks->refresh();
-            if (!truck.isNull())
-                trucks->locate(QStringLiteral("truck_id"), truck, Data::LocateOption::CaseInsensitive);
-        }
-        if (QueryDistinctPurchaseOrder->isActive())
-            QueryDistinctPurchaseOrder->refresh();
-    }
+    if (!alerterActive())
+        refreshPickLists();
     CalcTodaysTotals(dataset);
     FTicketChanges.Follow(*QueryTicket);
+}
+
+// The pick lists a store may add to (a new truck, a purchase order), read again in one go beside
+// the window: just after a store another computer may hold their tables, or the ticket table the
+// purchase orders come from. A list that cannot be read keeps its rows until its next reading.
+void TDMTicketsPrint::refreshPickLists()
+{
+    QList<Data::Dataset *> lists;
+    if (DMOrder)
+        for (const QPointer<Data::DataSource> &list : {DMOrder->DataSourceCustomer, DMOrder->DataSourceMaterial, DMOrder->DataSourceHaulRateDistinct,
+                                                       DMOrder->DataSourceZoneDistinct, DMOrder->DataSourceOrder})
+            if (list && list->dataSet())
+                lists << list->dataSet();
+    Data::Dataset *trucks = DMTruck->DataSourceTruck->dataSet();
+    const Data::Field *truckId = trucks && trucks->isActive() ? trucks->findField(QStringLiteral("truck_id")) : nullptr;
+    const QVariant truck = truckId && !trucks->isEmpty() ? truckId->value() : QVariant();
+    lists << trucks << QueryDistinctPurchaseOrder;
+    try {
+        RefreshListsBesideTheWindow(lists, QStringLiteral("Reading the trucks and orders again..."));
+    } catch (const std::exception &) {
+        // Read again after the next store.
+    }
+    if (!truck.isNull() && trucks->isActive())
+        trucks->locate(QStringLiteral("truck_id"), truck, Data::LocateOption::CaseInsensitive);
 }
 
 void TDMTicketsPrint::raiseIfChangedElsewhere(Data::Dataset *dataset)

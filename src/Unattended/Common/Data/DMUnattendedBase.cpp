@@ -8,6 +8,8 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -19,7 +21,6 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/ShownWeights.h"
@@ -296,11 +297,17 @@ bool TDMUnattendedBase::ShowsChangeAlert() const
     return FAlertOnChange && DMDatabase && DMDatabase->EventAlerterNotificationEnabled;
 }
 
-// Another computer's change must not move the driver's choice.
+// Another computer's change must not move the driver's choice. The list is read beside the window
+// where it can be: the event of a store comes just when another computer may take the table, and
+// the station must go on answering meanwhile; without a progress window (nobody stands there to
+// cancel), the read waits at most the lock wait.
 void TDMUnattendedBase::ReReadList(Data::Query *list, const QString &keyField)
 {
     const QVariant chosen = CurrentValue(list, keyField);
-    list->refresh();
+    if (list->connection() && ReadsGoBeside(*list->connection()))
+        RefreshBesideTheWindow(*list, QStringLiteral("Reading the lists again..."), TApplyBeside::NoProgressWindow);
+    else
+        list->refresh();
     ReturnTo(list, keyField, chosen);
 }
 
@@ -445,11 +452,6 @@ void TDMUnattendedBase::QueryOrderItemTicketTableAfterScroll(Data::Dataset *)
     const QString shown = CurrentValue(FDQueryTicketNumber, QStringLiteral("table_name")).toString();
     if (shown.compare(table, Qt::CaseInsensitive) != 0)
         FDQueryTicketNumber->locate(QStringLiteral("table_name"), table, Data::LocateOption::CaseInsensitive);
-}
-
-int TDMUnattendedBase::GetSerialNumber(const QString &tableName, const QVariant &mlUuid)
-{
-    return ReadSerialNumberByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, mlUuid);
 }
 
 void TDMUnattendedBase::AddCardTruck(const QString &cardNumber)

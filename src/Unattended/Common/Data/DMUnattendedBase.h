@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Database/DMEventAlerter.h"
 
@@ -16,6 +17,8 @@ class TDMReportCustomTicket;
 class TShownWeights;
 class TVdWeightFieldManager;
 class TWeighOutSettings;
+class TRowsReadAlong;
+struct TSideWork;
 namespace Data {
 class DataSource;
 class Dataset;
@@ -79,14 +82,13 @@ public:
     // The weights the lists show the driver, in the unit of the scale display.
     TShownWeights *ShownWeights;
 
-    // The serial number of the row of that table that carries the identifier: the read-back of a
-    // new row.
-    int GetSerialNumber(const QString &tableName, const QVariant &mlUuid);
     // Posts a ticket row of the terminal (its after-post handler stores it): the row goes in
     // beside the window, which keeps answering while another computer holds the ticket or the
     // file, and the wait ends with the lock wait (nobody stands at the station to cancel it); a
-    // row not stored raises with the engine's message as any refusal does.
-    void PostTicketRow(Data::Query &row);
+    // row not stored raises with the engine's message as any refusal does. `alongside` runs in
+    // the store's work once the row went in, before the commit: what it reads of the ticket table
+    // cannot wait on a computer that takes the table just after the store.
+    void PostTicketRow(Data::Query &row, const std::function<void(TSideWork &)> &alongside = {});
     // The insert query made ready, open empty, on the table the next ticket goes to: read where
     // the list of weigh-ins of that table is read, so that the write itself reads nothing in the
     // window's thread. A table that cannot be read now is read by the write.
@@ -181,6 +183,16 @@ protected:
     // The serial number, or 0 with LastWriteError set and the dataset closed; logged under the
     // routine's name either way.
     int WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill);
+    // The open weigh-ins read again along a write where no event will (null where one will, or the
+    // list cannot take rows now), and taken in once the write is in; a read that failed leaves
+    // the list as it was, and the write stored.
+    std::unique_ptr<TRowsReadAlong> WeighInsReadAlong();
+    // The stored parent_serial_number of one ticket of the table (none when the row is gone): the
+    // check that a weigh-in still waits, read beside the window where it can be, without a progress
+    // window (nobody stands at the station to cancel; the wait ends with the lock wait).
+    static std::optional<int> StoredParent(const QString &tableName, int serialNumber);
+    static void ReadAlong(TRowsReadAlong *read, TSideWork &work);
+    void TakeWeighInsReadAlong(TRowsReadAlong *read);
     // Puts a dataset back as it was read: the change of a failed write is not kept.
     static void TakeBack(Data::Query *dataset);
     // The completion of a weigh-in on the inbound list: choose positions the list on the row to

@@ -4,12 +4,16 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattendedBase.h"
 
@@ -56,9 +60,9 @@ void TDMUnattendedBase::LeaveTicketInsert(bool connectionLost)
     }
 }
 
-void TDMUnattendedBase::PostTicketRow(Data::Query &row)
+void TDMUnattendedBase::PostTicketRow(Data::Query &row, const std::function<void(TSideWork &)> &alongside)
 {
-    const TApplyBeside beside(row, QStringLiteral("Saving"), QStringLiteral("Saving the ticket..."), {}, TApplyBeside::NoProgressWindow);
+    const TApplyBeside beside(row, QStringLiteral("Saving"), QStringLiteral("Saving the ticket..."), alongside, TApplyBeside::NoProgressWindow);
     // The after-post handler applies the row; a refused row raises with the engine's message.
     row.post();
 }
@@ -79,22 +83,78 @@ int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, c
         row.fieldByName(QStringLiteral("ml_uuid"))->setValue(uuid.toString());
         row.fieldByName(QStringLiteral("ticket_date"))->setAsDateTime(QDateTime::currentDateTime());
         fill(row);
-        PostTicketRow(row);
+        // Without events the open weigh-ins of other computers come in with each write here,
+        // a one-pass ticket's too: the driver chooses from the list the database holds.
+        const std::unique_ptr<TRowsReadAlong> weighIns = WeighInsReadAlong();
+        PostTicketRow(row, [&](TSideWork &work) {
+            serial = ReadSerialNumberByUuid(&work.Connection, tableName, uuid);
+            ReadAlong(weighIns.get(), work);
+        });
         TicketInsert::Done(&row);
-        serial = GetSerialNumber(tableName, uuid);
         if (serial <= 0)
             throw VdError(QStringLiteral("The stored ticket was not found again."));
         LastSerialNumber = serial;
-        // Without events the open weigh-ins of other computers come in with each write here,
-        // a one-pass ticket's too: the driver chooses from the list the database holds.
-        if (!EventsHeard() && QueryTicketInbound->isActive() && QueryTicketInbound->state() == Data::DatasetState::Browse)
-            QueryTicketInbound->refresh();
+        TakeWeighInsReadAlong(weighIns.get());
     } catch (const std::exception &error) {
         NoteWriteFailure(error);
         LeaveTicketInsert(FLastWriteLostConnection);
     }
     LogWrite(routine, FLastWriteError.isEmpty() ? serial : 0);
     return FLastWriteError.isEmpty() ? serial : 0;
+}
+
+std::optional<int> TDMUnattendedBase::StoredParent(const QString &tableName, int serialNumber)
+{
+    Data::Query query;
+    query.setConnection(DMDatabase->GetConnection());
+    query.updateOptions().readOnly = true;
+    query.setSql(QStringLiteral("SELECT parent_serial_number\nFROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\"\n"
+                                "WHERE serial_number = :serial_number"));
+    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    query.paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
+    const Data::Dataset *row = &query;
+    TRowsReadAlong read(query);
+    if (!ReadsGoBeside(*query.connection())) {
+        query.open();
+    } else {
+        if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the weigh-in..."), read.Reading(),
+                                 TApplyBeside::NoProgressWindow)
+            || !read.Rows())
+            throw Data::AbortError();
+        row = read.Rows();
+    }
+    if (row->isEmpty())
+        return std::nullopt;
+    const Data::Field *parent = row->fields().value(0);
+    return parent->isNull() ? 0 : parent->asInteger();
+}
+
+std::unique_ptr<TRowsReadAlong> TDMUnattendedBase::WeighInsReadAlong()
+{
+    Data::Query &list = *QueryTicketInbound;
+    if (EventsHeard() || !list.isActive())
+        return nullptr;
+    return std::make_unique<TRowsReadAlong>(list);
+}
+
+void TDMUnattendedBase::ReadAlong(TRowsReadAlong *read, TSideWork &work)
+{
+    if (!read)
+        return;
+    try {
+        read->Read(work);
+    } catch (const std::exception &) {
+        // The list is read again at the next write or event; the row goes in all the same.
+        if (work.Cancelled)
+            throw;
+    }
+}
+
+void TDMUnattendedBase::TakeWeighInsReadAlong(TRowsReadAlong *read)
+{
+    Data::Query &list = *QueryTicketInbound;
+    if (read && list.isActive() && list.state() == Data::DatasetState::Browse && !list.updatesPending())
+        read->TakeInto(list);
 }
 
 TDMUnattendedBase::CompletionWeights TDMUnattendedBase::SortCompletionWeights(int inGross, int inManualGross, int inTare, int inManualTare,
@@ -158,11 +218,11 @@ int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manu
         field("parent_serial_number")->setAsInteger(-2);
         if (amend)
             amend(row);
-        PostTicketRow(row);
+        const std::unique_ptr<TRowsReadAlong> weighIns = WeighInsReadAlong();
+        PostTicketRow(row, [&weighIns](TSideWork &work) { ReadAlong(weighIns.get(), work); });
         serial = chosen;
         LastSerialNumber = serial;
-        if (!EventsHeard())
-            row.refresh();
+        TakeWeighInsReadAlong(weighIns.get());
     } catch (const std::exception &error) {
         if (serial == 0) {
             NoteWriteFailure(error);

@@ -181,14 +181,7 @@ void TDMUnattended::AssignTicketItem(bool fromTruck)
 
 bool TDMUnattended::stillWeighedIn(const QString &tableName, int serialNumber) const
 {
-    Data::Query current;
-    current.setConnection(QueryTicketInbound->connection());
-    current.setSql(QStringLiteral("SELECT parent_serial_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" "
-                                  "WHERE serial_number = :serial_number"));
-    current.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    current.paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
-    current.open();
-    return !current.isEmpty() && integerOf(current, "parent_serial_number") == -1;
+    return StoredParent(tableName, serialNumber) == -1;
 }
 
 int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool manual, int serialNumber)

@@ -15,6 +15,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Mail/Data/DMEmailSettings.h"
@@ -37,18 +39,40 @@ namespace Row = TicketPrinterRow;
 
 namespace {
 
-// The ticket's row of its table by serial number: the number, or the summary of the mail.
-std::unique_ptr<Data::Query> ticketQuery(const QString &columns, const QString &tableName, int serialNumber)
-{
-    auto query = std::make_unique<Data::Query>();
-    query->setConnection(DMDatabase->GetConnection());
-    query->setSql(QStringLiteral("SELECT %1\nFROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\"\nWHERE serial_number = :serial_number")
-                      .arg(columns));
-    query->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    query->paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
-    query->open();
-    return query;
-}
+// The ticket's row of its table by serial number (the number, or the summary of the mail), read
+// beside the window where it can be: just after the store another computer may take the ticket
+// table, and the station must go on answering its card reader and signals. A station shows no
+// progress window (nobody stands there to cancel): the read waits at most the lock wait.
+class StoredTicketRow {
+public:
+    StoredTicketRow(const QString &columns, const QString &tableName, int serialNumber)
+    {
+        m_query.setConnection(DMDatabase->GetConnection());
+        m_query.updateOptions().readOnly = true;
+        m_query.setSql(QStringLiteral("SELECT %1\nFROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\"\nWHERE serial_number = :serial_number")
+                           .arg(columns));
+        m_query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+        m_query.paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
+        if (!ReadsGoBeside(*m_query.connection())) {
+            m_query.open();
+            return;
+        }
+        m_read = std::make_unique<TRowsReadAlong>(m_query);
+        ReadBesideTheWindow(*m_query.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the ticket..."), m_read->Reading(),
+                            TApplyBeside::NoProgressWindow);
+    }
+    // Empty when the read did not come about.
+    const Data::Dataset &Row() const
+    {
+        if (m_read && m_read->Rows())
+            return *m_read->Rows();
+        return m_query;
+    }
+
+private:
+    Data::Query m_query;
+    std::unique_ptr<TRowsReadAlong> m_read;
+};
 
 QString textOf(const Data::Dataset &row, const char *column)
 {
@@ -173,8 +197,8 @@ void TFrameUnattendedKiosk::SaveSnapshots(int serialNumber, int operation, const
 
 int TFrameUnattendedKiosk::ticketNumberOf(const QString &tableName, int serialNumber)
 {
-    const std::unique_ptr<Data::Query> query = ticketQuery(QStringLiteral("ticket_number"), tableName, serialNumber);
-    return query->isEmpty() ? 0 : integerOf(*query, "ticket_number");
+    const StoredTicketRow ticket(QStringLiteral("ticket_number"), tableName, serialNumber);
+    return ticket.Row().isEmpty() ? 0 : integerOf(ticket.Row(), "ticket_number");
 }
 
 bool TFrameUnattendedKiosk::PrintTicket(const QString &tableName, int serialNumber, int operation)
@@ -244,6 +268,7 @@ void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumbe
         if (Row::Integer(rows, "bin2_enabled") != 0)
             report.SetOtherPagesBin(Row::Text(rows, "bin2"));
     }
+    report.SelectProgressAfterMs = TApplyBeside::NoProgressWindow;
     report.SelectTicket(tableName, serialNumber);
     if (Row::Integer(rows, "pdf_write") > 0) {
         const QString folder = DMLookupTables->GetTicketPrinterPDFFolder();
@@ -306,10 +331,9 @@ void TFrameUnattendedKiosk::mailTicket(const QString &tableName, int serialNumbe
     mail.Subject = subject;
     QStringList &body = mail.GetPlainText();
     body << subject;
-    const std::unique_ptr<Data::Query> ticket = ticketQuery(MailSummaryColumns(), tableName, serialNumber);
-    if (!ticket->isEmpty())
-        AddMailBodyLines(*ticket, body);
-    ticket->close();
+    const StoredTicketRow ticket(MailSummaryColumns(), tableName, serialNumber);
+    if (!ticket.Row().isEmpty())
+        AddMailBodyLines(ticket.Row(), body);
     for (const QString &pdf : pdfs)
         mail.AddAttachment(pdf);
     // Only SMTP: the action is off when the mail would go through the desktop's mail program.

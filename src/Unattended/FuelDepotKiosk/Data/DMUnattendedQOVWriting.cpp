@@ -43,23 +43,6 @@ void copyText(Data::Dataset &row, const char *name, const QString &text)
     column(row, name)->setAsString(text);
 }
 
-// The stored state of one ticket, read on the shared connection: its parent_serial_number, or
-// none when the row is gone.
-std::optional<int> storedParent(const QString &tableName, int serial)
-{
-    Data::Query query;
-    query.setConnection(DMDatabase->GetConnection());
-    query.setSql(QStringLiteral("SELECT parent_serial_number\nFROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\"\n"
-                                "WHERE serial_number = :serial_number"));
-    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    query.paramByName(QStringLiteral("serial_number")).setValue(serial);
-    query.open();
-    if (query.isEmpty())
-        return std::nullopt;
-    const Data::Field *parent = query.fields().value(0);
-    return parent->isNull() ? 0 : parent->asInteger();
-}
-
 } // namespace
 
 int TDMUnattendedQOV::AddInboundTicket(QString &tableName, int weight, bool manual)
@@ -157,7 +140,7 @@ void TDMUnattendedQOV::locateOpenWeighIn(const QString &tableName, int serial)
 {
     // Another kiosk at the other end of the scale, or a list no event re-read, may show a
     // weigh-in that is already complete: the database says whether it still waits.
-    if (storedParent(tableName, serial) != -1) {
+    if (StoredParent(tableName, serial) != -1) {
         FAlreadyCompleted = true;
         throw VdError(QString::fromLatin1(AlreadyCompleted));
     }

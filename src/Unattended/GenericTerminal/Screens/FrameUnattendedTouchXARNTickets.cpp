@@ -14,6 +14,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Log/DMLog.h"
+#include "Database/SideSessionWork.h"
 #include "Devices/Scale/DMScale.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -31,6 +32,7 @@
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Reports/Printers/FirstPrintRow.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -202,9 +204,11 @@ int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &
     row.fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(factor2);
     row.fieldByName(QStringLiteral("ticket_net"))->setAsInteger(TVdWeightFieldManager::TicketUnitWeight(factor1, net));
     row.fieldByName(QStringLiteral("ticket_tare"))->setAsInteger(TVdWeightFieldManager::TicketUnitWeight(factor1, tare));
-    FDMUnattended->PostTicketRow(row);
+    // Read back in the store's own work: a computer that takes the table just after the store
+    // does not hold the station.
+    int serial = 0;
+    FDMUnattended->PostTicketRow(row, [&](TSideWork &work) { serial = ReadSerialNumberByUuid(&work.Connection, tableName, uuid); });
     TicketInsert::Done(&row);
-    const int serial = FDMUnattended->GetSerialNumber(tableName, uuid);
     if (serial <= 0)
         throw VdError(QStringLiteral("The stored ticket was not found again."));
     return serial;
@@ -288,6 +292,7 @@ bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
         else
             FPrintOutcome.addPrinted();
     } else {
+        report.SelectProgressAfterMs = TApplyBeside::NoProgressWindow;
         report.SelectTicket(table, serialNumber);
         FPrintOutcome.addReason(queues.isEmpty() || wanted.isEmpty() ? QStringLiteral("no printer is set up on this computer")
                                                                       : QStringLiteral("the printer %1 is not available").arg(wanted));

@@ -1,0 +1,53 @@
+#include "Database/ListsReadBeside.h"
+
+#include <QPointer>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
+
+bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QString &text)
+{
+    Data::Connection *program = nullptr;
+    std::vector<std::pair<QPointer<Data::Query>, std::unique_ptr<TRowsReadAlong>>> reads;
+    for (Data::Dataset *list : lists) {
+        if (!list || !list->isActive())
+            continue;
+        auto *query = qobject_cast<Data::Query *>(list);
+        const bool beside = query && query->connection() && (!program || query->connection() == program) && ReadsGoBeside(*query->connection());
+        if (!beside) {
+            list->refresh();
+            continue;
+        }
+        program = query->connection();
+        reads.emplace_back(query, std::make_unique<TRowsReadAlong>(*query));
+    }
+    if (reads.empty())
+        return true;
+    if (!ReadBesideTheWindow(*program, QStringLiteral("Reading"), text, [&reads](TSideWork &work) {
+            for (const auto &[list, read] : reads)
+                read->Read(work);
+        }))
+        return false;
+    for (const auto &[list, read] : reads)
+        if (list && list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending())
+            read->TakeInto(*list);
+    return true;
+}
+
+void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
+{
+    if (!query.connection() || !ReadsGoBeside(*query.connection())) {
+        query.open();
+        return;
+    }
+    TRowsReadAlong read(query);
+    if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, read.Reading(), showAfterMs) || !read.Rows())
+        throw Data::AbortError();
+    query.openFrom(*read.Rows());
+}

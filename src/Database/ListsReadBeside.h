@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace Data {
+class Dataset;
+class Query;
+} // namespace Data
+
+// Pick lists read again whole in one go beside the window (one session, one progress window
+// saying `text`, ReadBesideTheWindow), each taken in place of its rows as its refresh takes them:
+// after a store another computer may hold their tables, and the window must not wait on it. A
+// list edited meanwhile, or gone, keeps its rows; one the program's connection cannot read beside
+// (ReadsGoBeside), or that is no query, is refreshed as it stands; one not open is left. False,
+// the lists as they were, when Cancel was pressed; what a read raised is raised.
+bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QString &text);
+
+// The query opened on rows read beside the window (ReadBesideTheWindow, its progress window after
+// showAfterMs; a station shows none), its open handlers run as usual; where its connection cannot
+// read beside (ReadsGoBeside), opened as it stands. Cancel raises Data::AbortError; what the
+// read raised is raised.
+void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);
