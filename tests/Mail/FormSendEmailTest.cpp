@@ -154,6 +154,33 @@ TEST_F(FormSendEmailTest, WithSmtpOffSendSaysThatEmailIsNotSetUp)
     EXPECT_TRUE(sink.commands().isEmpty());
 }
 
+// Send goes by the settings as they are at the Send: SMTP switched on or off in another window
+// while the dialog is open is what the Send does, and says.
+TEST_F(FormSendEmailTest, SendTakesTheSmtpSwitchAsItIsAtTheSend)
+{
+    const struct {
+        const char *name;
+        int atOpening, atSend;
+        bool sent;
+    } cases[] = {
+        {"switched on while open", 0, 1, true},
+        {"switched off while open", 1, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmtpSink sink;
+        useSink(sink, c.atOpening);
+        answerer = std::make_unique<DialogAnswerer>(Ui::mbOK);
+        ComposeAnswer send(true, [&](TFormSendEmail &) { useSink(sink, c.atSend); });
+        ComposeEmailTo("office@acme.example");
+        EXPECT_EQ(send.shown, 1);
+        EXPECT_EQ(sink.messages().size(), c.sent ? 1 : 0) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(send.keptOpen, c.sent ? 0 : 1);
+        const QString told = answerer->texts().join('\n');
+        EXPECT_EQ(told.startsWith("Email is not set up"), !c.sent) << told.toStdString();
+    }
+}
+
 // A Send whose mail did not go (the server does not answer, the user cancelled the wait on a
 // silent one) leaves the dialog open as typed; the next Send takes what
 // is there, and the dialog closes once the mail went. A cancel is told as what it is, no error.
