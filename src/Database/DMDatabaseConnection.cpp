@@ -468,8 +468,13 @@ void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *initiator, con
             // A log that cannot take the entry does not keep the refusal from being told.
         }
     }
-    if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowError(QString(), text, false);
+    // Told a moment later, once the work that met the error has had its say: where it told the
+    // error in a box of its own (in its screen's words), the engine's words do not stand beside it.
+    const quint64 boxesBefore = Ui::MessageDialogsShown();
+    QTimer::singleShot(0, this, [text, boxesBefore] {
+        if (DMAlertWindowHelpers && Ui::MessageDialogsShown() == boxesBefore)
+            DMAlertWindowHelpers->ShowError(QString(), text, false);
+    });
 }
 
 // ---- disconnecting ----
