@@ -468,11 +468,18 @@ void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *initiator, con
             // A log that cannot take the entry does not keep the refusal from being told.
         }
     }
-    // Told a moment later, once the work that met the error has had its say: where it told the
-    // error in a box of its own (in its screen's words), the engine's words do not stand beside it.
-    const quint64 boxesBefore = Ui::MessageDialogsShown();
+    if (!DMAlertWindowHelpers)
+        return;
+    if (!Ui::WorkTellingItsErrors::Running()) {
+        DMAlertWindowHelpers->ShowError(QString(), text, false);
+        return;
+    }
+    // Work that tells its errors in a box: told a moment later, once the work has had its say,
+    // and not at all where its box told it (in its screen's words), so that the engine's words
+    // do not stand beside the box.
+    const quint64 boxesBefore = Ui::ErrorDialogsShown();
     QTimer::singleShot(0, this, [text, boxesBefore] {
-        if (DMAlertWindowHelpers && Ui::MessageDialogsShown() == boxesBefore)
+        if (DMAlertWindowHelpers && Ui::ErrorDialogsShown() == boxesBefore)
             DMAlertWindowHelpers->ShowError(QString(), text, false);
     });
 }
