@@ -349,7 +349,7 @@ void TFormMain::keyReleaseEvent(QKeyEvent *event)
         QString keyword = focus ? focus->property("helpKeyword").toString() : QString();
         if (keyword.isEmpty())
             keyword = property("helpKeyword").toString();
-        ShowHtmlHelpTopic(QString(), QStringLiteral("vndrel30.chm"), keyword);
+        ShowHelpTopicOrTell(QStringLiteral("vndrel30.chm"), keyword);
         event->accept();
         return;
     }

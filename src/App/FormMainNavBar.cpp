@@ -106,11 +106,11 @@ void TFormMain::createNavBar()
     dxNavBar1ItemFileExportExcel = item("dxNavBar1ItemFileExportExcel", "Export Grid to Excel...", "Export Grid to Excel...", 38, false);
     dxNavBar1ItemFileImport = item("dxNavBar1ItemFileImport", "Import Table...", "Import", 11, false);
     dxNavBar1ItemFileExport = item("dxNavBar1ItemFileExport", "Export Table...", "Export", 10, false);
-    dxNavBar1ItemPDFExport = item("dxNavBar1ItemPDFExport", "Export As PDF...", "Export As PDF...", 34, false);
-    dxNavBar1ItemXLSExport = item("dxNavBar1ItemXLSExport", "Export As Excel...", "Export As Excel...", 63, false);
-    dxNavBar1ItemDOCExport = item("dxNavBar1ItemDOCExport", "Export As Word...", "Export As Word...", 64, false);
-    dxNavBar1ItemODSExport = item("dxNavBar1ItemODSExport", "Export As ODS...", "Export As OpenDocument Spreadsheet...", 71, false);
-    dxNavBar1ItemODTExport = item("dxNavBar1ItemODTExport", "Export As ODT...", "Export As OpenDocument Text...", 79, false);
+    dxNavBar1ItemPDFExport = item("dxNavBar1ItemPDFExport", "Export as PDF...", "Export as PDF...", 34, false);
+    dxNavBar1ItemXLSExport = item("dxNavBar1ItemXLSExport", "Export as Excel...", "Export as Excel...", 63, false);
+    dxNavBar1ItemDOCExport = item("dxNavBar1ItemDOCExport", "Export as Word...", "Export as Word...", 64, false);
+    dxNavBar1ItemODSExport = item("dxNavBar1ItemODSExport", "Export as ODS...", "Export as OpenDocument Spreadsheet...", 71, false);
+    dxNavBar1ItemODTExport = item("dxNavBar1ItemODTExport", "Export as ODT...", "Export as OpenDocument Text...", 79, false);
     dxNavBar1ItemEmail = item("dxNavBar1ItemEmail", "Email...", "Email", 35, false);
     dxNavBar1ItemGoogleSheetsExport = item("dxNavBar1ItemGoogleSheetsExport", "Send to Google Sheets", "Send to Google Sheets", 23, false);
     dxNavBar1ItemFilePreview = item("dxNavBar1ItemFilePreview", "Preview...", "Preview", 74, false);

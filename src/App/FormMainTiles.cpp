@@ -534,11 +534,7 @@ void TFormMain::openOnlineHelp(const QString &topic)
     }
     // Help context 8000 of the application's help file; a computer without either says so
     // rather than leaving the click unanswered.
-    if (!ShowHtmlHelpTopic(QString(), Ui::HelpFile(), QStringLiteral("8000")))
-        Ui::MessageDlg(QStringLiteral("The help cannot be shown: the help web site cannot be reached and the help file \"%1\" "
-                                      "is not installed.")
-                           .arg(QDir::toNativeSeparators(HtmlHelpFilePath(QString(), Ui::HelpFile()))),
-                       Ui::MsgDlgType::Information, Ui::mbOK);
+    ShowHelpTopicOrTell(Ui::HelpFile(), QStringLiteral("8000"), QStringLiteral("the help web site cannot be reached"));
 }
 
 void TFormMain::dxTileControl1ItemHelpClick()

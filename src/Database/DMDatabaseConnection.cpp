@@ -468,8 +468,20 @@ void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *initiator, con
             // A log that cannot take the entry does not keep the refusal from being told.
         }
     }
-    if (DMAlertWindowHelpers)
+    if (!DMAlertWindowHelpers)
+        return;
+    if (!Ui::WorkTellingItsErrors::Running()) {
         DMAlertWindowHelpers->ShowError(QString(), text, false);
+        return;
+    }
+    // Work that tells its errors in a box: told a moment later, once the work has had its say,
+    // and not at all where its box told it (in its screen's words), so that the engine's words
+    // do not stand beside the box.
+    const quint64 boxesBefore = Ui::ErrorDialogsShown();
+    QTimer::singleShot(0, this, [text, boxesBefore] {
+        if (DMAlertWindowHelpers && Ui::ErrorDialogsShown() == boxesBefore)
+            DMAlertWindowHelpers->ShowError(QString(), text, false);
+    });
 }
 
 // ---- disconnecting ----

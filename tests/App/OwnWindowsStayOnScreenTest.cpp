@@ -27,9 +27,13 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Navigation/TileControl.h"
+#include "Platform/Ui/Navigation/StatusBar.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
 #include "support/Display/WindowFit.h"
 
@@ -246,6 +250,77 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAfterTheMa
     EXPECT_TRUE(cameras->isVisible());
     EXPECT_TRUE(wholeOn(workArea(), cameras.get())) << where(cameras.get());
     shoot(QStringLiteral("Cameras after the Map and a click on the main window"));
+}
+
+// The weighing screen's keys from its Cameras window, on the real main window: Ctrl+Alt+B typed
+// in the Cameras window opens the Map; pressed again as soon as the Map has closed, and once the
+// operator has clicked the main window (which the window manager raises) and then the Cameras
+// window again, the very first press opens the Map again.
+TEST_F(OwnWindowsStayOnScreen, TheWeighingScreensKeysAnswerInItsCamerasWindowAfterTheMap)
+{
+    if (ScreenSize() != SmallScreen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 1;
+        settings.IPCameraCaptureEnabled = true;
+        settings.Save();
+    }
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    auto *screen = qobject_cast<TFrameTicket *>(form->dxTileControl1ItemTicket->detail());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->IPCameraForm && screen->IPCameraForm->isVisible(); }, 10000)) << "no Cameras window";
+    QWidget *cameras = screen->IPCameraForm;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cameras, 10000));
+    int mapsShown = 0;
+    QTimer closer;
+    closer.callOnTimeout([&] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->inherits("TFormMap") && QTest::qWaitForWindowExposed(modal, 0)) {
+            ++mapsShown;
+            modal->close();
+        }
+    });
+    closer.start(20);
+    const auto clickOn = [](QWidget *window, const QPoint &at) {
+        const QPoint global = window->mapToGlobal(at);
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                                                             QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    const auto pressTheMapsKey = [] { return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}) == 0; };
+    // The status bar: a part of the main window that no click changes anything in.
+    QWidget *statusBar = form->dxStatusBar1;
+    const struct {
+        const char *name;
+        bool clickMain, clickCameras;
+    } rounds[] = {
+        {"typed in the Cameras window", false, true},
+        {"again at once, the Map just closed", false, false},
+        {"after a click on the main window and one back in the Cameras window", true, true},
+    };
+    int round = 0;
+    for (const auto &r : rounds) {
+        SCOPED_TRACE(r.name);
+        ++round;
+        if (r.clickMain) {
+            ASSERT_TRUE(clickOn(statusBar, statusBar->rect().center()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 10000));
+        }
+        if (r.clickCameras) {
+            ASSERT_TRUE(clickOn(cameras, QPoint(cameras->width() / 2, 6)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cameras; }, 10000)) << "the click did not reach the Cameras window";
+        }
+        ASSERT_TRUE(pressTheMapsKey());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mapsShown == round; }, 10000)) << "the first Ctrl+Alt+B went nowhere";
+        settle();
+    }
+    closer.stop();
+    shoot(QStringLiteral("Cameras after the Map, its keys answered"));
+    form->ActionHome->trigger();
+    settle();
 }
 
 // Two monitors side by side, as a scale house has them: the office's of 1366 x 768 at the left

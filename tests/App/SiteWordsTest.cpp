@@ -259,6 +259,41 @@ TEST_F(SiteWords, TheNavigationBarNamesEachItemForWhatItDoes)
     }
 }
 
+// Every export the program offers is named in one form, "Export <what> as/to <kind>...", never
+// "Export As" beside "Export as": the navigation bar's items, and the actions and hints of each
+// screen with exports and of the modules behind them, as each screen has them open.
+TEST_F(SiteWords, EveryExportIsNamedInOneForm)
+{
+    const QRegularExpression export_(QStringLiteral("^Export\\b"));
+    const QRegularExpression capitalWord(QStringLiteral("\\b(As|To)\\b"));
+    QStringList names;
+    const auto collect = [&](const QString &where) {
+        for (const Ui::NavBarItem *item : form->dxNavBar1->items())
+            for (const QString &text : {item->caption(), item->hint()})
+                names << where + QStringLiteral(": ") + text;
+        for (const QAction *action : form->findChildren<QAction *>())
+            for (const QString &text : {action->text(), action->toolTip()})
+                names << where + QStringLiteral(": ") + text;
+    };
+    collect(QStringLiteral("start"));
+    for (Ui::TileItem *tile : {form->dxTileControl1ItemEditorCustomer, form->dxTileControl1ItemEditorOrder, form->dxTileControl1ItemFastReports}) {
+        tile->click();
+        settle();
+        ASSERT_EQ(form->dxTileControl1->activeDetailItem(), tile);
+        collect(tile->text());
+        ASSERT_NO_FATAL_FAILURE(home());
+    }
+    int exports = 0;
+    for (const QString &name : names) {
+        const QString text = name.section(QStringLiteral(": "), 1);
+        if (!export_.match(text).hasMatch())
+            continue;
+        ++exports;
+        EXPECT_FALSE(capitalWord.match(text).hasMatch()) << name.toStdString();
+    }
+    EXPECT_GT(exports, 10) << "the exports were looked at";
+}
+
 // Settings opens on About with About's group open the first time, and again on the page last
 // chosen in it, that page's group open.
 TEST_F(SiteWords, SettingsOpensAgainOnThePageLastChosen)

@@ -2,9 +2,12 @@
 // the site's words, once, and stays usable: the engine's words go to the program's log for whoever
 // looks after the database, and once the table is back the same tile opens its page.
 #include <QFile>
+#include <functional>
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
@@ -81,6 +84,44 @@ TEST_P(TilesOnARefusingDatabase, TheTileTellsTheRefusalInTheSitesWordsAndOpensOn
         settle();
         EXPECT_TRUE(tile->isEnabled());
     }
+}
+
+// After its page has shown, work of the page that the database refuses (a table read that went)
+// and that the page tells in a box, as every action's error is told, is told in that box alone:
+// the connection's corner note does not put the engine's words beside it. Work that tells nothing
+// of its own still has the corner note.
+TEST_P(TilesOnARefusingDatabase, ARefusalAfterThePageShowedIsToldInItsBoxAlone)
+{
+    form->dxTileControl1ItemEditorZone->click();
+    settle();
+    ASSERT_NE(form->dxTileControl1ItemEditorZone->detail(), nullptr);
+    execute(QStringLiteral("ALTER TABLE vndrel30_zone RENAME TO vndrel30_zone_away"));
+    const auto readZones = [] { DMDatabase->GetConnection()->execSQL(QStringLiteral("SELECT COUNT(*) FROM vndrel30_zone")); };
+    const struct {
+        const char *name;
+        std::function<void()> work;
+        int boxes, notes;
+    } cases[] = {
+        {"told in a box", [&] { Ui::RunShowingErrors(readZones); }, 1, 0},
+        {"told nowhere else", [&] {
+             try {
+                 readZones();
+             } catch (const Data::DbError &) {
+             }
+         }, 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = answers->texts().size();
+        const qsizetype alertsBefore = ShownAlertTexts().size();
+        c.work();
+        settle();
+        EXPECT_EQ(answers->texts().mid(before).size(), c.boxes) << answers->texts().mid(before).join('|').toStdString();
+        EXPECT_EQ(ShownAlertTexts().mid(alertsBefore).size(), c.notes) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
+    }
+    execute(QStringLiteral("ALTER TABLE vndrel30_zone_away RENAME TO vndrel30_zone"));
+    form->ActionHome->trigger();
+    settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TilesOnARefusingDatabase, testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -154,6 +154,33 @@ TEST_F(FormSendEmailTest, WithSmtpOffSendSaysThatEmailIsNotSetUp)
     EXPECT_TRUE(sink.commands().isEmpty());
 }
 
+// Send goes by the settings as they are at the Send: SMTP switched on or off in another window
+// while the dialog is open is what the Send does, and says.
+TEST_F(FormSendEmailTest, SendTakesTheSmtpSwitchAsItIsAtTheSend)
+{
+    const struct {
+        const char *name;
+        int atOpening, atSend;
+        bool sent;
+    } cases[] = {
+        {"switched on while open", 0, 1, true},
+        {"switched off while open", 1, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmtpSink sink;
+        useSink(sink, c.atOpening);
+        answerer = std::make_unique<DialogAnswerer>(Ui::mbOK);
+        ComposeAnswer send(true, [&](TFormSendEmail &) { useSink(sink, c.atSend); });
+        ComposeEmailTo("office@acme.example");
+        EXPECT_EQ(send.shown, 1);
+        EXPECT_EQ(sink.messages().size(), c.sent ? 1 : 0) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(send.keptOpen, c.sent ? 0 : 1);
+        const QString told = answerer->texts().join('\n');
+        EXPECT_EQ(told.startsWith("Email is not set up"), !c.sent) << told.toStdString();
+    }
+}
+
 // A Send whose mail did not go (the server does not answer, the user cancelled the wait on a
 // silent one) leaves the dialog open as typed; the next Send takes what
 // is there, and the dialog closes once the mail went. A cancel is told as what it is, no error.
@@ -253,7 +280,8 @@ TEST_F(FormSendEmailTest, AnHtmlPageIsMailedWithTheMemoLinesEscapedInFront)
     ComposeAnswer send(true, [](TFormSendEmail &dialog) {
         EXPECT_EQ(dialog.cxTextEditSubject->text(), "totals");
         EXPECT_EQ(dialog.MessageGroup->currentWidget(), static_cast<QWidget *>(dialog.WebBrowser1));
-        EXPECT_EQ(dialog.cxMemoMessage->toPlainText(), "This email includes HTML content.");
+        EXPECT_EQ(dialog.cxMemoMessage->toPlainText(), "");
+        EXPECT_EQ(dialog.cxMemoMessage->placeholderText(), "This email includes HTML content.");
         dialog.cxMRUEditTo->setEditText("office@acme.example");
         dialog.cxMemoMessage->setPlainText("Totals <b>&</b> <script>x</script>\n\nBye");
     });
@@ -321,8 +349,9 @@ TEST_F(FormSendEmailTest, AnHtmlPageSentAtTheSecondTryCarriesTheMemoOnce)
     EXPECT_EQ(plain.count("12 t"), 1) << plain.toStdString();
 }
 
-// Mailed daily totals: the plain-text part carries the memo and the same table, its line of
-// totals too; the HTML part is the page with that line.
+// Mailed daily totals: the plain-text part carries the same table, its line of totals too; the
+// HTML part is the page with that line. The memo left as it opened (its note only shown over it)
+// puts nothing of the program's own in front of either.
 TEST_F(FormSendEmailTest, MailedTotalsCarryTheTableAndItsTotalsInBothParts)
 {
     const SmtpSink sink;
@@ -338,11 +367,13 @@ TEST_F(FormSendEmailTest, MailedTotalsCarryTheTableAndItsTotalsInBothParts)
     SendHtmlFileAsEmail(page, QString(), nullptr);
     ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
     const QString plain = QString::fromUtf8(mailPart(sink.messages().front(), "text/plain"));
-    EXPECT_TRUE(plain.startsWith("This email includes HTML content.")) << plain.toStdString();
+    EXPECT_TRUE(plain.startsWith("Customer     Loads  Net")) << plain.toStdString();
     for (const char *line : {"Customer     Loads  Net", "Acme & Sons  1      11.25", "Bolt         1      12.25", "2      23.50"})
         EXPECT_TRUE(plain.contains(QLatin1String(line))) << line << "\n" << plain.toStdString();
     const QByteArray html = mailPart(sink.messages().front(), "text/html");
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>")) << html.toStdString();
+    EXPECT_FALSE(html.contains("This email includes HTML content.")) << html.toStdString();
+    EXPECT_FALSE(html.contains("<p>")) << html.toStdString();
     EXPECT_TRUE(html.contains("<tr class=\"total\"><th></th><th class=\"n\">2</th><th class=\"n\">23.50</th></tr>")) << html.toStdString();
 }
 

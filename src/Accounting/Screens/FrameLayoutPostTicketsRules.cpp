@@ -118,7 +118,7 @@ void TFrameLayoutPostTickets::dxWizardControlPostTicketsButtonClick(Ui::WizardCo
         break;
     case Ui::WizardControl::Button::Help:
         // The help file has no topic numbers on Linux: its start page opens.
-        ShowHtmlHelpTopic(QString(), Ui::HelpFile(), QString::number(HelpContext));
+        ShowHelpTopicOrTell(Ui::HelpFile(), QString::number(HelpContext));
         handled = true;
         break;
     case Ui::WizardControl::Button::Cancel: handled = true; break;

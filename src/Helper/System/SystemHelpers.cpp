@@ -76,6 +76,18 @@ bool ShowHtmlHelpTopic(const QString &folder, const QString &helpFile, const QSt
     return QFileInfo(path).isFile() && Sys::OpenFile(path);
 }
 
+void ShowHelpTopicOrTell(const QString &helpFile, const QString &topic, const QString &triedFirst)
+{
+    if (ShowHtmlHelpTopic(QString(), helpFile, topic))
+        return;
+    const QString path = HtmlHelpFilePath(QString(), helpFile);
+    const QString why = QFileInfo(path).isFile() ? QStringLiteral("no program opens the help file \"%1\"")
+                                                 : QStringLiteral("the help file \"%1\" is not installed");
+    const QString reasons = triedFirst.isEmpty() ? why : triedFirst + QStringLiteral(" and ") + why;
+    Ui::MessageDlg(QStringLiteral("The help cannot be shown: %1.").arg(reasons.arg(QDir::toNativeSeparators(path))),
+                   Ui::MsgDlgType::Information, Ui::mbOK);
+}
+
 bool IsVCRuntime12Installed()
 {
 #ifdef Q_OS_WIN

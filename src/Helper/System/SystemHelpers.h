@@ -37,6 +37,10 @@ bool ShowHtmlHelpTopic(const QString &folder, const QString &helpFile, const QSt
 // The whole path of the help file that ShowHtmlHelpTopic opens: a relative file (or the default
 // "vndrel32.chm") in the folder, by default the program's folder.
 QString HtmlHelpFilePath(const QString &folder, const QString &helpFile);
+// Opens the help file as ShowHtmlHelpTopic does; where it cannot, the user is told so with the
+// whole path looked in, after what was tried before it (triedFirst, "the help web site cannot be
+// reached"), if anything. Every help key, button and tile goes this way, so none is silent.
+void ShowHelpTopicOrTell(const QString &helpFile, const QString &topic, const QString &triedFirst = QString());
 
 // Whether the C++ run-time libraries that the database client libraries need are installed.
 // On Linux they come with the system's packages, so both are true; on Windows they are the

@@ -87,6 +87,16 @@ void TDMSendMail::LoadSettings()
                                                                                                  Qt::SkipEmptyParts))
         if (!m_replyTo.contains(address))
             m_replyTo << address;
+    takeSendingRoutes(settings);
+}
+
+void TDMSendMail::ReadSendingRoutes()
+{
+    takeSendingRoutes(TDMEmailSettings());
+}
+
+void TDMSendMail::takeSendingRoutes(const TDMEmailSettings &settings)
+{
     ActionSendUsingSMTP->setEnabled(settings.IdSMTPSettings.Tag != 0);
     ActionSendUsingDefaultClient->setEnabled(settings.InternetSendMail1->isEnabled());
 }

@@ -43,6 +43,9 @@ public:
     const QStringList &HtmlFiles() const { return m_htmlFiles; }
 
     void LoadSettings();
+    // Reads again from the settings whether SMTP and the mail program are switched on: what a
+    // Send uses, which another window may have changed since the mail was made.
+    void ReadSendingRoutes();
     bool CanSend() const;
 
     // Blanks out, ";" to ",", double quotes out.
@@ -81,6 +84,7 @@ public:
     static QString DefaultClientStatusText(int exitCode);
 
 private:
+    void takeSendingRoutes(const TDMEmailSettings &settings);
     static void addAddresses(QStringList &list, const QString &text);
     void logSend(const QString &message3);
     static QString mailServerUnreachable(const QString &host, quint16 port, TDMEmailSettings &settings);

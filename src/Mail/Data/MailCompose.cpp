@@ -12,6 +12,8 @@ bool ComposeAndSend(TDMSendMail &mail, const std::function<void()> &send)
 
 void SendComposedEmail(TDMSendMail &mail)
 {
+    // The switch as it is now, not as it was when the dialog opened.
+    mail.ReadSendingRoutes();
     if (!mail.ActionSendUsingSMTP->isEnabled()) {
         Ui::MessageDlg(QStringLiteral("Email is not set up: sending by SMTP is switched off, so this email was not sent.\n\n"
                                       "Switch it on (Enabled) on the Email page of the settings."),

@@ -83,19 +83,25 @@ void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, co
     dialog->cxTextEditFrom->setText(mail.IdMessage1FromAddress);
     dialog->cxTextEditSubject->setText(subject.isEmpty() ? QFileInfo(htmlFileName).completeBaseName() : subject);
     dialog->ShowHtmlContent(htmlFileName);
-    dialog->cxMemoMessage->setPlainText(QStringLiteral("This email includes HTML content."));
+    // The note says what the mail is while the memo is empty; it is not the site's words, so the
+    // mail carries only what is typed over it.
+    dialog->cxMemoMessage->setPlaceholderText(QStringLiteral("This email includes HTML content."));
     // Each Send builds the mail afresh from the page and what is typed: a try that did not go
     // leaves nothing of itself in the next.
     dialog->ExecSending([&] {
         mail.GetHtml() = pageText.split(QLatin1Char('\n'));
         mail.IdMessage1FromAddress = dialog->cxTextEditFrom->text();
         mail.Subject = dialog->cxTextEditSubject->text();
-        // The plain-text part: the memo, then the page's table.
-        mail.GetPlainText() = dialog->cxMemoMessage->toPlainText().split(QLatin1Char('\n'));
-        mail.GetPlainText() << QString() << tableLinesOf(pageText);
+        // The plain-text part: what the site wrote in the memo, if anything, then the page's table.
+        const QString memo = dialog->cxMemoMessage->toPlainText();
+        const QStringList memoLines = memo.trimmed().isEmpty() ? QStringList() : memo.split(QLatin1Char('\n'));
+        mail.GetPlainText() = memoLines;
+        if (!memoLines.isEmpty())
+            mail.GetPlainText() << QString();
+        mail.GetPlainText() << tableLinesOf(pageText);
         // The memo's lines go before the page as paragraphs, as text: what was typed is no markup.
         QStringList paragraphs;
-        for (const QString &line : dialog->cxMemoMessage->toPlainText().split(QLatin1Char('\n'))) {
+        for (const QString &line : memoLines) {
             if (line.isEmpty())
                 paragraphs << QStringLiteral("<p>&nbsp;</p>");
             else

@@ -146,15 +146,15 @@ void TDMFastReportTicket::createActions()
     add(ActionSaveAs, "ActionSaveAs", tr("Save As..."), tr("Save As..."), 7, false, &TDMFastReportTicket::ActionSaveAsExecute);
     add(ActionPrint, "ActionPrint", tr("Print..."), tr("Print"), 3, true, &TDMFastReportTicket::ActionPrintExecute);
     add(ActionPDFEmail, "ActionPDFEmail", tr("Email PDF"), tr("Email PDF"), 35, false, &TDMFastReportTicket::ActionPDFEmailExecute);
-    add(ActionDOCExport, "ActionDOCExport", tr("Export As Word..."), tr("Export As Word..."), 64, false,
+    add(ActionDOCExport, "ActionDOCExport", tr("Export as Word..."), tr("Export as Word..."), 64, false,
         &TDMFastReportTicket::ActionDOCExportExecute);
-    add(ActionODSExport, "ActionODSExport", tr("Export As ODS..."), tr("Export As OpenDocument Spreadsheet..."), 71, false,
+    add(ActionODSExport, "ActionODSExport", tr("Export as ODS..."), tr("Export as OpenDocument Spreadsheet..."), 71, false,
         &TDMFastReportTicket::ActionODSExportExecute);
-    add(ActionODTExport, "ActionODTExport", tr("Export As ODT..."), tr("Export As OpenDocument Text..."), 79, false,
+    add(ActionODTExport, "ActionODTExport", tr("Export as ODT..."), tr("Export as OpenDocument Text..."), 79, false,
         &TDMFastReportTicket::ActionODTExportExecute);
-    add(ActionPDFExport, "ActionPDFExport", tr("Export As PDF..."), tr("Export As PDF..."), 34, false,
+    add(ActionPDFExport, "ActionPDFExport", tr("Export as PDF..."), tr("Export as PDF..."), 34, false,
         &TDMFastReportTicket::ActionPDFExportExecute);
-    add(ActionXLSExport, "ActionXLSExport", tr("Export As Excel..."), tr("Export As Excel..."), 63, false,
+    add(ActionXLSExport, "ActionXLSExport", tr("Export as Excel..."), tr("Export as Excel..."), 63, false,
         &TDMFastReportTicket::ActionXLSExportExecute);
     add(ActionReportSettings, "ActionReportSettings", tr("Report Settings"), tr("Report Settings"), 65, false,
         &TDMFastReportTicket::ActionReportSettingsExecute);

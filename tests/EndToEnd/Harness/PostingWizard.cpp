@@ -1,5 +1,6 @@
 #include "PostingWizard.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -81,6 +82,9 @@ void PostingWizard::prepare(const PostingRun &run)
     }
     ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose Date Range")));
     ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose the Invoice date")));
+    const QList<ShownThing> invoiceDate = screen.probe().find(Look::named(QStringLiteral("cxDateEditInvoiceDate"), window));
+    ASSERT_FALSE(invoiceDate.isEmpty()) << "no invoice date; " << fails();
+    m_invoiceDateShown = invoiceDate.first().text;
     ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Create an import file for your accounting system")));
     if (!isChecked(QStringLiteral("cxCheckBoxExport")))
         choose(QStringLiteral("cxCheckBoxExport"));
@@ -95,6 +99,14 @@ void PostingWizard::prepare(const PostingRun &run)
         ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxTextEditNextInvoiceNumber"), window), run.number)) << fails();
     if (m_pageShot)
         m_pageShot(QStringLiteral("page-%1").arg(page));
+}
+
+QString PostingWizard::AsTheDateFieldShows(const QDate &date)
+{
+    // The program's field is a date editor in its default form, on the same locale.
+    QDateEdit field;
+    field.setDate(date);
+    return field.text();
 }
 
 int PostingWizard::startingNumber()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,11 @@ public:
     // From the first page to the last one with the run's choices, the starting number typed;
     // the wizard keeps the choices of the last run, so each is checked first.
     void prepare(const PostingRun &run);
+    // The invoice date its page showed as prepare() passed it: the date the run posts under, set
+    // as the screen opened, which may be a day before the run when the run meets midnight.
+    QString invoiceDateShown() const { return m_invoiceDateShown; }
+    // A date as the invoice date's field shows it, to be told against invoiceDateShown().
+    static QString AsTheDateFieldShows(const QDate &date);
     // The starting number the last page shows.
     int startingNumber();
     // Presses "Post" on the last page; the starting number it posts from.
@@ -52,4 +58,5 @@ private:
     OfficeComputer &m_computer;
     QString m_importFolder;
     std::function<void(const QString &)> m_pageShot;
+    QString m_invoiceDateShown;
 };

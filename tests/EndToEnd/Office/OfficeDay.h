@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
@@ -72,6 +73,8 @@ protected:
 
     // Posting.
     void prepareThePosting(OfficeComputer &computer, const PostingRun &run);
+    // Each run's invoice date as its page showed it, by the run's name.
+    QHash<QString, QString> invoiceDatesShown;
     int startingNumber(OfficeComputer &computer);
     int pressPost(OfficeComputer &computer);
     PostingOutcome awaitThePosting(OfficeComputer &computer, const PostingRun &run, int pressedAt);

@@ -35,7 +35,9 @@ void OfficeDay::prepareThePosting(OfficeComputer &computer, const PostingRun &ru
     if (!wizardPagesShot)
         pageShot = [this, &computer](const QString &page) { shot(computer, QStringLiteral("08-wizard-") + page); };
     wizardPagesShot = true;
-    PostingWizard(computer, folder(QStringLiteral("Accounting")), pageShot).prepare(run);
+    PostingWizard wizard(computer, folder(QStringLiteral("Accounting")), pageShot);
+    wizard.prepare(run);
+    invoiceDatesShown[run.name] = wizard.invoiceDateShown();
 }
 
 int OfficeDay::startingNumber(OfficeComputer &computer)
@@ -141,9 +143,9 @@ void OfficeDay::expectTheImportFile(const PostingOutcome &outcome, const Posting
     QFile file(outcome.file);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << outcome.file.toStdString();
     const QByteArray written = file.readAll();
-    // Dated the day the run posted: today, or yesterday for a run that met midnight.
+    // Dated as the wizard's page showed it: the day the screen opened, before midnight perhaps.
     const QDate dated = OfficeBooks::StoredInvoiceDate(siteDatabase(), first);
-    EXPECT_TRUE(dated == QDate::currentDate() || dated == QDate::currentDate().addDays(-1)) << dated.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(PostingWizard::AsTheDateFieldShows(dated), invoiceDatesShown.value(run.name)) << dated.toString(Qt::ISODate).toStdString();
     const QByteArray expected = quickBooks ? OfficeBooks::ExpectedQuickBooksFile(siteDatabase(), first, last, dated)
                                            : OfficeBooks::ExpectedSage50File(siteDatabase(), first, last, dated);
     EXPECT_EQ(written.toStdString(), expected.toStdString())

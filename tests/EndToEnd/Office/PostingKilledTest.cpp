@@ -386,7 +386,6 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             ASSERT_NO_FATAL_FAILURE(wizard.prepare(run));
             FolderWatch watch(importFolder);
             FolderWatch data(dataFolder);
-            const QDate runDay = QDate::currentDate();
             const bool held = kill.at == KilledAt::PostingOpen && postgres();
             QSqlDatabase holder;
             if (held)
@@ -408,7 +407,9 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
                         << "invoice " << invoice << " holds no ticket or mixes customers";
                 if (written) {
                     const QDate dated = OfficeBooks::StoredInvoiceDate(books(), first);
-                    EXPECT_TRUE(dated == runDay || dated == QDate::currentDate()) << dated.toString(Qt::ISODate).toStdString();
+                    // Dated as the screen showed it (the day it opened), not as the test's clock
+                    // reads later: a round may meet midnight.
+                    EXPECT_EQ(PostingWizard::AsTheDateFieldShows(dated), wizard.invoiceDateShown()) << dated.toString(Qt::ISODate).toStdString();
                     ASSERT_NO_FATAL_FAILURE(expectTheBooksFile(first, last));
                 } else {
                     owed << description(first, last);

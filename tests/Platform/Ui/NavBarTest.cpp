@@ -15,8 +15,8 @@
 namespace {
 
 const char *const FileCaptions[] = {"Home", "Appearance", "New", "Delete", "Save", "Cancel", "Undo", "Restore",
-                                    "Export As PDF...", "Export As Excel...", "Export As Word...", "Export As ODS...",
-                                    "Export As ODT...", "Email...", "Preview...", "Print"};
+                                    "Export as PDF...", "Export as Excel...", "Export as Word...", "Export as ODS...",
+                                    "Export as ODT...", "Email...", "Preview...", "Print"};
 
 // A window as high as a small screen's room, the bar at its side holding a group with more links
 // than that height holds in one column, and Exit pinned at its foot.

@@ -97,6 +97,19 @@ TEST_F(ToolWindowShortcutsTest, TheScreensShortcutsAnswerWithTheFocusInItsToolWi
         closer.start(10);
         ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return mapsShown == 1; }, 10000)) << "the screen's Ctrl+Alt+B went nowhere";
+        // The Map gone, the window manager hands the keyboard back, the main window raised above
+        // the tool window; the operator clicks into the tool window again and the very first
+        // press of the key answers there.
+        screen->window()->raise();
+        screen->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == screen->window(); }, SettleMs));
+        const QPoint inside = tool->mapToGlobal(QPoint(tool->width() / 2, 4));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(inside.x()),
+                                                                QString::number(inside.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                  0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, SettleMs)) << "the click did not reach it";
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mapsShown == 2; }, 10000)) << "the first Ctrl+Alt+B after the Map went nowhere";
         closer.stop();
         // Shown again, the window carries each of the screen's shortcuts once.
         window.open();

@@ -42,6 +42,7 @@ QMetaObject::Connection ConnectTellingErrors(Sender *sender, Signal signal, Rece
                                              std::function<void(const std::exception &)> tell)
 {
     return QObject::connect(sender, signal, receiver, [receiver, routine, tell](const auto &...args) {
+        const WorkTellingItsErrors telling;
         try {
             Detail::CallRoutine(receiver, routine, args...);
         } catch (const std::exception &error) {

@@ -62,8 +62,28 @@ QString ErrorMessage(const std::exception &error)
     return own ? own->message() : QString::fromLocal8Bit(error.what());
 }
 
+namespace {
+int workTellingItsErrors = 0;
+} // namespace
+
+WorkTellingItsErrors::WorkTellingItsErrors()
+{
+    ++workTellingItsErrors;
+}
+
+WorkTellingItsErrors::~WorkTellingItsErrors()
+{
+    --workTellingItsErrors;
+}
+
+bool WorkTellingItsErrors::Running()
+{
+    return workTellingItsErrors > 0;
+}
+
 void RunShowingErrors(const std::function<void()> &work)
 {
+    const WorkTellingItsErrors telling;
     try {
         work();
     } catch (const std::exception &error) {

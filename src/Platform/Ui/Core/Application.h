@@ -28,6 +28,18 @@ QString ErrorMessage(const std::exception &error);
 // which is built without exceptions and leaves behind what its frames hold.
 void RunShowingErrors(const std::function<void()> &work);
 
+// Held while work runs that tells its errors in a box where the user works (a control's routine,
+// RunShowingErrors): a note that would tell the same fault on its own, such as the connection's
+// corner note, then waits to see whether the box told it.
+class WorkTellingItsErrors {
+public:
+    WorkTellingItsErrors();
+    ~WorkTellingItsErrors();
+    WorkTellingItsErrors(const WorkTellingItsErrors &) = delete;
+    WorkTellingItsErrors &operator=(const WorkTellingItsErrors &) = delete;
+    static bool Running();
+};
+
 // The first form the program creates; view commands and dialogs act on it.
 void SetMainForm(QWidget *form);
 QWidget *MainForm();

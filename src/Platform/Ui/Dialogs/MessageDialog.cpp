@@ -169,8 +169,19 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
     return dialog;
 }
 
+namespace {
+quint64 errorDialogsShown = 0;
+} // namespace
+
+quint64 ErrorDialogsShown()
+{
+    return errorDialogsShown;
+}
+
 int ExecMessageDialog(MessageDialogForm *dialog)
 {
+    if (dialog->dialogType() == MsgDlgType::Error)
+        ++errorDialogsShown;
     // Once the program has begun to end nobody is there to answer: a question asked then (by
     // work the ending waited for, such as the first connect's notice after its table scripts)
     // goes as if cancelled, as one open at the ending does, instead of holding the program.

@@ -88,6 +88,9 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
 // returned. Its owner may go while it is open (a window that closes itself) and take the
 // dialog with it; exec then returns Rejected and the dialog is not deleted a second time.
 int ExecMessageDialog(MessageDialogForm *dialog);
+// How many error boxes have been shown so far. Work that tells a fault in a note of its own reads
+// it as the fault comes and again a moment later: an error box shown between told the fault.
+quint64 ErrorDialogsShown();
 
 // Shows the dialog modally over the active window and returns the result of the pressed button
 // (mrCancel, or mrNo without a Cancel button, when the dialog is closed otherwise). The default

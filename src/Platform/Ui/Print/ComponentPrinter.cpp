@@ -67,7 +67,7 @@ bool ComponentPrinter::exportToPdf(QWidget *parent)
     if (!link)
         return false;
     FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("SaveDialogPDF"), this);
-    dialog.setTitle(QStringLiteral("Export To PDF"));
+    dialog.setTitle(QStringLiteral("Export to PDF"));
     dialog.setFilter(QStringLiteral("PDF files (*.pdf)|*.pdf"));
     dialog.setDefaultExt(QStringLiteral("pdf"));
     if (!dialog.execute(parent))
