@@ -276,7 +276,7 @@ TEST_P(EveryWindowFits, TheWeighingScreensWindowsAndDialogs)
 {
     if (ranOnAScreenOfItsSize())
         return;
-    CameraSimulator camera(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--label"), QString()});
+    CameraSimulator camera(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--no-label")});
     ASSERT_TRUE(camera.running());
     {
         TDMRVMedia makesTheTable;

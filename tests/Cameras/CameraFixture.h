@@ -95,7 +95,7 @@ protected:
     void addHttpCamera(const QString &name, int captureOperation, const QString &colour, const QVariantMap &more = {})
     {
         simulators.push_back(std::make_unique<CameraSimulator>(
-            QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--colour"), colour, QStringLiteral("--label"), QString()}));
+            QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--colour"), colour, QStringLiteral("--no-label")}));
         ASSERT_TRUE(simulators.back()->running());
         QVariantMap columns{{QStringLiteral("device_type"), 5},
                             {QStringLiteral("url"), simulators.back()->httpUrl()},

@@ -328,7 +328,7 @@ TEST_F(CameraFrame, AnUnpluggedCameraIsToldAndItsViewReconnectsWhenItReturns)
     EXPECT_TRUE(frame->Images.isEmpty());
 
     simulators[0] = std::make_unique<CameraSimulator>(
-        QStringList{"--http-listen", QString::number(port), "--colour", "#20c020", "--label", QString()});
+        QStringList{"--http-listen", QString::number(port), "--colour", "#20c020", "--no-label"});
     ASSERT_TRUE(simulators[0]->running()) << simulators[0]->errors().toStdString();
     ASSERT_TRUE(WaitFor([&] { return notes.last() == "Camera back: Yard"; }, 60000)) << notes.notes.join('|').toStdString();
     frame->CaptureImages(3, 1, 1);

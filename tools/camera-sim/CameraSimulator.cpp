@@ -1,7 +1,7 @@
 // vendrel-camera-sim: plays an IP camera on loopback for tests and trials.
 //
 //   vendrel-camera-sim --http-listen PORT [--size 640x480] [--fps 10] [--frames N]
-//                      [--user U --password P] [--label TEXT] [--colour NAME]
+//                      [--user U --password P] [--label TEXT | --no-label] [--colour NAME]
 //   vendrel-camera-sim --rtsp-listen PORT --codec mjpeg|h264 [--path /cam1] [--size ...]
 //                      [--fps ...] [--frames N] [--user U --password P]
 //
@@ -47,8 +47,10 @@ int main(int argc, char **argv)
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User name required (basic authentication)."), QStringLiteral("user"));
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Password required."), QStringLiteral("password"));
     const QCommandLineOption label(QStringLiteral("label"), QStringLiteral("Text drawn on HTTP frames."), QStringLiteral("text"), QStringLiteral("Camera"));
+    // A switch of its own, since a switch's empty value is taken as none given.
+    const QCommandLineOption noLabel(QStringLiteral("no-label"), QStringLiteral("Draw only the counter on HTTP frames."));
     const QCommandLineOption colour(QStringLiteral("colour"), QStringLiteral("Colour of HTTP frames."), QStringLiteral("name"));
-    const QList<QCommandLineOption> switches{http, rtsp, codec, path, size, fps, frames, user, password, label, colour};
+    const QList<QCommandLineOption> switches{http, rtsp, codec, path, size, fps, frames, user, password, label, noLabel, colour};
     parser.addOptions(switches);
     if (Sys::ArgumentsRefused(parser, switches, argc, argv))
         return 2;
@@ -85,7 +87,7 @@ int main(int argc, char **argv)
     options.frames = parser.value(frames).toInt();
     options.user = parser.value(user);
     options.password = parser.value(password);
-    options.label = parser.value(label);
+    options.label = parser.isSet(noLabel) ? QString() : parser.value(label);
     options.colour = parser.isSet(colour) ? QColor(parser.value(colour)) : QColor::fromHsv(int(qHash(options.label) % 360), 200, 160);
     HttpCamera camera(options);
     if (!camera.listen(quint16(parser.value(http).toInt()))) {

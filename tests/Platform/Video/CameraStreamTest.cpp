@@ -280,7 +280,7 @@ TEST(CameraExit, AProgramEndingWhileItsCamerasConnectEndsAtOnceAndCleanly)
 
 TEST(CameraView, ShowsTheFrameStretchedAndNothingWithoutASource)
 {
-    CameraSimulator sim(QStringList{"--http-listen", "0", "--colour", "#c02020", "--label", ""});
+    CameraSimulator sim(QStringList{"--http-listen", "0", "--colour", "#c02020", "--no-label"});
     Video::CameraSettings settings;
     settings.deviceType = int(Video::DeviceType::HTTP);
     settings.url = sim.httpUrl();
