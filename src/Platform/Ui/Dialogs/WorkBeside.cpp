@@ -90,25 +90,36 @@ void prepareProgress(QProgressDialog &progress, const QString &title)
     progress.setAutoReset(false);
 }
 
-struct UntilCancelled {
+// The end of work beside the window, told from the work's thread: the window's thread waits on
+// it, and a queued call ends the event loop the window's thread runs meanwhile.
+struct BesideRun {
     std::mutex mutex;
     std::condition_variable ended;
     bool finished = false;
+    // The one who waited has gone on (a Cancel left the work to go on by itself).
     bool left = false;
     std::exception_ptr failure;
     QEventLoop *loop = nullptr; // the window's thread alone touches it
-};
-} // namespace
 
-bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs)
-{
-    QObject *home = QCoreApplication::instance();
-    if (!qobject_cast<QApplication *>(home) || QThread::currentThread() != home->thread()) {
-        work();
-        return true;
+    bool isFinished()
+    {
+        std::lock_guard lock(mutex);
+        return finished;
     }
-    const auto run = std::make_shared<UntilCancelled>();
-    std::thread thread([run, work, home] {
+    void waitFor(int ms)
+    {
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return finished; });
+    }
+    void waitForEnd()
+    {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [this] { return finished; });
+    }
+
+    // On the work's thread: the work, then its end told to the window's thread.
+    static void runAndTell(const std::shared_ptr<BesideRun> &run, QObject *home, const std::function<void()> &work)
+    {
         try {
             work();
         } catch (...) {
@@ -126,16 +137,21 @@ bool RunBesideUntilCancelled(const QString &title, const QString &text, const st
                         run->loop->quit();
                 },
                 Qt::QueuedConnection);
-    });
-    const auto finished = [&run] {
-        std::lock_guard lock(run->mutex);
-        return run->finished;
-    };
-    {
-        std::unique_lock lock(run->mutex);
-        run->ended.wait_for(lock, std::chrono::milliseconds(std::min(std::max(0, showAfterMs), QuietWaitMs)),
-                            [&run] { return run->finished; });
     }
+};
+} // namespace
+
+bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs)
+{
+    QObject *home = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(home) || QThread::currentThread() != home->thread()) {
+        work();
+        return true;
+    }
+    const auto run = std::make_shared<BesideRun>();
+    std::thread thread([run, work, home] { BesideRun::runAndTell(run, home, work); });
+    const auto finished = [&run] { return run->isFinished(); };
+    run->waitFor(std::min(std::max(0, showAfterMs), QuietWaitMs));
     QEventLoop loop;
     run->loop = &loop;
     ++besideWaits;
@@ -190,32 +206,6 @@ void InstallConnectWaitBeside()
 
 namespace {
 
-// The end of a work beside the window, told from the work's thread: the window's thread waits on
-// it, and a queued call ends the event loop the window's thread runs meanwhile.
-struct BesideRun {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool finished = false;
-    std::exception_ptr failure;
-    QEventLoop *loop = nullptr; // the window's thread alone touches it
-
-    bool isFinished()
-    {
-        std::lock_guard lock(mutex);
-        return finished;
-    }
-    void waitFor(int ms)
-    {
-        std::unique_lock lock(mutex);
-        ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return finished; });
-    }
-    void waitForEnd()
-    {
-        std::unique_lock lock(mutex);
-        ended.wait(lock, [this] { return finished; });
-    }
-};
-
 // Sets the work going through `start` (on a thread beside the window's) and waits for its end as
 // RunBeside says. The work ends before this returns, whatever happened.
 bool waitBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
@@ -234,25 +224,7 @@ bool waitBeside(const QString &title, const QString &text, const std::function<v
             releaseAfterSteps();
     });
 
-    start([run, &work, &cancelled, home] {
-        try {
-            work(cancelled);
-        } catch (...) {
-            run->failure = std::current_exception();
-        }
-        {
-            std::lock_guard lock(run->mutex);
-            run->finished = true;
-        }
-        run->ended.notify_all();
-        QMetaObject::invokeMethod(
-            home,
-            [run] {
-                if (run->loop)
-                    run->loop->quit();
-            },
-            Qt::QueuedConnection);
-    });
+    start([run, &work, &cancelled, home] { BesideRun::runAndTell(run, home, [&] { work(cancelled); }); });
     // Work that ends at once is waited for without running any event: the caller goes on as
     // if it had done the work itself.
     QElapsedTimer since;
