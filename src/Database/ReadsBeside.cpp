@@ -1,16 +1,15 @@
 #include "Database/ReadsBeside.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 #include <utility>
 
 #include "Database/SideSession.h"
+#include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Ui/Dialogs/WorkBeside.h"
 
 namespace {
 
@@ -60,44 +59,38 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
         return readHere();
 
     QThread *home = QThread::currentThread();
-    TSideSession side(m_connection);
+    // The work starts once its session is open: a session the server refused leaves it unstarted.
     bool opened = false;
     std::vector<std::unique_ptr<Data::MemTable>> read;
-    const auto work = [&](const std::atomic_bool &cancelled) {
-        const auto closer = qScopeGuard([&] { side.Close(); });
-        Data::Connection *own = nullptr;
-        try {
-            own = &side.Open();
-        } catch (const std::exception &) {
-            // The reads then run over the connection itself, as they did before.
-            return;
-        }
+    const auto work = [&](TSideWork &beside) {
         opened = true;
         for (const Read &each : reads) {
-            if (cancelled)
+            if (beside.Cancelled)
                 break;
-            std::unique_ptr<Data::MemTable> table = readInto(*own, each);
+            std::unique_ptr<Data::MemTable> table = readInto(beside.Connection, each);
             table->moveToThread(home);
             read.push_back(std::move(table));
         }
     };
-    const auto onCancel = [&] { side.Cancel(); };
     bool done = false;
     try {
-        done = Ui::RunBeside(title, text, work, ShowAfterMs, onCancel);
+        done = RunOnSideSession(m_connection, title, text, work, ShowAfterMs);
     } catch (const Data::DbError &error) {
+        // The reads then run over the connection itself, as they did before.
+        if (!opened)
+            return readHere();
         rows = std::move(read);
         // Told as the connection's own errors are: the session beside has nobody to tell it.
         emit m_connection.error(&m_connection, &m_connection, error);
         throw;
-    } catch (...) {
+    } catch (const std::exception &) {
+        if (!opened)
+            return readHere();
         rows = std::move(read);
         throw;
     }
     if (!done)
         return false;
-    if (!opened)
-        return readHere();
     rows = std::move(read);
     return true;
 }

@@ -13,10 +13,23 @@
 
 TSideSession::TSideSession(Data::Connection &connection)
     : FProgram(&connection), FDriverName(connection.driverName()), FParams(connection.openParams()),
-      FSubscriptions(connection.subscriptions())
+      FSubscriptions(connection.subscriptions()), FGeneration(connection.generation())
 {
     if (connection.rdbmsKind() == Data::Engine::PostgreSQL)
         FDateStyle = PostgreSqlDateStyleFor(ShortDateFormatOf(QLocale()));
+}
+
+bool TSideSession::Describes(const Data::Connection &connection) const
+{
+    if (FProgram != &connection || connection.generation() != FGeneration || connection.driverName() != FDriverName
+        || connection.openParams().lines() != FParams.lines())
+        return false;
+    switch (connection.rdbmsKind()) {
+    // Its session passes on what its triggers raise for the names the program listens to.
+    case Data::Engine::SQLite: return connection.subscriptions() == FSubscriptions;
+    case Data::Engine::PostgreSQL: return FDateStyle == PostgreSqlDateStyleFor(ShortDateFormatOf(QLocale()));
+    default: return true;
+    }
 }
 
 TSideSession::~TSideSession()
@@ -69,6 +82,47 @@ Data::Connection &TSideSession::Open()
     FCancel.attach(*session);
     FSession = std::move(session);
     return *FSession;
+}
+
+Data::Connection &TSideSession::OpenKept(bool askServer)
+{
+    if (!Keepable())
+        return Open();
+    if (askServer && FSession->rdbmsKind() != Data::Engine::SQLite) {
+        bool answers = false;
+        try {
+            answers = FSession->ping();
+        } catch (const std::exception &) {
+            // Gone with its server: opened again below.
+        }
+        if (!answers)
+            return Open();
+    }
+    return *FSession;
+}
+
+bool TSideSession::Keepable() const
+{
+    return FSession && FSession->isConnected() && !FSession->isSessionLost() && !FSession->inTransaction();
+}
+
+void TSideSession::WorkDone()
+{
+    passOnNotifications();
+}
+
+void TSideSession::passOnNotifications()
+{
+    // SQLite's triggers queued what they raised for the session's own thread, which may run no
+    // event loop: told now.
+    if (FSession)
+        QCoreApplication::sendPostedEvents(FSession.get(), QEvent::MetaCall);
+}
+
+void TSideSession::StopCancelling()
+{
+    FCancelAgain.reset();
+    FCancelled = false;
 }
 
 void TSideSession::openSqliteListening(Data::Connection &session)
@@ -132,9 +186,8 @@ void TSideSession::Close()
         return;
     FSessionId = 0;
     FCancel.detach();
-    // SQLite's triggers queued what they raised for the session's own thread, which runs no
-    // event loop: told now, before the session goes.
-    QCoreApplication::sendPostedEvents(FSession.get(), QEvent::MetaCall);
+    // Told before the session goes.
+    passOnNotifications();
     try {
         FSession->close();
     } catch (const std::exception &) {

@@ -31,8 +31,23 @@ public:
 
     // On the work's thread: the session, open (raises DbError when it cannot be had).
     Data::Connection &Open();
+    // On the work's thread: the session left open by the work before, when it is still whole
+    // (with `askServer`, when its server also still answers for it); otherwise opened again.
+    Data::Connection &OpenKept(bool askServer);
+    // On the work's thread: whether the open session can be kept for the next work: still
+    // there, and holding no transaction (nor, with it, a lock another computer would wait on).
+    bool Keepable() const;
+    // On the work's thread, once a work is over and the session is kept: what its triggers
+    // raised is passed on, as Close passes it.
+    void WorkDone();
     // On the work's thread: what its triggers raised is passed on, and the session closes.
     void Close();
+    // On the window's thread, after a work: Cancel's requests sent again are stopped, and the
+    // next work starts uncancelled.
+    void StopCancelling();
+    // On the window's thread: whether the session was described from the program's session as it
+    // is now (the same database, login, listened names and date style, the same opening of it).
+    bool Describes(const Data::Connection &connection) const;
     // On the window's thread: asks the server to give up the statement the session is running,
     // and again every quarter second until the session closes (a request that came between two
     // statements stops nothing). PostgreSQL is sent its cancel request, SQLite is interrupted;
@@ -43,12 +58,15 @@ public:
 private:
     bool cancelOnce();
     void openSqliteListening(Data::Connection &session);
+    void passOnNotifications();
 
     QPointer<Data::Connection> FProgram;
     QString FDriverName;
     Data::ConnectionParams FParams;
     QStringList FSubscriptions;
     std::optional<QString> FDateStyle;
+    // The program's opening of its session the description was made from.
+    int FGeneration = 0;
     std::unique_ptr<Data::Connection> FSession;
     Data::StatementCancel FCancel;
     // The server's number of the open session, where the engine has one (0: none, or closed).

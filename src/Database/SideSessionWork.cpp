@@ -12,6 +12,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Helpers/LockWait.h"
+#include "Database/KeptSideSession.h"
 #include "Database/SideSession.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -98,6 +99,40 @@ bool SideWorkCancelled()
     return WorkCancelled && *WorkCancelled;
 }
 
+namespace {
+
+// The work over the session kept beside the window from one work to the next, on its thread.
+bool runOnKeptSession(TKeptSideSession &kept, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
+                      int showAfterMs)
+{
+    // Written on the session's thread, read here once the work is over.
+    bool keptOpen = false;
+    bool ran = false;
+    try {
+        ran = Ui::RunBesideOn(
+            kept.Worker(), title, text,
+            [&](const std::atomic_bool &cancelled) {
+                TSideWork beside{kept.OpenForWork(), cancelled, true};
+                const WorkSessionScope session(beside);
+                try {
+                    work(beside);
+                } catch (...) {
+                    kept.EndWork(false);
+                    throw;
+                }
+                keptOpen = kept.EndWork(!cancelled);
+            },
+            showAfterMs, [&kept] { kept.Side().Cancel(); });
+    } catch (...) {
+        TKeptSideSession::Give(kept, false);
+        throw;
+    }
+    TKeptSideSession::Give(kept, ran && keptOpen);
+    return ran;
+}
+
+} // namespace
+
 bool RunOnSideSession(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
                       int showAfterMs)
 {
@@ -113,8 +148,11 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
         work(here);
         return true;
     }
-    TSideSession side(program);
     const BesideRunScope besideRun;
+    if (TKeptSideSession *kept = TKeptSideSession::Take(program))
+        return runOnKeptSession(*kept, title, text, work, showAfterMs);
+    // Work run while another waits beside the window: a session of its own, for this work alone.
+    TSideSession side(program);
     return Ui::RunBeside(
         title, text,
         [&](const std::atomic_bool &cancelled) {

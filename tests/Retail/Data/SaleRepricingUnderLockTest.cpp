@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -88,7 +89,15 @@ protected:
         hold();
         CancelProgressBesideAfter watcher(60000, [&] {
             other->letGo();
-            QMetaObject::invokeMethod(clerk.worker(), [&] { second->hold(selection); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                clerk.worker(),
+                [&] {
+                    // Once the pricing has the line: a lock let go goes to whoever asks first, and
+                    // the pricing woken from its wait does not always ask before a new clerk.
+                    pricingNoLongerWaits(second->session());
+                    second->hold(selection);
+                },
+                Qt::QueuedConnection);
         });
         WindowAnswers answers;
         ASSERT_TRUE(answers.listening());
@@ -105,6 +114,18 @@ protected:
         EXPECT_GT(watcher.ticksWhileShown(), 0) << "the pricing never waited beside the window";
         QMetaObject::invokeMethod(clerk.worker(), [&] { second.reset(); }, Qt::BlockingQueuedConnection);
         EXPECT_FALSE(db()->inTransaction());
+    }
+
+    // Waits (a few seconds at most) until no session of the server waits for a lock.
+    static void pricingNoLongerWaits(Data::Connection &session)
+    {
+        const QString waiting = session.rdbmsKind() == Data::Engine::PostgreSQL
+                                    ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")
+                                    : QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS");
+        QElapsedTimer since;
+        since.start();
+        while (session.execSQLScalar(waiting).toInt() > 0 && since.elapsed() < 3000)
+            QThread::msleep(10);
     }
 
     std::unique_ptr<HeldByOtherComputer> other;

@@ -1,7 +1,6 @@
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -91,25 +90,36 @@ void prepareProgress(QProgressDialog &progress, const QString &title)
     progress.setAutoReset(false);
 }
 
-struct UntilCancelled {
+// The end of work beside the window, told from the work's thread: the window's thread waits on
+// it, and a queued call ends the event loop the window's thread runs meanwhile.
+struct BesideRun {
     std::mutex mutex;
     std::condition_variable ended;
     bool finished = false;
+    // The one who waited has gone on (a Cancel left the work to go on by itself).
     bool left = false;
     std::exception_ptr failure;
     QEventLoop *loop = nullptr; // the window's thread alone touches it
-};
-} // namespace
 
-bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs)
-{
-    QObject *home = QCoreApplication::instance();
-    if (!qobject_cast<QApplication *>(home) || QThread::currentThread() != home->thread()) {
-        work();
-        return true;
+    bool isFinished()
+    {
+        std::lock_guard lock(mutex);
+        return finished;
     }
-    const auto run = std::make_shared<UntilCancelled>();
-    std::thread thread([run, work, home] {
+    void waitFor(int ms)
+    {
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return finished; });
+    }
+    void waitForEnd()
+    {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [this] { return finished; });
+    }
+
+    // On the work's thread: the work, then its end told to the window's thread.
+    static void runAndTell(const std::shared_ptr<BesideRun> &run, QObject *home, const std::function<void()> &work)
+    {
         try {
             work();
         } catch (...) {
@@ -127,16 +137,21 @@ bool RunBesideUntilCancelled(const QString &title, const QString &text, const st
                         run->loop->quit();
                 },
                 Qt::QueuedConnection);
-    });
-    const auto finished = [&run] {
-        std::lock_guard lock(run->mutex);
-        return run->finished;
-    };
-    {
-        std::unique_lock lock(run->mutex);
-        run->ended.wait_for(lock, std::chrono::milliseconds(std::min(std::max(0, showAfterMs), QuietWaitMs)),
-                            [&run] { return run->finished; });
     }
+};
+} // namespace
+
+bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs)
+{
+    QObject *home = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(home) || QThread::currentThread() != home->thread()) {
+        work();
+        return true;
+    }
+    const auto run = std::make_shared<BesideRun>();
+    std::thread thread([run, work, home] { BesideRun::runAndTell(run, home, work); });
+    const auto finished = [&run] { return run->isFinished(); };
+    run->waitFor(std::min(std::max(0, showAfterMs), QuietWaitMs));
     QEventLoop loop;
     run->loop = &loop;
     ++besideWaits;
@@ -189,69 +204,112 @@ void InstallConnectWaitBeside()
     });
 }
 
-bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
-               int showAfterMs, const std::function<void()> &onCancel)
+namespace {
+
+// Sets the work going through `start` (on a thread beside the window's) and waits for its end as
+// RunBeside says. The work ends before this returns, whatever happened.
+bool waitBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
+                int showAfterMs, const std::function<void()> &onCancel, const std::function<void(std::function<void()>)> &start)
 {
     std::atomic_bool cancelled{false};
     QObject *home = QCoreApplication::instance();
-    if (!qobject_cast<QApplication *>(home) || QThread::currentThread() != home->thread()) {
-        work(cancelled);
-        return true;
-    }
-    std::exception_ptr failure;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        try {
-            work(cancelled);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }));
+    const auto run = std::make_shared<BesideRun>();
     QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    run->loop = &loop;
     // The event queue runs in the middle of this work: what must come after it waits for it too.
     ++besideWaits;
-    const auto counted = qScopeGuard([] {
+    const auto counted = qScopeGuard([&run] {
+        run->loop = nullptr;
         if (--besideWaits == 0)
             releaseAfterSteps();
     });
 
-    // Application-modal: a second send, or closing the window under the work, waits for its end.
-    QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());
-    prepareProgress(progress, title);
-    progress.setMinimumDuration(std::max(0, showAfterMs));
-    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
-        const bool first = !cancelled.exchange(true);
-        if (first && onCancel)
-            onCancel();
-        // Shown until the work has stopped: the connection it waits on is being given up.
-        progress.setLabelText(QStringLiteral("Cancelling..."));
-        progress.show();
-    });
-    thread->start();
+    start([run, &work, &cancelled, home] { BesideRun::runAndTell(run, home, [&] { work(cancelled); }); });
     // Work that ends at once is waited for without running any event: the caller goes on as
     // if it had done the work itself.
+    QElapsedTimer since;
+    since.start();
     if (showAfterMs > 0)
-        thread->wait(QDeadlineTimer(std::min(showAfterMs, QuietWaitMs)));
-    if (showAfterMs > 0 && !thread->isFinished()) {
+        run->waitFor(std::min(showAfterMs, QuietWaitMs));
+    if (showAfterMs > 0 && !run->isFinished()) {
         QTimer later;
         later.setSingleShot(true);
         QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);
-        later.start(showAfterMs);
-        if (!thread->isFinished())
+        later.start(int(std::max<qint64>(0, showAfterMs - since.elapsed())));
+        if (!run->isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!thread->isFinished()) {
-        progress.show();
-        loop.exec();
+    // Made only for work that goes on: most work is over long before it would show.
+    std::unique_ptr<QProgressDialog> progress;
+    if (!run->isFinished()) {
+        // Application-modal: a second send, or closing the window under the work, waits for its end.
+        progress = std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());
+        prepareProgress(*progress, title);
+        progress->setMinimumDuration(0);
+        QProgressDialog *shown = progress.get();
+        QObject::connect(shown, &QProgressDialog::canceled, shown, [&cancelled, &onCancel, shown] {
+            const bool first = !cancelled.exchange(true);
+            if (first && onCancel)
+                onCancel();
+            // Shown until the work has stopped: the connection it waits on is being given up.
+            shown->setLabelText(QStringLiteral("Cancelling..."));
+            shown->show();
+        });
+        shown->show();
+        while (!run->isFinished())
+            loop.exec();
     }
-    thread->wait();
+    run->waitForEnd();
     const bool wasCancelled = cancelled;
-    // Closing the window says "cancel" too; the work is over by now.
-    QObject::disconnect(&progress, &QProgressDialog::canceled, nullptr, nullptr);
-    progress.close();
-    if (failure && !wasCancelled)
-        std::rethrow_exception(failure);
+    if (progress) {
+        // Closing the window says "cancel" too; the work is over by now.
+        QObject::disconnect(progress.get(), &QProgressDialog::canceled, nullptr, nullptr);
+        progress->close();
+    }
+    if (run->failure && !wasCancelled)
+        std::rethrow_exception(run->failure);
     return !wasCancelled;
+}
+
+bool onWindowThread()
+{
+    QObject *home = QCoreApplication::instance();
+    return qobject_cast<QApplication *>(home) && QThread::currentThread() == home->thread();
+}
+
+} // namespace
+
+bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
+               int showAfterMs, const std::function<void()> &onCancel)
+{
+    if (!onWindowThread()) {
+        const std::atomic_bool cancelled{false};
+        work(cancelled);
+        return true;
+    }
+    std::unique_ptr<QThread> thread;
+    // Joined before it goes, whatever the wait raised.
+    const auto joined = qScopeGuard([&thread] {
+        if (thread)
+            thread->wait();
+    });
+    return waitBeside(title, text, work, showAfterMs, onCancel, [&thread](std::function<void()> body) {
+        thread.reset(QThread::create(std::move(body)));
+        thread->start();
+    });
+}
+
+bool RunBesideOn(QObject *worker, const QString &title, const QString &text,
+                 const std::function<void(const std::atomic_bool &cancelled)> &work, int showAfterMs, const std::function<void()> &onCancel)
+{
+    if (!onWindowThread() || worker->thread() == QThread::currentThread()) {
+        const std::atomic_bool cancelled{false};
+        work(cancelled);
+        return true;
+    }
+    Q_ASSERT(worker->thread()->isRunning());
+    return waitBeside(title, text, work, showAfterMs, onCancel,
+                      [worker](std::function<void()> body) { QMetaObject::invokeMethod(worker, std::move(body), Qt::QueuedConnection); });
 }
 
 namespace {

@@ -29,6 +29,13 @@ namespace Ui {
 bool RunBeside(const QString &title, const QString &text, const std::function<void(const std::atomic_bool &cancelled)> &work,
                int showAfterMs = 0, const std::function<void()> &onCancel = {});
 
+// The same, the work run on the thread of `worker` (a thread that runs an event loop and keeps
+// what the works share between them: a connection to a database lives there) instead of a thread
+// of its own. Works sent to one worker run one after the other.
+bool RunBesideOn(QObject *worker, const QString &title, const QString &text,
+                 const std::function<void(const std::atomic_bool &cancelled)> &work, int showAfterMs = 0,
+                 const std::function<void()> &onCancel = {});
+
 // Work that cannot stop once begun (a connect that waits on a server which does not answer, up to
 // its time-out): the same wait, but Cancel gives up waiting for it at once. The work then goes on
 // to its end on its own thread, unwatched, so it may hold nothing of the caller's but what it
