@@ -4,11 +4,13 @@
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+
+#include "Platform/Ui/Core/ImageList.h"
 
 // A named list of actions that share one image list; each action takes its icon by index.
 namespace Ui {
 
-class ImageList;
 
 class ActionList : public QObject {
     Q_OBJECT
@@ -28,7 +30,8 @@ public:
     static void setImageIndex(QAction *action, int index);
 
 private:
-    ImageList *m_images = nullptr;
+    // The list may go before the actions as a window is taken down.
+    QPointer<ImageList> m_images;
     QList<QAction *> m_actions;
 };
 

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "Platform/Ui/Core/ImageList.h"
+
 class QMenu;
 class QScrollArea;
 class QToolButton;
@@ -18,7 +20,6 @@ class QVBoxLayout;
 // and visible states and runs it when clicked; unbound, it keeps what it showed last.
 namespace Ui {
 
-class ImageList;
 class NavBar;
 
 // What items and groups share: caption, hint, image and visibility.
@@ -169,7 +170,8 @@ private:
     int expandedNameRoom() const;
     void showOnButton(QToolButton *button, const QFont &normal, const QString &caption, const QIcon &icon, Qt::ToolButtonStyle style);
 
-    ImageList *m_images = nullptr;
+    // The list may go before the bar as a window is taken down; a gone list gives no icons.
+    QPointer<ImageList> m_images;
     QList<NavBarGroup *> m_groups;
     QList<NavBarItem *> m_items;
     QList<GroupView> m_views;
