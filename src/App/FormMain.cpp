@@ -239,8 +239,7 @@ void TFormMain::BeforeDestruction()
     MainFormDatabase().RemoveSkinChangeWindow(this);
     // Full screen is a station's (a kiosk's) or the moment's: the window opens out of it, so the
     // place stored is the one it had before, with its title bar.
-    if (QAction *fullScreen = GetDMSystem()->ActionViewFullScreen; fullScreen->isChecked())
-        fullScreen->trigger();
+    GetDMSystem()->LeaveFullScreenOf(this);
     cxPropertiesStore1->StoreToQuietly();
     QString error;
     if (!dxTileControl1->saveToIniFile(FTileLayoutFileName, &error))
