@@ -237,6 +237,9 @@ void TFormMain::BeforeDestruction()
     FBeforeDestructionDone = true;
     TimerUpdateRAMUsage.stop();
     MainFormDatabase().RemoveSkinChangeWindow(this);
+    // Full screen is a station's (a kiosk's) or the moment's: the window opens out of it, so the
+    // place stored is the one it had before, with its title bar.
+    GetDMSystem()->LeaveFullScreenOf(this);
     cxPropertiesStore1->StoreToQuietly();
     QString error;
     if (!dxTileControl1->saveToIniFile(FTileLayoutFileName, &error))

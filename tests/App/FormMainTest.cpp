@@ -22,6 +22,7 @@
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -650,3 +651,26 @@ TEST_F(FormMainTest, TheRemoteSupportTileAndTheGoogleSheetsItemStayHidden)
 }
 
 } // namespace
+
+// A kiosk start (or the office's own Full Screen) ends in full screen: the next plain start opens
+// where the window stood before, with its title bar.
+TEST_F(FormMainTest, AWindowClosedInFullScreenReopensAsItWasBefore)
+{
+    for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        QFile::remove(settingsFolder + "/FormMain_settings.ini");
+        {
+            auto form = makeForm();
+            form->setWindowState(Qt::WindowNoState);
+            form->setGeometry(40, 30, 900, 600);
+            form->setWindowState(before);
+            form->ActionViewFullScreen->trigger();
+            ASSERT_TRUE(form->windowState() & Qt::WindowFullScreen);
+        }
+        const QString stored = Sys::IniFile::load(settingsFolder + "/FormMain_settings.ini").value("FormMain", "WindowState");
+        EXPECT_NE(stored.toStdString(), "FullScreen") << int(before);
+        auto form = makeForm();
+        EXPECT_EQ(form->windowState(), before);
+        EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint)) << "the title bar is back";
+        EXPECT_EQ(Ui::NormalBounds(form.get()), QRect(40, 30, 900, 600)) << int(before);
+    }
+}

@@ -199,3 +199,38 @@ TEST_F(CameraSettingsPageTest, DeleteAsksOnlyWhenTheDataSourceSaysSoNewStoresACa
     EXPECT_EQ(rows()->state(), Data::DatasetState::Browse);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ip_camera_general WHERE description = 'Typed and dropped'")).toInt(), 0);
 }
+
+// A site clicks the cell once and types: the editor opens with the first key, and every key
+// typed is stored.
+TEST_F(CameraSettingsPageTest, TypingOnAClickedCellStartsItsEditorWithTheKeyTyped)
+{
+    addCameras({QStringLiteral("Camera1")});
+    openPage();
+    const struct {
+        const char *field;
+        QString typed;
+    } cells[] = {
+        {"url", QStringLiteral("http://127.0.0.1:38027/video")},
+        {"description", QStringLiteral("Inbound lane")},
+    };
+    for (const auto &cell : cells) {
+        Ui::GridColumn *column = view()->findColumnByFieldName(QLatin1String(cell.field));
+        ASSERT_TRUE(column) << cell.field;
+        QTableView *table = view()->table();
+        const QModelIndex index = table->model()->index(0, int(view()->columns().indexOf(column)));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        QCoreApplication::processEvents();
+        // Key by key, to whatever holds the keyboard: the grid first, then the editor it opens.
+        for (const QChar c : cell.typed)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        window->ActionFileSave->trigger();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM ip_camera_general WHERE name = 'Camera1'").arg(QLatin1String(cell.field))).toString().toStdString(),
+                  cell.typed.toStdString())
+            << cell.field;
+    }
+}

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "MailFixture.h"
+#include "Helper/Ui/ResultStatusNote.h"
 #include "Mail/Data/DMSendMail.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/Mail/SmtpTransport.h"
@@ -212,6 +213,11 @@ TEST_F(DMSendMailTest, ASilentServerNeitherHoldsTheWindowNorOutlastsCancel)
 {
     QTcpServer silent; // the system takes the connection; nobody ever reads or writes on it
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (silent.nextPendingConnection())
+            ++connections;
+    });
     const SmtpSink unused;
     useSink(unused, 0);
     editSettings([&](TDMEmailSettings &s) { s.IdSMTPSettings.Port = silent.serverPort(); });
@@ -244,6 +250,45 @@ TEST_F(DMSendMailTest, ASilentServerNeitherHoldsTheWindowNorOutlastsCancel)
     ASSERT_FALSE(alertTexts().isEmpty());
     // The user's own choice, told as such: no error.
     EXPECT_EQ(alertTexts().last(), "Email Not Sent: Email has not been sent.\n\nThe sending was cancelled.");
+    QTest::qWait(200);
+    EXPECT_EQ(connections, 1) << "one Send is one connection to the server";
+}
+
+// The status bar keeps the last Send's outcome: while the box of a Send is up, the status bar
+// already tells that Send, not the one before it.
+TEST_F(DMSendMailTest, WhileASendsBoxIsUpTheStatusBarTellsThatSend)
+{
+    const SmtpSink sink;
+    const quint16 closedPort = closedLoopbackPort();
+    ASSERT_NE(closedPort, 0);
+    QString statusBar;
+    TResultStatusNote::install([&](const QString &text) { statusBar = text; });
+    QStringList statusUnderBox;
+    answerer->setBeforeAnswer([&] { statusUnderBox << statusBar; });
+    const struct {
+        quint16 port;
+        QStringList recipients;
+        QString status;
+    } sends[] = {
+        {closedPort, {"office@acme.example"}, QString("Email has not been sent.\n\nThe mail server 127.0.0.1 (port %1) does not answer.").arg(closedPort)},
+        {sink.port(), {"office@acme.example"}, "Your email has been sent to:\n\noffice@acme.example"},
+        {sink.port(), {}, "You have not specified any email recipients."},
+        {sink.port(), {"yard@acme.example"}, "Your email has been sent to:\n\nyard@acme.example"},
+    };
+    for (const auto &send : sends) {
+        useSink(sink, 0);
+        editSettings([&](TDMEmailSettings &s) { s.IdSMTPSettings.Port = send.port; });
+        TDMSendMail mail;
+        mail.UseMessageDialogs = true;
+        for (const QString &recipient : send.recipients)
+            mail.AddRecipients(recipient);
+        statusUnderBox.clear();
+        mail.ActionSendUsingSMTP->trigger();
+        ASSERT_EQ(statusUnderBox.size(), 1) << send.status.toStdString();
+        EXPECT_EQ(statusUnderBox.front().toStdString(), send.status.toStdString());
+        EXPECT_EQ(statusBar.toStdString(), send.status.toStdString()) << "after the box";
+    }
+    TResultStatusNote::install({});
 }
 
 TEST(AddressLists, TextsBecomeAddressesAsTheSplittingRuleSays)

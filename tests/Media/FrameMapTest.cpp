@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMouseEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
@@ -471,3 +472,47 @@ TEST_F(FrameMapTest, TheWebLinkWritesPlainNumbersUnderADecimalCommaLocale)
 }
 
 } // namespace
+
+// With no service nothing finds a record's place: the map's centre is the world's middle or the
+// previous record's place, and storing it would put the customer there.
+TEST_F(FrameMapTest, SaveLocationIsOfferedOnlyOverAPlaceSomebodyChose)
+{
+    Data::MemTable *table = customers();
+    Data::DataSource source(table);
+    std::unique_ptr<TFrameMap> frame = makeFrame();
+    frame->SetDataSource(&source);
+    table->first();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->cxButton1->isVisible());
+    EXPECT_FALSE(frame->cxButton1->isEnabled()) << "over 0, 0 with no place chosen";
+    frame->cxButton1->click();
+    frame->ActionMapSaveCenterPoint->trigger();
+    EXPECT_TRUE(table->fieldByName("location_longitude")->isNull()) << "nothing was stored";
+    EXPECT_EQ(table->state(), Data::DatasetState::Browse);
+
+    frame->resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->cxButton1->isEnabled()) << "a resize chooses no place";
+
+    table->next();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->cxButton1->isEnabled()) << "the record's own coordinates";
+    table->prior();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->cxButton1->isEnabled()) << "the previous record's place is not this one's";
+
+    // Dragging the map chooses the place under its centre.
+    Ui::MapControl *map = frame->dxMapControl1;
+    const QPoint from = map->rect().center();
+    QTest::mousePress(map, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(40, 25)), map->mapToGlobal(QPointF(from + QPoint(40, 25))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, from + QPoint(40, 25));
+    ASSERT_TRUE(frame->cxButton1->isEnabled());
+    frame->cxButton1->click();
+    EXPECT_EQ(table->state(), Data::DatasetState::Browse);
+    EXPECT_NEAR(table->fieldByName("location_latitude")->asFloat(), frame->GetCenterLatitude(), 1e-9);
+    EXPECT_NEAR(table->fieldByName("location_longitude")->asFloat(), frame->GetCenterLongitude(), 1e-9);
+    EXPECT_GT(std::abs(frame->GetCenterLongitude()), 1e-3) << "the dragged place, not 0, 0";
+}

@@ -80,6 +80,10 @@ TFrameQGrid::~TFrameQGrid()
         // A destructor cannot hand the failure on; the grid's layout is all that is lost.
         qWarning("%s", error.what());
     }
+    // The grid goes after this frame: an editor still open in it closes then and tells its
+    // change, which must not reach the frame's handlers any more.
+    disconnect(cxGridFrameQGridDBTableView1, nullptr, this, nullptr);
+    disconnect(DataSourceFrameQGrid, nullptr, this, nullptr);
 }
 
 void TFrameQGrid::create(QObject *owner)

@@ -308,6 +308,14 @@ void TDMSystem::ActionViewFullScreenExecute()
         Ui::RestorePlacement(form, FSavedPlacement);
 }
 
+void TDMSystem::LeaveFullScreenOf(QWidget *form)
+{
+    if (!form || !ActionViewFullScreen->isChecked())
+        return;
+    ActionViewFullScreen->setChecked(false);
+    Ui::RestorePlacement(form, FSavedPlacement);
+}
+
 void TDMSystem::leaveFullScreen()
 {
     if (ActionViewFullScreen->isChecked())

@@ -130,6 +130,11 @@ public slots:
     void cxEditRepositorySystemFileNamePropertiesButtonClick(QWidget *editor, int buttonIndex);
     void cxEditRepositorySystemButtonEditSendEmailPropertiesButtonClick(QWidget *editor, int buttonIndex);
 
+    // Puts the window back as it was before full screen and unchecks Full Screen; nothing when
+    // it is not full screen. For the main window's last moments, when it is no longer the
+    // program's main form and is hidden (the window manager has taken its state away by then).
+    void LeaveFullScreenOf(QWidget *form);
+
 private:
     void createActions();
     void createEditorItems();

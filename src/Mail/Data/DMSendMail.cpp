@@ -55,11 +55,12 @@ void appendNonEmpty(QStringList &list, const QStringList *lines)
 
 const QString notSetUp = QStringLiteral("Email is not set up: sending by SMTP is switched off, so this email was not sent.");
 
-// A mail that did not go, told in a dialog; the status bar keeps it as the last result.
+// A mail that did not go, told in a dialog; the status bar keeps it as the last result. The
+// status bar says it before the box goes up: under the box it would still tell the last Send.
 void showError(const QString &text)
 {
-    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
     TResultStatusNote::call(text);
+    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 } // namespace
@@ -218,34 +219,19 @@ void TDMSendMail::logSend(const QString &message3)
     DMLog->Flush();
 }
 
-// Why the mail server cannot take the mail now, or nothing when it answers. The server itself
-// is asked, never a host on the internet: a site's server may be on its own network.
-QString TDMSendMail::mailServerUnreachable(const QString &host, quint16 port, TDMEmailSettings &settings)
+// The send's own connect tells whether the server answers: a check before it would be a second
+// connection for one Send, and a server that takes the first may still fail the second.
+QString TDMSendMail::serverNotAnswering(const QString &host, quint16 port)
 {
-    if (host.trimmed().isEmpty())
-        return QStringLiteral("No mail server is set up: enter one on the Email page of the settings.");
-    bool reached = false;
-    const QString server = host.trimmed();
-    const bool asked = Ui::RunBeside(sendingTitle, QStringLiteral("Connecting to the mail server %1...").arg(server),
-                                     [&](const std::atomic_bool &) { reached = settings.IsHostReachable(server, port); });
-    if (!asked)
-        return cancelledText;
-    if (!reached)
-        return QStringLiteral("The mail server %1 (port %2) does not answer.").arg(server).arg(port);
-    return QString();
+    return QStringLiteral("The mail server %1 (port %2) does not answer.").arg(host.trimmed()).arg(port);
 }
 
 void TDMSendMail::ActionSendUsingSMTPExecute()
 {
     m_lastSendWent = false;
     TDMEmailSettings settings;
-    const QString unreachable = mailServerUnreachable(settings.IdSMTPSettings.Host, settings.IdSMTPSettings.Port, settings);
-    if (unreachable == cancelledText) {
-        showCancelled();
-        return;
-    }
-    if (!unreachable.isEmpty()) {
-        ShowNotSent(unreachable);
+    if (settings.IdSMTPSettings.Host.trimmed().isEmpty()) {
+        ShowNotSent(QStringLiteral("No mail server is set up: enter one on the Email page of the settings."));
         return;
     }
     try {
@@ -296,6 +282,10 @@ void TDMSendMail::sendPrepared(TDMEmailSettings &settings)
             return;
         }
     } catch (const Sys::SmtpError &error) {
+        if (!error.serverReached()) {
+            ShowNotSent(serverNotAnswering(settings.IdSMTPSettings.Host, settings.IdSMTPSettings.Port));
+            return;
+        }
         if (error.stage() == Sys::SmtpError::Stage::Session && !m_to.isEmpty())
             throw;
         reportTransferFailure(error.message());
@@ -327,8 +317,8 @@ void TDMSendMail::ShowSentMessage()
 {
     const QString head = QStringLiteral("Your email has been sent to:\n\n");
     if (UseMessageDialogs) {
-        Ui::MessageDlg(head + m_to.join(QLatin1Char('\n')), Ui::MsgDlgType::Information, Ui::mbOK);
         TResultStatusNote::call(head + CommaText(m_to));
+        Ui::MessageDlg(head + m_to.join(QLatin1Char('\n')), Ui::MsgDlgType::Information, Ui::mbOK);
         return;
     }
     if (DMAlertWindowHelpers)
@@ -352,8 +342,8 @@ void TDMSendMail::showCancelled()
     logSend(cancelledText);
     const QString text = QStringLiteral("Email has not been sent.\n\n") + cancelledText;
     if (UseMessageDialogs) {
-        Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
         TResultStatusNote::call(text);
+        Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
     } else if (DMAlertWindowHelpers) {
         DMAlertWindowHelpers->ShowResult(QStringLiteral("Email Not Sent"), text, TDMAlertWindowHelpers::ImageInformation);
     }
@@ -380,8 +370,8 @@ QString TDMSendMail::DefaultClientStatusText(int exitCode)
 void TDMSendMail::showDefaultClientStatus(const QString &text, bool dialogs)
 {
     if (dialogs) {
-        Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
         TResultStatusNote::call(text);
+        Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
     } else if (DMAlertWindowHelpers) {
         DMAlertWindowHelpers->ShowResult(QStringLiteral("Error"), text, TDMAlertWindowHelpers::ImageError);
     }

@@ -87,7 +87,7 @@ private:
     void takeSendingRoutes(const TDMEmailSettings &settings);
     static void addAddresses(QStringList &list, const QString &text);
     void logSend(const QString &message3);
-    static QString mailServerUnreachable(const QString &host, quint16 port, TDMEmailSettings &settings);
+    static QString serverNotAnswering(const QString &host, quint16 port);
     void reportTransferFailure(const QString &message);
     void sendPrepared(TDMEmailSettings &settings);
     static void showDefaultClientStatus(const QString &text, bool dialogs);

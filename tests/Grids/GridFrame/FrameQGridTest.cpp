@@ -2,12 +2,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -444,6 +446,46 @@ TEST_F(FrameQGridTest, TheLayoutLevelMakesItsCardsOnlyWhenTheyAreShown)
     layout->setViewMode(Ui::GridLayoutView::ViewMode::MultiRow);
     QCoreApplication::processEvents();
     EXPECT_EQ(cards(), 10) << "every row of the list, the one added while hidden too";
+}
+
+} // namespace
+
+namespace {
+
+// A site clicks a cell once and types: the editor opens with the first key typed, whether the
+// grid opens its editor on a click or not, and the record holds every key.
+TEST_F(FrameQGridTest, TypingOnAClickedCellStartsItsEditorWithTheKeyTyped)
+{
+    auto frame = openGrid();
+    Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+    frame->resize(700, 400);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTableView *table = view->table();
+    for (const bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "immediate editor" : "editor on demand");
+        view->options.immediateEditor = immediate;
+        view->optionsChanged();
+        const int customer = int(view->columns().indexOf(view->findColumnByFieldName(QStringLiteral("customer_id"))));
+        for (const int row : {2, 2}) { // a row not current yet, then the current one
+            const QModelIndex cell = table->model()->index(row, customer);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+            QApplication::processEvents();
+            for (const char key : QByteArray("ZETA"))
+                QTest::keyClick(QApplication::focusWidget(), key);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            if (tickets.isEditing())
+                tickets.post();
+            EXPECT_EQ(tickets.recNo(), 3);
+            EXPECT_EQ(tickets.fieldByName(QStringLiteral("customer_id"))->asString().toStdString(), "ZETA");
+            tickets.edit();
+            tickets.fieldByName(QStringLiteral("customer_id"))->setAsString(QStringLiteral("CORA"));
+            tickets.post();
+        }
+    }
+    // The frame goes while shown, straight after the typing, as a window closed at once.
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Media/Screens/Map/FrameMap.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -229,6 +231,8 @@ void TFrameMap::createLayout()
     dxLayoutItemSaveCenterPoint = plainItem(bottom, QStringLiteral("dxLayoutItemSaveCenterPoint"), QStringLiteral("Save Location"), cxButton1);
     dxLayoutItemSearchByAddress->setVisible(false);
     dxLayoutItemSaveCenterPoint->setVisible(false);
+    offerSaveLocation(false);
+    connect(dxMapControl1, &Ui::MapControl::centerPointChanged, this, [this] { mapCenterMoved(); });
     dxLayoutControl1->clearUndoHistory();
     dxLayoutControl1->endUpdate();
 }
@@ -340,10 +344,13 @@ void TFrameMap::DataSourceDataChange(Data::Field *field)
         return;
     if (FFieldDescription)
         cxComboBoxSearch->setEditText(FFieldDescription->asString());
-    if (hasValue(FFieldLatitude) && hasValue(FFieldLongitude))
+    if (hasValue(FFieldLatitude) && hasValue(FFieldLongitude)) {
         SetLocation(FFieldLatitude->asFloat(), FFieldLongitude->asFloat());
-    else
-        ActionMapSearchByAddress->trigger();
+        return;
+    }
+    // The map still stands where the previous record put it: that is not this record's place.
+    offerSaveLocation(false);
+    ActionMapSearchByAddress->trigger();
 }
 
 void TFrameMap::ShowCurrentRecord()
@@ -364,6 +371,23 @@ void TFrameMap::SetLocation(double latitude, double longitude)
     dxMapControl1->zoomToRegion({latitude + 0.005, longitude - 0.005}, {latitude - 0.005, longitude + 0.005});
     dxMapControl1->setCenterPoint({latitude, longitude});
     dxMapControl1->setPushpin({latitude, longitude});
+    offerSaveLocation(true);
+}
+
+void TFrameMap::offerSaveLocation(bool placeChosen)
+{
+    FOfferedLatitude = GetCenterLatitude();
+    FOfferedLongitude = GetCenterLongitude();
+    ActionMapSaveCenterPoint->setEnabled(placeChosen);
+    dxLayoutItemSaveCenterPoint->setEnabled(placeChosen);
+    cxButton1->setEnabled(placeChosen);
+}
+
+void TFrameMap::mapCenterMoved()
+{
+    constexpr double SamePlace = 1e-9;
+    if (std::abs(GetCenterLatitude() - FOfferedLatitude) > SamePlace || std::abs(GetCenterLongitude() - FOfferedLongitude) > SamePlace)
+        offerSaveLocation(true);
 }
 
 double TFrameMap::GetCenterLatitude() const
@@ -480,7 +504,7 @@ void TFrameMap::dxMapControl1AzureMapGeocodeProvider1Response(const Ui::MapGeoco
 void TFrameMap::ActionMapSaveCenterPointExecute()
 {
     Data::Dataset *dataset = FDataSource->dataSet();
-    if (!dataset)
+    if (!dataset || !ActionMapSaveCenterPoint->isEnabled())
         return;
     if (dataset->state() != Data::DatasetState::Edit && dataset->state() != Data::DatasetState::Insert)
         dataset->edit();

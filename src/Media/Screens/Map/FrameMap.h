@@ -130,11 +130,19 @@ private:
     // The base layer's tileset and whether the road labels are drawn over it.
     void showView(Ui::MapTileLayer *base, bool labels);
     QString tileTemplate(const QString &tileset) const;
+    // "Save Location" stores the map's centre: it is offered only once the centre is a place
+    // somebody chose (the record's coordinates, a search's answer, the map dragged there).
+    void offerSaveLocation(bool placeChosen);
+    void mapCenterMoved();
 
     QNetworkAccessManager *FNetwork;
     QString FSearchText;
     double FLatitude = 0;
     double FLongitude = 0;
+    // Where the centre stood when "Save Location" was last offered or withdrawn: a resize that
+    // keeps the centre chooses nothing.
+    double FOfferedLatitude = 0;
+    double FOfferedLongitude = 0;
     // The frame's own data source, following the dataset of the one it was given.
     Data::DataSource *FDataSource;
     QPointer<Data::Field> FFieldLatitude;

@@ -149,7 +149,11 @@ void SendSmtpMessage(const SmtpAccount &account, const QString &sender, const QS
     if (code == CURLE_USE_SSL_FAILED)
         text = QStringLiteral("The server %1 offers no TLS (STARTTLS); the log-in is not sent over a plain connection. (%2)")
                    .arg(account.host, text);
-    throw SmtpError(text, failedBeforeTransfer(code) ? SmtpError::Stage::Session : SmtpError::Stage::Transfer);
+    curl_off_t connectedAfter = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+    const bool reached = code != CURLE_COULDNT_RESOLVE_HOST && code != CURLE_COULDNT_CONNECT &&
+                         !(code == CURLE_OPERATION_TIMEDOUT && connectedAfter == 0);
+    throw SmtpError(text, failedBeforeTransfer(code) ? SmtpError::Stage::Session : SmtpError::Stage::Transfer, reached);
 }
 
 } // namespace Sys

@@ -39,11 +39,15 @@ public:
     // Where the exchange failed: before the message was handed over (connect, TLS, log-in) or
     // while it was (envelope, data).
     enum class Stage { Session, Transfer };
-    SmtpError(QString message, Stage stage) : VdError(std::move(message)), m_stage(stage) {}
+    SmtpError(QString message, Stage stage, bool serverReached = true) : VdError(std::move(message)), m_stage(stage), m_serverReached(serverReached) {}
     Stage stage() const { return m_stage; }
+    // False when no connection to the server was made at all (unknown host, refused, no answer
+    // to the connect).
+    bool serverReached() const { return m_serverReached; }
 
 private:
     Stage m_stage;
+    bool m_serverReached;
 };
 
 // The TLS mode the exchange really uses: a log-in never goes over a plain connection, so with a

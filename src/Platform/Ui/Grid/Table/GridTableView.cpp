@@ -559,9 +559,10 @@ void GridTableView::applyOptionsToTable()
     m_rowChecks->setVisible(options.checkBoxesOnRows);
     m_table->setShowGrid(options.gridLines != GridLines::None);
     m_table->setGridStyle(Qt::SolidLine);
-    const QAbstractItemView::EditTriggers onDemand = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
-    m_table->setEditTriggers(options.immediateEditor ? onDemand | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed
-                                                     : onDemand);
+    // Typing on an editable cell always starts its editor with the key typed; without the
+    // immediate editor only a click does not open it.
+    const QAbstractItemView::EditTriggers onDemand = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+    m_table->setEditTriggers(options.immediateEditor ? onDemand | QAbstractItemView::SelectedClicked : onDemand);
     m_table->horizontalHeader()->setTextElideMode(options.headerEllipsis ? Qt::ElideRight : Qt::ElideNone);
 }
 
