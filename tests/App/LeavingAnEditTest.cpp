@@ -17,6 +17,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -518,10 +519,17 @@ TEST_F(LeavingAnEdit, CtrlSInAnInspectorCellStoresWhatTheCellHolds)
 // ticket's row, and Yes leaves without it.
 TEST_F(LeavingAnEdit, AWeighingScreenAsksBeforeATypedTicketIsDroppedAndNoStaysWithIt)
 {
+    // Each screen's ticket, as the screen composes it.
+    const auto standardTicket = [](QWidget *page) { return qobject_cast<TFrameTicket *>(page)->DataSourceTicketScratchPad->dataSet(); };
     const struct {
         int viewType;
         const char *screen;
-    } screens[] = {{1, "TFrameTicket"}, {6, "TFrameTicketCompact"}};
+        std::function<const Data::Dataset *(QWidget *)> ticket;
+    } screens[] = {
+        {1, "TFrameTicket", standardTicket},
+        {6, "TFrameTicketCompact", standardTicket},
+        {2, "TFrameTicketAgri", [](QWidget *page) { return qobject_cast<TFrameTicketAgri *>(page)->DataSourceTicketScratchPad->dataSet(); }},
+    };
     const struct {
         const char *box;
         const char *field;
@@ -558,9 +566,9 @@ TEST_F(LeavingAnEdit, AWeighingScreenAsksBeforeATypedTicketIsDroppedAndNoStaysWi
                 settle();
                 form->activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
-                auto *ticket = qobject_cast<TFrameTicket *>(tile->detail());
-                ASSERT_NE(ticket, nullptr);
-                auto *typedInto = ticket->findChild<QWidget *>(QLatin1String(box.box));
+                QWidget *page = tile->detail();
+                ASSERT_NE(page, nullptr);
+                auto *typedInto = page->findChild<QWidget *>(QLatin1String(box.box));
                 ASSERT_NE(typedInto, nullptr);
                 ASSERT_TRUE(typedInto->isEnabled());
                 QTest::mouseClick(typedInto, Qt::LeftButton);
@@ -576,7 +584,7 @@ TEST_F(LeavingAnEdit, AWeighingScreenAsksBeforeATypedTicketIsDroppedAndNoStaysWi
                 EXPECT_EQ(answers->texts().mid(before), QStringList{DropTheTicket});
                 EXPECT_EQ(asked, QStringList{tile->text() + QStringLiteral(" | ") + title}) << "asked after the screen went";
                 EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "No stays";
-                const Data::Dataset *pad = ticket->DataSourceTicketScratchPad->dataSet();
+                const Data::Dataset *pad = screen.ticket(page);
                 EXPECT_EQ(pad->fieldByName(QLatin1String(box.field))->asString(), QLatin1String(box.typed)) << "the ticket holds what was typed";
                 if (auto *memo = qobject_cast<QPlainTextEdit *>(typedInto))
                     EXPECT_EQ(memo->toPlainText(), QLatin1String(box.typed));

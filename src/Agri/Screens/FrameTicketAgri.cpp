@@ -156,6 +156,18 @@ void TFrameTicketAgri::AfterConstruction()
             FSides->arrange();
     });
     FrameResize();
+    // The lists and settings have filled in what comes with every ticket.
+    rememberTicketAsItCame();
+}
+
+void TFrameTicketAgri::rememberTicketAsItCame()
+{
+    FTicketAsItCame.Remember(DataSourceTicketScratchPad ? DataSourceTicketScratchPad->dataSet() : nullptr);
+}
+
+bool TFrameTicketAgri::AskToLeaveTheTicket()
+{
+    return FTicketAsItCame.AskToLeave(this, DataSourceTicketScratchPad ? DataSourceTicketScratchPad->dataSet() : nullptr, cxDBMemoNote);
 }
 
 void TFrameTicketAgri::BeforeDestruction()
@@ -602,6 +614,10 @@ void RegisterAgriTicketScreen()
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         if (auto *agri = qobject_cast<TFrameTicketAgri *>(page))
             agri->TimerOpenScale->start();
+    };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
+        auto *agri = qobject_cast<TFrameTicketAgri *>(page);
+        return !agri || agri->AskToLeaveTheTicket();
     };
     TileScreens::Register(QStringLiteral("TFrameTicketAgri"), std::move(screen));
 }

@@ -11,6 +11,7 @@
 
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
+#include "Tickets/Screen/Shared/TicketAsItCame.h"
 
 class QAction;
 class ShownWeightUnit;
@@ -95,6 +96,9 @@ public:
 
     // Live weight (whole numbers in the scale unit).
     void ShowScaleWeight();
+    // Asks before a ticket the operator typed into is dropped by leaving the screen; true when
+    // it may go.
+    bool AskToLeaveTheTicket();
     void SetCurrentWeight(int weight);
     // The unit the figures beside the gauge show (this computer's ticket unit) against the
     // database's; the Tare total in it, each tare of the row converted as the ticket converts it.
@@ -552,4 +556,8 @@ private:
     int FSideOffset = 0;
     // The lists beside the ticket, or below it on a narrow page.
     std::unique_ptr<TSidesToTheWidth> FSides;
+    // The operator's fields of the ticket as it came (new, after a stored load, or a load taken
+    // from the weighed-in list): what the operator typed since differs from them.
+    void rememberTicketAsItCame();
+    TicketAsItCame FTicketAsItCame;
 };

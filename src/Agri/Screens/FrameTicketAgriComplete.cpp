@@ -246,10 +246,10 @@ int TFrameTicketAgri::CompleteTicket()
         return -1;
 
     int serial = -1;
+    bool stored = false;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        bool stored = false;
         serial = storeOnePassTicket(tare, signature.get(), stored);
         // A stored ticket has used the weight, whatever failed after it: the next truck is
         // weighed afresh.
@@ -257,6 +257,9 @@ int TFrameTicketAgri::CompleteTicket()
             resetAfterCompletion();
     }
     followStoredOrder();
+    // What the stored load leaves on the screen for the next truck is nothing typed.
+    if (stored)
+        rememberTicketAsItCame();
     return serial;
 }
 

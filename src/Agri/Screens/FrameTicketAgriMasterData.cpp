@@ -401,6 +401,7 @@ void TFrameTicketAgri::ActionTicketNewExecute()
         update->trigger();
     ActionPrintWeighedInTicket->setEnabled(false);
     setFocus();
+    rememberTicketAsItCame();
 }
 
 void TFrameTicketAgri::_DataSourceItemsStateChange(Data::DataSource *source)

@@ -303,6 +303,7 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
     ShowTotalTare(list);
     // The weigh-out's net at once, not at the scale's next reading.
     SetCurrentWeight(CurrentWeight);
+    rememberTicketAsItCame();
 }
 
 void TFrameTicketAgri::CopyContainersToTable()

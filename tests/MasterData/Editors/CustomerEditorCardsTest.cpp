@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <functional>
+#include <QToolButton>
 
 #include "MasterDataEditorsFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -12,6 +14,7 @@
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "support/Operator/Dialogs.h"
 
 namespace {
@@ -258,6 +261,76 @@ TEST_P(MasterDataEditorsTest, ACustomerWithoutAnIdIsRefusedAndWhatWasTypedStays)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND name = 'Gravel Works'")), 1);
     EXPECT_EQ(customers->state(), Data::DatasetState::Browse);
     leaveTile(tile);
+}
+
+
+// The inspector's row of the field, as the inspector shows it; empty where it has none.
+QString inspectorValue(QAbstractItemView *inspector, const QString &caption)
+{
+    QAbstractItemModel *model = inspector->model();
+    QString shown;
+    std::function<void(const QModelIndex &)> look = [&](const QModelIndex &parent) {
+        for (int row = 0; model && row < model->rowCount(parent) && shown.isEmpty(); ++row) {
+            const QModelIndex captionCell = model->index(row, 0, parent);
+            if (captionCell.data().toString().remove(QLatin1Char(':')).trimmed() == caption)
+                shown = model->index(row, 1, parent).data().toString();
+            else
+                look(captionCell);
+        }
+    };
+    look(QModelIndex());
+    return shown;
+}
+
+// The Inspector button of a record editor shows the current record in the inspector at once.
+// The customer editor has no inspector: it offers no button, and an inspector state saved on
+// this computer (the layout the editor is left in) does not bring back an empty one.
+TEST_P(MasterDataEditorsTest, TheInspectorButtonShowsTheCurrentRecordAtOnceAndTheCustomerEditorOffersNone)
+{
+    REQUIRE_READY();
+    const struct {
+        const char *screen;
+        const char *insert;
+        const char *caption;
+        const char *value;
+    } editors[] = {
+        {"TFrameEditorTruck", "INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T100', 'Semi', 'Stone Yard', 16000)", "Truck ID", "T100"},
+        {"TFrameEditorMaterial", "INSERT INTO vndrel30_material (material_code, description) VALUES ('M7', 'Pea gravel')", "Description", "Pea gravel"},
+    };
+    for (const auto &entry : editors) {
+        SCOPED_TRACE(entry.screen);
+        module->GetConnection()->execSQL(QLatin1String(entry.insert));
+        OpenTile tile = openTile(QLatin1String(entry.screen));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(showActive(editor));
+        auto *button = editor->findChild<QToolButton *>(QStringLiteral("cxButtonLayoutVisibleInspector"));
+        ASSERT_TRUE(button && button->isVisible()) << "the editor offers its inspector";
+        ASSERT_FALSE(editor->cxDBVerticalGridFrameEditor->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->cxDBVerticalGridFrameEditor->isVisible(); }, 3000)) << "the click shows the inspector";
+        EXPECT_EQ(inspectorValue(editor->cxDBVerticalGridFrameEditor, QLatin1String(entry.caption)), QLatin1String(entry.value));
+        leaveTile(tile);
+    }
+
+    OpenTile customers = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditorCustomer *>(customers.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(showActive(editor));
+    auto *button = editor->findChild<QToolButton *>(QStringLiteral("cxButtonLayoutVisibleInspector"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible()) << "a button that can show nothing";
+    // The state of the views is kept on this computer when the editor is left.
+    editor->ActionLayoutVisibleInspector->setChecked(true);
+    leaveTile(customers);
+    customers = openTile(QStringLiteral("TFrameEditorCustomer"));
+    editor = qobject_cast<TFrameEditorCustomer *>(customers.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(showActive(editor));
+    // Long enough for a view to come up after the page shows (the inspector above did at once).
+    QTest::qWait(300);
+    EXPECT_FALSE(editor->cxDBVerticalGridFrameEditor->isVisibleTo(editor)) << "an empty inspector";
+    leaveTile(customers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomerChildCards, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);

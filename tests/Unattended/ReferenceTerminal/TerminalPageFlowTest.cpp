@@ -1,4 +1,5 @@
 #include "TerminalFixture.h"
+#include "Shell/TileScreens.h"
 
 namespace {
 
@@ -212,6 +213,44 @@ TEST_P(TerminalPageFlow, ACarouselPaintsOnceForEachChangeThatReadsItsListAgain)
     ASSERT_TRUE(WaitFor([&] { return cards->recordCount() == 3; }, 8000));
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(cards->paintCount() - before, 1);
+}
+
+// Leaving the terminal's tile asks while a driver's operation is under way: No, the default,
+// keeps the terminal on the driver's page with the operation; Yes lets it go. Before a driver
+// has started one, leaving asks nothing.
+TEST_P(TerminalPageFlow, LeavingTheTileWithAnOperationUnderWayAsksAndNoKeepsTheOperation)
+{
+    if (halvenrow())
+        RegisterHalvenrowKioskScreen();
+    else
+        RegisterUnattendedTerminalScreen();
+    const TTileScreen *screen = TileScreens::Find(kioskName());
+    ASSERT_TRUE(screen && screen->beforeLeave);
+    TTileScreenContext context;
+    const QString question = QStringLiteral("A driver has an operation under way at this terminal. Leave the terminal and cancel it?");
+    open();
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageVehicleType);
+    {
+        DialogAnswerer answers(Ui::mbNo);
+        EXPECT_TRUE(screen->beforeLeave(frame.get(), context)) << "nothing under way";
+        EXPECT_EQ(answers.texts(), QStringList());
+    }
+    tapCard(Page::PageVehicleType, "QD");
+    press(Button::Next);
+    ASSERT_EQ(page(), Page::PageOperation);
+    ASSERT_TRUE(frame->OperationStarted());
+
+    DialogAnswerer answers(Ui::mbNo);
+    EXPECT_FALSE(screen->beforeLeave(frame.get(), context)) << "No stays";
+    EXPECT_EQ(answers.texts(), QStringList{question});
+    EXPECT_EQ(page(), Page::PageOperation) << "the driver's page";
+    EXPECT_TRUE(frame->OperationStarted()) << "the operation";
+    EXPECT_EQ(current(frame->DataModule()->QueryTruck, "truck_id"), "T4") << "the driver's choice";
+
+    answers.setButton(Ui::mbYes);
+    EXPECT_TRUE(screen->beforeLeave(frame.get(), context)) << "Yes leaves";
+    EXPECT_EQ(answers.texts(), (QStringList{question, question}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalPageFlow, EveryKiosk(), unattendedCaseName);

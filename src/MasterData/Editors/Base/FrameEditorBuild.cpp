@@ -275,8 +275,14 @@ void TFrameEditor::createLayout()
     refresh->setVisible(false);
     for (QAction *action : {ActionQGridExpandAll, ActionQGridCollapseAll, ActionQGridToggleGridLines, ActionBestFit,
                             ActionQGridFindPanelVisible, ActionQGridFilterBoxVisible, ActionLayoutVisibleEditControls,
-                            ActionLayoutVisibleInspector, ActionLayoutVisibleGrid})
-        addItem(QStringLiteral("dxLayoutItem") + action->objectName().mid(6), captionOf(action), viewButton(this, action));
+                            ActionLayoutVisibleInspector, ActionLayoutVisibleGrid}) {
+        Ui::LayoutItem *item = addItem(QStringLiteral("dxLayoutItem") + action->objectName().mid(6), captionOf(action), viewButton(this, action));
+        // A command or view the editor does not offer (its action hidden) has no button either.
+        connect(action, &QAction::visibleChanged, item, [item, action] { item->setVisible(action->isVisible()); });
+    }
+    // A view the editor does not offer does not show, whatever state it was saved in.
+    for (QAction *view : {ActionLayoutVisibleEditControls, ActionLayoutVisibleInspector, ActionLayoutVisibleGrid})
+        connect(view, &QAction::visibleChanged, this, [this] { ShowGroupsFromActions(); });
     auto *gridLayout = new QToolButton(this);
     gridLayout->setObjectName(QStringLiteral("cxButtonQGridLayout"));
     gridLayout->setText(QStringLiteral("Grid Layout"));

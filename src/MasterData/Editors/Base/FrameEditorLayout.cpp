@@ -94,9 +94,10 @@ void TFrameEditor::SetViewActionHint(QAction *action)
 
 void TFrameEditor::ShowGroupsFromActions()
 {
-    dxLayoutControl1GroupEditControls->setVisible(ActionLayoutVisibleEditControls->isChecked());
-    dxLayoutControl1GroupInspector->setVisible(ActionLayoutVisibleInspector->isChecked());
-    dxLayoutControl1GroupGrid->setVisible(ActionLayoutVisibleGrid->isChecked());
+    const auto shown = [](const QAction *view) { return view->isChecked() && view->isVisible(); };
+    dxLayoutControl1GroupEditControls->setVisible(shown(ActionLayoutVisibleEditControls));
+    dxLayoutControl1GroupInspector->setVisible(shown(ActionLayoutVisibleInspector));
+    dxLayoutControl1GroupGrid->setVisible(shown(ActionLayoutVisibleGrid));
     const bool inspector = dxLayoutControl1GroupInspector->isVisible();
     const bool grid = dxLayoutControl1GroupGrid->isVisible();
     dxLayoutControl1GroupGridControls->setVisible(inspector || grid);

@@ -9,6 +9,7 @@
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Frame/FrameTicketComponents.h"
+#include "Tickets/Screen/Shared/TicketAsItCame.h"
 
 class QAction;
 class QComboBox;
@@ -416,6 +417,5 @@ private:
     // The operator's fields of the ticket on the screen as it came (new, or a weigh-in taken
     // from the list): what the operator typed since differs from them.
     void rememberTicketAsItCame();
-    bool ticketTypedInto() const;
-    QHash<QString, QVariant> FTicketAsItCame;
+    TicketAsItCame FTicketAsItCame;
 };

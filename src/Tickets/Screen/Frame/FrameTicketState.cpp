@@ -19,8 +19,6 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Application.h"
-#include "Platform/Ui/Core/TypedValueHandOver.h"
-#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
@@ -338,54 +336,14 @@ void TFrameTicket::ActionTicketNewExecute()
 
 // ---- leaving with a ticket typed ----
 
-namespace {
-
-// The fields the operator fills in on the screen; the company, the ticket unit and who weighs
-// come with every new ticket from the site's settings.
-constexpr const char *operatorFields[] = {
-    "truck_id",  "vehicle_type", "carrier_id", "driver", "tare", "trailer_1", "carrier_id_trailer_1", "trailer_1_tare", "trailer_2",
-    "carrier_id_trailer_2", "trailer_2_tare", "customer_id", "contract_id", "purchase_order", "item", "material_code", "item_qty",
-    "source", "zone", "placed_at", "station", "note",
-};
-
-} // namespace
-
 void TFrameTicket::rememberTicketAsItCame()
 {
-    FTicketAsItCame.clear();
-    const Data::Dataset *pad = DataSourceTicketScratchPad ? DataSourceTicketScratchPad->dataSet() : nullptr;
-    if (!pad || !pad->isActive())
-        return;
-    for (const char *name : operatorFields)
-        if (const Data::Field *field = pad->findField(QLatin1String(name)))
-            FTicketAsItCame.insert(field->fieldName(), field->value());
-}
-
-bool TFrameTicket::ticketTypedInto() const
-{
-    const Data::Dataset *pad = DataSourceTicketScratchPad ? DataSourceTicketScratchPad->dataSet() : nullptr;
-    if (!pad || !pad->isActive())
-        return false;
-    if (!cxDBMemoNote->toPlainText().trimmed().isEmpty() && cxDBMemoNote->toPlainText() != FTicketAsItCame.value(QStringLiteral("note")).toString())
-        return true;
-    for (auto came = FTicketAsItCame.cbegin(); came != FTicketAsItCame.cend(); ++came) {
-        const Data::Field *field = pad->findField(came.key());
-        // An empty text and no value are the same nothing.
-        if (field && !Data::SameValue(field->value(), came.value()) && !(field->asString().isEmpty() && came.value().toString().isEmpty()))
-            return true;
-    }
-    return false;
+    FTicketAsItCame.Remember(DataSourceTicketScratchPad ? DataSourceTicketScratchPad->dataSet() : nullptr);
 }
 
 bool TFrameTicket::AskToLeaveTheTicket()
 {
-    Ui::HandTypedValuesToTheirRows(this);
-    if (!ticketTypedInto())
-        return true;
-    // Enter keeps the ticket: dropping typed work takes a deliberate Yes.
-    return Ui::MessageDlg(QStringLiteral("This ticket has not been weighed, and a ticket is kept only once it is weighed. Leave it, and lose what "
-                                         "was typed?"),
-                          Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
+    return FTicketAsItCame.AskToLeave(this, DataSourceTicketScratchPad ? DataSourceTicketScratchPad->dataSet() : nullptr, cxDBMemoNote);
 }
 
 // ---- scratch-pad data ----
