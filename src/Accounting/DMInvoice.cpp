@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 
+#include "Database/RowRefusalTold.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/SideSessionWork.h"
@@ -300,6 +301,6 @@ void TDMInvoice::QueryInvoiceAfterDelete(Data::Dataset *dataset)
 
 void TDMInvoice::ReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
 {
-    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
+    TellRowRefused(dataset, error);
     action = Data::ReconcileAction::Cancel;
 }

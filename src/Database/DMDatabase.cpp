@@ -34,6 +34,7 @@
 #include "Database/Schema/SchemaRunner.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
@@ -614,8 +615,19 @@ int TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset)
         return 0;
     const int result = ApplyAndCommitUpdates(dataset, 0);
     // With an active alerter the refresh comes from the event the table's triggers raise.
-    if ((!FEventAlerter || !FEventAlerter->GetActive()) && !dataset->updatesPending())
+    if ((FEventAlerter && FEventAlerter->GetActive()) || dataset->updatesPending())
+        return result;
+    if (result == 0) {
         dataset->refresh();
+        return result;
+    }
+    // A refused row was told by the reconcile handler, once. Reading the rows again shows what is
+    // stored; where the database cannot give them either (its table or column gone), that is the
+    // same refusal and is not told a second time, in the engine's words.
+    try {
+        dataset->refresh();
+    } catch (const Data::DbError &) {
+    }
     return result;
 }
 

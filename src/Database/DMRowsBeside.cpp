@@ -4,6 +4,7 @@
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Helpers/LockWait.h"
+#include "Database/RowRefusalTold.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
@@ -44,7 +45,10 @@ bool TDMRowsBeside::StoreChangeTellingOnce(Data::Query &query, bool deleting, co
     // Nothing that was not stored goes unsaid, also where the database gave no words for it.
     const QString unsaid = deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
                                     : QStringLiteral("The record could not be saved. Nothing was saved; try again.");
-    Ui::MessageDlg(result.message.isEmpty() ? unsaid : result.message, Ui::MsgDlgType::Error, Ui::mbOK);
+    if (result.message.isEmpty())
+        Ui::MessageDlg(unsaid, Ui::MsgDlgType::Error, Ui::mbOK);
+    else
+        TellRowRefused(&query, Data::DbError(result.message, result.code));
     return false;
 }
 
@@ -53,7 +57,7 @@ ChangesBeside::Outcome TDMRowsBeside::StoreBeside(Data::Query &query, const QStr
     const QScopedValueRollback storing(FStoringBeside, true);
     const ChangesBeside::Result result = ChangesBeside::Apply(query, text);
     if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed && !result.message.isEmpty())
-        Ui::MessageDlg(result.message, Ui::MsgDlgType::Error, Ui::mbOK);
+        TellRowRefused(&query, Data::DbError(result.message, result.code));
     return result.outcome;
 }
 

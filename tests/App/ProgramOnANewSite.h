@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -71,7 +73,28 @@ protected:
         settings.Database = scratch->name();
         settings.User_Name = address->user;
         settings.Password = address->password;
+        if (pg && siteLogin)
+            ASSERT_NO_FATAL_FAILURE(keepRecordsAsTheSitesLogin(settings));
         settings.ODBCAdvanced = pg ? QStringLiteral("port=%1;connect_timeout=30").arg(address->port) : QStringLiteral("Port=%1").arg(address->port);
+    }
+    // As a site has it: the program logs in as a login that owns the site's database and no more,
+    // so that what is revoked from it holds (the server's own superuser is let through anything).
+    void keepRecordsAsTheSitesLogin(TFDConnectionSettings &settings)
+    {
+        const QString login = scratch->name() + QStringLiteral("_site");
+        const QString password = QStringLiteral("weighbridge");
+        const QString connection = scratch->name() + QStringLiteral("_grants");
+        QSqlDatabase admin = scratch->open(connection);
+        for (const QString &sql : {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(login, password),
+                                   QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(scratch->name(), login)}) {
+            QSqlQuery query(admin);
+            ASSERT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        admin.close();
+        admin = {};
+        QSqlDatabase::removeDatabase(connection);
+        settings.User_Name = login;
+        settings.Password = password;
     }
     static void settle()
     {
@@ -82,6 +105,8 @@ protected:
         QTest::qWait(50);
     }
 
+    // Whether the records on PostgreSQL are kept by a login of the site's own (not the server's superuser).
+    bool siteLogin = false;
     QTemporaryDir folder;
     std::unique_ptr<ScratchDatabase> scratch;
     std::unique_ptr<DialogAnswerer> answers;

@@ -2,6 +2,7 @@
 // the site's words, once, and stays usable: the engine's words go to the program's log for whoever
 // looks after the database, and once the table is back the same tile opens its page.
 #include <QFile>
+#include <QLineEdit>
 #include <functional>
 
 #include "Database/DMDatabase.h"
@@ -9,9 +10,14 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/GridCell.h"
 
 namespace {
 
@@ -21,6 +27,7 @@ class TilesOnARefusingDatabase : public testing::TestWithParam<Engine>, public P
 protected:
     void SetUp() override
     {
+        siteLogin = true;
         if (GetParam() == Engine::PostgreSQL) {
             VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
             ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
@@ -122,6 +129,86 @@ TEST_P(TilesOnARefusingDatabase, ARefusalAfterThePageShowedIsToldInItsBoxAlone)
     execute(QStringLiteral("ALTER TABLE vndrel30_zone_away RENAME TO vndrel30_zone"));
     form->ActionHome->trigger();
     settle();
+}
+
+// A row typed into a reference list that the database will not store (its table is not there, or
+// this computer's login may not change it): told once, in the site's words, what was
+// not saved and whom to ask, with no corner note beside it; the engine's words in the log, the
+// typed row still open with what was typed, and once the database is mended the same Enter stores
+// it.
+TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWordsAndStaysAsTyped)
+{
+    const struct {
+        Ui::TileItem *TFormMain::*tile;
+        const char *table;
+        const char *code;
+        const char *text;
+        const char *row; // the columns and values of the row the list starts on
+    } lists[] = {
+        {&TFormMain::dxTileControl1ItemEditorZone, "vndrel30_zone", "zone", "description", "(zone, vehicle_type, description) VALUES ('GRAVEL', 'TIPPER', 'Gravel run')"},
+        {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_carrier", "carrier_id", "name", "(carrier_id, name) VALUES ('GRAVEL', 'Gravel Haulage')"},
+        {&TFormMain::dxTileControl1ItemEditorTruck, "vndrel30_truck", "truck_id", "description", "(truck_id, description) VALUES ('GRAVEL', 'Gravel truck')"},
+    };
+    const QString lacking = QStringLiteral("The record was not saved: the database lacks part of what this program keeps there.");
+    const QString refused = QStringLiteral("The record was not saved: the database does not let this computer's login change these records.");
+    struct Refusal {
+        const char *name;
+        const char *refuse, *mend; // %1 the table, %2 the text column
+        const QString &told;
+    };
+    std::vector<Refusal> refusals = {
+        {"table gone", "ALTER TABLE %1 RENAME TO %1_away", "ALTER TABLE %1_away RENAME TO %1", lacking},
+    };
+    if (GetParam() == Engine::PostgreSQL)
+        refusals.push_back({"rights revoked", "REVOKE UPDATE ON %1 FROM CURRENT_USER", "GRANT UPDATE ON %1 TO CURRENT_USER", refused});
+    for (const auto &list : lists) {
+        const QString table = QLatin1String(list.table);
+        const QString text = QLatin1String(list.text);
+        execute(QStringLiteral("INSERT INTO %1 %2").arg(table, QLatin1String(list.row)));
+        for (const Refusal &refusal : refusals) {
+            Ui::TileItem *tile = form->*list.tile;
+            SCOPED_TRACE((tile->text() + QStringLiteral(", ") + QLatin1String(refusal.name)).toStdString());
+            tile->click();
+            settle();
+            auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
+            ASSERT_NE(editor, nullptr);
+            Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+            Data::Dataset *rows = view->dataSet();
+            ASSERT_TRUE(rows->locate(QLatin1String(list.code), QStringLiteral("GRAVEL")));
+            settle();
+            const QString typed = QStringLiteral("Washed gravel, ") + QLatin1String(refusal.name);
+            execute(QString::fromLatin1(refusal.refuse).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
+            const qsizetype before = answers->texts().size();
+            const qsizetype alertsBefore = ShownAlertTexts().size();
+            const qsizetype logBefore = logText().size();
+            QLineEdit *line = TypeIntoCurrentCell(view, list.text, typed);
+            ASSERT_NE(line, nullptr);
+            QTest::keyClick(line, Qt::Key_Return);
+            settle();
+
+            const QStringList told = answers->texts().mid(before);
+            ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+            EXPECT_TRUE(told.first().startsWith(refusal.told)) << told.first().toStdString();
+            EXPECT_TRUE(told.first().contains(QLatin1String("Ask whoever looks after the database"))) << told.first().toStdString();
+            for (const char *engineWord : {"vndrel30_", "no such", "relation", "does not exist", "permission denied", "SQL"})
+                EXPECT_FALSE(told.first().contains(QLatin1String(engineWord))) << engineWord << " in " << told.first().toStdString();
+            EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
+            const QString logged = logText().mid(logBefore);
+            EXPECT_TRUE(logged.contains(table)) << "the log names what was refused:\n" << logged.toStdString();
+            EXPECT_TRUE(rows->isEditing()) << "the typed row is open to be saved again";
+            EXPECT_EQ(rows->fieldByName(text)->asString(), typed) << "the typed text stays";
+
+            execute(QString::fromLatin1(refusal.mend).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
+            line = TypeIntoCurrentCell(view, list.text, typed);
+            ASSERT_NE(line, nullptr);
+            QTest::keyClick(line, Qt::Key_Return);
+            settle();
+            EXPECT_EQ(answers->texts().mid(before + 1), QStringList());
+            EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'").arg(text, table, QLatin1String(list.code))).toString(), typed);
+            form->ActionHome->trigger();
+            settle();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TilesOnARefusingDatabase, testing::Values(Engine::SQLite, Engine::PostgreSQL),

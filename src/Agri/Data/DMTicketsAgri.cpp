@@ -1,4 +1,5 @@
 #include "Agri/Data/DMTicketsAgri.h"
+#include "Database/RowRefusalTold.h"
 #include "Agri/Data/MoistureGrade.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
@@ -469,7 +469,7 @@ void TDMTicketsAgri::FDReconcileError(Data::Dataset *dataset, const Data::DbErro
     // A ticket save tells its own failure, once.
     if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
         return;
-    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
+    TellRowRefused(dataset, error);
 }
 
 int TDMTicketsAgri::GetSerialNumberByUuid(const QString &table, const QVariant &uuid)

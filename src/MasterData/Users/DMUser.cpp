@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+#include "Database/RowRefusalTold.h"
 #include "Database/EngineFacts.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -12,7 +13,6 @@
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Users/UserAccountDialogs.h"
 #include "MasterData/Users/UserAccountStatements.h"
-#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/PostgresPassword.h"
@@ -187,7 +187,7 @@ void TDMUser::QueryUserPermAfterDelete()
 
 void TDMUser::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
 {
-    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
+    TellRowRefused(dataset, error);
     action = Data::ReconcileAction::Cancel;
 }
 

@@ -1,6 +1,6 @@
 #include "Reports/Printers/DMTicketPrinter.h"
+#include "Database/RowRefusalTold.h"
 #include "Platform/Data/Dataset/OpenCells.h"
-#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Reports/Printers/TicketPrinterSettings.h"
 
@@ -506,7 +506,7 @@ void TDMTicketPrinter::QueryTicketNumberReconcileError(Data::Dataset *dataset, c
     // A row held past the lock wait while it went in beside the window is told by the store, once.
     if (ToldByTheStore(*QueryTicketPrinter, error))
         return;
-    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
+    TellRowRefused(dataset, error);
     action = Data::ReconcileAction::Cancel;
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QWidget>
 
+#include "Database/RowRefusalTold.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -18,7 +19,6 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Database/Helpers/LockWait.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -524,7 +524,7 @@ void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbEr
     const auto *query = qobject_cast<Data::Query *>(dataset);
     if (FStoringBeside && query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
         return;
-    Ui::MessageDlg(Data::RefusalText(dataset, error), Ui::MsgDlgType::Error, Ui::mbOK);
+    TellRowRefused(dataset, error);
 }
 
 void TDMTicketsRetail::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)

@@ -21,6 +21,12 @@ TEST(RefusalText, NamesTheFieldAsTheScreenLabelsItInEveryEnginesRefusal)
 
     const QString taken = QStringLiteral("The record was not saved: another record already has Truck ID \"T17\".");
     const QString someValue = QStringLiteral("The record was not saved: another record already has one of its values, and each may be used only once.");
+    const QString lacking = QStringLiteral("The record was not saved: the database lacks part of what this program keeps there. It may have "
+                                           "been made by an older version of the program, or been damaged. Ask whoever looks after the "
+                                           "database to check it, or restore a backup; the program's log names the missing part.");
+    const QString refused = QStringLiteral("The record was not saved: the database does not let this computer's login change these "
+                                           "records. Ask whoever looks after the database to give the login the rights it needs; the "
+                                           "program's log names the records refused.");
     const struct {
         const char *engine;
         const char *message;
@@ -35,6 +41,11 @@ TEST(RefusalText, NamesTheFieldAsTheScreenLabelsItInEveryEnginesRefusal)
         {"MySQL", "Duplicate entry 'T17' for key 'vndrel30_truck.truck_id'", "1062", taken},
         {"a key of another name", "Duplicate entry 'T17' for key 'one_truck_per_site'", "1062", someValue},
         {"an empty id", "NOT NULL constraint failed: vndrel30_truck.truck_id", "1299", QStringLiteral("The record was not saved: Truck ID must have a value.")},
+        {"SQLite, no table", "no such table: vndrel30_truck", "1", lacking},
+        {"PostgreSQL, no column", "ERROR:  column \"truck_name\" of relation \"vndrel30_truck\" does not exist", "42703", lacking},
+        {"MariaDB, no table", "Table 'site.vndrel30_truck' doesn't exist", "1146", lacking},
+        {"PostgreSQL, no right", "ERROR:  permission denied for table vndrel30_truck", "42501", refused},
+        {"MariaDB, no right", "UPDATE command denied to user 'scale'@'localhost' for table 'vndrel30_truck'", "1142", refused},
         {"another refusal", "disk I/O error", "10", QStringLiteral("disk I/O error")},
     };
     for (const auto &c : cases) {

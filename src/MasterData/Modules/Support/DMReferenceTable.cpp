@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QScopedValueRollback>
 
+#include "Database/RowRefusalTold.h"
 #include "Database/ChangesBeside.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -13,7 +14,6 @@
 #include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/OpenCells.h"
-#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -299,8 +299,9 @@ void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &err
     if (ToldByTheStore(*list.Query, error))
         return;
     // An empty field the table requires, or a value another record has, is named as the editor
-    // labels the field, not as the engine names the column.
-    Ui::MessageDlg(Data::RefusalText(list.Query, error), Ui::MsgDlgType::Error, Ui::mbOK);
+    // labels the field, not as the engine names the column; a table, column or right the
+    // database lacks is told with whom to ask, the engine's words going to the log.
+    TellRowRefused(list.Query, error);
     action = Data::ReconcileAction::Cancel;
 }
 

@@ -25,6 +25,22 @@ const Field *FieldNamed(const Dataset *dataset, const QString &name)
     return named;
 }
 
+// Why the database refused what it lacks, or what this computer's login may not do (`doing`:
+// "read", "change"), with whom to ask; empty for any other refusal. The engine's words, which
+// name the table, are for the log.
+QString LackOrRightsReason(const DbError &error, const QString &doing)
+{
+    if (!error.tableRefusedAsMissing().isEmpty() || !error.columnRefusedAsMissing().isEmpty())
+        return QStringLiteral("the database lacks part of what this program keeps there. It may have been made by an older "
+                              "version of the program, or been damaged. Ask whoever looks after the database to check it, or "
+                              "restore a backup; the program's log names the missing part.");
+    if (error.refusedForRights())
+        return QStringLiteral("the database does not let this computer's login %1 these records. Ask whoever looks after the "
+                              "database to give the login the rights it needs; the program's log names the records refused.")
+            .arg(doing);
+    return {};
+}
+
 } // namespace
 
 QString RefusalText(const Dataset *dataset, const DbError &error)
@@ -43,22 +59,15 @@ QString RefusalText(const Dataset *dataset, const DbError &error)
         }
         return QStringLiteral("The record was not saved: another record already has one of its values, and each may be used only once.");
     }
+    if (const QString reason = LackOrRightsReason(error, QStringLiteral("change")); !reason.isEmpty())
+        return QStringLiteral("The record was not saved: %1").arg(reason);
     return error.message();
 }
 
 QString OpeningRefusalText(const QString &what, const DbError &error)
 {
-    if (!error.tableRefusedAsMissing().isEmpty() || !error.columnRefusedAsMissing().isEmpty())
-        return QStringLiteral("%1 cannot be opened: the database lacks part of what this program keeps there. It may have been "
-                              "made by an older version of the program, or been damaged. Ask whoever looks after the database "
-                              "to check it, or restore a backup; the program's log names the missing part.")
-            .arg(what);
-    if (error.refusedForRights())
-        return QStringLiteral("%1 cannot be opened: the database does not let this computer's login read these records. Ask "
-                              "whoever looks after the database to give the login the rights it needs; the program's log "
-                              "names the records refused.")
-            .arg(what);
-    return {};
+    const QString reason = LackOrRightsReason(error, QStringLiteral("read"));
+    return reason.isEmpty() ? QString() : QStringLiteral("%1 cannot be opened: %2").arg(what, reason);
 }
 
 } // namespace Data

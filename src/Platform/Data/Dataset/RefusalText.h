@@ -9,7 +9,9 @@ class DbError;
 
 // What a row the database refused tells the user who saved it: a field the table requires that
 // was left empty, or a value that may stand only once and another record already has, named as
-// the screen labels the field; any other refusal in the engine's own words.
+// the screen labels the field; a table or column the database does not have, or rows this login
+// may not change, with whom to ask (the engine's words, which name the table, are for the log);
+// any other refusal in the engine's own words.
 QString RefusalText(const Dataset *dataset, const DbError &error);
 
 // What a screen that could not open its records tells the site, `what` being the screen as the
