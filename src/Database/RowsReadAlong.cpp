@@ -12,7 +12,8 @@
 #include "Platform/Data/Sql/Query.h"
 
 TRowsReadAlong::TRowsReadAlong(Data::Query &query)
-    : m_home(QThread::currentThread()), m_name(query.objectName()), m_sql(query.sql()), m_selectOnly(query.selectOnly())
+    : m_home(QThread::currentThread()), m_name(query.objectName()), m_sql(query.sql()), m_selectOnly(query.selectOnly()),
+      m_typeMappings(query.fieldTypeMappings())
 {
     for (int i = 0; i < query.macros().count(); ++i)
         m_macros.push_back(query.macros()[i]);
@@ -28,7 +29,7 @@ TRowsReadAlong::TRowsReadAlong(Data::Query &query, QString keyField, QVariant ke
 
 TRowsReadAlong::TRowsReadAlong(const TRowsReadAlong &statement, QVariantList keys)
     : m_home(statement.m_home), m_name(statement.m_name), m_sql(statement.m_sql), m_selectOnly(statement.m_selectOnly),
-      m_macros(statement.m_macros), m_params(statement.m_params), m_keyField(statement.m_keyField), m_keys(std::move(keys))
+      m_macros(statement.m_macros), m_params(statement.m_params), m_typeMappings(statement.m_typeMappings), m_keyField(statement.m_keyField), m_keys(std::move(keys))
 {
 }
 
@@ -50,8 +51,12 @@ void TRowsReadAlong::Read(TSideWork &work)
     read.updateOptions().readOnly = true;
     read.setSelectOnly(m_selectOnly);
     read.setSql(m_sql);
+    // A macro the program added beside its text ("IN (&serial_number_list)") is one the text
+    // does not name yet.
     for (const Data::Macro &macro : m_macros)
-        read.macroByName(macro.name()) = macro;
+        read.macros().add(macro.name()) = macro;
+    for (const auto &[from, to] : m_typeMappings)
+        read.addFieldTypeMapping(from, to);
     for (const Data::Param &param : m_params)
         if (Data::Param *mine = read.findParam(param.name()))
             *mine = param;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Data/Sql/Params.h"
 
 class QThread;
@@ -54,6 +55,8 @@ private:
     bool m_selectOnly = false;
     std::vector<Data::Macro> m_macros;
     std::vector<Data::Param> m_params;
+    // The query's map rules: the rows read beside come in the types the query makes.
+    std::vector<std::pair<Data::FieldType, Data::FieldType>> m_typeMappings;
     // Empty for every row.
     QString m_keyField;
     QVariantList m_keys;

@@ -107,6 +107,7 @@ public:
     // Integer field). A value the new type cannot hold fails the open with a DbError.
     void addFieldTypeMapping(FieldType from, FieldType to);
     void clearFieldTypeMappings() { m_typeMappings.clear(); }
+    const std::vector<std::pair<FieldType, FieldType>> &fieldTypeMappings() const { return m_typeMappings; }
 
     // Where the changes of the open query go: the update table as the statements name it, the
     // fields that are its columns, those that find a row (the key fields, by default its primary
