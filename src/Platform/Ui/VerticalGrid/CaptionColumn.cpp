@@ -48,10 +48,14 @@ void Measure(const VerticalGrid *grid, const QModelIndex &parent, int depth, Cap
     }
 }
 
+// Found again by its name: a class of this file has no meta-object of its own to be found by.
+const char *const FitterName = "captionColumnFitter";
+
 class CaptionColumnFitter : public QObject {
 public:
     explicit CaptionColumnFitter(VerticalGrid *grid) : QObject(grid), m_grid(grid)
     {
+        setObjectName(QLatin1String(FitterName));
         grid->installEventFilter(this);
         if (QAbstractItemModel *model = grid->model())
             connect(model, &QAbstractItemModel::modelReset, this, [this] { QTimer::singleShot(0, this, [this] { FitCaptionColumn(m_grid); }); });
@@ -97,7 +101,7 @@ int FittedCaptionColumnWidth(const VerticalGrid *grid)
 
 void KeepCaptionColumnFitted(VerticalGrid *grid)
 {
-    if (!grid->findChild<CaptionColumnFitter *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!grid->findChild<QObject *>(QLatin1String(FitterName), Qt::FindDirectChildrenOnly))
         new CaptionColumnFitter(grid);
     FitCaptionColumn(grid);
 }
