@@ -28,36 +28,22 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
+#include "Tickets/Screen/Shared/WeightPanel.h"
 
 namespace {
 
-// "Courier New" where it is installed, else the system's fixed-width font.
-QFont weightFont()
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setBold(true);
-    font.setPointSize(14);
-    return font;
-}
-
+// A figure of the weight panel, "0" until a ticket is weighed, its hint saying which it is; where
+// "Courier New" is not installed, in the system's fixed-width font (the standard screen takes the
+// face the system puts in Courier New's place, a larger one).
 QLabel *weightLabel(const char *name, const QString &hint, QWidget *parent)
 {
-    auto *label = Named(new QLabel(QStringLiteral("0"), parent), name);
-    label->setFont(weightFont());
+    QLabel *label = MakeWeightFigure(name, parent);
+    QFont font = label->font();
+    font.setStyleHint(QFont::Monospace);
+    label->setFont(font);
+    label->setText(QStringLiteral("0"));
     label->setToolTip(hint);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(110);
     return label;
-}
-
-Ui::LayoutGroup *row(Ui::LayoutGroup *parent, const char *name)
-{
-    Ui::LayoutGroup *group = parent->addGroup(QLatin1String(name), QStringLiteral("New Group"));
-    group->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    group->setCaptionVisible(false);
-    group->setShowBorder(false);
-    return group;
 }
 
 Ui::LayoutGroup *column(Ui::LayoutGroup *parent, const char *name, const QString &caption)
@@ -65,15 +51,6 @@ Ui::LayoutGroup *column(Ui::LayoutGroup *parent, const char *name, const QString
     Ui::LayoutGroup *group = parent->addGroup(QLatin1String(name), caption);
     group->setDirection(Ui::LayoutGroup::Direction::Vertical);
     return group;
-}
-
-// An item whose control says what it is; its caption, not shown, names it where the operator
-// customises the layout.
-Ui::LayoutItem *bare(Ui::LayoutGroup *group, const char *name, const char *caption, QWidget *control)
-{
-    Ui::LayoutItem *item = group->addItem(QLatin1String(name), QLatin1String(caption), control);
-    item->setCaptionVisible(false);
-    return item;
 }
 
 } // namespace
@@ -367,7 +344,7 @@ void TFrameTicketAgri::createTotalsGrid()
 void TFrameTicketAgri::createLayout()
 {
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
-    dxLayoutGroupMain = row(root, "dxLayoutGroupMain");
+    dxLayoutGroupMain = AddPlainRow(root, "dxLayoutGroupMain");
     // Stacked on a narrow page, the ticket's side takes the height of its wrapped header rows and
     // descriptions; the page scrolls to the rest.
     dxLayoutGroupMain->setProperty(Ui::LayoutSplitterPanes::KeepsWrappedHeights, true);
@@ -385,33 +362,33 @@ void TFrameTicketAgri::createLeftSide()
     dxLayoutGroupInspector->setExpandButton(true);
     dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Fixed);
     dxLayoutGroupInspector->setHeight(InspectorHeight);
-    dxLayoutItemVerticalGrid = bare(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", "Inspector", LabelRecordInspectors);
+    dxLayoutItemVerticalGrid = AddBareItem(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", "Inspector", LabelRecordInspectors);
 
     dxLayoutSplitterTodaysTotals = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterTodaysTotals"));
     dxLayoutSplitterTodaysTotals->setCaption(QStringLiteral("Splitter above Daily Totals"));
     dxLayoutGroupTodaysTotals = column(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));
     dxLayoutGroupTodaysTotals->setExpandButton(true);
-    Ui::LayoutGroup *bar = row(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsBar");
+    Ui::LayoutGroup *bar = AddPlainRow(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsBar");
     bar->addItem(QStringLiteral("dxLayoutItemDailyTotalsTableName"), QStringLiteral("Table:"), cxLookupComboBoxDailyTotalsTableName);
     bar->addItem(QStringLiteral("dxLayoutItemDailyTotalsGroupBy"), QStringLiteral("Group by:"), cxComboBoxDailyTotalsGroupByName);
-    Ui::LayoutGroup *dateBar = row(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsDateBar");
+    Ui::LayoutGroup *dateBar = AddPlainRow(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsDateBar");
     dateBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
-    bare(dateBar, "dxLayoutItemDailyTotalsPrint", "Print Daily Totals", cxButtonDailyTotalsPrint);
-    bare(dateBar, "dxLayoutItemDailyTotalsEmail", "Email Daily Totals", cxButtonDailyTotalsEmail);
-    bare(dxLayoutGroupTodaysTotals, "dxLayoutItemGridTotalsByDate", "Daily Totals List", cxGridTotalsByDate);
+    AddBareItem(dateBar, "dxLayoutItemDailyTotalsPrint", "Print Daily Totals", cxButtonDailyTotalsPrint);
+    AddBareItem(dateBar, "dxLayoutItemDailyTotalsEmail", "Email Daily Totals", cxButtonDailyTotalsEmail);
+    AddBareItem(dxLayoutGroupTodaysTotals, "dxLayoutItemGridTotalsByDate", "Daily Totals List", cxGridTotalsByDate);
 
     dxLayoutSplitterWeighedIn = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterWeighedIn"));
     dxLayoutSplitterWeighedIn->setCaption(QStringLiteral("Splitter above Weighed In"));
     dxLayoutGroupWeighedIn = column(dxLayoutGroupLeft, "dxLayoutGroupWeighedIn", QStringLiteral("Weighed In"));
     dxLayoutGroupWeighedIn->setExpandButton(true);
-    dxLayoutItemFFrameQGridWeighedIn = bare(dxLayoutGroupWeighedIn, "dxLayoutItemFFrameQGridWeighedIn", "Weighed In List", cxLabelFFrameQGridWeighedIn);
-    bare(dxLayoutGroupWeighedIn, "dxLayoutItemWeighOut", "Weigh Out", cxButtonWeighOut);
+    dxLayoutItemFFrameQGridWeighedIn = AddBareItem(dxLayoutGroupWeighedIn, "dxLayoutItemFFrameQGridWeighedIn", "Weighed In List", cxLabelFFrameQGridWeighedIn);
+    AddBareItem(dxLayoutGroupWeighedIn, "dxLayoutItemWeighOut", "Weigh Out", cxButtonWeighOut);
     dxLayoutGroupWeighedIn->setVisible(false);
     dxLayoutSplitterItemTransOut = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterItemTransOut"));
     dxLayoutSplitterItemTransOut->setCaption(QStringLiteral("Splitter above Terminal Transactions"));
     dxLayoutSplitterItemTransOut->setVisible(false);
     dxLayoutGroupTransOut = column(dxLayoutGroupLeft, "dxLayoutGroupTransOut", QStringLiteral("RZV6000"));
-    dxLayoutItemFFrameQGridTransOut = bare(dxLayoutGroupTransOut, "dxLayoutItemFFrameQGridTransOut", "Terminal Transactions List", cxLabelFFrameQGridTransOut);
+    dxLayoutItemFFrameQGridTransOut = AddBareItem(dxLayoutGroupTransOut, "dxLayoutItemFFrameQGridTransOut", "Terminal Transactions List", cxLabelFFrameQGridTransOut);
     dxLayoutGroupTransOut->setVisible(false);
     // The lists the operator folds away stay folded at the next start.
     for (Ui::LayoutGroup *group : {dxLayoutGroupInspector, dxLayoutGroupTodaysTotals, dxLayoutGroupWeighedIn})
@@ -424,21 +401,19 @@ void TFrameTicketAgri::createRightSide()
     dxLayoutGroupRight->setCaptionVisible(false);
     dxLayoutGroupRight->setShowBorder(false);
 
-    dxLayoutControl1Group14 = row(dxLayoutGroupRight, "dxLayoutControl1Group14");
+    dxLayoutControl1Group14 = AddPlainRow(dxLayoutGroupRight, "dxLayoutControl1Group14");
     dxLayoutItemScaleName = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale name:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
     dxLayoutItemWeighedBy = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
-    dxLayoutItemBtnWeighIn = bare(dxLayoutControl1Group14, "dxLayoutItemBtnWeighIn", "Weigh In", cxButtonWeighIn);
-    bare(dxLayoutControl1Group14, "dxLayoutItemBtnTare", "Tare", cxButtonTare);
-    bare(dxLayoutControl1Group14, "dxLayoutItemBtnPrint", "Print", cxButtonPrint);
-    bare(dxLayoutControl1Group14, "dxLayoutItemLockWeight", "Lock Weight", cxButtonScaleLockWeight);
+    dxLayoutItemBtnWeighIn = AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnWeighIn", "Weigh In", cxButtonWeighIn);
+    AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnTare", "Tare", cxButtonTare);
+    AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnPrint", "Print", cxButtonPrint);
+    AddBareItem(dxLayoutControl1Group14, "dxLayoutItemLockWeight", "Lock Weight", cxButtonScaleLockWeight);
     dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemPrinters"), QStringLiteral("Printer:"), cxComboBoxPrinters);
 
-    dxLayoutGroupWeight = row(dxLayoutGroupRight, "dxLayoutGroupWeight");
+    dxLayoutGroupWeight = AddWeightPanel(dxLayoutGroupRight);
     dxLayoutGroupWeight->addItem(QStringLiteral("dxLayoutItemGauge"), QStringLiteral("Scale weight:"), dxGaugeControl1);
-    Ui::LayoutGroup *figures = column(dxLayoutGroupWeight, "dxLayoutGroupWeightFigures", QStringLiteral("Weights"));
-    figures->setCaptionVisible(false);
-    figures->setShowBorder(false);
+    Ui::LayoutGroup *figures = AddPlainColumn(dxLayoutGroupWeight, "dxLayoutGroupWeightFigures", QStringLiteral("Weights"));
     figures->setAlignCaptions(true);
     dxLayoutLabeledItemGross3 = figures->addItem(QStringLiteral("dxLayoutLabeledItemGross3"), QString(), grossInTicketUnitLabel);
     dxLayoutLabeledItemNet3 = figures->addItem(QStringLiteral("dxLayoutLabeledItemNet3"), QString(), netInTicketUnitLabel);
@@ -455,30 +430,30 @@ void TFrameTicketAgri::createRightSide()
     // out again under the operator's hands (an open drop-down closes).
     dxLayoutItemOverUnder->setImage(QIcon());
     figures->addItem(QStringLiteral("dxLayoutItemAllowed"), QStringLiteral("Allowed:"), LabelAllowed);
-    dxLayoutItemImageManualWeightWarning = bare(figures, "dxLayoutItemImageManualWeightWarning", "Manual Weight", cxCheckBoxManualScaleWeight);
+    dxLayoutItemImageManualWeightWarning = AddBareItem(figures, "dxLayoutItemImageManualWeightWarning", "Manual Weight", cxCheckBoxManualScaleWeight);
 
     Ui::LayoutGroup *order = column(dxLayoutGroupRight, "dxLayoutGroupOrder", QStringLiteral("Truck and Order"));
     order->setCaptionVisible(false);
-    Ui::LayoutGroup *truck = row(order, "dxLayoutGroupTruck");
+    Ui::LayoutGroup *truck = AddPlainRow(order, "dxLayoutGroupTruck");
     truck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
     dxLayoutItemTextEditTare = truck->addItem(QStringLiteral("dxLayoutItemTextEditTare"), QStringLiteral("Tare:"), cxDBTextEditTare);
-    Ui::LayoutGroup *trailers = row(order, "dxLayoutGroupTrailers");
+    Ui::LayoutGroup *trailers = AddPlainRow(order, "dxLayoutGroupTrailers");
     dxLayoutItemTrailer1 = trailers->addItem(QStringLiteral("dxLayoutItemTrailer1"), QStringLiteral("Trailer 1:"), cxDBLookupComboBoxTrailer1);
     dxLayoutItemTrailer1Tare = trailers->addItem(QStringLiteral("dxLayoutItemTrailer1Tare"), QStringLiteral("Tare:"), cxDBTextEditTrailer1Tare);
     dxLayoutItemTrailer2 = trailers->addItem(QStringLiteral("dxLayoutItemTrailer2"), QStringLiteral("Trailer 2:"), cxDBLookupComboBoxTrailer2);
     dxLayoutItemTrailer2Tare = trailers->addItem(QStringLiteral("dxLayoutItemTrailer2Tare"), QStringLiteral("Tare:"), cxDBTextEditTrailer2Tare);
-    Ui::LayoutGroup *customer = row(order, "dxLayoutGroupCustomer");
+    Ui::LayoutGroup *customer = AddPlainRow(order, "dxLayoutGroupCustomer");
     customer->addItem(QStringLiteral("dxLayoutItemCompanyID"), QStringLiteral("Company ID:"), cxDBLookupComboBoxCompanyID);
     customer->addItem(QStringLiteral("dxLayoutItemCustomerID"), QStringLiteral("Customer:"), cxDBLookupComboBoxCustomerID);
-    Ui::LayoutGroup *contract = row(order, "dxLayoutGroupContract");
+    Ui::LayoutGroup *contract = AddPlainRow(order, "dxLayoutGroupContract");
     dxLayoutItemContractID = contract->addItem(QStringLiteral("dxLayoutItemContractID"), QStringLiteral("Order:"), cxDBLookupComboBoxContractID);
     contract->addItem(QStringLiteral("dxLayoutItemPurchaseOrder"), QStringLiteral("Purchase Order:"), cxDBLookupComboBoxPurchaseOrder);
 
-    Ui::LayoutGroup *places = row(dxLayoutGroupRight, "dxLayoutGroupLocations");
+    Ui::LayoutGroup *places = AddPlainRow(dxLayoutGroupRight, "dxLayoutGroupLocations");
     places->addItem(QStringLiteral("dxLayoutItemPlacedAt"), QStringLiteral("Location 1:"), cxDBLookupComboBoxPlacedAt);
     places->addItem(QStringLiteral("dxLayoutItemStation"), QStringLiteral("Location 2:"), cxDBLookupComboBoxStation);
     places->addItem(QStringLiteral("dxLayoutItemZoneID"), QStringLiteral("Zone:"), cxDBLookupComboBoxZoneID);
-    bare(places, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
+    AddBareItem(places, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
     // The header's rows go on in a further line where their fields, as wide as a site's long ids
     // and names need, are wider together than the screen.
     for (Ui::LayoutGroup *fields : {truck, trailers, customer, contract, places})
@@ -487,11 +462,11 @@ void TFrameTicketAgri::createRightSide()
     createItemTabs();
 
     dxLayoutGroupDevExCamera = column(dxLayoutGroupRight, "dxLayoutGroupDevExCamera", QStringLiteral("Cameras"));
-    dxLayoutItemDevExCamera = bare(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", "Camera", nullptr);
+    dxLayoutItemDevExCamera = AddBareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", "Camera", nullptr);
     dxLayoutGroupDevExCamera->setVisible(false);
     // Available to the operator's own arrangement only.
     dxLayoutGroupContainers = column(dxLayoutGroupRight, "dxLayoutGroupContainers", QStringLiteral("Containers"));
-    bare(dxLayoutGroupContainers, "dxLayoutItemContainers", "Containers List", cxGridContainer);
+    AddBareItem(dxLayoutGroupContainers, "dxLayoutItemContainers", "Containers List", cxGridContainer);
     dxLayoutGroupContainers->setVisible(false);
     // The ticket keeps to the top: what height the lists on the left give the column is left
     // below it.
@@ -503,8 +478,8 @@ void TFrameTicketAgri::createRightSide()
 
 void TFrameTicketAgri::createItemTabs()
 {
-    Ui::LayoutGroup *tabsRow = row(dxLayoutGroupRight, "dxLayoutGroupItemsMaterialsRow");
-    dxLayoutEmptySpaceItemOrderItemsNewItem = bare(tabsRow, "dxLayoutEmptySpaceItemOrderItemsNewItem", "Empty Space", nullptr);
+    Ui::LayoutGroup *tabsRow = AddPlainRow(dxLayoutGroupRight, "dxLayoutGroupItemsMaterialsRow");
+    dxLayoutEmptySpaceItemOrderItemsNewItem = AddBareItem(tabsRow, "dxLayoutEmptySpaceItemOrderItemsNewItem", "Empty Space", nullptr);
     dxLayoutEmptySpaceItemOrderItemsNewItem->setVisible(false);
     dxLayoutGroupItemsMaterials = column(tabsRow, "dxLayoutGroupItemsMaterials", QStringLiteral("Items/Materials"));
     dxLayoutGroupItemsMaterials->setTabbed(true);
@@ -514,8 +489,8 @@ void TFrameTicketAgri::createItemTabs()
                             std::initializer_list<Ui::LayoutItem **> named) {
         // The grade on two lines, what it takes off the load first: on the smallest screen the
         // day's totals beside it keep their columns whole.
-        Ui::LayoutGroup *line = row(tab, prefix);
-        Ui::LayoutGroup *sample = row(tab, (QByteArray(prefix) + "Sample").constData());
+        Ui::LayoutGroup *line = AddPlainRow(tab, prefix);
+        Ui::LayoutGroup *sample = AddPlainRow(tab, (QByteArray(prefix) + "Sample").constData());
         const QString suffix = QString::number(number);
         Ui::LayoutItem *moistureItem = line->addItem(QStringLiteral("dxLayoutItemMoisture") + suffix, QStringLiteral("Moisture (%):"), moisture);
         const char *names[] = {"dxLayoutItemShrinkage", "dxLayoutItemDryingCost", "dxLayoutItemTestWeight", "dxLayoutItemFines"};
@@ -531,19 +506,19 @@ void TFrameTicketAgri::createItemTabs()
             *item = made.value(at++);
     };
     dxLayoutGroupOrderItems = column(dxLayoutGroupItemsMaterials, "dxLayoutGroupOrderItems", QStringLiteral("Order Item"));
-    Ui::LayoutGroup *item = row(dxLayoutGroupOrderItems, "dxLayoutGroupOrderItemRow");
+    Ui::LayoutGroup *item = AddPlainRow(dxLayoutGroupOrderItems, "dxLayoutGroupOrderItemRow");
     dxLayoutItemItemID = item->addItem(QStringLiteral("dxLayoutItemItemID"), QStringLiteral("Item:"), cxDBLookupComboBoxItemID);
-    bare(item, "dxLayoutItemItemDescription", "Item Description", cxDBLabelItemDescription);
-    bare(item, "dxLayoutItemTicketUnit", "Ticket Unit", cxDBLabelTicketUnit);
+    AddBareItem(item, "dxLayoutItemItemDescription", "Item Description", cxDBLabelItemDescription);
+    AddBareItem(item, "dxLayoutItemTicketUnit", "Ticket Unit", cxDBLabelTicketUnit);
     item->addItem(QStringLiteral("dxLayoutItemSource1"), QStringLiteral("Source:"), cxDBLookupComboBoxSource1);
     grading(dxLayoutGroupOrderItems, "dxLayoutGroupGradingOrder", 1, cxDBLookupComboBox2, {cxDBTextEdit1, cxDBTextEdit2, cxDBTextEdit5, cxDBTextEdit6},
             {&dxLayoutItemMoisture1, &dxLayoutItemShrinkage1, &dxLayoutItemDryingCost1});
-    Ui::LayoutGroup *quantity1 = row(dxLayoutGroupOrderItems, "dxLayoutGroupQty1");
+    Ui::LayoutGroup *quantity1 = AddPlainRow(dxLayoutGroupOrderItems, "dxLayoutGroupQty1");
     dxLayoutItemQty1 = quantity1->addItem(QStringLiteral("dxLayoutItemQty1"), QStringLiteral("Quantity:"), cxDBTextEditItemQty1);
     dxLayoutItemItemUom1 = quantity1->addItem(QStringLiteral("dxLayoutItemItemUom1"), QStringLiteral("Sell unit:"), cxDBLabel1);
     dxLayoutItemQty1->setVisible(false);
     dxLayoutItemItemUom1->setVisible(false);
-    Ui::LayoutGroup *totals = row(dxLayoutGroupOrderItems, "dxLayoutGroupOrderTotals");
+    Ui::LayoutGroup *totals = AddPlainRow(dxLayoutGroupOrderItems, "dxLayoutGroupOrderTotals");
     totals->setWrapItems(true);
     totals->addItem(QStringLiteral("dxLayoutItemPctComplete"), QStringLiteral("% Complete"), cxDBProgressBarPctComplete);
     totals->addItem(QStringLiteral("dxLayoutItemLoadsToday"), QStringLiteral("Today:"), cxDBLabelLoadsToday);
@@ -554,16 +529,16 @@ void TFrameTicketAgri::createItemTabs()
     totals->addItem(QStringLiteral("dxLayoutItemBalance"), QStringLiteral("Balance:"), cxDBLabelBalance);
 
     dxLayoutGroupNewItems = column(dxLayoutGroupItemsMaterials, "dxLayoutGroupNewItems", QStringLiteral("New Item"));
-    Ui::LayoutGroup *material = row(dxLayoutGroupNewItems, "dxLayoutGroupMaterialRow");
+    Ui::LayoutGroup *material = AddPlainRow(dxLayoutGroupNewItems, "dxLayoutGroupMaterialRow");
     dxLayoutItemMaterialCode = material->addItem(QStringLiteral("dxLayoutItemMaterialCode"), QStringLiteral("Material:"), cxDBLookupComboBoxMaterialCode);
-    bare(material, "dxLayoutItemMaterialDescription", "Material Description", cxDBLabelMaterialDescription);
+    AddBareItem(material, "dxLayoutItemMaterialDescription", "Material Description", cxDBLabelMaterialDescription);
     material->addItem(QStringLiteral("dxLayoutItemSource2"), QStringLiteral("Source:"), cxDBLookupComboBoxSource2);
-    Ui::LayoutGroup *table = row(dxLayoutGroupNewItems, "dxLayoutGroupTicketTableRow");
+    Ui::LayoutGroup *table = AddPlainRow(dxLayoutGroupNewItems, "dxLayoutGroupTicketTableRow");
     table->addItem(QStringLiteral("dxLayoutControl1ItemTicketTable"), QStringLiteral("Ticket Table:"), cxLookupComboBoxTicketTable);
     table->addItem(QStringLiteral("dxLayoutItemUnitID"), QStringLiteral("Ticket Unit:"), cxDBLookupComboBoxUnitID);
     grading(dxLayoutGroupNewItems, "dxLayoutGroupGradingNew", 2, cxDBLookupComboBox1, {cxDBTextEdit3, cxDBTextEdit4, cxDBTextEdit7, cxDBTextEdit8},
             {&dxLayoutItemMoisture2, &dxLayoutItemShrinkage2, &dxLayoutItemDryingCost2});
-    Ui::LayoutGroup *quantity2 = row(dxLayoutGroupNewItems, "dxLayoutGroupQty2");
+    Ui::LayoutGroup *quantity2 = AddPlainRow(dxLayoutGroupNewItems, "dxLayoutGroupQty2");
     dxLayoutItemQty2 = quantity2->addItem(QStringLiteral("dxLayoutItemQty2"), QStringLiteral("Quantity:"), cxDBTextEditItemQty2);
     dxLayoutItemItemUom2 = quantity2->addItem(QStringLiteral("dxLayoutItemItemUom2"), QStringLiteral("Sell unit:"), cxDBLabel4);
     dxLayoutItemQty2->setVisible(false);

@@ -24,20 +24,9 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
+#include "Tickets/Screen/Shared/WeightPanel.h"
 
 namespace {
-
-QLabel *weightLabel(const char *name, QWidget *parent)
-{
-    auto *label = Named(new QLabel(parent), name);
-    QFont font(QStringLiteral("Courier New"));
-    font.setBold(true);
-    font.setPointSize(14);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(110);
-    return label;
-}
 
 QToolButton *menuButton(const char *name, QWidget *parent)
 {
@@ -58,15 +47,6 @@ Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QSt
     if (caption == QLatin1String("New Group"))
         group->setShowBorder(false);
     return group;
-}
-
-// An item whose control says what it is; its caption, not shown, names it where the operator
-// customises the layout.
-Ui::LayoutItem *bareItem(Ui::LayoutGroup *group, const char *name, const char *caption, QWidget *control)
-{
-    Ui::LayoutItem *item = group->addItem(QLatin1String(name), QLatin1String(caption), control);
-    item->setCaptionVisible(false);
-    return item;
 }
 
 } // namespace
@@ -115,10 +95,10 @@ void TFrameTicket::createControls()
     cxLabelNoData = Named(new QLabel(QStringLiteral("No data"), this), "cxLabelNoData");
     cxLabelNoData->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
     cxLabelNoData->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0392b;"));
-    LabelTareValue = weightLabel("LabelTareValue", this);
-    LabelNetWtValue = weightLabel("LabelNetWtValue", this);
-    LabelAllowed = weightLabel("LabelAllowed", this);
-    LabelOverUnderValue = weightLabel("LabelOverUnderValue", this);
+    LabelTareValue = MakeWeightFigure("LabelTareValue", this);
+    LabelNetWtValue = MakeWeightFigure("LabelNetWtValue", this);
+    LabelAllowed = MakeWeightFigure("LabelAllowed", this);
+    LabelOverUnderValue = MakeWeightFigure("LabelOverUnderValue", this);
     grossInTicketUnitLabel = Named(new QLabel(this), "LabelGross3");
 
     cxDBLookupComboBoxTruckID = MakeLookupCombo("cxDBLookupComboBoxTruckID", this);
@@ -241,9 +221,9 @@ void TFrameTicket::createLeftSide()
         {cxButtonViewInboundAttachments, "Attachments"}};
     for (auto [button, caption] : inboundActions)
         inboundButtons->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QLatin1String(caption), button)->setCaptionVisible(false);
-    dxLayoutItemIncompleteGrid = bareItem(dxLayoutGroupInbound, "dxLayoutItemIncompleteGrid", "Incomplete Tickets List", LabelIncompleteGridPlace);
+    dxLayoutItemIncompleteGrid = AddBareItem(dxLayoutGroupInbound, "dxLayoutItemIncompleteGrid", "Incomplete Tickets List", LabelIncompleteGridPlace);
     dxLayoutGroupTransOut = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTransOut", QStringLiteral("RZV6000"));
-    dxLayoutItemTransOutGrid = bareItem(dxLayoutGroupTransOut, "dxLayoutItemTransOutGrid", "Terminal Transactions List", LabelTransOutGridPlace);
+    dxLayoutItemTransOutGrid = AddBareItem(dxLayoutGroupTransOut, "dxLayoutItemTransOutGrid", "Terminal Transactions List", LabelTransOutGridPlace);
     dxLayoutGroupTransOut->setVisible(false);
     dxLayoutGroupTodaysTotals = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));
     dxLayoutGroupTodaysTotals->setExpandButton(true);
@@ -289,37 +269,31 @@ void TFrameTicket::createRightSide()
     holderLayout->addWidget(cxLookupComboBoxScaleName);
     dxLayoutGroupScaleName->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale name:"), scaleNameHolder);
     dxLayoutGroupScaleName->setVisible(false);
-    dxLayoutEmptySpaceScaleName = bareItem(dxLayoutControl1Group14, "dxLayoutEmptySpaceScaleName", "Empty Space", nullptr);
+    dxLayoutEmptySpaceScaleName = AddBareItem(dxLayoutControl1Group14, "dxLayoutEmptySpaceScaleName", "Empty Space", nullptr);
     dxLayoutEmptySpaceScaleName->setVisible(false);
     dxLayoutItemWeighedBy =
         dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
     dxLayoutItemWeighedBy->setVisible(false);
-    dxLayoutItemWeighIn = bareItem(dxLayoutControl1Group14, "dxLayoutItemWeighIn", "Weigh In", cxButtonWeighIn);
+    dxLayoutItemWeighIn = AddBareItem(dxLayoutControl1Group14, "dxLayoutItemWeighIn", "Weigh In", cxButtonWeighIn);
     dxLayoutItemWeighIn->setVisible(false);
-    bareItem(dxLayoutControl1Group14, "dxLayoutItemTare", "Tare", cxButtonTare);
-    bareItem(dxLayoutControl1Group14, "dxLayoutItemTicketNew", "New Ticket", cxButtonTicketNew);
-    bareItem(dxLayoutControl1Group14, "dxLayoutItemPrint", "Print", cxButtonPrint);
+    AddBareItem(dxLayoutControl1Group14, "dxLayoutItemTare", "Tare", cxButtonTare);
+    AddBareItem(dxLayoutControl1Group14, "dxLayoutItemTicketNew", "New Ticket", cxButtonTicketNew);
+    AddBareItem(dxLayoutControl1Group14, "dxLayoutItemPrint", "Print", cxButtonPrint);
 
     dxLayoutGroupTicketInfo = plainGroup(dxLayoutGroupRight, "dxLayoutGroupTicketInfo", QStringLiteral("New Group"), Direction::Horizontal);
     dxLayoutGroupTicketInfo->setCaptionVisible(false);
     dxLayoutGroupTicketInfo->addItem(QStringLiteral("dxLayoutItemTicketNumber"), QStringLiteral("Ticket #"), dxFormattedLabelTicketNumber);
 
-    dxLayoutGroupWeight = plainGroup(dxLayoutGroupRight, "dxLayoutGroupWeight", QStringLiteral("New Group"), Direction::Horizontal);
-    dxLayoutGroupWeight->setCaptionVisible(false);
-    Ui::LayoutGroup *gauge = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupGauge", QStringLiteral("New Group"));
-    gauge->setCaptionVisible(false);
-    gauge->setShowBorder(false);
-    bareItem(gauge, "dxLayoutItemGauge", "Weight Gauge", dxGaugeControl1);
-    Ui::LayoutGroup *gaugeBar = plainGroup(gauge, "dxLayoutGroupGaugeBar", QStringLiteral("New Group"), Direction::Horizontal);
-    gaugeBar->setCaptionVisible(false);
-    bareItem(gaugeBar, "dxLayoutItemScaleLockWeight", "Lock Weight", cxButtonScaleLockWeight);
-    dxLayoutItemImageManualWeightWarning = bareItem(gaugeBar, "dxLayoutItemImageManualWeightWarning", "Manual Weight", cxCheckBoxManualScaleWeight);
-    bareItem(gaugeBar, "dxLayoutItemUnits", "Weight Unit", cxLabelUnits);
-    dxLayoutItemNoData = bareItem(gaugeBar, "dxLayoutItemNoData", "No Data", cxLabelNoData);
+    dxLayoutGroupWeight = AddWeightPanel(dxLayoutGroupRight);
+    Ui::LayoutGroup *gauge = AddPlainColumn(dxLayoutGroupWeight, "dxLayoutGroupGauge");
+    AddBareItem(gauge, "dxLayoutItemGauge", "Weight Gauge", dxGaugeControl1);
+    Ui::LayoutGroup *gaugeBar = AddPlainRow(gauge, "dxLayoutGroupGaugeBar");
+    AddBareItem(gaugeBar, "dxLayoutItemScaleLockWeight", "Lock Weight", cxButtonScaleLockWeight);
+    dxLayoutItemImageManualWeightWarning = AddBareItem(gaugeBar, "dxLayoutItemImageManualWeightWarning", "Manual Weight", cxCheckBoxManualScaleWeight);
+    AddBareItem(gaugeBar, "dxLayoutItemUnits", "Weight Unit", cxLabelUnits);
+    dxLayoutItemNoData = AddBareItem(gaugeBar, "dxLayoutItemNoData", "No Data", cxLabelNoData);
     dxLayoutItemNoData->setVisible(false);
-    Ui::LayoutGroup *values = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupWeightValues", QStringLiteral("New Group"));
-    values->setCaptionVisible(false);
-    values->setShowBorder(false);
+    Ui::LayoutGroup *values = AddPlainColumn(dxLayoutGroupWeight, "dxLayoutGroupWeightValues");
     dxLayoutItemTotalTare = values->addItem(QStringLiteral("dxLayoutItemTotalTare"), QStringLiteral("Tare:"), LabelTareValue);
     dxLayoutItemNet = values->addItem(QStringLiteral("dxLayoutItemNet"), QStringLiteral("Net:"), LabelNetWtValue);
     dxLayoutItemAllowed = values->addItem(QStringLiteral("dxLayoutItemAllowed"), QStringLiteral("Allowed:"), LabelAllowed);
@@ -364,7 +338,7 @@ void TFrameTicket::createRightSide()
 
     Ui::LayoutGroup *tabs = plainGroup(dxLayoutGroupRight, "dxLayoutGroupItemsMaterialsRow", QStringLiteral("New Group"), Direction::Horizontal);
     tabs->setCaptionVisible(false);
-    dxLayoutEmptySpaceItemOrderItemsNewItem = bareItem(tabs, "dxLayoutEmptySpaceItemOrderItemsNewItem", "Empty Space", nullptr);
+    dxLayoutEmptySpaceItemOrderItemsNewItem = AddBareItem(tabs, "dxLayoutEmptySpaceItemOrderItemsNewItem", "Empty Space", nullptr);
     // The spacer lines the tabs up under the header captions only when the operator places it.
     dxLayoutEmptySpaceItemOrderItemsNewItem->setVisible(false);
     dxLayoutGroupItemsMaterials = plainGroup(tabs, "dxLayoutGroupItemsMaterials", QStringLiteral("New Group"));
@@ -373,7 +347,7 @@ void TFrameTicket::createRightSide()
     Ui::LayoutGroup *itemRow = plainGroup(dxLayoutGroupOrderItems, "dxLayoutGroupOrderItemRow", QStringLiteral("New Group"), Direction::Horizontal);
     itemRow->setCaptionVisible(false);
     itemRow->addItem(QStringLiteral("dxLayoutItemItemID"), QStringLiteral("Item:"), cxDBLookupComboBoxItemID);
-    bareItem(itemRow, "dxLayoutItemItemDescription", "Item Description", cxDBLabelItemDescription);
+    AddBareItem(itemRow, "dxLayoutItemItemDescription", "Item Description", cxDBLabelItemDescription);
     Ui::LayoutGroup *totals = plainGroup(dxLayoutGroupOrderItems, "dxLayoutGroupOrderTotals", QStringLiteral("New Group"), Direction::Horizontal);
     totals->setCaptionVisible(false);
     totals->addItem(QStringLiteral("dxLayoutItemLoadsToday"), QStringLiteral("Today:"), cxDBLabelLoadsToday);
@@ -385,29 +359,29 @@ void TFrameTicket::createRightSide()
     dxLayoutGroupOrderItems->addItem(QStringLiteral("dxLayoutItemPctComplete"), QStringLiteral("% Complete"), cxDBProgressBarPctComplete);
     dxLayoutGroupNewItems = plainGroup(dxLayoutGroupItemsMaterials, "dxLayoutGroupNewItems", QStringLiteral("New Item"), Direction::Horizontal);
     dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemMaterialCode"), QStringLiteral("Material:"), cxDBLookupComboBoxMaterialCode);
-    bareItem(dxLayoutGroupNewItems, "dxLayoutItemMaterialDescription", "Material Description", cxDBLabelMaterialDescription);
+    AddBareItem(dxLayoutGroupNewItems, "dxLayoutItemMaterialDescription", "Material Description", cxDBLabelMaterialDescription);
     dxLayoutItemQty2 = dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemQty2"), QStringLiteral("Quantity:"), cxDBTextEditItemQty2);
     dxLayoutItemItemUom2 = dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemItemUom2"), QStringLiteral("Sell unit:"), cxDBLabelItemUom);
     // The first pair of quantity items sits in the scratch-pad group the design keeps out of view.
-    dxLayoutItemQty1 = bareItem(dxLayoutGroupNewItems, "dxLayoutItemQty1", "Quantity (Scratch Pad)", nullptr);
-    dxLayoutItemItemUom1 = bareItem(dxLayoutGroupNewItems, "dxLayoutItemItemUom1", "Sell Unit (Scratch Pad)", nullptr);
+    dxLayoutItemQty1 = AddBareItem(dxLayoutGroupNewItems, "dxLayoutItemQty1", "Quantity (Scratch Pad)", nullptr);
+    dxLayoutItemItemUom1 = AddBareItem(dxLayoutGroupNewItems, "dxLayoutItemItemUom1", "Sell Unit (Scratch Pad)", nullptr);
     for (Ui::LayoutItem *quantity : {dxLayoutItemQty1, dxLayoutItemItemUom1, dxLayoutItemQty2, dxLayoutItemItemUom2})
         quantity->setVisible(false);
 
     Ui::LayoutGroup *destination = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDestination", QStringLiteral("New Group"), Direction::Horizontal);
     destination->setCaptionVisible(false);
     destination->addItem(QStringLiteral("dxLayoutItemSource"), QStringLiteral("Source:"), cxDBLookupComboBoxSource);
-    bareItem(destination, "dxLayoutItemSourceDescription", "Source Description", cxDBLabelSourceDescription);
+    AddBareItem(destination, "dxLayoutItemSourceDescription", "Source Description", cxDBLabelSourceDescription);
     dxLayoutControl1ItemTicketTable = destination->addItem(QStringLiteral("dxLayoutControl1ItemTicketTable"), QStringLiteral("Ticket Table:"), cxLookupComboBoxTicketTable);
     destination->addItem(QStringLiteral("dxLayoutItemUnitID"), QStringLiteral("Ticket Unit:"), cxDBLookupComboBoxUnitID);
     Ui::LayoutGroup *zone = plainGroup(dxLayoutGroupRight, "dxLayoutGroupZone", QStringLiteral("New Group"), Direction::Horizontal);
     zone->setCaptionVisible(false);
     zone->addItem(QStringLiteral("dxLayoutItemZoneID"), QStringLiteral("Zone:"), cxDBLookupComboBoxZoneID);
-    bareItem(zone, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
+    AddBareItem(zone, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
     zone->addItem(QStringLiteral("dxLayoutItemPlacedAt"), QStringLiteral("Location 1:"), cxDBLookupComboBoxPlacedAt);
     zone->addItem(QStringLiteral("dxLayoutItemStation"), QStringLiteral("Location 2:"), cxDBLookupComboBoxStation);
     FHeaderRows = {truck, dxLayoutGroupTrailer11, dxLayoutGroupTrailer21, customer, company, itemRow, dxLayoutGroupNewItems, destination, zone};
     dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
     dxLayoutGroupDevExCamera = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDevExCamera", QStringLiteral("Cameras"));
-    dxLayoutItemDevExCamera = bareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", "Camera", nullptr);
+    dxLayoutItemDevExCamera = AddBareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", "Camera", nullptr);
 }
