@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -15,20 +22,29 @@
 #include <gtest/gtest.h>
 
 #include "App/FormMain.h"
+#include "Cameras/Data/DMRVMedia.h"
+#include "Cameras/Screens/FrameIPCamera.h"
 #include "Cameras/Screens/FrameSettingsCamera.h"
+#include "Cameras/Screens/FrameSettingsRVMedia.h"
+#include "Cameras/Screens/VdRVCameraView.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
+#include "Media/Screens/SignaturePad/FrameSettingsSignaturePad.h"
+#include "Media/Screens/SignaturePad/SignatureWidgetPad.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
 #include "support/Display/WindowFit.h"
+#include "support/Fakes/CameraSimulator.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
+#include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -212,6 +228,109 @@ protected:
                 << "the camera search did not answer";
         settle();
     }
+    // Defines a camera of the stream's address on this computer, enabled and taking pictures at
+    // both weighings, as a site defines the camera at its scale.
+    void defineCamera(const QString &url) const
+    {
+        {
+            TDMRVMedia makesTheTable;
+        }
+        {
+            QSqlDatabase cameras = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fit-cameras"));
+            cameras.setDatabaseName(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("ip-camera-settings.sqlite")));
+            ASSERT_TRUE(cameras.open());
+            QSqlQuery add(cameras);
+            add.prepare(QStringLiteral("INSERT INTO ip_camera_general (name, device_type, url, enabled, capture_operation, description) "
+                                       "VALUES ('Gate', 5, ?, 1, 3, 'Gate')"));
+            add.addBindValue(url);
+            ASSERT_TRUE(add.exec()) << add.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fit-cameras"));
+    }
+    // Signs in the signature window as a driver does, one stroke of the mouse across its surface,
+    // looks at the window signed and closes it with its OK; the faults seen, with one where the
+    // window has no surface or its OK stays off after the signing.
+    QStringList signIn(QDialog *window, const QString &place) const
+    {
+        auto *surface = window->findChild<TSignatureCanvas *>();
+        auto *buttons = window->findChild<QDialogButtonBox *>();
+        QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!surface || !ok)
+            return {place + QStringLiteral(": no surface to sign on or no OK")};
+        const int across = surface->width() / 16, line = surface->height() * 2 / 3;
+        QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(2 * across, line));
+        for (int step = 3; step <= 14; ++step)
+            QTest::mouseMove(surface, QPoint(step * across, step % 2 ? line - surface->height() / 3 : line));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(14 * across, line));
+        settle();
+        QStringList faults = look(place);
+        if (!ok->isEnabled())
+            return faults << place + QStringLiteral(": OK stays off after the signing");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return faults;
+    }
+    // The settings window's page of the caption, opened by the Settings tile and chosen in its side
+    // bar; null (a failure) where the bar offers none.
+    template <typename Page>
+    Page *openSettingsPage(const QString &caption)
+    {
+        form->dxTileControl1ItemSettings->click();
+        settle();
+        auto *settings = form->findChild<TFrameSettings *>();
+        Ui::NavBarItem *item = settings ? settingsPageItem(settings, caption) : nullptr;
+        EXPECT_NE(item, nullptr) << "the settings window offers no page " << caption.toStdString();
+        if (!item)
+            return nullptr;
+        item->click();
+        settle();
+        return settings->findChild<Page *>();
+    }
+    // The Signature Pad page through a test signing in each image format, as a site tries its pad:
+    // the signature window looked at as the driver signs in it, then the page with the signature
+    // shown (or, in a format this computer cannot write, the words saying so in its place) and
+    // Save As offered where there is an image to save. The places are named with the words given.
+    void lookAtTheSignaturePadThroughATestCapture(const QString &words, QStringList &faults)
+    {
+        auto *page = openSettingsPage<TFrameSettingsSignaturePad>(QStringLiteral("Signature Pad"));
+        ASSERT_TRUE(page && page->cxButtonWacomCapture->isVisible()) << "the page offers no test signing on this screen";
+        answers->setClosesOtherDialogs(false);
+        for (const QString &format : {QStringLiteral("JPEG"), QStringLiteral("GIF")}) {
+            page->cxComboBoxImageFormat->setCurrentText(format);
+            const qsizetype told = answers->texts().size();
+            faults << lookAtTheDialogOf(QStringLiteral("Signature Pad, Test Signature Capture (%1)%2").arg(format, words),
+                                        [page] { QTest::mouseClick(page->cxButtonWacomCapture, Qt::LeftButton); },
+                                        [&](QDialog *window) { return signIn(window, QStringLiteral("Signature window, signed (%1)%2").arg(format, words)); });
+            settle();
+            EXPECT_EQ(answers->texts().mid(told), QStringList{QStringLiteral("Capture successful")}) << format.toStdString();
+            const bool written = !page->cxImageTest->picture().isNull();
+            EXPECT_EQ(written, QImageWriter::supportedImageFormats().contains(format.toLower().toLatin1())) << format.toStdString();
+            EXPECT_EQ(page->cxButtonSaveAs->isEnabled(), written) << format.toStdString();
+            faults << look(QStringLiteral("Settings / Signature Pad after a test capture in %1%2").arg(format, words));
+        }
+        answers->setClosesOtherDialogs(true);
+    }
+    // The Camera page with a camera of the simulator defined: its view, which starts off, switched
+    // on with its switch as the site does (scrolled to where it stands) and looked at once it shows
+    // the camera's pictures. The places are named with the words given.
+    void lookAtTheCameraPageLive(const QString &words, QStringList &faults)
+    {
+        CameraSimulator camera(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--no-label")});
+        ASSERT_TRUE(camera.running());
+        ASSERT_NO_FATAL_FAILURE(defineCamera(camera.httpUrl()));
+        auto *page = openSettingsPage<TFrameSettingsRVMedia>(QStringLiteral("Camera"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->CameraFrame()->Views.size(), 1u) << "the page shows no view of the camera defined";
+        TVdRVCameraView *view = page->CameraFrame()->Views[0].get();
+        ASSERT_TRUE(view->OnOffSwitch && view->OnOffSwitch->isVisible()) << "the camera's view has no switch";
+        for (QWidget *above = view->OnOffSwitch->parentWidget(); above; above = above->parentWidget())
+            if (auto *scrolled = qobject_cast<QScrollArea *>(above))
+                scrolled->ensureWidgetVisible(view->OnOffSwitch);
+        settle();
+        QTest::mouseClick(view->OnOffSwitch, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->HasCurrentPicture(); }, 20000)) << "the view shows no picture of the camera switched on";
+        settle();
+        faults << lookAtEachTab(QStringLiteral("Settings / Camera with a live camera") + words, form->findChild<TFrameSettings *>());
+    }
     // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
     // then closes it. Fails when none opens, and when it does not stand over the main window it
     // was opened from (a window of no owner can fall behind the maximised main window).
@@ -238,7 +357,9 @@ protected:
             if (lookCloser)
                 faults << lookCloser(dialog);
             seen = true;
-            dialog->reject();
+            // One that its own OK closed keeps that answer.
+            if (dialog->isVisible())
+                dialog->reject();
         });
         waiting.start();
         open();

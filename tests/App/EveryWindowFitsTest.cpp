@@ -269,6 +269,30 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// The Signature Pad page through a test signing as a site tries its pad: the signature window as
+// the driver signs in it, then the page with the signature shown in each image format (one this
+// computer cannot write says so in the image's place) and Save As offered.
+TEST_P(EveryWindowFits, TheSignaturePadPageAfterATestCapture)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    ASSERT_NO_FATAL_FAILURE(lookAtTheSignaturePadThroughATestCapture(QString(), faults));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The Camera page of a computer with a camera that answers: the grid's row and, below it, the
+// camera's view with its hint, switched on and live, as the site checks a camera it has just
+// defined.
+TEST_P(EveryWindowFits, TheCameraPageWithALiveCamera)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    ASSERT_NO_FATAL_FAILURE(lookAtTheCameraPageLive(QString(), faults));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 // The weighing screen as a site with a camera at its scale opens it: the Cameras window beside
 // it, the split and axle weighing window, and the dialogs of its menus: Print > the ticket table
 // (the ticket's serial number to reprint) and Options > Enter Manual Weight.
@@ -278,21 +302,7 @@ TEST_P(EveryWindowFits, TheWeighingScreensWindowsAndDialogs)
         return;
     CameraSimulator camera(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--no-label")});
     ASSERT_TRUE(camera.running());
-    {
-        TDMRVMedia makesTheTable;
-    }
-    {
-        QSqlDatabase cameras = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fit-cameras"));
-        cameras.setDatabaseName(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("ip-camera-settings.sqlite")));
-        ASSERT_TRUE(cameras.open());
-        QSqlQuery add(cameras);
-        add.prepare(QStringLiteral("INSERT INTO ip_camera_general (name, device_type, url, enabled, capture_operation, description) "
-                                   "VALUES ('Gate', 5, ?, 1, 3, 'Gate')"));
-        add.addBindValue(camera.httpUrl());
-        ASSERT_TRUE(add.exec());
-        cameras.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fit-cameras"));
+    ASSERT_NO_FATAL_FAILURE(defineCamera(camera.httpUrl()));
     {
         TWeighOutSettings settings;
         settings.IPCameraCaptureEnabled = true;
@@ -636,6 +646,28 @@ TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, EverySettingsPageAndEachOfItsT
     QStringList seen;
     const QStringList faults = lookAtEverySettingsPage(QStringLiteral(", the navigation bar open"), seen);
     EXPECT_FALSE(seen.isEmpty()) << "the settings window offered no page";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The Signature Pad page through a test signing, and the Camera page with its camera live, beside
+// the open bar.
+TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, TheSignaturePadPageAfterATestCapture)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    ASSERT_NO_FATAL_FAILURE(openTheNavigationBar());
+    QStringList faults;
+    ASSERT_NO_FATAL_FAILURE(lookAtTheSignaturePadThroughATestCapture(QStringLiteral(", the navigation bar open"), faults));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, TheCameraPageWithALiveCamera)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    ASSERT_NO_FATAL_FAILURE(openTheNavigationBar());
+    QStringList faults;
+    ASSERT_NO_FATAL_FAILURE(lookAtTheCameraPageLive(QStringLiteral(", the navigation bar open"), faults));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
