@@ -25,6 +25,7 @@
 #include "Retail/Screens/CounterOnALowPage.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
+#include "Tickets/Screen/Shared/WeightPanel.h"
 
 using namespace TicketRetailScreen;
 
@@ -35,26 +36,6 @@ Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QSt
 {
     Ui::LayoutGroup *group = parent->addGroup(QLatin1String(name), caption);
     group->setDirection(direction);
-    return group;
-}
-
-// A row of items side by side. Like every "New Group" it draws no border: the frames of rows
-// within groups within the top row cost the screen its fit on a 1366 x 768 monitor.
-Ui::LayoutGroup *row(Ui::LayoutGroup *parent, const char *name)
-{
-    Ui::LayoutGroup *group = plainGroup(parent, name, QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
-    group->setCaptionVisible(false);
-    group->setShowBorder(false);
-    return group;
-}
-
-// Items one above the other, with no caption or border of their own: the rows a pair of them
-// becomes on a narrow counter, or the scale's name above its lock button.
-Ui::LayoutGroup *stack(Ui::LayoutGroup *parent, const char *name)
-{
-    Ui::LayoutGroup *group = plainGroup(parent, name, QStringLiteral("New Group"));
-    group->setCaptionVisible(false);
-    group->setShowBorder(false);
     return group;
 }
 
@@ -194,7 +175,7 @@ void TFrameTicketRetail::createLayout()
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     layoutTopRow(root);
     layoutButtonRow(root);
-    Ui::LayoutGroup *lists = dxLayoutGroupLists = stack(root, "dxLayoutGroupLists");
+    Ui::LayoutGroup *lists = dxLayoutGroupLists = AddPlainColumn(root, "dxLayoutGroupLists");
     layoutTickets(lists);
     dxLayoutSplitterItem1 = lists->addSplitter(QStringLiteral("dxLayoutSplitterItem1"));
     layoutItems(lists);
@@ -204,7 +185,7 @@ void TFrameTicketRetail::createLayout()
 void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
 {
     using Direction = Ui::LayoutGroup::Direction;
-    Ui::LayoutGroup *top = dxLayoutGroupTopRow = row(root, "dxLayoutGroupTopRow");
+    Ui::LayoutGroup *top = dxLayoutGroupTopRow = AddPlainRow(root, "dxLayoutGroupTopRow");
     dxLayoutGroupCustomer = plainGroup(top, "dxLayoutGroupCustomer", QStringLiteral("Customer"));
     dxLayoutGroupCustomer->setTabbed(true);
     // The counter's clerk sees every page of the customer at once, on the smallest screen too.
@@ -239,23 +220,23 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
 
     // On a narrow counter the scale stands under the truck: beside it, it went on in a line of
     // its own below the customer's pages, and the buttons and lists below went off the screen.
-    Ui::LayoutGroup *truckAndScale = dxLayoutGroupTruckAndScale = row(top, "dxLayoutGroupTruckAndScale");
+    Ui::LayoutGroup *truckAndScale = dxLayoutGroupTruckAndScale = AddPlainRow(top, "dxLayoutGroupTruckAndScale");
     dxLayoutGroupTruck = plainGroup(truckAndScale, "dxLayoutGroupTruck", QStringLiteral("Truck"));
     // One field a line, so that the top row fits a 1024-pixel screen.
     dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
     dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemCarrierID"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierID);
     dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemDriver"), QStringLiteral("Driver:"), cxDBLookupComboBoxDriver);
-    Ui::LayoutGroup *trailer1 = dxLayoutGroupTrailer1Row = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer1Row");
+    Ui::LayoutGroup *trailer1 = dxLayoutGroupTrailer1Row = AddPlainRow(dxLayoutGroupTruck, "dxLayoutGroupTrailer1Row");
     dxLayoutItemTrailer1 = trailer1->addItem(QStringLiteral("dxLayoutItemTrailer1"), QStringLiteral("Trailer 1:"), cxDBLookupComboBoxTrailer1);
     dxLayoutItemCarrierTrailer1 = trailer1->addItem(QStringLiteral("dxLayoutItemCarrierTrailer1"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer1);
-    Ui::LayoutGroup *trailer2 = dxLayoutGroupTrailer2Row = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer2Row");
+    Ui::LayoutGroup *trailer2 = dxLayoutGroupTrailer2Row = AddPlainRow(dxLayoutGroupTruck, "dxLayoutGroupTrailer2Row");
     dxLayoutItemTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemTrailer2"), QStringLiteral("Trailer 2:"), cxDBLookupComboBoxTrailer2);
     dxLayoutItemCarrierTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemCarrierTrailer2"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer2);
 
     dxLayoutGroupScale = plainGroup(truckAndScale, "dxLayoutGroupScale", QStringLiteral("Scale"));
     // The scale's name above its lock button, no wider than the gauge below them: side by side they
     // made the top row wider than a 1024-pixel screen.
-    Ui::LayoutGroup *scaleRow = stack(dxLayoutGroupScale, "dxLayoutGroupScaleRow");
+    Ui::LayoutGroup *scaleRow = AddPlainColumn(dxLayoutGroupScale, "dxLayoutGroupScaleRow");
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
     scaleRow->addItem(QStringLiteral("dxLayoutItemScaleLockWeight"), QStringLiteral("Lock Weight"), cxButtonScaleLockWeight)->setCaptionVisible(false);
@@ -273,8 +254,8 @@ void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
 {
     // The sale's buttons, then the list's choices: on one row they are wider than a 1024-pixel
     // screen, so they stand one above the other there (see ApplyWidthLayout).
-    Ui::LayoutGroup *rows = dxLayoutGroupButtonRows = stack(root, "dxLayoutGroupButtonRows");
-    Ui::LayoutGroup *buttons = row(rows, "dxLayoutGroupButtons");
+    Ui::LayoutGroup *rows = dxLayoutGroupButtonRows = AddPlainColumn(root, "dxLayoutGroupButtonRows");
+    Ui::LayoutGroup *buttons = AddPlainRow(rows, "dxLayoutGroupButtons");
     const std::tuple<const char *, const char *, QPushButton *> actions[] = {
         {"dxLayoutItemNew", "New", cxButton4}, {"dxLayoutItemSave", "Save", cxButton5},
         {"dxLayoutItemPrint", "Print", cxButtonPrint}, {"dxLayoutItemEmail", "Email", cxButtonEmail}};
@@ -282,7 +263,7 @@ void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
         buttons->addItem(QLatin1String(name), QLatin1String(caption), button)->setCaptionVisible(false);
     dxLayoutItemCompanyID = buttons->addItem(QStringLiteral("dxLayoutItemCompanyID"), QStringLiteral("Company ID:"), cxDBLookupComboBoxCompanyID);
     dxLayoutItemCompanyID->setVisible(false);
-    Ui::LayoutGroup *list = row(rows, "dxLayoutGroupListChoice");
+    Ui::LayoutGroup *list = AddPlainRow(rows, "dxLayoutGroupListChoice");
     // The weigher's name as long as the site gave it: the choices go on in a further line
     // rather than squeeze the ticket table's name or widen the counter.
     list->setWrapItems(true);
@@ -298,19 +279,19 @@ void TFrameTicketRetail::layoutButtonRow(Ui::LayoutGroup *root)
 void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *lists)
 {
     dxLayoutGroupTop = plainGroup(lists, "dxLayoutGroupTop", QStringLiteral("Tickets"));
-    Ui::LayoutGroup *bar = row(dxLayoutGroupTop, "dxLayoutGroupTicketBar");
+    Ui::LayoutGroup *bar = AddPlainRow(dxLayoutGroupTop, "dxLayoutGroupTicketBar");
     bar->addItem(QStringLiteral("dxLayoutItemTicketNavigator"), QStringLiteral("Ticket Navigator"), cxDBNavigatorTicketInbound)->setCaptionVisible(false);
     bar->addItem(QStringLiteral("dxLayoutItemUpdateGross"), QStringLiteral("Update Ticket Gross"), cxButtonUpdateGross2)->setCaptionVisible(false);
     bar->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QStringLiteral("Update Ticket Tare"), cxButtonUpdateTare2)->setCaptionVisible(false);
     // The payment and the sale's money on a row of their own: beside the navigator they pushed
     // the screen past a laptop's width once the side bar was open or the amounts grew.
     // The sale's totals, and how it is paid: on one row they are wider than a 1024-pixel screen.
-    dxLayoutGroupSalePricing = stack(dxLayoutGroupTop, "dxLayoutGroupSalePricing");
-    Ui::LayoutGroup *totals = row(dxLayoutGroupSalePricing, "dxLayoutGroupSaleTotals");
+    dxLayoutGroupSalePricing = AddPlainColumn(dxLayoutGroupTop, "dxLayoutGroupSalePricing");
+    Ui::LayoutGroup *totals = AddPlainRow(dxLayoutGroupSalePricing, "dxLayoutGroupSaleTotals");
     totals->addItem(QStringLiteral("dxLayoutItemTicketSubTotal"), QStringLiteral("Sub-total:"), cxLabelTicketInboundSubTotal);
     totals->addItem(QStringLiteral("dxLayoutItemTicketTaxTotal"), QStringLiteral("Tax:"), cxLabelTicketInboundTaxTotal);
     totals->addItem(QStringLiteral("dxLayoutItemTicketTotal"), QStringLiteral("Total:"), cxLabelTicketInboundTotal);
-    Ui::LayoutGroup *cash = row(dxLayoutGroupSalePricing, "dxLayoutGroupSaleCash");
+    Ui::LayoutGroup *cash = AddPlainRow(dxLayoutGroupSalePricing, "dxLayoutGroupSaleCash");
     cash->addItem(QStringLiteral("dxLayoutItemPaymentMethod"), QStringLiteral("Payment method:"), cxDBLookupComboBoxPaymentMethod);
     // The cash taken at the counter follows the total it pays.
     dxLayoutItemAmountTendered = cash->addItem(QStringLiteral("dxLayoutItemAmountTendered"), QStringLiteral("Amount tendered:"), AmountTendered);
@@ -322,7 +303,7 @@ void TFrameTicketRetail::layoutTickets(Ui::LayoutGroup *lists)
 void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *lists)
 {
     dxLayoutGroupTicketItems = plainGroup(lists, "dxLayoutGroupTicketItems", QStringLiteral("Ticket Items"));
-    Ui::LayoutGroup *bar = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemBar");
+    Ui::LayoutGroup *bar = AddPlainRow(dxLayoutGroupTicketItems, "dxLayoutGroupItemBar");
     bar->addItem(QStringLiteral("dxLayoutItemItemNavigator"), QStringLiteral("Item Navigator"), cxDBNavigatorTicketItem)->setCaptionVisible(false);
     const std::tuple<const char *, const char *, QPushButton *> itemActions[] = {
         {"dxLayoutItemUpdateItemGross", "Update Ticket Item Gross", cxButtonUpdateItemGross2},
@@ -338,13 +319,13 @@ void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *lists)
     bar->addItem(QStringLiteral("dxLayoutItemItemBarSpace"), QStringLiteral("Empty Space"), space)->setCaptionVisible(false);
     // The line's price, and what the line comes to: on one row they are wider than a 1024-pixel
     // screen.
-    dxLayoutGroupItemMoney = stack(dxLayoutGroupTicketItems, "dxLayoutGroupItemMoney");
-    Ui::LayoutGroup *pricing = row(dxLayoutGroupItemMoney, "dxLayoutGroupItemPricing");
+    dxLayoutGroupItemMoney = AddPlainColumn(dxLayoutGroupTicketItems, "dxLayoutGroupItemMoney");
+    Ui::LayoutGroup *pricing = AddPlainRow(dxLayoutGroupItemMoney, "dxLayoutGroupItemPricing");
     pricing->addItem(QStringLiteral("dxLayoutItemItemRate"), QStringLiteral("Rate:"), cxDBTextEditItemRate);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscount"), QStringLiteral("Discount (%):"), cxDBTextEditItemDiscount);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscountUnitPrice"), QStringLiteral("($):"), cxDBTextEditItemDiscountUnitPrice);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTaxes"), QStringLiteral("Taxes:"), cxDBCheckComboBoxItemTaxes);
-    pricing = row(dxLayoutGroupItemMoney, "dxLayoutGroupItemAmounts");
+    pricing = AddPlainRow(dxLayoutGroupItemMoney, "dxLayoutGroupItemAmounts");
     pricing->addItem(QStringLiteral("dxLayoutItemItemSubTotal"), QStringLiteral("Sub-total:"), cxDBLabelItemSubTotal);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTaxTotal"), QStringLiteral("Tax:"), cxDBLabelItemTaxTotal);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTotal"), QStringLiteral("Total:"), cxDBLabelItemTotal);
