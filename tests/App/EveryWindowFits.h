@@ -305,6 +305,8 @@ protected:
             const bool written = !page->cxImageTest->picture().isNull();
             EXPECT_EQ(written, QImageWriter::supportedImageFormats().contains(format.toLower().toLatin1())) << format.toStdString();
             EXPECT_EQ(page->cxButtonSaveAs->isEnabled(), written) << format.toStdString();
+            if (!written)
+                EXPECT_EQ(page->cxImageTest->emptyText(), QStringLiteral("This computer cannot write %1 images.").arg(format));
             faults << look(QStringLiteral("Settings / Signature Pad after a test capture in %1%2").arg(format, words));
         }
         answers->setClosesOtherDialogs(true);
