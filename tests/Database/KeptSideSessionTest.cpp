@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/EngineFixture.h"
@@ -183,6 +184,13 @@ protected:
         EXPECT_TRUE(end.exec(postgres() ? QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session) : QStringLiteral("KILL %1").arg(session)))
             << end.lastError().text().toStdString();
         ASSERT_TRUE(WaitFor([&] { return !serverHas(session); }, 5000)) << "session " << session.toStdString();
+    }
+
+    int count(const char *sql)
+    {
+        QSqlQuery read(thirdComputer());
+        EXPECT_TRUE(read.exec(QString::fromLatin1(sql)) && read.next()) << read.lastError().text().toStdString();
+        return read.value(0).toInt();
     }
 
     // The note of the row as another computer reads it; empty when there is no such row.
@@ -379,8 +387,9 @@ TEST_P(KeptSideSession, AWorkThatEndedBadlyLeavesItsSessionBehind)
 // The server ends the kept session less than the second after its last work in which it would
 // be asked whether it still has it (a restart, a server that ends idle sessions): the next work
 // notices at its first statement and goes on in a new session, the user seeing no failure,
-// whether it reads or stores, over the session's own statements or a dataset's.
-enum class NextWork { Read, ListRead, Save, DatasetStore };
+// whether it reads or stores, over the session's own statements or a dataset's, or reads as a
+// report reads (a query that may only read, which PostgreSQL keeps prepared in the session).
+enum class NextWork { Read, ListRead, ReportRead, Save, DatasetStore };
 
 // A server ends sessions; a file has none to end.
 class KeptServerSideSession : public KeptSideSession {};
@@ -392,9 +401,26 @@ TEST_P(KeptServerSideSession, ASessionItsServerEndedRightAfterAWorkIsOpenedAgain
     notes.setSql(QStringLiteral("SELECT row_id, note FROM kept_note ORDER BY row_id"));
     notes.setCachedUpdates(true);
     notes.open();
+    int reported = -1;
+    const auto readReport = [&] {
+        return RunOnSideSession(*connection, QStringLiteral("Report"), QStringLiteral("Reading the report..."), [&](TSideWork &work) {
+            Data::Query report;
+            report.setConnection(&work.Connection);
+            report.setSql(QStringLiteral("SELECT COUNT(*) AS notes FROM kept_note"));
+            report.setSelectOnly(true);
+            report.open();
+            reported = report.fieldByName(QStringLiteral("notes"))->asInteger();
+        });
+    };
     int nextRow = 10;
-    for (const NextWork next : {NextWork::Read, NextWork::ListRead, NextWork::Save, NextWork::DatasetStore}) {
-        const char *what = next == NextWork::Read ? "read" : next == NextWork::ListRead ? "list read" : next == NextWork::Save ? "save" : "dataset store";
+    for (const NextWork next : {NextWork::Read, NextWork::ListRead, NextWork::ReportRead, NextWork::Save, NextWork::DatasetStore}) {
+        const char *what = next == NextWork::Read       ? "read"
+                         : next == NextWork::ListRead   ? "list read"
+                         : next == NextWork::ReportRead ? "report read"
+                         : next == NextWork::Save       ? "save"
+                                                        : "dataset store";
+        // The report's statement read once already in the session, and kept there.
+        ASSERT_TRUE(readReport()) << what;
         const QString before = sessionBeside();
         QElapsedTimer sinceWork;
         sinceWork.start();
@@ -413,6 +439,10 @@ TEST_P(KeptServerSideSession, ASessionItsServerEndedRightAfterAWorkIsOpenedAgain
         case NextWork::ListRead:
             EXPECT_NO_THROW(EXPECT_TRUE(RefreshBesideTheWindow(notes, QStringLiteral("Reading the notes again...")))) << what;
             EXPECT_TRUE(notes.locate(QStringLiteral("row_id"), nextRow)) << what;
+            break;
+        case NextWork::ReportRead:
+            EXPECT_NO_THROW(EXPECT_TRUE(readReport())) << what;
+            EXPECT_EQ(reported, count("SELECT COUNT(*) FROM kept_note")) << what;
             break;
         case NextWork::Save:
             EXPECT_NO_THROW(EXPECT_TRUE(RunOnSideSession(*connection, QStringLiteral("Saving"), QStringLiteral("Saving the note..."), [&](TSideWork &work) {
@@ -440,6 +470,34 @@ TEST_P(KeptServerSideSession, ASessionItsServerEndedRightAfterAWorkIsOpenedAgain
         EXPECT_TRUE(serverHas(after)) << what;
         EXPECT_EQ(sessionBeside(), after) << what << ": kept again";
     }
+}
+
+// The session opened again under a work is the work's own as one opened for it is: Cancel
+// reaches its statement waiting on a row another computer holds, long before the lock wait ends.
+TEST_P(KeptServerSideSession, CancelReachesTheSessionOpenedAgainUnderTheWork)
+{
+    const QString before = sessionBeside();
+    endOnTheServer(before);
+    thirdRuns(QStringLiteral("BEGIN"));
+    thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'held' WHERE row_id = 1"));
+    QTimer cancel;
+    cancel.setSingleShot(true);
+    cancel.callOnTimeout([] { clickProgressCancel(); });
+    cancel.start(1200);
+    QElapsedTimer took;
+    took.start();
+    QString renewed;
+    bool wentOn = false;
+    EXPECT_FALSE(RunOnSideSession(*connection, QStringLiteral("Saving"), QStringLiteral("Saving the note..."), [&](TSideWork &work) {
+        renewed = sessionOf(work);
+        InOneTransaction(work, [&] { work.Connection.execSQL(QStringLiteral("UPDATE kept_note SET note = 'mine' WHERE row_id = 1")); });
+        wentOn = true;
+    }));
+    EXPECT_LT(took.elapsed(), TLockWait::Seconds * 1000 - 2000) << "Cancel did not reach the statement";
+    EXPECT_FALSE(wentOn);
+    EXPECT_NE(renewed, before);
+    thirdRuns(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(noteOf(1), QStringLiteral("first"));
 }
 
 // A session lost once the work may have stored something is the work's failure, told to the
