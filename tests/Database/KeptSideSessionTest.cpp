@@ -177,6 +177,17 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !fileOpen(); }, 5000)) << file.toStdString() << " is still open";
     }
 
+    // Another computer holds the first row; the work that waits on it is cancelled once it has
+    // waited a moment, as the user presses Cancel in the progress window.
+    void holdTheRowAndCancelSoon(QTimer &cancel)
+    {
+        thirdRuns(QStringLiteral("BEGIN"));
+        thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'held' WHERE row_id = 1"));
+        cancel.setSingleShot(true);
+        cancel.callOnTimeout([] { clickProgressCancel(); });
+        cancel.start(1200);
+    }
+
     // The server ends the session, as a restart or its idle time-out does, and has let it go.
     void endOnTheServer(const QString &session)
     {
@@ -333,13 +344,8 @@ TEST_P(KeptSideSession, AWorkThatEndedBadlyLeavesItsSessionBehind)
         const QString before = sessionBeside();
         switch (how) {
         case EndedBadly::Cancelled: {
-            // Another computer holds the row; the work waits on it until Cancel is pressed.
-            thirdRuns(QStringLiteral("BEGIN"));
-            thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'held' WHERE row_id = 1"));
             QTimer cancel;
-            cancel.setSingleShot(true);
-            cancel.callOnTimeout([] { clickProgressCancel(); });
-            cancel.start(1200);
+            holdTheRowAndCancelSoon(cancel);
             bool wentOn = false;
             EXPECT_FALSE(RunOnSideSession(*connection, QStringLiteral("Saving"), QStringLiteral("Saving the note..."), [&](TSideWork &work) {
                 EXPECT_EQ(sessionOf(work), before);
@@ -478,12 +484,8 @@ TEST_P(KeptServerSideSession, CancelReachesTheSessionOpenedAgainUnderTheWork)
 {
     const QString before = sessionBeside();
     endOnTheServer(before);
-    thirdRuns(QStringLiteral("BEGIN"));
-    thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'held' WHERE row_id = 1"));
     QTimer cancel;
-    cancel.setSingleShot(true);
-    cancel.callOnTimeout([] { clickProgressCancel(); });
-    cancel.start(1200);
+    holdTheRowAndCancelSoon(cancel);
     QElapsedTimer took;
     took.start();
     QString renewed;
