@@ -138,7 +138,7 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
         }
         // Refused for what its invoices hold: it would be refused again, so it is no longer owed.
         if (!made.Refused.isEmpty()) {
-            refused << QStringLiteral("%1: %2").arg(file.Description(), made.Refused);
+            refused << QStringLiteral("- %1. %2").arg(file.Description(), made.Refused);
             continue;
         }
         name = made.FileName;

@@ -497,10 +497,16 @@ TEST_P(HandBooksPostedForSage300, CreateImportFilesTakesARefusedRunOffTheList)
     std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
     ASSERT_TRUE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
     answerer = std::make_unique<DialogAnswerer>();
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        answerer->setBeforeAnswer([&] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->grab().save(QDir(folder).filePath(QStringLiteral("create-import-files-refused-%1.png").arg(int(GetParam()))));
+        });
     invoices->cxButtonCreateOwedImportFiles->click();
     ASSERT_FALSE(answerer->texts().isEmpty());
     EXPECT_EQ(answerer->texts().last().toStdString(),
-              "Refused, taken off the list:\nInvoices 1000 to 1001 of Yard A: the Sage 300 import file: Sage 300 prices every line of an "
+              "Refused, taken off the list:\n- Invoices 1000 to 1001 of Yard A: the Sage 300 import file. Sage 300 prices every line of an "
               "order by its quantity, so these charges of the invoices cannot go to it:\n"
               "Invoice 1000, ticket 501: the minimum haul charge of 40.00 to Z2\n"
               "Invoice 1000, ticket 503: the minimum haul charge of 40.00 to Z2\n"
