@@ -6,10 +6,12 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "Database/EngineFacts.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/Schema/SchemaWorker.h"
+#include "Platform/Data/Sql/StatementsSent.h"
 
 TSideSession::TSideSession(Data::Connection &connection)
     : FProgram(&connection), FDriverName(connection.driverName()), FParams(connection.openParams()),
@@ -53,13 +55,6 @@ Data::Connection &TSideSession::Open()
         openSqliteListening(*session);
     else
         session->open();
-    if (FDateStyle) {
-        try {
-            QuietExec(session.get(), *FDateStyle);
-        } catch (const std::exception &) {
-            // The server keeps its own date style.
-        }
-    }
     if (session->rdbmsKind() == Data::Engine::SQLite) {
         for (const QString &name : std::as_const(FSubscriptions))
             session->subscribe(name);
@@ -77,11 +72,35 @@ Data::Connection &TSideSession::Open()
                                      Qt::QueuedConnection);
                          });
     }
-    if (const QString idQuery = session->dialect().sessionIdQuery(); !idQuery.isEmpty())
-        FSessionId = session->execSQLScalar(idQuery).toLongLong();
-    FCancel.attach(*session);
+    setUp(*session);
+    FRenewable = false;
+    session->setAutoReconnect(true);
+    session->setRecoverHandler([this](Data::Connection &lost, QObject *, const Data::DbError &, Data::RecoverAction &action) {
+        // Renewed once, under the first statement of a work over a session kept from the work
+        // before, when that statement could have stored nothing: the server ended the session
+        // while it was idle (restarted, or it ends idle sessions), and nothing of the work is lost
+        // with it. A session lost once the work has sent more is the work's failure, told.
+        const bool renew = std::exchange(FRenewable, false) && Data::StatementsSent::OnlyAStatementThatStoresNothing(lost);
+        action = renew ? Data::RecoverAction::Retry : Data::RecoverAction::Fail;
+    });
+    QObject::connect(session.get(), &Data::Connection::restored, session.get(), [this](Data::Connection *renewed) { setUp(*renewed); });
     FSession = std::move(session);
     return *FSession;
+}
+
+void TSideSession::setUp(Data::Connection &session)
+{
+    if (FDateStyle) {
+        try {
+            QuietExec(&session, *FDateStyle);
+        } catch (const std::exception &) {
+            // The server keeps its own date style.
+        }
+    }
+    FSessionId = 0;
+    if (const QString idQuery = session.dialect().sessionIdQuery(); !idQuery.isEmpty())
+        FSessionId = session.execSQLScalar(idQuery).toLongLong();
+    FCancel.attach(session);
 }
 
 Data::Connection &TSideSession::OpenKept(bool askServer)
@@ -98,6 +117,8 @@ Data::Connection &TSideSession::OpenKept(bool askServer)
         if (!answers)
             return Open();
     }
+    FRenewable = true;
+    Data::StatementsSent::Count(*FSession);
     return *FSession;
 }
 
@@ -108,7 +129,14 @@ bool TSideSession::Keepable() const
 
 void TSideSession::WorkDone()
 {
+    stopRenewing();
     passOnNotifications();
+}
+
+void TSideSession::stopRenewing()
+{
+    FRenewable = false;
+    Data::StatementsSent::Stop();
 }
 
 void TSideSession::passOnNotifications()
@@ -184,6 +212,7 @@ void TSideSession::Close()
 {
     if (!FSession)
         return;
+    stopRenewing();
     FSessionId = 0;
     FCancel.detach();
     // Told before the session goes.

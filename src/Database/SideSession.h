@@ -32,7 +32,10 @@ public:
     // On the work's thread: the session, open (raises DbError when it cannot be had).
     Data::Connection &Open();
     // On the work's thread: the session left open by the work before, when it is still whole
-    // (with `askServer`, when its server also still answers for it); otherwise opened again.
+    // (with `askServer`, when its server also still answers for it); otherwise opened again. A
+    // session left open that the server ended meanwhile is opened again under the work's first
+    // statement, when that one could have stored nothing (the work then goes on in the new
+    // session unaware); a loss after that fails the work.
     Data::Connection &OpenKept(bool askServer);
     // On the work's thread: whether the open session can be kept for the next work: still
     // there, and holding no transaction (nor, with it, a lock another computer would wait on).
@@ -56,6 +59,10 @@ public:
     void Cancel();
 
 private:
+    // What a session opened (or opened again under a statement) is given: the date style, its
+    // number on the server and Cancel's way to it.
+    void setUp(Data::Connection &session);
+    void stopRenewing();
     bool cancelOnce();
     void openSqliteListening(Data::Connection &session);
     void passOnNotifications();
@@ -72,5 +79,8 @@ private:
     // The server's number of the open session, where the engine has one (0: none, or closed).
     std::atomic<qint64> FSessionId{0};
     std::atomic_bool FCancelled{false};
+    // On the work's thread: the session was kept from the work before, and may still be opened
+    // again once under this work's first statement.
+    bool FRenewable = false;
     std::unique_ptr<QTimer> FCancelAgain;
 };

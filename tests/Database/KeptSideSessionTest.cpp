@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/EngineFixture.h"
@@ -176,6 +177,41 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !fileOpen(); }, 5000)) << file.toStdString() << " is still open";
     }
 
+    // Another computer holds the first row; the work that waits on it is cancelled once it has
+    // waited a moment, as the user presses Cancel in the progress window.
+    void holdTheRowAndCancelSoon(QTimer &cancel)
+    {
+        thirdRuns(QStringLiteral("BEGIN"));
+        thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'held' WHERE row_id = 1"));
+        cancel.setSingleShot(true);
+        cancel.callOnTimeout([] { clickProgressCancel(); });
+        cancel.start(1200);
+    }
+
+    // The server ends the session, as a restart or its idle time-out does, and has let it go.
+    void endOnTheServer(const QString &session)
+    {
+        QSqlQuery end(thirdComputer());
+        EXPECT_TRUE(end.exec(postgres() ? QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session) : QStringLiteral("KILL %1").arg(session)))
+            << end.lastError().text().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return !serverHas(session); }, 5000)) << "session " << session.toStdString();
+    }
+
+    int count(const char *sql)
+    {
+        QSqlQuery read(thirdComputer());
+        EXPECT_TRUE(read.exec(QString::fromLatin1(sql)) && read.next()) << read.lastError().text().toStdString();
+        return read.value(0).toInt();
+    }
+
+    // The note of the row as another computer reads it; empty when there is no such row.
+    QString noteOf(int row)
+    {
+        QSqlQuery read(thirdComputer());
+        EXPECT_TRUE(read.exec(QStringLiteral("SELECT note FROM kept_note WHERE row_id = %1").arg(row))) << read.lastError().text().toStdString();
+        return read.next() ? read.value(0).toString() : QString();
+    }
+
     static inline const QString ThirdName = QStringLiteral("kept-side-session-third");
     std::unique_ptr<QSqlDatabase> third;
 };
@@ -308,13 +344,8 @@ TEST_P(KeptSideSession, AWorkThatEndedBadlyLeavesItsSessionBehind)
         const QString before = sessionBeside();
         switch (how) {
         case EndedBadly::Cancelled: {
-            // Another computer holds the row; the work waits on it until Cancel is pressed.
-            thirdRuns(QStringLiteral("BEGIN"));
-            thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'held' WHERE row_id = 1"));
             QTimer cancel;
-            cancel.setSingleShot(true);
-            cancel.callOnTimeout([] { clickProgressCancel(); });
-            cancel.start(1200);
+            holdTheRowAndCancelSoon(cancel);
             bool wentOn = false;
             EXPECT_FALSE(RunOnSideSession(*connection, QStringLiteral("Saving"), QStringLiteral("Saving the note..."), [&](TSideWork &work) {
                 EXPECT_EQ(sessionOf(work), before);
@@ -359,7 +390,175 @@ TEST_P(KeptSideSession, AWorkThatEndedBadlyLeavesItsSessionBehind)
     }
 }
 
+// The server ends the kept session less than the second after its last work in which it would
+// be asked whether it still has it (a restart, a server that ends idle sessions): the next work
+// notices at its first statement and goes on in a new session, the user seeing no failure,
+// whether it reads or stores, over the session's own statements or a dataset's, or reads as a
+// report reads (a query that may only read, which PostgreSQL keeps prepared in the session).
+enum class NextWork { Read, ListRead, ReportRead, Save, DatasetStore };
+
+// A server ends sessions; a file has none to end.
+class KeptServerSideSession : public KeptSideSession {};
+
+TEST_P(KeptServerSideSession, ASessionItsServerEndedRightAfterAWorkIsOpenedAgainUnseen)
+{
+    Data::Query notes;
+    notes.setConnection(connection.get());
+    notes.setSql(QStringLiteral("SELECT row_id, note FROM kept_note ORDER BY row_id"));
+    notes.setCachedUpdates(true);
+    notes.open();
+    int reported = -1;
+    const auto readReport = [&] {
+        return RunOnSideSession(*connection, QStringLiteral("Report"), QStringLiteral("Reading the report..."), [&](TSideWork &work) {
+            Data::Query report;
+            report.setConnection(&work.Connection);
+            report.setSql(QStringLiteral("SELECT COUNT(*) AS notes FROM kept_note"));
+            report.setSelectOnly(true);
+            report.open();
+            reported = report.fieldByName(QStringLiteral("notes"))->asInteger();
+        });
+    };
+    int nextRow = 10;
+    for (const NextWork next : {NextWork::Read, NextWork::ListRead, NextWork::ReportRead, NextWork::Save, NextWork::DatasetStore}) {
+        const char *what = next == NextWork::Read       ? "read"
+                         : next == NextWork::ListRead   ? "list read"
+                         : next == NextWork::ReportRead ? "report read"
+                         : next == NextWork::Save       ? "save"
+                                                        : "dataset store";
+        // The report's statement read once already in the session, and kept there.
+        ASSERT_TRUE(readReport()) << what;
+        const QString before = sessionBeside();
+        QElapsedTimer sinceWork;
+        sinceWork.start();
+        endOnTheServer(before);
+        connection->execSQL(QStringLiteral("INSERT INTO kept_note (row_id, note) VALUES (%1, 'by another')").arg(++nextRow));
+        ASSERT_LT(sinceWork.elapsed(), 1000) << what << ": the session would be asked for first";
+        switch (next) {
+        case NextWork::Read: {
+            QString note;
+            EXPECT_NO_THROW(EXPECT_TRUE(RunOnSideSession(*connection, QStringLiteral("Reading"), QStringLiteral("Reading..."), [&](TSideWork &work) {
+                note = work.Connection.execSQLScalar(QStringLiteral("SELECT note FROM kept_note WHERE row_id = %1").arg(nextRow)).toString();
+            }))) << what;
+            EXPECT_EQ(note, QStringLiteral("by another")) << what;
+            break;
+        }
+        case NextWork::ListRead:
+            EXPECT_NO_THROW(EXPECT_TRUE(RefreshBesideTheWindow(notes, QStringLiteral("Reading the notes again...")))) << what;
+            EXPECT_TRUE(notes.locate(QStringLiteral("row_id"), nextRow)) << what;
+            break;
+        case NextWork::ReportRead:
+            EXPECT_NO_THROW(EXPECT_TRUE(readReport())) << what;
+            EXPECT_EQ(reported, count("SELECT COUNT(*) FROM kept_note")) << what;
+            break;
+        case NextWork::Save:
+            EXPECT_NO_THROW(EXPECT_TRUE(RunOnSideSession(*connection, QStringLiteral("Saving"), QStringLiteral("Saving the note..."), [&](TSideWork &work) {
+                InOneTransaction(work, [&] { work.Connection.execSQL(QStringLiteral("UPDATE kept_note SET note = 'saved' WHERE row_id = %1").arg(nextRow)); });
+            }))) << what;
+            EXPECT_EQ(noteOf(nextRow), QStringLiteral("saved")) << what;
+            break;
+        case NextWork::DatasetStore: {
+            notes.append();
+            notes.fieldByName(QStringLiteral("row_id"))->setAsInteger(++nextRow);
+            notes.fieldByName(QStringLiteral("note"))->setAsString(QStringLiteral("typed"));
+            notes.post();
+            bool cancelled = true;
+            QString failure;
+            EXPECT_NO_THROW(EXPECT_EQ(ApplyAndCommitBeside(notes, QStringLiteral("Saving"), QStringLiteral("Saving the note..."), cancelled, &failure), 0)
+                            << failure.toStdString())
+                << what;
+            EXPECT_FALSE(cancelled) << what;
+            EXPECT_EQ(noteOf(nextRow), QStringLiteral("typed")) << what;
+            break;
+        }
+        }
+        const QString after = sessionBeside();
+        EXPECT_NE(after, before) << what;
+        EXPECT_TRUE(serverHas(after)) << what;
+        EXPECT_EQ(sessionBeside(), after) << what << ": kept again";
+    }
+}
+
+// The session opened again under a work is the work's own as one opened for it is: Cancel
+// reaches its statement waiting on a row another computer holds, long before the lock wait ends.
+TEST_P(KeptServerSideSession, CancelReachesTheSessionOpenedAgainUnderTheWork)
+{
+    const QString before = sessionBeside();
+    endOnTheServer(before);
+    QTimer cancel;
+    holdTheRowAndCancelSoon(cancel);
+    QElapsedTimer took;
+    took.start();
+    QString renewed;
+    bool wentOn = false;
+    EXPECT_FALSE(RunOnSideSession(*connection, QStringLiteral("Saving"), QStringLiteral("Saving the note..."), [&](TSideWork &work) {
+        renewed = sessionOf(work);
+        InOneTransaction(work, [&] { work.Connection.execSQL(QStringLiteral("UPDATE kept_note SET note = 'mine' WHERE row_id = 1")); });
+        wentOn = true;
+    }));
+    EXPECT_LT(took.elapsed(), TLockWait::Seconds * 1000 - 2000) << "Cancel did not reach the statement";
+    EXPECT_FALSE(wentOn);
+    EXPECT_NE(renewed, before);
+    thirdRuns(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(noteOf(1), QStringLiteral("first"));
+}
+
+// A session lost once the work may have stored something is the work's failure, told to the
+// user and not run again behind them: a work whose first statement writes (the server ended
+// the session before it, but a write cut off on its way may have been done), and a work that
+// had sent another statement before its session ended. The next work goes over a new session.
+enum class LostWhile { FirstStatementWrites, AfterAnotherStatement };
+
+TEST_P(KeptServerSideSession, AWorkThatMayHaveStoredIsNotRunAgainInANewSession)
+{
+    for (const LostWhile when : {LostWhile::FirstStatementWrites, LostWhile::AfterAnotherStatement}) {
+        const char *what = when == LostWhile::FirstStatementWrites ? "first statement writes" : "after another statement";
+        thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'first' WHERE row_id = 1"));
+        thirdRuns(QStringLiteral("DELETE FROM kept_note WHERE row_id = 2"));
+        const QString before = sessionBeside();
+        // The server ends the session: before the work, or once the work has read (the window's
+        // thread goes on answering meanwhile, and ends it from another computer).
+        std::atomic_int stage{0};
+        QTimer endMidway;
+        if (when == LostWhile::FirstStatementWrites) {
+            endOnTheServer(before);
+        } else {
+            endMidway.setInterval(10);
+            endMidway.callOnTimeout([&] {
+                if (stage != 1)
+                    return;
+                endMidway.stop();
+                endOnTheServer(before);
+                stage = 2;
+            });
+            endMidway.start();
+        }
+        EXPECT_THROW(RunOnSideSession(*connection, QStringLiteral("Saving"), QStringLiteral("Saving the note..."),
+                                      [&](TSideWork &work) {
+                                          if (when == LostWhile::AfterAnotherStatement) {
+                                              EXPECT_EQ(work.Connection.execSQLScalar(QStringLiteral("SELECT note FROM kept_note WHERE row_id = 1")).toString(),
+                                                        QStringLiteral("first"));
+                                              stage = 1;
+                                              QElapsedTimer waited;
+                                              waited.start();
+                                              while (stage != 2 && waited.elapsed() < 5000)
+                                                  QThread::msleep(5);
+                                              work.Connection.execSQL(QStringLiteral("UPDATE kept_note SET note = 'lost' WHERE row_id = 1"));
+                                          } else {
+                                              work.Connection.execSQL(QStringLiteral("INSERT INTO kept_note (row_id, note) VALUES (2, 'lost')"));
+                                          }
+                                      }),
+                     Data::DbError)
+            << what;
+        EXPECT_EQ(noteOf(1), QStringLiteral("first")) << what;
+        EXPECT_EQ(noteOf(2), QString()) << what;
+        const QString after = sessionBeside();
+        EXPECT_FALSE(after.isEmpty()) << what;
+        EXPECT_NE(after, before) << what;
+    }
+}
+
 VENDREL_ALL_ENGINES(KeptSideSession);
+INSTANTIATE_TEST_SUITE_P(Engines, KeptServerSideSession, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 // A server tells its listeners itself.
 INSTANTIATE_TEST_SUITE_P(Engines, KeptSqliteSideSession, testing::Values(TestEngine::SQLite), EngineName);
 

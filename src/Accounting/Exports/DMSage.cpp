@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "Accounting/Exports/ImportFileRows.h"
+#include "Accounting/Exports/RangeRefused.h"
 #include "Accounting/InvoiceQueries.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
@@ -209,10 +210,10 @@ void TDMSage::RefuseFixedCharges()
                        .arg(QueryFixedCharge->fieldByName(QStringLiteral("invoice_number"))->asString(),
                             QueryFixedCharge->fieldByName(QStringLiteral("ticket_number"))->asString(), what);
     }
-    throw VdError(QStringLiteral("Sage 300 prices every line of an order by its quantity, so these charges of the invoices cannot go to "
-                                 "it:\n%1\nNothing was written: the orders would not add up to the printed invoices. Enter these "
-                                 "invoices in Sage 300 by hand.")
-                      .arg(charges.join(QLatin1Char('\n'))));
+    throw TRangeRefused(QStringLiteral("Sage 300 prices every line of an order by its quantity, so these charges of the invoices cannot go "
+                                       "to it:\n%1\nNothing was written: the orders would not add up to the printed invoices. Enter "
+                                       "these invoices in Sage 300 by hand.")
+                            .arg(charges.join(QLatin1Char('\n'))));
 }
 
 // Layout D: the query's columns, but the running line number in place of its position 2.

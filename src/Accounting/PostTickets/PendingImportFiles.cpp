@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <sys/stat.h>
 
+#include "Accounting/Exports/RangeRefused.h"
 #include "Database/DMDatabase.h"
 #include "Database/EngineFacts.h"
 #include "Database/SideSessionWork.h"
@@ -239,7 +240,15 @@ TWrittenImportFile Write(Data::Connection &program, const TPendingImportFile &fi
             ended = true;
             return;
         }
-        Export(work.Connection, *job, in);
+        try {
+            Export(work.Connection, *job, in);
+        } catch (const TRangeRefused &refused) {
+            // Asked again, the module would refuse again: the run owes no file.
+            Remove(work.Connection, in);
+            written.Refused = refused.message();
+            ended = true;
+            return;
+        }
         // Stopped by Cancel before its file was whole: the run still owes it.
         if (work.Cancelled && (job->Failed() || job->FileName().isEmpty()))
             return;

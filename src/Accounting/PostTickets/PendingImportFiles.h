@@ -63,6 +63,9 @@ struct TWrittenImportFile {
     bool Failed = false;
     // The range held nothing for the file: the module said so, none is owed.
     bool NothingToWrite = false;
+    // The module refused the range for what it holds (TRangeRefused), in its words: nothing was
+    // written and none is owed, as any later write would be refused the same way.
+    QString Refused;
     // The file written (empty when none was), and every file the module reported.
     QString FileName;
     QStringList Files;
@@ -70,8 +73,9 @@ struct TWrittenImportFile {
 // Writes the file of a run that owes it (just posted, or listed) beside the window: the module's
 // reads go over a session of its own (a ticket or invoice another computer holds keeps the window
 // answering), a progress window says which file is written and offers Cancel after a moment. When
-// the module wrote it, or the range holds nothing for it, the run's row goes; on Cancel or a
-// failure the run stays owed. A failure the module did not tell is raised.
+// the module wrote it, the range holds nothing for it or the module refused the range, the run's
+// row goes; on Cancel or a failure the run stays owed. A failure the module did not tell is raised
+// (a refusal is returned, for the caller to tell).
 TWrittenImportFile Write(Data::Connection &program, const TPendingImportFile &file);
 // The file of the planned name when one is on disk already (made by the run or an earlier
 // make, or another file of that name); empty when none is, or the target names its file only

@@ -66,7 +66,11 @@ public:
     bool CheckExportFolder();
     void ExportImportFiles();
     void ShowExportFailure(const QString &why);
-    // False when the module could not write its file (it told the user why itself).
+    void ShowExportRefusal(const QString &why);
+    // Why no file was written, and what becomes of the run's invoices.
+    void ShowNoImportFile(const QString &why, const QString &invoices);
+    // False when the module could not write its file (it told the user why itself). A range the
+    // module refused raises TRangeRefused once its run owes no file.
     bool ExportChosenTarget();
     // What the wizard hands the export module; and the file a run owes when it is to write one.
     TPostTicketsExportInputs ExportInputs() const;

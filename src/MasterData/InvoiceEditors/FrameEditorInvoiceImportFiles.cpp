@@ -100,7 +100,7 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
         file.Inputs.FolderName = ActionChooseImportFileFolder->Folder;
     // A file that can never be written (the list says why) goes off the list, told once more.
     QList<TPendingImportFile> dropped;
-    QStringList written, notWritten;
+    QStringList written, notWritten, refused;
     for (const TPendingImportFile &file : std::as_const(unwritable)) {
         try {
             RunOnSideSession(connection, QStringLiteral("Import Files"), QStringLiteral("Taking %1 off the list...").arg(file.Description()),
@@ -136,6 +136,11 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
                 notWritten << files.at(later).Description();
             break;
         }
+        // Refused for what its invoices hold: it would be refused again, so it is no longer owed.
+        if (!made.Refused.isEmpty()) {
+            refused << QStringLiteral("- %1. %2").arg(file.Description(), made.Refused);
+            continue;
+        }
         name = made.FileName;
         // A run whose range held nothing for its file is no longer listed: its module said so.
         if (name.isEmpty() && !made.NothingToWrite)
@@ -150,9 +155,12 @@ void TFrameEditorInvoice::cxButtonCreateOwedImportFilesClick()
         told << QStringLiteral("Written:\n%1").arg(written.join(QLatin1Char('\n')));
     if (!notWritten.isEmpty())
         told << QStringLiteral("Not written, still owed:\n%1").arg(notWritten.join(QLatin1Char('\n')));
+    if (!refused.isEmpty())
+        told << QStringLiteral("Refused, taken off the list:\n%1").arg(refused.join(QLatin1Char('\n')));
     if (!dropped.isEmpty())
         told << PendingImportFiles::DroppedNotice(dropped);
     if (!told.isEmpty())
         Ui::MessageDlg(told.join(QStringLiteral("\n\n")),
-                       notWritten.isEmpty() && dropped.isEmpty() ? Ui::MsgDlgType::Information : Ui::MsgDlgType::Warning, Ui::mbOK);
+                       notWritten.isEmpty() && refused.isEmpty() && dropped.isEmpty() ? Ui::MsgDlgType::Information : Ui::MsgDlgType::Warning,
+                       Ui::mbOK);
 }

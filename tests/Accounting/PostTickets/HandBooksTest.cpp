@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/Screens/FrameGridLoadSummary.h"
 #include "Accounting/XlsxWorkbook.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "support/TestEnvironment.h"
 
@@ -46,8 +48,12 @@ protected:
             return;
         addSite();
         addDay();
+        beforePosting();
         post();
     }
+
+    // What the site changes before the day is posted.
+    virtual void beforePosting() {}
 
     void addSite()
     {
@@ -446,15 +452,25 @@ protected:
     QRadioButton *postedTarget(TFrameLayoutPostTickets *f) override { return f->cxRadioButtonSage300; }
 };
 
+// Asked again the module would refuse again: the run owes no file (the start does not tell it
+// as owed, the Invoices tile does not list it) and the page offers no Create Import File Again.
 TEST_P(HandBooksPostedForSage300, TheWizardSaysWhichChargesKeptTheFileBack)
 {
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IN (1000, 1001)"), 6);
     const QString charges = QStringLiteral("Invoice 1000, ticket 501: the minimum haul charge of 40.00 to Z2");
     EXPECT_TRUE(answerer->texts().join('\n').contains(charges)) << answerer->texts().join('\n').toStdString();
     const QString page = frame->dxFormattedLabelExportFileName->markup();
-    EXPECT_TRUE(page.contains(charges) && page.contains(QLatin1String("stay posted without their import file"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(charges) && page.contains(QLatin1String("Enter these invoices in Sage 300 by hand."))) << page.toStdString();
+    EXPECT_TRUE(page.endsWith(QLatin1String("The invoices 1000 to 1001 stay posted without their import file, and none is owed for them.")))
+        << page.toStdString();
+    EXPECT_FALSE(frame->cxButtonCreateImportFileAgain->isVisibleTo(frame.get()));
     EXPECT_TRUE(frame->LastImportFileName.isEmpty());
     EXPECT_EQ(QDir(outFolder.path()).entryList({QStringLiteral("*.csv")}, QDir::Files), QStringList());
+    EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    EXPECT_EQ(PendingImportFiles::Notice(PendingImportFiles::List(*db())), QString());
+    std::unique_ptr<QObject> module;
+    std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
+    EXPECT_FALSE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
     const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
@@ -467,7 +483,70 @@ TEST_P(HandBooksPostedForSage300, TheWizardSaysWhichChargesKeptTheFileBack)
     }
 }
 
+// A run of these invoices still owed from before (the program stopped after the posting's commit,
+// before its file): Create Import Files meets the same refusal, tells it and takes the run off the
+// list, writing nothing.
+TEST_P(HandBooksPostedForSage300, CreateImportFilesTakesARefusedRunOffTheList)
+{
+    TPendingImportFile owed;
+    owed.Target = TPostTicketsExportTarget::Sage300;
+    owed.Industry = 1;
+    owed.Inputs = frame->ExportInputs();
+    PendingImportFiles::Record(*db(), owed);
+    std::unique_ptr<QObject> module;
+    std::unique_ptr<TFrameEditorInvoice> invoices = openInvoices(module);
+    ASSERT_TRUE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+    answerer = std::make_unique<DialogAnswerer>();
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        answerer->setBeforeAnswer([&] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->grab().save(QDir(folder).filePath(QStringLiteral("create-import-files-refused-%1.png").arg(int(GetParam()))));
+        });
+    invoices->cxButtonCreateOwedImportFiles->click();
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_EQ(answerer->texts().last().toStdString(),
+              "Refused, taken off the list:\n- Invoices 1000 to 1001 of Yard A: the Sage 300 import file. Sage 300 prices every line of an "
+              "order by its quantity, so these charges of the invoices cannot go to it:\n"
+              "Invoice 1000, ticket 501: the minimum haul charge of 40.00 to Z2\n"
+              "Invoice 1000, ticket 503: the minimum haul charge of 40.00 to Z2\n"
+              "Nothing was written: the orders would not add up to the printed invoices. Enter these invoices in Sage 300 by hand.");
+    EXPECT_TRUE(PendingImportFiles::List(*db()).isEmpty());
+    EXPECT_FALSE(invoices->dxLayoutGroupOwedImportFiles->isVisible());
+    EXPECT_EQ(QDir(outFolder.path()).entryList({QStringLiteral("*.csv")}, QDir::Files), QStringList());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IN (1000, 1001)"), 6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HandBooksPostedForSage300, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// A refusal the site can mend (a customer ID longer than Sage 300 takes) keeps the run owed, and
+// the page offers to write the file again once it is mended.
+class HandBooksPostedForSage300WithALongCustomerId : public HandBooksPostedForSage300 {
+protected:
+    void beforePosting() override
+    {
+        db()->execSQL("UPDATE vndrel30_haul_rate SET minimum_charge = 0 WHERE contract_id = 'O7'");
+        db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms) VALUES ('RIVERSIDE-FARMS', 'Riverside Farms', 0)");
+        db()->execSQL("UPDATE tickets_a SET customer_id = 'RIVERSIDE-FARMS' WHERE customer_id = 'RIVR'");
+    }
+};
+
+TEST_P(HandBooksPostedForSage300WithALongCustomerId, KeepsTheRunOwed)
+{
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IN (1000, 1001)"), 6);
+    const QString refusal = QStringLiteral("Invoice 1001: the customer ID \"RIVERSIDE-FARMS\" has 15 characters, and Sage 300 takes 12 at most. "
+                                           "Nothing was written: give the customer a shorter ID, then create the file again.");
+    EXPECT_TRUE(answerer->texts().contains(refusal)) << answerer->texts().join('\n').toStdString();
+    const QString page = frame->dxFormattedLabelExportFileName->markup();
+    EXPECT_TRUE(page.contains(QLatin1String("click Create Import File Again to write it."))) << page.toStdString();
+    EXPECT_TRUE(frame->cxButtonCreateImportFileAgain->isVisibleTo(frame.get()));
+    const QList<TPendingImportFile> owed = PendingImportFiles::List(*db());
+    ASSERT_EQ(owed.size(), 1);
+    EXPECT_EQ(owed.first().Description(), "Invoices 1000 to 1001 of Yard A: the Sage 300 import file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HandBooksPostedForSage300WithALongCustomerId,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "Accounting/Exports/RangeRefused.h"
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Database/DMDatabase.h"
@@ -122,6 +123,10 @@ void TFrameLayoutPostTickets::ExportImportFiles()
         // The clerk gave it up: no box, the page says how to write it later.
         ShowExportFailure(QStringLiteral("Writing the import file was cancelled."));
         return;
+    } catch (const TRangeRefused &refused) {
+        Ui::ShowException(refused);
+        ShowExportRefusal(refused.message());
+        return;
     } catch (const std::exception &error) {
         // The invoices stay posted; the page says why no file was written.
         Ui::ShowException(error);
@@ -140,6 +145,24 @@ void TFrameLayoutPostTickets::ExportImportFiles()
 // (a full disk, a folder that went away), so that no posted invoice stays without its file.
 void TFrameLayoutPostTickets::ShowExportFailure(const QString &why)
 {
+    ShowNoImportFile(why, QStringLiteral("The invoices %1 to %2 stay posted without their import file. When the cause is mended, click "
+                                         "Create Import File Again to write it.")
+                              .arg(FirstInvoiceNumber)
+                              .arg(LastInvoiceNumber));
+    cxButtonCreateImportFileAgain->show();
+}
+
+// The page after the module refused the range: it would refuse it again, so nothing is offered to
+// write it, and nothing is owed.
+void TFrameLayoutPostTickets::ShowExportRefusal(const QString &why)
+{
+    ShowNoImportFile(why, QStringLiteral("The invoices %1 to %2 stay posted without their import file, and none is owed for them.")
+                              .arg(FirstInvoiceNumber)
+                              .arg(LastInvoiceNumber));
+}
+
+void TFrameLayoutPostTickets::ShowNoImportFile(const QString &why, const QString &invoices)
+{
     LastImportFileName.clear();
     CreatedFiles.clear();
     for (QWidget *result : {static_cast<QWidget *>(cxButtonOpenFolder), static_cast<QWidget *>(cxButtonEmailImportFile),
@@ -148,14 +171,8 @@ void TFrameLayoutPostTickets::ShowExportFailure(const QString &why)
     // A path has no spaces to wrap at: it may break after each of its separators.
     QString wrappable = why;
     wrappable.replace(QLatin1Char('/'), QStringLiteral("/\u200B")).replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
-    dxFormattedLabelExportFileName->setMarkup(Ui::EscapeMarkup(QStringLiteral("%1\n\nThe invoices %2 to %3 stay posted without their import "
-                                                                              "file. When the cause is mended, click Create Import File "
-                                                                              "Again to write it.")
-                                                                   .arg(wrappable)
-                                                                   .arg(FirstInvoiceNumber)
-                                                                   .arg(LastInvoiceNumber)));
+    dxFormattedLabelExportFileName->setMarkup(Ui::EscapeMarkup(wrappable + QStringLiteral("\n\n") + invoices));
     dxFormattedLabelExportFileName->show();
-    cxButtonCreateImportFileAgain->show();
 }
 
 // The export step once more for the invoices the run posted: the modules read them back by
@@ -216,6 +233,8 @@ bool TFrameLayoutPostTickets::ExportChosenTarget()
     const PendingImportFiles::TWrittenImportFile written = PendingImportFiles::Write(*DMDatabase->GetConnection(), owed);
     if (written.Cancelled)
         throw Data::AbortError();
+    if (!written.Refused.isEmpty())
+        throw TRangeRefused(written.Refused);
     LastImportFileName = written.FileName;
     CreatedFiles << written.Files;
     return !written.Failed;

@@ -2,6 +2,7 @@
 // was lost, and its recovery through the recover handler (a reconnect, or failing, or going
 // offline). The transactions and the statements go through it alike.
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/StatementsSent.h"
 
 #include <QSqlError>
 
@@ -28,6 +29,7 @@ bool Connection::probe(QSqlError *failure)
     if (m_openEngine == Engine::SQLite)
         return true;
     QSqlQuery probe(m_db);
+    StatementsSent::Note(*this, dialect().pingStatement());
     if (probe.exec(dialect().pingStatement()))
         return true;
     if (failure)
@@ -58,6 +60,7 @@ void Connection::raise(const DbError &failure, QObject *initiator)
 
 void Connection::runPlain(const QString &sql)
 {
+    StatementsSent::Note(*this, sql);
     QSqlQuery query(m_db);
     if (query.exec(sql))
         return;
@@ -67,6 +70,7 @@ void Connection::runPlain(const QString &sql)
 
 void Connection::runPlainRecovering(const QString &sql)
 {
+    StatementsSent::Note(*this, sql);
     for (int attempt = 0;; ++attempt) {
         QSqlQuery query(m_db);
         if (query.exec(sql))

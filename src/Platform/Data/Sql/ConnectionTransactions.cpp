@@ -1,6 +1,7 @@
 // A connection's transactions: the outermost begins and ends the engine's transaction, the nested
 // ones are savepoints. Kept apart from the statements, whose recovery a transaction changes.
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/StatementsSent.h"
 
 #include <QSqlError>
 
@@ -42,6 +43,7 @@ void Connection::startTransaction()
 bool Connection::beginTransaction(QSqlError &failure)
 {
     const QString begin = dialect().beginTransaction();
+    StatementsSent::Note(*this, begin.isEmpty() ? QStringLiteral("BEGIN") : begin);
     if (begin.isEmpty()) {
         if (m_db.transaction())
             return true;
@@ -70,6 +72,7 @@ void Connection::commit()
     emit beforeCommit(this);
     if (m_transactionDepth == 1) {
         m_transactionDepth = 0;
+        StatementsSent::Note(*this, QStringLiteral("COMMIT"));
         if (!m_db.commit()) {
             // A refused commit must end the transaction too: SQLite keeps it open after a
             // deferred constraint fails, and nothing of it may stay behind.
@@ -92,6 +95,7 @@ void Connection::rollback()
     emit beforeRollback(this);
     if (m_transactionDepth == 1) {
         m_transactionDepth = 0;
+        StatementsSent::Note(*this, QStringLiteral("ROLLBACK"));
         if (!m_db.rollback())
             raise(DbError::fromSqlError(m_db.lastError()), this);
     } else {

@@ -18,6 +18,7 @@
 #include "Platform/Data/ReadOnly/PostgresPrepared.h"
 #include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
 #include "Platform/Data/Sql/Statement.h"
+#include "Platform/Data/Sql/StatementsSent.h"
 
 namespace Data {
 
@@ -650,6 +651,9 @@ void Query::runGuardedOnce(Statement &statement, const QString &text, const QVar
     if (m_selectOnly)
         if (const QString reason = ReadOnlyRefusal(text, engine); !reason.isEmpty())
             refuseReadOnly(reason);
+    std::optional<StatementsSent::Reads> reads;
+    if (m_selectOnly)
+        reads.emplace();
     // PostgreSQL limits a statement only through a setting of the transaction around it.
     const QString timeoutSetting = m_commandTimeout > 0 ? connection.dialect().statementTimeoutSetting(m_commandTimeout) : QString();
     if (!m_selectOnly && timeoutSetting.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/StatementsSent.h"
 #include "Platform/Data/Sql/SqliteRows.h"
 
 namespace Data {
@@ -176,6 +177,7 @@ bool Statement::changesSchema(const QString &text)
 void Statement::prepare(const QString &text, bool forwardOnly)
 {
     m_connection.checkConnected();
+    StatementsSent::Note(m_connection, text);
     for (int attempt = 0;; ++attempt) {
         if (prepared(text, forwardOnly))
             return;
@@ -193,6 +195,7 @@ void Statement::exec(const QString &text, const QVariantList &boundValues, bool 
     // PostgreSQL prepares only queries and DML: a statement without parameters (DDL among them)
     // runs as it is.
     const bool direct = boundValues.isEmpty() && m_connection.m_openEngine == Engine::PostgreSQL;
+    StatementsSent::Note(m_connection, text);
     for (int attempt = 0;; ++attempt) {
         bool ok;
         if (direct) {
