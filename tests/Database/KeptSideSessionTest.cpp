@@ -426,12 +426,20 @@ TEST_P(KeptServerSideSession, ASessionItsServerEndedRightAfterAWorkIsOpenedAgain
                          : next == NextWork::Save       ? "save"
                                                         : "dataset store";
         // The report's statement read once already in the session, and kept there.
-        ASSERT_TRUE(readReport()) << what;
-        const QString before = sessionBeside();
+        // The next work must come within the second in which the session is not asked for; on a
+        // loaded machine the end and the other writer's row may take longer, and then the round
+        // is made again on a fresh session.
         QElapsedTimer sinceWork;
-        sinceWork.start();
-        endOnTheServer(before);
-        connection->execSQL(QStringLiteral("INSERT INTO kept_note (row_id, note) VALUES (%1, 'by another')").arg(++nextRow));
+        QString before;
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_TRUE(readReport()) << what;
+            before = sessionBeside();
+            sinceWork.start();
+            endOnTheServer(before);
+            connection->execSQL(QStringLiteral("INSERT INTO kept_note (row_id, note) VALUES (%1, 'by another')").arg(++nextRow));
+            if (sinceWork.elapsed() < 1000)
+                break;
+        }
         ASSERT_LT(sinceWork.elapsed(), 1000) << what << ": the session would be asked for first";
         switch (next) {
         case NextWork::Read: {
@@ -512,16 +520,27 @@ TEST_P(KeptServerSideSession, AWorkThatMayHaveStoredIsNotRunAgainInANewSession)
 {
     for (const LostWhile when : {LostWhile::FirstStatementWrites, LostWhile::AfterAnotherStatement}) {
         const char *what = when == LostWhile::FirstStatementWrites ? "first statement writes" : "after another statement";
-        thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'first' WHERE row_id = 1"));
-        thirdRuns(QStringLiteral("DELETE FROM kept_note WHERE row_id = 2"));
-        const QString before = sessionBeside();
         // The server ends the session: before the work, or once the work has read (the window's
-        // thread goes on answering meanwhile, and ends it from another computer).
+        // thread goes on answering meanwhile, and ends it from another computer). Ended before,
+        // the work must come within the second in which the session is not asked for; on a
+        // loaded machine that is missed now and then, and the round is made again.
+        QString before;
+        QElapsedTimer sinceWork;
+        for (int round = 0; round < 5; ++round) {
+            thirdRuns(QStringLiteral("UPDATE kept_note SET note = 'first' WHERE row_id = 1"));
+            thirdRuns(QStringLiteral("DELETE FROM kept_note WHERE row_id = 2"));
+            before = sessionBeside();
+            sinceWork.start();
+            if (when != LostWhile::FirstStatementWrites)
+                break;
+            endOnTheServer(before);
+            if (sinceWork.elapsed() < 900)
+                break;
+        }
+        ASSERT_LT(sinceWork.elapsed(), 900) << what << ": the session would be asked for first";
         std::atomic_int stage{0};
         QTimer endMidway;
-        if (when == LostWhile::FirstStatementWrites) {
-            endOnTheServer(before);
-        } else {
+        if (when != LostWhile::FirstStatementWrites) {
             endMidway.setInterval(10);
             endMidway.callOnTimeout([&] {
                 if (stage != 1)
