@@ -158,6 +158,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
     };
     std::vector<Refusal> refusals = {
         {"table gone", "ALTER TABLE %1 RENAME TO %1_away", "ALTER TABLE %1_away RENAME TO %1", lacking},
+        {"column gone", "ALTER TABLE %1 RENAME COLUMN %2 TO %2_away", "ALTER TABLE %1 RENAME COLUMN %2_away TO %2", lacking},
     };
     if (GetParam() == Engine::PostgreSQL)
         refusals.push_back({"rights revoked", "REVOKE UPDATE ON %1 FROM CURRENT_USER", "GRANT UPDATE ON %1 TO CURRENT_USER", refused});
