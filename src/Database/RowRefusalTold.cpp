@@ -11,16 +11,17 @@
 
 namespace {
 
-// The engine's words, with the table the row went to where they name a missing column without
-// it (SQLite's "no such column: name", MariaDB's "Unknown column 'name'"): whoever mends the
-// database reads which table lacks it.
+// The engine's words, after the table the row went to where they name a missing column without
+// it (SQLite's "no such column: name", MariaDB's "Unknown column 'name'", PostgreSQL's "column
+// "name" does not exist" of a condition): whoever mends the database reads which table lacks it,
+// also where the log keeps only the beginning of a long message.
 QString EngineWordsWithTable(const Data::Dataset *dataset, const Data::DbError &error)
 {
     const auto *query = qobject_cast<const Data::Query *>(dataset);
     const QString table = query ? query->sentToTable() : QString();
-    if (error.columnRefusedAsMissing().isEmpty() || table.isEmpty() || error.message().contains(table, Qt::CaseInsensitive))
+    if (error.columnRefusedAsMissing().isEmpty() || table.isEmpty())
         return error.message();
-    return QStringLiteral("%1 (table %2)").arg(error.message(), table);
+    return QStringLiteral("Table %1: %2").arg(table, error.message());
 }
 
 } // namespace
