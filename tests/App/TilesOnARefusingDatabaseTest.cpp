@@ -23,7 +23,7 @@
 
 namespace {
 
-enum class Engine { SQLite, PostgreSQL };
+enum class Engine { SQLite, PostgreSQL, MariaDB };
 
 class TilesOnARefusingDatabase : public testing::TestWithParam<Engine>, public ProgramOnANewSite {
 protected:
@@ -33,6 +33,9 @@ protected:
         if (GetParam() == Engine::PostgreSQL) {
             VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
             ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
+        } else if (GetParam() == Engine::MariaDB) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+            ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::MariaDB));
         } else {
             ASSERT_NO_FATAL_FAILURE(startProgram());
         }
@@ -74,7 +77,7 @@ TEST_P(TilesOnARefusingDatabase, TheTileTellsTheRefusalInTheSitesWordsAndOpensOn
         const QString words = told.first();
         EXPECT_TRUE(words.startsWith(tile->text() + QStringLiteral(" cannot be opened: the database lacks part of"))) << words.toStdString();
         EXPECT_TRUE(words.contains(QLatin1String("Ask whoever looks after the database"))) << "what to do: " << words.toStdString();
-        for (const char *engineWord : {"vndrel30_", "no such table", "relation", "does not exist", "SQL"})
+        for (const char *engineWord : {"vndrel30_", "no such table", "relation", "does not exist", "doesn't exist", "SQL"})
             EXPECT_FALSE(words.contains(QLatin1String(engineWord))) << engineWord << " in " << words.toStdString();
         // Told once: the connection's corner note does not tell the engine's words beside the box.
         EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
@@ -225,7 +228,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
             EXPECT_TRUE(told.first().startsWith(refusal.told)) << told.first().toStdString();
             EXPECT_TRUE(told.first().contains(QLatin1String("Ask whoever looks after the database"))) << told.first().toStdString();
-            for (const char *engineWord : {"vndrel30_", "no such", "relation", "does not exist", "permission denied", "SQL"})
+            for (const char *engineWord : {"vndrel30_", "no such", "relation", "does not exist", "doesn't exist", "Unknown column", "permission denied", "SQL"})
                 EXPECT_FALSE(told.first().contains(QLatin1String(engineWord))) << engineWord << " in " << told.first().toStdString();
             EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
             const QString logged = logText().mid(logBefore);
@@ -246,9 +249,9 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TilesOnARefusingDatabase, testing::Values(Engine::SQLite, Engine::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Engines, TilesOnARefusingDatabase, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
                          [](const testing::TestParamInfo<Engine> &info) {
-                             return std::string(info.param == Engine::SQLite ? "SQLite" : "PostgreSQL");
+                             return std::string(info.param == Engine::SQLite ? "SQLite" : info.param == Engine::PostgreSQL ? "PostgreSQL" : "MariaDB");
                          });
 
 } // namespace
