@@ -19,7 +19,7 @@ QString EngineWordsWithTable(const Data::Dataset *dataset, const Data::DbError &
 {
     const auto *query = qobject_cast<const Data::Query *>(dataset);
     const QString table = query ? query->sentToTable() : QString();
-    if (error.columnRefusedAsMissing().isEmpty() || table.isEmpty())
+    if (error.columnRefusedAsMissing().isEmpty() || table.isEmpty() || error.message().contains(table, Qt::CaseInsensitive))
         return error.message();
     return QStringLiteral("Table %1: %2").arg(table, error.message());
 }
