@@ -6,17 +6,36 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/RefusalText.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+
+namespace {
+
+// The engine's words, after the table the row went to where they name a missing column without
+// it (SQLite's "no such column: name", MariaDB's "Unknown column 'name'", PostgreSQL's "column
+// "name" does not exist" of a condition): whoever mends the database reads which table lacks it,
+// also where the log keeps only the beginning of a long message.
+QString EngineWordsWithTable(const Data::Dataset *dataset, const Data::DbError &error)
+{
+    const auto *query = qobject_cast<const Data::Query *>(dataset);
+    const QString table = query ? query->sentToTable() : QString();
+    if (error.columnRefusedAsMissing().isEmpty() || table.isEmpty() || error.message().contains(table, Qt::CaseInsensitive))
+        return error.message();
+    return QStringLiteral("Table %1: %2").arg(table, error.message());
+}
+
+} // namespace
 
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error)
 {
     const QString told = Data::RefusalText(dataset, error);
     if (told != error.message()) {
         const QString records = dataset ? dataset->objectName() : QString();
-        qWarning().noquote() << "A row of" << records << "was refused:" << error.message();
+        const QString refused = EngineWordsWithTable(dataset, error);
+        qWarning().noquote() << "A row of" << records << "was refused:" << refused;
         try {
             if (DMLog)
-                DMLog->Add(QStringLiteral("Database"), QStringLiteral("Refused"), records, told, error.message());
+                DMLog->Add(QStringLiteral("Database"), QStringLiteral("Refused"), records, told, refused);
         } catch (const std::exception &) {
             // A log that cannot take the entry does not keep the refusal from being told.
         }

@@ -12,16 +12,18 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
+#include "MasterData/Editors/FrameEditorCarrier.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/GridCell.h"
+#include "support/Operator/TabClick.h"
 
 namespace {
 
-enum class Engine { SQLite, PostgreSQL };
+enum class Engine { SQLite, PostgreSQL, MariaDB };
 
 class TilesOnARefusingDatabase : public testing::TestWithParam<Engine>, public ProgramOnANewSite {
 protected:
@@ -31,6 +33,9 @@ protected:
         if (GetParam() == Engine::PostgreSQL) {
             VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
             ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
+        } else if (GetParam() == Engine::MariaDB) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+            ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::MariaDB));
         } else {
             ASSERT_NO_FATAL_FAILURE(startProgram());
         }
@@ -72,7 +77,7 @@ TEST_P(TilesOnARefusingDatabase, TheTileTellsTheRefusalInTheSitesWordsAndOpensOn
         const QString words = told.first();
         EXPECT_TRUE(words.startsWith(tile->text() + QStringLiteral(" cannot be opened: the database lacks part of"))) << words.toStdString();
         EXPECT_TRUE(words.contains(QLatin1String("Ask whoever looks after the database"))) << "what to do: " << words.toStdString();
-        for (const char *engineWord : {"vndrel30_", "no such table", "relation", "does not exist", "SQL"})
+        for (const char *engineWord : {"vndrel30_", "no such table", "relation", "does not exist", "doesn't exist", "SQL"})
             EXPECT_FALSE(words.contains(QLatin1String(engineWord))) << engineWord << " in " << words.toStdString();
         // Told once: the connection's corner note does not tell the engine's words beside the box.
         EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
@@ -131,23 +136,42 @@ TEST_P(TilesOnARefusingDatabase, ARefusalAfterThePageShowedIsToldInItsBoxAlone)
     settle();
 }
 
-// A row typed into a reference list that the database will not store (its table is not there, or
-// this computer's login may not change it): told once, in the site's words, what was
-// not saved and whom to ask, with no corner note beside it; the engine's words in the log, the
-// typed row still open with what was typed, and once the database is mended the same Enter stores
-// it.
+// A row typed into a reference list that the database will not store (its table is not there, the
+// column typed into went since the list was read, or this computer's login may not change it):
+// told once, in the site's words, what was not saved and whom to ask, with no corner note beside
+// it; the engine's words in the log with the table they concern, the typed row still open with what
+// was typed, and once the database is mended the same Enter stores it.
 TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWordsAndStaysAsTyped)
 {
+    const auto drivers = [](TFrameEditor *editor) {
+        auto *carriers = qobject_cast<TFrameEditorCarrier *>(editor);
+        return carriers ? carriers->GetFrameQGridDriver()->cxGridFrameQGridDBTableView1 : nullptr;
+    };
     const struct {
         Ui::TileItem *TFormMain::*tile;
         const char *table;
         const char *code;
         const char *text;
-        const char *row; // the columns and values of the row the list starts on
+        const char *row; // the columns and values of the row the list starts on, its code 'GRAVEL'
+        // A list typed into beside the editor's record (a carrier's drivers): the record its rows
+        // belong to, found by its code 'GRAVELD', the tab that shows the list, and the list's view.
+        const char *recordRow = nullptr;
+        const char *recordCode = nullptr;
+        const char *tab = nullptr;
+        std::function<Ui::GridTableView *(TFrameEditor *)> besideRecord = {};
     } lists[] = {
         {&TFormMain::dxTileControl1ItemEditorZone, "vndrel30_zone", "zone", "description", "(zone, vehicle_type, description) VALUES ('GRAVEL', 'TIPPER', 'Gravel run')"},
         {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_carrier", "carrier_id", "name", "(carrier_id, name) VALUES ('GRAVEL', 'Gravel Haulage')"},
+        {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_driver", "driver_id", "name", "(driver_id, carrier_id, name) VALUES ('GRAVEL', 'GRAVELD', 'Gravel driver')",
+         "INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('GRAVELD', 'Gravel Drivers')", "carrier_id", "Drivers", drivers},
         {&TFormMain::dxTileControl1ItemEditorTruck, "vndrel30_truck", "truck_id", "description", "(truck_id, description) VALUES ('GRAVEL', 'Gravel truck')"},
+        {&TFormMain::dxTileControl1ItemEditorCustomer, "vndrel30_customer", "customer_id", "name", "(customer_id, name) VALUES ('GRAVEL', 'Gravel Buyer')"},
+        {&TFormMain::dxTileControl1ItemEditorMaterial, "vndrel30_material", "material_code", "description", "(material_code, description) VALUES ('GRAVEL', 'Gravel')"},
+        {&TFormMain::dxTileControl1ItemEditorDestination, "vndrel30_destination", "description", "description", "(description) VALUES ('GRAVEL')"},
+        {&TFormMain::dxTileControl1ItemEditorSources, "vndrel30_source", "source", "description", "(source, description) VALUES ('GRAVEL', 'Gravel pit')"},
+        {&TFormMain::dxTileControl1ItemEditorVehicleType, "vndrel30_vehicle_type", "type", "description", "(type, description) VALUES ('GRAVEL', 'Gravel tipper')"},
+        {&TFormMain::dxTileControl1ItemEditorTaxRate, "vndrel30_tax_rate", "tax_id", "description", "(tax_id, description) VALUES ('GRAVEL', 'Gravel levy')"},
+        {&TFormMain::dxTileControl1ItemEditorMeasurementUnit, "vndrel30_measurement_unit", "unit_id", "description", "(unit_id, description) VALUES ('GRAVEL', 'Gravel load')"},
     };
     const QString lacking = QStringLiteral("The record was not saved: the database lacks part of what this program keeps there.");
     const QString refused = QStringLiteral("The record was not saved: the database does not let this computer's login change these records.");
@@ -158,6 +182,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
     };
     std::vector<Refusal> refusals = {
         {"table gone", "ALTER TABLE %1 RENAME TO %1_away", "ALTER TABLE %1_away RENAME TO %1", lacking},
+        {"column gone", "ALTER TABLE %1 RENAME COLUMN %2 TO %2_away", "ALTER TABLE %1 RENAME COLUMN %2_away TO %2", lacking},
     };
     if (GetParam() == Engine::PostgreSQL)
         refusals.push_back({"rights revoked", "REVOKE UPDATE ON %1 FROM CURRENT_USER", "GRANT UPDATE ON %1 TO CURRENT_USER", refused});
@@ -165,16 +190,29 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         const QString table = QLatin1String(list.table);
         const QString text = QLatin1String(list.text);
         execute(QStringLiteral("INSERT INTO %1 %2").arg(table, QLatin1String(list.row)));
+        const QVariant rowId = DMDatabase->GetConnection()->execSQLScalar(
+            QStringLiteral("SELECT row_id FROM %1 WHERE %2 = 'GRAVEL'").arg(table, QLatin1String(list.code)));
+        if (list.recordRow)
+            execute(QLatin1String(list.recordRow));
         for (const Refusal &refusal : refusals) {
             Ui::TileItem *tile = form->*list.tile;
-            SCOPED_TRACE((tile->text() + QStringLiteral(", ") + QLatin1String(refusal.name)).toStdString());
+            SCOPED_TRACE((tile->text() + QStringLiteral(", ") + table + QStringLiteral(", ") + QLatin1String(refusal.name)).toStdString());
             tile->click();
             settle();
             auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
             ASSERT_NE(editor, nullptr);
             Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+            if (list.besideRecord) {
+                ASSERT_TRUE(view->dataSet()->locate(QLatin1String(list.recordCode), QStringLiteral("GRAVELD")));
+                settle();
+                ASSERT_TRUE(ClickTab(editor, QLatin1String(list.tab))) << list.tab;
+                settle();
+                view = list.besideRecord(editor);
+                ASSERT_NE(view, nullptr);
+            }
             Data::Dataset *rows = view->dataSet();
-            ASSERT_TRUE(rows->locate(QLatin1String(list.code), QStringLiteral("GRAVEL")));
+            ASSERT_NE(rows, nullptr);
+            ASSERT_TRUE(rows->locate(QStringLiteral("row_id"), rowId));
             settle();
             const QString typed = QStringLiteral("Washed gravel, ") + QLatin1String(refusal.name);
             execute(QString::fromLatin1(refusal.refuse).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
@@ -190,7 +228,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
             EXPECT_TRUE(told.first().startsWith(refusal.told)) << told.first().toStdString();
             EXPECT_TRUE(told.first().contains(QLatin1String("Ask whoever looks after the database"))) << told.first().toStdString();
-            for (const char *engineWord : {"vndrel30_", "no such", "relation", "does not exist", "permission denied", "SQL"})
+            for (const char *engineWord : {"vndrel30_", "no such", "relation", "does not exist", "doesn't exist", "Unknown column", "permission denied", "SQL"})
                 EXPECT_FALSE(told.first().contains(QLatin1String(engineWord))) << engineWord << " in " << told.first().toStdString();
             EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
             const QString logged = logText().mid(logBefore);
@@ -204,16 +242,16 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             QTest::keyClick(line, Qt::Key_Return);
             settle();
             EXPECT_EQ(answers->texts().mid(before + 1), QStringList());
-            EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'").arg(text, table, QLatin1String(list.code))).toString(), typed);
+            EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE row_id = %3").arg(text, table).arg(rowId.toLongLong())).toString(), typed);
             form->ActionHome->trigger();
             settle();
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TilesOnARefusingDatabase, testing::Values(Engine::SQLite, Engine::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Engines, TilesOnARefusingDatabase, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
                          [](const testing::TestParamInfo<Engine> &info) {
-                             return std::string(info.param == Engine::SQLite ? "SQLite" : "PostgreSQL");
+                             return std::string(info.param == Engine::SQLite ? "SQLite" : info.param == Engine::PostgreSQL ? "PostgreSQL" : "MariaDB");
                          });
 
 } // namespace

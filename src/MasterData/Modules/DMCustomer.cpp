@@ -261,11 +261,7 @@ void TDMCustomer::QueryCustomerShippingAfterInsert()
 
 void TDMCustomer::ListAfterPost(TList &list)
 {
-    if (list.Query->changeCount() != 0)
-        list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
-    // The saved row is read back (values the database gave it); the list is not refreshed.
-    if (!list.Query->updatesPending() && list.Query->recordCount() > 0)
-        list.Query->refreshRecord();
+    ApplyAndReadBackRow(list);
     if (list.Query == QueryCustomerShipping || list.Query == QueryCustomerContact)
         RefreshList(List(ContactLookupList));
 }

@@ -240,9 +240,7 @@ void TDMMaterial::ListAfterPost(TList &list)
 {
     if (list.Query != QueryMaterial) {
         // Containers and drying rows: written at once, the saved row read back.
-        list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
-        if (!list.Query->updatesPending() && !list.Query->isEmpty())
-            list.Query->refreshRecord();
+        ApplyAndReadBackRow(list);
         return;
     }
     if (QueryMaterial->changeCount() == 0)

@@ -25,6 +25,7 @@
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "support/Operator/TabClick.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -344,22 +345,6 @@ protected:
         settings.WeighOutViewType = industry;
         settings.Save();
     }
-    // The clerk clicks the editor's tab of that caption.
-    static bool clickTab(QWidget *editor, const QString &caption)
-    {
-        for (QTabBar *bar : editor->findChildren<QTabBar *>())
-            for (int tab = 0; tab < bar->count(); ++tab)
-                if (bar->tabText(tab) == caption && bar->isTabVisible(tab)) {
-                    // A tab the bar has scrolled away is brought in as its scroll arrows would.
-                    if (!bar->rect().contains(bar->tabRect(tab).center()))
-                        bar->setCurrentIndex(tab);
-                    else
-                        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-                    QApplication::processEvents();
-                    return true;
-                }
-        return false;
-    }
     // The list's tab open on the record, its one row current.
     void openChild(const ChildList &list)
     {
@@ -373,7 +358,7 @@ protected:
         ASSERT_TRUE(editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->dataSet()->locate(QLatin1String(list.recordKey),
                                                                                               QLatin1String(list.recordCode)));
         QApplication::processEvents();
-        ASSERT_TRUE(clickTab(editor, QLatin1String(list.tab))) << "no tab " << list.tab;
+        ASSERT_TRUE(ClickTab(editor, QLatin1String(list.tab))) << "no tab " << list.tab;
         child = list.view(editor);
         ASSERT_TRUE(QTest::qWaitFor([&] { return child->isVisible(); }, 5000)) << "the tab shows its list";
         if (list.cards)
@@ -610,7 +595,7 @@ TEST_P(EditorChildListErrors, EachOtherOrderListHeldPastTheLockWaitKeepsTheInspe
         ASSERT_TRUE(editor->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("ACME")));
         QApplication::processEvents();
         if (*list.tab)
-            ASSERT_TRUE(clickTab(editor, QLatin1String(list.tab))) << "no tab " << list.tab;
+            ASSERT_TRUE(ClickTab(editor, QLatin1String(list.tab))) << "no tab " << list.tab;
         // The clerk clicks the list's one row: the window comes to the front (a notice of the last
         // change heard may have come over it) and the inspector beside shows the row.
         QTableView *table = list.view(editor)->table();

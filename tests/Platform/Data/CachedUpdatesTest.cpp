@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 
 #include "EngineFixture.h"
@@ -82,6 +83,56 @@ TEST_P(CachedUpdates, InsertsReadBackWhatTheDatabaseAssigned)
     EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT net FROM vndrel30_ticket WHERE ml_uuid = 'b'")).toInt(), 20);
 }
 
+
+// A column the table lost after the rows were read (renamed by another computer) is not dropped
+// from a change typed into it, which would store the rest and lose what was typed without a word:
+// the database refuses it, for an edit and for a new row alike, with its words naming the column.
+// A field that is an alias of a column is left out as before, as long as nothing is typed into it.
+TEST_P(CachedUpdates, AColumnGoneSinceTheReadIsRefusedAndAnAliasIsLeftOut)
+{
+    Query aliased;
+    aliased.setConnection(connection.get());
+    aliased.setCachedUpdates(true);
+    aliased.setSql(QStringLiteral("SELECT t1.*, t1.net AS net_shown FROM vndrel30_ticket t1 ORDER BY t1.serial_number"));
+    aliased.updateOptions().keyFields = QStringLiteral("serial_number");
+    aliased.open();
+    aliased.edit();
+    aliased.fieldByName(QStringLiteral("net"))->setAsInteger(150);
+    aliased.post();
+    EXPECT_EQ(aliased.applyUpdates(0), 0) << aliased.applyErrors().join('|').toStdString();
+    aliased.commitUpdates();
+    EXPECT_EQ(count(QStringLiteral("net = 150")), 1);
+
+    connection->execSQL(QStringLiteral("ALTER TABLE vndrel30_ticket RENAME COLUMN customer_id TO customer_id_away"));
+    const struct {
+        const char *name;
+        std::function<void()> change;
+    } changes[] = {
+        {"edit", [&] {
+             query.first();
+             query.edit();
+             field("customer_id")->setAsString(QStringLiteral("C2"));
+             query.post();
+         }},
+        {"new row", [&] { appendTicket(QStringLiteral("new"), 5); }},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.name);
+        change.change();
+        QStringList missing, words;
+        const auto refusal = QObject::connect(&query, &Dataset::reconcileError, [&](Dataset *, const DbError &e, UpdateKind, ReconcileAction &action) {
+            missing << e.columnRefusedAsMissing();
+            words << e.message();
+            action = ReconcileAction::Cancel;
+        });
+        EXPECT_EQ(query.applyUpdates(0), 1) << "the change is not stored without its column";
+        query.reconcile();
+        QObject::disconnect(refusal);
+        EXPECT_EQ(missing, QStringList{QStringLiteral("customer_id")}) << words.join('|').toStdString();
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(count(QStringLiteral("customer_id_away = 'C1'")), 1);
+    }
+}
 
 // A list kept by serial number, each of its own saves read back by the database's number and
 // then read again by it (as a ticket screen does after a save): every ticket is held once, as

@@ -72,6 +72,7 @@ TEST(RefusalText, AScreenThatCannotOpenItsRecordsTellsWhyInTheSitesWordsOnEveryE
         {"SQLite, column", "no such column: vndrel30_zone.zone_name", "1", "zone_name", lacking},
         {"PostgreSQL, table", "ERROR:  relation \"vndrel30_zone\" does not exist\nLINE 1: SELECT * FROM vndrel30_zone", "42P01", "vndrel30_zone", lacking},
         {"PostgreSQL, column", "ERROR:  column \"zone_name\" does not exist", "42703", "zone_name", lacking},
+        {"PostgreSQL, column of a table", "ERROR:  column \"zone_name\" of relation \"vndrel30_zone\" does not exist", "42703", "zone_name", lacking},
         {"PostgreSQL, rights", "ERROR:  permission denied for table vndrel30_zone", "42501", "", refused},
         {"MariaDB, table", "Table 'site.vndrel30_zone' doesn't exist", "1146", "vndrel30_zone", lacking},
         {"MariaDB, column", "Unknown column 'zone_name' in 'field list'", "1054", "zone_name", lacking},

@@ -347,6 +347,14 @@ int TDMReferenceTable::ApplyInTransaction(TList &list, const std::function<void(
     return list.LastApplyResult;
 }
 
+void TDMReferenceTable::ApplyAndReadBackRow(TList &list)
+{
+    if (list.Query->changeCount() != 0)
+        list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
+    if (list.LastApplyResult == 0 && !list.Query->updatesPending() && !list.Query->isEmpty())
+        list.Query->refreshRecord();
+}
+
 void TDMReferenceTable::listStateChange(TList &list)
 {
     // After a post this runs before the change is applied, so the owed refresh follows the apply.

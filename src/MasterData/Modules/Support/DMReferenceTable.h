@@ -122,6 +122,11 @@ protected:
     // transaction waits on the user). Then the list is refreshed as after every post. Returns the
     // failed rows (0: applied and committed).
     int ApplyInTransaction(TList &list, const std::function<void(Data::Connection &)> &inTransaction);
+    // Stores the list's posted change at once and reads the saved row back (the values the
+    // database gave it) without refreshing the list. A row the database refused is not read:
+    // the reconcile handler told why, once, and a read of a table or column that is gone would
+    // tell it again in the engine's words.
+    void ApplyAndReadBackRow(TList &list);
 private:
     struct TEventEntry {
         QString Name;

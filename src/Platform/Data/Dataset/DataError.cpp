@@ -67,11 +67,12 @@ QString DbError::keyRefusedAsDuplicate() const
 
 QString DbError::tableRefusedAsMissing() const
 {
-    // "no such table: main.table"; "relation "schema.table" does not exist"; "Table
-    // 'database.table' doesn't exist". The name is given without its schema or database.
+    // "no such table: main.table"; "relation "schema.table" does not exist" (not the relation
+    // of a column that does not exist); "Table 'database.table' doesn't exist". The name is
+    // given without its schema or database.
     static const QRegularExpression refusals[] = {
         QRegularExpression(QStringLiteral("no such table: (?:[^.\\s]+\\.)?([^\\s.]+)")),
-        QRegularExpression(QStringLiteral("relation \"(?:[^\".]+\\.)?([^\".]+)\" does not exist")),
+        QRegularExpression(QStringLiteral("(?<!of )relation \"(?:[^\".]+\\.)?([^\".]+)\" does not exist")),
         QRegularExpression(QStringLiteral("Table '(?:[^'.]+\\.)?([^'.]+)' doesn't exist")),
     };
     return FirstCaptured(message(), refusals);
@@ -80,8 +81,10 @@ QString DbError::tableRefusedAsMissing() const
 QString DbError::columnRefusedAsMissing() const
 {
     // "no such column: table.column", "table t has no column named column"; "column
-    // "column" does not exist", "column t.column does not exist"; "Unknown column 't.column' in".
+    // "column" does not exist", "column t.column does not exist", "column "column" of relation
+    // "table" does not exist" (a change's column); "Unknown column 't.column' in".
     static const QRegularExpression refusals[] = {
+        QRegularExpression(QStringLiteral("column \"([^\"]+)\" of relation \"[^\"]+\" does not exist")),
         QRegularExpression(QStringLiteral("no such column: (?:[^.\\s]+\\.)?([^\\s.]+)")),
         QRegularExpression(QStringLiteral("has no column named ([^\\s]+)")),
         QRegularExpression(QStringLiteral("column \"?(?:[^\"\\s.]+\\.)?([^\"\\s.]+)\"? does not exist")),

@@ -118,8 +118,14 @@ public:
         std::vector<int> keys;
         std::vector<int> autoIncrement;
         std::vector<int> versions;
+        // Fields read from the table that it does not have now: an alias of one of its columns,
+        // or a column gone since the rows were read. A value typed into one is sent, so that the
+        // database refuses it in its words rather than the change going unsaid.
+        std::vector<int> lacking;
     };
     const UpdateTarget &updateTable() { return updateTarget(); }
+    // The table the query's changes went to, as written in its SQL; empty before any was sent.
+    QString sentToTable() const { return m_target ? m_target->tableText : QString(); }
 
     // Queries read one after the other (an invoice's line files) may go to a PostgreSQL server
     // in one trip: each query's statement and values as it would read them now are taken

@@ -182,8 +182,13 @@ const Query::UpdateTarget &Query::updateTarget()
         const QString &origin = field->def().originTable;
         const bool ofTable = !anyOrigin || origin.compare(ref.bare, Qt::CaseInsensitive) == 0 ||
                              (!ref.alias.isEmpty() && origin.compare(ref.alias, Qt::CaseInsensitive) == 0);
-        if (!ofTable || (info.exists() && !info.columns.contains(field->fieldName(), Qt::CaseInsensitive)))
+        if (!ofTable)
             continue;
+        if (info.exists() && !info.columns.contains(field->fieldName(), Qt::CaseInsensitive)) {
+            if (anyOrigin)
+                target->lacking.push_back(field->index());
+            continue;
+        }
         target->columns.push_back(field->index());
         if (field->isAutoIncrement() || info.isAutoIncrement(field->fieldName()))
             target->autoIncrement.push_back(field->index());
@@ -287,16 +292,20 @@ void Query::readBackVersions(Row &row, const UpdateTarget &target)
 const Query::InsertPlan &Query::insertPlan(const Row &row, const UpdateTarget &target)
 {
     // A column the row left empty is left to the database, and read back with the ones it assigns.
-    QByteArray pattern(qsizetype(target.columns.size()), 'v');
+    // A field the table lacks now goes in only with a value of the row ('v'), else not at all ('-').
+    const auto given = [&row](int f) { return (size_t(f) < row.assigned.size() && row.assigned[size_t(f)]) || !isNull(row.values[size_t(f)]); };
+    QByteArray pattern(qsizetype(target.columns.size() + target.lacking.size()), 'v');
     for (size_t k = 0; k < target.columns.size(); ++k) {
         const int f = target.columns[k];
         const bool automatic = contains(target.autoIncrement, f);
-        const bool given = (size_t(f) < row.assigned.size() && row.assigned[size_t(f)]) || !isNull(row.values[size_t(f)]);
-        if ((automatic && !fields()[f]->insertExplicitValue()) || !given)
+        if ((automatic && !fields()[f]->insertExplicitValue()) || !given(f))
             pattern[qsizetype(k)] = 'r';
         else if (automatic)
             pattern[qsizetype(k)] = 'e';
     }
+    for (size_t k = 0; k < target.lacking.size(); ++k)
+        if (!given(target.lacking[k]))
+            pattern[qsizetype(target.columns.size() + k)] = '-';
     if (const auto it = m_insertPlans.constFind(pattern); it != m_insertPlans.constEnd())
         return *it;
 
@@ -316,6 +325,13 @@ const Query::InsertPlan &Query::insertPlan(const Row &row, const UpdateTarget &t
         columns << name;
         markers << QStringLiteral("?");
         plan.bound.push_back(f);
+    }
+    for (size_t k = 0; k < target.lacking.size(); ++k) {
+        if (pattern[qsizetype(target.columns.size() + k)] == '-')
+            continue;
+        columns << dialect.quoteIdentifier(fields()[target.lacking[k]]->fieldName());
+        markers << QStringLiteral("?");
+        plan.bound.push_back(target.lacking[k]);
     }
     plan.mode = plan.readBack.empty() ? ReadBack::None : dialect.readBack();
     // SQLite knows the new row id without a result row.
@@ -434,7 +450,9 @@ void Query::applyUpdate(Row &row, const UpdateTarget &target)
     const Engine engine = m_connection->rdbmsKind();
     QStringList sets;
     QVariantList bound;
-    for (int f : target.columns) {
+    std::vector<int> columns = target.columns;
+    columns.insert(columns.end(), target.lacking.begin(), target.lacking.end());
+    for (int f : columns) {
         if (SameValue(row.values[size_t(f)], row.original[size_t(f)]))
             continue;
         sets << dialect.quoteIdentifier(fields()[f]->fieldName()) + QStringLiteral(" = ?");
