@@ -84,6 +84,58 @@ void ResizeWithinWorkArea(QWidget *window, QSize wanted)
     window->resize(wanted);
 }
 
+QMargins EstimatedFrameMargins()
+{
+    constexpr int border = 8;
+    constexpr int titleBar = 30;
+    return QMargins(border, titleBar, border, border);
+}
+
+QRect BoundsInside(const QRect &bounds, const QMargins &frame, const QRect &work)
+{
+    const QRect room = work.marginsRemoved(frame);
+    if (room.isEmpty())
+        return bounds;
+    QRect inside(bounds.topLeft(), bounds.size().boundedTo(room.size()));
+    inside.moveLeft(qBound(room.left(), inside.left(), room.right() - inside.width() + 1));
+    inside.moveTop(qBound(room.top(), inside.top(), room.bottom() - inside.height() + 1));
+    return inside;
+}
+
+QRect WorkAreaAround(const QRect &bounds)
+{
+    const QScreen *best = nullptr;
+    qint64 bestShown = 0;
+    for (const QScreen *monitor : QGuiApplication::screens()) {
+        const QRect shown = monitor->geometry().intersected(bounds);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (!shown.isEmpty() && area > bestShown) {
+            best = monitor;
+            bestShown = area;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    return best ? best->availableGeometry() : QRect();
+}
+
+void KeepNormalBoundsInside(QWidget *window)
+{
+    const QRect normal = NormalBounds(window);
+    const QRect work = WorkAreaAround(normal);
+    if (!work.isValid())
+        return;
+    const QRect inside = BoundsInside(normal, EstimatedFrameMargins(), work);
+    if (inside == normal)
+        return;
+    const Qt::WindowStates state = window->windowState();
+    if (state != Qt::WindowNoState)
+        window->setWindowState(Qt::WindowNoState);
+    window->setGeometry(inside);
+    if (state != Qt::WindowNoState)
+        window->setWindowState(state);
+}
+
 QString WindowStateText(Qt::WindowStates state)
 {
     if (state & Qt::WindowMinimized)
