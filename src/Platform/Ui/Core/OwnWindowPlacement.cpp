@@ -37,15 +37,7 @@ QScreen *OwnWindowPlacement::OwnerScreen() const
 
 QMargins OwnWindowPlacement::FrameMargins() const
 {
-    if (m_window->windowFlags() & Qt::FramelessWindowHint)
-        return {};
-    if (const std::optional<QMargins> announced = AnnouncedFrameMargins(m_window))
-        return *announced;
-    const QRect frame = m_window->frameGeometry();
-    const QRect client = m_window->geometry();
-    if (m_window->isVisible() && frame != client)
-        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom());
-    return EstimatedFrameMargins();
+    return FrameMarginsOf(m_window);
 }
 
 void OwnWindowPlacement::FitWorkArea(const QRect &work)

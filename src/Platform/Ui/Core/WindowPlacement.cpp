@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "Platform/Ui/Core/WindowManagerFrame.h"
+
 namespace Ui {
 namespace {
 
@@ -44,7 +46,9 @@ QRect NormalBounds(const QWidget *window)
 
 WindowPlacement EnterFullScreen(QWidget *window)
 {
-    WindowPlacement before{GetBorderStyle(window), window->windowState(), NormalBounds(window)};
+    // A window that is full screen already (a terminal restored so) goes back to its normal
+    // state when it leaves, not to full screen again.
+    WindowPlacement before{GetBorderStyle(window), window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized), NormalBounds(window)};
     if (window->windowState() != Qt::WindowNoState)
         window->setWindowState(Qt::WindowNoState);
     SetBorderStyle(window, BorderStyle::None);
@@ -69,8 +73,7 @@ void SizeToWorkArea(QWidget *window)
 {
     window->setWindowState(Qt::WindowNoState);
     const QScreen *monitor = window->screen();
-    window->move(monitor->geometry().topLeft());
-    window->resize(monitor->availableGeometry().size());
+    window->setGeometry(monitor->availableGeometry().marginsRemoved(FrameMarginsOf(window)));
 }
 
 void ResizeWithinWorkArea(QWidget *window, QSize wanted)
@@ -89,6 +92,19 @@ QMargins EstimatedFrameMargins()
     constexpr int border = 8;
     constexpr int titleBar = 30;
     return QMargins(border, titleBar, border, border);
+}
+
+QMargins FrameMarginsOf(const QWidget *window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (const std::optional<QMargins> announced = AnnouncedFrameMargins(window))
+        return *announced;
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    if (window->isVisible() && frame != client)
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom());
+    return EstimatedFrameMargins();
 }
 
 QRect BoundsInside(const QRect &bounds, const QMargins &frame, const QRect &work)

@@ -33,9 +33,8 @@ WindowPlacement EnterFullScreen(QWidget *window);
 // Border, state, position and size back as they were.
 void RestorePlacement(QWidget *window, const WindowPlacement &placement);
 
-// Normal state, at the corner of the window's monitor (the monitor's own corner, not that of its
-// work area, so a task bar at the top or left may cover the window's edge), as large as the work
-// area.
+// Normal state, the window with its frame as large as the work area of its monitor and on it: the
+// title bar stays below a task bar at the top, and in reach.
 void SizeToWorkArea(QWidget *window);
 
 // Resizes the window to the size wanted, made no larger than the work area of the monitor that
@@ -45,6 +44,10 @@ void ResizeWithinWorkArea(QWidget *window, QSize wanted);
 
 // Room for the window manager's borders and title bar while a window's frame is not yet known.
 QMargins EstimatedFrameMargins();
+// The window manager's frame around the window: none for a borderless one; as the window
+// manager announces it once it has framed the window, else as Qt last measured it, else
+// estimated.
+QMargins FrameMarginsOf(const QWidget *window);
 // The client area's bounds moved, and made smaller where they must, so that the window with its
 // frame lies wholly inside the work area: a place kept on a larger screen, or one the window
 // manager's title bar would stand above, opens within reach.
