@@ -163,6 +163,29 @@ TEST_F(MainWindowPlace, APlaceLargerThanTheScreenComesBackInsideIt)
     close();
 }
 
+// Size to Work Area from the maximised window of a first start: the window manager first takes
+// the window back to its own normal place, and the frame still ends up filling the screen; the
+// place kept so opens whole on a smaller screen.
+TEST_F(MainWindowPlace, SizedToTheWorkAreaFromMaximisedTheFrameFillsTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTimeOn(OfficeScreen));
+    ASSERT_TRUE(settledMainWindow().maximized);
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("View"), MainWindowTitle()))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupView_dxNavBar1ItemViewSizeToWorkArea"), MainWindowTitle()))
+        << screen.why().toStdString();
+    const ShownMainWindow sized = settledMainWindow();
+    EXPECT_FALSE(sized.maximized);
+    EXPECT_EQ(sized.frame, QRect(QPoint(), OfficeScreen)) << Describe(sized.frame).toStdString();
+    shot(QStringLiteral("sized-to-the-work-area-1366x768"));
+    close();
+
+    ASSERT_NO_FATAL_FAILURE(startOn(SmallScreen));
+    expectWhollyInside(settledMainWindow(), QRect(QPoint(), SmallScreen), false);
+    shot(QStringLiteral("sized-to-the-work-area-then-1024x600"));
+    close();
+}
+
 // The window was left on the second monitor of a desk, normal or maximised; the monitor is gone
 // at the next start, and the window opens on the one left.
 TEST_F(MainWindowPlace, APlaceOnAMonitorGoneOpensOnTheOneLeft)

@@ -62,21 +62,36 @@ TEST(WindowPlacement, SizedToTheWorkAreaTheFrameFillsIt)
     }
     const QRect work(0, 40, SmallScreen.width(), SmallScreen.height() - 40);
     ASSERT_TRUE(AnnounceWorkArea(work));
-    QWidget window;
-    window.setGeometry(200, 150, 500, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::AnnouncedFrameMargins(&window).has_value(); }, 15000)) << "openbox never framed the window";
+    // From a normal window, and from a maximised one, which the window manager takes back to
+    // the place it kept for it first.
+    for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        SCOPED_TRACE(int(before));
+        QWidget window;
+        // Larger than half the screen, as the main window is.
+        window.setMinimumSize(700, 180);
+        window.setGeometry(60, 50, 900, 450);
+        // Maximised as it shows, as the main window starts.
+        window.setWindowState(before);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::AnnouncedFrameMargins(&window).has_value(); }, 15000)) << "openbox never framed the window";
+        if (before == Qt::WindowMaximized)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().width() > 900; }, 15000)) << "openbox never maximised the window";
 
-    Ui::SizeToWorkArea(&window);
-    QRect frame;
-    const bool filled = QTest::qWaitFor(
-        [&] {
-            frame = window.geometry().marginsAdded(*Ui::AnnouncedFrameMargins(&window));
-            return frame == work;
-        },
-        15000);
-    EXPECT_TRUE(filled) << "the frame stands at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        Ui::SizeToWorkArea(&window);
+        QRect frame;
+        const bool filled = QTest::qWaitFor(
+            [&] {
+                frame = window.geometry().marginsAdded(*Ui::AnnouncedFrameMargins(&window));
+                return frame == work;
+            },
+            15000);
+        EXPECT_TRUE(filled) << "the frame stands at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // Still so a moment later: nothing moves it away again.
+        QTest::qWait(2500);
+        frame = window.geometry().marginsAdded(*Ui::AnnouncedFrameMargins(&window));
+        EXPECT_EQ(frame, work) << "the frame went to " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "Platform/Ui/Core/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include "Platform/Ui/Core/WindowManagerFrame.h"
@@ -19,6 +22,47 @@ void setFlag(QWidget *window, Qt::WindowType flag, bool on)
     if (shown)
         window->show();
 }
+
+// The frame of a normal window filling the work area of its monitor.
+QRect WorkAreaClient(const QWidget *window, const QScreen *monitor)
+{
+    return monitor->availableGeometry().marginsRemoved(FrameMarginsOf(window));
+}
+
+// A window manager takes a maximised window back to the place it kept for it some moments after
+// it is asked, over a place the program gave it meanwhile, and frames it anew. For a moment
+// after, each place the window manager reports is answered with the work area again, measured
+// by the frame of the normal state.
+class WorkAreaOnceRestored : public QObject {
+public:
+    WorkAreaOnceRestored(QWidget *window, QScreen *monitor) : QObject(window), m_window(window), m_monitor(monitor)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool reported = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+        if (watched == m_window && reported && event->spontaneous())
+            QTimer::singleShot(0, this, [this] { place(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        if (!m_monitor || m_window->windowState() != Qt::WindowNoState)
+            return;
+        const QRect client = WorkAreaClient(m_window, m_monitor);
+        if (m_window->geometry() != client)
+            m_window->setGeometry(client);
+    }
+
+    QWidget *m_window;
+    QPointer<QScreen> m_monitor;
+};
 
 } // namespace
 
@@ -71,9 +115,12 @@ void RestorePlacement(QWidget *window, const WindowPlacement &placement)
 
 void SizeToWorkArea(QWidget *window)
 {
+    const bool restored = window->isVisible() && (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     window->setWindowState(Qt::WindowNoState);
-    const QScreen *monitor = window->screen();
-    window->setGeometry(monitor->availableGeometry().marginsRemoved(FrameMarginsOf(window)));
+    QScreen *monitor = window->screen();
+    window->setGeometry(WorkAreaClient(window, monitor));
+    if (restored)
+        new WorkAreaOnceRestored(window, monitor);
 }
 
 void ResizeWithinWorkArea(QWidget *window, QSize wanted)
