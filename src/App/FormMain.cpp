@@ -36,6 +36,8 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FontDialog.h"
 #include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -201,6 +203,10 @@ void TFormMain::createPropertiesStore()
         cxPropertiesStore1->addProperty(item, QStringLiteral("Text"), "text");
     cxPropertiesStore1->addWindowBounds(this);
     cxPropertiesStore1->addWindowState(this);
+    // A place kept on a larger screen, or on a monitor unplugged since, opens whole on the work
+    // area, title bar and all; a place whole on any monitor stays.
+    auto *placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::CentredOnOwner);
+    placement->SetStandsApart(true);
 }
 
 void TFormMain::AfterConstruction()
@@ -212,6 +218,8 @@ void TFormMain::AfterConstruction()
         if (windowState() & Qt::WindowMinimized)
             setWindowState(Qt::WindowNoState);
     } else {
+        // The designed size is a large monitor's: the window goes back to it when restored.
+        Ui::KeepNormalBoundsInside(this);
         setWindowState(Qt::WindowMaximized);
     }
     FDesignedTileLayout = dxTileControl1->saveLayout();

@@ -302,10 +302,14 @@ int RunProgram()
     folderMarker.reset();
     Ui::SetTerminating(true);
     FreeAppSettings();
-    FreeDMSystem();
+    // The main window goes before the shared system module: leaving full screen as it closes, it
+    // needs the place that module kept when full screen was entered. A module made anew after
+    // the first was freed knows none, and the full screen's own bounds were stored as the
+    // window's normal place, title bar above the screen.
     delete FormMain;
     FormMain = nullptr;
     Ui::SetMainForm(nullptr);
+    FreeDMSystem();
     FreeProgramModules();
     return exitCode;
 }

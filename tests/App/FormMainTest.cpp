@@ -661,7 +661,8 @@ TEST_F(FormMainTest, AWindowClosedInFullScreenReopensAsItWasBefore)
         {
             auto form = makeForm();
             form->setWindowState(Qt::WindowNoState);
-            form->setGeometry(40, 30, 900, 600);
+            // Whole on the test's screen (800 x 600): a place larger is brought inside it.
+            form->setGeometry(40, 30, 700, 500);
             form->setWindowState(before);
             form->ActionViewFullScreen->trigger();
             ASSERT_TRUE(form->windowState() & Qt::WindowFullScreen);
@@ -671,6 +672,6 @@ TEST_F(FormMainTest, AWindowClosedInFullScreenReopensAsItWasBefore)
         auto form = makeForm();
         EXPECT_EQ(form->windowState(), before);
         EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint)) << "the title bar is back";
-        EXPECT_EQ(Ui::NormalBounds(form.get()), QRect(40, 30, 900, 600)) << int(before);
+        EXPECT_EQ(Ui::NormalBounds(form.get()), QRect(40, 30, 700, 500)) << int(before);
     }
 }

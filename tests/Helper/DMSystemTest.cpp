@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "Platform/Sys/Desktop/MemoryStatus.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/Data/DataFolder.h"
@@ -85,6 +87,31 @@ TEST_F(DMSystemTest, FullScreenTwiceBringsBackTheWindowAndAPresetLeavesFullScree
     EXPECT_FALSE(system.ActionViewFullScreen->isChecked());
     EXPECT_EQ(window.windowState(), Qt::WindowNoState);
     EXPECT_EQ(window.geometry(), QRect(30, 40, 1024, 768)) << "the preset keeps the position from before full screen";
+}
+
+// The module that leaves full screen may be another than the one that entered it (one made anew
+// as the program ends, which reads the checked state back): the window comes back framed,
+// normal and inside the work area, not with the monitor's bounds as its place.
+TEST_F(DMSystemTest, AModuleThatDidNotEnterFullScreenLeavesItInsideTheWorkArea)
+{
+    QMainWindow window;
+    Ui::SetMainForm(&window);
+    window.setGeometry(30, 40, 700, 500);
+    window.show();
+    {
+        TDMSystem entering;
+        entering.ActionViewFullScreen->trigger();
+        ASSERT_TRUE(window.windowState() & Qt::WindowFullScreen);
+    }
+    TDMSystem leaving;
+    ASSERT_TRUE(leaving.ActionViewFullScreen->isChecked());
+    leaving.LeaveFullScreenOf(&window);
+    EXPECT_FALSE(leaving.ActionViewFullScreen->isChecked());
+    EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+    EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
+    const QRect frame = window.geometry().marginsAdded(Ui::EstimatedFrameMargins());
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 TEST_F(DMSystemTest, TheCheckedViewStatesAreKeptButNotAppliedAtConstruction)

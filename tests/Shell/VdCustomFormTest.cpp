@@ -72,8 +72,9 @@ TEST_F(VdCustomFormTest, LeavingFullScreenGoesBackToTheStateAndBoundsBefore)
     form->ActionViewFullScreen->trigger();
     form->ActionViewSizeToWorkArea->trigger();
     EXPECT_FALSE(form->ActionViewFullScreen->isChecked()) << "Size to Work Area leaves full screen first";
-    EXPECT_EQ(form->pos(), form->screen()->geometry().topLeft());
-    EXPECT_EQ(form->size(), form->screen()->availableGeometry().size());
+    // The frame's fit on a desktop's work area is looked at in WindowPlacementTest.
+    EXPECT_TRUE(form->screen()->availableGeometry().contains(form->frameGeometry()));
+    EXPECT_GT(form->width(), 500);
 }
 
 } // namespace

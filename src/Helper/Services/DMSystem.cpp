@@ -313,7 +313,14 @@ void TDMSystem::LeaveFullScreenOf(QWidget *form)
     if (!form || !ActionViewFullScreen->isChecked())
         return;
     ActionViewFullScreen->setChecked(false);
-    Ui::RestorePlacement(form, FSavedPlacement);
+    if (FBoundsSaved) {
+        Ui::RestorePlacement(form, FSavedPlacement);
+        return;
+    }
+    // Full screen entered through another instance of this module: its bounds are the monitor's,
+    // and the window goes back to a normal place inside the work area, with its border.
+    Ui::RestorePlacement(form, Ui::WindowPlacement{});
+    Ui::KeepNormalBoundsInside(form);
 }
 
 void TDMSystem::leaveFullScreen()

@@ -7,6 +7,17 @@
 OfficeComputer::OfficeComputer(const QString &name, const QString &home, QSize screen)
     : m_name(name), m_home(home), m_x(PrivateXServer::WindowManager::Openbox, screen)
 {
+    connectToDisplay();
+}
+
+OfficeComputer::OfficeComputer(const QString &name, const QString &home, const QList<QRect> &monitors)
+    : m_name(name), m_home(home), m_x(PrivateXServer::WindowManager::Openbox, monitors)
+{
+    connectToDisplay();
+}
+
+void OfficeComputer::connectToDisplay()
+{
     if (m_x.display().isEmpty()) {
         m_error = m_x.errorText();
         return;

@@ -16,6 +16,8 @@ public:
     // name: for file names; home: the computer's home folder, made ready by the caller.
     // The X screen is 1366 x 768 unless given.
     OfficeComputer(const QString &name, const QString &home, QSize screen = QSize(1366, 768));
+    // A desk of monitors side by side (PrivateXServer's), the first the primary one.
+    OfficeComputer(const QString &name, const QString &home, const QList<QRect> &monitors);
     ~OfficeComputer();
     OfficeComputer(const OfficeComputer &) = delete;
     OfficeComputer &operator=(const OfficeComputer &) = delete;
@@ -44,6 +46,8 @@ public:
     QProcessEnvironment environment() const;
 
 private:
+    void connectToDisplay();
+
     QString m_name;
     QString m_home;
     PrivateXServer m_x;

@@ -209,6 +209,29 @@ QString XDisplay::managedState(qulonglong window) const
     return state.isEmpty() ? m_error : state.trimmed().replace(QLatin1Char('\n'), QStringLiteral("; "));
 }
 
+void XDisplay::resize(qulonglong window, const QSize &size) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), QString::number(window), QString::number(size.width()),
+                                    QString::number(size.height())},
+        10000);
+}
+
+std::optional<QMargins> XDisplay::frameExtents(qulonglong window) const
+{
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QString answer = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")}, 5000);
+    const QStringList values = answer.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (values.size() != 4)
+        return std::nullopt;
+    return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(), values[1].trimmed().toInt(), values[3].trimmed().toInt());
+}
+
+bool XDisplay::isMaximized(qulonglong window) const
+{
+    const QString answer = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")}, 5000);
+    return answer.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")) && answer.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
 void XDisplay::move(qulonglong window, const QPoint &topLeft) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window), QString::number(topLeft.x()),

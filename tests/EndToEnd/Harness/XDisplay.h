@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // What a person does at the screen of an X display, through xdotool and ImageMagick: find the
 // windows shown, click, type, and take a picture of the whole screen.
@@ -55,6 +57,13 @@ public:
     QString managedState(qulonglong window) const;
     // Asks the window manager to move the window's top left corner to the point.
     void move(qulonglong window, const QPoint &topLeft) const;
+    // Asks the window manager to give the window's client area that size (its edges dragged).
+    void resize(qulonglong window, const QSize &size) const;
+    // The borders and title bar the window manager drew around the window, as it announces
+    // them; none while it has not framed the window.
+    std::optional<QMargins> frameExtents(qulonglong window) const;
+    // Whether the window manager holds the window maximised both ways.
+    bool isMaximized(qulonglong window) const;
     // A picture of the whole screen; true when the file was written.
     bool screenshot(const QString &path) const;
 

@@ -66,6 +66,13 @@ TEST_P(TerminalWindow, ClosingHidesTheWindowAndClosesTheScaleAndShowingItAgainWa
     // The desktops here cover the task bar with a borderless window in the full-screen state.
     EXPECT_TRUE(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) << int(window->windowState());
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    // Left, it is the framed normal window it was before the full screen it closed in, not
+    // full screen again.
+    window->show();
+    window->ActionViewFullScreen->trigger();
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen) << int(window->windowState());
+    EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->geometry(), placed);
 }
 
 // Closed, the window serves no driver: its light is off as the program's end leaves it, and

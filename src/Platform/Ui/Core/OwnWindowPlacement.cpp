@@ -8,15 +8,9 @@
 
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/WindowManagerFrame.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 
 namespace Ui {
-namespace {
-
-// Room for the window manager's title bar and borders while the frame is not yet known.
-constexpr int FrameBorder = 8;
-constexpr int TitleBar = 30;
-
-} // namespace
 
 OwnWindowPlacement::OwnWindowPlacement(QWidget *window, DefaultPlace place, QWidget *owner)
     : QObject(window), m_window(window), m_place(place), m_owner(owner)
@@ -43,15 +37,7 @@ QScreen *OwnWindowPlacement::OwnerScreen() const
 
 QMargins OwnWindowPlacement::FrameMargins() const
 {
-    if (m_window->windowFlags() & Qt::FramelessWindowHint)
-        return {};
-    if (const std::optional<QMargins> announced = AnnouncedFrameMargins(m_window))
-        return *announced;
-    const QRect frame = m_window->frameGeometry();
-    const QRect client = m_window->geometry();
-    if (m_window->isVisible() && frame != client)
-        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom());
-    return QMargins(FrameBorder, TitleBar, FrameBorder, FrameBorder);
+    return FrameMarginsOf(m_window);
 }
 
 void OwnWindowPlacement::FitWorkArea(const QRect &work)

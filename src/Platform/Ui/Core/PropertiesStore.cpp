@@ -74,8 +74,17 @@ void PropertiesStore::addWindowState(QWidget *window)
     addProperty(window, QStringLiteral("WindowState"),
                 [guarded]() { return guarded ? QVariant(WindowStateText(guarded->windowState())) : QVariant(); },
                 [guarded](const QVariant &value) {
-                    if (guarded)
-                        guarded->setWindowState(WindowStateFromText(value.toString()));
+                    if (!guarded)
+                        return;
+                    const Qt::WindowStates state = WindowStateFromText(value.toString());
+                    // The bounds restored before belong to the normal state, which a maximised
+                    // window goes back to and the window manager maximises it on; kept on a
+                    // larger screen, or on a monitor gone since, they would open out of reach.
+                    // A window restored normal is kept on the screen as it shows, by its real
+                    // frame.
+                    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                        KeepNormalBoundsInside(guarded);
+                    guarded->setWindowState(state);
                 });
 }
 

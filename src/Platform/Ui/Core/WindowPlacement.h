@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -32,15 +33,31 @@ WindowPlacement EnterFullScreen(QWidget *window);
 // Border, state, position and size back as they were.
 void RestorePlacement(QWidget *window, const WindowPlacement &placement);
 
-// Normal state, at the corner of the window's monitor (the monitor's own corner, not that of its
-// work area, so a task bar at the top or left may cover the window's edge), as large as the work
-// area.
+// Normal state, the window with its frame as large as the work area of its monitor and on it: the
+// title bar stays below a task bar at the top, and in reach.
 void SizeToWorkArea(QWidget *window);
 
 // Resizes the window to the size wanted, made no larger than the work area of the monitor that
 // shows its owner (its own where it has none) with room left for its frame and title bar: a
 // window designed for a large monitor opens whole on a small one.
 void ResizeWithinWorkArea(QWidget *window, QSize wanted);
+
+// Room for the window manager's borders and title bar while a window's frame is not yet known.
+QMargins EstimatedFrameMargins();
+// The window manager's frame around the window: none for a borderless one; as the window
+// manager announces it once it has framed the window, else as Qt last measured it, else
+// estimated.
+QMargins FrameMarginsOf(const QWidget *window);
+// The client area's bounds moved, and made smaller where they must, so that the window with its
+// frame lies wholly inside the work area: a place kept on a larger screen, or one the window
+// manager's title bar would stand above, opens within reach.
+QRect BoundsInside(const QRect &bounds, const QMargins &frame, const QRect &work);
+// The work area of the monitor that shows most of the bounds; the primary monitor's where none
+// shows any of them (a monitor unplugged since).
+QRect WorkAreaAround(const QRect &bounds);
+// Brings the window's normal bounds inside the work area around them with the frame estimated,
+// whatever its state: a window maximised or full screen goes back to them when restored.
+void KeepNormalBoundsInside(QWidget *window);
 
 // "Normal", "Minimized", "Maximized", "FullScreen".
 QString WindowStateText(Qt::WindowStates state);

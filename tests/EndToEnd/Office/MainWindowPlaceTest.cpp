@@ -1,0 +1,221 @@
+// Where the main window opens after each way its place was kept: a kiosk's start in full screen,
+// a window made larger on a larger screen, and one left on a monitor unplugged since. Whatever
+// was kept, the next start shows the whole window, title bar and all, inside the screen, and
+// maximised where it was maximised.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "EndToEnd/Harness/FirstStart.h"
+#include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/RoadHome.h"
+
+namespace {
+
+const QSize SmallScreen(1024, 600);
+const QSize OfficeScreen(1366, 768);
+
+// The main window as the window manager shows it.
+struct ShownMainWindow {
+    qulonglong id = 0;
+    QRect client;
+    QRect frame;
+    bool maximized = false;
+};
+
+QString Describe(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+class MainWindowPlace : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots)); }
+
+    void TearDown() override { computer.reset(); }
+
+    // The program on a computer of one screen (or of monitors side by side), with the switches.
+    void startOn(QSize screen, const QStringList &arguments = {})
+    {
+        computer = std::make_unique<OfficeComputer>(QStringLiteral("desk"), home.path(), screen);
+        ASSERT_NO_FATAL_FAILURE(start(arguments));
+    }
+    void startOnMonitors(const QList<QRect> &monitors)
+    {
+        computer = std::make_unique<OfficeComputer>(QStringLiteral("desk"), home.path(), monitors);
+        ASSERT_NO_FATAL_FAILURE(start({}));
+    }
+    void start(const QStringList &arguments)
+    {
+        ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
+        computer->setArguments(arguments);
+        ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    }
+    // The first start on this computer, walked to the home screen.
+    void startForTheFirstTimeOn(QSize screen)
+    {
+        computer = std::make_unique<OfficeComputer>(QStringLiteral("desk"), home.path(), screen);
+        ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    }
+    // Closed as a log-out closes it; its place is kept.
+    void close()
+    {
+        computer->stop();
+        computer.reset();
+    }
+
+    // The main window once the window manager has framed it and it has stood still for a moment
+    // (the program may move it again once it knows its frame).
+    ShownMainWindow settledMainWindow(const QString &title = MainWindowTitle())
+    {
+        ShownMainWindow last;
+        QElapsedTimer still;
+        QElapsedTimer waiting;
+        waiting.start();
+        while (waiting.elapsed() < 30000) {
+            const QList<XDisplay::Window> windows = computer->display().windows(title);
+            const std::optional<QMargins> frame = windows.isEmpty() ? std::nullopt : computer->display().frameExtents(windows.first().id);
+            if (frame) {
+                ShownMainWindow now{windows.first().id, windows.first().geometry, windows.first().geometry.marginsAdded(*frame),
+                                    computer->display().isMaximized(windows.first().id)};
+                if (now.id != last.id || now.frame != last.frame || now.maximized != last.maximized) {
+                    last = now;
+                    still.start();
+                } else if (still.elapsed() > 1500) {
+                    return last;
+                }
+            }
+            QTest::qWait(200);
+        }
+        ADD_FAILURE() << "the main window never stood still with a frame";
+        return last;
+    }
+
+    void expectWhollyInside(const ShownMainWindow &window, const QRect &screen, bool maximized)
+    {
+        EXPECT_TRUE(screen.contains(window.frame)) << "the frame " << Describe(window.frame).toStdString() << " lies beyond the screen "
+                                                   << Describe(screen).toStdString();
+        EXPECT_EQ(window.maximized, maximized) << computer->display().managedState(window.id).toStdString();
+    }
+
+    void shot(const QString &name)
+    {
+        EXPECT_TRUE(computer->display().screenshot(QDir(shots).filePath(QStringLiteral("main-window-place-%1.png").arg(name))));
+    }
+
+    // The user double-clicks the title bar, which the window manager takes for maximise or
+    // restore.
+    void toggleMaximised(const ShownMainWindow &window)
+    {
+        computer->display().doubleClick(window.frame.center().x(), window.frame.top() + (window.client.top() - window.frame.top()) / 2);
+    }
+
+    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-main-window-place-XXXXXX")};
+    QString shots;
+    std::unique_ptr<OfficeComputer> computer;
+};
+
+// A kiosk starts in full screen; the plain starts after it find the window as it was before:
+// maximised, its title bar on the screen, on the small screen and on a larger one.
+TEST_F(MainWindowPlace, AfterAKioskStartThePlainStartOpensMaximisedOnEveryScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTimeOn(SmallScreen));
+    const ShownMainWindow first = settledMainWindow();
+    expectWhollyInside(first, QRect(QPoint(), SmallScreen), true);
+    close();
+
+    ASSERT_NO_FATAL_FAILURE(startOn(SmallScreen, {QStringLiteral("--tile"), QStringLiteral("kiosk")}));
+    ASSERT_TRUE(computer->screen().waitForWindow(QStringLiteral("^Unattended Kiosk - Vendrel$"), 60000)) << computer->screen().why().toStdString();
+    const ShownMainWindow kiosk = settledMainWindow();
+    EXPECT_EQ(kiosk.client, QRect(QPoint(), SmallScreen)) << "the kiosk fills the screen";
+    close();
+
+    for (const QSize &screen : {SmallScreen, OfficeScreen}) {
+        SCOPED_TRACE(Describe(QRect(QPoint(), screen)).toStdString());
+        ASSERT_NO_FATAL_FAILURE(startOn(screen));
+        expectWhollyInside(settledMainWindow(), QRect(QPoint(), screen), true);
+        shot(QStringLiteral("after-kiosk-%1x%2").arg(screen.width()).arg(screen.height()));
+        close();
+    }
+}
+
+// A window the user made large on an office monitor opens whole on a notebook's screen, and
+// keeps being the normal window it was.
+TEST_F(MainWindowPlace, APlaceLargerThanTheScreenComesBackInsideIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTimeOn(OfficeScreen));
+    toggleMaximised(settledMainWindow());
+    ShownMainWindow restored = settledMainWindow();
+    ASSERT_FALSE(restored.maximized) << "a double click on the title bar restores the window";
+    computer->display().resize(restored.id, QSize(1300, 700));
+    computer->display().move(restored.id, QPoint(40, 30));
+    restored = settledMainWindow();
+    ASSERT_GT(restored.frame.width(), SmallScreen.width()) << Describe(restored.frame).toStdString();
+    close();
+
+    ASSERT_NO_FATAL_FAILURE(startOn(SmallScreen));
+    expectWhollyInside(settledMainWindow(), QRect(QPoint(), SmallScreen), false);
+    shot(QStringLiteral("larger-place-on-1024x600"));
+    close();
+}
+
+// Size to Work Area from the maximised window of a first start: the window manager first takes
+// the window back to its own normal place, and the frame still ends up filling the screen; the
+// place kept so opens whole on a smaller screen.
+TEST_F(MainWindowPlace, SizedToTheWorkAreaFromMaximisedTheFrameFillsTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTimeOn(OfficeScreen));
+    ASSERT_TRUE(settledMainWindow().maximized);
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("View"), MainWindowTitle()))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupView_dxNavBar1ItemViewSizeToWorkArea"), MainWindowTitle()))
+        << screen.why().toStdString();
+    const ShownMainWindow sized = settledMainWindow();
+    EXPECT_FALSE(sized.maximized);
+    EXPECT_EQ(sized.frame, QRect(QPoint(), OfficeScreen)) << Describe(sized.frame).toStdString();
+    shot(QStringLiteral("sized-to-the-work-area-1366x768"));
+    close();
+
+    ASSERT_NO_FATAL_FAILURE(startOn(SmallScreen));
+    expectWhollyInside(settledMainWindow(), QRect(QPoint(), SmallScreen), false);
+    shot(QStringLiteral("sized-to-the-work-area-then-1024x600"));
+    close();
+}
+
+// The window was left on the second monitor of a desk, normal or maximised; the monitor is gone
+// at the next start, and the window opens on the one left.
+TEST_F(MainWindowPlace, APlaceOnAMonitorGoneOpensOnTheOneLeft)
+{
+    const QList<QRect> desk = {QRect(QPoint(0, 0), OfficeScreen), QRect(QPoint(OfficeScreen.width(), 0), OfficeScreen)};
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTimeOn(OfficeScreen));
+    close();
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximised" : "normal");
+        ASSERT_NO_FATAL_FAILURE(startOnMonitors(desk));
+        ShownMainWindow window = settledMainWindow();
+        if (window.maximized) {
+            toggleMaximised(window);
+            window = settledMainWindow();
+        }
+        computer->display().resize(window.id, QSize(900, 600));
+        computer->display().move(window.id, QPoint(OfficeScreen.width() + 200, 60));
+        window = settledMainWindow();
+        ASSERT_TRUE(desk[1].contains(window.frame)) << Describe(window.frame).toStdString();
+        if (maximized) {
+            toggleMaximised(window);
+            ASSERT_TRUE(settledMainWindow().maximized);
+        }
+        close();
+
+        ASSERT_NO_FATAL_FAILURE(startOn(OfficeScreen));
+        expectWhollyInside(settledMainWindow(), QRect(QPoint(), OfficeScreen), maximized);
+        shot(QStringLiteral("monitor-gone-%1").arg(maximized ? QStringLiteral("maximised") : QStringLiteral("normal")));
+        close();
+    }
+}
+
+} // namespace
