@@ -288,6 +288,18 @@ TApplyBeside::~TApplyBeside()
     LiveApplies.erase(std::remove(LiveApplies.begin(), LiveApplies.end(), this), LiveApplies.end());
 }
 
+bool TApplyBeside::AlsoInTheWork(const Data::Query &query, std::function<void(TSideWork &)> step)
+{
+    for (TApplyBeside *live : LiveApplies)
+        if (&live->m_query == &query && !live->m_outer) {
+            if (live->m_sent)
+                return false;
+            live->m_alsoInTheWork.push_back(std::move(step));
+            return true;
+        }
+    return false;
+}
+
 bool TApplyBeside::Cancelled() const
 {
     return m_outer ? m_outer->Cancelled() : m_cancelled;
@@ -324,8 +336,15 @@ int TApplyBeside::send(const std::function<int()> &changes)
             throw Data::AbortError();
     }
     SentBeside sent;
+    const std::vector<std::function<void(TSideWork &)>> also = std::exchange(m_alsoInTheWork, {});
+    const std::function<void(TSideWork &)> alongside = also.empty() ? m_alongside : [&](TSideWork &work) {
+        if (m_alongside)
+            m_alongside(work);
+        for (const auto &step : also)
+            step(work);
+    };
     try {
-        const int failed = sendBeside({&m_query}, changes, m_title, m_text, m_alongside, m_showAfterMs, sent);
+        const int failed = sendBeside({&m_query}, changes, m_title, m_text, alongside, m_showAfterMs, sent);
         m_message = sent.Message;
         m_code = sent.Code;
         return failed;

@@ -84,6 +84,13 @@ public:
     TApplyBeside(const TApplyBeside &) = delete;
     TApplyBeside &operator=(const TApplyBeside &) = delete;
 
+    // Adds a step to the work of the apply beside the window that is to send the query's changes
+    // (the one living for it, not sent yet): run in its transaction after `alongside`, once every
+    // row went in, so that what a save reads again of its lists goes in the same trip to the
+    // session as the save. A step that raises fails the apply as `alongside` does. False where no
+    // such apply lives: the caller does its step itself, after the apply.
+    static bool AlsoInTheWork(const Data::Query &query, std::function<void(TSideWork &)> step);
+
     bool Cancelled() const;
     // The first failed row's engine text and code of the apply sent (or of a lock time-out that
     // `alongside` raised), empty when none failed.
@@ -105,6 +112,7 @@ private:
     QString m_title;
     QString m_text;
     std::function<void(TSideWork &)> m_alongside;
+    std::vector<std::function<void(TSideWork &)>> m_alsoInTheWork;
     int m_showAfterMs;
     bool m_sent = false;
     bool m_cancelled = false;

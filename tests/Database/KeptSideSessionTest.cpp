@@ -255,6 +255,69 @@ TEST_P(KeptSideSession, WorksOneAfterAnotherGoOverOneSessionThatHoldsNothingBetw
         expectIdleOutsideTransactions(first);
 }
 
+// A step added to an apply beside the window (a save's reads of its lists) runs in the apply's own
+// work and transaction, after the rows went in and before the commit: it reads the rows stored,
+// which no other computer sees yet, and a step that fails stores nothing. Without an apply to send
+// it, or once the apply was sent, nothing takes the step.
+TEST_P(KeptSideSession, AStepAddedToAnApplyRunsInItsTransactionBeforeTheCommit)
+{
+    Data::Query notes;
+    notes.setConnection(connection.get());
+    notes.setSql(QStringLiteral("SELECT row_id, note FROM kept_note ORDER BY row_id"));
+    notes.setCachedUpdates(true);
+    notes.open();
+    EXPECT_FALSE(TApplyBeside::AlsoInTheWork(notes, [](TSideWork &) {})) << "taken without an apply";
+    // Each row by its note: SQLite numbers a new row itself.
+    const auto countSeenByTheThird = [&](int row) {
+        QSqlQuery seen(thirdComputer());
+        EXPECT_TRUE(seen.exec(QStringLiteral("SELECT COUNT(*) FROM kept_note WHERE note = 'mine %1'").arg(row)) && seen.next())
+            << seen.lastError().text().toStdString();
+        return seen.value(0).toInt();
+    };
+    const auto append = [&](int row) {
+        notes.append();
+        notes.fieldByName(QStringLiteral("row_id"))->setAsInteger(row);
+        notes.fieldByName(QStringLiteral("note"))->setAsString(QStringLiteral("mine %1").arg(row));
+        notes.post();
+    };
+
+    struct Cases {
+        const char *what;
+        bool fails;
+    } const cases[] = {{"a step that reads", false}, {"a step that fails", true}};
+    int row = 10;
+    for (const Cases &c : cases) {
+        ++row;
+        append(row);
+        bool inTransaction = false, beside = false;
+        QString readThere;
+        int seenByTheThird = -1;
+        {
+            const TApplyBeside apply(notes, QStringLiteral("Saving"), QStringLiteral("Saving the note..."));
+            ASSERT_TRUE(TApplyBeside::AlsoInTheWork(notes, [&](TSideWork &work) {
+                beside = work.Beside;
+                inTransaction = work.Connection.inTransaction();
+                readThere = work.Connection.execSQLScalar(QStringLiteral("SELECT note FROM kept_note WHERE note = 'mine %1'").arg(row)).toString();
+                seenByTheThird = countSeenByTheThird(row);
+                if (c.fails)
+                    throw VdError(QStringLiteral("The read failed."));
+            })) << c.what;
+            QString message;
+            const int failed = ApplyAndCommitUpdates(&notes, 0, &message);
+            EXPECT_EQ(failed != 0, c.fails) << c.what << ": " << message.toStdString();
+            EXPECT_FALSE(TApplyBeside::AlsoInTheWork(notes, [](TSideWork &) {})) << c.what << ": taken after the apply was sent";
+        }
+        EXPECT_TRUE(beside) << c.what;
+        EXPECT_TRUE(inTransaction) << c.what;
+        EXPECT_EQ(readThere, QStringLiteral("mine %1").arg(row)) << c.what << ": the step did not see the row stored";
+        EXPECT_EQ(seenByTheThird, 0) << c.what << ": the row was committed before the step";
+        EXPECT_EQ(countSeenByTheThird(row), c.fails ? 0 : 1) << c.what;
+        if (notes.updatesPending())
+            notes.cancelUpdates();
+    }
+    expectTableTakenAtOnce("the applies");
+}
+
 // On SQLite the session beside passes on what its triggers raise to the program's listeners, as
 // the server does on PostgreSQL: after each work, not only once the session closes.
 class KeptSqliteSideSession : public KeptSideSession {};

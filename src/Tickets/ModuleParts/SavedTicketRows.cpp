@@ -123,10 +123,15 @@ bool SavedTicketRows::readBeside(Data::Query &query, Data::Query &list, const QL
     if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the saved tickets again..."),
                              read->Reading()))
         throw Data::AbortError();
+    TakeRead(list, std::move(read));
+    return true;
+}
+
+void SavedTicketRows::TakeRead(Data::Query &list, std::unique_ptr<TRowsReadAlong> read)
+{
     read->TakeInto(list);
     m_readBeside = std::move(read);
     m_lastRead = m_readBeside->Rows();
-    return true;
 }
 
 std::unique_ptr<TRowsReadAlong> SavedTicketRows::NarrowedRead(Data::Query &list)

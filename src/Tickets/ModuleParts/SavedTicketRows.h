@@ -45,6 +45,9 @@ public:
     // ticket without a row leaves it).
     std::unique_ptr<TRowsReadAlong> NarrowedRead(Data::Query &list);
     static std::unique_ptr<TRowsReadAlong> ReadOf(const TRowsReadAlong &narrowed, const QList<qint64> &serialNumbers);
+    // A read of ReadOf made in a work beside the window, taken into the list as ReadInto takes
+    // its own (its rows then are Rows()).
+    void TakeRead(Data::Query &list, std::unique_ptr<TRowsReadAlong> read);
 
 private:
     // The list's statement narrowed to `width` serial numbers, and what it was made from.

@@ -2,6 +2,7 @@
 // computers changed, from the change log; with database events, the lists on the event) while a
 // third computer takes the ticket table right after the store: the window answers throughout,
 // nothing is told, and the list shows the stored ticket.
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
@@ -9,6 +10,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Tickets/ModuleParts/TicketChangeLog.h"
+#include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "TicketScreenFixture.h"
 #include "support/SecondSession.h"
 #include "support/Operator/WindowAnswers.h"
@@ -86,6 +88,55 @@ TEST_P(TicketListsReadAgain, AfterAWeighInWhileAnotherComputerTakesTheTicketTabl
         EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
         EXPECT_EQ(db()->execSQLScalar("SELECT tare FROM shipment_ticket WHERE serial_number = :s", {screen->LastSerialNumber}).toInt(), 14000);
     }
+}
+
+// The weigh-in's reads of the lists go in the save's own work, before its commit: a third computer
+// that takes the ticket table as soon as the save lets it go, and keeps it for seconds, holds up
+// no read of the lists. While what comes after the store waits for the table (the printing's
+// reads of the ticket), the weigh-in and the ticket another computer stored just before it are
+// listed already.
+TEST_P(TicketListsReadAgain, AWeighInsListsAreReadBeforeAnotherComputerTakesTheTicketTableAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheScreen());
+    useEvents(false);
+    const std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
+    const bool pg = GetParam() == TicketEngine::PostgreSQL;
+    office->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, truck_id, gross, "
+                                   "tare, net) VALUES (%1, CURRENT_TIMESTAMP, CURRENT_DATE, 0, 'OFFICE', 30000, 10000, 20000)")
+                        .arg(pg ? QStringLiteral("CAST(:u AS UUID)") : QStringLiteral(":u")),
+                    {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    weigh(14000);
+    chooseTruck(QStringLiteral("T1"), 0);
+    const qsizetype before = answerer->texts().size();
+    TDMTicketsPrint *module = screen->DataModule();
+    const int lastBefore = module->LastSerialNumber;
+    // The lists as they stand while something waits after the store.
+    bool waitedAfterTheStore = false, listedMeanwhile = false, otherListedMeanwhile = false;
+    QTimer look;
+    look.callOnTimeout([&] {
+        if (waitedAfterTheStore || module->LastSerialNumber == lastBefore || module->LastSerialNumber <= 0 || !ShownProgressBeside())
+            return;
+        waitedAfterTheStore = true;
+        listedMeanwhile = listed(module->LastSerialNumber);
+        otherListedMeanwhile =
+            !module->QueryTicket->lookup(QStringLiteral("truck_id"), QStringLiteral("OFFICE"), QStringLiteral("truck_id")).isNull();
+    });
+    look.start(20);
+    HeldByOtherComputer holder(*db());
+    holder.holdTable(QStringLiteral("shipment_ticket"));
+    const TableTakenDuringTheSave went = SaveWhileTheTableIsTaken(
+        *db(), holder, QStringLiteral("shipment_ticket"), [&] { screen->cxButtonWeighIn->click(); },
+        TableTakenByAnotherComputer::Waiting::ItsLock, true);
+    look.stop();
+    EXPECT_TRUE(went.rowLetGo) << "the table was not asked for while the save waited";
+    EXPECT_TRUE(went.taken) << "the other computer never took the table";
+    ASSERT_TRUE(waitedAfterTheStore) << "nothing after the store waited for the table taken";
+    EXPECT_TRUE(listedMeanwhile) << "the weigh-in's lists wait for the table taken after the save";
+    EXPECT_TRUE(otherListedMeanwhile) << "the other computer's ticket is not listed with the weigh-in";
+    EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+    EXPECT_TRUE(listed(screen->LastSerialNumber));
+    EXPECT_EQ(db()->execSQLScalar("SELECT tare FROM shipment_ticket WHERE serial_number = :s", {screen->LastSerialNumber}).toInt(), 14000);
 }
 
 // Another computer changed more tickets than the change log names one by one (a bulk change at the

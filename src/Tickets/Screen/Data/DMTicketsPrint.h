@@ -25,6 +25,7 @@ class TDMTicketPrinter;
 class TDMTicketSettings;
 class TDMTruck;
 class SavedTicketRows;
+class TicketListsReadAlong;
 namespace Data {
 class Connection;
 class DataSource;
@@ -423,12 +424,21 @@ private:
     // A ticket stored complete is told as such: the list of weighed-in tickets has nothing of it
     // to read (a new one it never held; a completed one leaves it without a read).
     void ListsChangedBySave(const QVariant &serialNumber, bool complete = false);
+    // Before the apply of a saved ticket (the insert, a weigh-out, an edit of the list): where the
+    // apply goes beside the window, what the lists read again after it is read in the save's own
+    // work (TicketListsReadAlong), and taken by ListsChangedBySave once it is stored.
+    void readListsAlongTheSave(Data::Dataset *saved);
+    // After the apply: reads made in its work and not taken (the save was not stored) leave the
+    // change log behind what the lists hold, so the next save reads them whole.
+    void endListsReadAlong();
     void TicketTransactionEnded(Data::Connection *connection);
     void refreshSavedTickets();
     static bool listsWeighedInOnly(Data::Query *list);
     // Reads the saved tickets into the list; with today's totals, they take those tickets out
     // before and put them back as stored after.
-    void refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals);
+    void refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals, TicketListsReadAlong *readAlong = nullptr);
+    // The lists' reads made in the work of the save under way, while it is applied.
+    std::shared_ptr<TicketListsReadAlong> FListsReadAlong;
     SavedTicketRows &savedTicketRowsOf(Data::Query *list);
     QList<qint64> FSavedSerialNumbers;
     QList<qint64> FSavedCompleteTickets;

@@ -1,9 +1,12 @@
 // The ticket list of the current ticket table, the posting of a new ticket and of a ticket's
 // companion rows, apply errors and the print actions.
 #include <QAction>
+#include <QScopeGuard>
 
 #include "Database/DMDatabase.h"
 #include "Database/ListsReadBeside.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -18,6 +21,8 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Screen/Data/DMTicketsPrintPrivate.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
+#include "Tickets/ModuleParts/TicketListsReadAlong.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -71,6 +76,8 @@ void TDMTicketsPrint::refreshUnlessPending(Data::Dataset *dataset)
 
 void TDMTicketsPrint::QueryTicketInsertAfterPost(Data::Dataset *dataset)
 {
+    readListsAlongTheSave(dataset);
+    const auto readAlongEnds = qScopeGuard([this] { endListsReadAlong(); });
     ApplyAndCommitUpdates(dataset, 0);
     try {
         // Zero when the insert did not reach the database: no ticket to print.
@@ -132,18 +139,97 @@ bool TDMTicketsPrint::addTicketsChangedElsewhere(QList<qint64> &serialNumbers)
     return true;
 }
 
+namespace {
+
+bool readyForSavedRows(const Data::Query *list)
+{
+    return list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending();
+}
+
+} // namespace
+
+void TDMTicketsPrint::readListsAlongTheSave(Data::Dataset *saved)
+{
+    FListsReadAlong.reset();
+    auto *query = qobject_cast<Data::Query *>(saved);
+    Data::Connection *connection = QueryTicket->connection();
+    // Only where the save goes beside the window on a session of its own, with the log to tell
+    // what changed and nothing owed from a save before; otherwise the lists are read after it.
+    if (!query || !connection || query->connection() != connection || alerterActive() || !FTicketChanges.IsFollowing() || FSavedListsWhole
+        || !FSavedSerialNumbers.isEmpty() || connection->inTransaction() || !ReadsGoBeside(*connection))
+        return;
+    std::vector<std::pair<Data::Query *, SavedTicketRows *>> lists;
+    for (Data::Query *list : {QueryTicketInbound, QueryTicket}) {
+        if (!list->isActive())
+            continue;
+        if (list->connection() != connection || !SavedTicketRows::CanNarrow(*list))
+            return;
+        lists.emplace_back(list, &savedTicketRowsOf(list));
+    }
+    if (lists.empty() || !QueryTicket->isActive())
+        return;
+    FListsReadAlong = std::make_shared<TicketListsReadAlong>(FTicketChanges, lists);
+    // A ticket stored complete has nothing to read in the weighed-in list (ListsChangedBySave
+    // drops it from there unread).
+    const Data::Field *parent = query->findField(QStringLiteral("parent_serial_number"));
+    const bool complete = parent && !parent->isNull() && (parent->asInteger() == 0 || parent->asInteger() == -2);
+    if (complete && QueryTicketInbound->isActive() && listsWeighedInOnly(QueryTicketInbound)) {
+        const Data::Field *serial = query->findField(QStringLiteral("serial_number"));
+        const Data::Field *uuid = query->findField(QStringLiteral("ml_uuid"));
+        const Data::Macro *table = query->findMacro(QStringLiteral("table_name"));
+        if (serial && !serial->isNull()) {
+            FListsReadAlong->LeaveOut(QueryTicketInbound, [known = serial->value().toLongLong()](Data::Connection &) { return known; });
+        } else if (uuid && !uuid->isNull() && table) {
+            // A new ticket has its number from the database once it went in: found in the work
+            // by its identifier.
+            FListsReadAlong->LeaveOut(QueryTicketInbound, [name = table->value(), id = uuid->value()](Data::Connection &over) {
+                return qint64(ReadSerialNumberByUuid(&over, name, id));
+            });
+        }
+    }
+    // The step holds the reads weakly: an apply that never sends leaves nothing to run.
+    const std::weak_ptr<TicketListsReadAlong> reads = FListsReadAlong;
+    if (!TApplyBeside::AlsoInTheWork(*query, [reads](TSideWork &work) {
+            if (const std::shared_ptr<TicketListsReadAlong> along = reads.lock())
+                along->Read(work);
+        }))
+        FListsReadAlong.reset();
+}
+
+void TDMTicketsPrint::endListsReadAlong()
+{
+    const std::shared_ptr<TicketListsReadAlong> along = std::exchange(FListsReadAlong, {});
+    if (along && along->WasRead())
+        FTicketChanges.Stop();
+}
+
 void TDMTicketsPrint::refreshSavedTickets()
 {
     QList<qint64> serials = std::exchange(FSavedSerialNumbers, {});
     const QList<qint64> complete = std::exchange(FSavedCompleteTickets, {});
     bool whole = std::exchange(FSavedListsWhole, false);
-    const auto ready = [](Data::Query *list) {
-        return list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending();
-    };
-    // Without events the other computers' tickets come in with this one's save; the log is
-    // read only while both lists can take what it tells.
-    if (!whole && !alerterActive() && ready(QueryTicket) && (!QueryTicketInbound->isActive() || ready(QueryTicketInbound)))
+    const std::shared_ptr<TicketListsReadAlong> along = std::exchange(FListsReadAlong, {});
+    const auto ready = readyForSavedRows;
+    const bool listsReady = ready(QueryTicket) && (!QueryTicketInbound->isActive() || ready(QueryTicketInbound));
+    if (!whole && along && along->WasRead()) {
+        // The save's work read the log and the rows it told: taken here, or, where the log could
+        // not tell, the lists read whole.
+        if (!along->Changed()) {
+            whole = true;
+        } else {
+            for (const qint64 serial : *along->Changed())
+                if (!serials.contains(serial))
+                    serials << serial;
+            // A list that cannot take them now is read whole at the next save.
+            if (!listsReady)
+                FTicketChanges.Stop();
+        }
+    } else if (!whole && !alerterActive() && listsReady) {
+        // Without events the other computers' tickets come in with this one's save; the log is
+        // read only while both lists can take what it tells.
         whole = !addTicketsChangedElsewhere(serials);
+    }
+    TicketListsReadAlong *readAlong = whole || !along || !along->WasRead() ? nullptr : along.get();
     if (whole) {
         refreshUnlessPending(QueryTicket);
         refreshUnlessPending(QueryTicketInbound);
@@ -161,10 +247,10 @@ void TDMTicketsPrint::refreshSavedTickets()
                     savedTicketRowsOf(QueryTicketInbound).DropFrom(*QueryTicketInbound, serial);
         }
         if (!inbound.isEmpty())
-            refreshTicketRows(QueryTicketInbound, inbound, false);
+            refreshTicketRows(QueryTicketInbound, inbound, false, readAlong);
     }
     if (ready(QueryTicket))
-        refreshTicketRows(QueryTicket, serials, true);
+        refreshTicketRows(QueryTicket, serials, true, readAlong);
 }
 
 // Whether the list holds the weighed-in tickets only, as the module made it.
@@ -185,7 +271,7 @@ bool TDMTicketsPrint::listsWeighedInOnly(Data::Query *list)
 // The saved tickets as the list's own statement reads them, narrowed to their serial numbers;
 // a list whose statement cannot be narrowed is read whole. The saved tickets leave today's
 // totals as they were and come back as they are stored.
-void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals)
+void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals, TicketListsReadAlong *readAlong)
 {
     if (totals)
         dropFromTodaysTotals(serialNumbers);
@@ -196,7 +282,21 @@ void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &
         return;
     }
     SavedTicketRows &reader = savedTicketRowsOf(list);
-    for (const QList<qint64> &read : SavedTicketRows::InReads(serialNumbers)) {
+    QList<qint64> unread = serialNumbers;
+    if (readAlong)
+        for (TicketListsReadAlong::ListRead &read : readAlong->TakeReads(list)) {
+            // A read covers the tickets the log told; of them this list takes the ones asked for.
+            QList<qint64> taken;
+            for (const qint64 serial : std::as_const(read.serialNumbers))
+                if (unread.removeAll(serial) > 0)
+                    taken << serial;
+            if (taken.isEmpty())
+                continue;
+            reader.TakeRead(*list, std::move(read.rows));
+            if (totals)
+                addToTodaysTotals(list, &reader.Rows(), taken);
+        }
+    for (const QList<qint64> &read : SavedTicketRows::InReads(unread)) {
         reader.ReadInto(*list, read);
         // The read holds the tickets' rows as the list now does, without the list's filter
         // (the totals count complete tickets only, as the filter shows them).
@@ -342,6 +442,8 @@ void TDMTicketsPrint::raiseIfChangedElsewhere(Data::Dataset *dataset)
 
 void TDMTicketsPrint::QueryTicketAfterPost(Data::Dataset *dataset)
 {
+    readListsAlongTheSave(dataset);
+    const auto readAlongEnds = qScopeGuard([this] { endListsReadAlong(); });
     ApplyAndCommitUpdates(dataset, 0);
     raiseIfChangedElsewhere(dataset);
     if (alerterActive())

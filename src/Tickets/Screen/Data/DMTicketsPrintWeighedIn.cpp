@@ -1,5 +1,6 @@
 // The weighed-in (incomplete) and scheduled tickets: a new row's defaults, the values worked out
 // before a row is stored, the store and the refresh of both lists after it.
+#include <QScopeGuard>
 #include <QUuid>
 
 #include "Database/DMDatabase.h"
@@ -59,6 +60,8 @@ void TDMTicketsPrint::QueryTicketInboundBeforePost(Data::Dataset *dataset)
 void TDMTicketsPrint::QueryTicketInboundAfterPost(Data::Dataset *dataset)
 {
     QString message, code;
+    readListsAlongTheSave(dataset);
+    const auto readAlongEnds = qScopeGuard([this] { endListsReadAlong(); });
     ApplyAndCommitUpdates(dataset, 0, &message, &code);
     raiseIfChangedElsewhere(dataset);
     // A change the database refused is no stored ticket: nothing may print it. The engine's
