@@ -55,6 +55,9 @@ public:
     std::vector<ListRead> TakeReads(const Data::Query *list);
 
 private:
+    // The log's read and each list's rows it told; raises what a read raised.
+    std::optional<QList<qint64>> readAll(TSideWork &work);
+
     struct List {
         const Data::Query *query;
         std::unique_ptr<TRowsReadAlong> narrowed;
