@@ -23,8 +23,6 @@
 
 namespace {
 
-using DevicePagesInUseFit = EveryWindowFits;
-
 // A serial line whose far end the test writes as the device would.
 class DeviceLine {
 public:
@@ -78,27 +76,38 @@ QPushButton *ShownPortSwitch(QWidget *settings)
     return nullptr;
 }
 
+// The scale's and the card reader's ports on the lines, and the settings window opened from its
+// tile.
+class DevicePagesInUseFit : public EveryWindowFits {
+protected:
+    void openTheSettingsOnTheLines(const DeviceLine &scaleLine, const DeviceLine &readerLine, TFrameSettings *&settings)
+    {
+        ASSERT_FALSE(scaleLine.path().isEmpty());
+        ASSERT_FALSE(readerLine.path().isEmpty());
+        {
+            TDMScaleSettings scale;
+            scale.EnsureScale(QStringLiteral("Scale1"));
+            writeRow(scale.QueryScalePort, QStringLiteral("port_name"), scaleLine.path());
+            TDMCardReader2Settings reader;
+            reader.Open();
+            reader.EnsureDevice(QStringLiteral("CardReader1"));
+            writeRow(reader.QueryPort, QStringLiteral("port_name"), readerLine.path());
+        }
+        form->dxTileControl1ItemSettings->click();
+        settle();
+        settings = form->findChild<TFrameSettings *>();
+        ASSERT_NE(settings, nullptr);
+    }
+};
+
 TEST_P(DevicePagesInUseFit, TheScaleAndCardReaderPagesWithTheirPortsOpen)
 {
     if (ranOnAScreenOfItsSize())
         return;
     const DeviceLine scaleLine;
     const DeviceLine readerLine;
-    ASSERT_FALSE(scaleLine.path().isEmpty());
-    ASSERT_FALSE(readerLine.path().isEmpty());
-    {
-        TDMScaleSettings scale;
-        scale.EnsureScale(QStringLiteral("Scale1"));
-        writeRow(scale.QueryScalePort, QStringLiteral("port_name"), scaleLine.path());
-        TDMCardReader2Settings reader;
-        reader.Open();
-        reader.EnsureDevice(QStringLiteral("CardReader1"));
-        writeRow(reader.QueryPort, QStringLiteral("port_name"), readerLine.path());
-    }
-    form->dxTileControl1ItemSettings->click();
-    settle();
-    auto *settings = form->findChild<TFrameSettings *>();
-    ASSERT_NE(settings, nullptr);
+    TFrameSettings *settings = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openTheSettingsOnTheLines(scaleLine, readerLine, settings));
     // Each page with what its device writes: a weight frame, a card's number.
     const std::pair<QString, std::pair<const DeviceLine *, QByteArray>> pages[] = {
         {QStringLiteral("Scale"), {&scaleLine, QByteArray("\x02 41050 kg\r\n")}},
@@ -140,19 +149,8 @@ TEST_P(DevicePagesInUseFit, ATabChosenWithTheMouseTakesTheKeysToAFieldOfItsPage)
         return;
     const DeviceLine scaleLine;
     const DeviceLine readerLine;
-    {
-        TDMScaleSettings scale;
-        scale.EnsureScale(QStringLiteral("Scale1"));
-        writeRow(scale.QueryScalePort, QStringLiteral("port_name"), scaleLine.path());
-        TDMCardReader2Settings reader;
-        reader.Open();
-        reader.EnsureDevice(QStringLiteral("CardReader1"));
-        writeRow(reader.QueryPort, QStringLiteral("port_name"), readerLine.path());
-    }
-    form->dxTileControl1ItemSettings->click();
-    settle();
-    auto *settings = form->findChild<TFrameSettings *>();
-    ASSERT_NE(settings, nullptr);
+    TFrameSettings *settings = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openTheSettingsOnTheLines(scaleLine, readerLine, settings));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
     const auto named = [](const QWidget *widget) {

@@ -89,15 +89,6 @@ protected:
         QTest::mouseClick(startButton(station), Qt::LeftButton);
         settle();
     }
-    void clickNavItem(Ui::NavBarItem *item)
-    {
-        for (QToolButton *button : form->dxNavBar1->findChildren<QToolButton *>())
-            if (button->isVisible() && button->property("navBarItem").value<QObject *>() == item) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        ADD_FAILURE() << "no button of " << item->objectName().toStdString();
-    }
 
     IndicatorProcess indicator;
     QStringList asked;

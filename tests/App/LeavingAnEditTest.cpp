@@ -155,28 +155,44 @@ protected:
         EXPECT_NE(editor, nullptr) << tile->text().toStdString();
         return editor;
     }
-    // The navigation bar's button of the item, its group opened first where it is closed.
-    void clickNavItem(Ui::NavBarItem *item)
-    {
-        auto buttonOf = [&] {
-            for (QToolButton *button : form->dxNavBar1->findChildren<QToolButton *>())
-                if (button->isVisible() && button->property("navBarItem").value<QObject *>() == item)
-                    return button;
-            return static_cast<QToolButton *>(nullptr);
-        };
-        if (!buttonOf()) {
-            for (Ui::NavBarGroup *group : form->dxNavBar1->groups())
-                if (group->isVisible() && group->links().contains(item))
-                    form->dxNavBar1->setActiveGroup(group);
-            settle();
-        }
-        QToolButton *button = buttonOf();
-        ASSERT_NE(button, nullptr) << item->objectName().toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     int customers(const QString &id) const
     {
         return DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = :id"), {id}).toInt();
+    }
+
+    // The retail screen opened from the ticket tile, New clicked, and the sale's order number
+    // typed key by key into its box, the box not left: the screen and where the sale is stored.
+    struct TypedSale {
+        TFrameTicketRetail *screen = nullptr;
+        QString table;
+        int serial = 0;
+    };
+    void startASaleAndTypeItsOrder(const QString &order, TypedSale &sale)
+    {
+        {
+            TWeighOutSettings settings;
+            settings.WeighOutViewType = 5;
+            settings.Save();
+        }
+        Ui::TileItem *tile = form->dxTileControl1ItemTicket;
+        tile->click();
+        settle();
+        sale.screen = qobject_cast<TFrameTicketRetail *>(tile->detail());
+        ASSERT_NE(sale.screen, nullptr);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        QTest::mouseClick(sale.screen->cxButton4, Qt::LeftButton);
+        settle();
+        Data::Query *header = sale.screen->DataModule()->QueryTicketInbound;
+        sale.serial = header->fieldByName(QStringLiteral("serial_number"))->asInteger();
+        ASSERT_GT(sale.serial, 0) << "New stored a sale";
+        sale.table = header->macroByName(QStringLiteral("table_name")).value();
+        QLineEdit *box = sale.screen->cxDBTextEditPurchaseOrder;
+        ASSERT_TRUE(box->isVisible() && box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(box, order);
+        settle();
     }
 
     QStringList asked;
@@ -663,11 +679,6 @@ TEST_F(LeavingAnEditOnPostgreSQL, AYesTheServerRefusesKeepsTheEditorWithTheRowAs
 // screen is left, whichever way, and nothing is asked but the program's own exit question.
 TEST_F(LeavingAnEdit, TheRetailScreenStoresTheSaleAsTypedWhicheverWayItIsLeft)
 {
-    {
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = 5;
-        settings.Save();
-    }
     const QString database = DMDatabase->GetConnection()->params().value(QStringLiteral("Database"));
     ASSERT_TRUE(QFile::exists(database)) << database.toStdString();
     // The stored purchase order of the sale, read beside the program (which has logged out once
@@ -697,28 +708,11 @@ TEST_F(LeavingAnEdit, TheRetailScreenStoresTheSaleAsTypedWhicheverWayItIsLeft)
          "PO-BACK-2", {}},
         {"closing the window", [this] { form->close(); }, "PO-CLOSE-3", {QStringLiteral("Are you sure you want to exit?")}},
     };
-    Ui::TileItem *tile = form->dxTileControl1ItemTicket;
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
-        tile->click();
-        settle();
-        auto *retail = qobject_cast<TFrameTicketRetail *>(tile->detail());
-        ASSERT_NE(retail, nullptr);
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
-        QTest::mouseClick(retail->cxButton4, Qt::LeftButton);
-        settle();
-        const Data::Dataset *sale = retail->DataModule()->QueryTicketInbound;
-        const int serial = sale->fieldByName(QStringLiteral("serial_number"))->asInteger();
-        ASSERT_GT(serial, 0) << "New stored a sale";
-        const QString table = retail->DataModule()->QueryTicketInbound->macroByName(QStringLiteral("table_name")).value();
-        QLineEdit *box = retail->cxDBTextEditPurchaseOrder;
-        ASSERT_TRUE(box->isVisible() && box->isEnabled());
-        QTest::mouseClick(box, Qt::LeftButton);
-        box->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(box, QLatin1String(way.typed));
-        settle();
-        ASSERT_EQ(storedOrder(table, serial), QString()) << "not stored before leaving";
+        TypedSale sale;
+        ASSERT_NO_FATAL_FAILURE(startASaleAndTypeItsOrder(QLatin1String(way.typed), sale));
+        ASSERT_EQ(storedOrder(sale.table, sale.serial), QString()) << "not stored before leaving";
 
         answers->setButton(Ui::mbYes);
         const qsizetype before = answers->texts().size();
@@ -726,7 +720,7 @@ TEST_F(LeavingAnEdit, TheRetailScreenStoresTheSaleAsTypedWhicheverWayItIsLeft)
         settle();
         EXPECT_EQ(answers->texts().mid(before), way.asked);
         EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "left";
-        EXPECT_EQ(storedOrder(table, serial), QLatin1String(way.typed)) << "the sale as typed";
+        EXPECT_EQ(storedOrder(sale.table, sale.serial), QLatin1String(way.typed)) << "the sale as typed";
     }
     EXPECT_FALSE(form->isVisible()) << "the window closed";
 }
@@ -736,29 +730,13 @@ TEST_F(LeavingAnEdit, TheRetailScreenStoresTheSaleAsTypedWhicheverWayItIsLeft)
 // the sale as typed; once the right is back, leaving stores it.
 TEST_F(LeavingTheRetailScreenOnPostgreSQL, AStoreTheServerRefusesIsToldWhileTheScreenShowsAndTheSaleStaysAsTyped)
 {
-    {
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = 5;
-        settings.Save();
-    }
     Ui::TileItem *tile = form->dxTileControl1ItemTicket;
-    tile->click();
-    settle();
-    auto *retail = qobject_cast<TFrameTicketRetail *>(tile->detail());
-    ASSERT_NE(retail, nullptr);
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
-    QTest::mouseClick(retail->cxButton4, Qt::LeftButton);
-    settle();
-    Data::Query *sale = retail->DataModule()->QueryTicketInbound;
-    const int serial = sale->fieldByName(QStringLiteral("serial_number"))->asInteger();
-    ASSERT_GT(serial, 0) << "New stored a sale";
-    const QString table = sale->macroByName(QStringLiteral("table_name")).value();
-    QLineEdit *box = retail->cxDBTextEditPurchaseOrder;
-    QTest::mouseClick(box, Qt::LeftButton);
-    box->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(box, QStringLiteral("PO-4410"));
-    settle();
+    TypedSale typed;
+    ASSERT_NO_FATAL_FAILURE(startASaleAndTypeItsOrder(QStringLiteral("PO-4410"), typed));
+    const Data::Dataset *sale = typed.screen->DataModule()->QueryTicketInbound;
+    const QLineEdit *box = typed.screen->cxDBTextEditPurchaseOrder;
+    const QString &table = typed.table;
+    const int serial = typed.serial;
     ASSERT_NO_FATAL_FAILURE(asTheServersKeeper(QStringLiteral("REVOKE UPDATE ON %1 FROM %2").arg(table, siteLoginName())));
 
     const QString title = form->windowTitle();
