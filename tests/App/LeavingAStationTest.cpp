@@ -17,6 +17,8 @@
 #include "Unattended/Common/Screens/FrameUnattendedCardStation.h"
 #include "Unattended/Common/StationViews.h"
 #include "Unattended/GenericTerminal/Screens/FrameUnattendedTouchXARN.h"
+#include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
+#include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
 
 namespace {
 
@@ -170,6 +172,57 @@ INSTANTIATE_TEST_SUITE_P(Stations, LeavingAStation,
                                          Station{0, "TFrameUnattendedTouchXARN", UnderWay<TFrameUnattendedTouchXARN>},
                                          Station{7, "TFrameUnattendedTouchQOV", UnderWay<TFrameUnattendedCardStation>},
                                          Station{8, "TFrameUnattendedTouchHalvenrow", UnderWay<TFrameUnattendedCardStation>}),
+                         [](const testing::TestParamInfo<Station> &info) { return std::string(info.param.className).substr(1); });
+
+// The terminal in a window of its own ("Open in new window"), a driver's operation under way:
+// its own close button asks, and No keeps it; closing the main window asks after the program's
+// exit question, No keeps both windows (and the program), Yes closes both.
+class TheTerminalsOwnWindow : public LeavingAStation {};
+
+TEST_P(TheTerminalsOwnWindow, ClosingItOrTheMainWindowAsksAndNoKeepsTheOperation)
+{
+    {
+        TWeighOutSettings settings;
+        settings.UnattendedNewWindow = true;
+        settings.Save();
+    }
+    form->dxTileControl1ItemUnattendedTouch2->click();
+    settle();
+    auto *window = qobject_cast<TFormUnattended *>(form->UnattendedWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    TFrameUnattendedTouch2 *terminal = window->Terminal();
+    ASSERT_NO_FATAL_FAILURE(driverPresses(terminal));
+    ASSERT_TRUE(terminal->OperationStarted());
+
+    answers->setButton(Ui::mbNo);
+    qsizetype before = answers->texts().size();
+    window->close();
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), QStringList{CancelTheOperation});
+    EXPECT_TRUE(window->isVisible()) << "No keeps the terminal";
+
+    Ui::MsgDlgBtn toTheOperation = Ui::mbNo;
+    answers->setBeforeAnswer([&] { answers->setButton(answers->texts().last() == CancelTheOperation ? toTheOperation : Ui::mbYes); });
+    before = answers->texts().size();
+    form->close();
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), (QStringList{QStringLiteral("Are you sure you want to exit?"), CancelTheOperation}));
+    EXPECT_TRUE(form->isVisible()) << "No keeps the program";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(terminal->OperationStarted());
+
+    toTheOperation = Ui::mbYes;
+    before = answers->texts().size();
+    form->close();
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), (QStringList{QStringLiteral("Are you sure you want to exit?"), CancelTheOperation}));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(form->isVisible()) << "Yes closes both";
+    answers->setBeforeAnswer({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, TheTerminalsOwnWindow, testing::Values(Station{1, "TFrameUnattendedTouch2", UnderWay<TFrameUnattendedCardStation>}),
                          [](const testing::TestParamInfo<Station> &info) { return std::string(info.param.className).substr(1); });
 
 } // namespace
