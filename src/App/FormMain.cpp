@@ -312,8 +312,11 @@ void TFormMain::closeEvent(QCloseEvent *event)
     // The terminal in its own window goes with the main window. Left open, it would keep the
     // program running after its database was logged out, and the end of a session (a log-out,
     // a shutdown) would never end the program.
-    if (FFormUnattended)
-        FFormUnattended->close();
+    if (FFormUnattended && !FFormUnattended->close()) {
+        // The terminal's driver is kept: so is the program.
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -51,6 +51,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/SkinController.h"
+#include "Platform/Ui/Core/FocusFollowsTheChosenTab.h"
 #include "Platform/Ui/Core/WheelScrollsThePage.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Store/DBSettings.h"
@@ -175,6 +176,7 @@ void StartProgramModules()
     DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
     Ui::SkinController::ApplyProjectDefaults();
     Ui::WheelScrollsThePage::install();
+    Ui::FocusFollowsTheChosenTab::install();
     DMSkinController = new TDMSkinController(nullptr);
     ApplyProgramFonts();
 

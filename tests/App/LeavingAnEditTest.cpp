@@ -2,9 +2,11 @@
 // screen's navigation bar and title come back, whichever way the editor is left: Cancel stays with
 // the row as typed, No leaves without it, Yes stores it, and a store that fails keeps the editor
 // open with the edit, its error told (on closing the program too).
+#include <QFile>
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <functional>
 
@@ -18,6 +20,8 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Agri/Screens/FrameTicketAgri.h"
+#include "Retail/Data/DMTicketsRetail.h"
+#include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -151,28 +155,44 @@ protected:
         EXPECT_NE(editor, nullptr) << tile->text().toStdString();
         return editor;
     }
-    // The navigation bar's button of the item, its group opened first where it is closed.
-    void clickNavItem(Ui::NavBarItem *item)
-    {
-        auto buttonOf = [&] {
-            for (QToolButton *button : form->dxNavBar1->findChildren<QToolButton *>())
-                if (button->isVisible() && button->property("navBarItem").value<QObject *>() == item)
-                    return button;
-            return static_cast<QToolButton *>(nullptr);
-        };
-        if (!buttonOf()) {
-            for (Ui::NavBarGroup *group : form->dxNavBar1->groups())
-                if (group->isVisible() && group->links().contains(item))
-                    form->dxNavBar1->setActiveGroup(group);
-            settle();
-        }
-        QToolButton *button = buttonOf();
-        ASSERT_NE(button, nullptr) << item->objectName().toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     int customers(const QString &id) const
     {
         return DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = :id"), {id}).toInt();
+    }
+
+    // The retail screen opened from the ticket tile, New clicked, and the sale's order number
+    // typed key by key into its box, the box not left: the screen and where the sale is stored.
+    struct TypedSale {
+        TFrameTicketRetail *screen = nullptr;
+        QString table;
+        int serial = 0;
+    };
+    void startASaleAndTypeItsOrder(const QString &order, TypedSale &sale)
+    {
+        {
+            TWeighOutSettings settings;
+            settings.WeighOutViewType = 5;
+            settings.Save();
+        }
+        Ui::TileItem *tile = form->dxTileControl1ItemTicket;
+        tile->click();
+        settle();
+        sale.screen = qobject_cast<TFrameTicketRetail *>(tile->detail());
+        ASSERT_NE(sale.screen, nullptr);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        QTest::mouseClick(sale.screen->cxButton4, Qt::LeftButton);
+        settle();
+        Data::Query *header = sale.screen->DataModule()->QueryTicketInbound;
+        sale.serial = header->fieldByName(QStringLiteral("serial_number"))->asInteger();
+        ASSERT_GT(sale.serial, 0) << "New stored a sale";
+        sale.table = header->macroByName(QStringLiteral("table_name")).value();
+        QLineEdit *box = sale.screen->cxDBTextEditPurchaseOrder;
+        ASSERT_TRUE(box->isVisible() && box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(box, order);
+        settle();
     }
 
     QStringList asked;
@@ -186,6 +206,30 @@ protected:
         VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
         ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
         watchQuestions();
+    }
+};
+
+// The retail screen on a PostgreSQL server, the records kept by a login of the site's own whose
+// rights the server's keeper changes.
+class LeavingTheRetailScreenOnPostgreSQL : public LeavingAnEdit {
+protected:
+    void SetUp() override
+    {
+        siteLogin = true;
+        VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+        ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
+        watchQuestions();
+    }
+    QString siteLoginName() const { return scratch->name() + QStringLiteral("_site"); }
+    void asTheServersKeeper(const QString &sql)
+    {
+        const QString connection = scratch->name() + QStringLiteral("_keeper");
+        {
+            QSqlDatabase keeper = scratch->open(connection);
+            QSqlQuery query(keeper);
+            ASSERT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(connection);
     }
 };
 
@@ -628,6 +672,94 @@ TEST_F(LeavingAnEditOnPostgreSQL, AYesTheServerRefusesKeepsTheEditorWithTheRowAs
     edited->cancel();
     form->ActionHome->trigger();
     settle();
+}
+
+// The retail screen keeps a sale from its New on, and leaving the screen keeps what was typed into
+// it since: a value typed key by key, its box not left, is in the sale's stored row once the
+// screen is left, whichever way, and nothing is asked but the program's own exit question.
+TEST_F(LeavingAnEdit, TheRetailScreenStoresTheSaleAsTypedWhicheverWayItIsLeft)
+{
+    const QString database = DMDatabase->GetConnection()->params().value(QStringLiteral("Database"));
+    ASSERT_TRUE(QFile::exists(database)) << database.toStdString();
+    // The stored purchase order of the sale, read beside the program (which has logged out once
+    // its window closed).
+    const auto storedOrder = [&](const QString &table, int serial) {
+        QString order;
+        {
+            QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("retail_reader"));
+            reader.setDatabaseName(database);
+            EXPECT_TRUE(reader.open());
+            QSqlQuery query(reader);
+            EXPECT_TRUE(query.exec(QStringLiteral("SELECT purchase_order FROM %1 WHERE serial_number = %2").arg(table).arg(serial)));
+            if (query.next())
+                order = query.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("retail_reader"));
+        return order;
+    };
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+        const char *typed;
+        QStringList asked;
+    } ways[] = {
+        {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }, "PO-HOME-1", {}},
+        {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); },
+         "PO-BACK-2", {}},
+        {"closing the window", [this] { form->close(); }, "PO-CLOSE-3", {QStringLiteral("Are you sure you want to exit?")}},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        TypedSale sale;
+        ASSERT_NO_FATAL_FAILURE(startASaleAndTypeItsOrder(QLatin1String(way.typed), sale));
+        ASSERT_EQ(storedOrder(sale.table, sale.serial), QString()) << "not stored before leaving";
+
+        answers->setButton(Ui::mbYes);
+        const qsizetype before = answers->texts().size();
+        way.leave();
+        settle();
+        EXPECT_EQ(answers->texts().mid(before), way.asked);
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "left";
+        EXPECT_EQ(storedOrder(sale.table, sale.serial), QLatin1String(way.typed)) << "the sale as typed";
+    }
+    EXPECT_FALSE(form->isVisible()) << "the window closed";
+}
+
+// The retail screen on a server whose login may no longer change the sale's rows: leaving tells
+// the refusal once, in the site's words, while the screen still shows, and the screen stays with
+// the sale as typed; once the right is back, leaving stores it.
+TEST_F(LeavingTheRetailScreenOnPostgreSQL, AStoreTheServerRefusesIsToldWhileTheScreenShowsAndTheSaleStaysAsTyped)
+{
+    Ui::TileItem *tile = form->dxTileControl1ItemTicket;
+    TypedSale typed;
+    ASSERT_NO_FATAL_FAILURE(startASaleAndTypeItsOrder(QStringLiteral("PO-4410"), typed));
+    const Data::Dataset *sale = typed.screen->DataModule()->QueryTicketInbound;
+    const QLineEdit *box = typed.screen->cxDBTextEditPurchaseOrder;
+    const QString &table = typed.table;
+    const int serial = typed.serial;
+    ASSERT_NO_FATAL_FAILURE(asTheServersKeeper(QStringLiteral("REVOKE UPDATE ON %1 FROM %2").arg(table, siteLoginName())));
+
+    const QString title = form->windowTitle();
+    asked.clear();
+    qsizetype before = answers->texts().size();
+    clickNavItem(form->dxNavBar1ItemHome);
+    settle();
+    const QStringList told = answers->texts().mid(before);
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told.first().contains(QLatin1String("does not let this computer's login change these records"))) << told.first().toStdString();
+    EXPECT_EQ(asked, QStringList{tile->text() + QStringLiteral(" | ") + title}) << "told while the screen showed";
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "the refused store keeps the screen";
+    EXPECT_EQ(box->text(), QStringLiteral("PO-4410"));
+    EXPECT_EQ(sale->fieldByName(QStringLiteral("purchase_order"))->asString(), QStringLiteral("PO-4410")) << "the sale as typed";
+
+    ASSERT_NO_FATAL_FAILURE(asTheServersKeeper(QStringLiteral("GRANT UPDATE ON %1 TO %2").arg(table, siteLoginName())));
+    before = answers->texts().size();
+    clickNavItem(form->dxNavBar1ItemHome);
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), QStringList());
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "left once stored";
+    EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT purchase_order FROM %1 WHERE serial_number = %2").arg(table).arg(serial)).toString(),
+              QStringLiteral("PO-4410"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Data/DataFolder.h"
 #include "support/Data/ScratchDatabase.h"
@@ -95,6 +97,25 @@ protected:
         QSqlDatabase::removeDatabase(connection);
         settings.User_Name = login;
         settings.Password = password;
+    }
+    // The navigation bar's button of the item, its group opened first where it is closed.
+    void clickNavItem(Ui::NavBarItem *item)
+    {
+        auto buttonOf = [&] {
+            for (QToolButton *button : form->dxNavBar1->findChildren<QToolButton *>())
+                if (button->isVisible() && button->property("navBarItem").value<QObject *>() == item)
+                    return button;
+            return static_cast<QToolButton *>(nullptr);
+        };
+        if (!buttonOf()) {
+            for (Ui::NavBarGroup *group : form->dxNavBar1->groups())
+                if (group->isVisible() && group->links().contains(item))
+                    form->dxNavBar1->setActiveGroup(group);
+            settle();
+        }
+        QToolButton *button = buttonOf();
+        ASSERT_NE(button, nullptr) << item->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     static void settle()
     {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "Database/RowRefusalTold.h"
+#include "Platform/Ui/Core/OperatorActions.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -525,6 +526,7 @@ void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbEr
     if (FStoringBeside && query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
         return;
     TellRowRefused(dataset, error);
+    FRefusedAtAction = Ui::OperatorActionCount();
 }
 
 void TDMTicketsRetail::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)

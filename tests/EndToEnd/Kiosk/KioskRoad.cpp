@@ -443,6 +443,8 @@ void KioskRoad::closeTheWindowAndTheLightGoesOff()
 {
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("alt+F4")));
+    // The driver has begun: the staff are asked before the operation is cancelled, and say Yes.
+    ASSERT_TRUE(screen.answerBox(QStringLiteral("Confirm"), QStringLiteral("Yes")).has_value()) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitUntilGone(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.shownWindows().toStdString();
     // What the module printed before and as the window went, then what came after it: the wait
     // for a vehicle flashed green after a close, and a lamp may only go off from here on.

@@ -145,8 +145,9 @@ protected:
     void aCardWhileWaitingForZeroIsDropped(const QByteArray &card, const QString &zeroPage, const QString &firstPage, const QString &window,
                                            int nextPounds, int stored);
     int storedTickets(const QString &where = QStringLiteral("1 = 1"));
-    // The station's own window closed as the window manager closes it: the light goes off, as
-    // ending the program leaves it, and nothing lights a lamp after.
+    // The station's own window closed as the window manager closes it, mid-visit (the staff say
+    // Yes to cancelling the driver's operation): the light goes off, as ending the program
+    // leaves it, and nothing lights a lamp after.
     void closeTheWindowAndTheLightGoesOff();
     // The running road's name holds the words (a road's name says what its yard needs).
     static bool roadNamed(const char *words);

@@ -7,9 +7,20 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Shell/TileScreens.h"
 
+// Leaving a station's tile: a driver's operation under way is not dropped without a word. True
+// when the tile may be left; No, the default, keeps the driver's page.
+template <class Station>
+bool AskToLeaveTheStation(QWidget *page)
+{
+    auto *station = qobject_cast<Station *>(page);
+    if (!station || !station->OperationStarted())
+        return true;
+    return Ui::MessageDlg(QStringLiteral("A driver has an operation under way at this terminal. Leave the terminal and cancel it?"),
+                          Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
+}
+
 // A touch station as a tile of the start screen, under its class name: the tile makes the
-// station with the main window as its owner and opens its scale once the station shows. A
-// driver's operation under way is not dropped by leaving the tile without a word.
+// station with the main window as its owner and opens its scale once the station shows.
 template <class Station>
 void RegisterStationTile(const QString &className)
 {
@@ -19,12 +30,6 @@ void RegisterStationTile(const QString &className)
         if (auto *station = qobject_cast<Station *>(page))
             station->OpenScale();
     };
-    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
-        auto *station = qobject_cast<Station *>(page);
-        if (!station || !station->OperationStarted())
-            return true;
-        return Ui::MessageDlg(QStringLiteral("A driver has an operation under way at this terminal. Leave the terminal and cancel it?"),
-                              Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
-    };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return AskToLeaveTheStation<Station>(page); };
     TileScreens::Register(className, std::move(screen));
 }

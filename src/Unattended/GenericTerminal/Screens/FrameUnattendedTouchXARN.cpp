@@ -40,6 +40,7 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Shell/TileScreens.h"
+#include "Unattended/Common/Screens/StationTile.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Unattended/Common/Screens/KioskNamedParts.h"
@@ -648,6 +649,7 @@ void TFrameUnattendedTouchXARN::dxWizardControl1PageChanged()
     setPageButtons(page);
     switch (page) {
     case PageZero:
+        FOperationStarted = false;
         for (int list = PageVehicleType; list <= PageOrderItem; ++list)
             if (Data::Dataset *dataset = DatasetOfPage(list); dataset && dataset->isActive())
                 dataset->first();
@@ -840,5 +842,6 @@ void RegisterGenericKioskScreen()
     TTileScreen screen;
     // The terminal opens its scale as it is made.
     screen.create = [](TTileScreenContext &context) -> QWidget * { return new TFrameUnattendedTouchXARN(context.mainWindow); };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return AskToLeaveTheStation<TFrameUnattendedTouchXARN>(page); };
     TileScreens::Register(QStringLiteral("TFrameUnattendedTouchXARN"), std::move(screen));
 }

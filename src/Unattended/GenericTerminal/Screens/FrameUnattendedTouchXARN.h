@@ -65,6 +65,9 @@ public:
     ~TFrameUnattendedTouchXARN() override;
 
     void OpenScale() override;
+    // A driver has pressed one of the wizard's buttons since the terminal last waited for a
+    // truck: leaving the terminal would cancel the driver's operation.
+    bool OperationStarted() const { return FOperationStarted; }
     void CloseScale() override;
     void SetWaitForZero(bool value) override;
     // Prints the ticket of that serial number from the table of the current register row, with
@@ -222,6 +225,7 @@ private:
     int FCycleSerialNumber = 0;
     QString FCycleTable;
     bool FBeingDestroyed = false;
+    bool FOperationStarted = false;
 };
 
 void RegisterGenericKioskScreen();

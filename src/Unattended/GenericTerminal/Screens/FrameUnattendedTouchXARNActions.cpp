@@ -28,6 +28,7 @@ using Button = Ui::WizardControl::Button;
 void TFrameUnattendedTouchXARN::restart()
 {
     CancelSettleWait();
+    FOperationStarted = false;
     FCycleSerialNumber = 0;
     FCycleTable.clear();
     if (FWeighOutSettings->UnattendedTestMode != 0) {
@@ -131,8 +132,10 @@ void TFrameUnattendedTouchXARN::ActionSignalEnterExecute()
 
 void TFrameUnattendedTouchXARN::dxWizardControl1ButtonClick(int kind, bool &handled)
 {
+    // The driver's moves start an operation (Cancel starts the terminal again).
     switch (Button(kind)) {
     case Button::Finish:
+        FOperationStarted = true;
         ActionPrint->trigger();
         handled = true;
         break;
@@ -145,9 +148,12 @@ void TFrameUnattendedTouchXARN::dxWizardControl1ButtonClick(int kind, bool &hand
             handled = true;
             break;
         }
+        FOperationStarted = true;
         ShowKeyboard(false);
         break;
     case Button::Back:
+        FOperationStarted = true;
+        break;
     case Button::Help:
         break;
     }

@@ -6,10 +6,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Shell/TileScreens.h"
+#include "Unattended/Common/Screens/StationTile.h"
 #include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
 
 // Without a parent the window is not transient for the main window: the desktop gives it a
@@ -76,6 +78,13 @@ void TFormUnattended::showEvent(QShowEvent *event)
 
 void TFormUnattended::closeEvent(QCloseEvent *event)
 {
+    // A driver's operation under way is not dropped without a word: the window's own close
+    // button and the main window's closing ask alike. When the program ends nobody answers; a
+    // window already closed has nobody at it.
+    if (!Ui::IsTerminating() && isVisible() && FFrame && !AskToLeaveTheStation<TFrameUnattendedTouch2>(FFrame)) {
+        event->ignore();
+        return;
+    }
     TVdCustomForm::closeEvent(event);
     if (event->isAccepted()) {
         FFrame->StopServing();
