@@ -139,6 +139,36 @@ TEST_P(TicketListsReadAgain, AWeighInsListsAreReadBeforeAnotherComputerTakesTheT
     EXPECT_EQ(db()->execSQLScalar("SELECT tare FROM shipment_ticket WHERE serial_number = :s", {screen->LastSerialNumber}).toInt(), 14000);
 }
 
+// The weigh-in's reads of the lists in the save's work fail (the owner of the truck, which the
+// weighed-in list shows and no save writes, cannot be read, nor after the commit): the ticket is
+// stored all the same and nothing is told. Once the owner reads again, the next weigh-in lists
+// both.
+TEST_P(TicketListsReadAgain, AWeighInIsStoredWhenItsListsCannotBeReadInTheSave)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheScreen());
+    useEvents(false);
+    const std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
+    const qsizetype before = answerer->texts().size();
+    const auto weighIn = [&](int weight, const QString &truck) {
+        weigh(weight);
+        chooseTruck(truck, 0);
+        const int lastBefore = screen->DataModule()->LastSerialNumber;
+        screen->cxButtonWeighIn->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ShownProgressBeside(); }, 15000));
+        const int serial = screen->DataModule()->LastSerialNumber;
+        EXPECT_NE(serial, lastBefore) << "the weigh-in was not stored";
+        EXPECT_EQ(office->execSQLScalar(QStringLiteral("SELECT tare FROM shipment_ticket WHERE serial_number = :s"), {serial}).toInt(), weight)
+            << "the weigh-in is not in the ticket table";
+        return serial;
+    };
+    office->execSQL(QStringLiteral("ALTER TABLE vndrel30_truck RENAME COLUMN owner TO owner_away"));
+    const int unread = weighIn(14000, QStringLiteral("T1"));
+    office->execSQL(QStringLiteral("ALTER TABLE vndrel30_truck RENAME COLUMN owner_away TO owner"));
+    const int next = weighIn(15000, QStringLiteral("T2"));
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(unread) && listed(next); }, 5000)) << "the weigh-ins are not listed";
+}
+
 // Another computer changed more tickets than the change log names one by one (a bulk change at the
 // office), so the weigh-in's list is read whole, and with it the pick lists (trucks, customers,
 // orders, the purchase orders of the ticket table), while a third computer takes the ticket table
