@@ -38,6 +38,7 @@
 namespace {
 
 constexpr int NegativeNetImage = 163;
+const QString NoWeightOnTheScaleText = QStringLiteral("There is no weight on the scale to weigh the load out with.");
 const QString StepPrinting = QStringLiteral("printing the ticket");
 // The grading the operator gives the load on the screen.
 const char *const GradingColumns[] = {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"};
@@ -100,14 +101,14 @@ int TFrameTicketAgri::InWeightOf(const Data::Dataset *load) const
     return weight;
 }
 
-int TFrameTicketAgri::WeighOutNet(const Data::Dataset *load, int weight) const
+std::optional<int> TFrameTicketAgri::WeighOutNet(const Data::Dataset *load, int weight) const
 {
     return WeighOutNetBetween(weight, InWeightOf(load));
 }
 
-int TFrameTicketAgri::WeighOutNetBetween(int weight, int inWeight) const
+std::optional<int> TFrameTicketAgri::WeighOutNetBetween(int weight, int inWeight) const
 {
-    return ActionEnableGrossTareDetection->isChecked() ? std::abs(weight - inWeight) : inWeight - weight;
+    return NetOfWeighing(inWeight, weight, ActionEnableGrossTareDetection->isChecked() ? NetSides::EitherWay : NetSides::FirstLessSecond);
 }
 
 const Data::Dataset *TFrameTicketAgri::LoadBeingWeighedOut() const
@@ -149,13 +150,16 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
     const bool manual = ManualWeight;
     const int weightIn = PadSteps::IntegerOf(list->fieldByName(QStringLiteral("weight_in")));
     const int inWeight = InWeightOf(list);
-    const int net = WeighOutNet(list, weight);
-    if (net < 0) {
+    const std::optional<int> weighedNet = WeighOutNet(list, weight);
+    // An empty scale is no second weighing: the load's in-weight alone is no net to store.
+    if (!weighedNet || *weighedNet < 0) {
         if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->ShowAlert(QString(), QStringLiteral("Negative Net weight"), NegativeNetImage, false);
+            DMAlertWindowHelpers->ShowAlert(QString(), weighedNet ? QStringLiteral("Negative Net weight") : NoWeightOnTheScaleText,
+                                            NegativeNetImage, false);
         Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
         return;
     }
+    const int net = *weighedNet;
     bool cancelled = false;
     const std::unique_ptr<TSignatureCapture> signature = TicketSave::CaptureDriverSignature(
         [this] { return IsSignatureRequired(); },
