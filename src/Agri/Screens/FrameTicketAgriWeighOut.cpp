@@ -38,7 +38,6 @@
 namespace {
 
 constexpr int NegativeNetImage = 163;
-const QString NoWeightOnTheScaleText = QStringLiteral("There is no weight on the scale to weigh the load out with.");
 const QString StepPrinting = QStringLiteral("printing the ticket");
 // The grading the operator gives the load on the screen.
 const char *const GradingColumns[] = {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"};
@@ -154,7 +153,7 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
     // An empty scale is no second weighing: the load's in-weight alone is no net to store.
     if (!weighedNet || *weighedNet < 0) {
         if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->ShowAlert(QString(), weighedNet ? QStringLiteral("Negative Net weight") : NoWeightOnTheScaleText,
+            DMAlertWindowHelpers->ShowAlert(QString(), weighedNet ? QStringLiteral("Negative Net weight") : TicketSave::NoWeightOnTheScaleText,
                                             NegativeNetImage, false);
         Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
         return;

@@ -10,6 +10,7 @@
 #include "AgriScreenFixture.h"
 #include "Devices/Scale/DMScale.h"
 #include "Tickets/Screen/Typing.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -57,9 +58,13 @@ TEST_P(AgriScreenNet, ANetShowsOnlyOnceTheWeightAndTheTareExist)
     EXPECT_EQ(screen->FieldTare->asInteger(), 14250);
     EXPECT_EQ(screen->LabelTareValue->text(), QStringLiteral("14250"));
     EXPECT_EQ(whileTyping, QStringList(5, QString())) << "the tare alone is no net, key after key";
+    if (GetParam() == TicketEngine::SQLite)
+        KeepWindowPictures(screen.get(), QStringLiteral("net-grain-tare-on-an-empty-scale"));
 
     ASSERT_NO_FATAL_FAILURE(weighNow(40000));
     EXPECT_EQ(net(), QStringLiteral("25750"));
+    if (GetParam() == TicketEngine::SQLite)
+        KeepWindowPictures(screen.get(), QStringLiteral("net-grain-truck-on-the-scale"));
     // Print takes the weight as the gross and refuses a lighter one: the panel says so first.
     ASSERT_NO_FATAL_FAILURE(weighNow(10000));
     EXPECT_EQ(net(), QStringLiteral("-4250"));

@@ -13,6 +13,7 @@
 #include "RetailScreenFixture.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Operator/CancelledBeside.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "Tickets/Data/ImperialUnitTable.h"
@@ -328,6 +329,8 @@ TEST_P(RetailNet, ANetShowsOnlyOnceTheWeightAndTheTareExistAndTheSaleStoresBoth)
     EXPECT_EQ(count("SELECT gross FROM tickets_a"), 40000);
     EXPECT_EQ(count("SELECT COALESCE(tare, 0) FROM tickets_a"), 0);
     EXPECT_EQ(net(), QString()) << "the sale's gross is on, its tare not yet";
+    if (GetParam() == TicketEngine::SQLite)
+        KeepWindowPictures(screen.get(), QStringLiteral("net-retail-gross-without-tare"));
 
     ASSERT_NO_FATAL_FAILURE(weigh(0));
     EXPECT_EQ(net(), QString()) << "the truck has left the scale";
@@ -337,6 +340,8 @@ TEST_P(RetailNet, ANetShowsOnlyOnceTheWeightAndTheTareExistAndTheSaleStoresBoth)
     EXPECT_EQ(net(), QStringLiteral("0")) << "the empty truck on the scale against its own tare";
     ASSERT_NO_FATAL_FAILURE(weigh(12000));
     EXPECT_EQ(net(), QStringLiteral("2000")) << "lighter than the tare: the difference, not a negative weight";
+    if (GetParam() == TicketEngine::SQLite)
+        KeepWindowPictures(screen.get(), QStringLiteral("net-retail-lighter-than-the-tare"));
     ASSERT_NO_FATAL_FAILURE(weigh(0));
     EXPECT_EQ(net(), QString()) << "an empty scale against the tare is no net";
 

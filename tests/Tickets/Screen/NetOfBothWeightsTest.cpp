@@ -25,6 +25,8 @@
 #include "Tickets/Screen/Frame/FrameTicketCompact.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Typing.h"
+#include "support/Operator/Alerts.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -110,6 +112,7 @@ TEST_P(NetOfBothWeights, ANetShowsOnlyOnceTheWeightAndTheTareExist)
     EXPECT_EQ(screen->LabelTareValue->text(), QStringLiteral("14250"));
     EXPECT_EQ(whileTyping, QStringList(5, QString())) << "the tare alone is no net, key after key";
     EXPECT_EQ(net(), QString());
+    KeepWindowPictures(screen.get(), QStringLiteral("net-%1-tare-on-an-empty-scale").arg(QLatin1String(GetParam().name)));
 
     struct Reading {
         int scale;
@@ -136,6 +139,7 @@ TEST_P(NetOfBothWeights, ANetShowsOnlyOnceTheWeightAndTheTareExist)
     // A truck on the scale with its tare erased: the weight alone is no net either.
     ASSERT_NO_FATAL_FAILURE(weigh(40000));
     ASSERT_EQ(net(), QStringLiteral("25750"));
+    KeepWindowPictures(screen.get(), QStringLiteral("net-%1-truck-on-the-scale").arg(QLatin1String(GetParam().name)));
     Typing::FocusOn(screen.get(), screen->cxDBTextEditTare);
     screen->cxDBTextEditTare->selectAll();
     QTest::keyClick(screen->cxDBTextEditTare, Qt::Key_Delete);
@@ -176,6 +180,52 @@ TEST_P(NetOfBothWeights, WeighInAndOutStoreTheWeighingsAndTheNetOfBoth)
     EXPECT_EQ(stored("gross", inbound).toInt(), 39000);
     EXPECT_EQ(stored("tare", inbound).toInt(), 15000);
     EXPECT_EQ(stored("net", inbound).toInt(), 24000);
+}
+
+// An empty scale is no weighing: neither Print (a one-pass ticket on the typed tare) nor the
+// completion of a weigh-in stores a ticket of the one weight it has, with gross/tare detection
+// (which would take that weight for the gross) or without.
+TEST_P(NetOfBothWeights, AnEmptyScaleStoresNoTicketOfTheOneWeight)
+{
+    ASSERT_NO_FATAL_FAILURE(weigh(15000));
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("T-IN"));
+    screen->cxButtonWeighIn->click();
+    QApplication::processEvents();
+    const int inbound = screen->LastSerialNumber;
+    ASSERT_GT(inbound, 0) << answerer->texts().join(" | ").toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(weigh(0));
+    ASSERT_TRUE(waitUntil([&] { return scale->HasWeight() && screen->GrossWeight == 0; }, 5000));
+    const auto tickets = [this] { return db()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(); };
+    const int before = tickets();
+    for (const bool detection : {true, false}) {
+        SCOPED_TRACE(detection ? "detection on" : "detection off");
+        if (screen->ActionEnableGrossTareDetection->isChecked() != detection)
+            screen->ActionEnableGrossTareDetection->trigger();
+
+        screen->ActionTicketNew->trigger();
+        typeTruckAndTare(QStringLiteral("14250"));
+        qsizetype alerts = ShownAlertTexts().size();
+        screen->cxButtonPrint->click();
+        QApplication::processEvents();
+        EXPECT_EQ(tickets(), before) << "no one-pass ticket";
+        EXPECT_TRUE(ShownAlertTexts().mid(alerts).join(" | ").contains(QStringLiteral("There is no weight on the scale")))
+            << ShownAlertTexts().mid(alerts).join(" | ").toStdString();
+
+        Data::Query *list = screen->DataModule()->QueryTicketInbound;
+        list->refresh();
+        ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), inbound));
+        screen->IncompleteGridEnter();
+        EXPECT_EQ(net(), QString()) << "the weigh-in's weight alone";
+        alerts = ShownAlertTexts().size();
+        screen->cxButtonPrint->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(ShownAlertTexts().mid(alerts).join(" | ").contains(QStringLiteral("There is no weight on the scale")))
+            << ShownAlertTexts().mid(alerts).join(" | ").toStdString();
+        EXPECT_EQ(stored("parent_serial_number", inbound).toInt(), -1) << "the weigh-in waits for its second weighing";
+        EXPECT_EQ(stored("gross", inbound).toInt(), 0);
+        screen->IncompleteGridExit();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NetOfBothWeights,
