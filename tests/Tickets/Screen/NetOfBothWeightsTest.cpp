@@ -11,15 +11,12 @@
 #include <functional>
 
 #include "Devices/Scale/DMScale.h"
-#include "Helper/Ui/CustomMessageDialogForm.h"
-#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "TicketScreenFixture.h"
+#include "ScreenFixture.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Screen/Frame/FrameTicketCompact.h"
@@ -40,19 +37,17 @@ struct NetScreen {
 TFrameTicket *standardScreen() { return Ui::Create<TFrameTicket>(nullptr); }
 TFrameTicket *compactScreen() { return Ui::Create<TFrameTicketCompact>(nullptr); }
 
-class NetOfBothWeights : public TicketScreenFixture, public testing::WithParamInterface<NetScreen> {
+class NetOfBothWeights : public ScreenFixture, public testing::WithParamInterface<NetScreen> {
 protected:
     void SetUp() override
     {
-        TicketScreenFixture::SetUp();
+        ScreenFixture::SetUp();
         if (GetParam().engine == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
             VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         if (GetParam().engine == TicketEngine::MariaDB && !TestEnvironment::mariadb())
             VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
-        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
-        MenuImages = new TMenuImages;
         InstallOrderModuleLists();
-        makeScreen(GetParam().engine);
+        TicketScreenFixture::makeScreen(GetParam().engine);
         // The screen of the case, in the place of the standard one the fixture makes.
         screen.reset();
         screen.reset(GetParam().make());
@@ -65,14 +60,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
         answerer->setButton(Ui::mbOK);
     }
-    void TearDown() override
-    {
-        screen.reset();
-        delete MenuImages;
-        MenuImages = nullptr;
-        TicketScreenFixture::TearDown();
-    }
-
     QString net() const { return screen->LabelNetWtValue->text(); }
     QVariant stored(const char *column, int serial)
     {
