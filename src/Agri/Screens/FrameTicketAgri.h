@@ -12,6 +12,7 @@
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Shared/TicketAsItCame.h"
+#include "Tickets/Settings/WeighingNet.h"
 
 class QAction;
 class ShownWeightUnit;
@@ -273,7 +274,7 @@ public slots:
     void ActionFontZoomResetExecute();
     void ActionFontChooseExecute();
     void ActionEnableTareEditingExecute();
-    void ActionEnableGrossTareDetectionExecute() {}
+    void ActionEnableGrossTareDetectionExecute();
     void ActionFileNewExecute();
     void ActionFileSaveExecute();
     void ActionFileCancelExecute();
@@ -357,10 +358,11 @@ public:
     // The load's in-weight: weight_in and each tare the weigh-in deducted under the settings.
     int InWeightOf(const Data::Dataset *load) const;
     // The net a weigh-out of the load at that weight stores: the in-weight less the weight, or
-    // the difference either way where gross and tare are told apart by which is heavier.
-    int WeighOutNet(const Data::Dataset *load, int weight) const;
+    // the difference either way where gross and tare are told apart by which is heavier; none
+    // while the scale holds no weight.
+    std::optional<int> WeighOutNet(const Data::Dataset *load, int weight) const;
     // The weigh-out's net of a weight against the weight the load came in with.
-    int WeighOutNetBetween(int weight, int inWeight) const;
+    std::optional<int> WeighOutNetBetween(int weight, int inWeight) const;
     // The weighed-in load the ticket was filled from, while Weigh Out is offered for it.
     const Data::Dataset *LoadBeingWeighedOut() const;
     // The ticket table a weighed-in load belongs to: its own, or the default when it names none.

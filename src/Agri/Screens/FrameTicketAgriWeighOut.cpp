@@ -100,14 +100,14 @@ int TFrameTicketAgri::InWeightOf(const Data::Dataset *load) const
     return weight;
 }
 
-int TFrameTicketAgri::WeighOutNet(const Data::Dataset *load, int weight) const
+std::optional<int> TFrameTicketAgri::WeighOutNet(const Data::Dataset *load, int weight) const
 {
     return WeighOutNetBetween(weight, InWeightOf(load));
 }
 
-int TFrameTicketAgri::WeighOutNetBetween(int weight, int inWeight) const
+std::optional<int> TFrameTicketAgri::WeighOutNetBetween(int weight, int inWeight) const
 {
-    return ActionEnableGrossTareDetection->isChecked() ? std::abs(weight - inWeight) : inWeight - weight;
+    return NetOfWeighing(inWeight, weight, ActionEnableGrossTareDetection->isChecked() ? NetSides::EitherWay : NetSides::FirstLessSecond);
 }
 
 const Data::Dataset *TFrameTicketAgri::LoadBeingWeighedOut() const
@@ -149,13 +149,16 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
     const bool manual = ManualWeight;
     const int weightIn = PadSteps::IntegerOf(list->fieldByName(QStringLiteral("weight_in")));
     const int inWeight = InWeightOf(list);
-    const int net = WeighOutNet(list, weight);
-    if (net < 0) {
+    const std::optional<int> weighedNet = WeighOutNet(list, weight);
+    // An empty scale is no second weighing: the load's in-weight alone is no net to store.
+    if (!weighedNet || *weighedNet < 0) {
         if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->ShowAlert(QString(), QStringLiteral("Negative Net weight"), NegativeNetImage, false);
+            DMAlertWindowHelpers->ShowAlert(QString(), weighedNet ? QStringLiteral("Negative Net weight") : TicketSave::NoWeightOnTheScaleText,
+                                            NegativeNetImage, false);
         Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
         return;
     }
+    const int net = *weighedNet;
     bool cancelled = false;
     const std::unique_ptr<TSignatureCapture> signature = TicketSave::CaptureDriverSignature(
         [this] { return IsSignatureRequired(); },

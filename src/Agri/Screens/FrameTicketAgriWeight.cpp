@@ -121,19 +121,26 @@ void TFrameTicketAgri::SetCurrentWeight(int weight)
     // ticket's tare fields pass through as they are filled from it; any other ticket shows the
     // weight less its tares.
     const Data::Dataset *load = LoadBeingWeighedOut();
-    NetWeight = load ? WeighOutNet(load, shown) : shown - TotalTare;
+    const std::optional<int> net = load ? WeighOutNet(load, shown) : NetOfWeighing(shown, TotalTare, NetSides::FirstLessSecond);
+    NetWeight = net.value_or(0);
     ShowOverUnder(shown - AllowedWeight);
     // In the unit beside the gauge, as the ticket will print it: each weight in the ticket unit.
     const ShownWeightUnit unit = ShownUnit();
-    const int shownNet = !unit.Converts() ? NetWeight
-                         : load           ? WeighOutNetBetween(unit.Shown(shown), unit.Shown(InWeightOf(load)))
-                                          : unit.Shown(shown) - ShownTotalTare;
-    LabelNetWtValue->setText(QString::number(shownNet));
+    const std::optional<int> shownNet = !net || !unit.Converts() ? net
+                                        : load ? WeighOutNetBetween(unit.Shown(shown), unit.Shown(InWeightOf(load)))
+                                               : NetOfWeighing(unit.Shown(shown), ShownTotalTare, NetSides::FirstLessSecond);
+    LabelNetWtValue->setText(NetText(shownNet));
     if (dxLayoutLabeledItemNet3->isVisible()) {
-        const QString caption = TicketUnitCaption(NetWeight, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0);
+        const QString caption = net ? TicketUnitCaption(*net, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0) : QString();
         dxLayoutLabeledItemNet3->setCaption(caption);
         netInTicketUnitLabel->setMarkup(caption);
     }
+}
+
+// The option decides which way a weighed-in load's weights make its net: the panel follows.
+void TFrameTicketAgri::ActionEnableGrossTareDetectionExecute()
+{
+    SetCurrentWeight(CurrentWeight);
 }
 
 ShownWeightUnit TFrameTicketAgri::ShownUnit() const

@@ -21,6 +21,7 @@
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Settings/WeighingNet.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
 
 using namespace TicketRetailScreen;
@@ -131,11 +132,13 @@ void TFrameTicketRetail::UpdateScaleWeight(int weight)
         if (ok && total >= 1)
             effective = total;
     }
-    NetWeight = effective - TotalTare;
+    // A sale weighs loading or unloading, and stores the difference either way.
+    const std::optional<int> net = NetOfWeighing(effective, TotalTare, NetSides::EitherWay);
+    NetWeight = net.value_or(0);
     ShowOverUnder(effective - AllowedWeight);
     // In the unit beside the gauge, as the sale's ticket prints it: each weight in the ticket unit.
     const ShownWeightUnit unit = ShownUnit();
-    LabelNetWtValue->setText(QString::number(unit.Converts() ? unit.Shown(effective) - ShownTotalTare : NetWeight));
+    LabelNetWtValue->setText(NetText(net && unit.Converts() ? NetOfWeighing(unit.Shown(effective), ShownTotalTare, NetSides::EitherWay) : net));
 }
 
 ShownWeightUnit TFrameTicketRetail::ShownUnit() const

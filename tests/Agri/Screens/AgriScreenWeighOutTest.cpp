@@ -166,6 +166,43 @@ TEST_P(AgriScreenWeighOut, GrossAndTareComeFromTheInWeightAndTheScale)
     }
 }
 
+// A load brought back while the scale is empty has one weighing: "Net:" stays empty, and Weigh
+// Out stores no ticket of the in-weight against nothing; once the truck is on, both weighings
+// make the net shown and stored, either way with gross/tare detection.
+TEST_P(AgriScreenWeighOut, AnEmptyScaleIsNoWeighOutAndTheNetOfBothIsShownAndStored)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(0));
+    ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule()->HasWeight(); }, 10000)) << "the empty scale's first reading";
+    for (const bool detection : {true, false}) {
+        SCOPED_TRACE(detection ? "detection on" : "detection off");
+        db()->execSQL("DELETE FROM vndrel30_weighed_in");
+        db()->execSQL("DELETE FROM grain_a");
+        if (screen->CurrentWeight != 0) {
+            ASSERT_NO_FATAL_FAILURE(sendWeight(0));
+            ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 0 && screen->ScaleModule()->HasWeight(); }, 10000));
+        }
+        if (screen->ActionEnableGrossTareDetection->isChecked() != detection)
+            screen->ActionEnableGrossTareDetection->trigger();
+        addLoad({{"truck_id", "T1"}, {"weight_in", 30000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+        screen->WeighedInGridEnter();
+        EXPECT_EQ(screen->LabelNetWtValue->text(), QString()) << "the in-weight alone is no net";
+        const qsizetype before = answerer->texts().size();
+        ASSERT_NO_FATAL_FAILURE(weighOut());
+        EXPECT_EQ(count("grain_a"), 0) << "nothing is stored";
+        EXPECT_TRUE(ShownAlertTexts().join('\n').contains("There is no weight on the scale")) << ShownAlertTexts().join('\n').toStdString();
+        EXPECT_EQ(count("vndrel30_weighed_in"), 1) << "the load stays listed" << told(before).toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(sendWeight(12000));
+        ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 12000; }, 10000));
+        EXPECT_EQ(screen->LabelNetWtValue->text(), QStringLiteral("18000"));
+        ASSERT_NO_FATAL_FAILURE(weighOut());
+        ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 30000);
+        EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 12000);
+        EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 18000);
+    }
+}
+
 TEST_P(AgriScreenWeighOut, WithTheTareDeductedTheInWeightIsTheWeighingTheLoadCameInWith)
 {
     changeSettings([](TWeighOutSettings &s) { s.WeighInDeductTare = 1; });

@@ -14,6 +14,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/SkinController.h"
 #include "Shell/TileScreens.h"
@@ -116,43 +117,52 @@ TEST_P(AgriScreenWeight, ASplitTotalTakesThePlaceOfTheScaleWeightForNetAndOverUn
     EXPECT_EQ(screen->CurrentWeight, 20000) << "the current weight stays the scale's";
     EXPECT_EQ(screen->OverUnder, 5000);
 
-    // The indicator falls silent: the display shows 0 and the split weighing is dropped.
+    // The indicator falls silent: the display shows 0 and the split weighing is dropped; the
+    // tare alone is no net.
     Sys::SendMessage(screen.get(), WM_SCALE_NO_DATA);
     EXPECT_EQ(screen->CurrentWeight, 0);
     EXPECT_EQ(SplitWeighTotal(), 0);
-    EXPECT_EQ(screen->NetWeight, -15000);
+    EXPECT_EQ(screen->NetWeight, 0);
+    EXPECT_EQ(screen->LabelNetWtValue->text(), QString());
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 20000; }, 5000)) << "the next reading restores the live weight";
     EXPECT_EQ(screen->NetWeight, 5000);
 }
 
 TEST_P(AgriScreenWeight, TheTicketUnitCaptionsShowOnlyWhileTheirItemsAre)
 {
-    ASSERT_NO_FATAL_FAILURE(openOnScale(1001));
+    ASSERT_NO_FATAL_FAILURE(openOnScale(2002));
     const QString untouched = screen->dxLayoutLabeledItemNet3->caption();
     screen->FieldConversionFactor2->setAsFloat(0.5);
     screen->CurrentWeight = -1;
-    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 1001; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 2002; }, 5000));
     EXPECT_EQ(screen->dxLayoutLabeledItemNet3->caption(), untouched) << "a hidden caption is not touched";
 
     screen->dxLayoutLabeledItemNet3->setVisible(true);
     screen->dxLayoutLabeledItemGross3->setVisible(true);
     screen->CurrentWeight = -1;
-    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 1001; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 2002; }, 5000));
+    EXPECT_EQ(screen->dxLayoutLabeledItemNet3->caption(), QString()) << "no tare, no net in the ticket unit either";
+    EXPECT_EQ(screen->dxLayoutLabeledItemGross3->caption(), "[B][SIZE=14][FONT=Courier New]1001.00[/FONT][/SIZE][/B]");
+    screen->SetTotalTare(1001);
+    screen->CurrentWeight = -1;
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 2002; }, 5000));
     EXPECT_EQ(screen->dxLayoutLabeledItemNet3->caption(), "[B][SIZE=14][FONT=Courier New]500.50[/FONT][/SIZE][/B]");
-    EXPECT_EQ(screen->dxLayoutLabeledItemGross3->caption(), "[B][SIZE=14][FONT=Courier New]500.50[/FONT][/SIZE][/B]");
     EXPECT_EQ(screen->netInTicketUnitLabel->markup(), screen->dxLayoutLabeledItemNet3->caption());
 }
 
 TEST_P(AgriScreenWeight, WeightsThatComeWhileTheScreenIsDisabledAreNotShown)
 {
     ASSERT_NO_FATAL_FAILURE(openOnScale(5000));
+    screen->SetTotalTare(1000);
+    screen->CurrentWeight = -1;
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 5000; }, 5000));
     screen->setEnabled(false);
     ASSERT_NO_FATAL_FAILURE(sendWeight(7000));
     // The readings arrive (the scale has them) but the screen keeps what it showed.
     ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule()->GetWeight() == 7000; }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->CurrentWeight, 5000);
-    EXPECT_EQ(screen->LabelNetWtValue->text(), "5000");
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "4000");
     screen->setEnabled(true);
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 7000; }, 5000)) << "the first reading after enabling shows";
 }
@@ -219,7 +229,8 @@ TEST_P(AgriScreenWeight, TheTileConnectsTheScaleTwoSecondsAfterShowingTheScreen)
     EXPECT_EQ(screen->ScaleModule(), nullptr) << "before the timer there is no scale";
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 8200; }, 15000));
     EXPECT_FALSE(screen->TimerOpenScale->isActive()) << "once";
-    EXPECT_EQ(screen->LabelNetWtValue->text(), "8200");
+    EXPECT_EQ(screen->dxGaugeControl1DigitalScale1->text(), "8200");
+    EXPECT_EQ(screen->LabelNetWtValue->text(), QString()) << "no tare, no net";
 }
 
 TEST_P(AgriScreenWeight, TheContainerFooterIsTrailerOnesTare)

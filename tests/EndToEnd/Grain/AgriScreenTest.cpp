@@ -98,11 +98,11 @@ TEST_P(AgriScreenOnTheProgram, TheTicketTileOpensTheGrainScreenWhichShowsTheScal
     // Two seconds after the screen shows, the scale connects and its weight comes in.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QList<ShownThing> net = screen.probe().find(Look::named(QStringLiteral("LabelNetWtValue"), main));
-            return !net.isEmpty() && net.first().text == QLatin1String("32500");
+            const QList<ShownThing> gauge = screen.probe().find(Look::named(QStringLiteral("dxGaugeControl1"), main));
+            return !gauge.isEmpty() && gauge.first().text == QLatin1String("32500");
         },
         30000))
-        << "the net shows the scale's weight; " << screen.shownWindows().toStdString();
+        << "the gauge shows the scale's weight; " << screen.shownWindows().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), 5000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxGridTotalsByDate"), main), 5000)) << screen.why().toStdString();
     shot(QStringLiteral("02-grain-screen"));
@@ -158,8 +158,8 @@ TEST_P(AgriOverloadOnTheProgram, ATruckOverItsAllowedWeightShowsTheOverloadInRed
 
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("LabelNetWtValue")) == QLatin1String("32500"); }, 30000))
-        << "the scale is read; net " << shown(QStringLiteral("LabelNetWtValue")).toStdString() << "; windows shown: " << screen.shownWindows().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dxGaugeControl1")) == QLatin1String("32500"); }, 30000))
+        << "the scale is read; gauge " << shown(QStringLiteral("dxGaugeControl1")).toStdString() << "; windows shown: " << screen.shownWindows().toStdString();
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("OV"), QStringLiteral("Tab")))
         << screen.why().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("LabelOverUnderValue")) == QLatin1String("+2500"); }, 15000))
@@ -334,7 +334,13 @@ TEST_P(AgriWeighOutOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignature
             },
             30000);
     };
-    ASSERT_TRUE(netShows(QStringLiteral("32500"))) << "the scale is read";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> gauge = screen.probe().find(Look::named(QStringLiteral("dxGaugeControl1"), main));
+            return !gauge.isEmpty() && gauge.first().text == QLatin1String("32500");
+        },
+        30000))
+        << "the scale is read";
     const TWeighOutSettings settings;
     const QString table = settings.DefaultTicketTable;
     {
@@ -453,8 +459,8 @@ TEST_P(AgriMailOnTheProgram, EmailStoresTheTicketAndShowsItsMail)
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QList<ShownThing> net = screen.probe().find(Look::named(QStringLiteral("LabelNetWtValue"), main));
-            return !net.isEmpty() && net.first().text == QLatin1String("32500");
+            const QList<ShownThing> gauge = screen.probe().find(Look::named(QStringLiteral("dxGaugeControl1"), main));
+            return !gauge.isEmpty() && gauge.first().text == QLatin1String("32500");
         },
         30000));
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("T9"), QStringLiteral("Tab")))

@@ -198,7 +198,7 @@ TEST_P(AgriTicketComposing, AnOverloadedTruckIsAskedAboutAndItsStoredTicketIsPre
               .arg(table, home.path(), TDMDatabase::GetMachineID())})
         ASSERT_TRUE(site.exec(sql).isEmpty()) << sql.toStdString() << ": " << site.exec(sql).toStdString();
     ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LabelNetWtValue") == QLatin1String("41200"); }, 30000)) << scaleSeen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dxGaugeControl1") == QLatin1String("41200"); }, 30000)) << scaleSeen();
 
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("OV"), QStringLiteral("Tab")))
         << screen.why().toStdString();

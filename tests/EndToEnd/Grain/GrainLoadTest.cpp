@@ -363,7 +363,7 @@ TEST_P(GrainLoad, ALoadIsWeighedInGradedAndWeighedOutPrintedAgainAndASecondLoadI
     ASSERT_TRUE(computer->start()) << computer->error().toStdString();
     ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main()), 90000)) << fails();
     ASSERT_NO_FATAL_FAILURE(openTheGrainScreen());
-    ASSERT_TRUE(shows(QStringLiteral("LabelNetWtValue"), QStringLiteral("52500"))) << "the scale connects after the screen shows; " << fails();
+    ASSERT_TRUE(shows(QStringLiteral("dxGaugeControl1"), QStringLiteral("52500"))) << "the scale connects after the screen shows; " << fails();
     // Today's totals list the site's default table, which the office's start left as it was.
     EXPECT_TRUE(shows(QStringLiteral("cxLookupComboBoxDailyTotalsTableName"), QStringLiteral("Shipment Tickets")))
         << "the totals' table shows " << shown(QStringLiteral("cxLookupComboBoxDailyTotalsTableName")).toStdString();
@@ -407,7 +407,7 @@ TEST_P(GrainLoad, ALoadIsWeighedInGradedAndWeighedOutPrintedAgainAndASecondLoadI
     // the sample and weighs the load out.
     const GrainTicket weighedOut{52500, 20000, 32500, "16.5", "2.8", "0.43", "910.00", "31590.00", "139.75"};
     ASSERT_TRUE(grain.indicator.playWeight(20000));
-    ASSERT_TRUE(shows(QStringLiteral("LabelNetWtValue"), QStringLiteral("20000"))) << "the empty truck on the scale";
+    ASSERT_TRUE(shows(QStringLiteral("dxGaugeControl1"), QStringLiteral("20000"))) << "the empty truck on the scale";
     ASSERT_TRUE(screen().clickCell(QStringLiteral("WeighedInGrid"), main(), QStringLiteral("Truck ID"), QStringLiteral("G7"))) << fails();
     ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main()), 15000, true)) << fails();
     EXPECT_TRUE(shows(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("G7"))) << "the load's truck back in the ticket";

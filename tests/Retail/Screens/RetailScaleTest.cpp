@@ -13,6 +13,7 @@
 #include "RetailScreenFixture.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Operator/CancelledBeside.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "Tickets/Data/ImperialUnitTable.h"
@@ -298,6 +299,61 @@ TEST_P(RetailScale, AReadingInMotionIsTakenOnlyWhenTheOperatorSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScale, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+// "Net:" beside the counter's gauge shows a net only once the scale's weight and the sale's tare
+// both exist, never a negative weight (a sale is weighed loading or unloading): the truck comes
+// in at 40,000, its sale starts on that gross, it leaves at 14,000 and the sale is saved.
+class RetailNet : public RetailScale {};
+
+TEST_P(RetailNet, ANetShowsOnlyOnceTheWeightAndTheTareExistAndTheSaleStoresBoth)
+{
+    indicator = gateIndicator(QStringLiteral("\\x02   0 lb\\r"));
+    ASSERT_TRUE(indicator);
+    makeScreen();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule() && screen->ScaleModule()->HasWeight(); }));
+    const auto net = [this] { return screen->LabelNetWtValue->text(); };
+    const auto weigh = [this](int weight) {
+        ASSERT_TRUE(indicator->play(QStringLiteral("\\x02   %1 lb\\r").arg(weight)));
+        ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == weight; })) << weight;
+    };
+    EXPECT_EQ(net(), QString()) << "an empty scale, no sale";
+    ASSERT_NO_FATAL_FAILURE(weigh(40000));
+    EXPECT_EQ(net(), QString()) << "a truck on the scale and no tare";
+
+    answerer->setButton(Ui::mbOK);
+    answerer->setClosesOtherDialogs(true);
+    screen->ActionNewTicket->trigger();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    const int serial = count("SELECT serial_number FROM tickets_a");
+    EXPECT_EQ(count("SELECT gross FROM tickets_a"), 40000);
+    EXPECT_EQ(count("SELECT COALESCE(tare, 0) FROM tickets_a"), 0);
+    EXPECT_EQ(net(), QString()) << "the sale's gross is on, its tare not yet";
+    if (GetParam() == TicketEngine::SQLite)
+        KeepWindowPictures(screen.get(), QStringLiteral("net-retail-gross-without-tare"));
+
+    ASSERT_NO_FATAL_FAILURE(weigh(0));
+    EXPECT_EQ(net(), QString()) << "the truck has left the scale";
+    ASSERT_NO_FATAL_FAILURE(weigh(14000));
+    screen->DataModule()->ActionReadTare->trigger();
+    ASSERT_TRUE(waitUntil([&] { return screen->LabelTareValue->text() == QStringLiteral("14000"); })) << screen->LabelTareValue->text().toStdString();
+    EXPECT_EQ(net(), QStringLiteral("0")) << "the empty truck on the scale against its own tare";
+    ASSERT_NO_FATAL_FAILURE(weigh(12000));
+    EXPECT_EQ(net(), QStringLiteral("2000")) << "lighter than the tare: the difference, not a negative weight";
+    if (GetParam() == TicketEngine::SQLite)
+        KeepWindowPictures(screen.get(), QStringLiteral("net-retail-lighter-than-the-tare"));
+    ASSERT_NO_FATAL_FAILURE(weigh(0));
+    EXPECT_EQ(net(), QString()) << "an empty scale against the tare is no net";
+
+    screen->ActionSaveAndPrintTicket->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT parent_serial_number FROM tickets_a WHERE serial_number = %1").arg(serial)), -2)
+        << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT gross FROM tickets_a WHERE serial_number = %1").arg(serial)), 40000);
+    EXPECT_EQ(count(QStringLiteral("SELECT tare FROM tickets_a WHERE serial_number = %1").arg(serial)), 14000);
+    EXPECT_EQ(count(QStringLiteral("SELECT net FROM tickets_a WHERE serial_number = %1").arg(serial)), 26000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailNet, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 // The counter's weight buttons while another computer holds the sale past the site's lock wait
 // (a second): the clerk is told once, in the sale's words, the click goes no further than the

@@ -147,7 +147,7 @@ TEST_P(RetailTwoComputersUnits, TheSaleShowsAndPrintsKilogramsAndStoresPounds)
 {
     ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
     EXPECT_EQ(screen->dxGaugeControl1DigitalScale1->text(), "13608") << "the gauge is in the scale's kilograms";
-    EXPECT_EQ(screen->LabelNetWtValue->text(), "13610") << "the weight with no tare, in kilograms as the ticket prints it";
+    EXPECT_EQ(screen->LabelNetWtValue->text(), QString()) << "the weight with no tare is no net";
     EXPECT_EQ(screen->dxLayoutItemTextEditTare->caption(), "Tare (lb):") << "the tare box keeps the database's pounds and says so";
     screen->ActionNewTicket->trigger();
     ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();

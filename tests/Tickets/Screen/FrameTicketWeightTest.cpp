@@ -43,7 +43,7 @@ TEST_F(WeighingScreen, LiveWeightOverTheAllowedShowsTheExcessAndTheOverloadMark)
     screen->ActivateScale();
 
     ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 40001; }, 5000)) << "no weight reached the screen";
-    EXPECT_EQ(net(), QStringLiteral("40001"));
+    EXPECT_EQ(net(), QString()) << "no tare, no net";
     EXPECT_EQ(screen->LabelOverUnderValue->text(), QStringLiteral("+1"));
     EXPECT_EQ(screen->LabelAllowed->text(), QStringLiteral("40000"));
     EXPECT_TRUE(screen->Overloaded);
@@ -67,10 +67,12 @@ TEST_F(WeighingScreen, AnIndicatorThatStopsSendingShowsZero)
     const QString port = indicator.announced(QStringLiteral("LISTEN "));
     ASSERT_FALSE(port.isEmpty());
     addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
+    screen->TotalTare = 10000;
     screen->ActivateScale();
-    ASSERT_TRUE(waitUntil([&] { return net() == QStringLiteral("25000"); }, 5000));
-    // The simulator has sent its three strings; the data time-out follows.
-    EXPECT_TRUE(waitUntil([&] { return net() == QStringLiteral("0"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return net() == QStringLiteral("15000"); }, 5000));
+    // The simulator has sent its three strings; the data time-out follows: no weight, no net.
+    EXPECT_TRUE(waitUntil([&] { return screen->GrossWeight == 0; }, 20000));
+    EXPECT_EQ(net(), QString());
     EXPECT_EQ(screen->GrossWeight, 0);
     EXPECT_EQ(scale->GetWeight(), 0);
 }
@@ -85,9 +87,9 @@ TEST_F(WeighingScreen, TareAndAllowedWeightFollowTheGross)
     };
     const Case cases[] = {
         {12000, 15000, 0, "3000", "", false, -1},     // net is the absolute difference; no allowed weight
-        {40000, 0, 40000, "40000", "0", false, 261},  // at the limit is within it
+        {40000, 0, 40000, "", "0", false, 261},       // at the limit is within it; no tare, no net
         {38000, 14000, 40000, "24000", "-2000", false, 261},
-        {40001, 0, -5, "40001", "", false, -1},       // an allowed weight below 1 is none
+        {40001, 0, -5, "", "", false, -1},            // an allowed weight below 1 is none
     };
     for (const Case &c : cases) {
         screen->TotalTare = c.tare;

@@ -304,9 +304,10 @@ TEST_F(ScreenPanelsTest, TheWeightMessageShowsTheNetAndTheSkinMessageRecoloursTh
     makeScreen();
     ASSERT_NE(screen->ScaleModule(), nullptr);
     screen->ScaleModule()->WeightText = "23480";
+    screen->TotalTare = 3480;
     Sys::SendMessage(screen.get(), WM_SCALE_WEIGHT);
     EXPECT_EQ(screen->GrossWeight, 23480);
-    EXPECT_EQ(screen->LabelNetWtValue->text(), "23480");
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "20000");
 
     Sys::SendMessage(screen.get(), SkinMessages::WM_SKIN_CHANGED);
     EXPECT_EQ(screen->dxFormattedLabelTicketNumber->markup(), "[B][COLOR=#0000ff]New[/COLOR][/B]");

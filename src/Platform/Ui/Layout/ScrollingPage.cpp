@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -35,6 +36,20 @@ void ScrollingPage::resizeEvent(QResizeEvent *event)
 {
     showBarAsNeeded();
     QScrollArea::resizeEvent(event);
+}
+
+// Leaving a field can build the layout this area stands in anew (the field writes its row, the
+// screen arranges itself for what it now shows), which deletes the area while the focus moves on
+// through it: the toolkit's own step after the move would then read the deleted area.
+bool ScrollingPage::focusNextPrevChild(bool next)
+{
+    const QPointer<ScrollingPage> area(this);
+    if (!QWidget::focusNextPrevChild(next))
+        return false;
+    if (area)
+        if (QWidget *focused = focusWidget())
+            ensureWidgetVisible(focused);
+    return true;
 }
 
 bool ScrollingPage::eventFilter(QObject *watched, QEvent *event)

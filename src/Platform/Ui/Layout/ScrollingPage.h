@@ -22,6 +22,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Tab and Shift+Tab through the page, the new focus brought into view while the area stands.
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Frame/FrameTicketComponents.h"
 #include "Tickets/Screen/Shared/TicketAsItCame.h"
+#include "Tickets/Settings/WeighingNet.h"
 
 class QAction;
 class QComboBox;
@@ -112,6 +113,9 @@ public:
     int EffectiveGrossWeight() const;
     // The split-weigh total when the window lists weights, else GrossWeight.
     int GetWeighingWeight() const;
+    // How this screen's saves make a net of the weight and the tare: either way with gross/tare
+    // detection, else the weight is the gross (a lighter one is refused as a negative net).
+    NetSides WeighingNetSides() const;
     // The current truck may weigh overloaded after a confirmation (true when none is chosen).
     bool TruckAllowsOverloads() const;
 

@@ -113,7 +113,12 @@ void TFrameTicket::cxGrid1TableView1TcxGridDataControllerTcxDataSummaryFooterSum
 }
 
 void TFrameTicket::ActionContainerEditExecute() {}
-void TFrameTicket::ActionEnableGrossTareDetectionExecute() {}
+
+// The option decides which way the weight and the tare make the net: the panel follows at once.
+void TFrameTicket::ActionEnableGrossTareDetectionExecute()
+{
+    SetScaleWeight(GrossWeight);
+}
 
 void TFrameTicket::dxLayoutControlFrameLayoutCustomization(QObject *sender)
 {

@@ -114,11 +114,17 @@ void TFrameTicket::SetScaleWeight(int weight)
         return;
     GrossWeight = weight;
     const int gross = EffectiveGrossWeight();
-    NetWeight = qAbs(gross - TotalTare);
+    const std::optional<int> net = NetOfWeighing(gross, TotalTare, WeighingNetSides());
+    NetWeight = net.value_or(0);
     SetOverUnder(gross - AllowedWeight);
     // In the unit beside the gauge, as the ticket will print it: its gross less its tares, each
     // in the ticket unit.
-    LabelNetWtValue->setText(QString::number(qAbs(ShownUnit().Shown(gross) - ShownTotalTare())));
+    LabelNetWtValue->setText(net ? NetText(NetOfWeighing(ShownUnit().Shown(gross), ShownTotalTare(), WeighingNetSides())) : QString());
+}
+
+NetSides TFrameTicket::WeighingNetSides() const
+{
+    return ActionEnableGrossTareDetection->isChecked() ? NetSides::EitherWay : NetSides::FirstLessSecond;
 }
 
 ShownWeightUnit TFrameTicket::ShownUnit() const

@@ -117,11 +117,14 @@ int TFrameTicket::CompleteInboundTicket()
     Data::Query *inbound = FDMTicketsPrint->QueryTicketInbound;
     Data::Dataset *pad = FieldTare->dataSet();
     const int inboundWeight = GetTotalTare(pad);
+    // An empty scale is no second weighing: the weigh-in's weight alone is no net to store.
+    if (!NetOfWeighing(weight, inboundWeight, WeighingNetSides())) {
+        TicketSave::TellWeighingRefused(TicketSave::NoWeightOnTheScaleText);
+        return -1;
+    }
     // Without detection the weigh-out is the gross: one below the weigh-in would be a negative net.
     if (!ActionEnableGrossTareDetection->isChecked() && weight < inboundWeight) {
-        if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->ShowMessage(QString(), QStringLiteral("Negative Net weight"), OverloadRefusedImage, false);
-        QApplication::beep();
+        TicketSave::TellWeighingRefused(TicketSave::NegativeNetText);
         return -1;
     }
     bool cancelled = false;

@@ -326,6 +326,12 @@ int TFrameTicket::SaveOnePassTicket()
         SetScaleWeight(weight);
     }
     TicketSave::LocateTicketUnit(*this);
+    // An empty scale is no weighing: with gross/tare detection the tare alone would become the
+    // ticket's gross and net.
+    if (weight < 1 && TicketSave::TicketUnitType() == 1) {
+        TicketSave::TellWeighingRefused(TicketSave::NoWeightOnTheScaleText);
+        return -1;
+    }
     // Read before the save: storing the ticket resets the edits that tell what was typed.
     const QList<TicketSave::TypedTare> typedTares = TicketSave::TypedTares(*this);
     int tare = TotalTare;
@@ -340,9 +346,7 @@ int TFrameTicket::SaveOnePassTicket()
         net = gross - tare;
     }
     if (net < 0 && TicketSave::TicketUnitType() == 1) {
-        if (DMAlertWindowHelpers)
-            DMAlertWindowHelpers->ShowMessage(QString(), QStringLiteral("Negative Net weight"), OverloadRefusedImage, false);
-        QApplication::beep();
+        TicketSave::TellWeighingRefused(TicketSave::NegativeNetText);
         return -1;
     }
     Data::Dataset *pad = FieldNet->dataSet();

@@ -1,5 +1,7 @@
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 
+#include <QApplication>
+
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
@@ -11,6 +13,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 
 namespace {
 
@@ -31,6 +34,13 @@ void showError(const QString &text)
 } // namespace
 
 namespace TicketSave {
+
+void TellWeighingRefused(const QString &text)
+{
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowMessage(QString(), text, OverloadRefusedImage, false);
+    QApplication::beep();
+}
 
 bool ConfirmScaleReading(const TDMScale *scale)
 {

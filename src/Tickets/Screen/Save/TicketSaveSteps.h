@@ -32,6 +32,14 @@ inline const QString DamagedReadingText =
 inline const QString NetReadingText =
     QStringLiteral("The scale is showing a net weight: the indicator has taken a tare off.\n\n"
                    "Switch the indicator to gross, then try again.");
+// The refusal of a second weighing while the scale reads nothing (an empty scale): the ticket's
+// one weight would be stored as its net.
+inline const QString NoWeightOnTheScaleText =
+    QStringLiteral("There is no weight on the scale.\n\nWeigh the truck, then try again.");
+inline const QString NegativeNetText = QStringLiteral("Negative Net weight");
+// Tells the operator why the weighing is not stored (the alert with the refused-overload image
+// and the warning beep).
+void TellWeighingRefused(const QString &text);
 // The refusal of a reading in the other unit: "The scale is sending its weight in kilograms (kg),
 // but this scale is set up for pounds (lb).", then how the operator gets a weight to store.
 QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
