@@ -39,6 +39,7 @@ QDate GetTicketDateAggregate(const QString &tableName, const QString &columnName
     Data::Query query;
     query.setConnection(DMDatabase->GetConnection());
     query.setSelectOnly(true);
+    query.updateOptions().readOnly = true;
     LoadQuerySQLFromFile(&query, QStringLiteral("MinMaxTicketDate"), QStringLiteral("QueryTicketDateAggregate.sql"));
     query.macroByName(QStringLiteral("aggregate_name")).setAsRaw(latest ? QStringLiteral("MAX") : QStringLiteral("MIN"));
     query.macroByName(QStringLiteral("col_name")).setAsIdentifier(columnName);

@@ -43,7 +43,9 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
 
 void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
 {
-    if (!query.connection() || !ReadsGoBeside(*query.connection())) {
+    // A list that takes changes keeps the fields its own read makes: they decide what a post
+    // writes, and rows carried over from another read do not bring all of that with them.
+    if (!query.connection() || !query.updateOptions().readOnly || !ReadsGoBeside(*query.connection())) {
         query.open();
         return;
     }

@@ -169,7 +169,12 @@ int TDMTicketsRetail::GetTicketNumber(int serialNumber, const QString &tableName
 {
     try {
         const QVariant number = ReadTicketNumberBesideTheWindow(*DMDatabase->GetConnection(), tableName, serialNumber);
-        return number.isNull() ? 0 : number.toInt();
+        bool whole = false;
+        const int ticketNumber = number.toInt(&whole);
+        // SQLite gives a column it does not know as its quoted name: no number.
+        if (!number.isNull() && !whole)
+            throw VdError(QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName));
+        return ticketNumber;
     } catch (const Data::AbortError &) {
         throw;
     } catch (const std::exception &) {

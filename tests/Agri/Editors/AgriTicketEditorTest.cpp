@@ -148,10 +148,10 @@ TEST_P(AgriTicketEditor, CashSaleStoresTheCurrentTicketRecomputed)
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
-// The editor's reads of the ticket table (a day chosen in the calendar, View All, Last: the newest
-// day, then its tickets) while another computer takes the table over and over (a job that locks
-// it in turns): each waits beside the window, which answers meanwhile, and then lists exactly the
-// tickets it asked for.
+// The editor's reads of the deleted tickets (a day chosen in the calendar, View All, Last: the
+// newest day, then its tickets) while another computer takes their table over and over (a job
+// that locks it in turns): each waits beside the window, which answers meanwhile, and then lists
+// exactly the tickets it asked for.
 class AgriTicketEditorWhileTheTableIsTaken : public AgriEditorFixture {};
 
 TEST_P(AgriTicketEditorWhileTheTableIsTaken, EachReadWaitsBesideTheWindowAndListsItsTickets)
@@ -159,12 +159,16 @@ TEST_P(AgriTicketEditorWhileTheTableIsTaken, EachReadWaitsBesideTheWindowAndList
     const QList<std::pair<int, const char *>> tickets = {{1, "2025-03-03 12:00:00"}, {2, "2025-03-05 06:00:00"}, {3, "2025-03-05 18:30:00"},
                                                           {4, "2025-03-06 12:00:00"}};
     for (const auto &[number, date] : tickets)
-        addTicket(number, date);
+        addTicket(number, date, "shipment_ticket_deleted");
+    // The deleted table keeps the day as the ticket table gave it; no trigger sets it there.
+    db()->execSQL("UPDATE shipment_ticket_deleted SET ticket_date_date = CAST(ticket_date AS DATE)");
     ASSERT_NO_FATAL_FAILURE(openAgri());
     mainWindow->show();
     agriEditor->setParent(mainWindow.get());
     agriEditor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    chooseAgriDeleted();
+    ASSERT_EQ(browsedTable(), "shipment_ticket_deleted");
     const struct {
         const char *name;
         std::function<void()> read;
@@ -177,7 +181,7 @@ TEST_P(AgriTicketEditorWhileTheTableIsTaken, EachReadWaitsBesideTheWindowAndList
     for (const auto &read : reads) {
         SCOPED_TRACE(read.name);
         const qsizetype before = answerer->texts().size();
-        TableTakenOverAndOver taking(*db(), QStringLiteral("shipment_ticket"), 4000);
+        TableTakenOverAndOver taking(*db(), QStringLiteral("shipment_ticket_deleted"), 4000);
         ASSERT_TRUE(QTest::qWaitFor([&] { return taking.holds(); }, 5000));
         qint64 stalled = -1;
         {

@@ -317,9 +317,10 @@ void TFrameUnattendedTouchXARN::writePdf(const Data::Dataset *rows, const QStrin
     // Beside the window: just after the store another computer may take the ticket table, and
     // the station goes on answering its card reader and signals.
     const QVariant number = ReadTicketNumberBesideTheWindow(*DMDatabase->GetConnection(), tableName, serialNumber, TApplyBeside::NoProgressWindow);
-    if (number.isNull())
+    bool whole = false;
+    const int ticketNumber = number.toInt(&whole);
+    if (!whole)
         throw VdError(QStringLiteral("The ticket %1 has no ticket number.").arg(serialNumber));
-    const int ticketNumber = number.toInt();
     // The operator's format is filled with the number alone; one it does not understand gives
     // the usual name, so no ticket's file overwrites another's.
     const QString name = WithPdfExtension(FormatPdfFileName(Row::Text(rows, "pdf_file_name_format"), ticketNumber));
