@@ -5,6 +5,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/ListsReadBeside.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
@@ -38,11 +39,13 @@ QDate GetTicketDateAggregate(const QString &tableName, const QString &columnName
     Data::Query query;
     query.setConnection(DMDatabase->GetConnection());
     query.setSelectOnly(true);
+    query.updateOptions().readOnly = true;
     LoadQuerySQLFromFile(&query, QStringLiteral("MinMaxTicketDate"), QStringLiteral("QueryTicketDateAggregate.sql"));
     query.macroByName(QStringLiteral("aggregate_name")).setAsRaw(latest ? QStringLiteral("MAX") : QStringLiteral("MIN"));
     query.macroByName(QStringLiteral("col_name")).setAsIdentifier(columnName);
     query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    query.open();
+    // Beside the window: another computer may hold the ticket table just then.
+    OpenBesideTheWindow(query, QStringLiteral("Reading the ticket dates..."));
     const QDate date = dateOf(query);
     query.close();
     return date.isValid() ? date : QDate::currentDate();

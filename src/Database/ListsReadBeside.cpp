@@ -1,6 +1,7 @@
 #include "Database/ListsReadBeside.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,12 +43,23 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
 
 void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
 {
-    if (!query.connection() || !ReadsGoBeside(*query.connection())) {
+    // A list that takes changes keeps the fields its own read makes: they decide what a post
+    // writes, and rows carried over from another read do not bring all of that with them.
+    if (!query.connection() || !query.updateOptions().readOnly || !ReadsGoBeside(*query.connection())) {
         query.open();
         return;
     }
-    TRowsReadAlong read(query);
-    if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, read.Reading(), showAfterMs) || !read.Rows())
-        throw Data::AbortError();
-    query.openFrom(*read.Rows());
+    // The statement is taken as the query's before-open handlers leave it (a macro they add):
+    // the read runs after them, as the last of them, into the rows the open takes.
+    Data::MemTable rows;
+    rows.setObjectName(query.objectName());
+    std::unique_ptr<TRowsReadAlong> read;
+    const QMetaObject::Connection reading = QObject::connect(&query, &Data::Dataset::beforeOpen, &query, [&] {
+        read = std::make_unique<TRowsReadAlong>(query);
+        if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, read->Reading(), showAfterMs) || !read->Rows())
+            throw Data::AbortError();
+        rows.copyDataSet(read->Rows(), Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData));
+    }, Qt::DirectConnection);
+    const auto done = qScopeGuard([&] { QObject::disconnect(reading); });
+    query.openFrom(rows);
 }

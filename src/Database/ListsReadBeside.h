@@ -17,7 +17,7 @@ class Query;
 bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QString &text);
 
 // The query opened on rows read beside the window (ReadBesideTheWindow, its progress window after
-// showAfterMs; a station shows none), its open handlers run as usual; where its connection cannot
-// read beside (ReadsGoBeside), opened as it stands. Cancel raises Data::AbortError; what the
-// read raised is raised.
+// showAfterMs; a station shows none) once its before-open handlers ran, its open handlers run as
+// usual; where its connection cannot read beside (ReadsGoBeside), or where it takes changes (not
+// read-only), opened as it stands. Cancel raises Data::AbortError; what the read raised is raised.
 void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);

@@ -1,4 +1,5 @@
 #include "Agri/Data/DMTicketsAgri.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/RowRefusalTold.h"
 #include "Agri/Data/MoistureGrade.h"
 
@@ -359,7 +360,8 @@ void TDMTicketsAgri::QueryTicketAfterOpen(Data::Dataset *dataset)
         ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).NameStoredUnitInLabels(dataset);
     }
     copyRegisterPrintSettings();
-    QueryWeighedBy->open();
+    // Beside the window: it reads the ticket table, which another computer may hold.
+    OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
     // Whatever writes a grade (grid, inspector, import) meets the same refusals.
     MoistureGrade::GuardFields(dataset, [this] { return ticketDryingTable(); });
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/InitVerticalGrid.h"
@@ -384,7 +385,7 @@ void TFrameEditorTicketAgri::ActionTicketsViewAllExecute()
     setTableMacro(query);
     if (Data::Macro *where = query->findMacro(QStringLiteral("where_clause")))
         where->setAsRaw(QString());
-    query->open();
+    OpenBesideTheWindow(*query, QStringLiteral("Reading the tickets..."));
 }
 
 void TFrameEditorTicketAgri::showRecordButtons()

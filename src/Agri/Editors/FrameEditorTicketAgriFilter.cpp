@@ -5,6 +5,7 @@
 #include <QTimeEdit>
 
 #include "Accounting/MinMaxTicketDate.h"
+#include "Database/ListsReadBeside.h"
 #include "Agri/Editors/FrameEditorTicketAgri.h"
 #include "Agri/Editors/FrameEditorTicketAgriPrivate.h"
 #include "Platform/Data/Sql/Query.h"
@@ -32,7 +33,8 @@ void TFrameEditorTicketAgri::ActionTicketsFilterExecute()
         query->close();
         query->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE ") + condition);
         query->updateOptions().readOnly = DeletedChosen();
-        query->open();
+        // Beside the window: another computer may hold the ticket table (a store, an upgrade).
+        OpenBesideTheWindow(*query, QStringLiteral("Reading the tickets..."));
     }
     showRecordButtons();
     FDMTicketsAgri->SelectedDate = QDateTime(days.first(), QTime(0, 0));

@@ -1,5 +1,6 @@
 // The navigator's Restore: the chosen deleted tickets go back into their ticket table.
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Agri/Editors/FrameEditorTicketAgri.h"
@@ -118,5 +119,5 @@ void TFrameEditorTicketAgri::restoreSelectedTickets()
     };
     // Cancelled, both tables are as they were; the list shows what is stored either way.
     TDMTickets::MoveBeside(*list->connection(), shown, table, work);
-    list->refresh();
+    RefreshBesideTheWindow(*list, QStringLiteral("Reading the tickets again..."));
 }

@@ -183,7 +183,7 @@ void TDMReportCustomTicketAgri::PrintLastTicket(const QString &tableName, bool p
     FDQueryTicket->close();
     FDQueryTicket->macroByName(WhereClause).setAsRaw(NewestTicketWhere());
     setTableName(tableName);
-    FDQueryTicket->open();
+    OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."));
     prepareAndOutput(preview, count, false);
 }
 
@@ -202,7 +202,7 @@ void TDMReportCustomTicketAgri::PrintTicketList(const QString &tableName, const 
         FDQueryTicket->macroByName(WhereClause).setAsRaw(ListWhere);
         list.setAsIntegerList(numbers);
         setTableName(tableName);
-        FDQueryTicket->open();
+        OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the tickets..."));
     }
     hideExtraPages();
     prepareAndOutput(preview, 1, true);

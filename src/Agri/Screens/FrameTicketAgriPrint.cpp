@@ -102,7 +102,9 @@ void TFrameTicketAgri::initPrinting()
 
 int TFrameTicketAgri::GetTicketNumber(int serialNumber, const QString &tableName)
 {
-    const QVariant number = ReadTicketNumberBySerial(SharedConnection(), tableName, serialNumber);
+    Data::Connection *connection = SharedConnection();
+    const QVariant number = connection ? ReadTicketNumberBesideTheWindow(*connection, tableName, serialNumber)
+                                       : ReadTicketNumberBySerial(connection, tableName, serialNumber);
     return number.isNull() ? 0 : number.toInt();
 }
 

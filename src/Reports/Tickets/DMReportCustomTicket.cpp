@@ -253,7 +253,7 @@ void TDMReportCustomTicket::PrintTicket(const QString &tableName, int serialNumb
     ensureSerialParam();
     FDQueryTicket->paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
     setTableName(tableName);
-    FDQueryTicket->open();
+    OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."), SelectProgressAfterMs);
     prepareAndOutput(preview, count);
 }
 
@@ -262,7 +262,7 @@ void TDMReportCustomTicket::PrintLastTicket(const QString &tableName, bool previ
     FDQueryTicket->close();
     FDQueryTicket->macroByName(QStringLiteral("where_clause")).setAsRaw(NewestTicketWhere());
     setTableName(tableName);
-    FDQueryTicket->open();
+    OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."), SelectProgressAfterMs);
     prepareAndOutput(preview, count);
 }
 
@@ -282,7 +282,7 @@ void TDMReportCustomTicket::PrintTicketList(const QString &tableName, const QStr
     }
     FDQueryTicket->macroByName(QStringLiteral("serial_number_list")).setAsIntegerList(numbers);
     setTableName(tableName);
-    FDQueryTicket->open();
+    OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the tickets..."), SelectProgressAfterMs);
     if (!SortFieldName.isEmpty() && orderBy)
         FDQueryTicket->fieldByName(SortFieldName); // the sort column must be one of the ticket's
     prepareAndOutput(preview, count);

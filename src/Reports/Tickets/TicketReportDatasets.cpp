@@ -178,11 +178,16 @@ void TicketReportDatasets::openCompanionQuery(Data::Query *query, const QString 
 
 void TicketReportDatasets::OpenByTicketTable(Data::Query *query, const QString &tableName)
 {
+    SetTicketTable(query, tableName);
+    query->open();
+}
+
+void TicketReportDatasets::SetTicketTable(Data::Query *query, const QString &tableName)
+{
     query->close();
     // A query without its text has no parameter either; opening it tells which query it is.
     if (Data::Param *table = query->findParam(TableName))
         table->setAsString(tableName);
-    query->open();
 }
 
 void TicketReportDatasets::RefreshOrOpen(Data::Dataset *query)

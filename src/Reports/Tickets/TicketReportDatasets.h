@@ -59,6 +59,8 @@ public:
     void openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix) const;
     // Reopens a query with its parameter table_name set to the ticket table.
     static void OpenByTicketTable(Data::Query *query, const QString &tableName);
+    // The same, closed and set but not opened.
+    static void SetTicketTable(Data::Query *query, const QString &tableName);
     static void RefreshOrOpen(Data::Dataset *query);
 
     // The prepared report in the modal preview, or printed `count` times (below 1: not at all).

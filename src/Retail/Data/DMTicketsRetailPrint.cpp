@@ -28,8 +28,8 @@
 #include "Reports/Printers/PrintOnRow.h"
 #include "Reports/Printers/PrintOutcomeAlert.h"
 #include "Reports/Vdfastreporthelper.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/ModuleParts/TicketPrinterRow.h"
-#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace Row = TicketPrinterRow;
 
@@ -169,15 +169,15 @@ void TDMTicketsRetail::PrintTickets(const QString &serialNumbers)
 int TDMTicketsRetail::GetTicketNumber(int serialNumber, const QString &tableName)
 {
     try {
-        TicketTableFamily::CheckTableName(tableName);
-        Data::Query query;
-        query.setConnection(DMDatabase->GetConnection());
-        query.setSql(QStringLiteral("SELECT ticket_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" "
-                                    "WHERE serial_number = :serial_number"));
-        query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-        query.paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
-        query.open();
-        return query.isEmpty() ? 0 : query.fields().first()->asInteger();
+        const QVariant number = ReadTicketNumberBesideTheWindow(*DMDatabase->GetConnection(), tableName, serialNumber);
+        bool whole = false;
+        const int ticketNumber = number.toInt(&whole);
+        // SQLite gives a column it does not know as its quoted name: no number.
+        if (!number.isNull() && !whole)
+            throw VdError(QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName));
+        return ticketNumber;
+    } catch (const Data::AbortError &) {
+        throw;
     } catch (const std::exception &) {
         Ui::MessageDlg(QStringLiteral("Could not determine the Ticket # for %1 with Serial # %2.").arg(tableName).arg(serialNumber),
                        Ui::MsgDlgType::Error, Ui::mbOK);

@@ -2,10 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <memory>
+#include <vector>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -170,17 +177,13 @@ void TDMReportCustomTicketRetail::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
     OpenRelatedQuery(FDQueryTruck, where, table, serial);
     OpenRelatedQuery(FDQuerySignatureImage, where, table + QStringLiteral("_image_driver_signature"), serial);
     try {
-        TicketReportDatasets::OpenByTicketTable(FDQueryCashSale, table);
+        TicketReportDatasets::SetTicketTable(FDQueryCashSale, table);
+        openRead(FDQueryCashSale);
     } catch (const std::exception &) {
         // A database without the cash-sale table prints its tickets without the tender.
     }
-
-    FDQueryLineItem->close();
-    FDQueryLineItem->macroByName(SerialNumberRange).setAsRaw(range);
-    FDQueryLineItem->macroByName(TableName).setAsIdentifier(table + QStringLiteral("_item"));
-    if (!range.isEmpty())
-        FDQueryLineItem->macroByName(WhereClause).setAsRaw(QStringLiteral("WHERE t1.parent_serial_number IN (") + range + QLatin1Char(')'));
-    FDQueryLineItem->open();
+    setLineItemQuery(table, range);
+    openRead(FDQueryLineItem);
 
     if (!FDQueryTicket->isEmpty() && !FDQueryLineItem->isEmpty())
         return;
@@ -210,6 +213,12 @@ void TDMReportCustomTicketRetail::openOrderQuery(const QString &whereClause, con
 void TDMReportCustomTicketRetail::OpenRelatedQuery(Data::Query *query, const QString &whereClause, const QString &tableName,
                                                    int serialNumber)
 {
+    setRelatedQuery(query, whereClause, tableName, serialNumber);
+    openRead(query);
+}
+
+void TDMReportCustomTicketRetail::setRelatedQuery(Data::Query *query, const QString &whereClause, const QString &tableName, int serialNumber)
+{
     query->close();
     query->macroByName(WhereClause).setAsRaw(whereClause);
     query->macroByName(TableName).setAsIdentifier(tableName);
@@ -217,7 +226,67 @@ void TDMReportCustomTicketRetail::OpenRelatedQuery(Data::Query *query, const QSt
         AddParamIfMissing(query, SerialNumber, Data::FieldType::Integer);
         query->paramByName(SerialNumber).setAsInteger(serialNumber);
     }
-    query->open();
+}
+
+void TDMReportCustomTicketRetail::setLineItemQuery(const QString &tableName, const QString &range)
+{
+    FDQueryLineItem->close();
+    FDQueryLineItem->macroByName(SerialNumberRange).setAsRaw(range);
+    FDQueryLineItem->macroByName(TableName).setAsIdentifier(tableName + QStringLiteral("_item"));
+    if (!range.isEmpty())
+        FDQueryLineItem->macroByName(WhereClause).setAsRaw(QStringLiteral("WHERE t1.parent_serial_number IN (") + range + QLatin1Char(')'));
+}
+
+void TDMReportCustomTicketRetail::openRead(Data::Query *query)
+{
+    const auto read = m_readBeside.find(query);
+    if (read != m_readBeside.end() && read->second)
+        query->openFrom(*read->second);
+    else
+        query->open();
+}
+
+// The ticket rows and every dataset their print shows beside them, read in one work beside the
+// window: right after a store another computer may take the sales' table, which each of them
+// joins. The open's handler then opens the datasets on those rows; one whose read failed there
+// (a site without order or cash-sale tables) is opened in its usual way, which tells or leaves it.
+void TDMReportCustomTicketRetail::openTicketBeside(const QString &text)
+{
+    Data::Connection *program = FDQueryTicket->connection();
+    if (!program || !ReadsGoBeside(*program)) {
+        FDQueryTicket->open();
+        return;
+    }
+    const QString table = FDQueryTicket->macroByName(TableName).value();
+    const QString where = FDQueryTicket->macroByName(WhereClause).value();
+    const QString range = FDQueryTicket->macroByName(SerialNumberRange).value();
+    const Data::Param *serialParam = FDQueryTicket->findParam(SerialNumber);
+    const int serial = serialParam ? serialParam->asInteger() : 0;
+    for (Data::Query *query : {FDQueryCompanyInfo, FDQueryCustomer, FDQueryContract, FDQueryTruck})
+        setRelatedQuery(query, where, table, serial);
+    setRelatedQuery(FDQuerySignatureImage, where, table + QStringLiteral("_image_driver_signature"), serial);
+    TicketReportDatasets::SetTicketTable(FDQueryCashSale, table);
+    setLineItemQuery(table, range);
+    std::vector<std::pair<Data::Query *, std::unique_ptr<TRowsReadAlong>>> reads;
+    for (Data::Query *query : {FDQueryTicket, FDQueryCompanyInfo, FDQueryCustomer, FDQueryContract, FDQueryTruck, FDQuerySignatureImage,
+                               FDQueryCashSale, FDQueryLineItem})
+        reads.emplace_back(query, std::make_unique<TRowsReadAlong>(*query));
+    const bool read = ReadBesideTheWindow(*program, QStringLiteral("Reading"), text, [&](TSideWork &work) {
+        reads.front().second->Read(work);
+        for (auto it = std::next(reads.begin()); it != reads.end(); ++it) {
+            try {
+                it->second->Read(work);
+            } catch (const std::exception &) {
+                // Opened in its usual way after the ticket.
+            }
+        }
+    });
+    if (!read || !reads.front().second->Rows())
+        throw Data::AbortError();
+    for (const auto &[query, rows] : reads)
+        m_readBeside[query] = rows->Rows();
+    const auto forget = qScopeGuard([this] { m_readBeside.clear(); });
+    FDQueryTicket->openFrom(*m_readBeside[FDQueryTicket]);
 }
 
 void TDMReportCustomTicketRetail::FDQueryTicketAfterClose(Data::Dataset *)
@@ -244,7 +313,7 @@ bool TDMReportCustomTicketRetail::SelectTicket(int serialNumber, const QString &
 {
     selectTickets(tableName, QString::number(serialNumber), QStringLiteral("WHERE t1.serial_number = :serial_number"));
     FDQueryTicket->paramByName(SerialNumber).setAsInteger(serialNumber);
-    FDQueryTicket->open();
+    openTicketBeside(QStringLiteral("Reading the ticket..."));
     frxReportTicketRetail->printOptions().pageNumbers.clear();
     return frxReportTicketRetail->prepareReport(true);
 }
@@ -255,7 +324,7 @@ void TDMReportCustomTicketRetail::PreviewTicketList(const QString &tableName, co
         return;
     const QString list = SerialNumberList(serialNumbers);
     selectTickets(tableName, list, QStringLiteral("WHERE t1.serial_number IN (") + list + QLatin1Char(')'));
-    FDQueryTicket->open();
+    openTicketBeside(QStringLiteral("Reading the tickets..."));
     SetReportObjectVisible(frxReportTicketRetail, QStringLiteral("MemoPageCount"), false);
     frxReportTicketRetail->previewOptions().thumbnailVisible = serialNumbers.size() > 1;
     frxReportTicketRetail->prepareReport(true);

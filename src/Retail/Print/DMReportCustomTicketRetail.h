@@ -4,10 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 
 namespace Data {
 class DataSource;
 class Dataset;
+class MemTable;
 class Query;
 } // namespace Data
 namespace Report {
@@ -99,9 +101,17 @@ private:
     Report::ReportDataset *reportDatasetOf(Data::Dataset *query) const;
     void selectTickets(const QString &tableName, const QString &range, const QString &whereClause);
     void openOrderQuery(const QString &whereClause, const QString &tableName, int serialNumber);
+    // The statements of the datasets beside the ticket, set as the ticket's open opens them.
+    void setRelatedQuery(Data::Query *query, const QString &whereClause, const QString &tableName, int serialNumber);
+    void setLineItemQuery(const QString &tableName, const QString &range);
+    // Opens the dataset on the rows read for it beside the window, where there are any.
+    void openRead(Data::Query *query);
+    void openTicketBeside(const QString &text);
     int binNumber(const QString &binName) const;
     // The first page that prints (the layout's data page is none); null without a layout.
     Report::Page *firstReportPage() const;
 
     QList<Report::ReportDataset *> m_reportDatasets;
+    // While the ticket opens on rows read beside the window: the rows of each dataset read there.
+    std::map<const Data::Query *, Data::MemTable *> m_readBeside;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 
+#include "Database/ListsReadBeside.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -469,7 +470,8 @@ void TDMTickets::QueryTicketAfterOpen(Data::Dataset *dataset)
     }
     const QString table = tableName();
     FDMemTableTicketNumber->locate(QStringLiteral("table_name"), table, Data::LocateOption::CaseInsensitive);
-    QueryWeighedBy->open();
+    // Beside the window: it reads the ticket table, which another computer may hold.
+    OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
     if (DMTicketNumber->QueryTicketNumber->isActive())
         DMTicketNumber->LocateTable(table);
 }

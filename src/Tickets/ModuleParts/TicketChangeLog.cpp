@@ -7,6 +7,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Params.h"
@@ -45,22 +46,51 @@ void TicketChangeLog::Start(Data::Connection *connection, const QString &tableNa
     m_gaps.clear();
     prepare(connection);
     m_tableName = tableName;
-    if (m_last.isActive())
-        m_last.refresh();
-    else
-        m_last.open();
-    const qint64 latest = m_last.isEmpty() ? 0 : m_last.fields().at(0)->value().toLongLong();
+    const qint64 latest = readLatest();
     m_lastRead = std::max<qint64>(0, latest - StartLookBack);
     m_clock.start();
     m_following = true;
+}
+
+// On the window's thread the change table is read (and purged) beside it: the start follows a
+// store, just when another computer may keep the table busy.
+qint64 TicketChangeLog::readLatest()
+{
+    if (!ReadsGoBeside(*m_connection))
+        return readLatest(m_last, m_purge);
+    qint64 latest = 0;
+    if (!ReadBesideTheWindow(*m_connection, QStringLiteral("Reading"), QStringLiteral("Reading what other computers changed..."),
+                             [&](TSideWork &work) {
+                                 Data::Query last;
+                                 Data::Query purge;
+                                 for (auto [mine, program] : {std::pair{&last, &m_last}, std::pair{&purge, &m_purge}}) {
+                                     mine->setObjectName(program->objectName());
+                                     mine->setConnection(&work.Connection);
+                                     mine->setSql(program->sql());
+                                 }
+                                 last.updateOptions().readOnly = true;
+                                 latest = readLatest(last, purge);
+                             }))
+        throw Data::AbortError();
+    return latest;
+}
+
+qint64 TicketChangeLog::readLatest(Data::Query &last, Data::Query &purge)
+{
+    if (last.isActive())
+        last.refresh();
+    else
+        last.open();
+    const qint64 latest = last.isEmpty() ? 0 : last.fields().at(0)->value().toLongLong();
     if (latest > KeptChanges) {
         try {
-            m_purge.paramByName(QStringLiteral("keep_from_change_id")).setValue(latest - KeptChanges);
-            m_purge.execute();
+            purge.paramByName(QStringLiteral("keep_from_change_id")).setValue(latest - KeptChanges);
+            purge.execute();
         } catch (const std::exception &) {
             // A user who may not delete, a database busy elsewhere: the next start purges.
         }
     }
+    return latest;
 }
 
 void TicketChangeLog::Stop()

@@ -35,7 +35,8 @@ public:
 
     // Follows the table from its latest change on; the last few changes before it count as
     // not read (one of them may have come in after the list was read). Raises VdError or a
-    // database error where the change table cannot be read.
+    // database error where the change table cannot be read, Data::AbortError where its read
+    // beside the window was cancelled.
     void Start(Data::Connection *connection, const QString &tableName);
     void Stop();
     // Follows the table of the list (its macro table_name) while the database module has no
@@ -53,6 +54,10 @@ public:
 
 private:
     std::optional<QList<qint64>> readChanged(Data::Query &changes);
+    // The latest change noted, the changes long read purged; beside the window where it can be
+    // (Cancel raises Data::AbortError).
+    qint64 readLatest();
+    static qint64 readLatest(Data::Query &last, Data::Query &purge);
     void prepare(Data::Connection *connection);
     void noteGaps(qint64 below);
     void dropOldGaps();

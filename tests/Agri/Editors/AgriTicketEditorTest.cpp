@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
+#include <functional>
 
 #include "AgriEditorFixture.h"
 #include "TicketEditors/ShownFieldRows.h"
@@ -12,6 +14,8 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Filter/TicketDateClause.h"
+#include "support/Operator/WindowAnswers.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -142,6 +146,61 @@ TEST_P(AgriTicketEditor, CashSaleStoresTheCurrentTicketRecomputed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// The editor's reads of the deleted tickets (a day chosen in the calendar, View All, Last: the
+// newest day, then its tickets) while another computer takes their table over and over (a job
+// that locks it in turns): each waits beside the window, which answers meanwhile, and then lists
+// exactly the tickets it asked for.
+class AgriTicketEditorWhileTheTableIsTaken : public AgriEditorFixture {};
+
+TEST_P(AgriTicketEditorWhileTheTableIsTaken, EachReadWaitsBesideTheWindowAndListsItsTickets)
+{
+    const QList<std::pair<int, const char *>> tickets = {{1, "2025-03-03 12:00:00"}, {2, "2025-03-05 06:00:00"}, {3, "2025-03-05 18:30:00"},
+                                                          {4, "2025-03-06 12:00:00"}};
+    for (const auto &[number, date] : tickets)
+        addTicket(number, date, "shipment_ticket_deleted");
+    // The deleted table keeps the day as the ticket table gave it; no trigger sets it there.
+    db()->execSQL("UPDATE shipment_ticket_deleted SET ticket_date_date = CAST(ticket_date AS DATE)");
+    ASSERT_NO_FATAL_FAILURE(openAgri());
+    mainWindow->show();
+    agriEditor->setParent(mainWindow.get());
+    agriEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    chooseAgriDeleted();
+    ASSERT_EQ(browsedTable(), "shipment_ticket_deleted");
+    const struct {
+        const char *name;
+        std::function<void()> read;
+        QList<int> listed;
+    } reads[] = {
+        {"a day chosen in the calendar", [&] { agriEditor->cxDateNavigator1->setDate(QDate(2025, 3, 5)); }, {2, 3}},
+        {"View All", [&] { agriEditor->ActionTicketsViewAll->trigger(); }, {1, 2, 3, 4}},
+        {"the newest day", [&] { agriEditor->ActionFilterDateLast->trigger(); }, {4}},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.name);
+        const qsizetype before = answerer->texts().size();
+        TableTakenOverAndOver taking(*db(), QStringLiteral("shipment_ticket_deleted"), 4000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return taking.holds(); }, 5000));
+        qint64 stalled = -1;
+        {
+            const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
+            WindowAnswers answers;
+            ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+            WindowAnswers::longestStallMs();
+            read.read();
+            QTest::qWait(300);
+            stalled = WindowAnswers::longestStallMs();
+        }
+        EXPECT_GT(taking.takings(), 1) << "the read did not wait for the table";
+        EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+        EXPECT_EQ(agriNumbers(), read.listed);
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketEditorWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 // ---- presets, layout and the frame's switches (SQLite) ----

@@ -1,4 +1,8 @@
 #include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+#include <thread>
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMCarrier.h"
@@ -15,6 +19,8 @@
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Sys/Files/IniFile.h"
+#include "support/Operator/WindowAnswers.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -115,6 +121,50 @@ TEST_F(ReferenceTableTest, OnPostgresTheListsReadAgainAfterAReconnectGiveOneNoti
     ASSERT_TRUE(WaitFor([&] { return alertTexts().size() > alertsBefore; }, 5000));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
     EXPECT_EQ(alertTexts().mid(alertsBefore).join(QLatin1Char('|')), QStringLiteral("Database: ") + TDMDatabase::ListsReadAgainMessage);
+}
+
+// Another computer adds a source while a third takes the source table over and over (a job that
+// locks it in turns): the list read again on the event waits beside the window, which answers
+// meanwhile, and then holds the new row.
+TEST_F(ReferenceTableTest, OnPostgresAChangeEventReadsTheListBesideTheWindowWhileAnotherComputerTakesTheTable)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    connected();
+    auto sources = make<TDMSource>();
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Data::Connection &mine = *module->GetConnection();
+    QSqlDatabase other = scratchConnection(QStringLiteral("other computer"));
+    const qsizetype alertsBefore = alertTexts().size();
+    // The row goes in and its event is sent before the table is taken: the window hears it once
+    // it runs its events again, the table then held.
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("INSERT INTO vndrel30_source (source, description) VALUES ('PIT1', 'North pit')")));
+    TableTakenOverAndOver taking(mine, QStringLiteral("vndrel30_source"), 4000);
+    for (int i = 0; i < 250 && !taking.holds(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(taking.holds());
+    qint64 stalled = -1;
+    {
+        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        WindowAnswers::longestStallMs();
+        EXPECT_TRUE(WaitFor([&] { return sources->QuerySource->recordCount() == 1 && !ShownProgressBeside(); }, 15000))
+            << "the added source is not listed";
+        QTest::qWait(500);
+        stalled = WindowAnswers::longestStallMs();
+    }
+    EXPECT_GT(taking.takings(), 1) << "the list was not read while the table was taken";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(column(sources->QuerySource, "source"), QStringList{"PIT1"});
+    EXPECT_EQ(column(sources->QuerySource, "description"), QStringList{"North pit"}) << "the row is read whole";
+    EXPECT_TRUE(noticeShown(QStringLiteral("A Source record was added")));
+    EXPECT_FALSE(sources->List(0).RefreshPending) << "nothing is owed once the read came";
+    EXPECT_EQ(alertTexts().size() - alertsBefore, 1) << alertTexts().mid(alertsBefore).join(" | ").toStdString();
+    other.close();
 }
 
 TEST_F(ReferenceTableTest, ASettingsFileThatDisablesDeletesMakesTheRowsUndeletable)

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QPrinterInfo>
+#include <QTest>
+#include <QWidget>
 
 #include "Database/DMDatabase.h"
 #include "Mail/Data/DMEmailSettings.h"
@@ -18,6 +20,7 @@
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Printers/CupsScheduler.h"
 #include "support/Operator/Alerts.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Retail/Print/DMReportCustomTicketRetail.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
@@ -26,6 +29,8 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/PreviewCloser.h"
 #include "support/Data/SmallTicketLayout.h"
+#include "support/Operator/WindowAnswers.h"
+#include "support/TableTaken.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -399,5 +404,46 @@ TEST_P(RetailPrint, AnExistingFileIsMailedAsItIsAndAFailedExportIsNotAttached)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailPrint, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+// The sale printed while another computer takes the sales' table over and over (a job that locks
+// it in turns): its number, its row and what the print shows beside it (its lines, customer,
+// company) are read beside the window, which answers meanwhile, and the PDF holds the sale whole.
+class RetailPrintWhileTheTableIsTaken : public RetailPrint {};
+
+TEST_P(RetailPrintWhileTheTableIsTaken, TheWindowAnswersAndThePdfHoldsTheSale)
+{
+    const QString kept = dir.filePath("kept");
+    addPrinter({.enabled = 0, .pdfWrite = 1, .pdfFolder = kept});
+    makePrintingModule();
+    storedSale(35, 75);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TableTakenOverAndOver taking(*db(), QStringLiteral("tickets_a"), 4000);
+    ASSERT_TRUE(WaitFor([&] { return taking.holds(); }, 5000));
+    bool prepared = false;
+    qint64 stalled = -1;
+    {
+        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        WindowAnswers::longestStallMs();
+        prepared = retail->PrepareTicketReport(35, "tickets_a");
+        stalled = WindowAnswers::longestStallMs();
+    }
+    EXPECT_TRUE(prepared);
+    EXPECT_GT(taking.takings(), 2) << "the print's reads did not wait for the table";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(problems(), QStringList()) << problems().join('|').toStdString();
+    const TDMReportCustomTicketRetail &report = *retail->ReportModule;
+    EXPECT_EQ(report.FDQueryTicket->recordCount(), 1);
+    EXPECT_EQ(report.FDQueryLineItem->recordCount(), 1) << "the sale's lines";
+    EXPECT_EQ(report.FDQueryLineItem->fieldByName(QStringLiteral("item_description"))->asString(), "Topsoil");
+    EXPECT_EQ(pdfPages(kept + "/75.pdf"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailPrintWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

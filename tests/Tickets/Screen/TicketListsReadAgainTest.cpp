@@ -171,45 +171,59 @@ TEST_P(TicketListsReadAgain, AWeighInIsStoredWhenItsListsCannotBeReadInTheSave)
 
 // Another computer changed more tickets than the change log names one by one (a bulk change at the
 // office), so the weigh-in's list is read whole, and with it the pick lists (trucks, customers,
-// orders, the purchase orders of the ticket table), while a third computer takes the ticket table
-// over and over: the window answers throughout, nothing is told, and the weigh-in and the other
-// computer's tickets are listed.
+// orders, the purchase orders of the ticket table), and the change log is followed again from its
+// latest change, while a third computer takes a table over and over: the ticket table, or the
+// change table the save's trigger writes and the log's start reads. The window answers
+// throughout, nothing is told, and the weigh-in and the other computer's tickets are listed.
 TEST_P(TicketListsReadAgain, AfterAWeighInThatReadsTheListsWholeWhileAnotherComputerTakesTheTicketTable)
 {
     ASSERT_NO_FATAL_FAILURE(openTheScreen());
     useEvents(false);
-    weigh(14000);
-    chooseTruck(QStringLiteral("T1"), 0);
-    ASSERT_TRUE(screen->DataModule()->QueryDistinctPurchaseOrder->isActive()) << "the purchase orders are not listed";
-    const std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
     const bool pg = GetParam() == TicketEngine::PostgreSQL;
     const QString bulk = QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_date, parent_serial_number, truck_id, purchase_order) "
-                                        "VALUES (%1, CURRENT_TIMESTAMP, 0, 'BULK', 'PO-BULK')")
+                                        "VALUES (%1, CURRENT_TIMESTAMP, 0, :t, 'PO-BULK')")
                              .arg(pg ? QStringLiteral("CAST(:u AS UUID)") : QStringLiteral(":u"));
-    for (int i = 0; i <= TicketChangeLog::ReadWholeAbove; ++i)
-        office->execSQL(bulk, {QUuid::createUuid().toString(QUuid::WithoutBraces)});
-    const qsizetype before = answerer->texts().size();
-    TableTakenOverAndOver taking(*db(), QStringLiteral("shipment_ticket"), 4000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return taking.holds(); }, 5000));
-    qint64 stalled = -1;
-    {
-        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening());
-        WindowAnswers::longestStallMs();
-        screen->cxButtonWeighIn->click();
-        const int serial = screen->LastSerialNumber;
-        EXPECT_GT(serial, 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return listed(serial) && !ShownProgressBeside(); }, 15000)) << "the weigh-in is not listed";
-        QTest::qWait(1000);
-        stalled = WindowAnswers::longestStallMs();
+    // Each its own weight: the screen shows the new indicator's weight once it reads it.
+    const struct {
+        const char *table;
+        const char *truck;
+        const char *bulkTruck;
+        int weight;
+    } takings[] = {{"shipment_ticket", "T1", "BULK", 14000}, {"vndrel30_ticket_change", "T2", "BULK2", 15000}};
+    for (const auto &taken : takings) {
+        SCOPED_TRACE(taken.table);
+        {
+            const std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
+            for (int i = 0; i <= TicketChangeLog::ReadWholeAbove; ++i)
+                office->execSQL(bulk, {QUuid::createUuid().toString(QUuid::WithoutBraces), QLatin1String(taken.bulkTruck)});
+        }
+        // The scale weighs once the office is done: its frames are not read while the test writes.
+        weigh(taken.weight);
+        chooseTruck(QLatin1String(taken.truck), 0);
+        ASSERT_TRUE(screen->DataModule()->QueryDistinctPurchaseOrder->isActive()) << "the purchase orders are not listed";
+        const qsizetype before = answerer->texts().size();
+        TableTakenOverAndOver taking(*db(), QLatin1String(taken.table), 4000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return taking.holds(); }, 5000));
+        qint64 stalled = -1;
+        {
+            const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
+            WindowAnswers answers;
+            ASSERT_TRUE(answers.listening());
+            WindowAnswers::longestStallMs();
+            screen->cxButtonWeighIn->click();
+            const int serial = screen->LastSerialNumber;
+            EXPECT_GT(serial, 0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return listed(serial) && !ShownProgressBeside(); }, 15000)) << "the weigh-in is not listed";
+            QTest::qWait(1000);
+            stalled = WindowAnswers::longestStallMs();
+        }
+        EXPECT_GT(taking.takings(), 2) << "the lists were not read while the table was taken";
+        EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+        Data::Query *list = screen->DataModule()->QueryTicket;
+        EXPECT_FALSE(list->lookup(QStringLiteral("truck_id"), QLatin1String(taken.bulkTruck), QStringLiteral("truck_id")).isNull())
+            << "the other computer's tickets are not listed";
     }
-    EXPECT_GT(taking.takings(), 2) << "the lists were not read while the table was taken";
-    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
-    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
-    Data::Query *list = screen->DataModule()->QueryTicket;
-    EXPECT_FALSE(list->lookup(QStringLiteral("truck_id"), QStringLiteral("BULK"), QStringLiteral("truck_id")).isNull())
-        << "the other computer's tickets are not listed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketListsReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

@@ -10,6 +10,7 @@
 #include "support/Operator/Alerts.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
+#include "support/TableTaken.h"
 #include "Database/Helpers/LockWait.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include <functional>
@@ -471,6 +472,45 @@ TEST_P(GenericKioskHeldTable, APrintAndAnotherLeftWaitingAreToldAndPrintAfterItS
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskHeldTable, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// Print on T1's Print page, the register asking for a PDF, while a third computer takes the
+// ticket table over and over from just before the store: the store waits beside the window and
+// goes in once the table is let go; the ticket's reads for its print and for its PDF's number wait
+// each time the table is taken again. The station answers throughout (its card reader, signals
+// and timers are served by the window's thread), the ticket is stored once and printed, and its
+// PDF is named by its number.
+class GenericKioskReadsAfterTheStore : public GenericKioskWeighing {};
+
+TEST_P(GenericKioskReadsAfterTheStore, TheStationAnswersWhileAnotherComputerTakesTheTicketTable)
+{
+    db()->execSQL("UPDATE vndrel30_ticket_number SET pdf_write = 1, next_ticket_number = 1234, pdf_file_name_format = '%ld' "
+                  "WHERE table_name = 'tickets_a'");
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+    weigh(40000);
+    qint64 stalled = -1;
+    {
+        TableTakenOverAndOver taking(*db(), QStringLiteral("tickets_a"), 4000);
+        ASSERT_TRUE(WaitFor([&] { return taking.holds(); }, 5000));
+        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        WindowAnswers::longestStallMs();
+        press(Button::Finish);
+        EXPECT_TRUE(WaitFor([&] { return printed(); }, 20000)) << panelOf(*frame).toStdString();
+        // The change event of the store and what follows it.
+        WaitFor([] { return false; }, 1500);
+        stalled = WindowAnswers::longestStallMs();
+        EXPECT_GT(taking.takings(), 2) << "the reads after the store did not wait for the table";
+    }
+    EXPECT_LT(stalled, 1000) << "the station did not answer for " << stalled << " ms";
+    EXPECT_EQ(pdfs(), QStringList{"1234.pdf"});
+    const QVariantMap row = onlyRow();
+    EXPECT_EQ(row.value("truck_id").toString(), "T1");
+    EXPECT_EQ(row.value("ticket_number").toInt(), 1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskReadsAfterTheStore, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 // The terminal on a PostgreSQL server of the test's own, stopped as the driver taps Print: the
 // driver reads that the connection was lost and to tap Print again; the page and the choices

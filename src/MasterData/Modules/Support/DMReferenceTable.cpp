@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include "Database/RowRefusalTold.h"
@@ -11,6 +12,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/OpenCells.h"
@@ -259,10 +261,42 @@ void TDMReferenceTable::ListAlert(TList &list, const QString &eventName)
         return;
     }
     list.RefreshPending = false;
-    list.Query->refresh();
+    const QPointer<TDMReferenceTable> alive(this);
+    readAgainOnChange(list);
+    if (!alive)
+        return;
     // The option is read now: the user may have switched it since the module was built.
     if (DMDatabase && DMDatabase->EventAlerterNotificationEnabled)
         ShowNotice(QStringLiteral("%1 record was %2").arg(list.Subject, verb.Text), verb.Image);
+}
+
+// Another computer's change is read beside the window: that computer may still hold the table
+// (a run of changes, an upgrade), and the window must go on answering meanwhile. A change that
+// comes while the list is read waits for that read and is read after it; a list the user began
+// to edit meanwhile, or whose read was cancelled, keeps its rows and is owed the refresh.
+void TDMReferenceTable::readAgainOnChange(TList &list)
+{
+    if (FListsReadOnChange.contains(&list)) {
+        FListsOwedAnotherRead.insert(&list);
+        return;
+    }
+    const QPointer<TDMReferenceTable> alive(this);
+    FListsReadOnChange.insert(&list);
+    const auto done = qScopeGuard([&] {
+        if (alive)
+            FListsReadOnChange.remove(&list);
+    });
+    do {
+        FListsOwedAnotherRead.remove(&list);
+        int refreshes = 0;
+        const QMetaObject::Connection counted = connect(list.Query, &Data::Dataset::afterRefresh, this, [&refreshes] { ++refreshes; });
+        const auto uncount = qScopeGuard([&] { QObject::disconnect(counted); });
+        RefreshListsBesideTheWindow({list.Query}, QStringLiteral("Reading what another computer changed..."));
+        if (!alive)
+            return;
+        if (refreshes == 0 && list.HoldsEvents && list.Query->isActive())
+            list.RefreshPending = true;
+    } while (FListsOwedAnotherRead.contains(&list));
 }
 
 void TDMReferenceTable::ShowNotice(const QString &text, int imageIndex)
@@ -358,6 +392,8 @@ void TDMReferenceTable::ApplyAndReadBackRow(TList &list)
 void TDMReferenceTable::listStateChange(TList &list)
 {
     // After a post this runs before the change is applied, so the owed refresh follows the apply.
-    if (list.Query->state() == Data::DatasetState::Browse && list.RefreshPending && !list.Query->updatesPending())
-        list.Query->refresh();
+    if (list.Query->state() == Data::DatasetState::Browse && list.RefreshPending && !list.Query->updatesPending()) {
+        list.RefreshPending = false;
+        readAgainOnChange(list);
+    }
 }

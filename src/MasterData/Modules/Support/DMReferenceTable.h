@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -138,6 +139,7 @@ private:
     void registerEvents();
     void unregisterEvents();
     void listStateChange(TList &list);
+    void readAgainOnChange(TList &list);
     TEventNameList eventNames() const;
 
     QString FClassName;
@@ -148,6 +150,10 @@ private:
     QPointer<TDMEventAlerter> FSharedAlerter;
     // The further statements of ApplyInTransaction, run by the apply beside the window that sends the rows.
     std::function<void(TSideWork &)> FAlongside;
+    // The lists read again beside the window on a change just now, and those a further change
+    // came for meanwhile.
+    QSet<const TList *> FListsReadOnChange;
+    QSet<const TList *> FListsOwedAnotherRead;
 };
 
 // The image indices of the reference-table notices.

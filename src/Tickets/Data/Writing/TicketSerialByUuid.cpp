@@ -2,6 +2,9 @@
 
 #include <QUuid>
 
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
@@ -63,6 +66,18 @@ QVariant ReadTicketNumberBySerial(Data::Connection *connection, const QString &t
     query.open();
     const QVariant number = query.isEmpty() ? QVariant() : query.fields().at(0)->value();
     query.close();
+    return number;
+}
+
+QVariant ReadTicketNumberBesideTheWindow(Data::Connection &program, const QString &tableName, int serialNumber, int showAfterMs)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    if (!ReadsGoBeside(program))
+        return ReadTicketNumberBySerial(&program, tableName, serialNumber);
+    QVariant number;
+    if (!ReadBesideTheWindow(program, QStringLiteral("Reading"), QStringLiteral("Reading the ticket..."),
+                             [&](TSideWork &work) { number = ReadTicketNumberBySerial(&work.Connection, tableName, serialNumber); }, showAfterMs))
+        throw Data::AbortError();
     return number;
 }
 

@@ -19,6 +19,12 @@ int ReadSerialNumberByUuid(Data::Connection *connection, const QString &tableNam
 // A table name that is no ticket table's raises before anything is read.
 QVariant ReadTicketNumberBySerial(Data::Connection *connection, const QString &tableName, int serialNumber);
 
+// The same read beside the window where the program's connection can read there (ReadBesideTheWindow,
+// its progress window after showAfterMs; a station shows none): just after a store another
+// computer may take the ticket table, and the window must go on answering. Cancel raises
+// Data::AbortError.
+QVariant ReadTicketNumberBesideTheWindow(Data::Connection &program, const QString &tableName, int serialNumber, int showAfterMs = 500);
+
 // The same number as a whole number; raises, naming the ticket, when the row has none (or the
 // table no such row).
 int GetTicketNumberBySerial(Data::Connection *connection, const QString &tableName, int serialNumber);

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "Database/DMDatabase.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Log/DMLog.h"
 #include "Database/SideSessionWork.h"
@@ -224,7 +225,7 @@ void TFrameUnattendedTouchXARN::locateRegisterRow(const QString &tableName)
         FRegister->updateOptions().readOnly = true;
     }
     FRegister->close();
-    FRegister->open();
+    OpenBesideTheWindow(*FRegister, QStringLiteral("Reading the ticket tables..."), TApplyBeside::NoProgressWindow);
     if (!FRegister->locate(QStringLiteral("table_name"), tableName, Data::LocateOption::CaseInsensitive))
         throw VdError(QStringLiteral("The ticket table \"%1\" is not registered.").arg(tableName));
     FRegisterRow = FRegister.get();
@@ -255,6 +256,8 @@ bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
     if (!registerRow->isActive() || registerRow->isEmpty())
         throw VdError(QStringLiteral("No ticket table is registered."));
     TDMReportCustomTicket &report = *FDMReportCustomTicket;
+    // Nobody stands at a terminal to cancel the ticket's read.
+    report.SelectProgressAfterMs = TApplyBeside::NoProgressWindow;
     // 1, 2.
     const QString table = Row::Text(registerRow, "table_name");
     const Data::Dataset *rows = printingRow(table);
@@ -292,7 +295,6 @@ bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
         else
             FPrintOutcome.addPrinted();
     } else {
-        report.SelectProgressAfterMs = TApplyBeside::NoProgressWindow;
         report.SelectTicket(table, serialNumber);
         FPrintOutcome.addReason(queues.isEmpty() || wanted.isEmpty() ? QStringLiteral("no printer is set up on this computer")
                                                                       : QStringLiteral("the printer %1 is not available").arg(wanted));
@@ -312,17 +314,13 @@ QString TFrameUnattendedTouchXARN::PrintedText() const
 
 void TFrameUnattendedTouchXARN::writePdf(const Data::Dataset *rows, const QString &tableName, int serialNumber)
 {
-    Data::Query number;
-    number.setConnection(DMDatabase->GetConnection());
-    number.setSql(QStringLiteral("SELECT \"ticket_number\" FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" WHERE \"serial_number\" = :serial_number"));
-    number.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    number.paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
-    number.updateOptions().readOnly = true;
-    number.open();
-    if (number.isEmpty() || number.fields().first()->isNull())
+    // Beside the window: just after the store another computer may take the ticket table, and
+    // the station goes on answering its card reader and signals.
+    const QVariant number = ReadTicketNumberBesideTheWindow(*DMDatabase->GetConnection(), tableName, serialNumber, TApplyBeside::NoProgressWindow);
+    bool whole = false;
+    const int ticketNumber = number.toInt(&whole);
+    if (!whole)
         throw VdError(QStringLiteral("The ticket %1 has no ticket number.").arg(serialNumber));
-    const int ticketNumber = number.fields().first()->asInteger();
-    number.close();
     // The operator's format is filled with the number alone; one it does not understand gives
     // the usual name, so no ticket's file overwrites another's.
     const QString name = WithPdfExtension(FormatPdfFileName(Row::Text(rows, "pdf_file_name_format"), ticketNumber));
