@@ -87,8 +87,9 @@ TEST(WindowPlacement, SizedToTheWorkAreaTheFrameFillsIt)
             },
             15000);
         EXPECT_TRUE(filled) << "the frame stands at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-        // Still so a moment later: nothing moves it away again.
-        QTest::qWait(2500);
+        // Still so once the program no longer watches the window manager: nothing moves it away
+        // again.
+        QTest::qWait(5500);
         frame = window.geometry().marginsAdded(*Ui::AnnouncedFrameMargins(&window));
         EXPECT_EQ(frame, work) << "the frame went to " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     }

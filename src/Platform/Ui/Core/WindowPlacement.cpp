@@ -30,15 +30,21 @@ QRect WorkAreaClient(const QWidget *window, const QScreen *monitor)
 }
 
 // A window manager takes a maximised window back to the place it kept for it some moments after
-// it is asked, over a place the program gave it meanwhile, and frames it anew. For a moment
-// after, each place the window manager reports is answered with the work area again, measured
-// by the frame of the normal state.
+// it is asked, over a place the program gave it meanwhile, and frames it anew (the frame of a
+// normal window is announced later than its place, with no event of its own). For some seconds
+// after, each place the window manager reports is answered with the work area again, and the
+// frame is looked at a few times a second besides, so that a late frame or a window manager
+// slowed by a loaded machine still ends with the frame on the work area.
 class WorkAreaOnceRestored : public QObject {
 public:
     WorkAreaOnceRestored(QWidget *window, QScreen *monitor) : QObject(window), m_window(window), m_monitor(monitor)
     {
         window->installEventFilter(this);
-        QTimer::singleShot(2000, this, &QObject::deleteLater);
+        auto *look = new QTimer(this);
+        look->setInterval(LookEveryMs);
+        connect(look, &QTimer::timeout, this, [this] { place(); });
+        look->start();
+        QTimer::singleShot(WatchedForMs, this, &QObject::deleteLater);
     }
 
 protected:
@@ -51,6 +57,9 @@ protected:
     }
 
 private:
+    static constexpr int WatchedForMs = 5000;
+    static constexpr int LookEveryMs = 100;
+
     void place()
     {
         if (!m_monitor || m_window->windowState() != Qt::WindowNoState)
