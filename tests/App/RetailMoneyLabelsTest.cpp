@@ -86,18 +86,12 @@ TEST_F(RetailMoneyLabels, TheLineMoneyKeepsItsDecimalsWheneverTheScreenIsOpenedA
     startASale(screen, QStringLiteral("Quarry Gate"));
     ASSERT_EQ(moneyShown(screen), money) << "first visit";
 
-    const struct {
-        const char *name;
-        std::function<void()> leave;
-    } ways[] = {
-        {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }},
-        {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); }},
-        {"another screen", [this] {
-             form->dxTileControl1ItemEditorCustomer->click();
-             settle();
-             clickNavItem(form->dxNavBar1ItemHome);
-         }},
-    };
+    std::vector<WayOut> ways = waysHome();
+    ways.push_back({"another screen", [this] {
+                        form->dxTileControl1ItemEditorCustomer->click();
+                        settle();
+                        clickNavItem(form->dxNavBar1ItemHome);
+                    }});
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
         answers->setButton(Ui::mbYes);
