@@ -101,13 +101,7 @@ const QString CancelTheOperation = QStringLiteral("A driver has an operation und
 TEST_P(LeavingAStation, LeavingWithADriversOperationUnderWayAsksWhileTheStationShowsAndNoKeepsIt)
 {
     Ui::TileItem *tile = form->dxTileControl1ItemUnattendedTouch2;
-    const struct {
-        const char *name;
-        std::function<void()> leave;
-    } ways[] = {
-        {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }},
-        {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); }},
-    };
+    const std::vector<WayOut> ways = waysHome();
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
         const TFrameUnattendedKiosk *idle = openStation();

@@ -579,13 +579,7 @@ TEST_F(LeavingAnEdit, AWeighingScreenAsksBeforeATypedTicketIsDroppedAndNoStaysWi
         const char *field;
         const char *typed;
     } boxes[] = {{"cxDBMemoNote", "note", "Load wet, tarp torn"}, {"cxDBTextEditTare", "tare", "14250"}};
-    const struct {
-        const char *name;
-        std::function<void()> leave;
-    } ways[] = {
-        {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }},
-        {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); }},
-    };
+    const std::vector<WayOut> ways = waysHome();
     Ui::TileItem *tile = form->dxTileControl1ItemTicket;
     for (const auto &screen : screens) {
         {

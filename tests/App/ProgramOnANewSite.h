@@ -7,8 +7,10 @@
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "App/FormMain.h"
 #include "App/ProgramStartup.h"
@@ -18,6 +20,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Navigation/NavBar.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Data/DataFolder.h"
 #include "support/Data/ScratchDatabase.h"
@@ -116,6 +119,18 @@ protected:
         QToolButton *button = buttonOf();
         ASSERT_NE(button, nullptr) << item->objectName().toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The ways the operator goes from a screen back to the start screen.
+    struct WayOut {
+        const char *name;
+        std::function<void()> leave;
+    };
+    std::vector<WayOut> waysHome()
+    {
+        return {
+            {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }},
+            {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); }},
+        };
     }
     static void settle()
     {

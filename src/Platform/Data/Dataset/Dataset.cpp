@@ -487,6 +487,9 @@ void Dataset::open()
     notifyState();
     notifyData(nullptr);
     // Views take the fields as the after-open handlers leave them (labels, widths, visibility).
+    // The controls of the sources are told the row again: what they showed of it before those
+    // handlers ran knew none of the display formats the handlers give the new fields (a sub-total
+    // read "0" where it reads "0.00").
     try {
         emit afterOpen(this);
         emit afterScroll(this);
@@ -495,6 +498,8 @@ void Dataset::open()
         throw;
     }
     notifyReset();
+    if (isActive())
+        notifyData(nullptr);
 }
 
 void Dataset::replaceRows(std::vector<std::unique_ptr<Row>> rows)
