@@ -44,7 +44,15 @@ void showFitted(Ui::MarkupLabel *label)
 
 class FitsItsWidth : public QObject {
 public:
-    explicit FitsItsWidth(Ui::MarkupLabel *label) : QObject(label), m_label(label) { label->installEventFilter(this); }
+    // Found again by its name: a class without a meta-object cannot be found by its type (any
+    // first child of the label would be taken for it).
+    static constexpr const char *Name = "folderPathFitsItsWidth";
+
+    explicit FitsItsWidth(Ui::MarkupLabel *label) : QObject(label), m_label(label)
+    {
+        setObjectName(QLatin1String(Name));
+        label->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -59,7 +67,7 @@ private:
 
 void showPath(Ui::MarkupLabel *label, const QString &path, bool asLink)
 {
-    if (!label->findChild<FitsItsWidth *>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!label->findChild<QObject *>(QLatin1String(FitsItsWidth::Name), Qt::FindDirectChildrenOnly)) {
         // The row gives the label the width there is; the path does not ask for more.
         label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
         label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 12);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 
 namespace Ui {
 
@@ -32,7 +33,10 @@ quint64 OperatorActionCount()
 {
     if (!qApp)
         return 0;
-    auto *counter = qApp->findChild<ActionCounter *>(QString(), Qt::FindDirectChildrenOnly);
+    // Held here, not looked up among the application's children: a class without a meta-object
+    // cannot be found by its type (any first child would be taken for it). It goes with the
+    // application, and the next one gets a counter of its own.
+    static QPointer<ActionCounter> counter;
     if (!counter) {
         counter = new ActionCounter(qApp);
         qApp->installEventFilter(counter);
