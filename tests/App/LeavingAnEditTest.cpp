@@ -209,30 +209,6 @@ protected:
     }
 };
 
-// The retail screen on a PostgreSQL server, the records kept by a login of the site's own whose
-// rights the server's keeper changes.
-class LeavingTheRetailScreenOnPostgreSQL : public LeavingAnEdit {
-protected:
-    void SetUp() override
-    {
-        siteLogin = true;
-        VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-        ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
-        watchQuestions();
-    }
-    QString siteLoginName() const { return scratch->name() + QStringLiteral("_site"); }
-    void asTheServersKeeper(const QString &sql)
-    {
-        const QString connection = scratch->name() + QStringLiteral("_keeper");
-        {
-            QSqlDatabase keeper = scratch->open(connection);
-            QSqlQuery query(keeper);
-            ASSERT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(connection);
-    }
-};
-
 const QString DropTheTicket =
     QStringLiteral("This ticket has not been weighed, and a ticket is kept only once it is weighed. Leave it, and lose what was typed?");
 
@@ -717,43 +693,6 @@ TEST_F(LeavingAnEdit, TheRetailScreenStoresTheSaleAsTypedWhicheverWayItIsLeft)
         EXPECT_EQ(storedOrder(sale.table, sale.serial), QLatin1String(way.typed)) << "the sale as typed";
     }
     EXPECT_FALSE(form->isVisible()) << "the window closed";
-}
-
-// The retail screen on a server whose login may no longer change the sale's rows: leaving tells
-// the refusal once, in the site's words, while the screen still shows, and the screen stays with
-// the sale as typed; once the right is back, leaving stores it.
-TEST_F(LeavingTheRetailScreenOnPostgreSQL, AStoreTheServerRefusesIsToldWhileTheScreenShowsAndTheSaleStaysAsTyped)
-{
-    Ui::TileItem *tile = form->dxTileControl1ItemTicket;
-    TypedSale typed;
-    ASSERT_NO_FATAL_FAILURE(startASaleAndTypeItsOrder(QStringLiteral("PO-4410"), typed));
-    const Data::Dataset *sale = typed.screen->DataModule()->QueryTicketInbound;
-    const QLineEdit *box = typed.screen->cxDBTextEditPurchaseOrder;
-    const QString &table = typed.table;
-    const int serial = typed.serial;
-    ASSERT_NO_FATAL_FAILURE(asTheServersKeeper(QStringLiteral("REVOKE UPDATE ON %1 FROM %2").arg(table, siteLoginName())));
-
-    const QString title = form->windowTitle();
-    asked.clear();
-    qsizetype before = answers->texts().size();
-    clickNavItem(form->dxNavBar1ItemHome);
-    settle();
-    const QStringList told = answers->texts().mid(before);
-    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
-    EXPECT_TRUE(told.first().contains(QLatin1String("does not let this computer's login change these records"))) << told.first().toStdString();
-    EXPECT_EQ(asked, QStringList{tile->text() + QStringLiteral(" | ") + title}) << "told while the screen showed";
-    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "the refused store keeps the screen";
-    EXPECT_EQ(box->text(), QStringLiteral("PO-4410"));
-    EXPECT_EQ(sale->fieldByName(QStringLiteral("purchase_order"))->asString(), QStringLiteral("PO-4410")) << "the sale as typed";
-
-    ASSERT_NO_FATAL_FAILURE(asTheServersKeeper(QStringLiteral("GRANT UPDATE ON %1 TO %2").arg(table, siteLoginName())));
-    before = answers->texts().size();
-    clickNavItem(form->dxNavBar1ItemHome);
-    settle();
-    EXPECT_EQ(answers->texts().mid(before), QStringList());
-    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "left once stored";
-    EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT purchase_order FROM %1 WHERE serial_number = %2").arg(table).arg(serial)).toString(),
-              QStringLiteral("PO-4410"));
 }
 
 } // namespace

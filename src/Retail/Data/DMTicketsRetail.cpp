@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "Database/RowRefusalTold.h"
-#include "Platform/Ui/Core/OperatorActions.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -526,7 +525,6 @@ void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbEr
     if (FStoringBeside && query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
         return;
     TellRowRefused(dataset, error);
-    FRefusedAtAction = Ui::OperatorActionCount();
 }
 
 void TDMTicketsRetail::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)

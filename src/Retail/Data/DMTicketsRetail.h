@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "Platform/Sys/Program/WindowMessages.h"
@@ -401,9 +400,6 @@ private:
     // a line held past the lock wait store nothing: a posted line is open again with what was
     // typed (a deleted one is back), the lock wait is told once, and Data::AbortError is raised.
     void storeLinesBeside(bool deleting);
-    // The changes of the sale or its lines the database refused at an earlier action of the
-    // operator wait as typed: they are sent again.
-    void storeRefusedChangesAgain();
     // The line as its post took it (new or changed, its values), to open again when it was not
     // stored.
     struct TTypedLine {
@@ -459,9 +455,6 @@ private:
     bool FInboundPostedEdit = false;
     // The sale is on its way to the database beside the window: its save tells a lock wait.
     bool FStoringBeside = false;
-    // The operator's action a store was refused at (Ui::OperatorActionCount): the same action
-    // does not send the refused change again, to be refused and told twice.
-    std::optional<quint64> FRefusedAtAction;
     // A read of the sales (of the lines) beside the window was refused and told; the next
     // refusals of the same list are not, until one of its reads goes through.
     bool FSalesReadRefusalTold = false;

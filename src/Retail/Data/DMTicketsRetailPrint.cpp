@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Ui/Core/OperatorActions.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Mail/Data/DMEmailSettings.h"
@@ -310,16 +309,6 @@ void TDMTicketsRetail::ActionNewExecute()
     QueryTicketItem->post();
 }
 
-void TDMTicketsRetail::storeRefusedChangesAgain()
-{
-    if (!DMDatabase || FRefusedAtAction == Ui::OperatorActionCount())
-        return;
-    if (QueryTicketInbound->isActive() && QueryTicketInbound->updatesPending())
-        storeHeaderBeside(*QueryTicketInbound, false, !DMDatabase->IsEventAlerterActive());
-    if (QueryTicketItem->isActive())
-        storeLinesBeside(false);
-}
-
 void TDMTicketsRetail::ActionSaveExecute()
 {
     const bool header = QueryTicketInbound->isActive() && QueryTicketInbound->isEditing();
@@ -327,11 +316,8 @@ void TDMTicketsRetail::ActionSaveExecute()
         const QScopedValueRollback waiting(FLinesWaitForHeader, header);
         QueryTicketItem->post();
     }
-    if (!header) {
-        // Save again after a refusal (the right given back, the row freed) stores what waits.
-        storeRefusedChangesAgain();
+    if (!header)
         return;
-    }
     {
         const QScopedValueRollback waiting(FLinesWaitForHeader, true);
         try {

@@ -23,7 +23,6 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -199,18 +198,6 @@ QObject *TFrameTicketRetail::orderModule() const
     return FDMTicketsRetail && FDMTicketsRetail->DMTruck ? FDMTicketsRetail->DMTruck->GetDMOrder() : nullptr;
 }
 
-bool TFrameTicketRetail::StoreTheSaleBeforeLeaving()
-{
-    Ui::HandTypedValuesToTheirRows(this);
-    // A refusal is told as the store meets it (or raises, and the caller tells it); either way
-    // the change is still waiting, and the screen stays with the sale as typed.
-    saveTicket();
-    for (const Data::Dataset *rows : {headers(), lines()})
-        if (rows && rows->isActive() && (rows->isEditing() || rows->updatesPending()))
-            return false;
-    return true;
-}
-
 void RegisterRetailTicketScreen()
 {
     TTileScreen screen;
@@ -218,10 +205,6 @@ void RegisterRetailTicketScreen()
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         if (auto *retail = qobject_cast<TFrameTicketRetail *>(page))
             retail->TimerOpenScale->start();
-    };
-    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
-        auto *retail = qobject_cast<TFrameTicketRetail *>(page);
-        return !retail || retail->StoreTheSaleBeforeLeaving();
     };
     TileScreens::Register(QStringLiteral("TFrameTicketRetail"), std::move(screen));
 }

@@ -81,10 +81,6 @@ public:
     ~TFrameTicketRetail() override;
     void AfterConstruction() override;
     void BeforeDestruction() override;
-    // Leaving the screen keeps the sale: what was typed into it is stored while the screen
-    // still shows, so that a store the database refuses is told there and the screen stays with
-    // the sale as typed. True when the screen may go.
-    bool StoreTheSaleBeforeLeaving();
 
     void UpdateScaleWeight(int weight);
     // The unit the figures beside the gauge show (this computer's ticket unit) against the
