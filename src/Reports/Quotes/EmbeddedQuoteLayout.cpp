@@ -69,6 +69,6 @@ void LoadEmbeddedQuoteLayout(Report::ReportEngine *report)
     QFile file(QStringLiteral(":/reports/EmbeddedQuote.fr3"));
     file.open(QIODevice::ReadOnly);
     report->loadFromData(file.readAll());
-    if (!report->findChild<QuoteScript *>(QStringLiteral("QuoteScript"), Qt::FindDirectChildrenOnly))
+    if (!report->findChild<QObject *>(QStringLiteral("QuoteScript"), Qt::FindDirectChildrenOnly))
         new QuoteScript(report);
 }

@@ -170,6 +170,6 @@ void LoadEmbeddedRetailTicketLayout(Report::ReportEngine *report)
     QFile file(QStringLiteral(":/reports/EmbeddedRetailTicket.fr3"));
     file.open(QIODevice::ReadOnly);
     report->loadFromData(file.readAll());
-    if (!report->findChild<RetailTicketScript *>(QStringLiteral("RetailTicketScript"), Qt::FindDirectChildrenOnly))
+    if (!report->findChild<QObject *>(QStringLiteral("RetailTicketScript"), Qt::FindDirectChildrenOnly))
         new RetailTicketScript(report);
 }
