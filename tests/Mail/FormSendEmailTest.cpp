@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -363,13 +364,21 @@ TEST_F(FormSendEmailTest, MailedTotalsCarryTheTableAndItsTotalsInBothParts)
     table.footer = QStringList{"", "2", "23.50"};
     const QString page = files.filePath("totals.html");
     Ui::WriteGridHtml(table, page, "Daily Totals");
-    ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) {
+        // The site's sender shows as the mail opens, as it goes with the mail.
+        EXPECT_EQ(dialog.cxTextEditFrom->text(), "scale@north.example");
+        dialog.cxMRUEditTo->setEditText("office@acme.example");
+    });
     SendHtmlFileAsEmail(page, QString(), nullptr);
     ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_TRUE(sink.messages().front().contains("From: scale@north.example")) << sink.messages().front().toStdString();
     const QString plain = QString::fromUtf8(mailPart(sink.messages().front(), "text/plain"));
-    EXPECT_TRUE(plain.startsWith("Customer     Loads  Net")) << plain.toStdString();
-    for (const char *line : {"Customer     Loads  Net", "Acme & Sons  1      11.25", "Bolt         1      12.25", "2      23.50"})
-        EXPECT_TRUE(plain.contains(QLatin1String(line))) << line << "\n" << plain.toStdString();
+    // The figures set right under their captions, the totals under the figures they add up.
+    const QStringList lines = plain.split(QRegularExpression(QStringLiteral("\r?\n"))).filter(QRegularExpression(QStringLiteral("\\S")));
+    EXPECT_EQ(lines.join('\n').toStdString(), "Customer     Loads    Net\n"
+                                              "Acme & Sons      1  11.25\n"
+                                              "Bolt             1  12.25\n"
+                                              "                 2  23.50");
     const QByteArray html = mailPart(sink.messages().front(), "text/html");
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>")) << html.toStdString();
     EXPECT_FALSE(html.contains("This email includes HTML content.")) << html.toStdString();

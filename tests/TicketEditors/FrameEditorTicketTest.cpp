@@ -22,6 +22,7 @@
 #include "Platform/Ui/Grid/GridExporter.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "support/Data/PdfWords.h"
 #include "support/Display/WindowFit.h"
 #include "support/Operator/Dialogs.h"
 
@@ -322,6 +323,16 @@ TEST_P(TicketEditor, AGridExportedToPdfNamesItsTicketsOnEveryPageAndReadsWhole)
         EXPECT_TRUE(everyPage.contains(QLatin1String(value))) << value;
     EXPECT_FALSE(everyPage.contains(QChar(0x2026))) << "nothing cut short: " << everyPage.toStdString();
     EXPECT_FALSE(everyPage.contains(QStringLiteral("True")) || everyPage.contains(QStringLiteral("False"))) << everyPage.toStdString();
+
+    // Copied out of the file as the pages draw it, each caption and value stands apart from the
+    // cells beside it: a number set right does not run into the text of the next column.
+    const QString drawn = PdfTextAsDrawn(path);
+    for (const QString &caption : table.headers)
+        EXPECT_TRUE(ReadsAsWords(drawn, caption)) << caption.toStdString() << " in:\n" << drawn.toStdString();
+    for (const QStringList &row : table.rows)
+        for (const QString &value : row)
+            if (!value.trimmed().isEmpty())
+                EXPECT_TRUE(ReadsAsWords(drawn, value)) << value.toStdString() << " in:\n" << drawn.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -38,22 +38,31 @@ QString unescaped(QString text)
 }
 
 // The page's tables as lines of text, each column as wide as its widest cell: the plain-text
-// part a reader without HTML sees.
+// part a reader without HTML sees. A column of figures (its cells of the class "n") is set right,
+// its caption too, and a line's empty cells keep their room, so that the totals stand under the
+// figures they add up rather than under the first column.
 QStringList tableLinesOf(const QString &page)
 {
     static const QRegularExpression rowPattern(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression cellPattern(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
+    static const QRegularExpression cellPattern(QStringLiteral("<t[hd]([^>]*)>(.*?)</t[hd]>"),
                                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression figureClass(QStringLiteral("class\\s*=\\s*\"n\""), QRegularExpression::CaseInsensitiveOption);
     QList<QStringList> rows;
     QList<qsizetype> widths;
+    QList<bool> figures;
     for (const QRegularExpressionMatch &row : rowPattern.globalMatch(page)) {
         QStringList cells;
         for (const QRegularExpressionMatch &cell : cellPattern.globalMatch(row.captured(1))) {
-            cells << unescaped(cell.captured(1));
-            if (widths.size() < cells.size())
+            cells << unescaped(cell.captured(2));
+            if (widths.size() < cells.size()) {
                 widths << 0;
-            widths[cells.size() - 1] = std::max(widths[cells.size() - 1], cells.last().size());
+                figures << false;
+            }
+            const qsizetype c = cells.size() - 1;
+            widths[c] = std::max(widths[c], cells.last().size());
+            if (figureClass.match(cell.captured(1)).hasMatch())
+                figures[c] = true;
         }
         rows << cells;
     }
@@ -61,8 +70,10 @@ QStringList tableLinesOf(const QString &page)
     for (const QStringList &cells : rows) {
         QString line;
         for (qsizetype c = 0; c < cells.size(); ++c)
-            line += (c > 0 ? QStringLiteral("  ") : QString()) + cells[c].leftJustified(widths[c]);
-        lines << line.trimmed();
+            line += (c > 0 ? QStringLiteral("  ") : QString()) + (figures[c] ? cells[c].rightJustified(widths[c]) : cells[c].leftJustified(widths[c]));
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines << line;
     }
     return lines;
 }
@@ -80,7 +91,6 @@ void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, co
     mail.AddAttachments(files);
     mail.AddHtmlFiles(files);
     std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
-    dialog->cxTextEditFrom->setText(mail.IdMessage1FromAddress);
     dialog->cxTextEditSubject->setText(subject.isEmpty() ? QFileInfo(htmlFileName).completeBaseName() : subject);
     dialog->ShowHtmlContent(htmlFileName);
     // The note says what the mail is while the memo is empty; it is not the site's words, so the

@@ -16,6 +16,7 @@
 #include "Platform/Ui/Grid/GridExporter.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Data/PdfWords.h"
 
 namespace {
 
@@ -211,6 +212,13 @@ TEST_P(EditorImportExportTest, AGridExportedToPdfPrintsEveryCaptionAndValueWhole
         EXPECT_TRUE(text.contains(QLatin1String(value))) << value;
     EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing cut short: " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("True")) || text.contains(QStringLiteral("False"))) << text.toStdString();
+    // Copied out as the pages draw it, each caption and value stands apart from its neighbours.
+    const QString drawn = PdfTextAsDrawn(path);
+    for (const QString &caption : table.headers)
+        EXPECT_TRUE(ReadsAsWords(drawn, caption)) << caption.toStdString() << " in:\n" << drawn.toStdString();
+    for (const QString &value : table.rows.first())
+        if (!value.trimmed().isEmpty())
+            EXPECT_TRUE(ReadsAsWords(drawn, value)) << value.toStdString() << " in:\n" << drawn.toStdString();
     QString size;
     const int pages = pdfPages(path, &size);
     EXPECT_GE(pages, 1);

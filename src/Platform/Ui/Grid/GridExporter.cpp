@@ -106,7 +106,7 @@ void WriteGridHtml(const GridExportTable &table, const QString &fileName, const 
 {
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
                                   "<style>table{border-collapse:collapse;font-family:sans-serif;font-size:10pt}"
-                                  "th,td{border:1px solid #999;padding:2px 6px}th{background:#e8e8e8}td.n{text-align:right}</style>\n"
+                                  "th,td{border:1px solid #999;padding:2px 6px}th{background:#e8e8e8}td.n,th.n{text-align:right}</style>\n"
                                   "</head>\n<body>\n<table>\n<tr>")
                        .arg(title.toHtmlEscaped());
     for (const QString &caption : table.headers)

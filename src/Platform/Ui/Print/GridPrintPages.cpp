@@ -70,12 +70,20 @@ TitleBands titleBandsOf(const QPagedPaintDevice *device, const QRect &page, int 
     return bands;
 }
 
+// The room each side of a cell's text, from the font, so that neighbouring cells stand a letter
+// apart at any resolution (a number set right is not read as one word with the text beside it).
+int cellPaddingOf(const QFontMetrics &metrics)
+{
+    return std::max(2, (metrics.averageCharWidth() + 1) / 2);
+}
+
 // Each column's room for its widest text (the first 500 rows), the caption bold.
 QList<int> naturalWidthsOf(const GridExportTable &table, const QFont &font, QPaintDevice *device)
 {
     QFont bold = font;
     bold.setBold(true);
     const QFontMetrics metrics(font, device);
+    const int padding = cellPaddingOf(metrics);
     const QFontMetrics boldMetrics(bold, device);
     QList<int> widths;
     for (int c = 0; c < table.headers.size(); ++c) {
@@ -83,7 +91,7 @@ QList<int> naturalWidthsOf(const GridExportTable &table, const QFont &font, QPai
         for (int r = 0; r < std::min<qsizetype>(table.rows.size(), 500); ++r)
             width = std::max(width, metrics.horizontalAdvance(table.rows[r].value(c)));
         width = std::max(width, metrics.horizontalAdvance(table.footer.value(c)));
-        widths << width + 8;
+        widths << width + 2 * padding + 4; // a few dots more: the page's share of a width is cut to whole dots
     }
     return widths;
 }
@@ -137,6 +145,7 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     const QFontMetrics metrics(font, device);
     const QRect page = painter.viewport();
     const int line = metrics.height() + 4;
+    const int padding = cellPaddingOf(metrics);
     const TitleBands bands = titleBandsOf(device, page, 2 * line, settings.headerDistance, settings.footerDistance);
     const int headerHeight = bands.header.bottom() + 1;
     const int bodyTop = headerHeight + line; // the page header, then the column captions
@@ -163,7 +172,8 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
         for (int c : columns) {
             const int w = int(widths[c] * scale);
             const Qt::Alignment align = table.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
-            painter.drawText(QRect(x + 2, y, w - 4, line), align | Qt::AlignVCenter, m.elidedText(texts.value(c), Qt::ElideRight, w - 4));
+            const QRect cell(x + padding, y, w - 2 * padding, line);
+            painter.drawText(cell, align | Qt::AlignVCenter, m.elidedText(texts.value(c), Qt::ElideRight, cell.width()));
             x += w;
         }
     };
