@@ -38,6 +38,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
+#include "SiteCameras.h"
 #include "support/Display/WindowFit.h"
 #include "support/Fakes/CameraSimulator.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -232,27 +233,6 @@ protected:
                 << "the camera search did not answer";
         settle();
     }
-    // Defines a camera of the stream's address on this computer, enabled and taking pictures at
-    // both weighings, as a site defines the camera at its scale.
-    void defineCamera(const QString &url, const QString &name = QStringLiteral("Gate")) const
-    {
-        {
-            TDMRVMedia makesTheTable;
-        }
-        {
-            QSqlDatabase cameras = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fit-cameras"));
-            cameras.setDatabaseName(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("ip-camera-settings.sqlite")));
-            ASSERT_TRUE(cameras.open());
-            QSqlQuery add(cameras);
-            add.prepare(QStringLiteral("INSERT INTO ip_camera_general (name, device_type, url, enabled, capture_operation, description) "
-                                       "VALUES (?, 5, ?, 1, 3, ?)"));
-            add.addBindValue(name);
-            add.addBindValue(url);
-            add.addBindValue(name);
-            ASSERT_TRUE(add.exec()) << add.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fit-cameras"));
-    }
     // Signs in the signature window as a driver does, one stroke of the mouse across its surface,
     // looks at the window signed and closes it with its OK; the faults seen, with one where the
     // window has no surface or its OK stays off after the signing.
@@ -317,32 +297,6 @@ protected:
         }
         answers->setClosesOtherDialogs(true);
     }
-    // Cameras of the simulator, each on one of its own, defined as a site defines those at its
-    // scale: "Gate", "Yard" and "Exit", up to the count.
-    void defineCameras(std::vector<std::unique_ptr<CameraSimulator>> &simulators, size_t count) const
-    {
-        static const QStringList names{QStringLiteral("Gate"), QStringLiteral("Yard"), QStringLiteral("Exit")};
-        while (simulators.size() < count) {
-            simulators.push_back(std::make_unique<CameraSimulator>(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--no-label")}));
-            ASSERT_TRUE(simulators.back()->running());
-            ASSERT_NO_FATAL_FAILURE(defineCamera(simulators.back()->httpUrl(), names.at(qsizetype(simulators.size() - 1))));
-        }
-    }
-    // The faults of camera views that are not live with their switch on, once their cameras have
-    // had the time to answer.
-    static QStringList viewsNotLive(const TFrameIPCamera *frame, size_t count, const QString &place)
-    {
-        if (frame->Views.size() != count)
-            return {place + QStringLiteral(": %1 camera views of %2 cameras").arg(frame->Views.size()).arg(count)};
-        QStringList faults;
-        for (const auto &view : frame->Views) {
-            if (!view->OnOffSwitch || !view->OnOffSwitch->isChecked())
-                faults << place + QStringLiteral(": the switch of %1 is off").arg(view->Camera->objectName());
-            else if (!QTest::qWaitFor([&view] { return view->HasCurrentPicture(); }, 20000))
-                faults << place + QStringLiteral(": %1 shows no picture, it says \"%2\"").arg(view->Camera->objectName(), view->View->idleText());
-        }
-        return faults;
-    }
     // The Camera page with two and then three cameras of the simulator defined, as the site opens
     // it to check them: every view live with its switch on as the page opens, and looked at with
     // them. The places are named with the words given.
@@ -350,7 +304,7 @@ protected:
     {
         std::vector<std::unique_ptr<CameraSimulator>> simulators;
         for (const size_t count : {size_t(2), size_t(3)}) {
-            ASSERT_NO_FATAL_FAILURE(defineCameras(simulators, count));
+            ASSERT_NO_FATAL_FAILURE(SiteCameras::DefineOnSimulators(simulators, count));
             // Another page first: the Camera page is made again as it is chosen.
             if (auto *settings = form->findChild<TFrameSettings *>())
                 if (Ui::NavBarItem *other = settingsPageItem(settings, QStringLiteral("Scale")))
@@ -358,7 +312,7 @@ protected:
             auto *page = openSettingsPage<TFrameSettingsRVMedia>(QStringLiteral("Camera"));
             ASSERT_NE(page, nullptr);
             const QString place = QStringLiteral("Settings / Camera with %1 live cameras").arg(count) + words;
-            faults << viewsNotLive(page->CameraFrame(), count, place);
+            faults << SiteCameras::NotLive(page->CameraFrame(), count, place);
             settle();
             faults << lookAtEachTab(place, form->findChild<TFrameSettings *>());
         }

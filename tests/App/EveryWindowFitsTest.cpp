@@ -301,7 +301,7 @@ TEST_P(EveryWindowFits, TheWeighingScreensWindowsAndDialogs)
     if (ranOnAScreenOfItsSize())
         return;
     std::vector<std::unique_ptr<CameraSimulator>> simulators;
-    ASSERT_NO_FATAL_FAILURE(defineCameras(simulators, 3));
+    ASSERT_NO_FATAL_FAILURE(SiteCameras::DefineOnSimulators(simulators, 3));
     {
         TWeighOutSettings settings;
         settings.IPCameraCaptureEnabled = true;
@@ -317,7 +317,7 @@ TEST_P(EveryWindowFits, TheWeighingScreensWindowsAndDialogs)
     ASSERT_TRUE(cameras && QTest::qWaitForWindowExposed(cameras, 5000)) << "the screen opened no Cameras window";
     // Its three cameras' views live with their switches on, each whole in the window with its
     // caption, Capture button and switch.
-    QStringList faults = viewsNotLive(cameras->CameraFrame, 3, QStringLiteral("The Cameras window"));
+    QStringList faults = SiteCameras::NotLive(cameras->CameraFrame, 3, QStringLiteral("The Cameras window"));
     settle();
     faults << look(QStringLiteral("Print Tickets with the Cameras window of three cameras"));
     // What the window shows of the part, the widgets holding it up to the window clipping it.
