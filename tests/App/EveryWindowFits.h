@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "App/FormMain.h"
@@ -27,6 +29,8 @@
 #include "Cameras/Screens/FrameSettingsCamera.h"
 #include "Cameras/Screens/FrameSettingsRVMedia.h"
 #include "Cameras/Screens/VdRVCameraView.h"
+#include "Platform/Video/Camera.h"
+#include "Platform/Video/CameraView.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
 #include "Media/Screens/SignaturePad/FrameSettingsSignaturePad.h"
 #include "Media/Screens/SignaturePad/SignatureWidgetPad.h"
@@ -34,6 +38,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
+#include "SiteCameras.h"
 #include "support/Display/WindowFit.h"
 #include "support/Fakes/CameraSimulator.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -228,25 +233,6 @@ protected:
                 << "the camera search did not answer";
         settle();
     }
-    // Defines a camera of the stream's address on this computer, enabled and taking pictures at
-    // both weighings, as a site defines the camera at its scale.
-    void defineCamera(const QString &url) const
-    {
-        {
-            TDMRVMedia makesTheTable;
-        }
-        {
-            QSqlDatabase cameras = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fit-cameras"));
-            cameras.setDatabaseName(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("ip-camera-settings.sqlite")));
-            ASSERT_TRUE(cameras.open());
-            QSqlQuery add(cameras);
-            add.prepare(QStringLiteral("INSERT INTO ip_camera_general (name, device_type, url, enabled, capture_operation, description) "
-                                       "VALUES ('Gate', 5, ?, 1, 3, 'Gate')"));
-            add.addBindValue(url);
-            ASSERT_TRUE(add.exec()) << add.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fit-cameras"));
-    }
     // Signs in the signature window as a driver does, one stroke of the mouse across its surface,
     // looks at the window signed and closes it with its OK; the faults seen, with one where the
     // window has no surface or its OK stays off after the signing.
@@ -311,27 +297,25 @@ protected:
         }
         answers->setClosesOtherDialogs(true);
     }
-    // The Camera page with a camera of the simulator defined: its view, which starts off, switched
-    // on with its switch as the site does (scrolled to where it stands) and looked at once it shows
-    // the camera's pictures. The places are named with the words given.
+    // The Camera page with two and then three cameras of the simulator defined, as the site opens
+    // it to check them: every view live with its switch on as the page opens, and looked at with
+    // them. The places are named with the words given.
     void lookAtTheCameraPageLive(const QString &words, QStringList &faults)
     {
-        CameraSimulator camera(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--no-label")});
-        ASSERT_TRUE(camera.running());
-        ASSERT_NO_FATAL_FAILURE(defineCamera(camera.httpUrl()));
-        auto *page = openSettingsPage<TFrameSettingsRVMedia>(QStringLiteral("Camera"));
-        ASSERT_NE(page, nullptr);
-        ASSERT_EQ(page->CameraFrame()->Views.size(), 1u) << "the page shows no view of the camera defined";
-        TVdRVCameraView *view = page->CameraFrame()->Views[0].get();
-        ASSERT_TRUE(view->OnOffSwitch && view->OnOffSwitch->isVisible()) << "the camera's view has no switch";
-        for (QWidget *above = view->OnOffSwitch->parentWidget(); above; above = above->parentWidget())
-            if (auto *scrolled = qobject_cast<QScrollArea *>(above))
-                scrolled->ensureWidgetVisible(view->OnOffSwitch);
-        settle();
-        QTest::mouseClick(view->OnOffSwitch, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([view] { return view->HasCurrentPicture(); }, 20000)) << "the view shows no picture of the camera switched on";
-        settle();
-        faults << lookAtEachTab(QStringLiteral("Settings / Camera with a live camera") + words, form->findChild<TFrameSettings *>());
+        std::vector<std::unique_ptr<CameraSimulator>> simulators;
+        for (const size_t count : {size_t(2), size_t(3)}) {
+            ASSERT_NO_FATAL_FAILURE(SiteCameras::DefineOnSimulators(simulators, count));
+            // Another page first: the Camera page is made again as it is chosen.
+            if (auto *settings = form->findChild<TFrameSettings *>())
+                if (Ui::NavBarItem *other = settingsPageItem(settings, QStringLiteral("Scale")))
+                    other->click();
+            auto *page = openSettingsPage<TFrameSettingsRVMedia>(QStringLiteral("Camera"));
+            ASSERT_NE(page, nullptr);
+            const QString place = QStringLiteral("Settings / Camera with %1 live cameras").arg(count) + words;
+            faults << SiteCameras::NotLive(page->CameraFrame(), count, place);
+            settle();
+            faults << lookAtEachTab(place, form->findChild<TFrameSettings *>());
+        }
     }
     // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
     // then closes it. Fails when none opens, and when it does not stand over the main window it

@@ -300,9 +300,8 @@ TEST_P(EveryWindowFits, TheWeighingScreensWindowsAndDialogs)
 {
     if (ranOnAScreenOfItsSize())
         return;
-    CameraSimulator camera(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--no-label")});
-    ASSERT_TRUE(camera.running());
-    ASSERT_NO_FATAL_FAILURE(defineCamera(camera.httpUrl()));
+    std::vector<std::unique_ptr<CameraSimulator>> simulators;
+    ASSERT_NO_FATAL_FAILURE(SiteCameras::DefineOnSimulators(simulators, 3));
     {
         TWeighOutSettings settings;
         settings.IPCameraCaptureEnabled = true;
@@ -316,13 +315,31 @@ TEST_P(EveryWindowFits, TheWeighingScreensWindowsAndDialogs)
     ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->ScaleModule() != nullptr; }, 10000));
     auto *cameras = form->findChild<TFormIPCamera *>();
     ASSERT_TRUE(cameras && QTest::qWaitForWindowExposed(cameras, 5000)) << "the screen opened no Cameras window";
-    // Its camera's view with its switch and Capture button, once the camera answers.
-    EXPECT_TRUE(QTest::qWaitFor([cameras] {
-        return cameras->CameraFrame->Views.size() == 1 && cameras->CameraFrame->Views[0]->CaptureButton
-               && cameras->CameraFrame->Views[0]->CaptureButton->isEnabled();
-    }, 20000)) << "the Cameras window shows " << cameras->CameraFrame->Views.size() << " cameras, none live";
+    // Its three cameras' views live with their switches on, each whole in the window with its
+    // caption, Capture button and switch.
+    QStringList faults = SiteCameras::NotLive(cameras->CameraFrame, 3, QStringLiteral("The Cameras window"));
     settle();
-    QStringList faults = look(QStringLiteral("Print Tickets with the Cameras window"));
+    faults << look(QStringLiteral("Print Tickets with the Cameras window of three cameras"));
+    // What the window shows of the part, the widgets holding it up to the window clipping it.
+    const auto wholeIn = [](const QWidget *window, const QWidget *part) {
+        const QRect whole(part->mapTo(window, QPoint(0, 0)), part->size());
+        QRect shown = whole & window->rect();
+        for (const QWidget *above = part->parentWidget(); above && above != window; above = above->parentWidget())
+            shown &= QRect(above->mapTo(window, QPoint(0, 0)), above->size());
+        return part->isVisible() && shown == whole;
+    };
+    for (const auto &view : cameras->CameraFrame->Views)
+        for (const QWidget *part : {static_cast<QWidget *>(view->View.data()), static_cast<QWidget *>(view->CaptureButton.data()),
+                                    static_cast<QWidget *>(view->OnOffSwitch.data())})
+            if (!part)
+                faults << QStringLiteral("The Cameras window: a part of %1's view is gone").arg(view->Camera->objectName());
+            else if (!wholeIn(cameras, part))
+                faults << QStringLiteral("The Cameras window: %1 of %2 not wholly in view unscrolled, at %3,%4 in a window of %5 x %6")
+                              .arg(QLatin1String(part->metaObject()->className()), view->Camera->objectName())
+                              .arg(part->mapTo(cameras, QPoint(0, 0)).x())
+                              .arg(part->mapTo(cameras, QPoint(0, 0)).y())
+                              .arg(cameras->width())
+                              .arg(cameras->height());
     const QRect screenArea(QPoint(0, 0), GetParam());
     if (!screenArea.contains(cameras->frameGeometry()))
         faults << QStringLiteral("the Cameras window stands off the screen: %1,%2 %3x%4")

@@ -31,6 +31,7 @@
 #include "Platform/Ui/Navigation/StatusBar.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
+#include "SiteCameras.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -216,19 +217,54 @@ TEST_F(OwnWindowsStayOnScreen, AtTheirPlaceOnlyWhileItIsOnTheScreenAndAboveTheMa
     }
 }
 
-// The Cameras window beside the weighing screen after the Map, a modal window of its own, opened
-// and closed, and after the operator clicks the main window: stacked above the main window still
-// (it fell below the maximised main window, and nothing brought it back).
-TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAfterTheMap)
+// The Cameras window beside the weighing screen of a site with two cameras at its scale: live
+// with its switches on as it opens; after the Map, a modal window of its own, opened and closed,
+// and a click on the main window: stacked above the main window still (it fell below the
+// maximised main window, and nothing brought it back) and live; after a panel came to take the
+// screen's foot: whole on what is left and live; after a restart of the program: on the screen,
+// above the main window and live.
+TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAndLiveAfterTheMapAPanelAndARestart)
 {
     if (ScreenSize() != SmallScreen) {
         const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
         EXPECT_TRUE(run.passed) << run.output.toStdString();
         return;
     }
-    std::unique_ptr<TFormIPCamera> cameras(new TFormIPCamera(form));
-    cameras->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(cameras.get(), 10000));
+    std::vector<std::unique_ptr<CameraSimulator>> simulators;
+    ASSERT_NO_FATAL_FAILURE(SiteCameras::DefineOnSimulators(simulators, 2));
+    {
+        TWeighOutSettings settings;
+        settings.IPCameraCaptureEnabled = true;
+        settings.Save();
+    }
+    // The weighing screen opened from its tile, and its Cameras window once framed and placed.
+    const auto openTheCamerasWindow = [this]() -> TFormIPCamera * {
+        form->dxTileControl1ItemTicket->click();
+        settle();
+        auto *screen = qobject_cast<TFrameTicket *>(form->dxTileControl1ItemTicket->detail());
+        if (!screen || !QTest::qWaitFor([&] { return screen->IPCameraForm && screen->IPCameraForm->isVisible(); }, 10000))
+            return nullptr;
+        TFormIPCamera *cameras = screen->IPCameraForm;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(cameras, 10000));
+        QTest::qWaitFor([cameras] { return FrameOnScreen(cameras) != QRect(cameras->mapToGlobal(QPoint(0, 0)), cameras->size()); }, 5000);
+        settle();
+        return cameras;
+    };
+    const auto faultsOf = [this](TFormIPCamera *cameras, const QRect &area, const QString &when) {
+        QStringList faults = SiteCameras::NotLive(cameras->CameraFrame, 2, when);
+        if (!cameras->isVisible())
+            faults << when + QStringLiteral(": hidden");
+        if (!QTest::qWaitFor([&] { return area.contains(FrameOnScreen(cameras)); }, 5000))
+            faults << when + QStringLiteral(": not whole on the screen, at ") + QString::fromStdString(where(cameras));
+        if (!QTest::qWaitFor([&] { return StackedAbove(cameras, form); }, 5000))
+            faults << when + QStringLiteral(": stacked below the main window");
+        shoot(QStringLiteral("Cameras ") + when);
+        return faults;
+    };
+    TFormIPCamera *cameras = openTheCamerasWindow();
+    ASSERT_TRUE(cameras) << "the weighing screen opened no Cameras window";
+    QStringList faults = faultsOf(cameras, workArea(), QStringLiteral("as it opens"));
+
     {
         std::unique_ptr<TFormMap> map(Ui::Create<TFormMap>(nullptr));
         QTimer closes;
@@ -241,15 +277,32 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAfterTheMa
     }
     settle();
     // The operator clicks the main window's free space, through the X server.
-    const QPoint free = form->mapToGlobal(QPoint(form->width() / 2, form->height() - 40));
+    const QPoint free = form->dxStatusBar1->mapToGlobal(form->dxStatusBar1->rect().center());
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(free.x()), QString::number(free.y()),
                                                             QStringLiteral("click"), QStringLiteral("1")}), 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000));
-    const auto stackedAbove = [&] { return StackedAbove(cameras.get(), form); };
-    EXPECT_TRUE(QTest::qWaitFor(stackedAbove, 5000)) << "the Cameras window is stacked below the main window";
-    EXPECT_TRUE(cameras->isVisible());
-    EXPECT_TRUE(wholeOn(workArea(), cameras.get())) << where(cameras.get());
-    shoot(QStringLiteral("Cameras after the Map and a click on the main window"));
+    faults << faultsOf(cameras, workArea(), QStringLiteral("after the Map and a click on the main window"));
+
+    const QRect work = workArea();
+    const QRect smaller(0, 0, work.width(), work.height() - 200);
+    ASSERT_TRUE(announceWorkArea(smaller));
+    faults << faultsOf(cameras, smaller, QStringLiteral("after a panel took the screen's foot"));
+    ASSERT_TRUE(announceWorkArea(work));
+    settle();
+
+    // The program ends (the operator goes home and exits) and starts again.
+    form->ActionHome->trigger();
+    settle();
+    stopProgram();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    QTest::qWaitFor([this] { return form->frameGeometry().size() == SmallScreen; }, 5000);
+    settle();
+    cameras = openTheCamerasWindow();
+    ASSERT_TRUE(cameras) << "after the restart the weighing screen opened no Cameras window";
+    faults << faultsOf(cameras, workArea(), QStringLiteral("after a restart"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    form->ActionHome->trigger();
+    settle();
 }
 
 // The weighing screen's keys from its Cameras window, on the real main window: Ctrl+Alt+B typed

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include "Cameras/Screens/FrameSettingsRVMedia.h"
 #include "Cameras/Screens/VdRVCameraView.h"
 #include "Platform/Video/Camera.h"
+#include "Platform/Video/CameraView.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -233,4 +237,85 @@ TEST_F(CameraSettingsPageTest, TypingOnAClickedCellStartsItsEditorWithTheKeyType
                   cell.typed.toStdString())
             << cell.field;
     }
+}
+
+namespace {
+
+// Whether the view of that camera on the page says the words while it shows no picture (empty:
+// it shows the camera's pictures).
+bool Says(const TVdRVCameraView &view, const QString &words)
+{
+    return WaitFor([&] { return view.View->idleText() == words && (!words.isEmpty() || view.HasCurrentPicture()); }, 20000);
+}
+
+} // namespace
+
+// The page as a site opens it to check its cameras: each enabled camera that answers live with
+// its switch on, without a click; the others say why they show nothing, in the site's words.
+// Enabled ticked in the grid starts that camera, and a switch clicked off says so.
+TEST_F(CameraSettingsPageTest, OpensWithTheEnabledCamerasLiveAndTheOthersSayingWhy)
+{
+    addHttpCamera(QStringLiteral("Gate"), 3, QStringLiteral("#c02020"));
+    addHttpCamera(QStringLiteral("Yard"), 3, QStringLiteral("#2020c0"), {{QStringLiteral("enabled"), 0}});
+    // Nothing listens on the discard port of this computer.
+    addCamera(QStringLiteral("Exit"), {{QStringLiteral("device_type"), 5}, {QStringLiteral("url"), QStringLiteral("http://127.0.0.1:9/video")},
+                                       {QStringLiteral("enabled"), 1}});
+    openPage();
+    ASSERT_EQ(page()->CameraFrame()->Views.size(), 3u);
+    const auto viewOf = [this](const QString &name) -> TVdRVCameraView & {
+        for (const auto &cameraView : page()->CameraFrame()->Views)
+            if (cameraView->Camera->objectName() == name)
+                return *cameraView;
+        throw std::runtime_error("no view of " + name.toStdString());
+    };
+    const struct {
+        const char *camera;
+        bool switchedOn;
+        QString says;
+    } opened[] = {
+        {"Gate", true, QString()},
+        {"Yard", false, QStringLiteral("Camera disabled")},
+        {"Exit", true, QStringLiteral("No picture: the camera does not answer")},
+    };
+    for (const auto &row : opened) {
+        SCOPED_TRACE(row.camera);
+        TVdRVCameraView &cameraView = viewOf(QLatin1String(row.camera));
+        EXPECT_EQ(cameraView.OnOffSwitch->isChecked(), row.switchedOn);
+        EXPECT_TRUE(Says(cameraView, row.says)) << "it says \"" << cameraView.View->idleText().toStdString() << "\"";
+    }
+
+    // Enabled ticked on Yard's row, as the site clicks its box: the views are made again and
+    // Yard's shows its camera.
+    Ui::GridColumn *enabled = view()->findColumnByFieldName(QStringLiteral("enabled"));
+    ASSERT_TRUE(enabled);
+    QTableView *table = view()->table();
+    int yardRow = -1;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        if (view()->displayText(row, view()->findColumnByFieldName(QStringLiteral("name"))) == QLatin1String("Yard"))
+            yardRow = row;
+    ASSERT_GE(yardRow, 0);
+    const QModelIndex box = table->model()->index(yardRow, int(view()->columns().indexOf(enabled)));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    table->scrollTo(box);
+    // Where the style draws the cell's box.
+    QStyleOptionViewItem cell;
+    cell.initFrom(table->viewport());
+    cell.rect = table->visualRect(box);
+    cell.features |= QStyleOptionViewItem::HasCheckIndicator;
+    cell.displayAlignment = Qt::Alignment(table->model()->data(box, Qt::TextAlignmentRole).toInt());
+    const QRect tick = table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, tick.center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([this] { return scalar(QStringLiteral("SELECT enabled FROM ip_camera_general WHERE name = 'Yard'")).toInt() == 1; }, 5000))
+        << "the click stored no Enabled";
+    EXPECT_TRUE(viewOf(QStringLiteral("Yard")).OnOffSwitch->isChecked());
+    EXPECT_TRUE(Says(viewOf(QStringLiteral("Yard")), QString())) << "it says \"" << viewOf(QStringLiteral("Yard")).View->idleText().toStdString() << "\"";
+
+    // The operator switches Gate off on its view.
+    TVdRVCameraView &gate = viewOf(QStringLiteral("Gate"));
+    ASSERT_TRUE(Says(gate, QString()));
+    QTest::mouseClick(gate.OnOffSwitch.data(), Qt::LeftButton);
+    EXPECT_FALSE(gate.Active);
+    EXPECT_TRUE(Says(gate, QStringLiteral("Camera off")));
 }

@@ -8,6 +8,9 @@
 #include "Cameras/Screens/VdRVCameraView.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Video/Camera.h"
+#include "Platform/Video/CameraView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/WaitFor.h"
 
@@ -42,6 +45,40 @@ TEST_F(CameraWindow, ShowsTheScalesCamerasSwitchedOnAndKeepsOnlyTheLastCapture)
     window.CaptureImages(2, 1, 2);
     ASSERT_EQ(window.Images.size(), 1) << "a capture replaces the pictures of the one before";
     EXPECT_EQ(QImage::fromData(window.Images.first(), "JPEG").size(), QSize(320, 240));
+}
+
+// With two and three cameras at the scale, in a window of the size it was left at: every view
+// with its caption, Capture button and switch stands whole in the window, none scrolled out of
+// sight, and each shows its camera.
+TEST_F(CameraWindow, GrowsToShowEveryCamerasViewWhole)
+{
+    const QStringList names{QStringLiteral("Gate"), QStringLiteral("Yard"), QStringLiteral("Exit")};
+    for (const int cameras : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << cameras << " cameras");
+        simulators.clear();
+        forgetCameraFile();
+        for (int i = 0; i < cameras; ++i)
+            addHttpCamera(names[i], 3, QStringLiteral("#808080"));
+        TFormIPCamera window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.SetScaleName(QString());
+        ASSERT_EQ(window.CameraFrame->Views.size(), size_t(cameras));
+        QCoreApplication::processEvents();
+        QWidget *viewport = window.CameraFrame->dxLayoutControl1->viewport();
+        for (const auto &view : window.CameraFrame->Views) {
+            SCOPED_TRACE(view->Camera->objectName().toStdString());
+            for (const QWidget *part : {static_cast<QWidget *>(view->View.data()), static_cast<QWidget *>(view->CaptureButton.data()),
+                                        static_cast<QWidget *>(view->OnOffSwitch.data())}) {
+                const QRect shown(part->mapTo(viewport, QPoint(0, 0)), part->size());
+                EXPECT_TRUE(part->isVisible() && viewport->rect().contains(shown))
+                    << part->metaObject()->className() << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+                    << " in a window's view of " << viewport->width() << "x" << viewport->height();
+            }
+            EXPECT_TRUE(WaitFor([&] { return view->HasCurrentPicture(); }, 20000)) << "it says " << view->View->idleText().toStdString();
+        }
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window.frameGeometry()));
+    }
 }
 
 TEST_F(CameraWindow, KeepsItsPlaceOnlyWhileThatPlaceIsOnTheScreen)

@@ -9,6 +9,7 @@
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 TFormIPCamera::TFormIPCamera(QWidget *owner)
@@ -54,6 +55,26 @@ void TFormIPCamera::SetScaleName(const QString &name)
     CameraFrame->SetScaleName(name);
     CameraFrame->ActionCamerasRefresh->trigger();
     CameraFrame->ActionCameraAllOnIfEnabled->trigger();
+    ShowEveryView();
+}
+
+void TFormIPCamera::ShowEveryView()
+{
+    Ui::LayoutControl *views = CameraFrame->dxLayoutControl1;
+    views->rebuildIfPending();
+    const QWidget *content = views->widget();
+    if (!content)
+        return;
+    // The views in one line, as wide as they ask; a larger size the site gave the window stays.
+    const int frame = 2 * views->frameWidth();
+    const QSize wanted = size().expandedTo(content->sizeHint() + QSize(frame, frame));
+    if (wanted == size())
+        return;
+    resize(wanted);
+    // Grown at its place it may reach past the screen's edge: no larger than the work area, and
+    // back in its corner where it no longer lies whole on the screen.
+    if (isVisible())
+        Placement->KeepOnScreen();
 }
 
 void TFormIPCamera::CaptureImages(int operation, int num, int den)

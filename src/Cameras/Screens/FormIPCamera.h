@@ -23,7 +23,7 @@ public:
     ~TFormIPCamera() override;
 
     // Shows the cameras of that scale (every camera for an empty name) and switches the enabled
-    // ones on, with the wait cursor meanwhile.
+    // ones on, with the wait cursor meanwhile; the window grows to show every view whole.
     Q_INVOKABLE void SetScaleName(const QString &name);
     // Captures through the frame and keeps copies of its pictures in Images (JPEG, view order).
     void CaptureImages(int operation, int num, int den);
@@ -35,6 +35,10 @@ public:
 
     // Keeps it whole on its owner's screen and above its owner's window.
     Ui::OwnWindowPlacement *Placement;
+
+private:
+    // Makes the window large enough for every camera's view in a line, within the work area.
+    void ShowEveryView();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -160,6 +160,7 @@ void TFrameIPCamera::setUpCamera(TVdRVCameraView &view, int tag)
     view.CaptureOperation = rows.GetCaptureOperation();
     view.ScaleName = rows.GetScaleName();
     view.Description = rows.GetDescription();
+    view.ShowState();
 }
 
 void TFrameIPCamera::CreateCameraViews()
@@ -258,9 +259,11 @@ void TFrameIPCamera::CaptureImages(int operation, int num, int den)
 void TFrameIPCamera::TimerCameraWatchTimer()
 {
     QStringList back;
-    for (const auto &view : Views)
+    for (const auto &view : Views) {
         if (watchCamera(*view) == QLatin1String("Back"))
             back << view->Camera->objectName();
+        view->ShowState();
+    }
     QStringList lost;
     for (const auto &view : Views)
         if (view->Active && view->LostTold)
@@ -387,6 +390,7 @@ void TFrameIPCamera::RVCamera1Error(int tag, const QString &message)
     // A camera that fails asks nothing of the operator; the log tells once per start which
     // camera it was, so that a dead camera at the scale can be found.
     TVdRVCameraView &view = viewAt(tag);
+    view.ShowState();
     if (view.ErrorLogged || !DMLog)
         return;
     view.ErrorLogged = true;
@@ -401,11 +405,13 @@ void TFrameIPCamera::RVCamera1Error(int tag, const QString &message)
 void TFrameIPCamera::RVCamera1StartVideoStream(int tag)
 {
     viewAt(tag).SetCaptureEnabled(true);
+    viewAt(tag).ShowState();
 }
 
 void TFrameIPCamera::RVCamera1EndVideoStream(int tag)
 {
     viewAt(tag).SetCaptureEnabled(false);
+    viewAt(tag).ShowState();
     Ui::LayoutGroup *group = viewGroupAt(tag);
     if (group->hasCaptionCheckBox())
         group->setCaptionChecked(false);

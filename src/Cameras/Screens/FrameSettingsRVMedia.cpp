@@ -243,6 +243,10 @@ void TFrameSettingsRVMedia::ActionCamerasRefreshExecute()
 {
     FFrameIPCamera->ActionCamerasRefresh->trigger();
     FFrameIPCamera->LayoutCameraViews(dxLayoutControl1, dxLayoutGroupCameraView);
+    // The rebuilt views start off; the page shows each enabled camera live, as the weighing
+    // screens' Cameras window does, so that the site sees at once whether a camera it set up
+    // answers (and an Enabled ticked in the grid starts its camera).
+    FFrameIPCamera->ActionCameraAllOnIfEnabled->trigger();
     const bool views = !FFrameIPCamera->Views.empty();
     dxLayoutGroupHint->setVisible(views);
     dxLayoutGroupCameraView->setOffsetTop(views ? 8 : 16);

@@ -44,6 +44,27 @@ void TVdRVCameraView::SetActive(bool on)
         Camera->abort();
         PlayClock.invalidate();
     }
+    ShowState();
+}
+
+QString TVdRVCameraView::StateText() const
+{
+    if (!Enabled && !Active)
+        return QStringLiteral("Camera disabled");
+    if (!Active)
+        return QStringLiteral("Camera off");
+    if (HasCurrentPicture())
+        return QString();
+    // A lost camera is started again now and then: it does not answer until its pictures come.
+    if (LostTold || !Camera->isPlaying())
+        return QStringLiteral("No picture: the camera does not answer");
+    return QStringLiteral("Connecting to the camera...");
+}
+
+void TVdRVCameraView::ShowState()
+{
+    if (View)
+        View->setIdleText(StateText());
 }
 
 void TVdRVCameraView::Reconnect()

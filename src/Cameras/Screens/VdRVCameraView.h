@@ -39,6 +39,14 @@ public:
     // How long the stream has had since it was last started.
     qint64 SincePlayMs() const { return PlayClock.isValid() ? PlayClock.elapsed() : 0; }
 
+    // What the view says while it shows no picture, in the site's words: "Camera disabled" for
+    // a row not enabled, "Camera off" for a switch off, "No picture: the camera does not answer"
+    // for one switched on that failed or went quiet, "Connecting to the camera..." before its
+    // first picture; empty while it sends pictures.
+    QString StateText() const;
+    // Puts StateText on the view.
+    void ShowState();
+
     static constexpr int MaxSnapshotAgeMs = 3000;
     // The capture button waits for the stream; the state outlives a rebuild of the layout.
     void SetCaptureEnabled(bool enabled);

@@ -23,13 +23,23 @@ void CameraView::setVideoSource(Camera *camera)
     update();
 }
 
+void CameraView::setIdleText(const QString &text)
+{
+    if (m_idleText == text)
+        return;
+    m_idleText = text;
+    update();
+}
+
 void CameraView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QImage frame = m_camera ? m_camera->currentFrame() : QImage();
     if (frame.isNull()) {
         painter.fillRect(rect(), QColor(32, 32, 32));
-        const QString note = m_camera ? m_camera->note() : QString();
+        QString note = m_camera ? m_camera->note() : QString();
+        if (note.isEmpty())
+            note = m_idleText;
         if (!note.isEmpty()) {
             painter.setPen(QColor(220, 220, 220));
             painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, note);

@@ -9,7 +9,8 @@ class Camera;
 
 // Shows the newest frame of a camera stretched over the whole widget, or a dark area when it
 // shows no camera or the camera has no frame, with what the camera is doing meanwhile
-// ("Starting the camera...").
+// ("Starting the camera...") or, without that, the words its host gives for the camera's state
+// ("Camera off").
 class CameraView : public QWidget {
     Q_OBJECT
 public:
@@ -18,12 +19,16 @@ public:
     Camera *videoSource() const { return m_camera; }
     // Shows the camera, or nothing for null.
     void setVideoSource(Camera *camera);
+    // The words shown on the dark area while the camera says nothing of its own.
+    void setIdleText(const QString &text);
+    QString idleText() const { return m_idleText; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QPointer<Camera> m_camera;
+    QString m_idleText;
 };
 
 } // namespace Video
