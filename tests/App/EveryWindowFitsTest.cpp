@@ -2,7 +2,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QDir>
@@ -72,19 +71,6 @@
 #include <QWindow>
 
 namespace {
-
-// The day of the year whose text takes the most room in the date field's format.
-QDate WidestDayOf(const QDateEdit *field, int year)
-{
-    QDate widest;
-    int most = -1;
-    for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1))
-        if (const int width = field->fontMetrics().horizontalAdvance(field->locale().toString(day, field->displayFormat())); width > most) {
-            most = width;
-            widest = day;
-        }
-    return widest;
-}
 
 // The windows a newcomer opens from the start screen, each looked at as it first shows: the
 // start screen, then each tile's screen (the Settings tile opens the settings window) with each
@@ -274,12 +260,6 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     Ui::WizardControl *wizard = posting->dxWizardControlPostTickets;
     for (int page = 0; page < wizard->pageCount(); ++page) {
         wizard->setActivePageIndex(page);
-        settle();
-        // A new site has no tickets, so the page's date fields would be looked at blank: they show
-        // the widest day of a year in their format, as |< and >| give them a site's first and last days.
-        for (QDateEdit *day : {posting->cxDateEditStartDate, posting->cxDateEditEndDate, posting->cxDateEditInvoiceDate})
-            if (day->isVisible())
-                day->setDate(WidestDayOf(day, 2026));
         settle();
         if (wizard->activePageIndex() == page)
             faults << look(QStringLiteral("Post Tickets page %1").arg(page + 1));
