@@ -341,8 +341,7 @@ TEST_P(TicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEntered)
     for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
         SCOPED_TRACE(c.unit);
         const int serial = addTicket(number++, "2024-03-05 10:15:00");
-        db()->execSQL("UPDATE shipment_ticket SET ticket_unit = :u, conversion_factor_1 = :f1, conversion_factor_2 = :f2 WHERE serial_number = :s",
-                      {c.unit, c.factor1, c.factor2, serial});
+        WeighUnderTheCorrectionsUnit(db(), serial, c);
         openEditor();
         if (!editor->ActionLayoutVisibleInspector->isChecked())
             editor->ActionLayoutVisibleInspector->trigger();
@@ -350,7 +349,7 @@ TEST_P(TicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEntered)
         ASSERT_TRUE(list()->locate("serial_number", serial));
         ExpectTheInspectorShowsWhatPostStores(
             c, editor->cxDBVerticalGridFrameEditor, editor, list(), editor->cxDBNavigatorFrameEditor, QStringLiteral("tickets-inspector"),
-            [&](const char *column) { return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial}); });
+            StoredColumnOf(db(), serial));
         screen()->beforeFree(editor, context);
         delete editor;
         editor = nullptr;
