@@ -20,6 +20,9 @@ const QStringList SupportedDriverIDs{QStringLiteral("ASA"), QStringLiteral("MSSQ
 const QString DMDbModuleFolderName = QStringLiteral("DMDb");
 const QString ConnectionCaption = QStringLiteral("Connect");
 const QString UserNameEditMask = QStringLiteral("[a-zA-Z_@#$.][0-9a-zA-Z\\s_@#$.]");
+const QString UserNameRuleText = QStringLiteral(
+    "User name can include letters (a-z, A-Z), numbers (0-9), spaces, underscores (_), periods (.) and the symbols @, # and $. "
+    "It cannot start with a number or a space.<br><br>Trailing blanks are removed automatically.");
 const QString PasswordEditMask;
 
 namespace {

@@ -31,6 +31,8 @@ extern const QString ConnectionCaption;
 // A database user name starts with a letter, "_", "@", "#", "$" or "." and goes on with those,
 // digits and blanks, up to the engine's bound.
 extern const QString UserNameEditMask;
+// The mask's rule in the site's words, as the forms that take a user name tell it.
+extern const QString UserNameRuleText;
 // Passwords are not restricted: any character, any length.
 extern const QString PasswordEditMask;
 // The user-name expression for a driver id (compared with letter case): the base expression with

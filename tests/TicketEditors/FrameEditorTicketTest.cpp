@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "EditorFixture.h"
+#include "ShownFieldRows.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
@@ -336,6 +337,38 @@ TEST_P(TicketEditor, AGridExportedToPdfNamesItsTicketsOnEveryPageAndReadsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// ---- the inspector between Enter and Post ----
+
+class TicketEditorInspector : public EditorFixture {};
+
+// A gross and a tare typed key by key into the Tickets inspector, each with Enter: before Post the
+// inspector shows the weights in the ticket unit beside the scale's and the quantity Post stores,
+// after Post the stored row holds them and the inspector reads the same.
+TEST_P(TicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEntered)
+{
+    StoreTicketUnitCorrectionUnits(db());
+    int number = 301;
+    for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
+        SCOPED_TRACE(c.unit);
+        const int serial = addTicket(number++, "2024-03-05 10:15:00");
+        WeighUnderTheCorrectionsUnit(db(), serial, c);
+        openEditor();
+        if (!editor->ActionLayoutVisibleInspector->isChecked())
+            editor->ActionLayoutVisibleInspector->trigger();
+        chooseDay(QDate(2024, 3, 5));
+        ASSERT_TRUE(list()->locate("serial_number", serial));
+        ExpectTheInspectorShowsWhatPostStores(
+            c, editor->cxDBVerticalGridFrameEditor, editor, list(), editor->cxDBNavigatorFrameEditor, QStringLiteral("tickets-inspector"),
+            StoredColumnOf(db(), serial));
+        screen()->beforeFree(editor, context);
+        delete editor;
+        editor = nullptr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketEditorInspector, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 // The Tickets page as the main window gives it room on a 1280 x 800 and a 1366 x 768 screen
 // (beside the navigation bar, below the caption), with the program's glyphs and 10-point font.

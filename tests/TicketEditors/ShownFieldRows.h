@@ -139,6 +139,22 @@ inline void StoreTicketUnitCorrectionUnits(Data::Connection *db)
     DMLookupTables->CopyUnitLookups();
 }
 
+// The ticket of shipment_ticket weighed under the correction's ticket unit, as a ticket weighed
+// there holds its unit and the unit's factors.
+inline void WeighUnderTheCorrectionsUnit(Data::Connection *db, int serial, const TicketUnitCorrection &c)
+{
+    db->execSQL("UPDATE shipment_ticket SET ticket_unit = :u, conversion_factor_1 = :f1, conversion_factor_2 = :f2 WHERE serial_number = :s",
+                {c.unit, c.factor1, c.factor2, serial});
+}
+
+// The stored column of the ticket of shipment_ticket, read by its name.
+inline std::function<QVariant(const char *)> StoredColumnOf(Data::Connection *db, int serial)
+{
+    return [db, serial](const char *column) {
+        return db->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
+    };
+}
+
 // Types the correction's gross and tare into the inspector, reads its rows before Post, presses
 // Post on the navigator and compares them with the stored row (read by column) and with the
 // inspector after Post.

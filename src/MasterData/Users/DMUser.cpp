@@ -29,7 +29,6 @@ namespace Statements = UserAccountStatements;
 namespace {
 
 const QString ModuleFolder = QStringLiteral("DMUser");
-const QString UserNameMask = QStringLiteral("[a-zA-Z_@#$.][a-zA-Z\\s_@#$.]");
 
 QString flag(bool on)
 {
@@ -135,7 +134,7 @@ void TDMUser::AfterConstruction()
     // the user was then locked out with the password typed. The statements quote it.
     cxEditRepositoryUserMaskPassword->maskRegExp = PasswordEditMask;
     cxEditRepositoryUserButtonPassword->maskRegExp = PasswordEditMask;
-    cxEditRepositoryUserMaskUserName->maskRegExp = UserNameMask + userNameQuantifier(engine);
+    cxEditRepositoryUserMaskUserName->maskRegExp = UserNameEditMask + userNameQuantifier(engine);
     const char *const descriptions[] = {"SYS.SYSUSERPERM Table", "SYS.SYSTABLEPERM Table", "SYS.SYSCOLPERM Table", "SYS.SYSTABLE Table",
                                         "SYS.SYSTRIGGER Table"};
     Data::Query *const queries[] = {QueryUserPerm, QueryTablePerm, QueryColPerm, QuerySystemTable, QuerySystemTrigger};

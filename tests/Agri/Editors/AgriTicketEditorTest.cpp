@@ -410,8 +410,7 @@ TEST_P(AgriTicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEnte
     for (const TicketUnitCorrection &c : TicketUnitCorrections()) {
         SCOPED_TRACE(c.unit);
         const int serial = addTicket(number++, "2025-03-05 10:00:00");
-        db()->execSQL("UPDATE shipment_ticket SET ticket_unit = :u, conversion_factor_1 = :f1, conversion_factor_2 = :f2 WHERE serial_number = :s",
-                      {c.unit, c.factor1, c.factor2, serial});
+        WeighUnderTheCorrectionsUnit(db(), serial, c);
         openAgri();
         agriEditor->resize(1366, 768);
         if (!agriEditor->ActionLayoutVisibleInspector->isChecked())
@@ -420,7 +419,7 @@ TEST_P(AgriTicketEditorInspector, ShowsTheFiguresPostStoresAsSoonAsAWeightIsEnte
         Ui::VerticalGrid *inspector = agriEditor->cxDBVerticalGridFrameEditor;
         ExpectTheInspectorShowsWhatPostStores(
             c, inspector, agriEditor, agriList(), agriEditor->cxDBNavigatorFrameEditor, QStringLiteral("grain-inspector"),
-            [&](const char *column) { return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial}); });
+            StoredColumnOf(db(), serial));
         TileScreens::Find("TFrameEditorTicketAgri")->beforeFree(agriEditor, context);
         delete agriEditor;
         agriEditor = nullptr;

@@ -101,6 +101,37 @@ TEST_P(UserRowsTest, FinishOnThePasswordPageStoresOnlyTheRightsItNames)
     }
 }
 
+// Names typed key by key into the new-user wizard are stored as its words say a name may be
+// written: letters, numbers, spaces, underscores, periods and @ # $ anywhere but that a name
+// starts with no number and no space, which the field does not take.
+TEST_P(UserRowsTest, ANameIsStoredAsTheWizardsWordsAllowIt)
+{
+    REQUIRE_ENGINE(GetParam());
+    connected();
+    openPage();
+    struct Case {
+        const char *typed, *stored;
+    };
+    const Case cases[] = {
+        {"Clerk 2", "Clerk 2"},         {"scale_house_07", "scale_house_07"}, {"j.smith@north#1$", "j.smith@north#1$"},
+        {"_night", "_night"},           {"@gate", "@gate"},                   {"7yard", "yard"},
+        {" Weigher 3", "Weigher 3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString rule;
+        WhenShown<TVdWizardUserNew>([&](TVdWizardUserNew &wizard) {
+            rule = wizard.dxFormattedLabel2->text();
+            FillWizard(wizard, QLatin1String(c.typed), QString());
+        });
+        page->cxButton1->click();
+        EXPECT_FALSE(row(QLatin1String(c.stored)).isEmpty()) << answerer->texts().join('\n').toStdString();
+        for (const char *said : {"numbers", "spaces", "underscores", "periods", "@, # and $", "cannot start with a number or a space"})
+            EXPECT_TRUE(rule.contains(QLatin1String(said))) << said << " in " << rule.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_user_account")), int(std::size(cases)));
+}
+
 TEST_P(UserRowsTest, TreeHidesDbaAndDisablesGroups)
 {
     REQUIRE_ENGINE(GetParam());

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -68,6 +69,17 @@ QVBoxLayout *AccountsPage(QScrollArea *area)
     return page;
 }
 
+// A date field as a range's start or end stands before a day is chosen: blank, a day before any
+// ticket its least.
+void BlankDateField(QWidget *window, const char *name, int width)
+{
+    auto *field = Add<QDateEdit>(window, name, {10, 10, width, 30});
+    field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    field->setMinimumDate(QDate(1900, 1, 1));
+    field->setSpecialValueText(QStringLiteral(" "));
+    field->setDate(field->minimumDate());
+}
+
 struct FitCase {
     const char *what;
     std::function<void(QWidget *window)> build;
@@ -121,6 +133,14 @@ Grid")"}},
         {"a date cut in its field",
          [](QWidget *w) { Add<QLineEdit>(w, "cxEditDate", {10, 10, 60, 30})->setText("31 Dec 2026 11:21"); },
          {R"(cut: cxEditDate "31 Dec 2026 11:21")"}},
+        // Not chosen yet, the range's fields show nothing; the day they are given is to fit. The
+        // format's digits are as wide as each other: the first day of the year is the widest.
+        {"a blank date field too narrow for its days",
+         [](QWidget *w) { BlankDateField(w, "cxDateEditStart", 60); },
+         {QStringLiteral("cut: QLineEdit in cxDateEditStart \"01.01.%1\"").arg(QDate::currentDate().year())}},
+        {"a blank date field with room for its days",
+         [](QWidget *w) { BlankDateField(w, "cxDateEditEnd", 160); },
+         {}},
         {"a folder cut under its field's buttons",
          [](QWidget *w) {
              auto *edit = Add<QLineEdit>(w, "cxButtonEditReports", {10, 10, 300, 30});

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -524,6 +525,10 @@ private:
     void checkLineEdit(const QLineEdit *edit)
     {
         QString text = edit->displayText();
+        // A date field shown blank (a range not chosen yet, a day the record has none of) is
+        // measured with the widest day its format shows: the day it is given must fit.
+        if (const auto *day = qobject_cast<const QDateTimeEdit *>(edit->parentWidget()); day && text.trimmed().isEmpty())
+            text = widestDayText(day);
         if (text.isEmpty())
             text = edit->placeholderText();
         if (text.isEmpty())
@@ -544,6 +549,22 @@ private:
         const int room = right - left - margins.left() - margins.right() - 2 * 2;
         // The cursor stands after the last letter.
         cutUnless(edit, text, edit->fontMetrics().horizontalAdvance(text) + 1, room);
+    }
+
+    // The text of the day of this year (at 23:58:58) that takes the most room in the field's format.
+    static QString widestDayText(const QDateTimeEdit *field)
+    {
+        QString widest;
+        int most = -1;
+        const int year = QDate::currentDate().year();
+        for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+            const QString text = field->locale().toString(QDateTime(day, QTime(23, 58, 58)), field->displayFormat());
+            if (const int width = field->fontMetrics().horizontalAdvance(text); width > most) {
+                most = width;
+                widest = text;
+            }
+        }
+        return widest;
     }
 
     void checkComboBox(const QComboBox *combo)

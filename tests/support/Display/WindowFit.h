@@ -11,7 +11,8 @@ class QWidget;
 // Whether a window is whole on a screen of a given size, as the user sees it: each fault named
 // by the widget's object name (its class where it has none) and the text it shows.
 //   cut        a caption or value wider than its widget: labels, buttons, check boxes, line
-//              edits (and so spin boxes and date fields), combo boxes, group-box titles, tab
+//              edits (and so spin boxes and date fields, a blank date field measured with the
+//              widest day of its format), combo boxes, group-box titles, tab
 //              texts, header sections, the values of a table's or tree's rows in view (each
 //              against its column), tiles (the caption, and the hint why a tile cannot open,
 //              which is not to run into it), and any text the program itself shortened with

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
+#include "Database/EngineFacts.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Users/DMUser.h"
@@ -130,9 +131,7 @@ void TFrameSettingsUserEditASA::createControls()
     MaskEditUserName->setReadOnly(true);
     nameRow->addWidget(MaskEditUserName, 1);
     details->addLayout(nameRow);
-    dxFormattedLabel1 = new QLabel(QStringLiteral("User name can include letters (a-z, A-Z), numbers (0-9), spaces, underscores (_) and the "
-                                                  "symbols @, # and $.<br><br>The first character must be a letter or an underscore. "
-                                                  "Trailing blanks are removed automatically."),
+    dxFormattedLabel1 = new QLabel(UserNameRuleText,
                                    dxLayoutGroupUserDetails);
     dxFormattedLabel1->setObjectName(QStringLiteral("dxFormattedLabel1"));
     // Beside the list of users its lines are as many as the remaining width makes them.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWizardPage>
 
+#include "Database/EngineFacts.h"
 #include "MasterData/Users/UserAccountDialogs.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -91,9 +92,7 @@ void TVdWizardUserNew::createPages(Ui::EditRepositoryItem *userNameItem, Ui::Edi
     MemoComment = new QPlainTextEdit(userPage);
     MemoComment->setObjectName(QStringLiteral("MemoComment"));
     userLayout->addRow(QStringLiteral("Comment:"), MemoComment);
-    dxFormattedLabel2 = helpLabel(QStringLiteral("User name can include letters (a-z, A-Z), numbers (0-9), spaces, underscores (_) and "
-                                                 "the symbols @, # and $.<br><br>The first character must be a letter or an underscore. "
-                                                 "Trailing blanks are removed automatically."),
+    dxFormattedLabel2 = helpLabel(UserNameRuleText,
                                   userPage, "dxFormattedLabel2");
     userLayout->addRow(dxFormattedLabel2);
     connect(EditUserName, &QLineEdit::textChanged, this, &TVdWizardUserNew::EditUserNamePropertiesChange);
