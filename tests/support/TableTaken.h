@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -182,6 +183,23 @@ private:
     bool m_stopped = false;
     std::thread m_taking;
 };
+
+// The longest the window went without answering while `work` ran, the other computer taking its
+// table over and over and letting each hold go once another session waits behind it (a read
+// beside the window); a read the window's thread made stalls it until the hold ends by itself.
+// A window whose answers cannot be heard fails the test.
+inline qint64 LongestStallWhileTakenOverAndOver(TableTakenOverAndOver &taking, const Data::Connection &mine, const std::function<void()> &work)
+{
+    const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
+    WindowAnswers answers;
+    if (!answers.listening()) {
+        ADD_FAILURE() << answers.error().toStdString();
+        return -1;
+    }
+    WindowAnswers::longestStallMs();
+    work();
+    return WindowAnswers::longestStallMs();
+}
 
 // How the clerk's save went while another computer took its table (SaveWhileTheTableIsTaken).
 struct TableTakenDuringTheSave {

@@ -16,7 +16,6 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/PriceRules/VdPriceRule.h"
 #include "support/Operator/ProgressBeside.h"
-#include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "support/TableTaken.h"
 
@@ -72,6 +71,19 @@ protected:
         orders->QueryOrder->append();
         order("contract_id")->setAsString(QLatin1String(contractId));
         orders->QueryOrder->post();
+    }
+
+    // Order PO-1 of ACME (company C1) with these items posted.
+    void postAcmeOrderWithItems(std::initializer_list<const char *> items)
+    {
+        chooseCustomer("ACME");
+        exec("INSERT INTO vndrel30_company_info (company_id) VALUES ('C1')");
+        postOrder("PO-1");
+        for (const char *code : items) {
+            orders->QueryItems->append();
+            item("item")->setAsString(QLatin1String(code));
+            orders->QueryItems->post();
+        }
     }
 
     bool ready = false;
@@ -341,15 +353,7 @@ class OrderTestWithEvents : public OrderTest {};
 TEST_P(OrderTestWithEvents, AnItemChangeEventReReadsTheItemsOrWaitsForTheEdit)
 {
     REQUIRE_READY();
-    chooseCustomer("ACME");
-    exec("INSERT INTO vndrel30_company_info (company_id) VALUES ('C1')");
-    postOrder("PO-1");
-    orders->QueryItems->append();
-    item("item")->setAsString(QStringLiteral("A"));
-    orders->QueryItems->post();
-    orders->QueryItems->append();
-    item("item")->setAsString(QStringLiteral("B"));
-    orders->QueryItems->post();
+    postAcmeOrderWithItems({"A", "B"});
     WaitFor([] { return false; }, 300);
     module->EventAlerterNotificationEnabled = true;
     const qsizetype alertsBefore = alertTexts().size();
@@ -381,12 +385,7 @@ class OrderTestOnAServerWithEvents : public OrderTest {};
 TEST_P(OrderTestOnAServerWithEvents, AnOrderChangeEventReadsItsDetailsBesideTheWindowWhileAnotherComputerTakesADetailTable)
 {
     REQUIRE_READY();
-    chooseCustomer("ACME");
-    exec("INSERT INTO vndrel30_company_info (company_id) VALUES ('C1')");
-    postOrder("PO-1");
-    orders->QueryItems->append();
-    item("item")->setAsString(QStringLiteral("A"));
-    orders->QueryItems->post();
+    postAcmeOrderWithItems({"A"});
     const int orderRow = order("row_id")->asInteger();
     QWidget window;
     window.resize(400, 300);
@@ -423,16 +422,11 @@ TEST_P(OrderTestOnAServerWithEvents, AnOrderChangeEventReadsItsDetailsBesideTheW
                 && column(orders->QueryContact, "last_name").contains(QStringLiteral("Lindqvist"))
                 && (QLatin1String(taken.table) != QLatin1String("vndrel30_contract_item") || column(orders->QueryItems, "item").contains(QStringLiteral("B")));
         };
-        qint64 stalled = -1;
-        {
-            const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
-            WindowAnswers answers;
-            ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-            WindowAnswers::longestStallMs();
+        const qint64 stalled = LongestStallWhileTakenOverAndOver(taking, mine, [&] {
             EXPECT_TRUE(WaitFor(detailsRead, 15000)) << "the order's details are not read again";
             QTest::qWait(500);
-            stalled = WindowAnswers::longestStallMs();
-        }
+        });
+        EXPECT_GE(stalled, 0);
         EXPECT_GT(taking.takings(), 1) << "the details were not read while their table was taken";
         EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     }

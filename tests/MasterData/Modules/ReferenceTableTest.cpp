@@ -19,7 +19,6 @@
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Sys/Files/IniFile.h"
-#include "support/Operator/WindowAnswers.h"
 #include "support/TableTaken.h"
 
 namespace {
@@ -146,17 +145,12 @@ TEST_F(ReferenceTableTest, OnPostgresAChangeEventReadsTheListBesideTheWindowWhil
     for (int i = 0; i < 250 && !taking.holds(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(taking.holds());
-    qint64 stalled = -1;
-    {
-        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(taking, mine, [&] {
         EXPECT_TRUE(WaitFor([&] { return sources->QuerySource->recordCount() == 1 && !ShownProgressBeside(); }, 15000))
             << "the added source is not listed";
         QTest::qWait(500);
-        stalled = WindowAnswers::longestStallMs();
-    }
+    });
+    EXPECT_GE(stalled, 0);
     EXPECT_GT(taking.takings(), 1) << "the list was not read while the table was taken";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     EXPECT_EQ(column(sources->QuerySource, "source"), QStringList{"PIT1"});
@@ -194,12 +188,7 @@ TEST_F(ReferenceTableTest, OnPostgresACarrierEventReadsItsDriversAndPickListsBes
     for (int i = 0; i < 250 && !taking.holds(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(taking.holds());
-    qint64 stalled = -1;
-    {
-        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(taking, mine, [&] {
         EXPECT_TRUE(WaitFor(
             [&] {
                 return column(carriers->QueryCarrier, "name") == QStringList{"Nord Haulage AB"} && column(carriers->FDQueryCity, "city").contains("Kiruna")
@@ -208,8 +197,8 @@ TEST_F(ReferenceTableTest, OnPostgresACarrierEventReadsItsDriversAndPickListsBes
             15000))
             << "the carrier's drivers and pick lists are not read again";
         QTest::qWait(500);
-        stalled = WindowAnswers::longestStallMs();
-    }
+    });
+    EXPECT_GE(stalled, 0);
     EXPECT_GT(taking.takings(), 1) << "the lists were not read while the driver table was taken";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     EXPECT_EQ(column(carriers->QueryDriver, "driver_id"), QStringList{"D7"}) << "the carrier's drivers read whole";

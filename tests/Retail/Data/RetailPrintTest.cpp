@@ -30,7 +30,6 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/PreviewCloser.h"
 #include "support/Data/SmallTicketLayout.h"
-#include "support/Operator/WindowAnswers.h"
 #include "support/TableTaken.h"
 #include "support/WaitFor.h"
 
@@ -417,24 +416,13 @@ TEST_P(RetailPrintWhileTheTableIsTaken, TheWindowAnswersAndThePdfHoldsTheSale)
     addPrinter({.enabled = 0, .pdfWrite = 1, .pdfFolder = kept});
     makePrintingModule();
     storedSale(35, 75);
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TableTakenOverAndOver taking(*db(), QStringLiteral("tickets_a"), 4000);
-    ASSERT_TRUE(WaitFor([&] { return taking.holds(); }, 5000));
+    const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
+    ASSERT_TRUE(taking->holds());
     bool prepared = false;
-    qint64 stalled = -1;
-    {
-        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
-        prepared = retail->PrepareTicketReport(35, "tickets_a");
-        stalled = WindowAnswers::longestStallMs();
-    }
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] { prepared = retail->PrepareTicketReport(35, "tickets_a"); });
+    EXPECT_GE(stalled, 0);
     EXPECT_TRUE(prepared);
-    EXPECT_GT(taking.takings(), 2) << "the print's reads did not wait for the table";
+    EXPECT_GT(taking->takings(), 2) << "the print's reads did not wait for the table";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     EXPECT_EQ(problems(), QStringList()) << problems().join('|').toStdString();
     const TDMReportCustomTicketRetail &report = *retail->ReportModule;
@@ -456,24 +444,13 @@ TEST_P(RetailPrintWhileTheTableIsTaken, TheDesignerOpensOnTheNewestSaleWhileTheW
     report.LoadTicketFormat(layout);
     // The designer is worked by its closer, not closed as a dialog nobody expected.
     answerer->setClosesOtherDialogs(false);
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TableTakenOverAndOver taking(*db(), QStringLiteral("tickets_a"), 4000);
-    ASSERT_TRUE(WaitFor([&] { return taking.holds(); }, 5000));
+    const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
+    ASSERT_TRUE(taking->holds());
     DesignerCloser designer;
-    qint64 stalled = -1;
-    {
-        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
-        report.DesignTicket("tickets_a");
-        stalled = WindowAnswers::longestStallMs();
-    }
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] { report.DesignTicket("tickets_a"); });
+    EXPECT_GE(stalled, 0);
     EXPECT_EQ(designer.opened().size(), 1) << "the designer did not open";
-    EXPECT_GT(taking.takings(), 1) << "the designer's reads did not wait for the table";
+    EXPECT_GT(taking->takings(), 1) << "the designer's reads did not wait for the table";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     EXPECT_EQ(problems(), QStringList()) << problems().join('|').toStdString();
     ASSERT_EQ(report.FDQueryTicket->recordCount(), 1);

@@ -1,7 +1,5 @@
 #include <QDir>
 #include <QRegularExpression>
-#include <QTest>
-#include <QWidget>
 #include <utility>
 
 #include "Database/DMDatabase.h"
@@ -12,9 +10,6 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "RetailFixture.h"
-#include "support/Operator/WindowAnswers.h"
-#include "support/TableTaken.h"
-#include "support/WaitFor.h"
 
 namespace {
 
@@ -154,22 +149,11 @@ TEST_P(RetailStartWhileTheTableIsTaken, TheWindowAnswersAndTheWeighedByListIsWho
         db()->execSQL("UPDATE tickets_a SET weighed_by = :w WHERE serial_number = :s", {QLatin1String(weigher), serial});
     }
     retail.reset();
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TableTakenOverAndOver taking(*db(), QStringLiteral("tickets_a"), 4000);
-    ASSERT_TRUE(WaitFor([&] { return taking.holds(); }, 5000));
-    qint64 stalled = -1;
-    {
-        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
-        makeRetail();
-        stalled = WindowAnswers::longestStallMs();
-    }
-    EXPECT_GT(taking.takings(), 1) << "the module's start did not wait for the table";
+    const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
+    ASSERT_TRUE(taking->holds());
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] { makeRetail(); });
+    EXPECT_GE(stalled, 0);
+    EXPECT_GT(taking->takings(), 1) << "the module's start did not wait for the table";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     Data::Query *weighers = retail->QueryWeighedBy;
     ASSERT_TRUE(weighers->isActive());
