@@ -2,13 +2,18 @@
 #include <QFileDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Printers/FakePrinters.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
+#include "support/Operator/DesignerCloser.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -279,5 +284,35 @@ TEST_P(TicketReport, CancelledMissingFormatFallsBackToTheDefaultFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketReport, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// The ticket designer opened while another computer takes the ticket table over and over (a job
+// that locks it in turns): the newest ticket is read beside the window, which answers meanwhile,
+// and the designer opens over it.
+class TicketDesignerWhileTheTableIsTaken : public TicketReport {};
+
+TEST_P(TicketDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheNewestTicket)
+{
+    addTicket(41);
+    addTicket(42);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TableTakenOverAndOver taking(*db(), QStringLiteral("tickets_a"), 4000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taking.holds(); }, 5000));
+    DesignerCloser designer;
+    const int before = int(answerer->texts().size());
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(taking, *db(), [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); });
+    EXPECT_GE(stalled, 0);
+    EXPECT_EQ(designer.opened(), QStringList{layoutFile});
+    EXPECT_GT(taking.takings(), 1) << "the designer's read did not wait for the table";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('|').toStdString();
+    ASSERT_EQ(report->FDQueryTicket->recordCount(), 1);
+    EXPECT_EQ(report->FDQueryTicket->fieldByName(QStringLiteral("serial_number"))->asInteger(), 42) << "the newest ticket";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketDesignerWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace
