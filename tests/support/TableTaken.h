@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -199,6 +200,37 @@ inline qint64 LongestStallWhileTakenOverAndOver(TableTakenOverAndOver &taking, c
     WindowAnswers::longestStallMs();
     work();
     return WindowAnswers::longestStallMs();
+}
+
+// What `work` went through on a shown window while another computer took `table` over and over
+// (RunWhileTakenOverAndOver).
+struct TakenOverAndOverRun {
+    // The longest the window went without answering; -1 when the work never ran.
+    qint64 stalledMs = -1;
+    // How often the other computer took the table.
+    int takings = 0;
+};
+
+// `work` run over a shown window of the program's while another computer takes the table over and
+// over, from before the work begins (LongestStallWhileTakenOverAndOver).
+inline TakenOverAndOverRun RunWhileTakenOverAndOver(const Data::Connection &mine, const QString &table, const std::function<void()> &work)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    TakenOverAndOverRun run;
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        ADD_FAILURE() << "the window did not show";
+        return run;
+    }
+    TableTakenOverAndOver taking(mine, table, 4000);
+    if (!QTest::qWaitFor([&] { return taking.holds(); }, 5000)) {
+        ADD_FAILURE() << "the other computer never took " << table.toStdString();
+        return run;
+    }
+    run.stalledMs = LongestStallWhileTakenOverAndOver(taking, mine, work);
+    run.takings = taking.takings();
+    return run;
 }
 
 // How the clerk's save went while another computer took its table (SaveWhileTheTableIsTaken).
