@@ -36,7 +36,7 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
         }))
         return false;
     for (const auto &[list, read] : reads)
-        if (list && list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending())
+        if (list && list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending() && read->ReadsAsItStands(*list))
             read->TakeInto(*list);
     return true;
 }

@@ -11,7 +11,8 @@ class Query;
 // Pick lists read again whole in one go beside the window (one session, one progress window
 // saying `text`, ReadBesideTheWindow), each taken in place of its rows as its refresh takes them:
 // after a store another computer may hold their tables, and the window must not wait on it. A
-// list edited meanwhile, or gone, keeps its rows; one the program's connection cannot read beside
+// list edited meanwhile, or gone, keeps its rows, as does a detail list whose master moved
+// meanwhile (it read its new master's rows itself); one the program's connection cannot read beside
 // (ReadsGoBeside), or that is no query, is refreshed as it stands; one not open is left. False,
 // the lists as they were, when Cancel was pressed; what a read raised is raised.
 bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QString &text);

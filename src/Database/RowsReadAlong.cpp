@@ -7,6 +7,7 @@
 #include "Database/Helpers/LockWait.h"
 #include "Database/SideSession.h"
 #include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
@@ -95,6 +96,16 @@ bool TRowsReadAlong::TakeInto(Data::Query &query)
         return true;
     if (place > 0 && place <= query.recordCount())
         query.setRecNo(place);
+    return true;
+}
+
+bool TRowsReadAlong::ReadsAsItStands(Data::Query &query) const
+{
+    for (const Data::Param &param : m_params) {
+        const Data::Param *now = query.findParam(param.name());
+        if (!now || !Data::SameValue(now->value(), param.value()))
+            return false;
+    }
     return true;
 }
 

@@ -45,6 +45,9 @@ public:
     std::function<void(TSideWork &)> Reading();
     // False when nothing was read (the work did not come to the read); the query is left as it is.
     bool TakeInto(Data::Query &query);
+    // Whether the query's parameters still hold what they held when this read was made: a detail
+    // list whose master moved meanwhile has read its new master's rows itself.
+    bool ReadsAsItStands(Data::Query &query) const;
     // The rows read, on the window's thread once the work is done; null before.
     Data::MemTable *Rows() const { return m_rows.get(); }
 

@@ -2,13 +2,19 @@
 #include <QFileDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Printers/FakePrinters.h"
 #include "Reports/Printers/DMPrinter.h"
+#include "Agri/Print/DMReportCustomTicketAgri.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
+#include "support/Operator/DesignerCloser.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -279,5 +285,43 @@ TEST_P(TicketReport, CancelledMissingFormatFallsBackToTheDefaultFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketReport, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// The ticket designers (the standard and the agricultural one) opened while another computer takes
+// the ticket table over and over (a job that locks it in turns): the newest ticket is read beside
+// the window, which answers meanwhile, and the designer opens over it.
+class TicketDesignerWhileTheTableIsTaken : public TicketReport {};
+
+TEST_P(TicketDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheNewestTicket)
+{
+    addGradingColumns(QStringLiteral("tickets_a"));
+    addTicket(41);
+    addTicket(42);
+    auto agri = std::make_unique<TDMReportCustomTicketAgri>();
+    agri->LoadTicketFormat(layoutFile);
+    const struct {
+        const char *designer;
+        std::function<void()> design;
+        Data::Query *ticket;
+    } designers[] = {
+        {"standard", [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); }, report->FDQueryTicket},
+        {"agricultural", [&] { agri->DesignTicket(QStringLiteral("tickets_a"), -1); }, agri->FDQueryTicket},
+    };
+    for (const auto &c : designers) {
+        SCOPED_TRACE(c.designer);
+        DesignerCloser designer;
+        const int before = int(answerer->texts().size());
+        const TakenOverAndOverRun run = RunWhileTakenOverAndOver(*db(), QStringLiteral("tickets_a"), c.design);
+        EXPECT_GE(run.stalledMs, 0);
+        EXPECT_EQ(designer.opened(), QStringList{layoutFile});
+        EXPECT_GT(run.takings, 1) << "the designer's read did not wait for the table";
+        EXPECT_LT(run.stalledMs, 1000) << "the window did not answer for " << run.stalledMs << " ms";
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('|').toStdString();
+        ASSERT_EQ(c.ticket->recordCount(), 1);
+        EXPECT_EQ(c.ticket->fieldByName(QStringLiteral("serial_number"))->asInteger(), 42) << "the newest ticket";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketDesignerWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

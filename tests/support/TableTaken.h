@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -182,6 +184,54 @@ private:
     bool m_stopped = false;
     std::thread m_taking;
 };
+
+// The longest the window went without answering while `work` ran, the other computer taking its
+// table over and over and letting each hold go once another session waits behind it (a read
+// beside the window); a read the window's thread made stalls it until the hold ends by itself.
+// A window whose answers cannot be heard fails the test.
+inline qint64 LongestStallWhileTakenOverAndOver(TableTakenOverAndOver &taking, const Data::Connection &mine, const std::function<void()> &work)
+{
+    const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
+    WindowAnswers answers;
+    if (!answers.listening()) {
+        ADD_FAILURE() << answers.error().toStdString();
+        return -1;
+    }
+    WindowAnswers::longestStallMs();
+    work();
+    return WindowAnswers::longestStallMs();
+}
+
+// What `work` went through on a shown window while another computer took `table` over and over
+// (RunWhileTakenOverAndOver).
+struct TakenOverAndOverRun {
+    // The longest the window went without answering; -1 when the work never ran.
+    qint64 stalledMs = -1;
+    // How often the other computer took the table.
+    int takings = 0;
+};
+
+// `work` run over a shown window of the program's while another computer takes the table over and
+// over, from before the work begins (LongestStallWhileTakenOverAndOver).
+inline TakenOverAndOverRun RunWhileTakenOverAndOver(const Data::Connection &mine, const QString &table, const std::function<void()> &work)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    TakenOverAndOverRun run;
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        ADD_FAILURE() << "the window did not show";
+        return run;
+    }
+    TableTakenOverAndOver taking(mine, table, 4000);
+    if (!QTest::qWaitFor([&] { return taking.holds(); }, 5000)) {
+        ADD_FAILURE() << "the other computer never took " << table.toStdString();
+        return run;
+    }
+    run.stalledMs = LongestStallWhileTakenOverAndOver(taking, mine, work);
+    run.takings = taking.takings();
+    return run;
+}
 
 // How the clerk's save went while another computer took its table (SaveWhileTheTableIsTaken).
 struct TableTakenDuringTheSave {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "Database/ListsReadBeside.h"
 #include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Sql/Query.h"
@@ -85,7 +86,7 @@ void TDMReportCustomTicketAgri::DesignTicket(const QString &tableName, int seria
     if (serialNumber != -1)
         serial.setAsInteger(serialNumber);
     setTableName(tableName);
-    FDQueryTicket->open();
+    OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."));
     if (TicketFormatFile.isEmpty())
         throw VdError(QStringLiteral("No Ticket Format file name is set."));
     if (!QFileInfo(TicketFormatFile).isFile())

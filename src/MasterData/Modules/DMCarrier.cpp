@@ -111,8 +111,7 @@ void TDMCarrier::ListAfterRefresh(TList &list)
             QueryDriver->open();
     }
     if (list.Query == QueryCarrier || list.Query == QueryDriver) {
-        RefreshList(List(CityList));
-        RefreshList(List(PhoneDescriptionList));
+        RefreshLists({&List(CityList), &List(PhoneDescriptionList)});
     }
 }
 

@@ -274,7 +274,7 @@ void TDMCustomer::ListAfterDelete(TList &list)
     }
     list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
     if (!list.Query->updatesPending())
-        list.Query->refresh();
+        RefreshList(list);
 }
 
 void TDMCustomer::ListAfterRefresh(TList &list)

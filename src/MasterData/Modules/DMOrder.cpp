@@ -1,10 +1,13 @@
 #include "MasterData/Modules/DMOrder.h"
 
+#include "Database/ListsReadBeside.h"
+
 #include <QComboBox>
 #include <QDate>
 
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
@@ -445,8 +448,7 @@ void TDMOrder::ListAfterRefresh(TList &list)
     if (list.Query == QueryOrder) {
         if (DMDatabase && DMDatabase->IsEventAlerterActive()) {
             // A detail being edited is refreshed after its post, not under the user's edit.
-            for (int detail : {ItemList, HaulRateList, PlacedAtList, StationList, ContactList})
-                RefreshList(List(detail));
+            RefreshLists({&List(ItemList), &List(HaulRateList), &List(PlacedAtList), &List(StationList), &List(ContactList)});
         }
     } else if (list.Query == QueryItems) {
         LoadItemTotals();
@@ -783,7 +785,8 @@ void TDMOrder::LoadItemTotals()
             lines << QString::fromUtf8(line);
         totals.setSql(lines.join(QLatin1Char('\n')));
     }
-    totals.open();
+    // Beside the window: the totals read the items' table, which another computer may hold.
+    OpenBesideTheWindow(totals, QStringLiteral("Reading the order's totals..."));
     LoadFieldLabels(&totals, moduleFolder);
     LoadFieldSettings(&totals, moduleFolder);
     const QList<Data::Dataset *> sources{&totals, MaterialModule->FDMemTableDescription, MaterialModule->FDMemTableParentName,

@@ -300,9 +300,13 @@ void TDMTruck::ListAfterRefresh(TList &list)
     TDMReferenceTable::ListAfterRefresh(list);
     if (list.Query != QueryTruck)
         return;
-    if (QueryDriverSignatureNull->isActive())
-        QueryDriverSignatureNull->refresh();
+    RefreshDriverSignatureList();
     RefreshPickLists(QueryTruck);
+}
+
+void TDMTruck::RefreshDriverSignatureList()
+{
+    RefreshList(List(SignatureNullList));
 }
 
 void TDMTruck::RefreshPickLists(Data::Dataset *trucks)

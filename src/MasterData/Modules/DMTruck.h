@@ -69,6 +69,11 @@ public:
     // The first or second trailer chosen for the truck being edited: its tare is copied.
     void TrailerChosen(int trailer);
 
+    // Whether the current truck still lacks its driver's signature, read again beside the window
+    // (after a store wrote one, or the trucks were read again): another computer may hold the
+    // truck table just then. Left as it is while closed.
+    void RefreshDriverSignatureList();
+
     Data::Query *QueryTruck;
     Data::DataSource *DataSourceTruck;
     Data::Query *QueryDriverSignatureNull;

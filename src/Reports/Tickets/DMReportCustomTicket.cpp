@@ -192,7 +192,7 @@ void TDMReportCustomTicket::DesignTicket(const QString &tableName, int serialNum
         FDQueryTicket->paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
     }
     setTableName(tableName);
-    FDQueryTicket->open();
+    OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."), SelectProgressAfterMs);
     if (TicketFormatFile.isEmpty())
         throw VdError(QStringLiteral("No Ticket Format file name is set."));
     // The file last opened or saved in the designer is the ticket format from now on.

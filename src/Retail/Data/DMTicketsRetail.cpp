@@ -6,6 +6,7 @@
 
 #include "Database/RowRefusalTold.h"
 #include "Database/DMDatabase.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -130,7 +131,8 @@ TDMTicketsRetail::TDMTicketsRetail(QObject *owner) : QObject(owner)
     // Without schema update the table may be missing: the module works all the same.
     if (DMDatabase && DMDatabase->IsConnected() && DMDatabase->TableExists(TableName)) {
         QueryWeighedBy->setConnection(DMDatabase->GetConnection());
-        QueryWeighedBy->open();
+        // Beside the window: it reads the sales' table, which another computer may hold.
+        OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the sales..."));
     }
     DMTruck.reset(Ui::Create<TDMTruck>(nullptr, 0));
     // Made as every data module is, so that their lists open and follow the database's events.

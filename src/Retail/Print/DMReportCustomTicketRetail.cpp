@@ -155,7 +155,7 @@ void TDMReportCustomTicketRetail::DesignTicket(const QString &tableName)
     FDQueryTicket->macroByName(WhereClause)
         .setAsRaw(QStringLiteral("WHERE t1.serial_number = (SELECT MAX(serial_number) FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\")"));
     FDQueryTicket->macroByName(TableName).setAsIdentifier(tableName);
-    FDQueryTicket->open();
+    openTicketBeside(QStringLiteral("Reading the newest sale..."));
     // The file last opened or saved in the designer is the ticket format from now on.
     LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile, frxReportTicketRetail));
 }

@@ -1,4 +1,9 @@
 #include <QDate>
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "ChooserAnswerer.h"
 #include "MasterData/Modules/DMCustomer.h"
@@ -10,6 +15,9 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/PriceRules/VdPriceRule.h"
+#include "support/Operator/ProgressBeside.h"
+#include "support/SecondSession.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -63,6 +71,19 @@ protected:
         orders->QueryOrder->append();
         order("contract_id")->setAsString(QLatin1String(contractId));
         orders->QueryOrder->post();
+    }
+
+    // Order PO-1 of ACME (company C1) with these items posted.
+    void postAcmeOrderWithItems(std::initializer_list<const char *> items)
+    {
+        chooseCustomer("ACME");
+        exec("INSERT INTO vndrel30_company_info (company_id) VALUES ('C1')");
+        postOrder("PO-1");
+        for (const char *code : items) {
+            orders->QueryItems->append();
+            item("item")->setAsString(QLatin1String(code));
+            orders->QueryItems->post();
+        }
     }
 
     bool ready = false;
@@ -332,15 +353,7 @@ class OrderTestWithEvents : public OrderTest {};
 TEST_P(OrderTestWithEvents, AnItemChangeEventReReadsTheItemsOrWaitsForTheEdit)
 {
     REQUIRE_READY();
-    chooseCustomer("ACME");
-    exec("INSERT INTO vndrel30_company_info (company_id) VALUES ('C1')");
-    postOrder("PO-1");
-    orders->QueryItems->append();
-    item("item")->setAsString(QStringLiteral("A"));
-    orders->QueryItems->post();
-    orders->QueryItems->append();
-    item("item")->setAsString(QStringLiteral("B"));
-    orders->QueryItems->post();
+    postAcmeOrderWithItems({"A", "B"});
     WaitFor([] { return false; }, 300);
     module->EventAlerterNotificationEnabled = true;
     const qsizetype alertsBefore = alertTexts().size();
@@ -361,6 +374,66 @@ TEST_P(OrderTestWithEvents, AnItemChangeEventReReadsTheItemsOrWaitsForTheEdit)
         const QStringList descriptions = column(orders->QueryItems, "description");
         return descriptions.contains(QStringLiteral("again")) && descriptions.contains(QStringLiteral("mine")) && !orders->RefreshPendingItems();
     }));
+}
+
+// Another computer changes the order and, with it, one of its detail tables (a contact, an item)
+// while a third takes that detail table over and over: the order's event reads the order list
+// and then its details again beside the window, which answers meanwhile, and the detail lists
+// (and the item totals) hold the other computer's row.
+class OrderTestOnAServerWithEvents : public OrderTest {};
+
+TEST_P(OrderTestOnAServerWithEvents, AnOrderChangeEventReadsItsDetailsBesideTheWindowWhileAnotherComputerTakesADetailTable)
+{
+    REQUIRE_READY();
+    postAcmeOrderWithItems({"A"});
+    const int orderRow = order("row_id")->asInteger();
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WaitFor([] { return false; }, 300);
+    const Data::Connection &mine = *module->GetConnection();
+    const struct {
+        const char *table;
+        const char *detailRow;
+        const char *owner;
+    } takings[] = {
+        {"vndrel30_contract_contact", "INSERT INTO vndrel30_contract_contact (contract_row_id, last_name) VALUES (:o, 'Lindqvist')", "Acme Contact"},
+        {"vndrel30_contract_item", "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, quantity_to_date) VALUES (:o, 'PO-1', 'B', 0)",
+         "Acme Items"},
+    };
+    for (const auto &taken : takings) {
+        SCOPED_TRACE(taken.table);
+        {
+            const std::unique_ptr<Data::Connection> other = OpenSecondSession(mine);
+            other->startTransaction();
+            other->execSQL(QLatin1String(taken.detailRow), {orderRow});
+            other->execSQL(QStringLiteral("UPDATE vndrel30_contract SET owner = :w WHERE row_id = :o"), {QLatin1String(taken.owner), orderRow});
+            other->commit();
+        }
+        // The events are sent before the table is taken: the window hears them once it runs its
+        // events again, the table then held.
+        TableTakenOverAndOver taking(mine, QLatin1String(taken.table), 4000);
+        for (int i = 0; i < 250 && !taking.holds(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(taking.holds());
+        const auto detailsRead = [&] {
+            return order("owner")->asString() == QLatin1String(taken.owner) && !ShownProgressBeside()
+                && column(orders->QueryContact, "last_name").contains(QStringLiteral("Lindqvist"))
+                && (QLatin1String(taken.table) != QLatin1String("vndrel30_contract_item") || column(orders->QueryItems, "item").contains(QStringLiteral("B")));
+        };
+        const qint64 stalled = LongestStallWhileTakenOverAndOver(taking, mine, [&] {
+            EXPECT_TRUE(WaitFor(detailsRead, 15000)) << "the order's details are not read again";
+            QTest::qWait(500);
+        });
+        EXPECT_GE(stalled, 0);
+        EXPECT_GT(taking.takings(), 1) << "the details were not read while their table was taken";
+        EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    }
+    EXPECT_EQ(column(orders->QueryItems, "item"), (QStringList{"A", "B"})) << "the items read whole";
+    ASSERT_TRUE(orders->QueryItems->locate(QStringLiteral("item"), QStringLiteral("B")));
+    EXPECT_EQ(column(orders->FDMemTableItemTotals, "item"), QStringList{"B"}) << "the item totals read again with the items";
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
 }
 
 // Opening the lists where one table is missing still opens the others, silently.
@@ -411,5 +484,6 @@ TEST_P(OrderTest, NewLocationsTakeTheOrderAndTheCurrentItemAndTheFilterFollowsTh
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, OrderTestWithEvents, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OrderTestOnAServerWithEvents, testing::Values(TestEngine::PostgreSQL), EngineName);
 
 } // namespace

@@ -19,7 +19,6 @@
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Sys/Files/IniFile.h"
-#include "support/Operator/WindowAnswers.h"
 #include "support/TableTaken.h"
 
 namespace {
@@ -146,17 +145,12 @@ TEST_F(ReferenceTableTest, OnPostgresAChangeEventReadsTheListBesideTheWindowWhil
     for (int i = 0; i < 250 && !taking.holds(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(taking.holds());
-    qint64 stalled = -1;
-    {
-        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(taking, mine, [&] {
         EXPECT_TRUE(WaitFor([&] { return sources->QuerySource->recordCount() == 1 && !ShownProgressBeside(); }, 15000))
             << "the added source is not listed";
         QTest::qWait(500);
-        stalled = WindowAnswers::longestStallMs();
-    }
+    });
+    EXPECT_GE(stalled, 0);
     EXPECT_GT(taking.takings(), 1) << "the list was not read while the table was taken";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     EXPECT_EQ(column(sources->QuerySource, "source"), QStringList{"PIT1"});
@@ -164,6 +158,51 @@ TEST_F(ReferenceTableTest, OnPostgresAChangeEventReadsTheListBesideTheWindowWhil
     EXPECT_TRUE(noticeShown(QStringLiteral("A Source record was added")));
     EXPECT_FALSE(sources->List(0).RefreshPending) << "nothing is owed once the read came";
     EXPECT_EQ(alertTexts().size() - alertsBefore, 1) << alertTexts().mid(alertsBefore).join(" | ").toStdString();
+    other.close();
+}
+
+// Another computer changes a carrier and gives it a driver while a third takes the driver table
+// over and over: what the carrier's event reads after the carrier list (its drivers, the cities
+// and phone descriptions in use) waits beside the window too, which answers meanwhile, and then
+// holds the new driver and the driver's city.
+TEST_F(ReferenceTableTest, OnPostgresACarrierEventReadsItsDriversAndPickListsBesideTheWindowWhileAnotherComputerTakesTheDriverTable)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    connected();
+    auto carriers = make<TDMCarrier>();
+    QSqlDatabase other = scratchConnection(QStringLiteral("other computer"));
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('NORD', 'Nord Haulage')")));
+    ASSERT_TRUE(WaitFor([&] { return carriers->QueryCarrier->recordCount() == 1 && !ShownProgressBeside(); }, 5000));
+    ASSERT_TRUE(carriers->QueryCarrier->locate(QStringLiteral("carrier_id"), QStringLiteral("NORD")));
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Data::Connection &mine = *module->GetConnection();
+    ASSERT_TRUE(other.transaction());
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("INSERT INTO vndrel30_driver (driver_id, carrier_id, name, city) VALUES ('D7', 'NORD', 'Ada', 'Kiruna')")));
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("UPDATE vndrel30_carrier SET name = 'Nord Haulage AB' WHERE carrier_id = 'NORD'")));
+    ASSERT_TRUE(other.commit());
+    TableTakenOverAndOver taking(mine, QStringLiteral("vndrel30_driver"), 4000);
+    for (int i = 0; i < 250 && !taking.holds(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(taking.holds());
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(taking, mine, [&] {
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return column(carriers->QueryCarrier, "name") == QStringList{"Nord Haulage AB"} && column(carriers->FDQueryCity, "city").contains("Kiruna")
+                    && !ShownProgressBeside();
+            },
+            15000))
+            << "the carrier's drivers and pick lists are not read again";
+        QTest::qWait(500);
+    });
+    EXPECT_GE(stalled, 0);
+    EXPECT_GT(taking.takings(), 1) << "the lists were not read while the driver table was taken";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(column(carriers->QueryDriver, "driver_id"), QStringList{"D7"}) << "the carrier's drivers read whole";
+    EXPECT_EQ(column(carriers->QueryDriver, "city"), QStringList{"Kiruna"});
     other.close();
 }
 

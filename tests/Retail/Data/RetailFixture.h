@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <QTest>
 #include <QUuid>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -20,6 +22,7 @@
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameLayoutRetailSelectQty.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/TableTaken.h"
 
 // Answers the Copy Values window while it lives: runs the choice on its frame (real clicks on
 // its check boxes), then presses OK, or Cancel when told; counts the windows it answered.
@@ -136,10 +139,24 @@ protected:
         retail->QueryTicketItem->open();
     }
 
+    // Another computer that takes the sales' table over and over (a job that locks it in turns),
+    // holding it when this returns, over a shown window of the program's.
+    std::unique_ptr<TableTakenOverAndOver> salesTableTakenOverAndOver()
+    {
+        shownWindow = std::make_unique<QWidget>();
+        shownWindow->resize(400, 300);
+        shownWindow->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(shownWindow.get()));
+        auto taking = std::make_unique<TableTakenOverAndOver>(*db(), QStringLiteral("tickets_a"), 4000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return taking->holds(); }, 5000)) << "the other computer never took the table";
+        return taking;
+    }
+
     Data::Query *lines() { return retail->QueryTicketItem; }
     Data::Field *line(const char *name) { return lines()->fieldByName(QString::fromLatin1(name)); }
     int storedLines(int serial) { return count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = :p", {serial}); }
 
     QString uiFile;
     std::unique_ptr<TDMTicketsRetail> retail;
+    std::unique_ptr<QWidget> shownWindow;
 };

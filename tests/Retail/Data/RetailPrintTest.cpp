@@ -26,10 +26,10 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "RetailFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Operator/DesignerCloser.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/PreviewCloser.h"
 #include "support/Data/SmallTicketLayout.h"
-#include "support/Operator/WindowAnswers.h"
 #include "support/TableTaken.h"
 #include "support/WaitFor.h"
 
@@ -416,24 +416,13 @@ TEST_P(RetailPrintWhileTheTableIsTaken, TheWindowAnswersAndThePdfHoldsTheSale)
     addPrinter({.enabled = 0, .pdfWrite = 1, .pdfFolder = kept});
     makePrintingModule();
     storedSale(35, 75);
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TableTakenOverAndOver taking(*db(), QStringLiteral("tickets_a"), 4000);
-    ASSERT_TRUE(WaitFor([&] { return taking.holds(); }, 5000));
+    const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
+    ASSERT_TRUE(taking->holds());
     bool prepared = false;
-    qint64 stalled = -1;
-    {
-        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
-        WindowAnswers answers;
-        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-        WindowAnswers::longestStallMs();
-        prepared = retail->PrepareTicketReport(35, "tickets_a");
-        stalled = WindowAnswers::longestStallMs();
-    }
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] { prepared = retail->PrepareTicketReport(35, "tickets_a"); });
+    EXPECT_GE(stalled, 0);
     EXPECT_TRUE(prepared);
-    EXPECT_GT(taking.takings(), 2) << "the print's reads did not wait for the table";
+    EXPECT_GT(taking->takings(), 2) << "the print's reads did not wait for the table";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
     EXPECT_EQ(problems(), QStringList()) << problems().join('|').toStdString();
     const TDMReportCustomTicketRetail &report = *retail->ReportModule;
@@ -441,6 +430,33 @@ TEST_P(RetailPrintWhileTheTableIsTaken, TheWindowAnswersAndThePdfHoldsTheSale)
     EXPECT_EQ(report.FDQueryLineItem->recordCount(), 1) << "the sale's lines";
     EXPECT_EQ(report.FDQueryLineItem->fieldByName(QStringLiteral("item_description"))->asString(), "Topsoil");
     EXPECT_EQ(pdfPages(kept + "/75.pdf"), 1);
+}
+
+// The ticket designer opened while the sales' table is taken over and over: the newest sale and
+// what its layout shows beside it are read beside the window, which answers meanwhile, and the
+// designer opens over them.
+TEST_P(RetailPrintWhileTheTableIsTaken, TheDesignerOpensOnTheNewestSaleWhileTheWindowAnswers)
+{
+    makePrintingModule();
+    storedSale(35, 75);
+    storedSale(36, 76);
+    TDMReportCustomTicketRetail &report = *retail->ReportModule;
+    report.LoadTicketFormat(layout);
+    // The designer is worked by its closer, not closed as a dialog nobody expected.
+    answerer->setClosesOtherDialogs(false);
+    const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
+    ASSERT_TRUE(taking->holds());
+    DesignerCloser designer;
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] { report.DesignTicket("tickets_a"); });
+    EXPECT_GE(stalled, 0);
+    EXPECT_EQ(designer.opened().size(), 1) << "the designer did not open";
+    EXPECT_GT(taking->takings(), 1) << "the designer's reads did not wait for the table";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(problems(), QStringList()) << problems().join('|').toStdString();
+    ASSERT_EQ(report.FDQueryTicket->recordCount(), 1);
+    EXPECT_EQ(report.FDQueryTicket->fieldByName(QStringLiteral("serial_number"))->asInteger(), 36) << "the newest sale";
+    ASSERT_FALSE(report.FDQueryLineItem->isEmpty()) << "the sale's lines";
+    EXPECT_EQ(report.FDQueryLineItem->fieldByName(QStringLiteral("item_description"))->asString(), "Topsoil");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailPrintWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -1,11 +1,14 @@
 #include <QDir>
 #include <QRegularExpression>
+#include <utility>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "FirstLayoutItemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "RetailFixture.h"
 
 namespace {
@@ -131,6 +134,36 @@ TEST_P(RetailTables, FirstLayoutItemTableIsUpgradedWithItsLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailTables, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// The module made while another computer takes the sales' table over and over (a job that locks
+// it in turns): who weighed the sales is read beside the window, which answers meanwhile, and the
+// list holds every name.
+using RetailStartWhileTheTableIsTaken = RetailFixture;
+
+TEST_P(RetailStartWhileTheTableIsTaken, TheWindowAnswersAndTheWeighedByListIsWhole)
+{
+    makeRetail();
+    for (const auto &[serial, weigher] : {std::pair{31, "Bob"}, std::pair{32, "Ann"}, std::pair{33, "Bob"}}) {
+        storeSale(serial, 9000, 3000);
+        db()->execSQL("UPDATE tickets_a SET weighed_by = :w WHERE serial_number = :s", {QLatin1String(weigher), serial});
+    }
+    retail.reset();
+    const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
+    ASSERT_TRUE(taking->holds());
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] { makeRetail(); });
+    EXPECT_GE(stalled, 0);
+    EXPECT_GT(taking->takings(), 1) << "the module's start did not wait for the table";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    Data::Query *weighers = retail->QueryWeighedBy;
+    ASSERT_TRUE(weighers->isActive());
+    QStringList names;
+    for (weighers->first(); !weighers->eof(); weighers->next())
+        names << weighers->fieldByName(QStringLiteral("weighed_by"))->asString();
+    EXPECT_EQ(names, (QStringList{"Ann", "Bob"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailStartWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Tickets/ModuleParts/TicketChangeLog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "TicketScreenFixture.h"
@@ -171,10 +173,12 @@ TEST_P(TicketListsReadAgain, AWeighInIsStoredWhenItsListsCannotBeReadInTheSave)
 
 // Another computer changed more tickets than the change log names one by one (a bulk change at the
 // office), so the weigh-in's list is read whole, and with it the pick lists (trucks, customers,
-// orders, the purchase orders of the ticket table), and the change log is followed again from its
-// latest change, while a third computer takes a table over and over: the ticket table, or the
-// change table the save's trigger writes and the log's start reads. The window answers
-// throughout, nothing is told, and the weigh-in and the other computer's tickets are listed.
+// orders, the purchase orders of the ticket table) and, with the trucks, whether the truck chosen
+// still lacks its driver's signature; the change log is followed again from its latest change,
+// while a third computer takes a table over and over: the ticket table, the change table the
+// save's trigger writes and the log's start reads, or the truck table. The window answers
+// throughout, nothing is told, and the weigh-in, the other computer's tickets and the truck's
+// signature row are listed.
 TEST_P(TicketListsReadAgain, AfterAWeighInThatReadsTheListsWholeWhileAnotherComputerTakesTheTicketTable)
 {
     ASSERT_NO_FATAL_FAILURE(openTheScreen());
@@ -189,7 +193,7 @@ TEST_P(TicketListsReadAgain, AfterAWeighInThatReadsTheListsWholeWhileAnotherComp
         const char *truck;
         const char *bulkTruck;
         int weight;
-    } takings[] = {{"shipment_ticket", "T1", "BULK", 14000}, {"vndrel30_ticket_change", "T2", "BULK2", 15000}};
+    } takings[] = {{"shipment_ticket", "T1", "BULK", 14000}, {"vndrel30_ticket_change", "T2", "BULK2", 15000}, {"vndrel30_truck", "T1", "BULK3", 16000}};
     for (const auto &taken : takings) {
         SCOPED_TRACE(taken.table);
         {
@@ -223,6 +227,12 @@ TEST_P(TicketListsReadAgain, AfterAWeighInThatReadsTheListsWholeWhileAnotherComp
         Data::Query *list = screen->DataModule()->QueryTicket;
         EXPECT_FALSE(list->lookup(QStringLiteral("truck_id"), QLatin1String(taken.bulkTruck), QStringLiteral("truck_id")).isNull())
             << "the other computer's tickets are not listed";
+        const TDMTruck *trucks = screen->DataModule()->DMTruck;
+        Data::Query *signatures = trucks->QueryDriverSignatureNull;
+        ASSERT_TRUE(signatures->isActive());
+        EXPECT_EQ(signatures->recordCount(), 1) << "the truck's signature row";
+        EXPECT_EQ(signatures->fieldByName(QStringLiteral("row_id"))->asInteger(), trucks->QueryTruck->fieldByName(QStringLiteral("row_id"))->asInteger());
+        EXPECT_EQ(signatures->fieldByName(QStringLiteral("is_null"))->asInteger(), 1) << "the truck has no signature stored";
     }
 }
 

@@ -356,12 +356,24 @@ void TDMReferenceTable::applyTellingOnce(TList &list, const std::function<void()
 
 void TDMReferenceTable::RefreshList(TList &list)
 {
-    if (!list.Query->isActive())
-        return;
-    if (list.Query->state() != Data::DatasetState::Browse || list.Query->updatesPending())
-        list.RefreshPending = true;
-    else
-        list.Query->refresh();
+    RefreshLists({&list});
+}
+
+// Beside the window, all in one go: what follows a refresh (a detail list, a pick list of the
+// rows) reads tables another computer may hold just then, as the refresh did.
+void TDMReferenceTable::RefreshLists(const QList<TList *> &lists)
+{
+    QList<Data::Dataset *> browsing;
+    for (TList *list : lists) {
+        if (!list->Query->isActive())
+            continue;
+        if (list->Query->state() != Data::DatasetState::Browse || list->Query->updatesPending())
+            list->RefreshPending = true;
+        else
+            browsing << list->Query;
+    }
+    if (!browsing.isEmpty())
+        RefreshListsBesideTheWindow(browsing, QStringLiteral("Reading the lists again..."));
 }
 
 int TDMReferenceTable::ApplyInTransaction(TList &list, const std::function<void(Data::Connection &)> &inTransaction)

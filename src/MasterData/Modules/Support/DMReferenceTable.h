@@ -115,8 +115,11 @@ protected:
     virtual void ListReconcileError(TList &list, const Data::DbError &error, Data::ReconcileAction &action);
     // Shows a notice of the module; the database caption by default.
     virtual void ShowNotice(const QString &text, int imageIndex);
-    // Refreshes an open list; a closed one is left alone.
+    // Refreshes an open list beside the window; a closed one is left alone, one being edited is
+    // owed the refresh.
     void RefreshList(TList &list);
+    // The lists refreshed as RefreshList does, in one read beside the window.
+    void RefreshLists(const QList<TList *> &lists);
     // Applies the list's cached changes and runs the further statements over the same session in
     // the same transaction, beside the window as every apply of a list: all or nothing, a refused
     // row rolls everything back and goes to the reconcile handler (after the rollback, so no

@@ -94,7 +94,7 @@ bool SaveDriverSignature(TDMTruck *trucks, Data::Dataset *truckRow, Data::Query 
         stream.setData(picture);
         stream.open(QIODevice::ReadOnly);
         UpdateTruckDriverSignature(truck, stream);
-        trucks->DataSourceDriverSignatureNull->dataSet()->refresh();
+        trucks->RefreshDriverSignatureList();
         return true;
     }
     TicketTableFamily::CheckTableName(tableName);

@@ -77,8 +77,7 @@ void StoreRowBeside(Data::Query &row, const QString &weighing, const QString &tr
 void CompanionRowsStored(const TTicketCompanionRows &companions, TDMTruck *trucks)
 {
     if (companions.SignatureTruck > 0 && trucks)
-        if (Data::Dataset *missing = trucks->DataSourceDriverSignatureNull->dataSet(); missing && missing->isActive())
-            missing->refresh();
+        trucks->RefreshDriverSignatureList();
 }
 
 } // namespace TicketSave
