@@ -19,14 +19,13 @@
 #include "support/Operator/Alerts.h"
 #include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
+#include "support/Fakes/UnreachableServer.h"
 
 namespace {
 
 quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return ClosedLoopbackPort();
 }
 
 // A reader of either kind with one device, posting to the fixture's screen.

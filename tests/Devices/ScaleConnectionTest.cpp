@@ -8,14 +8,13 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "ScaleFixture.h"
 #include "support/WaitFor.h"
+#include "support/Fakes/UnreachableServer.h"
 
 namespace {
 
 quint16 freeTcpPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return ClosedLoopbackPort();
 }
 
 class TcpScale : public ScaleFixture {

@@ -16,14 +16,13 @@
 #include "support/Operator/Alerts.h"
 #include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
+#include "support/Fakes/UnreachableServer.h"
 
 namespace {
 
 quint16 freeTcpPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return ClosedLoopbackPort();
 }
 
 void writeRow(Data::Dataset *dataset, const QVariantMap &values)

@@ -8,14 +8,13 @@
 #include <QThread>
 #include <cups/cups.h>
 #include <unistd.h>
+#include "support/Fakes/UnreachableServer.h"
 
 namespace {
 
 int freeLoopbackPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return ClosedLoopbackPort();
 }
 
 // Whether the process holds the socket that listens on that loopback port: the kernel's table of

@@ -4,6 +4,7 @@
 #include <QModbusTcpServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "support/Fakes/UnreachableServer.h"
 
 namespace {
 
@@ -11,9 +12,7 @@ constexpr int PointCount = 4;
 
 quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return ClosedLoopbackPort();
 }
 
 } // namespace

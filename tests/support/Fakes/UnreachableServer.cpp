@@ -1,16 +1,27 @@
 #include "support/Fakes/UnreachableServer.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QTcpServer>
 
 #include "Settings/Store/FDConnectionSettings.h"
 
+// Never a port this process handed out before: the system gives a port it has just freed again,
+// and a server a test starts must not come up on the port another test holds for a dead peer.
 unsigned short ClosedLoopbackPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const unsigned short port = probe.serverPort();
-    probe.close();
-    return port;
+    static QMutex handedOutLock;
+    static QSet<unsigned short> handedOut;
+    const QMutexLocker locker(&handedOutLock);
+    for (;;) {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        const unsigned short port = probe.serverPort();
+        if (port != 0 && !handedOut.contains(port)) {
+            handedOut.insert(port);
+            return port;
+        }
+    }
 }
 
 void PointAtUnreachablePostgres(TFDConnectionSettings &dataSource, unsigned short port)

@@ -2,7 +2,8 @@
 
 class TFDConnectionSettings;
 
-// A loopback port where nothing listens (it was free a moment ago).
+// A loopback port where nothing listens (it was free a moment ago), never one handed out before
+// in this process, so it can stand for a dead peer or be given to a test's own server.
 unsigned short ClosedLoopbackPort();
 
 // Points the data source at a PostgreSQL server that is down: the loopback address and a
