@@ -6,11 +6,11 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/WindowManagerFrame.h"
 
 namespace Ui {
@@ -234,13 +234,13 @@ void SizeWithinWorkArea(QWidget *window, QSize size)
 
 void ResizeWithinWorkArea(QWidget *window, QSize wanted)
 {
-    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : window;
-    const QScreen *monitor = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (monitor) {
-        const QSize frame(16, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
-        wanted = wanted.boundedTo(monitor->availableGeometry().size() - frame);
-    }
+    // Sized and placed as every window of its own is: no larger than the work area of the
+    // owner's monitor with the frame as the window manager draws it, and opened on it.
+    auto *placement = window->findChild<OwnWindowPlacement *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!placement)
+        placement = new OwnWindowPlacement(window, DefaultPlace::CentredOnOwner);
     window->resize(wanted);
+    placement->FitOwnersWorkArea();
 }
 
 QMargins EstimatedFrameMargins()

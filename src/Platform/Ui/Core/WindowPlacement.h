@@ -42,8 +42,9 @@ void SizeToWorkArea(QWidget *window);
 void SizeWithinWorkArea(QWidget *window, QSize size);
 
 // Resizes the window to the size wanted, made no larger than the work area of the monitor that
-// shows its owner (its own where it has none) with room left for its frame and title bar: a
-// window designed for a large monitor opens whole on a small one.
+// shows its owner (the main window where it has none) with room left for its frame and title
+// bar, and keeps it on that work area as it shows (OwnWindowPlacement): a window designed for a
+// large monitor opens whole on a small one.
 void ResizeWithinWorkArea(QWidget *window, QSize wanted);
 
 // Room for the window manager's borders and title bar while a window's frame is not yet known.
