@@ -26,6 +26,8 @@
 #include "Media/Screens/Map/FormMap.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
+#include "Platform/Report/Engine/ReportEngine.h"
+#include "Platform/Report/Preview/ReportPreview.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
@@ -549,14 +551,25 @@ TEST_F(OwnWindowsOnTwoMonitors, EachOpensOnTheMonitorOfTheMainWindowAndKeepsNoPl
                     shoot(second, QStringLiteral("two-monitors %1 beside the main window on the right monitor").arg(QString::fromLatin1(kind.name)));
             }
         }
-        // The dialogs the screens open and wait for: the report designer and a message.
+        // The dialogs the screens open and wait for: the report designer (given the main window,
+        // and with no owner, as the report modules open it), the report preview and a message.
         answers->setClosesOtherDialogs(false);
         QStringList faults;
-        for (const QString &fault : modalBesideTheMainWindow(second, [this] {
-                 Report::LayoutDesigner designer(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3"), nullptr, form);
-                 designer.exec();
-             }, QStringLiteral("two-monitors report designer beside the main window on the right monitor")))
-            faults << QStringLiteral("Report designer: ") + fault;
+        const QString layout = QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3");
+        const struct {
+            const char *name;
+            std::function<void()> open;
+        } dialogs[] = {
+            {"Report designer", [&] { Report::LayoutDesigner(layout, nullptr, form).exec(); }},
+            {"Report designer without an owner", [&] { Report::LayoutDesigner(layout, nullptr, nullptr).exec(); }},
+            {"Report preview without an owner", [&] {
+                 Report::ReportEngine engine;
+                 Report::ReportPreview(&engine, nullptr).exec();
+             }},
+        };
+        for (const auto &dialog : dialogs)
+            for (const QString &fault : modalBesideTheMainWindow(second, dialog.open, QStringLiteral("two-monitors %1 beside the main window on the right monitor").arg(QString::fromLatin1(dialog.name))))
+                faults << QString::fromLatin1(dialog.name) + QStringLiteral(": ") + fault;
         answers->setClosesOtherDialogs(true);
         // A message, looked at while the operator reads it, then answered.
         QStringList message{QStringLiteral("no message shown")};

@@ -83,10 +83,10 @@ TEST_F(DMSystemTest, FullScreenTwiceBringsBackTheWindowAndAPresetLeavesFullScree
     EXPECT_EQ(window.geometry(), QRect(30, 40, 800, 500));
 
     system.ActionViewFullScreen->trigger();
-    system.ActionView1024x768->trigger();
+    system.ActionView512x384->trigger();
     EXPECT_FALSE(system.ActionViewFullScreen->isChecked());
     EXPECT_EQ(window.windowState(), Qt::WindowNoState);
-    EXPECT_EQ(window.geometry(), QRect(30, 40, 1024, 768)) << "the preset keeps the position from before full screen";
+    EXPECT_EQ(window.geometry(), QRect(30, 40, 512, 384)) << "the preset keeps the position from before full screen";
 }
 
 // The module that leaves full screen may be another than the one that entered it (one made anew

@@ -335,8 +335,8 @@ void TDMSystem::applySizePreset(int width, int height)
     if (!form)
         return;
     leaveFullScreen();
-    form->setWindowState(Qt::WindowNoState);
-    form->resize(width, height);
+    // The preset as far as the screen holds it: a size larger than the work area is fitted to it.
+    Ui::SizeWithinWorkArea(form, QSize(width, height));
 }
 
 void TDMSystem::ActionViewSizeToWorkAreaExecute()

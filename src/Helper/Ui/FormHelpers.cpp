@@ -1,4 +1,5 @@
 #include "Platform/Ui/Core/OwnWindowPlacement.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Helper/Ui/FormHelpers.h"
 
 #include <QDialog>
@@ -52,7 +53,12 @@ void SetSizeToWorkAreaPercent(QWidget *control, unsigned heightPercent, unsigned
         return;
     const QSize size = SizeToWorkAreaPercent(screen->availableGeometry().size(), GetScaleFactorForWindow(window), heightPercent, widthPercent);
     control->resize(control->width(), size.height());
-    control->resize(size.width(), size.height());
+    // A window of its own is made to fit the work area with its frame (all of its height leaves
+    // no room for the title bar) and kept on its owner's screen as every such window is.
+    if (control->isWindow())
+        Ui::ResizeWithinWorkArea(control, size);
+    else
+        control->resize(size.width(), size.height());
 }
 
 int GetScaleFactorForWindow(QWidget *window)

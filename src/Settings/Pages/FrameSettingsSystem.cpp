@@ -28,6 +28,7 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Helper/System/SystemHelpers.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Application.h"
@@ -480,11 +481,10 @@ void TFrameSettingsSystem::FrameResize()
     QWidget *main = Ui::MainForm();
     if (!main)
         return;
-    cxLabelWindowSize->setText(QStringLiteral("%1 x %2, %3 x %4")
-                                   .arg(main->frameGeometry().width())
-                                   .arg(main->frameGeometry().height())
-                                   .arg(main->width())
-                                   .arg(main->height()));
+    // The frame as the window manager drew it: Qt's own measure of it can be one taken while the
+    // window was maximised, and tell a size the window does not have.
+    const QRect frame = main->geometry().marginsAdded(Ui::FrameMarginsOf(main));
+    cxLabelWindowSize->setText(QStringLiteral("%1 x %2, %3 x %4").arg(frame.width()).arg(frame.height()).arg(main->width()).arg(main->height()));
 }
 
 void TFrameSettingsSystem::resizeEvent(QResizeEvent *event)

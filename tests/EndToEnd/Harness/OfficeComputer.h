@@ -41,6 +41,8 @@ public:
 
     ProbedScreen &screen() { return *m_screen; }
     XDisplay &display() { return *m_display; }
+    // See PrivateXServer::holdWindowManager.
+    void holdWindowManager(bool held) { m_x.holdWindowManager(held); }
 
     // The environment of a process that runs as this computer's user.
     QProcessEnvironment environment() const;

@@ -152,6 +152,12 @@ void XDisplay::doubleClick(int x, int y) const
                                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
 }
 
+void XDisplay::scrollDown(int x, int y, int notches) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                                    QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches), QStringLiteral("5")});
+}
+
 void XDisplay::drag(const QPoint &from, const QPoint &to) const
 {
     const QPoint half = (from + to) / 2;

@@ -36,6 +36,9 @@ public:
     // the caller waits for the process it gets.
     std::unique_ptr<QProcess> startClick(int x, int y) const;
     void doubleClick(int x, int y) const;
+    // Turns the mouse wheel towards the user that many notches over the point (a page scrolled
+    // down).
+    void scrollDown(int x, int y, int notches) const;
     // Presses the button at one point, moves the pointer to the other and lets go (a window's
     // title bar dragged aside).
     void drag(const QPoint &from, const QPoint &to) const;

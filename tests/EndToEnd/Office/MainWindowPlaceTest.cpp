@@ -164,26 +164,107 @@ TEST_F(MainWindowPlace, APlaceLargerThanTheScreenComesBackInsideIt)
 }
 
 // Size to Work Area from the maximised window of a first start: the window manager first takes
-// the window back to its own normal place, and the frame still ends up filling the screen; the
+// the window back to its own normal place, and the frame still ends up filling the screen, on
+// each screen, also where the window manager answers only after seconds (a loaded machine); the
 // place kept so opens whole on a smaller screen.
 TEST_F(MainWindowPlace, SizedToTheWorkAreaFromMaximisedTheFrameFillsTheScreen)
 {
+    const struct {
+        QSize screen;
+        bool loaded;
+    } cases[] = {{OfficeScreen, false}, {SmallScreen, false}, {OfficeScreen, true}};
     ASSERT_NO_FATAL_FAILURE(startForTheFirstTimeOn(OfficeScreen));
-    ASSERT_TRUE(settledMainWindow().maximized);
-    ProbedScreen &screen = computer->screen();
-    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("View"), MainWindowTitle()))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupView_dxNavBar1ItemViewSizeToWorkArea"), MainWindowTitle()))
-        << screen.why().toStdString();
-    const ShownMainWindow sized = settledMainWindow();
-    EXPECT_FALSE(sized.maximized);
-    EXPECT_EQ(sized.frame, QRect(QPoint(), OfficeScreen)) << Describe(sized.frame).toStdString();
-    shot(QStringLiteral("sized-to-the-work-area-1366x768"));
-    close();
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("%1x%2%3").arg(c.screen.width()).arg(c.screen.height()).arg(c.loaded ? "-loaded" : "");
+        SCOPED_TRACE(name.toStdString());
+        if (!computer)
+            ASSERT_NO_FATAL_FAILURE(startOn(c.screen));
+        // Sized to the work area before, the window opens normal: the user maximises it again.
+        if (const ShownMainWindow shown = settledMainWindow(); !shown.maximized)
+            toggleMaximised(shown);
+        ASSERT_TRUE(settledMainWindow().maximized);
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("View"), MainWindowTitle()))) << screen.why().toStdString();
+        computer->holdWindowManager(c.loaded);
+        ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupView_dxNavBar1ItemViewSizeToWorkArea"), MainWindowTitle()))
+            << screen.why().toStdString();
+        if (c.loaded) {
+            // Longer than any while the program might give the window manager to answer.
+            QTest::qWait(7000);
+            computer->holdWindowManager(false);
+        }
+        const ShownMainWindow sized = settledMainWindow();
+        EXPECT_FALSE(sized.maximized);
+        EXPECT_EQ(sized.frame, QRect(QPoint(), c.screen)) << Describe(sized.frame).toStdString();
+        shot(QStringLiteral("sized-to-the-work-area-") + name);
+        close();
+    }
 
     ASSERT_NO_FATAL_FAILURE(startOn(SmallScreen));
     expectWhollyInside(settledMainWindow(), QRect(QPoint(), SmallScreen), false);
     shot(QStringLiteral("sized-to-the-work-area-then-1024x600"));
     close();
+}
+
+// The size presets of the settings' System Information page (its window-size buttons, shown by
+// Ctrl+Alt+D): one larger than the screen gives a window as large as the work area, in its
+// middle, and the page tells the size it got; one that fits keeps the window's place.
+TEST_F(MainWindowPlace, ASizePresetLargerThanTheScreenIsFittedAndCentred)
+{
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTimeOn(SmallScreen));
+    for (const QSize &screenSize : {SmallScreen, OfficeScreen}) {
+        const QRect whole(QPoint(), screenSize);
+        SCOPED_TRACE(Describe(whole).toStdString());
+        if (!computer)
+            ASSERT_NO_FATAL_FAILURE(startOn(screenSize));
+        // Each screen's round starts from a maximised window, as a first start has it.
+        if (const ShownMainWindow shown = settledMainWindow(); !shown.maximized)
+            toggleMaximised(shown);
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 30000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupGeneral_dxNavBar1ItemGeneralSystem"), MainWindowTitle()))
+            << screen.why().toStdString();
+        // The keys answer where the page has the focus.
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxLabelMeasurementSystem"), MainWindowTitle()), 30000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.keyIn(MainWindowTitle(), QStringLiteral("ctrl+alt+d"))) << screen.why().toStdString();
+        for (const QString &preset : {QStringLiteral("1280x1024"), QStringLiteral("1366x768"), QStringLiteral("512x384")}) {
+            SCOPED_TRACE(preset.toStdString());
+            const QSize size(preset.section(QLatin1Char('x'), 0, 0).toInt(), preset.section(QLatin1Char('x'), 1).toInt());
+            const ShownMainWindow before = settledMainWindow();
+            const QSize frame = before.frame.size() - before.client.size();
+            // The buttons stand below the page's first screen.
+            const Look button = Look::showing(preset, MainWindowTitle());
+            for (int turn = 0; turn < 12 && !screen.waitFor(button, 500); ++turn)
+                computer->display().scrollDown(before.client.center().x() + before.client.width() / 6, before.client.center().y(), 2);
+            ASSERT_TRUE(screen.click(button)) << screen.why().toStdString();
+            const ShownMainWindow after = settledMainWindow();
+            expectWhollyInside(after, whole, false);
+            if (size.width() + frame.width() <= screenSize.width() && size.height() + frame.height() <= screenSize.height()) {
+                // No narrower than the window's title and navigation need.
+                EXPECT_EQ(after.client.height(), size.height());
+                EXPECT_GE(after.client.width(), size.width());
+                EXPECT_EQ(after.client.topLeft(), before.client.topLeft()) << "a preset that fits keeps the window's place";
+            } else {
+                EXPECT_TRUE(after.frame.width() == screenSize.width() || after.frame.height() == screenSize.height()) << Describe(after.frame).toStdString();
+                EXPECT_LE(std::abs(after.frame.center().x() - whole.center().x()), 1) << Describe(after.frame).toStdString();
+                EXPECT_LE(std::abs(after.frame.center().y() - whole.center().y()), 1) << Describe(after.frame).toStdString();
+                // The page tells the size the window got, frame and client.
+                const QString told = QStringLiteral("%1 x %2, %3 x %4").arg(after.frame.width()).arg(after.frame.height()).arg(after.client.width()).arg(after.client.height());
+                const Look sizeTold = Look::named(QStringLiteral("cxLabelWindowSize"), MainWindowTitle());
+                QString shown;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        const QList<ShownThing> label = screen.probe().find(sizeTold);
+                        shown = label.isEmpty() ? QString() : label.first().text;
+                        return shown == told;
+                    },
+                    10000))
+                    << "the page tells " << shown.toStdString() << ", not " << told.toStdString();
+            }
+            shot(QStringLiteral("preset-%1-on-%2x%3").arg(preset).arg(screenSize.width()).arg(screenSize.height()));
+        }
+        close();
+    }
 }
 
 // The window was left on the second monitor of a desk, normal or maximised; the monitor is gone

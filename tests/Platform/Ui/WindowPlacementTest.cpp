@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "Platform/Ui/Core/WindowManagerFrame.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
@@ -51,8 +52,66 @@ bool AnnounceWorkArea(const QRect &area)
     return QTest::qWaitFor([area] { return QGuiApplication::primaryScreen()->availableGeometry() == area; }, 5000);
 }
 
+// The window manager of a loaded machine: it answers nothing for a while, then all it was asked
+// meanwhile at once. The X server is held for this program's connection alone.
+class WindowManagerHeld {
+public:
+    WindowManagerHeld() : m_connection(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection())
+    {
+        xcb_grab_server(m_connection);
+        xcb_flush(m_connection);
+    }
+    ~WindowManagerHeld() { release(); }
+    void release()
+    {
+        if (!m_connection)
+            return;
+        xcb_ungrab_server(m_connection);
+        xcb_flush(m_connection);
+        m_connection = nullptr;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+};
+
+// Longer than any while a program might give a window manager to answer.
+constexpr int LoadedMachineMs = 7000;
+
+QString Described(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// A window larger than half the screen, as the main window is, framed by openbox; maximised as
+// it shows, as the main window starts, when asked.
+void ShowFramed(QWidget &window, Qt::WindowState state)
+{
+    window.setMinimumSize(300, 180);
+    window.setGeometry(60, 50, 700, 450);
+    window.setWindowState(state);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::AnnouncedFrameMargins(&window).has_value(); }, 15000)) << "openbox never framed the window";
+    if (state == Qt::WindowMaximized)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().width() > 700; }, 15000)) << "openbox never maximised the window";
+}
+
+// The window's frame, where the window manager has it, once the program has stopped answering
+// the window manager for it; and once more after a round of the window manager's answers.
+QRect SettledFrame(QWidget &window)
+{
+    const auto watched = [&] { return window.findChild<QObject *>(QStringLiteral("NormalPlaceHeld")) != nullptr; };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watched(); }, 30000)) << "the program never let the window manager be";
+    QTest::qWait(500);
+    const std::optional<QMargins> frame = Ui::AnnouncedFrameMargins(&window);
+    return frame ? window.geometry().marginsAdded(*frame) : QRect();
+}
+
 // Sized to the work area, the window's frame fills it: its title bar stays below a panel at the
-// top, on the screen.
+// top, on the screen. From a normal window, and from a maximised one, which the window manager
+// takes back to the place it kept for it first; with a window manager that answers at once and
+// one that answers only after seconds.
 TEST(WindowPlacement, SizedToTheWorkAreaTheFrameFillsIt)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -62,36 +121,61 @@ TEST(WindowPlacement, SizedToTheWorkAreaTheFrameFillsIt)
     }
     const QRect work(0, 40, SmallScreen.width(), SmallScreen.height() - 40);
     ASSERT_TRUE(AnnounceWorkArea(work));
-    // From a normal window, and from a maximised one, which the window manager takes back to
-    // the place it kept for it first.
     for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
-        SCOPED_TRACE(int(before));
-        QWidget window;
-        // Larger than half the screen, as the main window is.
-        window.setMinimumSize(700, 180);
-        window.setGeometry(60, 50, 900, 450);
-        // Maximised as it shows, as the main window starts.
-        window.setWindowState(before);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::AnnouncedFrameMargins(&window).has_value(); }, 15000)) << "openbox never framed the window";
-        if (before == Qt::WindowMaximized)
-            ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().width() > 900; }, 15000)) << "openbox never maximised the window";
+        for (const bool loaded : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(before == Qt::WindowMaximized ? "maximised" : "normal", loaded ? "a loaded machine" : "at once").toStdString());
+            QWidget window;
+            ASSERT_NO_FATAL_FAILURE(ShowFramed(window, before));
+            WindowManagerHeld held;
+            if (!loaded)
+                held.release();
+            Ui::SizeToWorkArea(&window);
+            QTest::qWait(loaded ? LoadedMachineMs : 0);
+            held.release();
+            const QRect frame = SettledFrame(window);
+            EXPECT_EQ(frame, work) << "the frame stands at " << Described(frame).toStdString();
+            EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+        }
+    }
+}
 
-        Ui::SizeToWorkArea(&window);
-        QRect frame;
-        const bool filled = QTest::qWaitFor(
-            [&] {
-                frame = window.geometry().marginsAdded(*Ui::AnnouncedFrameMargins(&window));
-                return frame == work;
-            },
-            15000);
-        EXPECT_TRUE(filled) << "the frame stands at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-        // Still so once the program no longer watches the window manager: nothing moves it away
-        // again.
-        QTest::qWait(5500);
-        frame = window.geometry().marginsAdded(*Ui::AnnouncedFrameMargins(&window));
-        EXPECT_EQ(frame, work) << "the frame went to " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+// A size preset the screen cannot hold fills the work area, centred, and no more; one it holds
+// keeps the window's place, moved only as far as keeps it whole. From a normal window and from a
+// maximised one, on the notebook's screen and on the office's.
+TEST(WindowPlacement, ASizeLargerThanTheScreenIsFittedAndCentred)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        for (const QSize &screen : {SmallScreen, QSize(1366, 768)}) {
+            const OnXRun run = RunCurrentTestOnDesktop(screen);
+            EXPECT_TRUE(run.passed) << run.output.toStdString();
+        }
+        return;
+    }
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QSize preset;
+        bool fits;
+    } presets[] = {{{512, 384}, true}, {{1024, 768}, false}, {{1366, 768}, false}, {{1920, 1080}, false}};
+    for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        for (const auto &preset : presets) {
+            SCOPED_TRACE(QStringLiteral("%1 from %2").arg(Described(QRect(QPoint(), preset.preset)), before == Qt::WindowMaximized ? "maximised" : "normal").toStdString());
+            QWidget window;
+            ASSERT_NO_FATAL_FAILURE(ShowFramed(window, before));
+            const QRect normal = window.normalGeometry().isValid() && before == Qt::WindowMaximized ? window.normalGeometry() : window.geometry();
+            Ui::SizeWithinWorkArea(&window, preset.preset);
+            const QRect frame = SettledFrame(window);
+            EXPECT_TRUE(work.contains(frame)) << "the frame stands at " << Described(frame).toStdString() << " on " << Described(work).toStdString();
+            EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+            if (preset.fits) {
+                EXPECT_EQ(window.size(), preset.preset);
+                EXPECT_EQ(window.geometry().topLeft(), normal.topLeft()) << "a preset that fits keeps the window's place";
+            } else {
+                // As large as the screen holds it, and in its middle.
+                EXPECT_TRUE(frame.width() == work.width() || frame.height() == work.height()) << Described(frame).toStdString();
+                EXPECT_LE(std::abs(frame.center().x() - work.center().x()), 1) << Described(frame).toStdString();
+                EXPECT_LE(std::abs(frame.center().y() - work.center().y()), 1) << Described(frame).toStdString();
+            }
+        }
     }
 }
 

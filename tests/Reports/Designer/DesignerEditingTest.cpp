@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,16 +54,22 @@ protected:
         openDesigner(&report);
     }
 
-    void click(const LayoutObject &o, Qt::KeyboardModifiers modifiers = {})
+    // A click on the canvas, scrolled to first as the user does where the window is smaller than
+    // the page.
+    void clickCanvas(QPoint at, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mouseClick(canvas, Qt::LeftButton, modifiers, canvas->widgetRect(o).center().toPoint());
+        for (QWidget *up = canvas->parentWidget(); up; up = up->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(up)) {
+                area->ensureVisible(at.x(), at.y());
+                break;
+            }
+        QTest::mouseClick(canvas, Qt::LeftButton, modifiers, at);
     }
 
+    void click(const LayoutObject &o, Qt::KeyboardModifiers modifiers = {}) { clickCanvas(canvas->widgetRect(o).center().toPoint(), modifiers); }
+
     // A click on a band, this far from its top-left corner.
-    void clickBand(const Band &band, QPoint offset)
-    {
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->bandWidgetRect(band).topLeft().toPoint() + offset);
-    }
+    void clickBand(const Band &band, QPoint offset) { clickCanvas(canvas->bandWidgetRect(band).topLeft().toPoint() + offset); }
 
     template <class T>
     T *field(const char *name)
@@ -294,7 +301,7 @@ TEST_F(DesignerEditingTest, CopiedAndPastedObjectsCarryEveryAttributeAndAlignWit
     ASSERT_EQ(canvas->selection().size(), 1u);
     EXPECT_EQ(DesignerDocument::geometry(*canvas->selection().front()), numberAt);
 
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->widgetRect(title).topLeft().toPoint() + QPoint(3, 3));
+    clickCanvas(canvas->widgetRect(title).topLeft().toPoint() + QPoint(3, 3));
     click(copy, Qt::ShiftModifier);
     ASSERT_EQ(canvas->selection().size(), 2u);
     trigger("ActionAlignLeft");
@@ -368,7 +375,7 @@ TEST_F(DesignerEditingTest, AFieldDraggedFromTheDataTreeBecomesABoundTextThatThe
 TEST_F(DesignerEditingTest, ThePageTakesPaperOrientationMarginsAndItsPaperSourceTag)
 {
     Page &page = canvas->page();
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(DesignerCanvas::RulerSize + 14, DesignerCanvas::RulerSize + 14));
+    clickCanvas(QPoint(DesignerCanvas::RulerSize + 14, DesignerCanvas::RulerSize + 14));
     ASSERT_EQ(designer->propertyPanel()->target(), &page);
     QTest::keyClick(field<QComboBox>("PropPaper"), Qt::Key_Up); // Letter to A4
     QTest::keyClick(field<QComboBox>("PropOrientation"), Qt::Key_Down);

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <csignal>
 
 namespace {
 
@@ -166,6 +167,7 @@ bool PrivateXServer::waitForWindowManager(const QProcessEnvironment &environment
 PrivateXServer::~PrivateXServer()
 {
     if (m_windowManager.state() != QProcess::NotRunning) {
+        holdWindowManager(false);
         m_windowManager.terminate();
         if (!m_windowManager.waitForFinished(5000))
             m_windowManager.kill();
@@ -178,4 +180,10 @@ PrivateXServer::~PrivateXServer()
             m_server.waitForFinished(5000);
         }
     }
+}
+
+void PrivateXServer::holdWindowManager(bool held)
+{
+    if (m_windowManager.state() == QProcess::Running)
+        ::kill(pid_t(m_windowManager.processId()), held ? SIGSTOP : SIGCONT);
 }

@@ -28,6 +28,10 @@ public:
     QString display() const { return m_display; }
     QString errorText() const { return m_error; }
 
+    // The window manager of a loaded machine: it answers nothing while held, then all it was
+    // asked meanwhile at once as it is let go.
+    void holdWindowManager(bool held);
+
 private:
     void startServer(QSize screen);
     // Divides the screen into the monitors given; false with the reason in the error text.

@@ -49,6 +49,12 @@ void OwnWindowPlacement::FitWorkArea(const QRect &work)
         m_window->resize(size.boundedTo(room));
 }
 
+void OwnWindowPlacement::FitOwnersWorkArea()
+{
+    if (const QScreen *monitor = OwnerScreen())
+        FitWorkArea(monitor->availableGeometry());
+}
+
 void OwnWindowPlacement::PlaceByDefault()
 {
     const QScreen *monitor = OwnerScreen();

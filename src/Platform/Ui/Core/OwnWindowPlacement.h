@@ -53,6 +53,8 @@ public:
     void PlaceByDefault();
     // As on each show: made to fit, and in its default place unless it is whole on the screen.
     void KeepOnScreen();
+    // Made no larger than the work area of the owner's monitor, frame included.
+    void FitOwnersWorkArea();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMargins>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -18,6 +20,18 @@ namespace Ui {
 // holds no title bar at the top and the title bar's height at the foot, and so puts the frame
 // lower than it stands.
 std::optional<QMargins> AnnouncedFrameMargins(const QWidget *window);
+
+// Whether the window manager holds the window maximised (either way), as it announces it; none
+// where no window manager can say (another platform, or a window not yet made).
+std::optional<bool> AnnouncedMaximised(const QWidget *window);
+
+// Whether a native event (as a native event filter is given it) is news of the window manager's
+// about the window: a place it gave it, or a new frame or state it announces for it.
+bool IsWindowManagerNews(const QWidget *window, const QByteArray &eventType, void *message);
+
+// Where the X server has the window's client area now (the toolkit learns it some moments later);
+// none on another platform.
+std::optional<QRect> BoundsOnTheServer(const QWidget *window);
 
 // The title as Qt hands it to the window manager: the program's name after an em dash.
 QString TitleAsHanded(const QWidget *window);

@@ -1,13 +1,16 @@
 #include "Platform/Ui/Core/WindowPlacement.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/WindowManagerFrame.h"
 
 namespace Ui {
@@ -30,48 +33,127 @@ QRect WorkAreaClient(const QWidget *window, const QScreen *monitor)
 }
 
 // A window manager takes a maximised window back to the place it kept for it some moments after
-// it is asked, over a place the program gave it meanwhile, and frames it anew (the frame of a
-// normal window is announced later than its place, with no event of its own). For some seconds
-// after, each place the window manager reports is answered with the work area again, and the
-// frame is looked at a few times a second besides, so that a late frame or a window manager
-// slowed by a loaded machine still ends with the frame on the work area.
-class WorkAreaOnceRestored : public QObject {
+// it is asked, over the place the program gave it meanwhile, and frames it anew (a normal
+// window's frame differs from a maximised one's); on a loaded machine those moments can be long.
+// Until the window manager has said the window is normal, and has framed it so and shown it at
+// the place wanted, each place it reports and each frame or state it announces is answered with
+// the place wanted again (worked out anew from the frame as it is then). The watch ends with
+// that, with the window maximised again or hidden, or after more answers than a window manager
+// that gives way ever needs.
+class NormalPlaceHeld : public QObject, public QAbstractNativeEventFilter {
 public:
-    WorkAreaOnceRestored(QWidget *window, QScreen *monitor) : QObject(window), m_window(window), m_monitor(monitor)
+    using Wanted = std::function<QRect(const QWidget *window)>;
+
+    NormalPlaceHeld(QWidget *window, Wanted wanted)
+        : QObject(window), m_window(window), m_wanted(std::move(wanted))
     {
+        setObjectName(QStringLiteral("NormalPlaceHeld"));
         window->installEventFilter(this);
-        auto *look = new QTimer(this);
-        look->setInterval(LookEveryMs);
-        connect(look, &QTimer::timeout, this, [this] { place(); });
-        look->start();
-        QTimer::singleShot(WatchedForMs, this, &QObject::deleteLater);
+        qApp->installNativeEventFilter(this);
+        answer();
+    }
+    ~NormalPlaceHeld() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (IsWindowManagerNews(m_window, eventType, message))
+            lookAgain();
+        return false;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool reported = event->type() == QEvent::Resize || event->type() == QEvent::Move;
-        if (watched == m_window && reported && event->spontaneous())
-            QTimer::singleShot(0, this, [this] { place(); });
+        if (watched != m_window)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The window manager put the window elsewhere.
+            if (event->spontaneous())
+                lookAgain();
+            break;
+        case QEvent::WindowStateChange:
+            lookAgain();
+            break;
+        case QEvent::Hide:
+            finish();
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    static constexpr int WatchedForMs = 5000;
-    static constexpr int LookEveryMs = 100;
+    static constexpr int MostAnswers = 20;
 
-    void place()
+    // Once the events of this moment are all in: a report and an announcement often come
+    // together.
+    void lookAgain()
     {
-        if (!m_monitor || m_window->windowState() != Qt::WindowNoState)
+        if (m_lookPending)
             return;
-        const QRect client = WorkAreaClient(m_window, m_monitor);
-        if (m_window->geometry() != client)
-            m_window->setGeometry(client);
+        m_lookPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_lookPending = false;
+            answer();
+        });
+    }
+
+    void answer()
+    {
+        if (m_finished)
+            return;
+        // Without a window manager that says (another platform), the window is where it is put.
+        const std::optional<bool> maximised = AnnouncedMaximised(m_window);
+        if (m_window->windowState() != Qt::WindowNoState) {
+            // The user maximised it again once the window manager had let it go.
+            if (m_normalAnnounced)
+                finish();
+            return;
+        }
+        const bool normal = !maximised.value_or(false);
+        m_normalAnnounced = m_normalAnnounced || normal;
+        const QRect wanted = m_wanted(m_window);
+        if (m_window->geometry() != wanted) {
+            if (++m_answers > MostAnswers) {
+                finish();
+                return;
+            }
+            m_window->setGeometry(wanted);
+        }
+        // Done once the window manager has done as asked; its answer is news of its own.
+        const bool framed = !m_framesAnnounced || AnnouncedFrameMargins(m_window).has_value();
+        if (normal && framed && BoundsOnTheServer(m_window).value_or(wanted) == wanted)
+            finish();
+    }
+
+    void finish()
+    {
+        m_finished = true;
+        qApp->removeNativeEventFilter(this);
+        deleteLater();
     }
 
     QWidget *m_window;
-    QPointer<QScreen> m_monitor;
+    Wanted m_wanted;
+    // A window manager that framed the window once frames it again when it is normal.
+    const bool m_framesAnnounced = AnnouncedFrameMargins(m_window).has_value();
+    bool m_normalAnnounced = false;
+    bool m_lookPending = false;
+    bool m_finished = false;
+    int m_answers = 0;
 };
+
+// Normal state, and the place wanted held until the window manager has done with the window.
+void HoldNormalPlace(QWidget *window, NormalPlaceHeld::Wanted wanted)
+{
+    // The watch of a command given before ends: the newer one's place is the one wanted.
+    delete window->findChild<QObject *>(QStringLiteral("NormalPlaceHeld"), Qt::FindDirectChildrenOnly);
+    window->setWindowState(Qt::WindowNoState);
+    new NormalPlaceHeld(window, std::move(wanted));
+}
 
 } // namespace
 
@@ -124,23 +206,41 @@ void RestorePlacement(QWidget *window, const WindowPlacement &placement)
 
 void SizeToWorkArea(QWidget *window)
 {
-    const bool restored = window->isVisible() && (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    window->setWindowState(Qt::WindowNoState);
-    QScreen *monitor = window->screen();
-    window->setGeometry(WorkAreaClient(window, monitor));
-    if (restored)
-        new WorkAreaOnceRestored(window, monitor);
+    const QPointer<QScreen> monitor = window->screen();
+    HoldNormalPlace(window, [monitor](const QWidget *shown) { return monitor ? WorkAreaClient(shown, monitor) : shown->geometry(); });
+}
+
+QRect SizedInside(const QRect &bounds, const QMargins &frame, const QRect &work)
+{
+    const QRect room = work.marginsRemoved(frame);
+    if (room.isEmpty())
+        return bounds;
+    if (room.width() >= bounds.width() && room.height() >= bounds.height())
+        return BoundsInside(bounds, frame, work);
+    const QSize size = bounds.size().boundedTo(room.size());
+    const QSize outer = size.grownBy(frame);
+    const QPoint frameTopLeft(work.left() + (work.width() - outer.width()) / 2, work.top() + (work.height() - outer.height()) / 2);
+    return QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size);
+}
+
+void SizeWithinWorkArea(QWidget *window, QSize size)
+{
+    const QPointer<QScreen> monitor = window->screen();
+    const QRect bounds(NormalBounds(window).topLeft(), size);
+    HoldNormalPlace(window, [monitor, bounds](const QWidget *shown) {
+        return monitor ? SizedInside(bounds, FrameMarginsOf(shown), monitor->availableGeometry()) : bounds;
+    });
 }
 
 void ResizeWithinWorkArea(QWidget *window, QSize wanted)
 {
-    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : window;
-    const QScreen *monitor = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (monitor) {
-        const QSize frame(16, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
-        wanted = wanted.boundedTo(monitor->availableGeometry().size() - frame);
-    }
+    // Sized and placed as every window of its own is: no larger than the work area of the
+    // owner's monitor with the frame as the window manager draws it, and opened on it.
+    auto *placement = window->findChild<OwnWindowPlacement *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!placement)
+        placement = new OwnWindowPlacement(window, DefaultPlace::CentredOnOwner);
     window->resize(wanted);
+    placement->FitOwnersWorkArea();
 }
 
 QMargins EstimatedFrameMargins()

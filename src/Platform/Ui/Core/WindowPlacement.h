@@ -36,10 +36,15 @@ void RestorePlacement(QWidget *window, const WindowPlacement &placement);
 // Normal state, the window with its frame as large as the work area of its monitor and on it: the
 // title bar stays below a task bar at the top, and in reach.
 void SizeToWorkArea(QWidget *window);
+// Normal state and that size, the place kept where the window, frame and all, is whole on the
+// work area of its monitor, else moved inside it; a size the work area cannot hold is made to fit
+// it and centred on it, so that no window is ever larger than its screen.
+void SizeWithinWorkArea(QWidget *window, QSize size);
 
 // Resizes the window to the size wanted, made no larger than the work area of the monitor that
-// shows its owner (its own where it has none) with room left for its frame and title bar: a
-// window designed for a large monitor opens whole on a small one.
+// shows its owner (the main window where it has none) with room left for its frame and title
+// bar, and keeps it on that work area as it shows (OwnWindowPlacement): a window designed for a
+// large monitor opens whole on a small one.
 void ResizeWithinWorkArea(QWidget *window, QSize wanted);
 
 // Room for the window manager's borders and title bar while a window's frame is not yet known.
@@ -52,6 +57,9 @@ QMargins FrameMarginsOf(const QWidget *window);
 // frame lies wholly inside the work area: a place kept on a larger screen, or one the window
 // manager's title bar would stand above, opens within reach.
 QRect BoundsInside(const QRect &bounds, const QMargins &frame, const QRect &work);
+// As BoundsInside, but a size the work area cannot hold with the frame is made to fit it and
+// centred on it rather than left at its corner.
+QRect SizedInside(const QRect &bounds, const QMargins &frame, const QRect &work);
 // The work area of the monitor that shows most of the bounds; the primary monitor's where none
 // shows any of them (a monitor unplugged since).
 QRect WorkAreaAround(const QRect &bounds);
