@@ -23,6 +23,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -198,6 +199,26 @@ QObject *TFrameTicketRetail::orderModule() const
     return FDMTicketsRetail && FDMTicketsRetail->DMTruck ? FDMTicketsRetail->DMTruck->GetDMOrder() : nullptr;
 }
 
+void TFrameTicketRetail::LeaveRequested()
+{
+    FRefusalsAtLeaveRequest = FDMTicketsRetail ? FDMTicketsRetail->RefusalsTold() : 0;
+}
+
+bool TFrameTicketRetail::StoreTheSaleBeforeLeaving()
+{
+    if (!FDMTicketsRetail)
+        return true;
+    Ui::HandTypedValuesToTheirRows(this);
+    // A box left as the request began (the exit question took its focus, or the hand-over did)
+    // stored its value: a refusal of that store was told, and the same sale is not sent again to
+    // be refused and told twice. Otherwise the sale goes in now, what an earlier refusal left
+    // waiting with it. A refusal is told as the store meets it (or raises, and the caller tells
+    // it); either way the sale still waits as typed, and the screen stays with it.
+    if (FDMTicketsRetail->RefusalsTold() == FRefusalsAtLeaveRequest)
+        saveTicket();
+    return !FDMTicketsRetail->SaleWaitsToBeStored();
+}
+
 void RegisterRetailTicketScreen()
 {
     TTileScreen screen;
@@ -205,6 +226,14 @@ void RegisterRetailTicketScreen()
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         if (auto *retail = qobject_cast<TFrameTicketRetail *>(page))
             retail->TimerOpenScale->start();
+    };
+    screen.leaveRequested = [](QWidget *page, TTileScreenContext &) {
+        if (auto *retail = qobject_cast<TFrameTicketRetail *>(page))
+            retail->LeaveRequested();
+    };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
+        auto *retail = qobject_cast<TFrameTicketRetail *>(page);
+        return !retail || retail->StoreTheSaleBeforeLeaving();
     };
     TileScreens::Register(QStringLiteral("TFrameTicketRetail"), std::move(screen));
 }
