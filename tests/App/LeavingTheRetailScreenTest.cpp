@@ -15,10 +15,14 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Retail/Data/DMTicketsRetail.h"
+#include "Retail/Editors/FrameEditorTicketRetail.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/GridCell.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -263,6 +267,51 @@ TEST_P(LeavingTheRetailScreen, ClosingTheWindowOverARefusedStoreKeepsTheProgramU
     EXPECT_EQ(answers->texts().mid(before), QStringList{QStringLiteral("Are you sure you want to exit?")});
     EXPECT_FALSE(form->isVisible()) << "closed once stored";
     EXPECT_EQ(storedOrders(sale), QStringList{QStringLiteral("PO-CLOSE")});
+}
+
+// The retail ticket editor keeps a stored sale's typed change the same way: leaving it, the store
+// refused is told once and keeps the editor with the change as typed; once the database is mended,
+// leaving asks about the change and Yes stores it.
+TEST_P(LeavingTheRetailScreen, TheTicketEditorKeepsARefusedSaleAsTypedUntilItIsStored)
+{
+    TypedSale sale;
+    ASSERT_NO_FATAL_FAILURE(startASaleAndTypeItsOrder(QStringLiteral("PO-FIRST"), sale));
+    form->ActionHome->trigger();
+    settle();
+    ASSERT_EQ(storedOrders(sale), QStringList{QStringLiteral("PO-FIRST")});
+    const Refusal refusal = refusals().front();
+    Ui::TileItem *tile = form->dxTileControl1ItemEditorTickets;
+    tile->click();
+    settle();
+    auto *editor = qobject_cast<TFrameEditorTicketRetail *>(tile->detail());
+    ASSERT_NE(editor, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+    Ui::GridTableView *view = editor->GetFrameQGridTicketInbound()->cxGridFrameQGridDBTableView1;
+    Data::Dataset *sales = view->dataSet();
+    ASSERT_TRUE(sales->locate(QStringLiteral("serial_number"), sale.serial));
+    settle();
+    ASSERT_NE(TypeIntoCurrentCell(view, "driver", QStringLiteral("Sam Hill")), nullptr);
+    settle();
+    execute(QString::fromLatin1(refusal.refuse).arg(sale.table));
+
+    answers->setButton(Ui::mbYes);
+    qsizetype before = answers->texts().size();
+    clickAsAHand(navItemButton(form->dxNavBar1ItemHome));
+    settle();
+    // The cell handed over as the editor is left stores the sale: its refusal is told, and no
+    // question follows it.
+    ASSERT_NO_FATAL_FAILURE(expectToldOnceInTheSitesWords(answers->texts().mid(before), refusal));
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), tile) << "the refused store keeps the editor";
+    EXPECT_EQ(sales->fieldByName(QStringLiteral("driver"))->asString(), QStringLiteral("Sam Hill")) << "as typed";
+
+    execute(QString::fromLatin1(refusal.mend).arg(sale.table));
+    before = answers->texts().size();
+    clickAsAHand(navItemButton(form->dxNavBar1ItemHome));
+    settle();
+    EXPECT_EQ(answers->texts().mid(before), QStringList{QStringLiteral("Save changes?")});
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "left once stored";
+    EXPECT_EQ(storedOrders(sale, QStringLiteral("driver")), QStringList{QStringLiteral("Sam Hill")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LeavingTheRetailScreen, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
