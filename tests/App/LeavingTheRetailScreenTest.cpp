@@ -14,7 +14,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Navigation/TileControl.h"
-#include "ProgramOnANewSite.h"
+#include "ProgramOnAnEngine.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Editors/FrameEditorTicketRetail.h"
@@ -23,41 +23,29 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/GridCell.h"
-#include "support/TestEnvironment.h"
 
 namespace {
 
-enum class Engine { SQLite, PostgreSQL, MariaDB };
-
-class LeavingTheRetailScreen : public testing::TestWithParam<Engine>, public ProgramOnANewSite {
+class LeavingTheRetailScreen : public ProgramOnAnEngine {
 protected:
     void SetUp() override
     {
-        siteLogin = true;
-        if (GetParam() == Engine::PostgreSQL) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-            ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
-        } else if (GetParam() == Engine::MariaDB) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
-            ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::MariaDB));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(ProgramOnAnEngine::SetUp());
+        if (IsSkipped())
+            return;
+        if (!scratch)
             databaseFile = DMDatabase->GetConnection()->params().value(QStringLiteral("Database"));
-        }
         {
             TWeighOutSettings settings;
             settings.WeighOutViewType = 5;
             settings.Save();
         }
-        settle();
         // At each box: whether the retail screen was still the page shown.
         answers->setBeforeAnswer([this] {
             const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
             shownAtBox << (open ? open->text() : QStringLiteral("home"));
         });
     }
-    void TearDown() override { stopProgram(); }
-
     // The screen opened from the ticket tile, New clicked, and the sale's order number typed key
     // by key into its box, the box not left.
     struct TypedSale {
@@ -128,7 +116,7 @@ protected:
             {"column gone", "ALTER TABLE %1 RENAME COLUMN purchase_order TO purchase_order_away",
              "ALTER TABLE %1 RENAME COLUMN purchase_order_away TO purchase_order", lacking},
         };
-        if (GetParam() == Engine::PostgreSQL)
+        if (GetParam() == SiteEngine::PostgreSQL)
             all.push_back({"rights revoked", "REVOKE UPDATE ON %1 FROM CURRENT_USER", "GRANT UPDATE ON %1 TO CURRENT_USER",
                            QStringLiteral("The record was not saved: the database does not let this computer's login change these records.")});
         return all;
@@ -314,9 +302,6 @@ TEST_P(LeavingTheRetailScreen, TheTicketEditorKeepsARefusedSaleAsTypedUntilItIsS
     EXPECT_EQ(storedOrders(sale, QStringLiteral("driver")), QStringList{QStringLiteral("Sam Hill")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, LeavingTheRetailScreen, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
-                         [](const testing::TestParamInfo<Engine> &info) {
-                             return std::string(info.param == Engine::SQLite ? "SQLite" : info.param == Engine::PostgreSQL ? "PostgreSQL" : "MariaDB");
-                         });
+VENDREL_ON_EVERY_ENGINE(LeavingTheRetailScreen);
 
 } // namespace
