@@ -85,6 +85,10 @@ TFrameTicketRetail::TFrameTicketRetail(QWidget *owner) : TFrameLayout(owner, QSt
         openDeviceWindows();
         applyWeighedBy();
         HideLayoutGroupBorders(dxLayoutControlFrameLayout);
+        // A click on the screen's buttons (which take no focus) or between its boxes leaves the
+        // focus in the box typed into: the button's command stores the sale once, where the box
+        // left on the press would store it before the command sends it again.
+        dxLayoutControlFrameLayout->setFocusPolicy(Qt::NoFocus);
         FDMTicketsRetail->ItemTotalsAction = ActionUpdateUITicketItemTotals;
         FDMTicketsRetail->CaptureScaleWeightAction = ActionCaptureScaleWeight;
         FDMTicketsRetail->AfterRefreshInboundAction = ActionAfterRefreshInbound;

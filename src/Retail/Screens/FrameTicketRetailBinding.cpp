@@ -33,9 +33,6 @@ using namespace TicketRetailScreen;
 Ui::FieldLink *TFrameTicketRetail::link(QWidget *editor, Data::DataSource *source, const QString &fieldName)
 {
     auto *made = new Ui::FieldLink(editor, source, fieldName);
-    // The sale a box left is stored once: by the command the leaving click runs, where it stores
-    // the sale (Save, a way off the screen), else by the box's own post after it.
-    made->setPostAfterTheEvent(true);
     FFieldLinks.append(made);
     return made;
 }

@@ -17,7 +17,6 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -456,9 +455,7 @@ void FieldLink::userChanged()
         dataset->fieldByName(m_fieldName)->setValue(value);
         if (m_item)
             m_item->valueWritten(dataset, value);
-        if (m_immediatePost && m_postAfterTheEvent)
-            postLater(dataset);
-        else if (m_immediatePost)
+        if (m_immediatePost)
             dataset->post();
     } catch (const VdError &error) {
         MessageDlg(error.message(), MsgDlgType::Error, mbOK);
@@ -466,28 +463,6 @@ void FieldLink::userChanged()
             dataset->cancel();
         rowChanged(nullptr);
     }
-}
-
-void FieldLink::postLater(Data::Dataset *dataset)
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this, dataset = QPointer<Data::Dataset>(dataset)] {
-            if (!dataset || !dataset->isEditing())
-                return;
-            // Outside the toolkit's signal code, an error of the post is told here.
-            RunShowingErrors([&] {
-                try {
-                    dataset->post();
-                } catch (const VdError &error) {
-                    MessageDlg(error.message(), MsgDlgType::Error, mbOK);
-                    if (dataset && dataset->state() == Data::DatasetState::Edit)
-                        dataset->cancel();
-                    rowChanged(nullptr);
-                }
-            });
-        },
-        Qt::QueuedConnection);
 }
 
 namespace {

@@ -51,10 +51,6 @@ public:
     // How a line editor writes a value it shows (an amount with its cents, "32.50"); the text
     // typed is read back as ever, and a text that reads as the value it shows changes nothing.
     void setValueText(std::function<QString(const QVariant &value)> text);
-    // The row written from the editor is posted once the event that left the editor is done,
-    // not inside it: a click that leaves the editor for a command storing the row itself (Save,
-    // Home) stores it once, by that command, and the post then finds nothing left to store.
-    void setPostAfterTheEvent(bool later) { m_postAfterTheEvent = later; }
 
     QWidget *editor() const { return m_editor; }
     QString fieldName() const { return m_fieldName; }
@@ -82,7 +78,6 @@ private:
     void rowChanged(Data::Field *field);
     void fieldDataChanged(Data::Field *field) override { rowChanged(field); }
     void userChanged();
-    void postLater(Data::Dataset *dataset);
     QVariant editorValue() const;
     void showValue(const QVariant &value);
     void fillLookup();
@@ -98,7 +93,6 @@ private:
     QPointer<Data::DataSource> m_source;
     QString m_fieldName;
     bool m_immediatePost;
-    bool m_postAfterTheEvent = false;
     QPointer<Data::Dataset> m_list;
     QString m_keyField;
     QString m_listField;

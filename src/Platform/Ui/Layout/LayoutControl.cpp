@@ -598,9 +598,6 @@ void LayoutGroup::take(LayoutItemBase *item)
 
 LayoutControl::LayoutControl(QWidget *parent) : QScrollArea(parent)
 {
-    // A click on the page between its items (or on a button that takes no focus) leaves the
-    // focus in the box typed into: the box is left for another box, not for the page itself.
-    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     // The page scrolls only where its items' least height does not fit: a group that wraps
